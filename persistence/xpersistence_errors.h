@@ -1,0 +1,34 @@
+// Exceptions of the project-file persistence. Every error it raises derives from EJsonPersistError;
+// loading reports unreadable files by its results, so these arise from saving, from value conversions
+// the file format forbids (a malformed GUID text) and from a container that inflates beyond its cap.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace persistence::xPersistence {
+
+class EJsonPersistError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A text that cannot be converted to the value a member needs (a GUID text of the wrong form).
+class EConvertError : public EJsonPersistError {
+public:
+  using EJsonPersistError::EJsonPersistError;
+};
+
+// A compressed container whose inflated text would exceed kMaxInflatedJsonBytes.
+class EJsonContainerTooLarge : public EJsonPersistError {
+public:
+  using EJsonPersistError::EJsonPersistError;
+};
+
+// A file that could not be created, written or put in place; the previous file is left as it was.
+class EFileCreateError : public EJsonPersistError {
+public:
+  using EJsonPersistError::EJsonPersistError;
+};
+
+}  // namespace persistence::xPersistence
