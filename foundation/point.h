@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/tolerance.h"
@@ -32,6 +33,12 @@ struct TPoint3D {
   void Assign(const TPoint3D& aSource) { *this = aSource; }
   static void Swap(TPoint3D& A, TPoint3D& B) { const TPoint3D t = A; A = B; B = t; }
   TPoint4D ToPoint4d(double w) const;
+
+  // Class forms that write an out argument.
+  static void Add(const TPoint3D& A, const TPoint3D& B, TPoint3D& R) { R = A.Add(B); }
+  static void Subtract(const TPoint3D& A, const TPoint3D& B, TPoint3D& R) { R = A.Subtract(B); }
+  static void Scale(const TPoint3D& V, TPoint3D& R, double aFactor) { R = V.Scale(aFactor); }
+  static void Normalize(const TPoint3D& V, TPoint3D& R) { R = V.Normalize(); }
 
   // Arithmetic; every method returns a new record.
   TPoint3D Negate() const { return {-x, -y, -z}; }
@@ -242,9 +249,18 @@ using TPointList = std::vector<TPoint3D>;
 using TPointList2D = std::vector<TPoint2D>;
 using TPointList4D = std::vector<TPoint4D>;
 using PPoint3D = TPoint3D*;
+using TDoubleArray = std::vector<double>;
+using TBulgeList = std::vector<double>;
+
+// A polyface face: four point numbers counted from 1.
+struct TPolyFace {
+  std::int32_t nf[4] = {0, 0, 0, 0};
+};
+using TFaceList = std::vector<TPolyFace>;
 
 inline constexpr TPoint3D Origin3D{0.0, 0.0, 0.0};
 inline constexpr TPoint2D Origin2D{0.0, 0.0};
+inline constexpr TPoint3D AxisX3D{1.0, 0.0, 0.0};
 inline constexpr TPoint3D AxisY3D{0.0, 1.0, 0.0};
 inline constexpr TPoint3D AxisZ3D{0.0, 0.0, 1.0};
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace foundation {
@@ -43,6 +44,14 @@ inline bool IsZeroExt(long double a, long double epsilon = 0.0L) {
 inline int CompareValue(double a, double b) {
   if (SameValue(a, b, 0.0)) return 0;
   return a < b ? -1 : 1;
+}
+
+// A double tolerance narrowed to single precision; beyond the float range it becomes an infinity
+// of the same sign (the plain conversion would be undefined there).
+inline float ToSingle(double v) {
+  if (v > static_cast<double>(FLT_MAX)) return HUGE_VALF;
+  if (v < -static_cast<double>(FLT_MAX)) return -HUGE_VALF;
+  return static_cast<float>(v);
 }
 
 }  // namespace foundation
