@@ -1,0 +1,176 @@
+// Type descriptions: names, enumeration look-ups, class relations and the process-wide class registry.
+#include "persistence/type_info.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+namespace persistence {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::string LowerText(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = LowerAscii(c);
+  return result;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+struct TRegistry {
+  std::shared_mutex Lock;
+  std::unordered_map<std::string, const TClassInfo*> ByName;  // lower-case qualified name
+  std::unordered_map<std::type_index, const TClassInfo*> ByType;
+};
+
+TRegistry& Registry() {
+  static TRegistry* registry = new TRegistry();  // outlives every static that may still look up
+  return *registry;
+}
+
+std::mutex& AliasLock() {
+  static std::mutex* lock = new std::mutex();
+  return *lock;
+}
+
+}  // namespace
+
+TTypeInfo::TTypeInfo(TTypeKind kind, std::string unitName, std::string name)
+    : FKind(kind), FUnitName(std::move(unitName)), FName(std::move(name)) {
+  FQualifiedName = FUnitName.empty() ? FName : FUnitName + "." + FName;
+}
+
+// ---- enumerations ----
+
+TEnumInfo::TEnumInfo(std::string unitName, std::string name, std::string_view nameList)
+    : TTypeInfo(TTypeKind::tkEnumeration, std::move(unitName), std::move(name)) {
+  while (true) {
+    const std::size_t comma = nameList.find(',');
+    FNames.emplace_back(TrimBlanks(nameList.substr(0, comma)));
+    if (comma == std::string_view::npos) break;
+    nameList.remove_prefix(comma + 1);
+  }
+}
+
+const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
+  static const std::string empty;
+  return IsValid(ordinal) ? FNames[static_cast<std::size_t>(ordinal)] : empty;
+}
+
+int TEnumInfo::OrdinalOf(std::string_view name) const {
+  for (std::size_t i = 0; i < FNames.size(); ++i)
+    if (SameTextAscii(FNames[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+int TEnumInfo::OrdinalOfAlias(std::string_view alias) const {
+  std::lock_guard guard(AliasLock());
+  for (const auto& [name, ordinal] : FAliases)
+    if (SameTextAscii(name, alias)) return ordinal;
+  return -1;
+}
+
+void TEnumInfo::AddAlias(std::string alias, int ordinal) const {
+  if (!IsValid(ordinal) || alias.empty() || OrdinalOf(alias) >= 0) return;
+  std::lock_guard guard(AliasLock());
+  for (auto& entry : FAliases)
+    if (SameTextAscii(entry.first, alias)) {
+      entry.second = ordinal;
+      return;
+    }
+  FAliases.emplace_back(std::move(alias), ordinal);
+}
+
+// ---- classes ----
+
+bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const {
+  for (const TClassInfo* c = this; c; c = c->FParent)
+    if (c == &ancestor) return true;
+  return false;
+}
+
+void* TClassInfo::Upcast(void* self, const TClassInfo& target) const {
+  const TClassInfo* c = this;
+  while (c && self) {
+    if (c == &target) return self;
+    self = c->FToParent ? c->FToParent(self) : nullptr;
+    c = c->FParent;
+  }
+  return nullptr;
+}
+
+TInstance TClassInfo::Create() const {
+  if (!FCreate) return {};
+  void* self = FCreate();
+  return self ? TInstance{self, this} : TInstance{};
+}
+
+void TClassInfo::Destroy(TInstance instance) const {
+  if (instance.Self && instance.Class == this && FDestroy) FDestroy(instance.Self);
+}
+
+const TListAccess* TClassInfo::FindListAccess(const TClassInfo** listClass) const {
+  for (const TClassInfo* c = this; c; c = c->FParent)
+    if (c->FList) {
+      if (listClass) *listClass = c;
+      return c->FList;
+    }
+  if (listClass) *listClass = nullptr;
+  return nullptr;
+}
+
+namespace detail {
+
+void TClassInfoAccess::Finish(TClassInfo& info) {
+  for (const TFieldInfo& field : info.FFields) info.FAllFields.push_back(&field);
+  for (const TPropertyInfo& property : info.FProperties) info.FAllProperties.push_back(&property);
+  if (info.FParent) {
+    info.FAllFields.insert(info.FAllFields.end(), info.FParent->FAllFields.begin(), info.FParent->FAllFields.end());
+    info.FAllProperties.insert(info.FAllProperties.end(), info.FParent->FAllProperties.begin(),
+                               info.FParent->FAllProperties.end());
+  }
+  RegisterClassInfo(info);
+}
+
+}  // namespace detail
+
+// ---- registry ----
+
+const TClassInfo* FindClass(std::string_view qualifiedName) {
+  TRegistry& registry = Registry();
+  const std::string key = LowerText(qualifiedName);
+  std::shared_lock guard(registry.Lock);
+  auto it = registry.ByName.find(key);
+  return it == registry.ByName.end() ? nullptr : it->second;
+}
+
+const TClassInfo* FindClass(std::type_index cppType) {
+  TRegistry& registry = Registry();
+  std::shared_lock guard(registry.Lock);
+  auto it = registry.ByType.find(cppType);
+  return it == registry.ByType.end() ? nullptr : it->second;
+}
+
+void RegisterClassInfo(const TClassInfo& info) {
+  TRegistry& registry = Registry();
+  std::unique_lock guard(registry.Lock);
+  registry.ByName.emplace(LowerText(info.QualifiedName()), &info);
+  registry.ByType.emplace(info.CppType(), &info);
+}
+
+}  // namespace persistence
