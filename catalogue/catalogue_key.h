@@ -1,0 +1,116 @@
+// The catalogue key: a setting of the installation, 64 characters of the Base64 alphabet, kept in a
+// key file beside the database. The text decodes to 48 bytes, of which the first 32 are the AES-256
+// page key handed to SQLCipher as a raw key (the text is already random, so no password stretching
+// is applied). Header-only so that the build-time catalogue builder can use it without the library.
+// Key texts are secrets: nothing here prints or logs them, and error messages never contain them.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue_error.h"
+
+namespace catalogue {
+
+inline constexpr std::size_t cCatalogueKeyLength = 64;
+inline constexpr std::string_view cCatalogueKeyFileName = "FenwaAnchor.key";
+// Environment variable naming another key file (tests, installations with the key elsewhere).
+inline constexpr const char* cCatalogueKeyFileVariable = "DOVETTA_CATALOGUE_KEY_FILE";
+
+namespace catalogue_key_detail {
+constexpr std::string_view cAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int Sextet(char c) {
+  const std::size_t at = cAlphabet.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+}  // namespace catalogue_key_detail
+
+// True for exactly 64 characters of the Base64 alphabet (no padding, no blanks).
+inline bool IsValidCatalogueKey(std::string_view key) {
+  if (key.size() != cCatalogueKeyLength) return false;
+  for (char c : key)
+    if (catalogue_key_detail::Sextet(c) < 0) return false;
+  return true;
+}
+
+// The SQLCipher key pragma argument for a key text: "x'<64 hex digits>'" (raw 256-bit key).
+// Throws ECatalogueError("Invalid catalogue key") for a text that is not a valid key.
+inline std::string CatalogueRawKey(std::string_view key) {
+  if (!IsValidCatalogueKey(key)) throw ECatalogueError("Invalid catalogue key");
+  std::array<unsigned char, 48> bytes{};
+  for (std::size_t group = 0; group < 16; ++group) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      value = (value << 6) | static_cast<unsigned>(catalogue_key_detail::Sextet(key[group * 4 + i]));
+    bytes[group * 3] = static_cast<unsigned char>(value >> 16);
+    bytes[group * 3 + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    bytes[group * 3 + 2] = static_cast<unsigned char>(value & 0xFF);
+  }
+  static constexpr char cHex[] = "0123456789ABCDEF";
+  std::string raw = "x'";
+  for (std::size_t i = 0; i < 32; ++i) {
+    raw.push_back(cHex[bytes[i] >> 4]);
+    raw.push_back(cHex[bytes[i] & 0x0F]);
+  }
+  raw += "'";
+  return raw;
+}
+
+// A fresh key from the system's random source. Throws ECatalogueError when it cannot be read.
+inline std::string GenerateCatalogueKey() {
+  std::ifstream random("/dev/urandom", std::ios::binary);
+  std::array<unsigned char, 48> bytes{};
+  if (!random.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+    throw ECatalogueError("Cannot read the system's random source");
+  std::string key;
+  for (std::size_t group = 0; group < 16; ++group) {
+    const unsigned value = (static_cast<unsigned>(bytes[group * 3]) << 16) |
+                           (static_cast<unsigned>(bytes[group * 3 + 1]) << 8) | bytes[group * 3 + 2];
+    for (int shift = 18; shift >= 0; shift -= 6)
+      key.push_back(catalogue_key_detail::cAlphabet[(value >> shift) & 0x3F]);
+  }
+  return key;
+}
+
+// Reads a key file: the key text, optionally followed by one line break. Throws ECatalogueError
+// "Catalogue key file <path> not found." or "Catalogue key file <path> is invalid.".
+inline std::string ReadCatalogueKeyFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ECatalogueError("Catalogue key file " + path.string() + " not found.");
+  std::ostringstream content;
+  content << in.rdbuf();
+  std::string key = content.str();
+  if (!key.empty() && key.back() == '\n') key.pop_back();
+  if (!key.empty() && key.back() == '\r') key.pop_back();
+  if (!IsValidCatalogueKey(key)) throw ECatalogueError("Catalogue key file " + path.string() + " is invalid.");
+  return key;
+}
+
+// Writes a key file atomically (temporary file beside it, mode 0600, then renamed over it).
+inline void WriteCatalogueKeyFile(const std::filesystem::path& path, std::string_view key) {
+  if (!IsValidCatalogueKey(key)) throw ECatalogueError("Invalid catalogue key");
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw ECatalogueError("Cannot write the catalogue key file " + path.string());
+    ::chmod(temp.c_str(), 0600);
+    out << key << '\n';
+    out.close();
+    if (!out) throw ECatalogueError("Cannot write the catalogue key file " + path.string());
+  }
+  std::error_code error;
+  std::filesystem::rename(temp, path, error);
+  if (error) {
+    std::filesystem::remove(temp, error);
+    throw ECatalogueError("Cannot write the catalogue key file " + path.string());
+  }
+}
+
+}  // namespace catalogue
