@@ -1,0 +1,84 @@
+// List classes of the expression parser: the word table and the token list of one expression.
+#include "foundation/expr_collections.h"
+
+namespace foundation {
+
+void RaiseListIndexError(int AIndex) {
+  throw EListError(AIndex);
+}
+
+namespace {
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+int TExpressList::Compare(const std::string_view& Key1, const std::string_view& Key2) const {
+  const size_t n = std::min(Key1.size(), Key2.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto a = static_cast<unsigned char>(LowerAscii(Key1[i]));
+    const auto b = static_cast<unsigned char>(LowerAscii(Key2[i]));
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (Key1.size() == Key2.size()) return 0;
+  return Key1.size() < Key2.size() ? -1 : 1;
+}
+
+TExprWord* TExpressList::Find(std::string_view AName) const {
+  int index = 0;
+  return Search(AName, index) ? Items(index) : nullptr;
+}
+
+void TExprCollection::Check() const {
+  int depth = 0;
+  for (const TExprWord* word : FItems) {
+    const TVarType type = word->VarType();
+    if (type == TVarType::vtLeftBracket) {
+      ++depth;
+    } else if (type == TVarType::vtRightBracket) {
+      // A ")" before its "(" leaves the bracket walks of the tree builder without a partner.
+      if (--depth < 0) throw EParserException("Unequal brackets");
+    }
+  }
+  if (depth != 0) throw EParserException("Unequal brackets");
+}
+
+int TExprCollection::MatchingBracket(int AOpen) const {
+  int depth = 0;
+  for (int i = AOpen; i < Count(); ++i) {
+    const TVarType type = FItems[static_cast<size_t>(i)]->VarType();
+    if (type == TVarType::vtLeftBracket) {
+      ++depth;
+    } else if (type == TVarType::vtRightBracket) {
+      if (--depth == 0) return i;
+    }
+  }
+  return -1;
+}
+
+void TExprCollection::EraseExtraBrackets() {
+  while (Count() >= 2 && FItems.front()->VarType() == TVarType::vtLeftBracket &&
+         MatchingBracket(0) == Count() - 1) {
+    FItems.pop_back();
+    FItems.erase(FItems.begin());
+  }
+}
+
+int TExprCollection::NextOper(int IStart, int AMinPrec) const {
+  int depth = 0;
+  for (int i = IStart < 0 ? 0 : IStart; i < Count(); ++i) {
+    TExprWord* word = FItems[static_cast<size_t>(i)];
+    const TVarType type = word->VarType();
+    if (type == TVarType::vtLeftBracket) {
+      ++depth;
+    } else if (type == TVarType::vtRightBracket) {
+      --depth;
+    } else if (depth == 0 && word->NFunctionArg() > 0) {
+      if (AMinPrec < 0) return i;
+      const auto* function = dynamic_cast<const TFunction*>(word);
+      const int prec = function ? function->OperPrec() : 0;
+      if (prec >= AMinPrec) return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace foundation
