@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/ankerstange.h"
 #include "catalogue/artikel.h"
 #include "catalogue/bild.h"
+#include "catalogue/bohrverfahren_reinigungstyp.h"
 #include "catalogue/db_profil.h"
 #include "catalogue/duebel_db_utils.h"
 #include "catalogue/duebel_kopfform.h"
@@ -293,6 +295,49 @@ TZubehoerArtikel* TZubehoerartikelList::GetFirstByZubehoerTyp(TZubehoerartikelTy
 
 TZubehoerArtikel* TZubehoerartikelList::GetByArtikelID(std::int32_t aArtikelID) const {
   return FirstOrDefault([&](const TZubehoerArtikel* a) { return a->ArtikelID() == aArtikelID; });
+}
+
+// --- rods -----------------------------------------------------------------------------------
+
+TAnkerstangeDurchmesser* TAnkerstangeDurchmesserList::GetItemByDiameter(double aDiameter) const {
+  return FirstOrDefault(
+      [&](const TAnkerstangeDurchmesser* d) { return std::fabs(d->DurchmesserAsFloat() - aDiameter) <= 0.001; });
+}
+
+// --- drilling and cleaning ------------------------------------------------------------------
+
+bool TBohrverfahren_ReinigungstypList::IntersectionOrEmpty(const IBohrverfahren_ReinigungstypList* aList) const {
+  if (aList == nullptr) return IsEmpty();
+  if (IsEmpty() && aList->IsEmpty()) return true;
+  return Any([&](const TBohrverfahren_Reinigungstyp* item) {
+    return aList->GetItemByBohrverfahrenReinigungstyp(item->BohrverfahrenTyp(), item->ReinigungsTyp()) != nullptr;
+  });
+}
+
+std::shared_ptr<IBohrverfahren_ReinigungstypList> TBohrverfahren_ReinigungstypList::GetItemListByBohrverfahren(
+    TBohrverfahrenType aBohrverfahren) const {
+  return Filter<TBohrverfahren_ReinigungstypList>(
+      [&](const TBohrverfahren_Reinigungstyp* item) { return item->BohrverfahrenTyp() == aBohrverfahren; });
+}
+
+std::shared_ptr<IBohrverfahren_ReinigungstypList> TBohrverfahren_ReinigungstypList::GetItemListByReinigungstyp(
+    TReinigungsType aReinigungstyp) const {
+  return Filter<TBohrverfahren_ReinigungstypList>(
+      [&](const TBohrverfahren_Reinigungstyp* item) { return item->ReinigungsTyp() == aReinigungstyp; });
+}
+
+TBohrverfahren_Reinigungstyp* TBohrverfahren_ReinigungstypList::GetItemByBohrverfahrenReinigungstyp(
+    TBohrverfahrenType aBohrverfahren, TReinigungsType aReinigungstyp) const {
+  return FirstOrDefault([&](const TBohrverfahren_Reinigungstyp* item) {
+    return item->BohrverfahrenTyp() == aBohrverfahren &&
+           (aReinigungstyp == TReinigungsType::rtAuto || item->ReinigungsTyp() == aReinigungstyp);
+  });
+}
+
+TBohrverfahrenTypeSet TBohrverfahren_ReinigungstypList::GetBohrverfahrenTypeSet() const {
+  TBohrverfahrenTypeSet result;
+  for (const TBohrverfahren_Reinigungstyp* item : Items()) result.Include(item->BohrverfahrenTyp());
+  return result;
 }
 
 }  // namespace catalogue
