@@ -78,10 +78,9 @@ double AngleAtPoint(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C) {
 double CircleRadiusFrom3Points(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C) {
   const double angle = AngleAtPoint(A, B, C);
   if (IsZero(angle)) return 0.0;
-  const double s = std::sin(angle * cPi / 180.0);
-  // C between A and B on their line (180 degrees): no circle either, not a radius of 1e16.
-  if (IsZero(s)) return 0.0;
-  return std::fabs(B.Subtract(A).VectorLength() / (2.0 * s));
+  // Near 180 degrees (C almost on the chord) the radius grows without bound, as it should: a
+  // nearly straight bulge arc has a huge radius and a tiny sweep.
+  return std::fabs(B.Subtract(A).VectorLength() / (2.0 * std::sin(angle * cPi / 180.0)));
 }
 
 double GetVectorAngle(const TPoint3D& aVector) {

@@ -40,7 +40,7 @@ bool SamePoint3D(const TPoint3D& P1, const TPoint3D& P2, double aTolerance);
 double NormalizeAngle(double aAngle);
 // Angle at C between the directions to A and to B, degrees 0..180; 0 when C meets A or B.
 double AngleAtPoint(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C);
-// Radius of the circle through A, B and C; 0 when the three are collinear.
+// Radius of the circle through A, B and C; 0 when the angle at C is 0 (C outside A-B on their line).
 double CircleRadiusFrom3Points(const TPoint3D& A, const TPoint3D& B, const TPoint3D& C);
 // Direction of a vector in degrees, 0 to below 360 from +X counter-clockwise.
 double GetVectorAngle(const TPoint3D& aVector);
