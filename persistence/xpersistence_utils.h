@@ -1,5 +1,8 @@
-// TPersistUtils: the face of the project-file persistence. Class operations only (no instance): the
-// container (text, stream, file) and the Base64 form of streams.
+// TPersistUtils: the face of the project-file persistence. Class operations only (no instance): save an
+// object to JSON text, a stream or a file and load it back, load a JSON document as a proxy, and the
+// container (text, stream, file) and the Base64 form of streams beneath them.
+// Objects are passed as TInstance (persistence::InstanceOf(object)); each object operation makes its own
+// TJsonPersist for the call. Errors raised while filling an object (EConvertError) pass to the caller.
 // Streams are observed, never owned; a null stream is allowed where stated. Loading reports bad input
 // by its result; EJsonContainerTooLarge (a compression bomb) is the one error reading can raise.
 // Saving throws EFileCreateError for a file that cannot be created, written or put in place.
@@ -11,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "persistence/type_info.h"
 #include "persistence/xpersistence_container.h"
 #include "persistence/xpersistence_errors.h"
 #include "persistence/xpersistence_json.h"
@@ -18,9 +22,62 @@
 
 namespace persistence::xPersistence {
 
+class TJsonPersist;
+class TJsonObjectProxy;
+
 class TPersistUtils {
 public:
   TPersistUtils() = delete;
+
+  // ---- saving objects ----
+  // Fills the caller's object (nothing for null): pibObject the members, pibList / pibObjectList "@Items".
+  static void Object_ToJson(TInstance aSourceObject, TJSONObject* aTargetJsonObject,
+                            TPersistInstanceOptions aInstanceOptions, TPersistInstanceBehavior aInstanceBehavior);
+  // The same as compact text (psoCompact), indented text (psoPrettyPrint) or an empty text; Compression
+  // is not used.
+  static std::string Object_ToJson(TInstance aSourceObject, TPersistInstanceOptions aInstanceOptions,
+                                   TPersistSaveOptions aSaveOptions,
+                                   TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static void Object_SaveToStream(TInstance aSourceObject, std::ostream* aStream,
+                                  TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
+                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  // Creates the missing folders and replaces the file by way of a temporary file (EFileCreateError).
+  static void Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
+                                TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
+                                TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  // A proxy's object; nothing for a null proxy.
+  static void Json_SaveToStream(const TJsonObjectProxy* aSourceJsonObjectProxy, std::ostream* aStream,
+                                TPersistSaveOptions aSaveOptions);
+  static void Json_SaveToFile(const TJsonObjectProxy* aSourceJsonObjectProxy, const std::filesystem::path& aFile,
+                              TPersistSaveOptions aSaveOptions);
+
+  // ---- loading ----
+  // True and the parsed object when the container holds one JSON object; false and null otherwise.
+  static bool Json_LoadFromStream(std::istream* aStream, std::unique_ptr<TJSONObject>& aTargetJsonObject);
+  // As above; the object is handed to aJsonPersist (freed with it) and a proxy over it returned.
+  static bool Json_LoadFromStream(std::istream* aStream, TJsonPersist* aJsonPersist,
+                                  TJsonObjectProxy*& aTargetJsonObjectProxy);
+  // False for a missing file.
+  static bool Json_LoadFromFile(const std::filesystem::path& aFile, std::unique_ptr<TJSONObject>& aTargetJsonObject);
+  static bool Json_LoadFromFile(const std::filesystem::path& aFile, TJsonPersist* aJsonPersist,
+                                TJsonObjectProxy*& aTargetJsonObjectProxy);
+  // False for a null JSON object; otherwise fills the object and returns true.
+  static bool Object_LoadFromJson(const TJSONObject* aSourceJsonObject, TInstance aTargetObject,
+                                  TPersistInstanceOptions aInstanceOptions,
+                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  // Parses the text first; false when it is not one JSON object.
+  static bool Object_LoadFromJson(const std::string& aSourceJsonObject, TInstance aTargetObject,
+                                  TPersistInstanceOptions aInstanceOptions,
+                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static bool Object_LoadFromStream(std::istream* aStream, TInstance aTargetObject,
+                                    TPersistInstanceOptions aInstanceOptions,
+                                    TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  // False for a missing file.
+  static bool Object_LoadFromFile(const std::filesystem::path& aFile, TInstance aTargetObject,
+                                  TPersistInstanceOptions aInstanceOptions,
+                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+
+  // ---- the container beneath ----
 
   // The compact text for psoCompact, the indented text for psoPrettyPrint, an empty text otherwise.
   static std::string _JsonObjectToString(const TJSONObject* aJsonObject, TPersistSaveOutput aTextOptions);

@@ -1,0 +1,585 @@
+// Object-to-JSON mapping and entry points of the project-file persistence, on a small described model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "persistence/generic_lists.h"
+#include "persistence/type_info.h"
+#include "persistence/xpersistence_persist.h"
+#include "persistence/xpersistence_utils.h"
+#include "test_support/temp_dir.h"
+
+namespace xpersistence_mapping_test {
+
+namespace xp = persistence::xPersistence;
+using persistence::TDate;
+using persistence::TDateTime;
+using persistence::TGUID;
+
+DV_ENUM(TTint, "MapTest", tiRed, tiGreen, tiBlue)
+DV_ENUM(TGrade, "MapTest", gr_Custom, C12_15, C16_20)
+
+struct TTints {
+  using TElement = TTint;
+  std::uint32_t Bits = 0;
+  bool Contains(TTint s) const { return (Bits >> static_cast<int>(s)) & 1U; }
+  void Include(TTint s) { Bits |= 1U << static_cast<int>(s); }
+  void Exclude(TTint s) { Bits &= ~(1U << static_cast<int>(s)); }
+};
+
+struct TSpot {
+  double X = 0;
+  double Y = 0;
+  DV_RECORD(TSpot, "MapTest")
+  static void DvDescribe(persistence::TRecordBuilder<TSpot>& c) {
+    c.Field(DV_FIELD(X));
+    c.Field(DV_FIELD(Y));
+  }
+};
+
+class TItem {
+public:
+  virtual ~TItem() = default;
+  std::string FName;
+  DV_CLASS(TItem, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TItem>& c) { c.Field(DV_FIELD(FName)); }
+};
+
+class TBigItem : public TItem {
+public:
+  double FSize = 0;
+  DV_CLASS(TBigItem, TItem, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TBigItem>& c) { c.Field(DV_FIELD(FSize)); }
+};
+
+// Registered, but no item: a file naming it for an item must not get it.
+class TStranger {
+public:
+  virtual ~TStranger() = default;
+  std::string FName;
+  DV_CLASS(TStranger, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TStranger>& c) { c.Field(DV_FIELD(FName)); }
+};
+
+class TItemList : public persistence::TObjectList<TItem> {
+public:
+  DV_CLASS(TItemList, persistence::TObjectList<TItem>, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TItemList>& c) { c.ClassAttributes(xp::PersistObjectList(true)); }
+};
+
+class TIntList : public persistence::TList<std::int32_t> {
+public:
+  DV_CLASS(TIntList, persistence::TList<std::int32_t>, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TIntList>& c) { c.ClassAttributes(xp::PersistList(true)); }
+};
+
+class TChild {
+public:
+  virtual ~TChild() = default;
+  double FValue = 0;
+  TTint FTint = TTint::tiRed;
+  DV_CLASS(TChild, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TChild>& c) {
+    c.Field(DV_FIELD(FValue));
+    c.Field(DV_FIELD(FTint));
+  }
+};
+
+class TBigChild : public TChild {
+public:
+  std::int32_t FExtra = 0;
+  DV_CLASS(TBigChild, TChild, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TBigChild>& c) { c.Field(DV_FIELD(FExtra)); }
+};
+
+class TRootBase {
+public:
+  virtual ~TRootBase() = default;
+  std::uint32_t FVersion = 0;
+  DV_CLASS(TRootBase, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TRootBase>& c) { c.Field(DV_FIELD(FVersion)); }
+};
+
+class TRoot : public TRootBase {
+public:
+  std::int32_t FCount = 0;
+  std::int64_t FBig = 0;
+  double FValue = 0;
+  double FNan = 0;
+  bool FFlag = false;
+  TTint FTint = TTint::tiRed;
+  TGrade FGrade = TGrade::gr_Custom;
+  TTints FTints;
+  std::string FText;
+  TDate FDate;
+  TDateTime FStamp;
+  TGUID FGuid;
+  TGUID FEmptyGuid;
+  TSpot FSpot;
+  std::vector<std::int32_t> FNumbers;
+  std::unique_ptr<TChild> FChild;
+  std::unique_ptr<TChild> FNoChild;
+  TItemList FItems;
+  TIntList FInts;
+  std::string FSecret;
+  std::int32_t FRenamed = 0;
+  DV_CLASS(TRoot, TRootBase, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TRoot>& c) {
+    c.Field(DV_FIELD(FCount));
+    c.Field(DV_FIELD(FBig));
+    c.Field(DV_FIELD(FValue));
+    c.Field(DV_FIELD(FNan));
+    c.Field(DV_FIELD(FFlag));
+    c.Field(DV_FIELD(FTint));
+    c.Field(DV_FIELD(FGrade));
+    c.Field(DV_FIELD(FTints));
+    c.Field(DV_FIELD(FText));
+    c.Field(DV_FIELD(FDate));
+    c.Field(DV_FIELD(FStamp));
+    c.Field(DV_FIELD(FGuid));
+    c.Field(DV_FIELD(FEmptyGuid));
+    c.Field(DV_FIELD(FSpot));
+    c.Field(DV_FIELD(FNumbers));
+    c.Field(DV_FIELD(FChild));
+    c.Field(DV_FIELD(FNoChild));
+    c.Field(DV_FIELD(FItems));
+    c.Field(DV_FIELD(FInts));
+    c.Field(DV_FIELD(FSecret), xp::DoNotPersist());
+    c.Field(DV_FIELD(FRenamed), xp::Persist("alias"));
+  }
+};
+
+// Nested members steered by attributes.
+class THolder {
+public:
+  virtual ~THolder() = default;
+  std::unique_ptr<TChild> FHidden;
+  std::unique_ptr<TChild> FShown;
+  std::unique_ptr<TChild> FTyped;
+  DV_CLASS(THolder, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<THolder>& c) {
+    c.Field(DV_FIELD(FHidden), xp::PersistInstance(xp::TPersistInstanceOptions::FromWord(0x02000100)));  // pidNone
+    c.Field(DV_FIELD(FShown), xp::Persist());
+    c.Field(DV_FIELD(FTyped), xp::PersistInstance(xp::TPersistInstanceOptions::FromWord(0x01000101)));  // always @Type
+  }
+};
+
+const xp::TPersistInstanceOptions kSave = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
+const xp::TPersistInstanceOptions kLoad = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
+const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoCompact};
+
+double Days(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+  return *persistence::EncodeDateTime(y, mo, d, h, mi, s, ms);
+}
+
+void FillRoot(TRoot& root) {
+  root.FVersion = 1;
+  root.FCount = 42;
+  root.FBig = std::int64_t{1} << 40;
+  root.FValue = 0.1;
+  root.FNan = std::numeric_limits<double>::quiet_NaN();
+  root.FFlag = true;
+  root.FTint = TTint::tiBlue;
+  root.FGrade = TGrade::C16_20;
+  root.FTints.Include(TTint::tiRed);
+  root.FTints.Include(TTint::tiBlue);
+  root.FText = "a/b \"q\"";
+  root.FDate.Value = Days(2019, 5, 3);
+  root.FStamp.Value = Days(2019, 5, 3, 14, 22, 5, 123);
+  root.FGuid = *persistence::GuidFromString("{7a540c75-8f9d-4492-b20f-f5c339ed6047}");
+  root.FSpot = {1.5, -2};
+  root.FNumbers = {1, 2, 3};
+  root.FChild = std::make_unique<TChild>();
+  root.FChild->FValue = 12.5;
+  root.FChild->FTint = TTint::tiGreen;
+  root.FItems.Emplace<TItem>()->FName = "a";
+  auto* big = root.FItems.Emplace<TBigItem>();
+  big->FName = "b";
+  big->FSize = 2.5;
+  root.FInts.Add(1);
+  root.FInts.Add(2);
+  root.FInts.Add(3);
+  root.FSecret = "never written";
+  root.FRenamed = 7;
+}
+
+// Written by hand from the mapping rules: own fields in declaration order, then the base class's;
+// NaN and the empty GUID as null; a nested object without "@Type"; object-list items with "@Type" first.
+const std::string kGoldenRoot =
+    "{\"FCount\":42,\"FBig\":1099511627776,\"FValue\":0.1,\"FNan\":null,\"FFlag\":true,\"FTint\":\"tiBlue\","
+    "\"FGrade\":\"C16_20\",\"FTints\":\"[tiRed,tiBlue]\",\"FText\":\"a\\/b \\\"q\\\"\",\"FDate\":\"2019-05-03\","
+    "\"FStamp\":\"2019-05-03 14:22:05:123\",\"FGuid\":\"{7A540C75-8F9D-4492-B20F-F5C339ED6047}\",\"FEmptyGuid\":null,"
+    "\"FSpot\":{\"X\":1.5,\"Y\":-2},\"FNumbers\":[1,2,3],\"FChild\":{\"FValue\":12.5,\"FTint\":\"tiGreen\"},"
+    "\"FNoChild\":null,\"FItems\":{\"@Items\":[{\"@Type\":\"MapTest.TItem\",\"FName\":\"a\"},"
+    "{\"@Type\":\"MapTest.TBigItem\",\"FSize\":2.5,\"FName\":\"b\"}]},\"FInts\":{\"@Items\":[1,2,3]},\"alias\":7,"
+    "\"FVersion\":1}";
+
+std::string Save(const auto& object, xp::TPersistInstanceOptions options = kSave) {
+  return xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(object), options, kCompact);
+}
+
+bool Load(const std::string& text, auto& object, xp::TPersistInstanceOptions options = kLoad) {
+  return xp::TPersistUtils::Object_LoadFromJson(text, persistence::InstanceOf(object), options);
+}
+
+}  // namespace xpersistence_mapping_test
+
+using namespace xpersistence_mapping_test;
+
+TEST(TJsonPersistSave, WritesTheGoldenCompactTextOfASmallTree) {
+  TRoot root;
+  FillRoot(root);
+  EXPECT_EQ(Save(root), kGoldenRoot);
+}
+
+TEST(TJsonPersistSave, WritesIndentedTextWhenAskedAndNeverCompressesText) {
+  TChild child;
+  child.FValue = 3;
+  const std::string text = xp::TPersistUtils::Object_ToJson(
+      persistence::InstanceOf(child), kSave, {xp::TPersistSaveCompressed::pscCompressed, xp::TPersistSaveOutput::psoPrettyPrint});
+  EXPECT_EQ(text, "{\r\n  \"FValue\" : 3,\r\n  \"FTint\" : \"tiRed\"\r\n}");
+}
+
+TEST(TJsonPersistLoad, RoundTripsTheTreeWithNanAsZeroAndWithoutMilliseconds) {
+  TRoot source;
+  FillRoot(source);
+  TRoot loaded;
+  ASSERT_TRUE(Load(Save(source), loaded));
+  EXPECT_EQ(loaded.FVersion, 1u);
+  EXPECT_EQ(loaded.FCount, 42);
+  EXPECT_EQ(loaded.FBig, std::int64_t{1} << 40);
+  EXPECT_EQ(loaded.FValue, 0.1);
+  EXPECT_EQ(loaded.FNan, 0.0);  // written as null, read back as the zero value
+  EXPECT_TRUE(loaded.FFlag);
+  EXPECT_EQ(loaded.FTint, TTint::tiBlue);
+  EXPECT_EQ(loaded.FGrade, TGrade::C16_20);
+  EXPECT_EQ(loaded.FTints.Bits, 0b101u);
+  EXPECT_EQ(loaded.FText, source.FText);
+  EXPECT_EQ(loaded.FDate.Value, Days(2019, 5, 3));
+  EXPECT_NEAR(loaded.FStamp.Value, Days(2019, 5, 3, 14, 22, 5), 1e-9);  // milliseconds are not read
+  EXPECT_EQ(loaded.FGuid, source.FGuid);
+  EXPECT_TRUE(loaded.FEmptyGuid.IsEmpty());
+  EXPECT_EQ(loaded.FSpot.X, 1.5);
+  EXPECT_EQ(loaded.FSpot.Y, -2.0);
+  EXPECT_EQ(loaded.FNumbers, (std::vector<std::int32_t>{1, 2, 3}));
+  ASSERT_NE(loaded.FChild, nullptr);  // created because the load options create nil members
+  EXPECT_EQ(loaded.FChild->FValue, 12.5);
+  EXPECT_EQ(loaded.FChild->FTint, TTint::tiGreen);
+  EXPECT_EQ(loaded.FNoChild, nullptr);
+  ASSERT_EQ(loaded.FItems.Count(), 2u);
+  EXPECT_EQ(typeid(*loaded.FItems[0]), typeid(TItem));
+  EXPECT_EQ(loaded.FItems[0]->FName, "a");
+  ASSERT_EQ(typeid(*loaded.FItems[1]), typeid(TBigItem));
+  EXPECT_EQ(static_cast<TBigItem*>(loaded.FItems[1])->FSize, 2.5);
+  EXPECT_EQ(loaded.FInts.Items(), (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(loaded.FSecret, "");
+  EXPECT_EQ(loaded.FRenamed, 7);
+  // Saved again, the loaded tree gives the same text but for the two values that do not survive.
+  TRoot expected;
+  FillRoot(expected);
+  expected.FNan = 0;
+  expected.FStamp.Value = Days(2019, 5, 3, 14, 22, 5);
+  EXPECT_EQ(Save(loaded), Save(expected));
+}
+
+TEST(TJsonPersistSave, WritesAMidnightDateTimeAsTheDateAlone) {
+  struct TStamp {
+    double days;
+    const char* text;
+  };
+  const TStamp cases[] = {
+      {Days(2019, 5, 3), "2019-05-03"},
+      {Days(2019, 5, 3, 0, 0, 0, 1), "2019-05-03 00:00:00:001"},
+      {Days(1899, 12, 30, 23, 59, 59, 999), "1899-12-30 23:59:59:999"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(xp::DateTimeToJsonText(c.days), c.text);
+  EXPECT_EQ(xp::JsonTextToDateTime("2019-05-03 14:22:05:123"), Days(2019, 5, 3, 14, 22, 5));
+  EXPECT_EQ(xp::JsonTextToDate("2019-05-03"), Days(2019, 5, 3));
+  EXPECT_EQ(xp::JsonTextToDate("2019-02-30"), std::nullopt);
+  EXPECT_EQ(xp::JsonTextToDate("yesterday"), std::nullopt);
+}
+
+TEST(TJsonPersistLoad, LeavesMissingMembersAndResetsMembersOfTheWrongKind) {
+  TRoot root;
+  FillRoot(root);
+  // Missing members stay; null and wrong kinds give the zero value; unknown members are ignored.
+  ASSERT_TRUE(Load(R"({"FCount":null,"FText":5,"FValue":"x","FFlag":1,"FSpot":[1],"FNumbers":{},"FUnknown":1})", root));
+  EXPECT_EQ(root.FCount, 0);
+  EXPECT_EQ(root.FText, "");
+  EXPECT_EQ(root.FValue, 0.0);
+  EXPECT_FALSE(root.FFlag);
+  EXPECT_EQ(root.FSpot.X, 0.0);
+  EXPECT_TRUE(root.FNumbers.empty());
+  EXPECT_EQ(root.FBig, std::int64_t{1} << 40);
+  EXPECT_EQ(root.FTint, TTint::tiBlue);
+  EXPECT_EQ(root.FVersion, 1u);
+  ASSERT_NE(root.FChild, nullptr);
+  EXPECT_EQ(root.FChild->FValue, 12.5);
+}
+
+TEST(TJsonPersistLoad, TakesTheFirstOfTwoMembersWithTheSameName) {
+  TChild child;
+  ASSERT_TRUE(Load(R"({"FValue":1,"FValue":2})", child));
+  EXPECT_EQ(child.FValue, 1.0);
+}
+
+TEST(TJsonPersistLoad, TruncatesNumbersForIntegersAndGuardsTheirRange) {
+  struct Case {
+    const char* json;
+    std::int32_t count;
+  };
+  const Case cases[] = {
+      {R"({"FCount":3.9})", 3},
+      {R"({"FCount":-3.9})", -3},
+      {R"({"FCount":2147483647})", 2147483647},
+      {R"({"FCount":2147483648})", 5},  // does not fit: unchanged
+      {R"({"FCount":1e300})", 5},
+  };
+  for (const auto& c : cases) {
+    TRoot root;
+    root.FCount = 5;
+    ASSERT_TRUE(Load(c.json, root));
+    EXPECT_EQ(root.FCount, c.count) << c.json;
+  }
+  TRoot root;
+  ASSERT_TRUE(Load(R"({"FBig":9007199254740993,"FVersion":4294967295})", root));
+  EXPECT_EQ(root.FBig, 9007199254740993LL);  // 2^53 + 1 survives: integer text is read exactly
+  EXPECT_EQ(root.FVersion, 4294967295u);
+}
+
+TEST(TJsonPersistLoad, NeverStoresAnInvalidEnumerationValue) {
+  struct Case {
+    const char* json;
+    TTint tint;
+  };
+  const Case cases[] = {
+      {R"({"FTint":"tiGreen"})", TTint::tiGreen},
+      {R"({"FTint":"TIGREEN"})", TTint::tiGreen},  // names match ignoring case
+      {R"({"FTint":2})", TTint::tiBlue},            // numbers are ordinals
+      {R"({"FTint":"tiPurple"})", TTint::tiBlue},   // unknown name: unchanged
+      {R"({"FTint":3})", TTint::tiBlue},            // ordinal out of range: unchanged
+      {R"({"FTint":-1})", TTint::tiBlue},
+      {R"({"FTint":1e30})", TTint::tiBlue},
+      {R"({"FTint":null})", TTint::tiRed},  // wrong kind: zero value
+  };
+  for (const auto& c : cases) {
+    TRoot root;
+    root.FTint = TTint::tiBlue;
+    ASSERT_TRUE(Load(c.json, root));
+    EXPECT_EQ(root.FTint, c.tint) << c.json;
+  }
+}
+
+TEST(TJsonPersistLoad, ReadsOldEnumerationNamesOnceRegisteredInAnyLetterCase) {
+  const auto& grade = persistence::EnumInfoOf<TGrade>();
+  xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "bfktC12_15", 1);
+  xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "c16_20", 2);  // the current name: not entered
+  xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "bfktNowhere", 9);  // no such value: not entered
+  for (const char* json : {R"({"FGrade":"bfktC12_15"})", R"({"FGrade":"BFKTc12_15"})"}) {
+    TRoot root;
+    ASSERT_TRUE(Load(json, root));
+    EXPECT_EQ(root.FGrade, TGrade::C12_15) << json;
+  }
+  TRoot root;
+  root.FGrade = TGrade::C16_20;
+  ASSERT_TRUE(Load(R"({"FGrade":"bfktNowhere"})", root));
+  EXPECT_EQ(root.FGrade, TGrade::C16_20);
+  // Files are always written with the current names.
+  root.FGrade = TGrade::C12_15;
+  EXPECT_NE(Save(root).find("\"FGrade\":\"C12_15\""), std::string::npos);
+  xp::TJsonPersist::Unregister_Global_EnumerationMapping(grade, "bfktC12_15");
+}
+
+TEST(TJsonPersistLoad, ReadsSetsByNameSkippingUnknownNames) {
+  struct Case {
+    const char* json;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {
+      {R"({"FTints":"[tiBlue,tiPurple,tiRed]"})", 0b101},
+      {R"({"FTints":"[]"})", 0},
+      {R"({"FTints":"tiGreen"})", 0b010},
+      {R"({"FTints":"[ tiGreen , TIBLUE ]"})", 0b110},
+      {R"({"FTints":["tiRed"]})", 0},  // an array is of another kind: the empty set
+  };
+  for (const auto& c : cases) {
+    TRoot root;
+    root.FTints.Bits = 0b111;
+    ASSERT_TRUE(Load(c.json, root));
+    EXPECT_EQ(root.FTints.Bits, c.bits) << c.json;
+  }
+}
+
+TEST(TJsonPersistLoad, ReadsGuidsInEitherCaseAndRejectsMalformedGuidText) {
+  TRoot root;
+  ASSERT_TRUE(Load(R"({"FGuid":"{7a540c75-8f9d-4492-b20f-f5c339ed6047}"})", root));
+  EXPECT_EQ(persistence::GuidToString(root.FGuid), "{7A540C75-8F9D-4492-B20F-F5C339ED6047}");
+  ASSERT_TRUE(Load(R"({"FGuid":null})", root));
+  EXPECT_TRUE(root.FGuid.IsEmpty());
+  EXPECT_THROW(Load(R"({"FGuid":"7A540C75-8F9D-4492-B20F-F5C339ED6047"})", root), xp::EConvertError);
+  EXPECT_THROW(Load(R"({"FGuid":""})", root), xp::EConvertError);
+}
+
+TEST(TJsonPersistLoad, CreatesOnlyTheDeclaredClassOrADescendantFromTypeNames) {
+  struct Case {
+    const char* type;
+    const std::type_info& loaded;
+  };
+  const Case cases[] = {
+      {"MapTest.TBigItem", typeid(TBigItem)},
+      {"mapTEST.tbigitem", typeid(TBigItem)},   // class names are found ignoring case
+      {"MapTest.TStranger", typeid(TItem)},     // registered but no item class: the declared class
+      {"MapTest.TRoot", typeid(TItem)},
+      {"No.Such", typeid(TItem)},
+  };
+  for (const auto& c : cases) {
+    TRoot root;
+    root.FItems.Emplace<TItem>()->FName = "old";
+    const std::string json = std::string(R"({"FItems":{"@Items":[{"@Type":")") + c.type + R"(","FName":"n"}]}})";
+    ASSERT_TRUE(Load(json, root));
+    ASSERT_EQ(root.FItems.Count(), 1u) << c.type;
+    EXPECT_EQ(typeid(*root.FItems[0]), c.loaded) << c.type;
+    EXPECT_EQ(root.FItems[0]->FName, "n");
+  }
+  // The same for a nil member created while loading.
+  TRoot root;
+  ASSERT_TRUE(Load(R"({"FChild":{"@Type":"MapTest.TStranger","FValue":2}})", root));
+  ASSERT_NE(root.FChild, nullptr);
+  EXPECT_EQ(typeid(*root.FChild), typeid(TChild));
+  EXPECT_EQ(root.FChild->FValue, 2.0);
+  ASSERT_TRUE(Load(R"({"FNoChild":{"@Type":"MapTest.TBigChild","FExtra":4}})", root));
+  ASSERT_NE(root.FNoChild, nullptr);
+  ASSERT_EQ(typeid(*root.FNoChild), typeid(TBigChild));
+  EXPECT_EQ(static_cast<TBigChild&>(*root.FNoChild).FExtra, 4);
+}
+
+TEST(TJsonPersistLoad, MapsOldTypeNamesBeforeLookingThemUp) {
+  xp::TJsonPersist::Register_Global_TypeMapping("OldUnit.TLargeItem", "MapTest.TBigItem");
+  xp::TJsonPersist::Register_Global_TypeMapping("MapTest.TItem", "mapTest.TItem");  // same ignoring case: ignored
+  TRoot root;
+  ASSERT_TRUE(Load(R"({"FItems":{"@Items":[{"@Type":"OldUnit.TLargeItem","FSize":3}]}})", root));
+  ASSERT_EQ(root.FItems.Count(), 1u);
+  ASSERT_EQ(typeid(*root.FItems[0]), typeid(TBigItem));
+  EXPECT_EQ(static_cast<TBigItem*>(root.FItems[0])->FSize, 3.0);
+  xp::TJsonPersist::Unregister_Global_TypeMapping("OldUnit.TLargeItem");
+}
+
+TEST(TJsonPersistLoad, ReplacesListContentsAndSkipsItemsThatAreNoObjects) {
+  TRoot root;
+  root.FInts.Add(9);
+  root.FItems.Emplace<TItem>()->FName = "old";
+  ASSERT_TRUE(Load(R"({"FInts":{"@Items":[1,"x",3]},"FItems":{"@Items":[1,null,{"FName":"new"},[]]}})", root));
+  EXPECT_EQ(root.FInts.Items(), (std::vector<std::int32_t>{1, 0, 3}));  // "x" is no number: the zero value
+  ASSERT_EQ(root.FItems.Count(), 1u);
+  EXPECT_EQ(root.FItems[0]->FName, "new");
+  // "@Items" that is no array leaves a list emptied by its clear-before-load.
+  ASSERT_TRUE(Load(R"({"FInts":{"@Items":5}})", root));
+  EXPECT_TRUE(root.FInts.IsEmpty());
+  // A list member that is no object leaves the list alone.
+  root.FInts.Add(4);
+  ASSERT_TRUE(Load(R"({"FInts":[1,2]})", root));
+  EXPECT_EQ(root.FInts.Items(), (std::vector<std::int32_t>{4}));
+}
+
+TEST(TJsonPersistLoad, CreatesNilMembersOnlyWhenAskedTo) {
+  TRoot root;
+  ASSERT_TRUE(Load(R"({"FChild":{"FValue":2}})", root, kSave));  // picNeverCreate
+  EXPECT_EQ(root.FChild, nullptr);
+  ASSERT_TRUE(Load(R"({"FChild":null})", root, kLoad));
+  EXPECT_EQ(root.FChild, nullptr);
+}
+
+TEST(TJsonPersistSave, FollowsTheAttributesOfNestedMembers) {
+  THolder holder;
+  holder.FHidden = std::make_unique<TChild>();
+  holder.FTyped = std::make_unique<TBigChild>();
+  // pidNone writes nothing at all; a nil member with Persist is null; pitAlwaysSaveType puts "@Type" first.
+  EXPECT_EQ(Save(holder), R"({"FShown":null,"FTyped":{"@Type":"MapTest.TBigChild","FExtra":0,"FValue":0,"FTint":"tiRed"}})");
+  // Without nested instances only the member with Persist is written.
+  EXPECT_EQ(Save(holder, xp::TPersistInstanceOptions::FromWord(0x02000001)), R"({"FShown":null})");
+}
+
+TEST(TJsonObjectProxy, ReportsMissingHeaderMembersByFalse) {
+  xp::TJsonPersist persist;
+  xp::TJsonObjectProxy* proxy = nullptr;
+  std::istringstream in(R"({"FVersion":1,"FSoftware":"tiGreen","FText":7,"FGuid":"{7A540C75-8F9D-4492-B20F-F5C339ED6047}"})");
+  ASSERT_TRUE(xp::TPersistUtils::Json_LoadFromStream(&in, &persist, proxy));
+  std::uint32_t version = 99;
+  EXPECT_TRUE(proxy->GetValue("FVersion", version));
+  EXPECT_EQ(version, 1u);
+  TTint tint = TTint::tiBlue;
+  EXPECT_TRUE(proxy->GetValue("FSoftware", tint));
+  EXPECT_EQ(tint, TTint::tiGreen);
+  std::string text = "x";
+  EXPECT_TRUE(proxy->GetValue("FText", text));  // present, of another kind: the empty value
+  EXPECT_EQ(text, "");
+  TGUID guid;
+  EXPECT_TRUE(proxy->GetValue("FGuid", guid));
+  EXPECT_FALSE(guid.IsEmpty());
+  version = 99;
+  EXPECT_FALSE(proxy->GetValue("fversion", version));  // names are case-sensitive
+  EXPECT_EQ(version, 0u);
+  EXPECT_EQ(proxy->GetValueOrDefault<std::int32_t>("Missing", 17), 17);
+  EXPECT_EQ(proxy->GetJsonPair(0).first, "FVersion");
+  EXPECT_EQ(proxy->GetJsonPair(9).second, nullptr);
+  EXPECT_EQ(proxy->GetObject("FVersion"), nullptr);
+}
+
+TEST(TPersistUtilsObjects, RoundTripsThroughFilesInBothForms) {
+  test_support::TempDir dir;
+  TRoot source;
+  FillRoot(source);
+  for (auto compression : {xp::TPersistSaveCompressed::pscCompressed, xp::TPersistSaveCompressed::pscUncompressed}) {
+    const auto file = dir.Path() / "new" / "folder" / "p.qorvat";
+    xp::TPersistUtils::Object_SaveToFile(persistence::InstanceOf(source), file, kSave,
+                                         {compression, xp::TPersistSaveOutput::psoCompact});
+    EXPECT_EQ(xp::TPersistUtils::_IsCompressed(file), compression == xp::TPersistSaveCompressed::pscCompressed);
+    EXPECT_EQ(xp::TPersistUtils::_LoadJsonString(file), kGoldenRoot);
+    TRoot loaded;
+    ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromFile(file, persistence::InstanceOf(loaded), kLoad));
+    EXPECT_EQ(loaded.FItems.Count(), 2u);
+    EXPECT_EQ(loaded.FGuid, source.FGuid);
+  }
+}
+
+TEST(TPersistUtilsObjects, ReportsUnreadableInputByFalse) {
+  test_support::TempDir dir;
+  TRoot root;
+  auto instance = persistence::InstanceOf(root);
+  EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromFile(dir.File("missing.qorvat"), instance, kLoad));
+  test_support::WriteFile(dir.File("array.json"), "[1,2]");
+  std::unique_ptr<xp::TJSONObject> object;
+  EXPECT_FALSE(xp::TPersistUtils::Json_LoadFromFile(dir.File("array.json"), object));
+  EXPECT_EQ(object, nullptr);
+  test_support::WriteFile(dir.File("bad.qorvat"), "\xDC\x7F\x41\x02garbage");
+  xp::TJsonPersist persist;
+  xp::TJsonObjectProxy* proxy = nullptr;
+  EXPECT_FALSE(xp::TPersistUtils::Json_LoadFromFile(dir.File("bad.qorvat"), &persist, proxy));
+  EXPECT_EQ(proxy, nullptr);
+  EXPECT_FALSE(xp::TPersistUtils::Json_LoadFromFile(dir.File("array.json"), nullptr, proxy));
+  EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromJson("{\"FCount\":", instance, kLoad));
+  EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromJson(static_cast<const xp::TJSONObject*>(nullptr), instance, kLoad));
+  EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromStream(nullptr, instance, kLoad));
+}
+
+TEST(TPersistUtilsObjects, SavesAndLoadsListsAsTheRoot) {
+  TIntList ints;
+  ints.Add(1);
+  ints.Add(2);
+  ints.Add(3);
+  const auto instance = persistence::InstanceOf(ints);
+  EXPECT_EQ(xp::TPersistUtils::Object_ToJson(instance, kSave, kCompact, xp::TPersistInstanceBehavior::pibList),
+            R"({"@Items":[1,2,3]})");
+  TIntList loaded;
+  loaded.Add(7);
+  ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromJson(R"({"@Items":[4,5]})", persistence::InstanceOf(loaded), kLoad,
+                                                     xp::TPersistInstanceBehavior::pibList));
+  EXPECT_EQ(loaded.Items(), (std::vector<std::int32_t>{4, 5}));
+  TItemList items;
+  items.Emplace<TBigItem>()->FSize = 1;
+  const std::string text = xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(items), kSave, kCompact,
+                                                            xp::TPersistInstanceBehavior::pibObjectList);
+  EXPECT_EQ(text, R"({"@Items":[{"@Type":"MapTest.TBigItem","FSize":1,"FName":""}]})");
+}
