@@ -1,0 +1,20 @@
+// The class-wide tables (GlobalUnit, decimal places, suffixes, SI factors) of all quantity classes as a
+// whole: filled with the start-up values at first use of any quantity class, and saved, restored or
+// reset as one (tests restore what they change; see test_support/unit_state_guard.h).
+// Not synchronised: call only while no other thread uses quantities.
+#pragma once
+
+#include <vector>
+
+#include "foundation/custom_unit.h"
+
+namespace foundation {
+
+// Copies of the tables of every quantity class, in a fixed order.
+std::vector<TUnitTableState> SaveUnitTables();
+// Writes back tables taken by SaveUnitTables; EUnitError when the saved set does not fit.
+void RestoreUnitTables(const std::vector<TUnitTableState>& aSaved);
+// Writes the start-up values into every table again.
+void ResetUnitTables();
+
+}  // namespace foundation
