@@ -26,6 +26,11 @@
 #include "foundation/unit_errors.h"
 #include "foundation/units.h"
 
+namespace persistence {
+template <class Type>
+struct TDescribe;  // the persistence layer describes FValue and FUnit from outside
+}  // namespace persistence
+
 namespace foundation {
 
 // Parameterless change callback; may be empty.
@@ -285,6 +290,9 @@ public:
   }
 
 protected:
+  template <class>
+  friend struct persistence::TDescribe;
+
   TCustomUnit(const TValue& aValue, TUnit aUnit, TProc aOnChange)
       : FValue(aValue), FUnit(aUnit), FOnChange(std::move(aOnChange)) {}
 

@@ -239,3 +239,24 @@ TEST(TCustomUnitBase, RegisterAllTypesMayRunAnyNumberOfTimesWithoutEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TUnitNames, NameEveryUnitAsFilesStoreIt) {
+  EXPECT_EQ(UnitName(lu_mm), "lu_mm");
+  EXPECT_EQ(UnitName(lu_mi), "lu_mi");
+  EXPECT_EQ(UnitName(fu_kN), "fu_kN");
+  EXPECT_EQ(UnitName(mu_kipfft), "mu_kipfft");
+  EXPECT_EQ(UnitName(llu_N_mm), "llu_N_mm");
+  EXPECT_EQ(UnitName(tu_GradFahrenheit), "tu_GradFahrenheit");
+  EXPECT_EQ(UnitName(fsu_kPa), "fsu_kPa");
+  EXPECT_EQ(UnitName(static_cast<TForceUnit>(6)), "");
+  EXPECT_EQ(EnumTypeName(su_psi), "TStressUnit");
+  EXPECT_EQ(EnumUnitName(su_psi), "CustomUnits");
+  EXPECT_EQ(TUnitCount<TLengthUnit>::Value, 7);
+  EXPECT_EQ(TUnitCount<TLineLoadUnit>::Value, 14);
+  EXPECT_EQ(TUnitCount<TFormatUnit>::Value, 35);
+  EXPECT_EQ(TUnitCount<TSpecificWeightUnit>::Value, 1);
+}
+
+}  // namespace
