@@ -1,0 +1,184 @@
+// Loads arbitrary bytes as a project-file container, reads header members through a proxy, fills a
+// model shaped like the project file's transfer records, and checks that what the model then saves
+// reads back to the same text. Any crash, sanitizer report or broken round trip is a finding.
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "persistence/generic_lists.h"
+#include "persistence/type_info.h"
+#include "persistence/xpersistence_persist.h"
+#include "persistence/xpersistence_utils.h"
+
+namespace fuzz_model {
+
+namespace xp = persistence::xPersistence;
+
+DV_ENUM(TFuzzKind, "FuzzModel", fzA, fzB, fzC)
+
+struct TFuzzKinds {
+  using TElement = TFuzzKind;
+  std::uint32_t Bits = 0;
+  bool Contains(TFuzzKind s) const { return (Bits >> static_cast<int>(s)) & 1U; }
+  void Include(TFuzzKind s) { Bits |= 1U << static_cast<int>(s); }
+  void Exclude(TFuzzKind s) { Bits &= ~(1U << static_cast<int>(s)); }
+};
+
+struct TFuzzSpot {
+  double X = 0;
+  std::int32_t N = 0;
+  DV_RECORD(TFuzzSpot, "FuzzModel")
+  static void DvDescribe(persistence::TRecordBuilder<TFuzzSpot>& c) {
+    c.Field(DV_FIELD(X));
+    c.Field(DV_FIELD(N));
+  }
+};
+
+class TFuzzItem {
+public:
+  virtual ~TFuzzItem() = default;
+  std::string FName;
+  TFuzzKind FKind = TFuzzKind::fzA;
+  DV_CLASS(TFuzzItem, void, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzItem>& c) {
+    c.Field(DV_FIELD(FName));
+    c.Field(DV_FIELD(FKind));
+  }
+};
+
+class TFuzzBigItem : public TFuzzItem {
+public:
+  double FSize = 0;
+  std::vector<std::int32_t> FIds;
+  DV_CLASS(TFuzzBigItem, TFuzzItem, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzBigItem>& c) {
+    c.Field(DV_FIELD(FSize));
+    c.Field(DV_FIELD(FIds));
+  }
+};
+
+class TFuzzStranger {
+public:
+  virtual ~TFuzzStranger() = default;
+  std::int64_t FName = 0;
+  DV_CLASS(TFuzzStranger, void, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzStranger>& c) { c.Field(DV_FIELD(FName)); }
+};
+
+class TFuzzItems : public persistence::TObjectList<TFuzzItem> {
+public:
+  DV_CLASS(TFuzzItems, persistence::TObjectList<TFuzzItem>, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzItems>& c) { c.ClassAttributes(xp::PersistObjectList(true)); }
+};
+
+class TFuzzInts : public persistence::TList<std::int32_t> {
+public:
+  DV_CLASS(TFuzzInts, persistence::TList<std::int32_t>, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzInts>& c) { c.ClassAttributes(xp::PersistList(false)); }
+};
+
+class TFuzzHeader {
+public:
+  virtual ~TFuzzHeader() = default;
+  persistence::TGUID FSoftwareGUID;
+  TFuzzKind FSoftware = TFuzzKind::fzB;
+  std::uint32_t FVersion = 1;
+  DV_CLASS(TFuzzHeader, void, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzHeader>& c) {
+    c.Field(DV_FIELD(FSoftwareGUID));
+    c.Field(DV_FIELD(FSoftware));
+    c.Field(DV_FIELD(FVersion));
+  }
+};
+
+class TFuzzRoot : public TFuzzHeader {
+public:
+  TFuzzItems FPositions;
+  TFuzzInts FInts;
+  std::int32_t FCurrent = -1;
+  std::int64_t FBig = 0;
+  double FValue = 0;
+  float FSingle = 0;
+  bool FFlag = false;
+  char FChar = 'x';
+  TFuzzKinds FKinds;
+  std::string FText;
+  persistence::TDate FDate;
+  TFuzzSpot FSpot;
+  std::array<double, 2> FPair{};
+  std::vector<std::string> FTexts;
+  std::unique_ptr<TFuzzItem> FChild;
+  std::unique_ptr<TFuzzRoot> FNested;
+  DV_CLASS(TFuzzRoot, TFuzzHeader, "FuzzModel")
+  static void DvDescribe(persistence::TClassBuilder<TFuzzRoot>& c) {
+    c.Field(DV_FIELD(FPositions));
+    c.Field(DV_FIELD(FInts));
+    c.Field(DV_FIELD(FCurrent));
+    c.Field(DV_FIELD(FBig));
+    c.Field(DV_FIELD(FValue));
+    c.Field(DV_FIELD(FSingle));
+    c.Field(DV_FIELD(FFlag));
+    c.Field(DV_FIELD(FChar));
+    c.Field(DV_FIELD(FKinds));
+    c.Field(DV_FIELD(FText));
+    c.Field(DV_FIELD(FDate));
+    c.Field(DV_FIELD(FSpot));
+    c.Field(DV_FIELD(FPair));
+    c.Field(DV_FIELD(FTexts));
+    c.Field(DV_FIELD(FChild));
+    c.Field(DV_FIELD(FNested));
+  }
+};
+
+const xp::TPersistInstanceOptions kSave = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
+const xp::TPersistInstanceOptions kLoad = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
+const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoCompact};
+
+[[noreturn]] void Finding(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "persistence_fuzz: %s\n%s\n", what, detail.c_str());
+  std::abort();
+}
+
+void Exercise(const std::string& bytes) {
+  std::istringstream in(bytes);
+  xp::TJsonPersist persist;
+  xp::TJsonObjectProxy* proxy = nullptr;
+  if (!xp::TPersistUtils::Json_LoadFromStream(&in, &persist, proxy)) return;
+  std::uint32_t version = 0;
+  proxy->GetValue("FVersion", version);
+  TFuzzKind software{};
+  proxy->GetValue("FSoftware", software);
+  if (!persistence::EnumInfoOf<TFuzzKind>().IsValid(static_cast<int>(software))) Finding("invalid enumeration value", "");
+  // Printing whatever was parsed must not fail (names may hold anything and are written as they are).
+  (void)xp::TPersistUtils::_JsonObjectToString(&proxy->JsonObject(), xp::TPersistSaveOutput::psoPrettyPrint);
+
+  TFuzzRoot root;
+  try {
+    xp::TPersistUtils::Object_LoadFromJson(&proxy->JsonObject(), persistence::InstanceOf(root), kLoad);
+  } catch (const xp::EConvertError&) {
+    // A malformed GUID text ends the load; what was loaded before stays.
+  }
+  // What the model writes must read back to the same model: save, load into a fresh one, save again.
+  const std::string first = xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(root), kSave, kCompact);
+  TFuzzRoot again;
+  if (!xp::TPersistUtils::Object_LoadFromJson(first, persistence::InstanceOf(again), kLoad))
+    Finding("saved text does not parse", first);
+  const std::string second = xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(again), kSave, kCompact);
+  if (first != second) Finding("round trip changed the text", first + "\n" + second);
+  std::ostringstream container;
+  xp::TPersistUtils::Object_SaveToStream(persistence::InstanceOf(again), &container, kSave, {});
+  std::istringstream back(container.str());
+  if (xp::TPersistUtils::_LoadJsonString(&back) != second) Finding("compressed container round trip", second);
+}
+
+}  // namespace fuzz_model
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    fuzz_model::Exercise(std::string(reinterpret_cast<const char*>(data), size));
+  } catch (const persistence::xPersistence::EJsonContainerTooLarge&) {
+    // The inflate cap doing its job.
+  }
+  return 0;
+}
