@@ -226,7 +226,8 @@ private:
   TExprWord* MakeConstant(std::string_view AToken) {
     std::unique_ptr<TExprWord> word;
     if (!AToken.empty() && AToken.front() == LowerAscii(FParser.FHexChar)) {
-      const std::string text = "$" + std::string(AToken.substr(1));
+      std::string text(1, '$');
+      text.append(AToken.substr(1));
       unsigned long long value = 0;
       const char* first = text.data() + 1;
       const char* last = text.data() + text.size();
