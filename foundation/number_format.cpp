@@ -24,33 +24,38 @@ struct TDecimalDigits {
   int Exponent = 0;
 };
 
-// The exact decimal expansion of a finite double (every double has one of at most 767 significant
-// digits), so that rounding below never suffers from a rounding done earlier.
+// The exact decimal expansion of a finite double, so that rounding below never suffers from a rounding
+// done earlier. A double is M × 2^(e−53) with an integer M below 2^53, so it has at most 53 − e digits
+// after the decimal point: the fixed form with that many decimals is exact and wastes no work.
 TDecimalDigits Decompose(double value) {
   TDecimalDigits result;
   result.Negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0) return result;
 
-  std::array<char, 1024> buffer{};
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  const int decimals = std::max(0, 53 - binaryExponent);
+  std::array<char, 1500> buffer{};  // at most 309 integer digits or 1074 decimals, never both
   const auto conversion =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 780);
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, decimals);
   const std::string_view text(buffer.data(), static_cast<std::size_t>(conversion.ptr - buffer.data()));
-  // text is "d.ddd...e±xx"
-  const std::size_t ePos = text.find('e');
-  std::string digits;
-  digits.reserve(ePos);
-  for (std::size_t i = 0; i < ePos; ++i) {
-    if (text[i] != '.') digits.push_back(text[i]);
-  }
-  int exponent10 = 0;
-  const char* expBegin = text.data() + ePos + 1;
-  if (*expBegin == '+') ++expBegin;
-  std::from_chars(expBegin, text.data() + text.size(), exponent10);
 
+  const std::size_t point = text.find('.');
+  const std::size_t integerDigits = point == std::string_view::npos ? text.size() : point;
+  std::string digits;
+  digits.reserve(text.size());
+  for (const char c : text) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = static_cast<int>(integerDigits);
+  std::size_t leadingZeros = 0;
+  while (leadingZeros < digits.size() && digits[leadingZeros] == '0') ++leadingZeros;
+  digits.erase(0, leadingZeros);
+  exponent -= static_cast<int>(leadingZeros);
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
   result.Digits = std::move(digits);
-  result.Exponent = exponent10 + 1;
+  result.Exponent = exponent;
   return result;
 }
 

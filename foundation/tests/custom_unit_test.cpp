@@ -38,7 +38,7 @@ TEST(TLengthValue, KeepsItsStoredUnitWhenTheGlobalUnitChanges) {
   TLengthValue length(100.0, lu_mm);
   TLengthValue::SetGlobalUnit(lu_in);
   // 100 mm = 100 / 25.4 in = 3.937007874015748 in
-  EXPECT_DOUBLE_EQ(length.Value(), 3.937007874015748);
+  EXPECT_EQ(length.Value(), 3.937007874015748);
   EXPECT_EQ(length.InternalUnit(), lu_mm);
   EXPECT_EQ(length.GetValueIn(lu_mm), 100.0);
   TLengthValue::SetGlobalUnit(lu_mm);

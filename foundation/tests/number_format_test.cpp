@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -187,6 +190,39 @@ TEST(TryStrToFloat, RefusesTextThatIsNoNumberOfTheSettings) {
   for (const char* text : refused) EXPECT_FALSE(TryStrToFloat(text, German()).has_value()) << text;
   EXPECT_FALSE(TryStrToFloat("1,234.5", Invariant()).has_value());
   EXPECT_EQ(foundation::StrToFloatDef("x", -1.0, Invariant()), -1.0);
+}
+
+// The standard library's fixed form rounds the exact binary value too (ties to even, which random
+// doubles with a full mantissa never meet at these few decimals), so both must agree digit for digit.
+TEST(FormatFixed, AgreesWithTheStandardLibraryOnRandomValues) {
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> values(-1e6, 1e6);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = values(random);
+    const int decimals = i % 11;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string expected(buffer, result.ptr);
+    if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-') expected.erase(0, 1);
+    ASSERT_EQ(FormatFixed(value, decimals, Invariant()), expected) << value << " " << decimals;
+  }
+}
+
+TEST(TryStrToFloat, ReadsSeventeenSignificantDigitsBackToTheSameDouble) {
+  std::mt19937_64 random(42);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  int checked = 0;
+  while (checked < 20000) {
+    const std::uint64_t pattern = bits(random);
+    double value;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (!std::isfinite(value)) continue;
+    ++checked;
+    const std::string text = FloatToStrF(value, foundation::ffGeneral, 17, 0, German());
+    const auto back = TryStrToFloat(text, German());
+    ASSERT_TRUE(back.has_value()) << text;
+    ASSERT_EQ(*back, value) << text;
+  }
 }
 
 }  // namespace
