@@ -8,6 +8,7 @@
 #include "catalogue/bild.h"
 #include "catalogue/bohrverfahren_reinigungstyp.h"
 #include "catalogue/db_profil.h"
+#include "catalogue/duebel.h"
 #include "catalogue/duebel_db_utils.h"
 #include "catalogue/duebel_kopfform.h"
 #include "catalogue/land.h"
@@ -147,6 +148,48 @@ std::shared_ptr<IDuebelKopfformList> TDuebelKopfformList::SortBySortOrder(const 
                                                                          bool aAscending) const {
   return Sorted<TDuebelKopfformList>([&](const TDuebelKopfform* a, const TDuebelKopfform* b) {
     return CompareSortOrder(a, b, aProduktpalette, aAscending) < 0;
+  });
+}
+
+// --- families and groups --------------------------------------------------------------------
+
+std::shared_ptr<IFamilieList> TFamilieList::SortByName() const {
+  return Sorted<TFamilieList>(
+      [](const TFamilie* a, const TFamilie* b) { return TDuebelDBUtils::CompareNatural(a->Name(), b->Name()) < 0; });
+}
+
+std::shared_ptr<IFamilieList> TFamilieList::SortByNameTranslated() const {
+  return Sorted<TFamilieList>([](const TFamilie* a, const TFamilie* b) {
+    return TDuebelDBUtils::CompareNatural(a->NameTranslated(), b->NameTranslated()) < 0;
+  });
+}
+
+std::shared_ptr<IDuebelKopfformList> TGruppeList::GetDuebelKopfformList() const {
+  auto result = std::make_shared<TDuebelKopfformList>();
+  for (const TGruppe* gruppe : Items()) result->AddAllNew(gruppe->DuebelKopfformen().get());
+  return result;
+}
+
+std::shared_ptr<ISchraubenfamilieList> TGruppeList::GetSchraubenfamilien() const {
+  auto result = std::make_shared<TSchraubenfamilieList>();
+  for (const TGruppe* gruppe : Items()) result->AddAllNew(gruppe->SchraubenFamilien().get());
+  return result;
+}
+
+std::shared_ptr<IGruppeList> TGruppeList::SortByName() const {
+  return Sorted<TGruppeList>(
+      [](const TGruppe* a, const TGruppe* b) { return TDuebelDBUtils::CompareNatural(a->Name(), b->Name()) < 0; });
+}
+
+std::shared_ptr<IGruppeList> TGruppeList::SortByNameTranslated() const {
+  return Sorted<TGruppeList>([](const TGruppe* a, const TGruppe* b) {
+    return TDuebelDBUtils::CompareNatural(a->NameTranslated(), b->NameTranslated()) < 0;
+  });
+}
+
+std::shared_ptr<IGruppeList> TGruppeList::SortByDisplayName() const {
+  return Sorted<TGruppeList>([](const TGruppe* a, const TGruppe* b) {
+    return TDuebelDBUtils::CompareNatural(a->DisplayName(), b->DisplayName()) < 0;
   });
 }
 
