@@ -1,6 +1,7 @@
 #include "persistence/xpersistence_container.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -356,6 +357,9 @@ void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_vi
     if (fd < 0 && errno != EEXIST) fail(ErrnoText(errno));
   }
   if (fd < 0) fail("No temporary file name is free");
+  // The replacement keeps the permissions of the file it replaces.
+  struct stat previous {};
+  if (::stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) ::fchmod(fd, previous.st_mode & 07777);
 
   auto abandon = [&](int aError) {
     if (fd >= 0) ::close(fd);
@@ -376,6 +380,12 @@ void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_vi
   fd = -1;
   if (closeResult != 0) abandon(errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) abandon(errno);
+  // Make the rename itself durable; a folder that cannot be synchronised does not undo the save.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
 }
 
 // ---- TPersistUtils: container --------------------------------------------------------------------------

@@ -3,14 +3,15 @@
 // the file format forbids (a malformed GUID text) and from a container that inflates beyond its cap.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "persistence/persistence_error.h"
 
 namespace persistence::xPersistence {
 
-class EJsonPersistError : public std::runtime_error {
+class EJsonPersistError : public EPersistenceError {
 public:
-  using std::runtime_error::runtime_error;
+  using EPersistenceError::EPersistenceError;
 };
 
 // A text that cannot be converted to the value a member needs (a GUID text of the wrong form).

@@ -108,6 +108,9 @@ public:
   // Null outside 0..Count-1.
   const TJSONValue* Items(std::size_t aIndex) const;
   TJSONValue* Items(std::size_t aIndex);
+  // The elements in order (each a std::unique_ptr<TJSONValue>, never null).
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
 
 private:
   std::vector<std::unique_ptr<TJSONValue>> FItems;
@@ -130,8 +133,11 @@ public:
   // A null value is ignored and null returned.
   TJSONValue* AddPair(std::string aName, std::unique_ptr<TJSONValue> aValue);
   std::size_t Count() const { return FPairs.size(); }
-  // Null name/value outside 0..Count-1.
+  // Null outside 0..Count-1.
   const TJSONPair* Pairs(std::size_t aIndex) const;
+  // The members in document order.
+  auto begin() const { return FPairs.begin(); }
+  auto end() const { return FPairs.end(); }
   // The first member of that exact name (letter case significant), or null.
   const TJSONValue* GetValue(std::string_view aName) const;
   TJSONValue* GetValue(std::string_view aName);

@@ -130,6 +130,9 @@ public:
 
   TJSONObject& JsonObject() const { return fJsonObject; }
   std::size_t Count() const { return fJsonObject.Count(); }
+  // Enumerates the members (TJSONPair: name and value) in document order.
+  auto begin() const { return fJsonObject.begin(); }
+  auto end() const { return fJsonObject.end(); }
 
   // ---- reading (exact names, the first of two equal names counts) ----
   const TJSONValue* GetJsonValue(std::string_view aName) const { return fJsonObject.GetValue(aName); }
@@ -192,6 +195,9 @@ public:
 
   TJSONArray& JsonArray() const { return fJsonArray; }
   std::size_t Count() const { return fJsonArray.Count(); }
+  // Enumerates the elements in order.
+  auto begin() const { return fJsonArray.begin(); }
+  auto end() const { return fJsonArray.end(); }
 
   const TJSONValue* GetJsonValue(std::size_t aIndex) const { return fJsonArray.Items(aIndex); }
   // True when the array has an element there (see TJsonObjectProxy::GetValue).

@@ -376,6 +376,17 @@ TEST(TPersistUtilsFile, SavesThroughATemporaryFileAndCreatesMissingFolders) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(TPersistUtilsFile, KeepsThePermissionsOfTheFileItReplaces) {
+  test_support::TempDir dir;
+  const auto file = dir.File("config.dat");
+  test_support::WriteFile(file, "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  TPersistUtils::Json_SaveToFile(MakeABObject().get(), file, {});
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(TPersistUtils::_IsCompressed(file));
+}
+
 TEST(TPersistUtilsFile, AFailedSaveLeavesThePreviousFileIntact) {
   test_support::TempDir dir;
   const auto file = dir.File("project.qorvat");

@@ -522,6 +522,9 @@ TEST(TJsonObjectProxy, ReportsMissingHeaderMembersByFalse) {
   EXPECT_FALSE(proxy->GetValue("fversion", version));  // names are case-sensitive
   EXPECT_EQ(version, 0u);
   EXPECT_EQ(proxy->GetValueOrDefault<std::int32_t>("Missing", 17), 17);
+  std::vector<std::string> names;
+  for (const auto& pair : *proxy) names.push_back(pair.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"FVersion", "FSoftware", "FText", "FGuid"}));
   EXPECT_EQ(proxy->GetJsonPair(0).first, "FVersion");
   EXPECT_EQ(proxy->GetJsonPair(9).second, nullptr);
   EXPECT_EQ(proxy->GetObject("FVersion"), nullptr);
