@@ -102,7 +102,8 @@ TFunction::TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunc
 TFunction::TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg, bool AIsOper,
                      int AOperPrec)
     : TExprWord(AName, ADoubleFunc), FNFunctionArg(ANFunctionArg), FIsOper(AIsOper), FOperPrec(AOperPrec) {
-  if (ANFunctionArg > MaxArg || ANFunctionArg < 0) throw EParserException("Too many arguments");
+  if (ANFunctionArg > MaxArg) throw EParserException("Too many arguments");
+  if (ANFunctionArg < 0) throw EParserException("Negative number of arguments");
 }
 
 namespace {

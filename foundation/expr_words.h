@@ -169,7 +169,7 @@ public:
 };
 
 // A function (written before a bracketed argument list) or an operator.
-// More than MaxArg arguments (or fewer than 0) throws EParserException "Too many arguments".
+// More than MaxArg arguments throws EParserException "Too many arguments"; fewer than 0 is refused too.
 class TFunction : public TExprWord {
 public:
   TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg);

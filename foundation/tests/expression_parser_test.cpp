@@ -240,7 +240,20 @@ TEST(TExpressionParser, ComparesStringsAfterLowerCasingTheText) {
   EXPECT_TRUE(parser.GetAsBoolean(index));
 }
 
+// Sets the process-wide number format for one test and puts the previous one back.
+class TProcessFormatGuard {
+public:
+  explicit TProcessFormatGuard(const TFormatSettings& ASettings) : FSaved(foundation::FormatSettings()) {
+    foundation::FormatSettings() = ASettings;
+  }
+  ~TProcessFormatGuard() { foundation::FormatSettings() = FSaved; }
+
+private:
+  TFormatSettings FSaved;
+};
+
 TEST(TExpressionParser, GivesResultsAsBooleanStringAndHexadecimal) {
+  TProcessFormatGuard guard(TFormatSettings::Invariant());
   TExpressionParser parser;
   EXPECT_EQ(parser.GetAsString(parser.AddExpression("1<2")), "True");
   EXPECT_EQ(parser.GetAsString(parser.AddExpression("1>2")), "False");
@@ -253,6 +266,19 @@ TEST(TExpressionParser, GivesResultsAsBooleanStringAndHexadecimal) {
   EXPECT_EQ(parser.GetAsHexadecimal(parser.AddExpression("$ff")), "$FF");
   EXPECT_EQ(parser.GetAsHexadecimal(parser.AddExpression("-1")), "$FFFFFFFFFFFFFFFF");
   EXPECT_THROW(parser.GetAsHexadecimal(parser.AddExpression("1/0")), EParserConvertError);
+  EXPECT_THROW(parser.GetAsString(100), EListError);
+}
+
+TEST(TExpressionParser, WritesResultTextsWithTheProcessDecimalSeparator) {
+  TFormatSettings process = TFormatSettings::Invariant();
+  process.DecimalSeparator = U',';
+  TProcessFormatGuard guard(process);
+  TExpressionParser parser;
+  TFormatSettings own = parser.FormatSettings();
+  EXPECT_EQ(own.DecimalSeparator, U',');  // a new parser starts from the process-wide settings
+  own.DecimalSeparator = U'.';
+  parser.SetFormatSettings(own);
+  EXPECT_EQ(parser.GetAsString(parser.AddExpression("2.5*3")), "7,5");  // not the parser's own separator
 }
 
 TEST(TExpressionParser, FoldsConstantPartsOnlyWhenOptimizing) {
