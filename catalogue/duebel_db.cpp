@@ -415,6 +415,16 @@ std::string TDuebelDB::GetValueAsString(const std::string& aQuery) {
   return query.Fields(0).AsString();
 }
 
+const std::shared_ptr<TLoadGeneration>& TDuebelDB::Generation() {
+  if (!FGeneration) FGeneration = std::make_shared<TLoadGeneration>();
+  return FGeneration;
+}
+
+const std::shared_ptr<TLoadGeneration>& TDuebelDB::BeginGeneration() {
+  FGeneration = std::make_shared<TLoadGeneration>();
+  return FGeneration;
+}
+
 void TDuebelDB::DeleteTables() {
   // Table names are quoted as identifiers, so no name can break the statement.
   std::vector<std::string> statements;

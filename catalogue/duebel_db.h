@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_error.h"
+#include "catalogue/load_generation.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -203,6 +204,11 @@ public:
   // Empties every table of the database (the only writing operation of the catalogue).
   void DeleteTables();
 
+  // The generation the objects of the running load are created in (made on first use).
+  const std::shared_ptr<TLoadGeneration>& Generation();
+  // Starts a new generation for the next load; the previous one lives on while anything keeps it.
+  const std::shared_ptr<TLoadGeneration>& BeginGeneration();
+
 protected:
   // Run a statement; on failure log it (message, then the statement and its parameters) and
   // return false.
@@ -217,6 +223,7 @@ private:
   TLiteQuery* FLiteQueryValue = nullptr;  // the query of the latest value query, owned by the cache
   std::vector<std::string> FErrorLog;
   TQueryList FQueryList;
+  std::shared_ptr<TLoadGeneration> FGeneration;
 };
 
 // A name in double quotes, inner double quotes doubled: safe to put into a statement.
