@@ -604,9 +604,13 @@ void TExpressionParser::DefineFunction(std::string_view AFunctName, TDoubleFunc 
 void TExpressionParser::ReplaceFunction(std::string_view OldName, std::unique_ptr<TExprWord> AFunction) {
   if (!AFunction) throw EParserException("ReplaceFunction needs a word");
   if (AFunction->DoubleFunc() == nullptr) throw EParserException(AFunction->Name() + " has no routine");
-  if (TExprWord* old = FWordTable.Find(OldName); old != nullptr && old->Name() != AFunction->Name()) {
-    if (old->NFunctionArg() != AFunction->NFunctionArg())
+  // Both words the new one takes the place of are checked before anything changes.
+  TExprWord* old = FWordTable.Find(OldName);
+  TExprWord* sameName = FWordTable.Find(AFunction->Name());
+  for (const TExprWord* word : {old, sameName})
+    if (word != nullptr && word->NFunctionArg() != AFunction->NFunctionArg())
       throw EParserError("Cannot replace variable/function NFuntionArg doesn't match");
+  if (old != nullptr && old != sameName) {
     RebindWord(old, AFunction.get());
     FWordTable.AtFree(FWordTable.IndexOf(old));
   }

@@ -328,6 +328,13 @@ TEST(TExpressionParser, RebindsCompiledExpressionsToReplacedFunctions) {
   EXPECT_DOUBLE_EQ(parser.GetResults(index), 2.5);
   EXPECT_DOUBLE_EQ(parser.Evaluate("half(8)"), 4);
   EXPECT_THROW(parser.Evaluate("twice(8)"), EParserException);  // "twice" is gone: an unknown function
+
+  // A new name taken by a word of another argument count: nothing changes.
+  EXPECT_THROW(parser.ReplaceFunction("half", std::make_unique<TFunction>(
+                                                  "max", [](TExpressionRec* r) { r->Res = *r->Args[0]; }, 1)),
+               EParserError);
+  EXPECT_DOUBLE_EQ(parser.GetResults(index), 2.5);
+  EXPECT_DOUBLE_EQ(parser.Evaluate("max(0;3)+half(2)"), 4);
 }
 
 TEST(TExpressionParser, NeverReadsThroughWordsThatWereReplacedOrDropped) {
