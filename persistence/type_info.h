@@ -123,6 +123,9 @@ public:
   // A fresh default value of this type (for properties and list items); Delete frees it.
   virtual void* NewValue() const = 0;
   virtual void DeleteValue(void* value) const = 0;
+  // Gives the value at that address the type's default value (nothing for types that cannot be
+  // assigned, such as embedded objects).
+  virtual void ResetValue(void* value) const { (void)value; }
 
 private:
   TTypeKind FKind;

@@ -358,6 +358,9 @@ public:
   using Base::Base;
   void* NewValue() const override { return TValueOps<V>::New(); }
   void DeleteValue(void* value) const override { TValueOps<V>::Delete(value); }
+  void ResetValue(void* value) const override {
+    if constexpr (std::is_move_assignable_v<V>) *static_cast<V*>(value) = V{};
+  }
 };
 
 template <class V, TIntegerFlavour F = TIntegerFlavour::Plain>
@@ -413,6 +416,7 @@ public:
   }
   void* NewValue() const override { return TValueOps<E>::New(); }
   void DeleteValue(void* value) const override { TValueOps<E>::Delete(value); }
+  void ResetValue(void* value) const override { *static_cast<E*>(value) = E{}; }
 };
 
 template <class S>

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "persistence/xpers_backend_json.h"
+
+namespace {
+
+using namespace persistence::xPers;
+
+std::vector<std::string> KeysOf(const std::vector<TPersistValuePair>& pairs) {
+  std::vector<std::string> keys;
+  for (const auto& p : pairs) keys.push_back(p.first);
+  return keys;
+}
+
+TEST(TPersistValue_Object, ReAddingANameMovesItToTheEndWithTheLaterValue) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("a", 1);
+  root->Add_Number("b", 2);
+  root->Add_Number("a", 3);
+  EXPECT_EQ(root->Keys(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(root->Get_Number("a")->Value(), 3);
+}
+
+TEST(TPersistValue_Object, AddingNullRemovesTheMember) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("a", 1);
+  root->Add_Number("b", 2);
+  EXPECT_EQ(root->Add_PersistValue("a", nullptr), nullptr);
+  EXPECT_EQ(root->Count(), 1u);
+  EXPECT_FALSE(root->HasKey("a"));
+}
+
+TEST(TPersistValue_Object, TypedLookUpsYieldNullForOtherKindsAndMissingNames) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Array("list");
+  EXPECT_EQ(root->Get_Object("list"), nullptr);
+  EXPECT_NE(root->Get_Value("list"), nullptr);
+  EXPECT_EQ(root->Get_Value("missing"), nullptr);
+}
+
+TEST(TPersistValue_Object, SortsMemberNamesInNaturalOrder) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("item10", 1);
+  root->Add_Number("item9", 2);
+  root->Add_Number("Item1", 3);
+  EXPECT_EQ(KeysOf(root->GetAllPairs_Value(true)), (std::vector<std::string>{"Item1", "item9", "item10"}));
+  EXPECT_EQ(KeysOf(root->GetAllPairs_Value(false)), (std::vector<std::string>{"item10", "item9", "Item1"}));
+}
+
+TEST(TPersistValue_Object, ConvertsTypedMembersAndReportsAbsence) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("n", 3.9);
+  root->Add_String("s", "x");
+  std::int32_t n = 0;
+  EXPECT_TRUE(root->GetValue("n", n));
+  EXPECT_EQ(n, 3);
+  // Present but not convertible: true with the default value.
+  EXPECT_TRUE(root->GetValue("s", n));
+  EXPECT_EQ(n, 0);
+  EXPECT_FALSE(root->GetValue("missing", n));
+  EXPECT_EQ(root->GetValueOrDefault<std::int32_t>("missing", 17), 17);
+}
+
+TEST(TPersistValue_Number, TruncatesTowardZeroAndGuardsTheRange) {
+  TPersist persist;
+  EXPECT_EQ(TPersistValue_Number(&persist, -2.7).AsInteger(), -2);
+  EXPECT_EQ(TPersistValue_Number(&persist, 2.7).AsInt64(), 2);
+  EXPECT_EQ(TPersistValue_Number(&persist, 1e300).AsInteger(), INT32_MAX);
+  EXPECT_EQ(TPersistValue_Number(&persist, NAN).AsInteger(), 0);
+}
+
+TEST(TPersistValue_Array, IgnoresNullButKeepsNullElementsOfTheText) {
+  TPersist persist;
+  TPersistValue_Array* array = persist.CreateRootArray();
+  array->Add_PersistValue(nullptr);
+  array->Add_Null();
+  EXPECT_EQ(array->Count(), 1u);
+  EXPECT_EQ(array->Get_Value(5), nullptr);
+}
+
+TEST(TPersistValue_Object, AddNumberWritesNaNAndInfinityAsNull) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("nan", NAN);
+  root->Add_Number("inf", -INFINITY);
+  EXPECT_NE(root->Get_Null("nan"), nullptr);
+  EXPECT_NE(root->Get_Null("inf"), nullptr);
+}
+
+TEST(TPersistValue_Object, ValidationKeysLeaveOutExcludedNamesAndDoNotValidateKeys) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  for (const char* key : {"a", "b", " c", "d", "@Type"}) root->Add_Null(key);
+  root->ExcludeKeyFromValidation("@Type");
+  persistence::TAttributes attributes{std::make_shared<DoNotValidateKeys>("a,b, c")};
+  std::vector<std::string> keys;
+  root->GetKeysForValidation(&attributes, &keys);
+  EXPECT_EQ(keys, (std::vector<std::string>{"d"}));
+  root->GetKeysForValidation(&attributes, nullptr);  // no list: nothing happens
+}
+
+// ---- engine ----
+
+TEST(TPersist, PrintsThePathOfTheCurrentMember) {
+  TPersist persist;
+  EXPECT_EQ(persist.Path_Print(), "");
+  persist.Path_Init("U.TA");
+  EXPECT_EQ(persist.Path_Print(), "\r\nCurrent path: U.TA");
+  persist.Path_Push("FItems");
+  persist.Path_Push(std::size_t{0});
+  persist.Path_Push("FB");
+  EXPECT_EQ(persist.Path_Print(), "\r\nCurrent path: U.TA: FItems[0].FB");
+  persist.Path_Init("U.TB");  // a nested top-level call pushes nothing
+  EXPECT_EQ(persist.Path_Print(), "\r\nCurrent path: U.TA: FItems[0].FB");
+}
+
+TEST(TPersist, ConvertsNamesToCamelCaseOnlyWhenAsked) {
+  struct TCase {
+    const char* Name;
+    const char* Expected;
+  } cases[] = {{"FValue", "fValue"}, {"X", "x"}, {"value", "value"}, {"1st", "1st"}, {"_a", "_a"}, {"", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TPersist::GetConvertedName(c.Name, TPersistNameConversion::pncPascalCase_CamelCase), c.Expected) << c.Name;
+  EXPECT_EQ(TPersist::GetConvertedName("FValue", TPersistNameConversion::pncNone), "FValue");
+}
+
+TEST(TPersist, RegistersTypeRenamingsOnlyForDifferentNames) {
+  TPersist persist;
+  persist.Register_TypeMapping("Unit.TOld", "unit.told");
+  EXPECT_EQ(persist.GetMappedTypeName("Unit.TOld"), "Unit.TOld");
+  persist.Register_TypeMapping("Unit.TOld", "Unit.TNew");
+  EXPECT_EQ(persist.GetMappedTypeName("UNIT.TOLD"), "Unit.TNew");
+}
+
+TEST(TPersistInstanceOptions, MergesOnlyFieldsThatAreNotUnchanged) {
+  const auto documents = TPersistInstanceOptions::FromWord(0x02000101);
+  EXPECT_EQ(MergePersistInstanceOptions(documents, TPersistInstanceOptions{}), documents);
+  const auto merged = MergePersistInstanceOptions(documents, TPersistInstanceOptions::Create(TPersistInstanceCreate::picCreateIfNil));
+  EXPECT_EQ(merged.AsWord(), 0x02010101u);
+}
+
+TEST(TPersistUtils, WritesDateTimesWithoutTheTimeAtExactlyMidnight) {
+  const double day = *persistence::EncodeDateTime(2024, 2, 29);
+  EXPECT_EQ(TPersist::TUtils::String_FromDateTime(day, nullptr), "2024-02-29");
+  EXPECT_EQ(TPersist::TUtils::String_FromDateTime(day + 1.0 / 86400000.0, nullptr), "2024-02-29 00:00:00.001");
+  EXPECT_EQ(TPersist::TUtils::String_FromTime(0.75, nullptr), "18:00:00.000");
+  EXPECT_EQ(TPersist::TUtils::String_ToDateTime("2024-02-29 00:00:00.001", nullptr), day + 1.0 / 86400000.0);
+  EXPECT_EQ(TPersist::TUtils::String_ToDate("2024-02-30", nullptr), 0.0);  // impossible date: the zero value
+}
+
+TEST(TPersistUtils, WritesIsoDatesWhenAsked) {
+  TPersist persist;
+  persist.Options().PersistDateTimeAsIsoString = true;
+  const double value = *persistence::EncodeDateTime(2020, 1, 2, 3, 4, 5, 6);
+  EXPECT_EQ(TPersist::TUtils::String_FromDateTime(value, &persist), "2020-01-02T03:04:05.006Z");
+  EXPECT_NEAR(TPersist::TUtils::String_ToDateTime("2020-01-02T05:04:05.006+02:00", &persist), value, 1e-9);
+}
+
+TEST(TPersistUtils, RaisesDateErrorsOnlyUnderItsDiagnostic) {
+  TPersist persist;
+  persist.Options().Diag_DateTimeConvertError = true;
+  try {
+    TPersist::TUtils::String_ToDate("soon", &persist);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "TPersist.TUtils.String_ToDate: String could not be converted to date (soon)");
+  }
+}
+
+TEST(TPersistUtils, ParsesDecimalTextsWithAPointOnly) {
+  EXPECT_EQ(TPersist::TUtils::String_ToDouble("-1.5e3", nullptr), -1500.0);
+  EXPECT_TRUE(std::isnan(TPersist::TUtils::String_ToDouble("1,5", nullptr)));
+  EXPECT_TRUE(std::isnan(TPersist::TUtils::String_ToDouble("inf", nullptr)));
+}
+
+TEST(TPersistUtils, EncodesBase64InLinesOf76AndSkipsForeignCharactersWhenDecoding) {
+  std::vector<std::uint8_t> bytes(60, 0xFF);  // 80 Base64 characters
+  const std::string text = TPersist::TUtils::SaveStreamToBase64String(bytes, true, "");
+  EXPECT_EQ(text.substr(0, 13), "data:;base64,");
+  EXPECT_EQ(text.substr(13 + 76, 2), "\r\n");
+  std::vector<std::uint8_t> decoded;
+  TPersist::TUtils::LoadStreamFromBase64String(text, decoded);
+  EXPECT_EQ(decoded, bytes);
+  EXPECT_FALSE(TPersist::TUtils::IsBase64String("data:image/png;base64,AAAA"));
+}
+
+}  // namespace

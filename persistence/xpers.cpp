@@ -1,0 +1,465 @@
+// Engine of the calculation-document persistence: options, registries, names, path, diagnostics and
+// the text conversions of dates, numbers and Base64.
+#include "persistence/xpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace persistence::xPers {
+namespace {
+
+constexpr const char* cLineBreak = "\r\n";
+
+std::string LowerText(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+struct TGlobalState {
+  std::map<std::string, TRecordInterceptorClass> RecordInterceptors;
+  std::map<std::string, TInstanceInterceptorClass> InstanceInterceptors;
+  std::map<std::string, std::string> TypeMap;
+  TPersist::TOptions Options;
+
+  TGlobalState() {
+    RecordInterceptors[TypeInfoOf<TGUID>().QualifiedName()] = InterceptorClass<TGuidInterceptor>();
+  }
+};
+
+TGlobalState& Global() {
+  static TGlobalState* state = new TGlobalState();
+  return *state;
+}
+
+const TPersist::TOptions& OptionsOf(const TPersist* aPersist) {
+  return aPersist ? aPersist->Options() : Global().Options;
+}
+
+std::string Pad(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  return digits;
+}
+
+std::string FormatDate(const TDateTimeParts& p) { return Pad(p.Year, 4) + "-" + Pad(p.Month, 2) + "-" + Pad(p.Day, 2); }
+std::string FormatTime(const TDateTimeParts& p) {
+  return Pad(p.Hour, 2) + ":" + Pad(p.Minute, 2) + ":" + Pad(p.Second, 2) + "." + Pad(p.Millisecond, 3);
+}
+
+// Reads an unsigned decimal of 1..maxDigits digits at pos.
+bool ReadNumber(std::string_view text, std::size_t& pos, int maxDigits, int& value) {
+  const std::size_t start = pos;
+  value = 0;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && static_cast<int>(pos - start) < maxDigits) {
+    value = value * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  return pos > start;
+}
+
+bool ParseDatePart(std::string_view text, std::size_t& pos, int& y, int& m, int& d) {
+  return ReadNumber(text, pos, 4, y) && pos < text.size() && text[pos++] == '-' && ReadNumber(text, pos, 2, m) &&
+         pos < text.size() && text[pos++] == '-' && ReadNumber(text, pos, 2, d);
+}
+
+// hh:nn[:ss[.zzz]]
+bool ParseTimePart(std::string_view text, std::size_t& pos, int& h, int& n, int& s, int& z) {
+  s = z = 0;
+  if (!ReadNumber(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':' || !ReadNumber(text, pos, 2, n))
+    return false;
+  if (pos < text.size() && text[pos] == ':') {
+    ++pos;
+    if (!ReadNumber(text, pos, 2, s)) return false;
+    if (pos < text.size() && text[pos] == '.') {
+      ++pos;
+      const std::size_t start = pos;
+      if (!ReadNumber(text, pos, 3, z)) return false;
+      for (std::size_t i = pos - start; i < 3; ++i) z *= 10;  // ".5" is 500 ms
+    }
+  }
+  return true;
+}
+
+[[noreturn]] void RaiseDateError(const char* function, const char* what, const std::string& text, const TPersist* p) {
+  throw EConvertError(std::string("TPersist.TUtils.") + function + ": String could not be converted to " + what + " (" +
+                      text + ")" + (p ? p->Path_Print() : std::string()));
+}
+
+double DateResult(std::optional<double> value, const char* function, const char* what, const std::string& text,
+                  const TPersist* p) {
+  if (value) return *value;
+  if (OptionsOf(p).Diag_DateTimeConvertError) RaiseDateError(function, what, text, p);
+  return 0.0;
+}
+
+std::optional<double> ParseIso(std::string_view text) {
+  std::size_t pos = 0;
+  int y, m, d, h = 0, n = 0, s = 0, z = 0;
+  if (!ParseDatePart(text, pos, y, m, d)) return std::nullopt;
+  int offsetMinutes = 0;
+  if (pos < text.size() && text[pos] == 'T') {
+    ++pos;
+    if (!ParseTimePart(text, pos, h, n, s, z)) return std::nullopt;
+    if (pos < text.size() && text[pos] == 'Z') {
+      ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+      const int sign = text[pos++] == '-' ? -1 : 1;
+      int oh = 0, om = 0;
+      if (!ReadNumber(text, pos, 2, oh)) return std::nullopt;
+      if (pos < text.size() && text[pos] == ':') ++pos;
+      if (pos < text.size() && !ReadNumber(text, pos, 2, om)) return std::nullopt;
+      offsetMinutes = sign * (oh * 60 + om);
+    }
+  }
+  if (pos != text.size()) return std::nullopt;
+  std::optional<double> value = EncodeDateTime(y, m, d, h, n, s, z);
+  if (!value) return std::nullopt;
+  // The text gives local time at the offset; the value is UTC.
+  if (offsetMinutes != 0) *value -= offsetMinutes / 1440.0;
+  return value;
+}
+
+constexpr char cBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+DoNotValidateKeys::DoNotValidateKeys(const std::string& aKeys) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = aKeys.find(',', start);
+    fKeys.push_back(aKeys.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+// ---- engine life ----
+
+TPersist::TPersist() { fOptions = Global().Options; }
+TPersist::~TPersist() = default;
+
+TPersist::TOptions& TPersist::DefaultOptions() { return Global().Options; }
+
+TPersistValue_Object* TPersist::CreateRootObject() {
+  fOwnedItems.push_back(std::make_unique<TPersistValue_Object>(this));
+  return static_cast<TPersistValue_Object*>(fOwnedItems.back().get());
+}
+
+TPersistValue_Array* TPersist::CreateRootArray() {
+  fOwnedItems.push_back(std::make_unique<TPersistValue_Array>(this));
+  return static_cast<TPersistValue_Array*>(fOwnedItems.back().get());
+}
+
+TPersistValue_Object* TPersist::AdoptRootObject(std::unique_ptr<TPersistValue_Object> aRoot) {
+  if (!aRoot) return nullptr;
+  fOwnedItems.push_back(std::move(aRoot));
+  return static_cast<TPersistValue_Object*>(fOwnedItems.back().get());
+}
+
+void TPersist::ClearCache() { fOwnedItems.clear(); }
+
+// ---- names ----
+
+std::string TPersist::GetConvertedName(const std::string& aName, TPersistNameConversion aNameConversion) {
+  if (aNameConversion != TPersistNameConversion::pncPascalCase_CamelCase || aName.empty()) return aName;
+  std::string result = aName;
+  if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
+  return result;
+}
+
+std::string TPersist::JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes) const {
+  if (const auto* persist = FindAttribute<Persist>(aAttributes); persist && !persist->Name().empty())
+    return persist->Name();
+  return GetConvertedName(aDeclaredName);
+}
+
+void TPersist::Register_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName) {
+  if (aOldQualifiedName.empty() || LowerText(aOldQualifiedName) == LowerText(aNewQualifiedName)) return;
+  fTypeMap[LowerText(aOldQualifiedName)] = aNewQualifiedName;
+}
+void TPersist::Unregister_TypeMapping(const std::string& aOldQualifiedName) { fTypeMap.erase(LowerText(aOldQualifiedName)); }
+void TPersist::Register_Global_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName) {
+  if (aOldQualifiedName.empty() || LowerText(aOldQualifiedName) == LowerText(aNewQualifiedName)) return;
+  Global().TypeMap[LowerText(aOldQualifiedName)] = aNewQualifiedName;
+}
+void TPersist::Unregister_Global_TypeMapping(const std::string& aOldQualifiedName) {
+  Global().TypeMap.erase(LowerText(aOldQualifiedName));
+}
+
+std::string TPersist::GetMappedTypeName(const std::string& aQualifiedName) const {
+  const std::string key = LowerText(aQualifiedName);
+  if (auto it = fTypeMap.find(key); it != fTypeMap.end()) return it->second;
+  if (auto it = Global().TypeMap.find(key); it != Global().TypeMap.end()) return it->second;
+  return aQualifiedName;
+}
+
+// ---- interceptors ----
+
+void TPersist::Register_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor) {
+  if (aInterceptor) fRecordInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+}
+void TPersist::Register_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor) {
+  if (aInterceptor) fInstanceInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+}
+void TPersist::Unregister_RecordInterceptor(const TTypeInfo* aType) {
+  fRecordInterceptors.erase(aType ? aType->QualifiedName() : std::string());
+}
+void TPersist::Unregister_InstanceInterceptor(const TTypeInfo* aType) {
+  fInstanceInterceptors.erase(aType ? aType->QualifiedName() : std::string());
+}
+void TPersist::Register_Global_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor) {
+  if (aInterceptor) Global().RecordInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+}
+void TPersist::Register_Global_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor) {
+  if (aInterceptor) Global().InstanceInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+}
+void TPersist::Unregister_Global_RecordInterceptor(const TTypeInfo* aType) {
+  Global().RecordInterceptors.erase(aType ? aType->QualifiedName() : std::string());
+}
+void TPersist::Unregister_Global_InstanceInterceptor(const TTypeInfo* aType) {
+  Global().InstanceInterceptors.erase(aType ? aType->QualifiedName() : std::string());
+}
+
+TRecordInterceptorClass TPersist::GetRecordInterceptorClass(const TTypeInfo* aType,
+                                                            const TAttributes* aMemberAttributes) const {
+  if (!aType) return nullptr;
+  if (aMemberAttributes)
+    if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes); a && a->RecordInterceptorClass())
+      return a->RecordInterceptorClass();
+  if (auto it = fRecordInterceptors.find(aType->QualifiedName()); it != fRecordInterceptors.end()) return it->second;
+  if (auto it = Global().RecordInterceptors.find(aType->QualifiedName()); it != Global().RecordInterceptors.end())
+    return it->second;
+  return nullptr;
+}
+
+TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo* aClass,
+                                                                const TAttributes* aMemberAttributes) const {
+  if (!aClass) return nullptr;
+  if (aMemberAttributes)
+    if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes); a && a->InstanceInterceptorClass())
+      return a->InstanceInterceptorClass();
+  if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass->Attributes()); a && a->InstanceInterceptorClass())
+    return a->InstanceInterceptorClass();
+  if (fInstanceInterceptors.empty() && Global().InstanceInterceptors.empty()) return nullptr;
+  for (const TClassInfo* c = aClass; c; c = c->Parent()) {
+    if (auto it = fInstanceInterceptors.find(c->QualifiedName()); it != fInstanceInterceptors.end()) return it->second;
+    if (auto it = Global().InstanceInterceptors.find(c->QualifiedName()); it != Global().InstanceInterceptors.end())
+      return it->second;
+  }
+  return nullptr;
+}
+
+// ---- path ----
+
+void TPersist::Path_Init(const std::string& aTypeName) {
+  if (fCurrentPath.empty()) fCurrentPath.push_back(aTypeName + ": ");
+}
+
+std::string TPersist::Path_Print() const {
+  std::string text;
+  for (const std::string& element : fCurrentPath) {
+    if (!element.empty() && element.front() == '[')
+      while (!text.empty() && text.back() == '.') text.pop_back();
+    text += element;
+    if (!element.ends_with(": ")) text += '.';
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == ':' || text.back() == '.')) text.pop_back();
+  if (text.empty()) return text;
+  return std::string(cLineBreak) + "Current path: " + text;
+}
+
+// ---- diagnostics ----
+
+std::string TPersist::Diag_Trace(const TClassInfo* aObjectClass, const std::string* aName,
+                                 const std::string* aMemberName) const {
+  std::string trace;
+  if (aObjectClass) trace += std::string(cLineBreak) + "Class: " + aObjectClass->QualifiedName();
+  if (aMemberName) {
+    trace += std::string(cLineBreak) + "Field or property: " + *aMemberName;
+    if (aName && *aName != *aMemberName) trace += " alias " + *aName;
+  } else if (aName) {
+    trace += std::string(cLineBreak) + "Field or property: " + *aName;
+  }
+  return trace + Path_Print();
+}
+
+void TPersist::Diag_UnhandledFieldOrPropType(const std::string& aFunctionName, const std::string& aTypeName,
+                                             const std::string* aMemberName) {
+  throw EUnhandledFieldOrPropType("xPersistence: Unsupported type " + aTypeName + " in " + aFunctionName +
+                                  Diag_Trace(nullptr, nullptr, aMemberName));
+}
+
+void TPersist::Diag_WarnIfList(TInstance aObject, const std::string& aName, const std::string* aMemberName) {
+  if (fOptions.Diag_ListTypeError && IsList(aObject))
+    throw EListTypeError("xPersistence: Missing [PersistList]" + Diag_Trace(aObject.Class, &aName, aMemberName));
+}
+
+void TPersist::Diag_WarnIfObjectList(TInstance aObject, const std::string& aName, const std::string* aMemberName) {
+  if (fOptions.Diag_ListTypeError && IsObjectList(aObject))
+    throw EListTypeError("xPersistence: Missing [PersistObjectList]" + Diag_Trace(aObject.Class, &aName, aMemberName));
+}
+
+void TPersist::Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName, const std::string* aMemberName) {
+  if (!fOptions.Diag_InfiniteLoop || !aObject) return;
+  if (++fKnownObjects[aObject.Self] > 500)
+    throw EInfiniteLoop("xPersistence: Infinite loop" + Diag_Trace(aObject.Class, &aName, aMemberName));
+}
+
+void TPersist::Validation_RequiredFieldOrPropMissing(const TClassInfo* aObjectClass, const std::string* aName,
+                                                     const std::string* aMemberName,
+                                                     const TAttributes* aMemberAttributes) {
+  if (aMemberAttributes && FindAttribute<DoNotValidate>(*aMemberAttributes)) return;
+  throw EMissingDataForFieldOrProp("xPersistence: Required field or prop is missing or of wrong type" +
+                                   Diag_Trace(aObjectClass, aName, aMemberName));
+}
+
+void TPersist::Validation_UnusedData(const std::vector<std::string>& aUnusedKeys, const TClassInfo* aObjectClass) {
+  std::string keys;
+  for (const std::string& key : aUnusedKeys) keys += (keys.empty() ? "" : ", ") + key;
+  throw EUnusedData("xPersistence: Unused data" + std::string(cLineBreak) + "Keys: " + keys +
+                    Diag_Trace(aObjectClass, nullptr, nullptr));
+}
+
+// ---- text conversions ----
+
+std::string TPersist::TUtils::String_FromDate(double aValue, const TPersist* aPersist) {
+  const auto parts = DecodeDateTime(aValue);
+  if (!parts) return std::string();
+  if (OptionsOf(aPersist).PersistDateTimeAsIsoString) return FormatDate(*parts) + "T" + FormatTime(*parts) + "Z";
+  return FormatDate(*parts);
+}
+
+std::string TPersist::TUtils::String_FromDateTime(double aValue, const TPersist* aPersist) {
+  const auto parts = DecodeDateTime(aValue);
+  if (!parts) return std::string();
+  if (OptionsOf(aPersist).PersistDateTimeAsIsoString) return FormatDate(*parts) + "T" + FormatTime(*parts) + "Z";
+  if (parts->Hour == 0 && parts->Minute == 0 && parts->Second == 0 && parts->Millisecond == 0) return FormatDate(*parts);
+  return FormatDate(*parts) + " " + FormatTime(*parts);
+}
+
+std::string TPersist::TUtils::String_FromTime(double aValue, const TPersist*) {
+  const auto parts = DecodeDateTime(aValue);
+  if (!parts) return std::string();
+  return FormatTime(*parts);
+}
+
+double TPersist::TUtils::String_ToDate(const std::string& aValue, const TPersist* aPersist) {
+  std::optional<double> value;
+  if (OptionsOf(aPersist).PersistDateTimeAsIsoString) {
+    value = ParseIso(aValue);
+  } else {
+    std::size_t pos = 0;
+    int y, m, d;
+    if (ParseDatePart(aValue, pos, y, m, d) && pos == aValue.size()) value = EncodeDateTime(y, m, d);
+  }
+  return DateResult(value, "String_ToDate", "date", aValue, aPersist);
+}
+
+double TPersist::TUtils::String_ToDateTime(const std::string& aValue, const TPersist* aPersist) {
+  std::optional<double> value;
+  if (OptionsOf(aPersist).PersistDateTimeAsIsoString) {
+    value = ParseIso(aValue);
+  } else {
+    std::size_t pos = 0;
+    int y, m, d, h = 0, n = 0, s = 0, z = 0;
+    bool ok = ParseDatePart(aValue, pos, y, m, d);
+    if (ok && pos < aValue.size()) ok = aValue[pos++] == ' ' && ParseTimePart(aValue, pos, h, n, s, z);
+    if (ok && pos == aValue.size()) value = EncodeDateTime(y, m, d, h, n, s, z);
+  }
+  return DateResult(value, "String_ToDateTime", "datetime", aValue, aPersist);
+}
+
+double TPersist::TUtils::String_ToTime(const std::string& aValue, const TPersist* aPersist) {
+  std::optional<double> value;
+  std::size_t pos = 0;
+  int h, n, s, z;
+  if (ParseTimePart(aValue, pos, h, n, s, z) && pos == aValue.size()) {
+    value = EncodeDateTime(1899, 12, 30, h, n, s, z);
+  }
+  return DateResult(value, "String_ToTime", "time", aValue, aPersist);
+}
+
+double TPersist::TUtils::String_ToDouble(const std::string& aValue, const TPersist* aPersist) {
+  std::string_view text = aValue;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // Only digits, one sign, "." and an exponent: no "inf", "nan" or hexadecimal forms.
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+  });
+  double value = 0.0;
+  if (plain) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size()) return value;
+  }
+  if (OptionsOf(aPersist).Diag_NumberConvertError)
+    throw EConvertError("TPersist.TUtils.String_ToDouble: String could not be converted to float (" + aValue + ")" +
+                        (aPersist ? aPersist->Path_Print() : std::string()));
+  return std::nan("");
+}
+
+std::string TPersist::TUtils::SaveStreamToBase64String(const std::vector<std::uint8_t>& aSource,
+                                                       bool aIncludeDataUriPreamble, std::string_view aMediaType) {
+  std::string encoded;
+  encoded.reserve(aSource.size() / 3 * 4 + 8);
+  std::size_t lineLength = 0;
+  auto put = [&](char c) {
+    if (lineLength == 76) {
+      encoded += "\r\n";
+      lineLength = 0;
+    }
+    encoded += c;
+    ++lineLength;
+  };
+  std::size_t i = 0;
+  for (; i + 2 < aSource.size(); i += 3) {
+    const std::uint32_t v = (aSource[i] << 16) | (aSource[i + 1] << 8) | aSource[i + 2];
+    put(cBase64Alphabet[(v >> 18) & 63]);
+    put(cBase64Alphabet[(v >> 12) & 63]);
+    put(cBase64Alphabet[(v >> 6) & 63]);
+    put(cBase64Alphabet[v & 63]);
+  }
+  if (i + 1 == aSource.size()) {
+    const std::uint32_t v = aSource[i] << 16;
+    put(cBase64Alphabet[(v >> 18) & 63]);
+    put(cBase64Alphabet[(v >> 12) & 63]);
+    put('=');
+    put('=');
+  } else if (i + 2 == aSource.size()) {
+    const std::uint32_t v = (aSource[i] << 16) | (aSource[i + 1] << 8);
+    put(cBase64Alphabet[(v >> 18) & 63]);
+    put(cBase64Alphabet[(v >> 12) & 63]);
+    put(cBase64Alphabet[(v >> 6) & 63]);
+    put('=');
+  }
+  if (!aIncludeDataUriPreamble) return encoded;
+  return "data:" + std::string(aMediaType) + ";base64," + encoded;
+}
+
+void TPersist::TUtils::LoadStreamFromBase64String(std::string_view aSourceBase64String, std::vector<std::uint8_t>& aTarget) {
+  if (aSourceBase64String.starts_with("data:;base64,")) aSourceBase64String.remove_prefix(13);
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (char c : aSourceBase64String) {
+    int v;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else continue;  // line breaks, padding and anything else are skipped
+    buffer = (buffer << 6) | static_cast<std::uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      aTarget.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFF));
+    }
+  }
+}
+
+}  // namespace persistence::xPers

@@ -1,0 +1,200 @@
+// The engine of the calculation-document persistence: one TPersist per write or load carries the
+// options, interceptor registries, type renamings, the member path used in messages, the visit counts
+// of the loop check and the value converters between typed values and the value tree.
+// Errors: with the default options nothing is raised for bad data (members are skipped or left as
+// they were); the diagnostic options raise the exceptions of xpers_errors.h. Not thread-safe: an
+// engine belongs to one walk; the process-wide registries are filled at start-up.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "persistence/xpers_errors.h"
+#include "persistence/xpers_interceptor.h"
+#include "persistence/xpers_value.h"
+
+namespace persistence::xPers {
+
+class TPersist {
+public:
+  class TOptions {
+  public:
+    TOptions() { Reset(); }
+    void Reset() { *this = TOptions(0); }
+    void Assign(const TOptions* aSource) { *this = aSource ? *aSource : TOptions(); }
+
+    bool AutoList_RequireAttributes;
+    bool AutoList_Compact;
+    bool PersistEnumAsString;
+    bool PersistSetAsArray;
+    bool PersistDateTimeAsIsoString;
+    bool PersistInfinityAsString;
+    bool PersistNanAsString;
+    bool AllowLoadFromUntyped;
+    TPersistNameConversion NameConversion;
+    std::string NameItemsArray;
+    std::string NameTypeString;
+    bool Diag_NumberConvertError, Diag_DateTimeConvertError, Diag_EnumConvertError, Diag_UnhandledFieldOrPropType,
+        Diag_TypeNotFound, Diag_ListTypeError, Diag_InfiniteLoop, Diag_NoDefaultConstructor,
+        Diag_SuspiciousConstructorChain, Diag_NoInterfaceInterceptor;
+    bool Validation_AllFieldsOrPropsRequired, Validation_NoUnusedData;
+
+  private:
+    explicit TOptions(int)
+        : AutoList_RequireAttributes(false), AutoList_Compact(false), PersistEnumAsString(true),
+          PersistSetAsArray(false), PersistDateTimeAsIsoString(false), PersistInfinityAsString(false),
+          PersistNanAsString(false), AllowLoadFromUntyped(false), NameConversion(TPersistNameConversion::pncNone),
+          NameItemsArray("@Items"), NameTypeString("@Type"), Diag_NumberConvertError(false),
+          Diag_DateTimeConvertError(false), Diag_EnumConvertError(false), Diag_UnhandledFieldOrPropType(false),
+          Diag_TypeNotFound(false), Diag_ListTypeError(false), Diag_InfiniteLoop(false),
+          Diag_NoDefaultConstructor(false), Diag_SuspiciousConstructorChain(false), Diag_NoInterfaceInterceptor(false),
+          Validation_AllFieldsOrPropsRequired(false), Validation_NoUnusedData(false) {}
+  };
+
+  // Text conversions of dates, numbers and Base64 (with the engine's options, or the process-wide
+  // defaults when aPersist is null).
+  struct TUtils {
+    static std::string String_FromDate(double aValue, const TPersist* aPersist);
+    static std::string String_FromDateTime(double aValue, const TPersist* aPersist);
+    static std::string String_FromTime(double aValue, const TPersist* aPersist);
+    static double String_ToDate(const std::string& aValue, const TPersist* aPersist);
+    static double String_ToDateTime(const std::string& aValue, const TPersist* aPersist);
+    static double String_ToTime(const std::string& aValue, const TPersist* aPersist);
+    static double String_ToDouble(const std::string& aValue, const TPersist* aPersist);
+    static bool String_ToBoolean(std::string_view aValue) { return aValue == "true"; }
+    static std::string String_FromBoolean(bool aValue) { return aValue ? "true" : "false"; }
+    static std::string SaveStreamToBase64String(const std::vector<std::uint8_t>& aSource, bool aIncludeDataUriPreamble,
+                                                std::string_view aMediaType);
+    static void LoadStreamFromBase64String(std::string_view aSourceBase64String, std::vector<std::uint8_t>& aTarget);
+    static bool IsBase64String(std::string_view aString) { return aString.starts_with("data:;base64,"); }
+  };
+
+  TPersist();
+  TPersist(const TPersist&) = delete;
+  TPersist& operator=(const TPersist&) = delete;
+  ~TPersist();
+
+  // The process-wide default options every new engine copies.
+  static TOptions& DefaultOptions();
+
+  TOptions& Options() { return fOptions; }
+  const TOptions& Options() const { return fOptions; }
+  TPersistValue_Object* CreateRootObject();
+  TPersistValue_Array* CreateRootArray();
+  // Takes a root node made elsewhere (by a parser) into the engine's ownership.
+  TPersistValue_Object* AdoptRootObject(std::unique_ptr<TPersistValue_Object> aRoot);
+  void ClearCache();
+
+  // ---- names ----
+  std::string GetConvertedName(const std::string& aName) const { return GetConvertedName(aName, fOptions.NameConversion); }
+  static std::string GetConvertedName(const std::string& aName, TPersistNameConversion aNameConversion);
+  // The JSON name of a member: the Persist attribute's name, else the converted declared name.
+  std::string JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes) const;
+  void Register_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
+  void Unregister_TypeMapping(const std::string& aOldQualifiedName);
+  static void Register_Global_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
+  static void Unregister_Global_TypeMapping(const std::string& aOldQualifiedName);
+  std::string GetMappedTypeName(const std::string& aQualifiedName) const;
+
+  // ---- interceptors (keyed by qualified type name) ----
+  void Register_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor);
+  void Register_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor);
+  void Unregister_RecordInterceptor(const TTypeInfo* aType);
+  void Unregister_InstanceInterceptor(const TTypeInfo* aType);
+  static void Register_Global_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor);
+  static void Register_Global_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor);
+  static void Unregister_Global_RecordInterceptor(const TTypeInfo* aType);
+  static void Unregister_Global_InstanceInterceptor(const TTypeInfo* aType);
+  TRecordInterceptorClass GetRecordInterceptorClass(const TTypeInfo* aType, const TAttributes* aMemberAttributes) const;
+  // Walks up the class's ancestors (engine before process-wide registry at each step).
+  TInstanceInterceptorClass GetInstanceInterceptorClass(const TClassInfo* aClass, const TAttributes* aMemberAttributes) const;
+
+  // ---- path ----
+  void Path_Init(const std::string& aTypeName);
+  void Path_Push(std::string aName) { fCurrentPath.push_back(std::move(aName)); }
+  void Path_Push(std::size_t aIndex) { fCurrentPath.push_back("[" + std::to_string(aIndex) + "]"); }
+  void Path_Pop() {
+    if (!fCurrentPath.empty()) fCurrentPath.pop_back();
+  }
+  std::string Path_Print() const;
+
+  // ---- diagnostics ----
+  [[noreturn]] void Diag_UnhandledFieldOrPropType(const std::string& aFunctionName, const std::string& aTypeName,
+                                                  const std::string* aMemberName);
+  void Diag_WarnIfList(TInstance aObject, const std::string& aName, const std::string* aMemberName);
+  void Diag_WarnIfObjectList(TInstance aObject, const std::string& aName, const std::string* aMemberName);
+  void Diag_InfiniteLoopReset() { fKnownObjects.clear(); }
+  void Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName, const std::string* aMemberName);
+  // Raises EMissingDataForFieldOrProp unless the member carries DoNotValidate.
+  void Validation_RequiredFieldOrPropMissing(const TClassInfo* aObjectClass, const std::string* aName,
+                                             const std::string* aMemberName, const TAttributes* aMemberAttributes);
+  void Validation_UnusedData(const std::vector<std::string>& aUnusedKeys, const TClassInfo* aObjectClass);
+  // "\r\nClass: …", "\r\nField or property: …[ alias …]" and the path text.
+  std::string Diag_Trace(const TClassInfo* aObjectClass, const std::string* aName, const std::string* aMemberName) const;
+
+  // ---- writing: typed values to nodes (null when there is nothing to write) ----
+  std::unique_ptr<TPersistValue> FromNull();
+  std::unique_ptr<TPersistValue> FromBoolean(bool aValue);
+  std::unique_ptr<TPersistValue> FromInteger(std::int64_t aValue);
+  std::unique_ptr<TPersistValue> FromColor(std::int32_t aValue);
+  std::unique_ptr<TPersistValue> FromDouble(double aValue);
+  std::unique_ptr<TPersistValue> FromFloat(double aValue, TFloatFlavour aFlavour = TFloatFlavour::Double);
+  std::unique_ptr<TPersistValue> FromString(std::string aValue);
+  std::unique_ptr<TPersistValue> FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType);
+  std::unique_ptr<TPersistValue> FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
+                                         bool aEmptyAsEmptyText = false);
+  std::unique_ptr<TPersistValue> FromBytes(std::vector<std::uint8_t> aValue);
+  std::unique_ptr<TPersistValue> FromValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField);
+  std::unique_ptr<TPersistValue> FromValue_Property(TInstance aInstance, const TPropertyInfo& aProperty);
+
+  // ---- loading: nodes to typed values; false leaves the target unchanged ----
+  bool TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue, const TFieldInfo* aField,
+                  const TAttributes* aMemberAttributes = nullptr);
+  bool ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeInfo& aType, std::int64_t& aValue);
+  bool ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue);
+  bool ToFloatDirect(const TPersistValue* aSource, TFloatFlavour aFlavour, double& aValue);
+  bool ToBooleanDirect(const TPersistValue* aSource, bool& aValue);
+  bool ToStringDirect(const TPersistValue* aSource, std::string& aValue);
+  bool ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo& aType, std::int64_t& aValue);
+  // The taken element ordinals and names, in the order of the names.
+  bool ToSetElements(const TPersistValue* aSource, const TEnumInfo& aElementType, const std::string& aSetName,
+                     bool aAllowBigSets, std::vector<int>& aElementsInt, std::vector<std::string>& aElementsString);
+  bool ToSetDirect(const TPersistValue* aSource, const TSetInfo& aType, std::vector<int>& aValue);
+  bool TryToArray(const TPersistValue* aSource, const TArrayInfo& aType, void* aValue);
+  bool TryToRecord(const TPersistValue* aSource, const TRecordInfo& aType, void* aValue, const TAttributes* aMemberAttributes);
+
+  // ---- objects ----
+  // A new instance of the class, or a null instance (ENoDefaultConstructor under its option).
+  TInstance CreateInstance(const TClassInfo* aInstanceType);
+  static bool IsList(TInstance aObject);
+  static bool IsObjectList(TInstance aObject);
+
+private:
+  friend class TPersistValue_Object;
+  std::map<std::string, TRecordInterceptorClass> fRecordInterceptors;
+  std::map<std::string, TInstanceInterceptorClass> fInstanceInterceptors;
+  std::map<std::string, std::string> fTypeMap;  // lower-case old name to new name
+  TOptions fOptions;
+  std::vector<std::unique_ptr<TPersistValue>> fOwnedItems;
+  std::unordered_map<const void*, int> fKnownObjects;
+  std::vector<std::string> fCurrentPath;
+};
+
+// The walks between objects and value trees, shared by every back end.
+class TPersist_Abstract {
+public:
+  // Writes the object into an existing root node (its engine supplies options and registries).
+  static void Object_SaveToPersistObject(TInstance aSourceObject, TPersistValue_Object* aTargetPersistObject,
+                                         TPersistInstanceOptions aInstanceOptions);
+  // Fills the object from the node; false only when no node is given.
+  static bool Object_LoadFromPersistObject(TPersistValue_Object* aSourcePersistObject, TInstance aTargetObject,
+                                           TPersistInstanceOptions aInstanceOptions);
+  static std::unique_ptr<TPersist> MakePersist() { return std::make_unique<TPersist>(); }
+};
+
+}  // namespace persistence::xPers

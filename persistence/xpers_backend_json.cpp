@@ -1,0 +1,549 @@
+// JSON back ends of the calculation-document persistence: printing value trees, parsing JSON text
+// (RapidJSON's SAX reader feeds the tree directly) and the compressed-or-plain container.
+#include "persistence/xpers_backend_json.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+namespace persistence::xPers {
+namespace {
+
+constexpr std::array<unsigned char, 4> cSignature = {0xDC, 0x7F, 0x41, 0x02};
+// A calculation document is a few hundred kilobytes; far beyond that the data is damaged or hostile.
+constexpr std::size_t cMaxInflatedBytes = std::size_t{256} * 1024 * 1024;
+// Deeper nesting is refused as invalid text (the documents nest fewer than 20 levels).
+constexpr std::size_t cMaxNestingDepth = 512;
+constexpr std::string_view cBinaryPrefix = "data:;base64,";
+
+// ---- number text ----
+
+std::string FormatDigits(bool negative, std::string_view digits, int exponent) {
+  // digits: significant digits without trailing zeros; the value is 0.d1d2... * 10^(exponent + 1).
+  std::string text;
+  if (negative) text += '-';
+  const int n = static_cast<int>(digits.size());
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent >= 0) {
+      if (n <= exponent + 1) {
+        text.append(digits);
+        text.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+      } else {
+        text.append(digits.substr(0, static_cast<std::size_t>(exponent + 1)));
+        text += '.';
+        text.append(digits.substr(static_cast<std::size_t>(exponent + 1)));
+      }
+    } else {
+      text += "0.";
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text.append(digits);
+    }
+    return text;
+  }
+  text += digits[0];
+  if (n > 1) {
+    text += '.';
+    text.append(digits.substr(1));
+  }
+  text += 'E';
+  if (exponent < 0) text += '-';
+  text += std::to_string(exponent < 0 ? -exponent : exponent);
+  return text;
+}
+
+// ---- UTF-8 ----
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int len;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+    else return false;
+    if (i + static_cast<std::size_t>(len) > s.size()) return false;
+    for (int k = 1; k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += static_cast<std::size_t>(len);
+  }
+  return true;
+}
+
+// ---- parsing ----
+
+// Builds the value tree from the reader's events. Strict follows the parameter and result reader,
+// which leaves integers beyond the signed 64-bit range out.
+template <bool Strict>
+class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTreeBuilder<Strict>> {
+public:
+  explicit TTreeBuilder(TPersist& aPersist) : fPersist(aPersist) {}
+
+  bool Null() { return Add(std::make_unique<TPersistValue_Null>(&fPersist)); }
+  bool Bool(bool b) { return Add(std::make_unique<TPersistValue_Boolean>(&fPersist, b)); }
+  bool Int(int i) { return Number(static_cast<double>(i)); }
+  bool Uint(unsigned u) { return Number(static_cast<double>(u)); }
+  bool Int64(std::int64_t i) { return Number(static_cast<double>(i)); }
+  bool Uint64(std::uint64_t u) {
+    if (Strict && u > static_cast<std::uint64_t>(INT64_MAX)) return Skip();
+    return Number(static_cast<double>(u));
+  }
+  bool Double(double d) { return Number(d); }
+  bool String(const char* str, rapidjson::SizeType length, bool) {
+    std::string_view text(str, length);
+    if (text.starts_with(cBinaryPrefix)) {
+      auto binary = std::make_unique<TPersistValue_Binary>(&fPersist);
+      std::vector<std::uint8_t> bytes;
+      TPersist::TUtils::LoadStreamFromBase64String(text, bytes);
+      binary->SetValue(std::move(bytes));
+      return Add(std::move(binary));
+    }
+    return Add(std::make_unique<TPersistValue_String>(&fPersist, std::string(text)));
+  }
+  bool Key(const char* str, rapidjson::SizeType length, bool) {
+    fKey.assign(str, length);
+    return true;
+  }
+  bool StartObject() { return Open(std::make_unique<TPersistValue_Object>(&fPersist)); }
+  bool EndObject(rapidjson::SizeType) { return Close(); }
+  bool StartArray() { return Open(std::make_unique<TPersistValue_Array>(&fPersist)); }
+  bool EndArray(rapidjson::SizeType) { return Close(); }
+
+  std::unique_ptr<TPersistValue> TakeRoot() { return std::move(fRoot); }
+
+private:
+  bool Number(double d) {
+    // Through the float rule, as the tree's Add_Number does (every parsed number is finite).
+    return Add(fPersist.FromFloat(d));
+  }
+  bool Skip() { return true; }
+  bool Add(std::unique_ptr<TPersistValue> value) {
+    if (fStack.empty()) {
+      fRoot = std::move(value);
+      return true;
+    }
+    TPersistValue* top = fStack.back();
+    if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(fKey, std::move(value));
+    else static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(value));
+    return true;
+  }
+  bool Open(std::unique_ptr<TPersistValue> container) {
+    if (fStack.size() >= cMaxNestingDepth) return false;
+    TPersistValue* raw = container.get();
+    if (fStack.empty()) {
+      fRoot = std::move(container);
+    } else {
+      TPersistValue* top = fStack.back();
+      if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(fKey, std::move(container));
+      else static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(container));
+    }
+    fStack.push_back(raw);
+    return true;
+  }
+  bool Close() {
+    fStack.pop_back();
+    return true;
+  }
+
+  TPersist& fPersist;
+  std::unique_ptr<TPersistValue> fRoot;
+  std::vector<TPersistValue*> fStack;
+  std::string fKey;
+};
+
+// The parsed root; null for invalid text (Strict: raises) and for a valid value that is no object.
+template <bool Strict>
+std::unique_ptr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
+  TTreeBuilder<Strict> builder(aPersist);
+  rapidjson::Reader reader;
+  rapidjson::MemoryStream stream(aText.data(), aText.size());
+  constexpr unsigned cFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+                              rapidjson::kParseValidateEncodingFlag;
+  const rapidjson::ParseResult result = reader.Parse<cFlags>(stream, builder);
+  if (result.IsError()) {
+    if constexpr (Strict) {
+      throw EJsonParserError(std::string(rapidjson::GetParseError_En(result.Code())) + " at offset " +
+                             std::to_string(result.Offset()));
+    }
+    return nullptr;
+  }
+  std::unique_ptr<TPersistValue> root = builder.TakeRoot();
+  if (!root || root->Kind() != TPersistValueKind::pvkObject) return nullptr;
+  return std::unique_ptr<TPersistValue_Object>(static_cast<TPersistValue_Object*>(root.release()));
+}
+
+// ---- container ----
+
+std::string ReadAll(std::istream& stream) {
+  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Inflates a zlib stream; false for damaged data or more than the cap.
+bool Inflate(std::string_view compressed, std::string& text) {
+  text.clear();
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  z.avail_in = static_cast<uInt>(compressed.size());
+  std::array<char, 65536> buffer;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    z.avail_out = static_cast<uInt>(buffer.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    text.append(buffer.data(), buffer.size() - z.avail_out);
+    if (text.size() > cMaxInflatedBytes) {
+      status = Z_MEM_ERROR;
+      break;
+    }
+    if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
+      status = Z_DATA_ERROR;  // truncated stream
+      break;
+    }
+  }
+  inflateEnd(&z);
+  return status == Z_STREAM_END;
+}
+
+std::string Deflate(std::string_view text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw EPersistError("Compression of the document failed");
+  out.resize(size);
+  return out;
+}
+
+std::string_view WithoutBom(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text;
+}
+
+}  // namespace
+
+std::string FormatJsonNumber(double aValue) {
+  if (!std::isfinite(aValue)) return "null";  // never reaches the printer: the tree holds only finite numbers
+  if (aValue == 0.0) return "0";
+  // Integers of up to 15 digits print as they are.
+  if (std::fabs(aValue) < 1e15 && aValue == std::trunc(aValue)) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(aValue));
+    return std::string(buffer, result.ptr);
+  }
+  // 40 significant digits, then rounded to 15 with halves away from zero.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::scientific, 39);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t e = text.find('e');
+  std::array<char, 48> all{};
+  std::size_t count = 0;
+  for (char c : text.substr(0, e))
+    if (c != '.' && count < all.size()) all[count++] = c;
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  std::string digits(all.data(), 15);
+  if (count > 15 && all[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    } else {
+      ++digits[static_cast<std::size_t>(i)];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return FormatDigits(negative, digits, exponent);
+}
+
+// ---- printing ----
+
+std::string TCustomPrinter::Print() {
+  fStringBuilder.clear();
+  fIndentString.clear();
+  if (fValue) WriteValue(*fValue, false);
+  return std::move(fStringBuilder);
+}
+
+void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) {
+  if (aIndentFirst) AppendIndent();
+  switch (aValue.Kind()) {
+    case TPersistValueKind::pvkObject: {
+      const auto& object = static_cast<const TPersistValue_Object&>(aValue);
+      fStringBuilder += '{';
+      fIndentString += "  ";
+      if (object.Count() > 0) AppendLineBreak();
+      auto writeMember = [&](const std::string& key, const TPersistValue& value, bool last) {
+        AppendIndent();
+        fStringBuilder += '"';
+        fStringBuilder += _TPersist_Json_Abstract::EscapeString(key);
+        fStringBuilder += '"';
+        AppendSpace();
+        fStringBuilder += ':';
+        AppendSpace();
+        WriteValue(value, false);
+        if (!last) fStringBuilder += ',';
+        AppendLineBreak();
+      };
+      if (object.Meta_HasKey("SortObjectKeys")) {
+        const auto pairs = object.GetAllPairs_Value(true);
+        for (std::size_t i = 0; i < pairs.size(); ++i) writeMember(pairs[i].first, *pairs[i].second, i + 1 == pairs.size());
+      } else {
+        const auto& members = object.Members();
+        for (std::size_t i = 0; i < members.size(); ++i)
+          writeMember(members[i].Key, *members[i].Value, i + 1 == members.size());
+      }
+      fIndentString.resize(fIndentString.size() - 2);
+      if (object.Count() > 0) AppendIndent();
+      fStringBuilder += '}';
+      break;
+    }
+    case TPersistValueKind::pvkArray: {
+      const auto& array = static_cast<const TPersistValue_Array&>(aValue);
+      fStringBuilder += '[';
+      fIndentString += "  ";
+      if (array.Count() > 0) AppendLineBreak();
+      for (std::size_t i = 0; i < array.Count(); ++i) {
+        WriteValue(*array.Get_Value(i), true);
+        if (i + 1 < array.Count()) fStringBuilder += ',';
+        AppendLineBreak();
+      }
+      fIndentString.resize(fIndentString.size() - 2);
+      if (array.Count() > 0) AppendIndent();
+      fStringBuilder += ']';
+      break;
+    }
+    case TPersistValueKind::pvkString:
+      fStringBuilder += '"';
+      fStringBuilder += _TPersist_Json_Abstract::EscapeString(static_cast<const TPersistValue_String&>(aValue).Value());
+      fStringBuilder += '"';
+      break;
+    case TPersistValueKind::pvkNumber:
+      fStringBuilder += FormatJsonNumber(static_cast<const TPersistValue_Number&>(aValue).Value());
+      break;
+    case TPersistValueKind::pvkBoolean:
+      fStringBuilder += static_cast<const TPersistValue_Boolean&>(aValue).Value() ? "true" : "false";
+      break;
+    case TPersistValueKind::pvkNull: fStringBuilder += "null"; break;
+    case TPersistValueKind::pvkBinary:
+      fStringBuilder += '"';
+      fStringBuilder += _TPersist_Json_Abstract::EscapeString(TPersist::TUtils::SaveStreamToBase64String(
+          static_cast<const TPersistValue_Binary&>(aValue).Value(), true, ""));
+      fStringBuilder += '"';
+      break;
+  }
+}
+
+std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) {
+  std::string result;
+  result.reserve(aString.size() + 8);
+  for (char c : aString) {
+    switch (c) {
+      case '\\': result += "\\\\"; break;
+      case '"': result += "\\\""; break;
+      case '\b': result += "\\b"; break;
+      case '\f': result += "\\f"; break;
+      case '\n': result += "\\n"; break;
+      case '\r': result += "\\r"; break;
+      case '\t': result += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          // Other control characters would make the text unreadable for every strict reader.
+          static constexpr char cHex[] = "0123456789abcdef";
+          result += "\\u00";
+          result += cHex[(c >> 4) & 0xF];
+          result += cHex[c & 0xF];
+        } else {
+          result += c;
+        }
+    }
+  }
+  return result;
+}
+
+// ---- writing ----
+
+std::string _TPersist_Json_Abstract::Object_SaveToJsonString(TInstance aSourceObject,
+                                                             TPersistInstanceOptions aInstanceOptions,
+                                                             TPersistSaveOptions aSaveOptions) {
+  std::unique_ptr<TPersist> persist = MakePersist();
+  TPersistValue_Object* root = persist->CreateRootObject();
+  Object_SaveToPersistObject(aSourceObject, root, aInstanceOptions);
+  return PersistObject_SaveToJsonString(root, aSaveOptions);
+}
+
+std::string _TPersist_Json_Abstract::PersistObject_SaveToJsonString(const TPersistValue* aSourcePersistObject,
+                                                                    TPersistSaveOptions aSaveOptions) {
+  if (!aSourcePersistObject) return std::string();
+  switch (aSaveOptions.Text) {
+    case TPersistSaveOutput::psoCompact: return TCompactPrinter(aSourcePersistObject).Print();
+    case TPersistSaveOutput::psoPrettyPrint: return TPrettyPrinter(aSourcePersistObject).Print();
+  }
+  return std::string();
+}
+
+void _TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue* aSourcePersistObject, std::ostream* aStream,
+                                                         TPersistSaveOptions aSaveOptions) {
+  if (!aSourcePersistObject || !aStream) return;
+  const std::string text = PersistObject_SaveToJsonString(aSourcePersistObject, aSaveOptions);
+  if (aSaveOptions.Compression == TPersistSaveCompressed::pscCompressed) {
+    aStream->write(reinterpret_cast<const char*>(cSignature.data()), cSignature.size());
+    const std::string compressed = Deflate(text);
+    aStream->write(compressed.data(), static_cast<std::streamsize>(compressed.size()));
+  } else if (aSaveOptions.Compression == TPersistSaveCompressed::pscUncompressed) {
+    aStream->write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+}
+
+void _TPersist_Json_Abstract::Object_SaveToStream(TInstance aSourceObject, std::ostream* aStream,
+                                                  TPersistInstanceOptions aInstanceOptions,
+                                                  TPersistSaveOptions aSaveOptions) {
+  std::unique_ptr<TPersist> persist = MakePersist();
+  TPersistValue_Object* root = persist->CreateRootObject();
+  Object_SaveToPersistObject(aSourceObject, root, aInstanceOptions);
+  PersistObject_SaveToStream(root, aStream, aSaveOptions);
+}
+
+void _TPersist_Json_Abstract::Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
+                                                TPersistInstanceOptions aInstanceOptions,
+                                                TPersistSaveOptions aSaveOptions) {
+  std::error_code error;
+  if (aFile.has_parent_path()) std::filesystem::create_directories(aFile.parent_path(), error);
+  std::filesystem::path temporary = aFile;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw EPersistError("Cannot create file " + temporary.string());
+    Object_SaveToStream(aSourceObject, &out, aInstanceOptions, aSaveOptions);
+    out.flush();
+    if (!out) {
+      out.close();
+      std::filesystem::remove(temporary, error);
+      throw EPersistError("Cannot write file " + temporary.string());
+    }
+  }
+  std::filesystem::rename(temporary, aFile, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    throw EPersistError("Cannot replace file " + aFile.string());
+  }
+}
+
+bool _TPersist_Json_Abstract::IsCompressed(std::istream* aStream, bool aResetPosition) {
+  if (!aStream || !*aStream) return false;
+  const std::streampos start = aStream->tellg();
+  std::array<char, 4> bytes{};
+  aStream->read(bytes.data(), 4);
+  const bool complete = aStream->gcount() == 4;
+  const bool match = complete && std::equal(bytes.begin(), bytes.end(), cSignature.begin(),
+                                            [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+  if (!complete || aResetPosition) {
+    // Fewer than four bytes are not consumed.
+    aStream->clear();
+    aStream->seekg(start);
+  }
+  return match;
+}
+
+bool _TPersist_Json_Abstract::IsCompressed(const std::filesystem::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return false;
+  return IsCompressed(&in, true);
+}
+
+// ---- reading ----
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::PersistObject_LoadFromJsonString(std::string_view aSourceJson, TPersist* aPersist,
+                                                                   TPersistValue_Object*& aTargetPersistObject) {
+  aTargetPersistObject = nullptr;
+  if (!aPersist) return false;
+  std::unique_ptr<TPersistValue_Object> parsed = ParseObject<Strict>(aSourceJson, *aPersist);
+  if (!parsed) return false;
+  aTargetPersistObject = aPersist->AdoptRootObject(std::move(parsed));
+  return true;
+}
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::Object_LoadFromJsonString(std::string_view aSourceJson, TInstance aTargetObject,
+                                                            TPersistInstanceOptions aInstanceOptions) {
+  std::unique_ptr<TPersist> persist = MakePersist();
+  TPersistValue_Object* root = nullptr;
+  if (!PersistObject_LoadFromJsonString(aSourceJson, persist.get(), root)) return false;
+  return Object_LoadFromPersistObject(root, aTargetObject, aInstanceOptions);
+}
+
+template <bool Strict>
+std::string TPersist_JsonReader<Strict>::Json_TextFromStream(std::istream* aStream) {
+  if (!aStream) return std::string();
+  if (IsCompressed(aStream, false)) {
+    const std::string compressed = ReadAll(*aStream);
+    std::string text;
+    if (Inflate(compressed, text) && IsValidUtf8(text)) {
+      TPersist probe;
+      if (ParseObject<false>(WithoutBom(text), probe)) return std::string(WithoutBom(text));
+    }
+  }
+  aStream->clear();
+  aStream->seekg(0);
+  std::string text = ReadAll(*aStream);
+  if (!IsValidUtf8(text)) return std::string();
+  return std::string(WithoutBom(text));
+}
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::PersistObject_LoadFromStream(std::istream* aStream, TPersist* aPersist,
+                                                               TPersistValue_Object*& aTargetPersistObject) {
+  aTargetPersistObject = nullptr;
+  if (!aStream || !aPersist) return false;
+  return PersistObject_LoadFromJsonString(Json_TextFromStream(aStream), aPersist, aTargetPersistObject);
+}
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::Object_LoadFromStream(std::istream* aStream, TInstance aTargetObject,
+                                                        TPersistInstanceOptions aInstanceOptions) {
+  std::unique_ptr<TPersist> persist = MakePersist();
+  TPersistValue_Object* root = nullptr;
+  if (!PersistObject_LoadFromStream(aStream, persist.get(), root)) return false;
+  return Object_LoadFromPersistObject(root, aTargetObject, aInstanceOptions);
+}
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::Object_LoadFromFile(const std::filesystem::path& aFile, TInstance aTargetObject,
+                                                      TPersistInstanceOptions aInstanceOptions) {
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return false;
+  return Object_LoadFromStream(&in, aTargetObject, aInstanceOptions);
+}
+
+template class TPersist_JsonReader<false>;
+template class TPersist_JsonReader<true>;
+
+}  // namespace persistence::xPers

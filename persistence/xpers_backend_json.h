@@ -1,0 +1,128 @@
+// JSON back ends of the calculation-document persistence: the printers that turn a value tree into
+// compact or indented JSON text (our own, since the exact text is the wire format), and the two readers
+// that parse JSON text into a value tree and load an object from it. TPersist_Json reports invalid
+// text by returning false; TPersist_Json_Jdo raises EJsonParserError for it. Both return false for
+// valid JSON that is not an object. Stream and file forms use the container: plain UTF-8 text, or the
+// signature DC 7F 41 02 followed by a zlib stream of it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "persistence/xpers.h"
+
+namespace persistence::xPers {
+
+// The number text of the documents: 15 significant digits, "." as separator, no trailing zeros, plain
+// when 1E-5 <= |value| and at most 15 integer digits, else mantissa, "E" and exponent (1E20, 1.5E-7).
+std::string FormatJsonNumber(double aValue);
+
+class TCustomPrinter {
+public:
+  explicit TCustomPrinter(const TPersistValue* aValue) : fValue(aValue) {}
+  virtual ~TCustomPrinter() = default;
+  std::string Print();
+
+protected:
+  virtual void AppendSpace() = 0;
+  virtual void AppendIndent() = 0;
+  virtual void AppendLineBreak() = 0;
+  std::string fStringBuilder;
+  std::string fIndentString;
+
+private:
+  void WriteValue(const TPersistValue& aValue, bool aIndentFirst);
+  const TPersistValue* fValue;
+};
+
+class TPrettyPrinter final : public TCustomPrinter {
+public:
+  using TCustomPrinter::TCustomPrinter;
+
+protected:
+  void AppendSpace() override { fStringBuilder += ' '; }
+  void AppendIndent() override { fStringBuilder += fIndentString; }
+  void AppendLineBreak() override { fStringBuilder += "\r\n"; }
+};
+
+class TCompactPrinter final : public TCustomPrinter {
+public:
+  using TCustomPrinter::TCustomPrinter;
+
+protected:
+  void AppendSpace() override {}
+  void AppendIndent() override {}
+  void AppendLineBreak() override {}
+};
+
+class _TPersist_Json_Abstract : public TPersist_Abstract {
+public:
+  // The object as JSON text (a new engine per call).
+  static std::string Object_SaveToJsonString(TInstance aSourceObject, TPersistInstanceOptions aInstanceOptions,
+                                             TPersistSaveOptions aSaveOptions);
+  template <class C>
+  static std::string Object_SaveToJsonString(const C& aSourceObject, std::uint32_t aInstanceOptions = cCalculationDocumentOptions,
+                                             std::uint16_t aSaveOptions = 0x0001) {
+    return Object_SaveToJsonString(InstanceOf(aSourceObject), TPersistInstanceOptions::FromWord(aInstanceOptions),
+                                   TPersistSaveOptions::FromWord(aSaveOptions));
+  }
+  // Empty for no node or a Text option that is none of the two.
+  static std::string PersistObject_SaveToJsonString(const TPersistValue* aSourcePersistObject,
+                                                    TPersistSaveOptions aSaveOptions);
+  // The container bytes of the printed tree (nothing for a Compression option that is none of the two).
+  static void PersistObject_SaveToStream(const TPersistValue* aSourcePersistObject, std::ostream* aStream,
+                                         TPersistSaveOptions aSaveOptions);
+  static void Object_SaveToStream(TInstance aSourceObject, std::ostream* aStream,
+                                  TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions);
+  // Creates the folders, writes a temporary file beside the target and renames it over the target.
+  static void Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
+                                TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions);
+  // True when four bytes remain and they are the signature; with aResetPosition the position is restored.
+  static bool IsCompressed(std::istream* aStream, bool aResetPosition);
+  static bool IsCompressed(const std::filesystem::path& aFile);
+  static std::string EscapeString(std::string_view aString);
+};
+
+// Shared reading code; Strict selects the failure mode of invalid text and the number rules.
+template <bool Strict>
+class TPersist_JsonReader : public _TPersist_Json_Abstract {
+public:
+  // Parses the text and fills the object. False when the text is not a JSON object (Strict: invalid
+  // text raises EJsonParserError).
+  static bool Object_LoadFromJsonString(std::string_view aSourceJson, TInstance aTargetObject,
+                                        TPersistInstanceOptions aInstanceOptions);
+  template <class C>
+  static bool Object_LoadFromJsonString(std::string_view aSourceJson, C& aTargetObject,
+                                        std::uint32_t aInstanceOptions = cCalculationDocumentOptions) {
+    return Object_LoadFromJsonString(aSourceJson, InstanceOf(aTargetObject),
+                                     TPersistInstanceOptions::FromWord(aInstanceOptions));
+  }
+  // A new root node of the engine holding the parsed object; false without engine or object.
+  static bool PersistObject_LoadFromJsonString(std::string_view aSourceJson, TPersist* aPersist,
+                                               TPersistValue_Object*& aTargetPersistObject);
+  static bool PersistObject_LoadFromStream(std::istream* aStream, TPersist* aPersist,
+                                           TPersistValue_Object*& aTargetPersistObject);
+  static bool Object_LoadFromStream(std::istream* aStream, TInstance aTargetObject,
+                                    TPersistInstanceOptions aInstanceOptions);
+  // False for a missing file.
+  static bool Object_LoadFromFile(const std::filesystem::path& aFile, TInstance aTargetObject,
+                                  TPersistInstanceOptions aInstanceOptions);
+  // The text of a container stream: inflated when it carries the signature (falling back to the plain
+  // bytes when that gives no JSON object), decoded as UTF-8; empty for invalid UTF-8.
+  static std::string Json_TextFromStream(std::istream* aStream);
+};
+
+// Reader of the calculation anchor: invalid text gives false.
+using TPersist_Json = TPersist_JsonReader<false>;
+// Reader of the calculation parameters and the anchor result: invalid text raises EJsonParserError;
+// integers beyond the signed 64-bit range are left out of the tree.
+using TPersist_Json_Jdo = TPersist_JsonReader<true>;
+
+extern template class TPersist_JsonReader<false>;
+extern template class TPersist_JsonReader<true>;
+
+}  // namespace persistence::xPers

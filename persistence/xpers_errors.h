@@ -1,0 +1,40 @@
+// Exceptions of the calculation-document persistence. All derive from EPersistError; the walk raises
+// the diagnostic ones only under the options that ask for them, the parser error only from the
+// readers that must fail on invalid text, and EColorError whatever the options.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace persistence::xPers {
+
+class EPersistError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+#define DV_XPERS_ERROR(Name)           \
+  class Name : public EPersistError {  \
+  public:                              \
+    using EPersistError::EPersistError; \
+  };
+
+DV_XPERS_ERROR(EUnhandledFieldOrPropType)
+DV_XPERS_ERROR(ETypeNotFound)
+DV_XPERS_ERROR(EListTypeError)
+DV_XPERS_ERROR(EInfiniteLoop)
+DV_XPERS_ERROR(ENoDefaultConstructor)
+DV_XPERS_ERROR(ESuspiciousConstructorChain)
+DV_XPERS_ERROR(ENoInterfaceInterceptor)
+DV_XPERS_ERROR(EMissingDataForFieldOrProp)
+DV_XPERS_ERROR(EUnusedData)
+// A value that cannot be converted (raised under the conversion diagnostics, and for a malformed GUID).
+DV_XPERS_ERROR(EConvertError)
+// "Ungültiger Farb-String": a colour text of the wrong form.
+DV_XPERS_ERROR(EColorError)
+// Invalid JSON text given to a reader that reports it by raising.
+DV_XPERS_ERROR(EJsonParserError)
+
+#undef DV_XPERS_ERROR
+
+}  // namespace persistence::xPers

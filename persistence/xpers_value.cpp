@@ -1,0 +1,276 @@
+// Value tree of the calculation-document persistence: member order, look-ups and typed access.
+#include "persistence/xpers_value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "persistence/xpers.h"
+
+namespace persistence::xPers {
+namespace {
+
+// Conversions need an engine; a node made without one uses the defaults.
+TPersist& EngineOf(const TPersistValue& node) {
+  if (node.ParentPersist()) return *node.ParentPersist();
+  thread_local TPersist fallback;
+  return fallback;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+template <class Int>
+Int TruncateToRange(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  if (t >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(t);
+}
+
+}  // namespace
+
+int CompareLogical(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      std::size_t si = i, sj = j;
+      while (si < a.size() && a[si] == '0') ++si;
+      while (sj < b.size() && b[sj] == '0') ++sj;
+      std::size_t ei = si, ej = sj;
+      while (ei < a.size() && IsDigit(a[ei])) ++ei;
+      while (ej < b.size() && IsDigit(b[ej])) ++ej;
+      if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+      const int digits = a.substr(si, ei - si).compare(b.substr(sj, ej - sj));
+      if (digits != 0) return digits < 0 ? -1 : 1;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const char ca = LowerAscii(a[i]), cb = LowerAscii(b[j]);
+    if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+// ---- common ----
+
+void TPersistValue::Meta_Add(const std::string& aKey, const std::string& aValue) {
+  if (!fMeta) fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>();
+  (*fMeta)[aKey] = aValue;
+}
+
+void TPersistValue::Meta_Assign(const TPersistValue* aSource) {
+  if (!aSource || !aSource->fMeta) {
+    fMeta.reset();
+    return;
+  }
+  fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>(*aSource->fMeta);
+}
+
+bool TPersistValue::Meta_HasKey(std::string_view aKey) const { return fMeta && fMeta->find(aKey) != fMeta->end(); }
+
+bool TPersistValue::Meta_TryGetValue(std::string_view aKey, std::string& aValue) const {
+  aValue.clear();
+  if (!fMeta) return false;
+  auto it = fMeta->find(aKey);
+  if (it == fMeta->end()) return false;
+  aValue = it->second;
+  return true;
+}
+
+std::int32_t TPersistValue_Number::AsInteger() const { return TruncateToRange<std::int32_t>(fValue); }
+std::int64_t TPersistValue_Number::AsInt64() const { return TruncateToRange<std::int64_t>(fValue); }
+
+// ---- arrays ----
+
+TPersistValue* TPersistValue_Array::Add_PersistValue(std::unique_ptr<TPersistValue> aValue) {
+  if (!aValue) return nullptr;
+  fList.push_back(std::move(aValue));
+  return fList.back().get();
+}
+
+TPersistValue_Object* TPersistValue_Array::Add_Object() {
+  return static_cast<TPersistValue_Object*>(Add_PersistValue(std::make_unique<TPersistValue_Object>(ParentPersist())));
+}
+TPersistValue_Array* TPersistValue_Array::Add_Array() {
+  return static_cast<TPersistValue_Array*>(Add_PersistValue(std::make_unique<TPersistValue_Array>(ParentPersist())));
+}
+TPersistValue* TPersistValue_Array::Add_String(std::string aValue) {
+  return Add_PersistValue(std::make_unique<TPersistValue_String>(ParentPersist(), std::move(aValue)));
+}
+TPersistValue* TPersistValue_Array::Add_Number(double aValue) { return Add_PersistValue(EngineOf(*this).FromFloat(aValue)); }
+TPersistValue* TPersistValue_Array::Add_Boolean(bool aValue) {
+  return Add_PersistValue(std::make_unique<TPersistValue_Boolean>(ParentPersist(), aValue));
+}
+TPersistValue* TPersistValue_Array::Add_Null() { return Add_PersistValue(std::make_unique<TPersistValue_Null>(ParentPersist())); }
+TPersistValue* TPersistValue_Array::Add_Binary(std::vector<std::uint8_t> aBytes) {
+  return Add_PersistValue(std::make_unique<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
+}
+TPersistValue* TPersistValue_Array::Add_BinaryFromBase64(std::string_view aBase64String) {
+  std::vector<std::uint8_t> bytes;
+  TPersist::TUtils::LoadStreamFromBase64String(aBase64String, bytes);
+  return Add_Binary(std::move(bytes));
+}
+TPersistValue* TPersistValue_Array::AddValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField) {
+  return Add_PersistValue(EngineOf(*this).FromValue(aValue, aType, aField));
+}
+
+TPersistValue_Object* TPersistValue_Array::Get_Object(std::size_t aIndex) const { return Get<TPersistValue_Object>(aIndex); }
+TPersistValue_Array* TPersistValue_Array::Get_Array(std::size_t aIndex) const { return Get<TPersistValue_Array>(aIndex); }
+
+std::vector<TPersistValue*> TPersistValue_Array::GetAll_Value() const {
+  std::vector<TPersistValue*> result;
+  result.reserve(fList.size());
+  for (const auto& value : fList) result.push_back(value.get());
+  return result;
+}
+
+bool TPersistValue_Array::GetValue(std::size_t aIndex, const TTypeInfo& aType, void* aValue) const {
+  aType.ResetValue(aValue);
+  if (aIndex >= fList.size()) return false;
+  if (!EngineOf(*this).TryToValue(fList[aIndex].get(), aType, aValue, nullptr)) aType.ResetValue(aValue);
+  return true;
+}
+
+void TPersistValue_Array::Delete(std::size_t aIndex) {
+  if (aIndex < fList.size()) fList.erase(fList.begin() + static_cast<std::ptrdiff_t>(aIndex));
+}
+
+void TPersistValue_Array::Remove(const TPersistValue* aValue) {
+  auto it = std::find_if(fList.begin(), fList.end(), [&](const auto& v) { return v.get() == aValue; });
+  if (it != fList.end()) fList.erase(it);
+}
+
+// ---- objects ----
+
+std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey) const {
+  for (std::size_t i = 0; i < fMembers.size(); ++i)
+    if (fMembers[i].Key == aKey) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, std::unique_ptr<TPersistValue> aValue) {
+  const std::ptrdiff_t index = IndexOf(aKey);
+  if (index >= 0) fMembers.erase(fMembers.begin() + index);
+  if (!aValue) return nullptr;
+  fMembers.push_back(TMember{std::move(aKey), std::move(aValue)});
+  return fMembers.back().Value.get();
+}
+
+TPersistValue_Object* TPersistValue_Object::Add_Object(std::string aKey) {
+  return static_cast<TPersistValue_Object*>(
+      Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Object>(ParentPersist())));
+}
+TPersistValue_Array* TPersistValue_Object::Add_Array(std::string aKey) {
+  return static_cast<TPersistValue_Array*>(
+      Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Array>(ParentPersist())));
+}
+TPersistValue* TPersistValue_Object::Add_String(std::string aKey, std::string aValue) {
+  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_String>(ParentPersist(), std::move(aValue)));
+}
+TPersistValue* TPersistValue_Object::Add_Number(std::string aKey, double aValue) {
+  return Add_PersistValue(std::move(aKey), EngineOf(*this).FromFloat(aValue));
+}
+TPersistValue* TPersistValue_Object::Add_Boolean(std::string aKey, bool aValue) {
+  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Boolean>(ParentPersist(), aValue));
+}
+TPersistValue* TPersistValue_Object::Add_Null(std::string aKey) {
+  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Null>(ParentPersist()));
+}
+TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes) {
+  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
+}
+TPersistValue* TPersistValue_Object::Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String) {
+  std::vector<std::uint8_t> bytes;
+  TPersist::TUtils::LoadStreamFromBase64String(aBase64String, bytes);
+  return Add_Binary(std::move(aKey), std::move(bytes));
+}
+TPersistValue* TPersistValue_Object::AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType,
+                                              const TFieldInfo* aField) {
+  std::unique_ptr<TPersistValue> node = EngineOf(*this).FromValue(aValue, aType, aField);
+  if (!node) return nullptr;
+  return Add_PersistValue(std::move(aKey), std::move(node));
+}
+TPersistValue* TPersistValue_Object::AddValue_Property(std::string aKey, TInstance aInstance,
+                                                       const TPropertyInfo& aProperty) {
+  std::unique_ptr<TPersistValue> node = EngineOf(*this).FromValue_Property(aInstance, aProperty);
+  if (!node) return nullptr;
+  return Add_PersistValue(std::move(aKey), std::move(node));
+}
+
+TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey) const {
+  const std::ptrdiff_t index = IndexOf(aKey);
+  return index >= 0 ? fMembers[static_cast<std::size_t>(index)].Value.get() : nullptr;
+}
+
+std::vector<TPersistValuePair> TPersistValue_Object::GetAllPairs_Value(bool aSortByKey) const {
+  std::vector<TPersistValuePair> pairs;
+  pairs.reserve(fMembers.size());
+  for (const auto& member : fMembers) pairs.emplace_back(member.Key, member.Value.get());
+  if (aSortByKey)
+    std::sort(pairs.begin(), pairs.end(),
+              [](const TPersistValuePair& a, const TPersistValuePair& b) { return CompareLogical(a.first, b.first) < 0; });
+  return pairs;
+}
+
+std::vector<TPersistValue*> TPersistValue_Object::GetAll_Value(bool aSortByKey) const {
+  std::vector<TPersistValue*> values;
+  for (const auto& pair : GetAllPairs_Value(aSortByKey)) values.push_back(pair.second);
+  return values;
+}
+
+bool TPersistValue_Object::GetValue(std::string_view aKey, const TTypeInfo& aType, const TFieldInfo* aField,
+                                    void* aValue) const {
+  aType.ResetValue(aValue);
+  const TPersistValue* node = Get_Value(aKey);
+  if (!node) return false;
+  if (!EngineOf(*this).TryToValue(node, aType, aValue, aField, aField ? &aField->Attributes : nullptr))
+    aType.ResetValue(aValue);
+  return true;
+}
+
+void TPersistValue_Object::Remove(std::string_view aKey) {
+  const std::ptrdiff_t index = IndexOf(aKey);
+  if (index >= 0) fMembers.erase(fMembers.begin() + index);
+}
+
+void TPersistValue_Object::Clear() {
+  fMembers.clear();
+  fKeysNoValidation.reset();
+}
+
+std::vector<std::string> TPersistValue_Object::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(fMembers.size());
+  for (const auto& member : fMembers) keys.push_back(member.Key);
+  return keys;
+}
+
+void TPersistValue_Object::ExcludeKeyFromValidation(const std::string& aKey) {
+  if (!fKeysNoValidation) fKeysNoValidation = std::make_unique<std::vector<std::string>>();
+  if (std::find(fKeysNoValidation->begin(), fKeysNoValidation->end(), aKey) == fKeysNoValidation->end())
+    fKeysNoValidation->push_back(aKey);
+}
+
+void TPersistValue_Object::GetKeysForValidation(const TAttributes* aNamedObjectAttributes,
+                                                std::vector<std::string>* aList) const {
+  if (!aList) return;
+  for (const auto& member : fMembers) aList->push_back(member.Key);
+  UpdateKeysForValidation(*aList);
+  if (aNamedObjectAttributes)
+    if (const auto* keys = FindAttribute<DoNotValidateKeys>(*aNamedObjectAttributes))
+      for (const std::string& key : keys->Keys()) std::erase(*aList, key);
+}
+
+void TPersistValue_Object::UpdateKeysForValidation(std::vector<std::string>& aList) const {
+  if (!fKeysNoValidation) return;
+  for (const std::string& key : *fKeysNoValidation) std::erase(aList, key);
+}
+
+}  // namespace persistence::xPers

@@ -1,0 +1,271 @@
+// The value tree of the calculation-document persistence: the neutral form between the object walk
+// and the JSON text. Objects keep their members in insertion order (re-adding a name moves it to the
+// end, the later value wins); every number is a double. A node owns its children; a root node is owned
+// by the engine (TPersist) that created it, and every node observes that engine.
+// Look-ups report absence by null or false and never throw.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "persistence/type_info.h"
+#include "persistence/xpers_types.h"
+
+namespace persistence::xPers {
+
+class TPersist;
+class TPersistValue_Object;
+class TPersistValue_Array;
+
+enum class TPersistValueKind : std::uint8_t { pvkObject, pvkArray, pvkString, pvkNumber, pvkBoolean, pvkNull, pvkBinary };
+
+class TPersistValue {
+public:
+  TPersistValue(TPersist* aParentPersist, TPersistValueKind aKind) : fPersist(aParentPersist), fKind(aKind) {}
+  TPersistValue(const TPersistValue&) = delete;
+  TPersistValue& operator=(const TPersistValue&) = delete;
+  virtual ~TPersistValue() = default;
+
+  TPersistValueKind Kind() const { return fKind; }
+  TPersist* ParentPersist() const { return fPersist; }
+
+  // Text pairs for the printers ("SortObjectKeys") and other back ends.
+  void Meta_Add(const std::string& aKey, const std::string& aValue);
+  void Meta_Assign(const TPersistValue* aSource);
+  bool Meta_HasKey(std::string_view aKey) const;
+  bool Meta_TryGetValue(std::string_view aKey, std::string& aValue) const;
+
+  // This node as the given kind, or null.
+  template <class Node>
+  Node* As() {
+    return fKind == Node::cKind ? static_cast<Node*>(this) : nullptr;
+  }
+  template <class Node>
+  const Node* As() const {
+    return fKind == Node::cKind ? static_cast<const Node*>(this) : nullptr;
+  }
+
+private:
+  TPersist* fPersist;
+  TPersistValueKind fKind;
+  std::unique_ptr<std::map<std::string, std::string, std::less<>>> fMeta;
+};
+
+class TPersistValue_String final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkString;
+  explicit TPersistValue_String(TPersist* aParentPersist, std::string aValue = {})
+      : TPersistValue(aParentPersist, cKind), fValue(std::move(aValue)) {}
+  const std::string& Value() const { return fValue; }
+  void SetValue(std::string aValue) { fValue = std::move(aValue); }
+
+private:
+  std::string fValue;
+};
+
+class TPersistValue_Number final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkNumber;
+  explicit TPersistValue_Number(TPersist* aParentPersist, double aValue = 0.0)
+      : TPersistValue(aParentPersist, cKind), fValue(aValue) {}
+  double Value() const { return fValue; }
+  void SetValue(double aValue) { fValue = aValue; }
+  // Truncated toward zero; NaN gives 0 and values beyond the range give the nearest limit.
+  std::int32_t AsInteger() const;
+  std::int64_t AsInt64() const;
+
+private:
+  double fValue;
+};
+
+class TPersistValue_Boolean final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkBoolean;
+  explicit TPersistValue_Boolean(TPersist* aParentPersist, bool aValue = false)
+      : TPersistValue(aParentPersist, cKind), fValue(aValue) {}
+  bool Value() const { return fValue; }
+  void SetValue(bool aValue) { fValue = aValue; }
+
+private:
+  bool fValue;
+};
+
+class TPersistValue_Null final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkNull;
+  explicit TPersistValue_Null(TPersist* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+};
+
+class TPersistValue_Binary final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkBinary;
+  explicit TPersistValue_Binary(TPersist* aParentPersist, std::vector<std::uint8_t> aValue = {})
+      : TPersistValue(aParentPersist, cKind), fValue(std::move(aValue)) {}
+  const std::vector<std::uint8_t>& Value() const { return fValue; }
+  void SetValue(std::vector<std::uint8_t> aValue) { fValue = std::move(aValue); }
+
+private:
+  std::vector<std::uint8_t> fValue;
+};
+
+using TPersistValuePair = std::pair<std::string, TPersistValue*>;
+
+class TPersistValue_Array final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkArray;
+  explicit TPersistValue_Array(TPersist* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+
+  // Appends; a null value is ignored. Returns the value.
+  TPersistValue* Add_PersistValue(std::unique_ptr<TPersistValue> aValue);
+  TPersistValue_Object* Add_Object();
+  TPersistValue_Array* Add_Array();
+  TPersistValue* Add_String(std::string aValue);
+  TPersistValue* Add_Number(double aValue);  // through the engine's float rule: NaN and infinity as null
+  TPersistValue* Add_Boolean(bool aValue);
+  TPersistValue* Add_Null();
+  TPersistValue* Add_Binary(std::vector<std::uint8_t> aBytes);
+  TPersistValue* Add_BinaryFromBase64(std::string_view aBase64String);
+  // A typed value converted through the engine; null (nothing appended) when it converts to nothing.
+  TPersistValue* AddValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField = nullptr);
+  template <class V>
+  TPersistValue* AddValue(const V& aValue) {
+    return AddValue(&aValue, TypeInfoOf<V>(), nullptr);
+  }
+
+  std::size_t Count() const { return fList.size(); }
+  TPersistValue* Get_Value(std::size_t aIndex) const { return aIndex < fList.size() ? fList[aIndex].get() : nullptr; }
+  template <class Node>
+  Node* Get(std::size_t aIndex) const {
+    TPersistValue* value = Get_Value(aIndex);
+    return value ? value->As<Node>() : nullptr;
+  }
+  TPersistValue_Object* Get_Object(std::size_t aIndex) const;
+  TPersistValue_Array* Get_Array(std::size_t aIndex) const;
+  std::vector<TPersistValue*> GetAll_Value() const;
+
+  // False and a default value when the position is out of range; otherwise converts (a failed
+  // conversion leaves the default value) and returns true.
+  bool GetValue(std::size_t aIndex, const TTypeInfo& aType, void* aValue) const;
+  template <class V>
+  bool GetValue(std::size_t aIndex, V& aValue) const {
+    return GetValue(aIndex, TypeInfoOf<V>(), &aValue);
+  }
+  template <class V>
+  V GetValueOrDefault(std::size_t aIndex, V aDefault = V{}) const {
+    V value{};
+    return GetValue(aIndex, value) ? value : aDefault;
+  }
+
+  void Delete(std::size_t aIndex);
+  void Remove(const TPersistValue* aValue);
+  void Clear() { fList.clear(); }
+  auto begin() const { return fList.begin(); }
+  auto end() const { return fList.end(); }
+
+private:
+  std::vector<std::unique_ptr<TPersistValue>> fList;
+};
+
+class TPersistValue_Object final : public TPersistValue {
+public:
+  static constexpr TPersistValueKind cKind = TPersistValueKind::pvkObject;
+  struct TMember {
+    std::string Key;
+    std::unique_ptr<TPersistValue> Value;
+  };
+
+  explicit TPersistValue_Object(TPersist* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+
+  // Removes a member of that name, then appends the value (a null value only removes). Returns the value.
+  TPersistValue* Add_PersistValue(std::string aKey, std::unique_ptr<TPersistValue> aValue);
+  TPersistValue_Object* Add_Object(std::string aKey);
+  TPersistValue_Array* Add_Array(std::string aKey);
+  TPersistValue* Add_String(std::string aKey, std::string aValue);
+  TPersistValue* Add_Number(std::string aKey, double aValue);  // NaN and infinity through the float rule
+  TPersistValue* Add_Boolean(std::string aKey, bool aValue);
+  TPersistValue* Add_Null(std::string aKey);
+  TPersistValue* Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes);
+  TPersistValue* Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String);
+  TPersistValue* AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField = nullptr);
+  template <class V>
+  TPersistValue* AddValue(std::string aKey, const V& aValue) {
+    return AddValue(std::move(aKey), &aValue, TypeInfoOf<V>(), nullptr);
+  }
+  TPersistValue* AddValue_Property(std::string aKey, TInstance aInstance, const TPropertyInfo& aProperty);
+
+  TPersistValue* Get_Value(std::string_view aKey) const;
+  template <class Node>
+  Node* Get(std::string_view aKey) const {
+    TPersistValue* value = Get_Value(aKey);
+    return value ? value->As<Node>() : nullptr;
+  }
+  TPersistValue_Object* Get_Object(std::string_view aKey) const { return Get<TPersistValue_Object>(aKey); }
+  TPersistValue_Array* Get_Array(std::string_view aKey) const { return Get<TPersistValue_Array>(aKey); }
+  TPersistValue_String* Get_String(std::string_view aKey) const { return Get<TPersistValue_String>(aKey); }
+  TPersistValue_Number* Get_Number(std::string_view aKey) const { return Get<TPersistValue_Number>(aKey); }
+  TPersistValue_Boolean* Get_Boolean(std::string_view aKey) const { return Get<TPersistValue_Boolean>(aKey); }
+  TPersistValue_Null* Get_Null(std::string_view aKey) const { return Get<TPersistValue_Null>(aKey); }
+  TPersistValue_Binary* Get_Binary(std::string_view aKey) const { return Get<TPersistValue_Binary>(aKey); }
+
+  // Members in key order, or sorted by the natural order of their names.
+  std::vector<TPersistValuePair> GetAllPairs_Value(bool aSortByKey = false) const;
+  std::vector<TPersistValue*> GetAll_Value(bool aSortByKey = false) const;
+  template <class Node>
+  std::vector<Node*> GetAll(bool aSortByKey = false) const {
+    std::vector<Node*> result;
+    for (const auto& pair : GetAllPairs_Value(aSortByKey))
+      if (Node* node = pair.second->As<Node>()) result.push_back(node);
+    return result;
+  }
+
+  // False and a default value when the member is absent; otherwise converts (a failed conversion
+  // leaves the default value) and returns true.
+  bool GetValue(std::string_view aKey, const TTypeInfo& aType, const TFieldInfo* aField, void* aValue) const;
+  template <class V>
+  bool GetValue(std::string_view aKey, V& aValue) const {
+    return GetValue(aKey, TypeInfoOf<V>(), nullptr, &aValue);
+  }
+  template <class V>
+  V GetValueOrDefault(std::string_view aKey, V aDefault = V{}) const {
+    V value{};
+    return GetValue(aKey, value) ? value : aDefault;
+  }
+
+  bool HasKey(std::string_view aKey) const { return IndexOf(aKey) >= 0; }
+  void Remove(std::string_view aKey);
+  void Clear();
+  std::size_t Count() const { return fMembers.size(); }
+  std::vector<std::string> Keys() const;
+  const std::vector<TMember>& Members() const { return fMembers; }
+  auto begin() const { return fMembers.begin(); }
+  auto end() const { return fMembers.end(); }
+
+  // Validation bookkeeping.
+  void ExcludeKeyFromValidation(const std::string& aKey);
+  // Appends the member names in key order less the excluded ones and those of the attributes'
+  // DoNotValidateKeys. Does nothing for a null list.
+  void GetKeysForValidation(const TAttributes* aNamedObjectAttributes, std::vector<std::string>* aList) const;
+  void UpdateKeysForValidation(std::vector<std::string>& aList) const;
+
+  // The object walk over this node.
+  void Persist_TypeName(const TClassInfo& aClass);
+  void Persist_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
+  // The class named by "@Type" when it is the fallback or one of its descendants; the fallback otherwise.
+  const TClassInfo* Load_TypeAsRttiType(const TClassInfo* aFallbackValue);
+  void Load_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
+
+private:
+  std::ptrdiff_t IndexOf(std::string_view aKey) const;
+  std::vector<TMember> fMembers;
+  std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
+};
+
+// Natural ("logical") order of member names: letters without regard to case, digit runs by value.
+int CompareLogical(std::string_view a, std::string_view b);
+
+}  // namespace persistence::xPers

@@ -1,0 +1,285 @@
+// The object walk of the calculation-document persistence: objects to value trees and back, member by
+// member in the order of the type descriptions (a class's own fields first, then its ancestors').
+#include "persistence/xpers.h"
+
+namespace persistence::xPers {
+namespace {
+
+TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes, TPersistInstanceOptions aParent) {
+  if (aAttributes)
+    for (const PersistInstance* attribute : FindAttributes<PersistInstance>(*aAttributes))
+      aParent = MergePersistInstanceOptions(aParent, attribute->InstanceOptions());
+  return aParent;
+}
+
+bool Included(const TAttributes& aAttributes, bool aIncludeByDefault) {
+  if (FindAttribute<DoNotPersist>(aAttributes)) return false;
+  return aIncludeByDefault || FindAttribute<Persist>(aAttributes) != nullptr;
+}
+
+bool NestedIncluded(const TAttributes& aAttributes, TPersistInstanceOptions aOptions) {
+  return aOptions.PersistInstanceNested == TPersistInstanceNested::pinIncludedNestedInstances ||
+         FindAttribute<Persist>(aAttributes) != nullptr;
+}
+
+// Calls visit(field, self of the declaring class) for the fields the data choice selects.
+template <class Visit>
+void ForEachField(TInstance aInstance, TPersistInstanceData aData, Visit&& visit) {
+  if (aData != TPersistInstanceData::pidFields && aData != TPersistInstanceData::pidDeclaredFields) return;
+  void* self = aInstance.Self;
+  for (const TClassInfo* c = aInstance.Class; c && self; c = c->Parent()) {
+    for (const TFieldInfo& field : c->DeclaredFields()) visit(field, self);
+    if (aData == TPersistInstanceData::pidDeclaredFields) break;
+    self = c->ToParent(self);
+  }
+}
+
+template <class Visit>
+void ForEachProperty(TInstance aInstance, TPersistInstanceData aData, Visit&& visit) {
+  if (aData != TPersistInstanceData::pidProperties && aData != TPersistInstanceData::pidDeclaredProperties) return;
+  void* self = aInstance.Self;
+  for (const TClassInfo* c = aInstance.Class; c && self; c = c->Parent()) {
+    for (const TPropertyInfo& property : c->DeclaredProperties()) visit(property, self);
+    if (aData == TPersistInstanceData::pidDeclaredProperties) break;
+    self = c->ToParent(self);
+  }
+}
+
+// Writes an object held by a member.
+void PersistInstanceMember(TPersistValue_Object& aParent, const std::string& aName, TInstance aObject,
+                           const TFieldInfo* aField, TPersistInstanceOptions aOptions) {
+  TPersist& persist = *aParent.ParentPersist();
+  const TAttributes* attributes = aField ? &aField->Attributes : nullptr;
+  const TPersistInstanceOptions merged = GetPersistInstanceOptions(attributes, aOptions);
+  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aObject.Class, attributes)) {
+    interceptor(persist)->Persist_InstanceValues(&aParent, aName, aObject, attributes, merged);
+    return;
+  }
+  if (TListInterceptor_Auto::HandleList_Persist(&aParent, aName, aObject, attributes, merged)) return;
+  if (TObjectListInterceptor_Auto::HandleObjectList_Persist(&aParent, aName, aObject, attributes, merged)) return;
+  if (merged.PersistInstanceData == TPersistInstanceData::pidNone) return;
+  const std::string* memberName = aField ? &aField->Name : nullptr;
+  persist.Diag_WarnIfList(aObject, aName, memberName);
+  persist.Diag_WarnIfObjectList(aObject, aName, memberName);
+  persist.Diag_InfiniteLoopCheckAndWarn(aObject, aName, memberName);
+  TPersistValue_Object* node = aParent.Add_Object(aName);
+  if (merged.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType) node->Persist_TypeName(*aObject.Class);
+  node->Persist_InstanceValues(aObject, merged, true);
+}
+
+// Loads an existing object held by a member.
+void LoadInstanceMember(TPersistValue_Object& aParent, const std::string& aName, TInstance aObject,
+                        const TFieldInfo* aField, TPersistInstanceOptions aOptions, const TClassInfo* aOwnerClass) {
+  TPersist& persist = *aParent.ParentPersist();
+  const TAttributes* attributes = aField ? &aField->Attributes : nullptr;
+  const TPersistInstanceOptions merged = GetPersistInstanceOptions(attributes, aOptions);
+  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aObject.Class, attributes)) {
+    interceptor(persist)->Load_InstanceValues(&aParent, aName, aObject, attributes, merged);
+    return;
+  }
+  if (TListInterceptor_Auto::HandleList_Load(&aParent, aName, aObject, attributes, merged)) return;
+  if (TObjectListInterceptor_Auto::HandleObjectList_Load(&aParent, aName, aObject, attributes, merged)) return;
+  if (merged.PersistInstanceData == TPersistInstanceData::pidNone) return;
+  const std::string* memberName = aField ? &aField->Name : nullptr;
+  persist.Diag_WarnIfList(aObject, aName, memberName);
+  persist.Diag_WarnIfObjectList(aObject, aName, memberName);
+  persist.Diag_InfiniteLoopCheckAndWarn(aObject, aName, memberName);
+  if (TPersistValue_Object* node = aParent.Get_Object(aName)) node->Load_InstanceValues(aObject, merged, true);
+  else if (persist.Options().Validation_AllFieldsOrPropsRequired)
+    persist.Validation_RequiredFieldOrPropMissing(aOwnerClass, &aName, memberName, attributes);
+}
+
+}  // namespace
+
+void TPersistValue_Object::Persist_TypeName(const TClassInfo& aClass) {
+  Add_String(ParentPersist()->Options().NameTypeString, aClass.QualifiedName());
+}
+
+void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions,
+                                                  bool aIncludeByDefault) {
+  if (!aInstance) return;
+  TPersist& persist = *ParentPersist();
+  ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
+    if (!Included(field.Attributes, aIncludeByDefault)) return;
+    const std::string name = persist.JsonName(field.Name, field.Attributes);
+    persist.Path_Push(field.Name);
+    void* address = field.AddressIn(self);
+    if (field.Type->Kind() == TTypeKind::tkObject) {
+      if (NestedIncluded(field.Attributes, aOptions)) {
+        const TInstance object = static_cast<const TObjectHolderInfo*>(field.Type)->Get(address);
+        if (!object) Add_Null(name);
+        else PersistInstanceMember(*this, name, object, &field, aOptions);
+      }
+    } else {
+      AddValue(name, address, *field.Type, &field);
+    }
+    persist.Path_Pop();
+  });
+  ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
+    if (!Included(property.Attributes, aIncludeByDefault)) return;
+    const std::string name = persist.JsonName(property.Name, property.Attributes);
+    persist.Path_Push(property.Name);
+    AddValue_Property(name, TInstance{self, aInstance.Class}, property);
+    persist.Path_Pop();
+  });
+}
+
+const TClassInfo* TPersistValue_Object::Load_TypeAsRttiType(const TClassInfo* aFallbackValue) {
+  TPersist& persist = *ParentPersist();
+  const std::string& typeKey = persist.Options().NameTypeString;
+  const TPersistValue_String* text = Get_String(typeKey);
+  if (!text || text->Value().empty()) return aFallbackValue;
+  ExcludeKeyFromValidation(typeKey);
+  const std::string mapped = persist.GetMappedTypeName(text->Value());
+  const TClassInfo* found = FindClass(mapped);
+  if (!found && persist.Options().Diag_TypeNotFound)
+    throw ETypeNotFound("xPersistence: Type not found " + mapped + persist.Path_Print());
+  // Only the declared class or a descendant can live in a typed member or list.
+  if (found && aFallbackValue && !found->InheritsFrom(*aFallbackValue)) return aFallbackValue;
+  return found ? found : aFallbackValue;
+}
+
+void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions,
+                                               bool aIncludeByDefault) {
+  if (!aInstance) return;
+  TPersist& persist = *ParentPersist();
+  const TPersist::TOptions& options = persist.Options();
+  std::vector<std::string> unused;
+  std::vector<std::string>* unusedList = options.Validation_NoUnusedData ? &unused : nullptr;
+  GetKeysForValidation(&aInstance.Class->Attributes(), unusedList);
+  const bool required = options.Validation_AllFieldsOrPropsRequired;
+
+  ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
+    if (!Included(field.Attributes, aIncludeByDefault)) return;
+    const std::string name = persist.JsonName(field.Name, field.Attributes);
+    if (unusedList) std::erase(unused, name);
+    persist.Path_Push(field.Name);
+    void* address = field.AddressIn(self);
+    if (field.Type->Kind() == TTypeKind::tkObject) {
+      if (NestedIncluded(field.Attributes, aOptions)) {
+        const auto* holder = static_cast<const TObjectHolderInfo*>(field.Type);
+        TInstance object = holder->Get(address);
+        if (!object && aOptions.PersistInstanceCreate == TPersistInstanceCreate::picCreateIfNil && holder->CanAssign()) {
+          if (TPersistValue_Object* node = Get_Object(name)) {
+            const TClassInfo* type = node->Load_TypeAsRttiType(&holder->DeclaredClass());
+            TInstance created = persist.CreateInstance(type);
+            if (created && holder->Assign(address, created)) object = holder->Get(address);
+          } else if (required) {
+            persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name, &field.Attributes);
+          }
+        }
+        if (object) {
+          ExcludeKeyFromValidation(options.NameTypeString);
+          LoadInstanceMember(*this, name, object, &field, aOptions, aInstance.Class);
+        }
+      }
+    } else {
+      const TPersistValue* node = Get_Value(name);
+      bool converted = false;
+      if (node) {
+        try {
+          converted = persist.TryToValue(node, *field.Type, address, &field);
+        } catch (const EConvertError& error) {
+          throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
+        }
+      }
+      if (!converted && required)
+        persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name, &field.Attributes);
+    }
+    persist.Path_Pop();
+  });
+
+  ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
+    if (!Included(property.Attributes, aIncludeByDefault)) return;
+    const std::string name = persist.JsonName(property.Name, property.Attributes);
+    if (unusedList) std::erase(unused, name);
+    if (!property.IsWritable()) return;
+    persist.Path_Push(property.Name);
+    const TTypeInfo& type = *property.Type;
+    void* value = type.NewValue();
+    if (value) {
+      struct TFree {
+        const TTypeInfo& Type;
+        void* Value;
+        ~TFree() { Type.DeleteValue(Value); }
+      } guard{type, value};
+      property.Get(property.Access, self, value);
+      const TPersistValue* node = Get_Value(name);
+      bool converted = false;
+      if (node) {
+        try {
+          converted = persist.TryToValue(node, type, value, nullptr, &property.Attributes);
+        } catch (const EConvertError& error) {
+          throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
+        }
+      }
+      if (converted) property.Set(property.Access, self, value);
+      else if (required)
+        persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &property.Name, &property.Attributes);
+    } else if (options.Diag_UnhandledFieldOrPropType) {
+      persist.Diag_UnhandledFieldOrPropType("TPersistValue_Object.Load_InstanceProperty", type.QualifiedName(),
+                                            &property.Name);
+    }
+    persist.Path_Pop();
+  });
+
+  if (unusedList) {
+    UpdateKeysForValidation(unused);
+    if (!unused.empty()) persist.Validation_UnusedData(unused, aInstance.Class);
+  }
+}
+
+// ---- top level ----
+
+void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject, TPersistValue_Object* aTargetPersistObject,
+                                                   TPersistInstanceOptions aInstanceOptions) {
+  if (!aTargetPersistObject || !aSourceObject) return;
+  TPersist& persist = *aTargetPersistObject->ParentPersist();
+  if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
+  persist.Path_Init(aSourceObject.Class->QualifiedName());
+  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aSourceObject.Class, nullptr)) {
+    interceptor(persist)->Persist_InstanceValues(aTargetPersistObject, std::string(), aSourceObject, nullptr,
+                                                 aInstanceOptions);
+    return;
+  }
+  if (TListInterceptor_Auto::HandleList_Persist(aTargetPersistObject, std::string(), aSourceObject, nullptr,
+                                                aInstanceOptions))
+    return;
+  if (TObjectListInterceptor_Auto::HandleObjectList_Persist(aTargetPersistObject, std::string(), aSourceObject, nullptr,
+                                                            aInstanceOptions))
+    return;
+  if (aInstanceOptions.PersistInstanceData == TPersistInstanceData::pidNone) return;
+  persist.Diag_WarnIfList(aSourceObject, std::string(), nullptr);
+  persist.Diag_WarnIfObjectList(aSourceObject, std::string(), nullptr);
+  if (aInstanceOptions.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType)
+    aTargetPersistObject->Persist_TypeName(*aSourceObject.Class);
+  aTargetPersistObject->Persist_InstanceValues(aSourceObject, aInstanceOptions, true);
+}
+
+bool TPersist_Abstract::Object_LoadFromPersistObject(TPersistValue_Object* aSourcePersistObject, TInstance aTargetObject,
+                                                     TPersistInstanceOptions aInstanceOptions) {
+  if (!aSourcePersistObject) return false;
+  if (!aTargetObject) return true;
+  TPersist& persist = *aSourcePersistObject->ParentPersist();
+  if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
+  persist.Path_Init(aTargetObject.Class->QualifiedName());
+  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aTargetObject.Class, nullptr)) {
+    interceptor(persist)->Load_InstanceValues(aSourcePersistObject, std::string(), aTargetObject, nullptr,
+                                              aInstanceOptions);
+    return true;
+  }
+  if (TListInterceptor_Auto::HandleList_Load(aSourcePersistObject, std::string(), aTargetObject, nullptr,
+                                             aInstanceOptions))
+    return true;
+  if (TObjectListInterceptor_Auto::HandleObjectList_Load(aSourcePersistObject, std::string(), aTargetObject, nullptr,
+                                                         aInstanceOptions))
+    return true;
+  if (aInstanceOptions.PersistInstanceData != TPersistInstanceData::pidNone) {
+    persist.Diag_WarnIfList(aTargetObject, std::string(), nullptr);
+    persist.Diag_WarnIfObjectList(aTargetObject, std::string(), nullptr);
+    aSourcePersistObject->Load_InstanceValues(aTargetObject, aInstanceOptions, true);
+  }
+  return true;
+}
+
+}  // namespace persistence::xPers
