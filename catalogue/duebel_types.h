@@ -251,6 +251,9 @@ using TVerankerungsgrundMaterialTypeSet = TEnumSet<TVerankerungsgrundMaterialTyp
 using TVerankerungsgrundFormatTypeSet = TEnumSet<TVerankerungsgrundFormatType>;
 using TACI_SeismicCategories = TEnumSet<TACI_SeismicCategory>;
 
+// The set of plausibility kinds that the application core collects (not one of the twenty above).
+using TDuebelPlausibilityTypeSet = TEnumSet<TDuebelPlausibilityType>;
+
 // The number of values of each enumeration is part of the database and document formats.
 static_assert(cEnumCount<TMemberCategoryType> == 4);
 static_assert(cEnumCount<TMemberMaterialType> == 15);

@@ -265,6 +265,12 @@ std::string Base64Decode(std::string_view aText) {
 
 std::string ErrnoText(int aError) { return std::strerror(aError); }
 
+bool IsValidSaveOptions(TPersistSaveOptions aSaveOptions) {
+  return (aSaveOptions.Compression == TPersistSaveCompressed::pscCompressed ||
+          aSaveOptions.Compression == TPersistSaveCompressed::pscUncompressed) &&
+         (aSaveOptions.Text == TPersistSaveOutput::psoCompact || aSaveOptions.Text == TPersistSaveOutput::psoPrettyPrint);
+}
+
 }  // namespace
 
 // ---- free functions ----------------------------------------------------------------------------------
@@ -409,6 +415,10 @@ void TPersistUtils::Json_SaveToStream(const TJSONObject* aSourceJsonObject, std:
 void TPersistUtils::Json_SaveToFile(const TJSONObject* aSourceJsonObject, const std::filesystem::path& aFile,
                                     TPersistSaveOptions aSaveOptions) {
   if (aSourceJsonObject == nullptr) return;
+  // A byte value outside the enumerations would write an empty file over the previous one.
+  if (!IsValidSaveOptions(aSaveOptions))
+    throw EJsonPersistError("xPersistence: Invalid save options " + std::to_string(aSaveOptions.AsWord()) +
+                            " for \"" + aFile.string() + "\"");
   SaveBytesToFileReplacing(aFile,
                            MakeJsonContainer(_JsonObjectToString(aSourceJsonObject, aSaveOptions.Text), aSaveOptions));
 }

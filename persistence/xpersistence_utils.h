@@ -85,7 +85,8 @@ public:
   // fails while written raises EJsonPersistError.
   static void Json_SaveToStream(const TJSONObject* aSourceJsonObject, std::ostream* aStream,
                                 TPersistSaveOptions aSaveOptions);
-  // Writes the container to a file (see SaveBytesToFileReplacing); nothing for a null object.
+  // Writes the container to a file (see SaveBytesToFileReplacing); nothing for a null object. Save
+  // options outside the enumerations raise EJsonPersistError and leave the file as it was.
   static void Json_SaveToFile(const TJSONObject* aSourceJsonObject, const std::filesystem::path& aFile,
                               TPersistSaveOptions aSaveOptions);
 

@@ -424,5 +424,10 @@ TEST(TPersistUtilsFile, ReportsFoldersThatCannotBeMadeAndTargetsThatCannotBeRepl
   std::filesystem::create_directories(dir.Path() / "target" / "inner");
   EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.Path() / "target", {}), EFileCreateError);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "target" / "inner"));
+  // Save options that are no options would replace the file by an empty one: refused.
+  EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0200)),
+               EJsonPersistError);
+  EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0002)),
+               EJsonPersistError);
   EXPECT_EQ(test_support::ReadFile(dir.File("plain")), "x");
 }
