@@ -37,7 +37,7 @@ std::string ShortestGroupedText(double aValue, int aDecimals, const TFormatSetti
   if (std::isnan(aValue)) return FloatToStr(aValue, aSettings);
   const int sign = Sign(aValue);
   double integerPart = std::trunc(aValue);  // kept as a double: no 64-bit range limit
-  double fraction = static_cast<double>(unit_math::RoundToExtended((aValue - integerPart) * sign, -aDecimals));
+  double fraction = unit_math::RoundToDouble((aValue - integerPart) * sign, -aDecimals);
   if (std::fabs(fraction) >= 1.0) {
     integerPart += sign;
     fraction = 0.0;
@@ -98,12 +98,35 @@ double ConvertByFactors(double aValue, double siFrom, double siTo, const std::st
   return static_cast<double>(product / siTo);
 }
 
-long double RoundToExtended(long double aValue, int aDigit) {
+namespace {
+
+// The value rounded to a whole number of 10^aDigit steps, ties to even; the count of steps.
+long double RoundedSteps(long double aValue, int aDigit) {
   if (aDigit < -20 || aDigit > 20) {
     throw EUnitError("RoundTo digit " + std::to_string(aDigit) + " is outside -20..20");
   }
-  // nearbyintl rounds in the current rounding mode, which the program leaves at to-nearest-even.
-  return std::nearbyintl(aValue * unit_math::PowerOfTen(-aDigit)) * unit_math::PowerOfTen(aDigit);
+  // 10^n is exact in extended precision for n <= 27, so dividing by it (rather than multiplying by the
+  // inexact 10^-n) adds no error of its own. nearbyintl rounds in the current rounding mode, which the
+  // program leaves at to-nearest-even.
+  const long double scaled = aDigit <= 0 ? aValue * PowerOfTen(-aDigit) : aValue / PowerOfTen(aDigit);
+  return std::nearbyintl(scaled);
+}
+
+}  // namespace
+
+long double RoundToExtended(long double aValue, int aDigit) {
+  const long double steps = RoundedSteps(aValue, aDigit);
+  return aDigit <= 0 ? steps / PowerOfTen(-aDigit) : steps * PowerOfTen(aDigit);
+}
+
+double RoundToDouble(long double aValue, int aDigit) {
+  const long double steps = RoundedSteps(aValue, aDigit);
+  // Both operands exact as doubles: one correctly rounded division gives the nearest double.
+  constexpr long double kExactInDouble = 9007199254740992.0L;  // 2^53
+  if (aDigit <= 0 && -aDigit <= 22 && std::fabs(steps) <= kExactInDouble) {
+    return static_cast<double>(steps) / static_cast<double>(PowerOfTen(-aDigit));
+  }
+  return static_cast<double>(aDigit <= 0 ? steps / PowerOfTen(-aDigit) : steps * PowerOfTen(aDigit));
 }
 
 bool Equal(double aLeft, double aRight) {
@@ -141,7 +164,7 @@ std::string FormatNumberValue(double aValue, int aUnitDecimals, const std::strin
         aValue == 0.0 ? 0.0L
                       : std::copysign(std::min(std::fabs(static_cast<long double>(aValue) * 1e-12L), 1e-12L),
                                       static_cast<long double>(aValue));
-    const double rounded = static_cast<double>(RoundToExtended(aValue + nudge, -decimals));
+    const double rounded = RoundToDouble(aValue + nudge, -decimals);
     text = FormatRoundedNumber(rounded, decimals, aOptions);
   }
   if (aOptions.WithUnit) text += " " + aSuffix;

@@ -62,6 +62,9 @@ double ConvertByFactors(double aValue, double siFrom, double siTo, const std::st
 // Multiply by 10^-aDigit, round to nearest with ties to even, multiply by 10^aDigit (extended precision).
 // EUnitError when aDigit lies outside -20..20.
 long double RoundToExtended(long double aValue, int aDigit);
+// RoundToExtended as the double nearest to the decimal result (0.125 to -2 gives exactly the double 0.12),
+// which a plain cast of the extended result misses now and then by one unit in the last place.
+double RoundToDouble(long double aValue, int aDigit);
 // The tolerance rule: |a − b| ≤ max(min(|a|, |b|) × 1e-12, 1e-12); infinities equal only with equal sign.
 bool Equal(double aLeft, double aRight);
 // -1, 0 or 1 under the ordering rule (infinities by sign, then tolerance, then <).
@@ -207,9 +210,7 @@ public:
     return unit_math::Compare(aLeft, aRight) >= 0;
   }
   double Abs(const double& aValue) const override { return std::fabs(aValue); }
-  double RoundTo(const double& aValue, int aDigit) const override {
-    return static_cast<double>(unit_math::RoundToExtended(aValue, aDigit));
-  }
+  double RoundTo(const double& aValue, int aDigit) const override { return unit_math::RoundToDouble(aValue, aDigit); }
   double Add(const double& aLeft, const double& aRight) const override { return aLeft + aRight; }
   double Negative(const double& aValue) const override { return -aValue; }
   double Scale(const double& aValue, double aScale) const override { return aValue * aScale; }

@@ -53,7 +53,7 @@ TPoint3D TPosition3DUnitClass::Abs(const TPoint3D& aValue) const {
 
 TPoint3D TPosition3DUnitClass::RoundTo(const TPoint3D& aValue, int aDigit) const {
   const auto round = [aDigit](double aCoordinate) {
-    return static_cast<double>(unit_math::RoundToExtended(aCoordinate, aDigit));
+    return unit_math::RoundToDouble(aCoordinate, aDigit);
   };
   return {round(aValue.x), round(aValue.y), round(aValue.z)};
 }

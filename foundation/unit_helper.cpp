@@ -17,14 +17,19 @@ std::string QuantityText(double aValue, TUnit aUnit, bool aWithUnit, bool aShort
   return quantity.AsString(aWithUnit, aShortest, false, aAdditionalDecimalPlaces);
 }
 
-// The value rounded to aDecimals decimals with halves away from zero: divided by 10^-aDecimals,
-// ±0.5 by its sign, truncated, multiplied back. The truncation stays in floating point, so any
-// magnitude is safe. Decimals beyond ±20 are taken as ±20.
+// The value rounded to aDecimals decimals with halves away from zero: scaled to whole steps of
+// 10^-aDecimals, ±0.5 by its sign, truncated, scaled back. Scaling multiplies or divides by the exact
+// power 10^|aDecimals| (dividing by the inexact 10^-2 could turn 0.125 into 12.4999... and so 0.12), and
+// the truncation stays in floating point, so any magnitude is safe. Decimals beyond ±20 count as ±20.
 double RoundHalfAwayFromZero(double aValue, int aDecimals) {
-  const long double factor = unit_math::PowerOfTen(-std::clamp(aDecimals, -20, 20));
-  const long double scaled = static_cast<long double>(aValue) / factor;
-  const long double half = scaled < 0 ? -0.5L : 0.5L;
-  return static_cast<double>(std::trunc(scaled + half) * factor);
+  const int decimals = std::clamp(aDecimals, -20, 20);
+  const long double power = unit_math::PowerOfTen(std::abs(decimals));
+  const long double scaled = decimals >= 0 ? aValue * power : aValue / power;
+  const long double steps = std::trunc(scaled + (scaled < 0 ? -0.5L : 0.5L));
+  if (decimals >= 0 && std::fabs(steps) <= 9007199254740992.0L) {  // 2^53: exact as a double
+    return static_cast<double>(steps) / static_cast<double>(power);  // one correctly rounded division
+  }
+  return static_cast<double>(decimals >= 0 ? steps / power : steps * power);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "foundation/position_3d_value.h"
 #include "foundation/quantity_values.h"
@@ -26,7 +29,10 @@ struct TCallCounter {
 TEST(TLengthValue, NewObjectIsZeroInTheGlobalUnitOfItsCreation) {
   test_support::UnitStateGuard guard;
   TLengthValue::SetGlobalUnit(lu_cm);
-  TLengthValue length;
+  TCallCounter counter;
+  TLengthValue length(counter.Callback());
+  EXPECT_EQ(counter.Calls, 0);  // kept, not called
+  EXPECT_TRUE(static_cast<bool>(length.OnChange()));
   EXPECT_EQ(length.InternalUnit(), lu_cm);
   EXPECT_EQ(length.Value(), 0.0);
   TLengthValue::SetGlobalUnit(lu_ft);
@@ -163,12 +169,32 @@ TEST(TCustomUnit, RoundToGoesToTheEvenNeighbourOnExactHalves) {
       {1234.5, 1, 1230.0},  // 123.45 tens → 123
       {1.26, -1, 1.3},
   };
+  // The results are the doubles nearest to the decimals, exactly.
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(TLengthValue::RoundTo(c.Value, c.Digit), c.Expected) << c.Value << " " << c.Digit;
+    EXPECT_EQ(TLengthValue::RoundTo(c.Value, c.Digit), c.Expected) << c.Value << " " << c.Digit;
   }
   EXPECT_THROW(TLengthValue::RoundTo(1.0, 21), EUnitError);
   EXPECT_THROW(TLengthValue::RoundTo(1.0, -21), EUnitError);
   EXPECT_TRUE(std::isinf(TLengthValue::RoundTo(kInf, -2)));
+}
+
+// Reference: the rounded step count written as decimal text ("8221231358e-6") and read back, which gives
+// the double nearest to the decimal result. A cast of the extended-precision quotient misses it for
+// values such as 8221.2313584375988 rounded to 6 decimals.
+TEST(TCustomUnit, RoundToGivesTheDoubleNearestToTheRoundedDecimal) {
+  std::mt19937_64 random(1017);
+  std::uniform_real_distribution<double> values(-1e4, 1e4);
+  for (int i = 0; i < 200000; ++i) {
+    const double value = values(random);
+    const int decimals = i % 7;
+    const long double steps = std::nearbyintl(static_cast<long double>(value) * std::pow(10.0L, decimals));
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(steps)).ptr;
+    const std::string text = std::string(buffer, end) + "e-" + std::to_string(decimals);
+    double expected = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(TLengthValue::RoundTo(value, -decimals), expected) << value << " to " << decimals << " decimals";
+  }
 }
 
 TEST(TCustomUnit, ClassArithmeticWorksOnNumbers) {

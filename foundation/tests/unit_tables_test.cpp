@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+
 #include "foundation/position_3d_value.h"
 #include "foundation/quantity_values.h"
 #include "foundation/unit_helper.h"
@@ -115,6 +118,128 @@ TEST(TUnitHelper, HandsOutTheSuffixesOfTheTables) {
   EXPECT_EQ(TUnitHelper::GetLengthSuffix(lu_mi), "mi");
   EXPECT_EQ(TLineMomentValue::GetUnitSuffix(), "kNm/m");
   EXPECT_EQ(TSpeedValue::GetUnitSuffix(su_mi_h), "mi/h");
+}
+
+// One start-up row of a unit table: the suffix, the stored SI factor (the shortest decimal of the
+// double), what the factor stands for (worked out here from the defining constants 0.0254 m/in,
+// 0.3048 m/ft, 0.45359237 kg/lb and 9.80665 N/kgf, equal within the few roundings of those products),
+// the decimals and the IsMetric answer.
+struct TUnitRow {
+  const char* Suffix;
+  double SIValue;
+  double Meaning;
+  int DecimalPlaces;
+  bool Metric;
+};
+
+constexpr double kGravity = 9.80665;  // N per kgf
+constexpr double kInch = 0.0254;      // m
+constexpr double kFoot = 0.3048;      // m
+constexpr double kPound = 0.45359237;  // kg, and kgf per lbf
+
+template <typename TQuantity>
+void ExpectRows(const char* aQuantity, std::initializer_list<TUnitRow> aRows) {
+  using TUnit = decltype(TQuantity::GetGlobalUnit());
+  ASSERT_EQ(static_cast<int>(aRows.size()), TUnitCount<TUnit>::Value) << aQuantity;
+  int ordinal = 0;
+  for (const TUnitRow& row : aRows) {
+    const auto unit = static_cast<TUnit>(ordinal);
+    EXPECT_EQ(TQuantity::GetUnitSuffix(unit), row.Suffix) << aQuantity << " " << ordinal;
+    EXPECT_EQ(TQuantity::GetUnitSIValue(unit), row.SIValue) << aQuantity << " " << ordinal;
+    EXPECT_NEAR(row.SIValue, row.Meaning, std::abs(row.Meaning) * 1e-15) << aQuantity << " " << ordinal;
+    EXPECT_EQ(TQuantity::GetDecimalPlaces(unit), row.DecimalPlaces) << aQuantity << " " << ordinal;
+    EXPECT_EQ(TQuantity::IsMetric(unit), row.Metric) << aQuantity << " " << ordinal;
+    ++ordinal;
+  }
+}
+
+TEST(TUnitTables, HoldTheStartUpRowsOfEveryQuantity) {
+  const double kN = 1000.0 / kGravity;  // kgf per kN
+  ExpectRows<TLengthValue>("length", {{"mm", 0.001, 1e-3, 0, true},
+                                      {"cm", 0.01, 1e-2, 1, true},
+                                      {"m", 1.0, 1.0, 3, true},
+                                      {"in", 0.0254, kInch, 3, false},
+                                      {"ft", 0.3048, kFoot, 3, false},
+                                      {"km", 1000.0, 1e3, 1, true},
+                                      {"mi", 1609.344, 5280 * kFoot, 1, false}});
+  ExpectRows<TLengthValue_Large>("large length", {{"mm", 0.001, 1e-3, 0, true},
+                                                  {"cm", 0.01, 1e-2, 1, true},
+                                                  {"m", 1.0, 1.0, 2, true},
+                                                  {"in", 0.0254, kInch, 3, false},
+                                                  {"ft", 0.3048, kFoot, 3, false},
+                                                  {"km", 1000.0, 1e3, 1, true},
+                                                  {"mi", 1609.344, 5280 * kFoot, 1, false}});
+  ExpectRows<TPosition3DValue>("position", {{"mm", 0.001, 1e-3, 0, true},
+                                            {"cm", 0.01, 1e-2, 1, true},
+                                            {"m", 1.0, 1.0, 3, true},
+                                            {"in", 0.0254, kInch, 3, false},
+                                            {"ft", 0.3048, kFoot, 3, false},
+                                            {"", 0.0, 0.0, 0, true},
+                                            {"", 0.0, 0.0, 0, false}});
+  ExpectRows<TSurfaceValue>("surface", {{"mm\u00B2", 1e-06, 1e-6, 0, true},
+                                        {"cm\u00B2", 0.0001, 1e-4, 2, true},
+                                        {"m\u00B2", 1.0, 1.0, 2, true},
+                                        {"in\u00B2", 0.00064516, kInch * kInch, 3, false},
+                                        {"ft\u00B2", 0.09290304, kFoot * kFoot, 3, false}});
+  ExpectRows<TSectionModulusValue>("section modulus", {{"mm\u00B3", 1e-09, 1e-9, 0, true},
+                                                       {"cm\u00B3", 1e-06, 1e-6, 1, true},
+                                                       {"m\u00B3", 1.0, 1.0, 3, true},
+                                                       {"in\u00B3", 1.6387064e-05, kInch * kInch * kInch, 1, false}});
+  ExpectRows<TAreaMomentOfInertiaValue>("area moment",
+                                        {{"mm^4", 1e-12, 1e-12, 0, true},
+                                         {"cm^4", 1e-08, 1e-8, 1, true},
+                                         {"m^4", 1.0, 1.0, 3, true},
+                                         {"in^4", 4.162314256e-07, kInch * kInch * kInch * kInch, 1, false}});
+  ExpectRows<TForceValue>("force", {{"N", 0.10197162129779283, 1.0 / kGravity, 1, true},
+                                    {"daN", 1.0197162129779282, 10.0 / kGravity, 1, true},
+                                    {"kN", 101.97162129779282, kN, 2, true},
+                                    {"lbf", 0.45359237, kPound, 0, false},
+                                    {"kipf", 453.59237, 1000 * kPound, 2, false},
+                                    {"kgf", 1.0, 1.0, 1, true}});
+  ExpectRows<TWeightValue>("weight", {{"g", 0.001, 1e-3, 0, true},
+                                      {"kg", 1.0, 1.0, 2, true},
+                                      {"lb", 0.45359237, kPound, 1, false}});
+  ExpectRows<TMomentValue>("moment", {{"kNm", 101.97162129779282, kN, 2, true},
+                                      {"Nm", 0.10197162129779283, 1.0 / kGravity, 2, true},
+                                      {"kgf\u00B7m", 1.0, 1.0, 2, true},
+                                      {"kgf\u00B7cm", 0.01, 0.01, 2, true},
+                                      {"lbf\u00B7in", 0.011521246198, kPound * kInch, 0, false},
+                                      {"lbf\u00B7ft", 0.138254954376, kPound * kFoot, 1, false},
+                                      {"daNm", 1.0197162129779282, 10.0 / kGravity, 2, true},
+                                      {"Nmm", 0.00010197162129779283, 0.001 / kGravity, 0, true},
+                                      {"kipf\u00B7ft", 138.254954376, 1000 * kPound * kFoot, 1, false}});
+  ExpectRows<TLineLoadValue>("line load", {{"kN/m", 101.97162129779282, kN, 2, true},
+                                           {"kg/m", 1.0, 1.0, 1, true},
+                                           {"lbf/m", 0.45359237, kPound, 1, false},
+                                           {"lbf/ft", 1.4881639435695537, kPound / kFoot, 1, false},
+                                           {"lbf/in", 17.857967322834646, kPound / kInch, 1, false},
+                                           {"kN/ft", 334.5525633129686, kN / kFoot, 1, true},
+                                           {"kN/in", 4014.630759755623, kN / kInch, 1, true},
+                                           {"kg/ft", 3.2808398950131235, 1.0 / kFoot, 1, true},
+                                           {"kg/in", 39.37007874015748, 1.0 / kInch, 1, true},
+                                           {"daN/m", 1.0197162129779282, 10.0 / kGravity, 1, true},
+                                           {"N/m", 0.10197162129779283, 1.0 / kGravity, 1, true},
+                                           {"kipf/m", 453.59237, 1000 * kPound, 1, false},
+                                           {"kipf/ft", 1488.1639435695538, 1000 * kPound / kFoot, 1, false},
+                                           {"N/mm", 101.97162129779282, kN, 2, true}});
+  ExpectRows<TLineMomentValue>("line moment", {{"kNm/m", 101.97162129779282, kN, 0, true}});
+  ExpectRows<TStressValue>("stress", {{"kN/m\u00B2", 101.97162129779282, kN, 2, true},
+                                      {"N/mm\u00B2", 101971.62129779282, 1e6 / kGravity, 2, true},
+                                      {"psi", 703.0695796391593, kPound / (kInch * kInch), 2, false},
+                                      {"ksi", 703069.5796391593, 1000 * kPound / (kInch * kInch), 2, false},
+                                      {"MPa", 101971.62129779282, 1e6 / kGravity, 2, true},
+                                      {"kg/mm\u00B2", 1000000.0, 1e6, 2, true},
+                                      {"lb/ft\u00B2", 4.88242763638305, kPound / (kFoot * kFoot), 2, false},
+                                      {"kg/m\u00B2", 1.0, 1.0, 2, true},
+                                      {"Pa", 0.10197162129779283, 1.0 / kGravity, 2, true},
+                                      {"kPa", 101.97162129779282, kN, 2, true}});
+  ExpectRows<TDensityValue>("density", {{"kg/m\u00B3", 1.0, 1.0, 0, true}, {"kg/dm\u00B3", 1000.0, 1e3, 0, true}});
+  ExpectRows<TSpecificWeightValue>("specific weight", {{"kN/m\u00B3", 101.97162129779282, kN, 0, true}});
+  ExpectRows<TTemperatureValue>("temperature",
+                                {{"\u00B0C", 1.0, 1.0, 0, true}, {"\u00B0F", 0.5555555555555556, 5.0 / 9.0, 0, false}});
+  ExpectRows<TSpeedValue>("speed", {{"m/s", 1.0, 1.0, 0, true},
+                                    {"mi/h", 0.44704, 5280 * kFoot / 3600, 0, false},
+                                    {"km/h", 0.2777777777777778, 1.0 / 3.6, 0, true}});
 }
 
 TEST(TUnitTables, StartWithTheStartUpGlobalUnits) {

@@ -166,6 +166,9 @@ TEST_F(ValueFormatting, UnitHelperFormatsPlainNumbersAndPercentages) {
   EXPECT_EQ(TUnitHelper::ConvertedValueAsString(0.125, fu_None, false, true, 2), "0.13");
   EXPECT_EQ(TUnitHelper::ConvertedValueAsString(-0.125, fu_None, false, true, 2), "-0.13");
   EXPECT_EQ(TUnitHelper::ConvertedValueAsString(2.5, fu_None, false, true, 0), "3");
+  // 1/128 = 0.0078125 exactly: 7812.5 millionths, a true half, goes up to 7813 (scaling by the inexact
+  // 10^-6 instead of the exact 10^6 would land just below the half).
+  EXPECT_EQ(TUnitHelper::ConvertedValueAsString(0.0078125, fu_None, false, true, 6), "0.007813");
 }
 
 TEST_F(ValueFormatting, UnitHelperShowsForcesMomentsStressesAndTemperaturesInTheGlobalUnit) {
