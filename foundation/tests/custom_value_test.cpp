@@ -187,6 +187,23 @@ TEST(TLengthValueRecord, FormatsLikeTheQuantityClass) {
   EXPECT_TRUE(TLengthValueRecord::IsMetric(lu_cm));
 }
 
+TEST(TLengthValueRecord, FollowsTableChangesOfItsQuantityClassAsObjectsDo) {
+  test_support::UnitStateGuard guard;
+  const TLengthValueRecord record(2.0, lu_in);
+  const TLengthValue object(2.0, lu_in);
+  TLengthValue::SetDecimalPlaces(lu_mm, 1);  // the metric switch
+  EXPECT_EQ(record.AsString(true, false, false, 0), "50.8 mm");
+  EXPECT_EQ(object.AsString(true, false, false, 0), "50.8 mm");
+  // A changed factor reaches every object and record of the quantity at once.
+  TLengthValue::SetUnitSIValue(lu_in, 0.0508);
+  EXPECT_DOUBLE_EQ(record.Value(), 101.6);
+  EXPECT_DOUBLE_EQ(object.Value(), 101.6);
+  TLengthValue::SetUnitSuffix(lu_mm, "millimetres");
+  EXPECT_EQ(static_cast<std::string>(record), "101.6 millimetres");
+  // Large lengths keep their own tables.
+  EXPECT_EQ(TLengthValue_Large::GetUnitSIValue(lu_in), 0.0254);
+}
+
 TEST(TStressValueRecord, PicksTheSmallerStrengthAcrossUnits) {
   // 2500 psi = 17.2368932... N/mm², less than 20 N/mm²
   const TStressValueRecord imperial(2500.0, su_psi);
@@ -194,6 +211,10 @@ TEST(TStressValueRecord, PicksTheSmallerStrengthAcrossUnits) {
   EXPECT_EQ(Min(metric, imperial).FUnit, su_psi);
   EXPECT_TRUE(TStressValue::LessThanOrEqual(imperial.Value(), metric.Value()));
   EXPECT_NEAR(imperial.GetValueIn(su_N_mm2), 17.236893232920902, 1e-12);
+  EXPECT_EQ(TStressValueRecord::GetGlobalStressUnit(), su_N_mm2);
+  EXPECT_EQ(TStressValueRecord::GetUnitSuffix(su_psi), "psi");
+  // 2500 psi shown in N/mm² with its 2 decimals
+  EXPECT_EQ(imperial.AsString(true, false, false, 0), "17.24 N/mm\u00B2");
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ TEST(TUnitHelper, ConvertsBetweenUnitsByTheFactorRule) {
       {"in to mm", TUnitHelper::ConvertLength(1.0, lu_in, lu_mm), 25.4},
       // 1 mi = 1609.344 m = 1.609344 km
       {"mi to km", TUnitHelper::ConvertLength(1.0, lu_mi, lu_km), 1.609344},
+      // 1 in = 2.54 cm; 1 mm = 0.1 cm (the factors the calculation reads with a value of 1)
+      {"in to cm", TUnitHelper::ConvertLength(1.0, lu_in, lu_cm), 2.54},
+      {"mm to cm", TUnitHelper::ConvertLength(1.0, lu_mm, lu_cm), 0.1},
       // 1 ft = 0.3048 / 0.0254 in = 12 in
       {"ft to in", TUnitHelper::ConvertLength(1.0, lu_ft, lu_in), 12.0},
       // 1 in² = 25.4² mm² = 645.16 mm²
@@ -41,6 +44,8 @@ TEST(TUnitHelper, ConvertsBetweenUnitsByTheFactorRule) {
       {"kN to lbf", TUnitHelper::ConvertPointLoad(12.0, fu_kN, fu_lbf), 2697.707317196526},
       // 1 lbf = 4.4482216152605 N
       {"lbf to N", TUnitHelper::ConvertPointLoad(1.0, fu_lbf, fu_N), kNewtonsPerPoundForce},
+      // 1 lbf = 4.4482216152605 N = 0.0044482216152605 kN
+      {"lbf to kN", TUnitHelper::ConvertPointLoad(1.0, fu_lbf, fu_kN), 0.0044482216152605},
       // 1 kipf = 1000 lbf
       {"kipf to lbf", TUnitHelper::ConvertPointLoad(1.0, fu_kipf, fu_lbf), 1000.0},
       // 1 kNm = 10^6 Nmm
@@ -68,6 +73,13 @@ TEST(TUnitHelper, ConvertsBetweenUnitsByTheFactorRule) {
       {"mi/h to km/h", TSpeedValue::ConvertValue(1.0, su_mi_h, su_km_h), 1.609344},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.Actual, c.Expected, std::abs(c.Expected) * 1e-12) << c.What;
+}
+
+TEST(TUnitHelper, ConvertsLengthsIntoTheCurrentGlobalUnit) {
+  test_support::UnitStateGuard guard;
+  EXPECT_DOUBLE_EQ(TUnitHelper::ConvertLengthToGlobal(2.0, lu_in), 50.8);  // 2 × 25.4 mm
+  TLengthValue::SetGlobalUnit(lu_ft);
+  EXPECT_DOUBLE_EQ(TUnitHelper::ConvertLengthToGlobal(6.0, lu_in), 0.5);  // 6 in = half a foot
 }
 
 TEST(TUnitHelper, ConvertsMegapascalToNewtonPerSquareMillimetreExactly) {
