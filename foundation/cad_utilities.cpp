@@ -16,7 +16,6 @@ constexpr double cPi = 3.14159265358979323846;
 constexpr double cTwoPi = 2.0 * cPi;
 // Beyond this many turns the angle is reduced with fmod instead of turn by turn.
 constexpr double cLoopLimit = 64.0 * cTwoPi;
-constexpr double cPerspectiveMargin = 5.0;  // percent
 
 int BitIndex(int aBit) { return aBit & 31; }
 
@@ -299,7 +298,7 @@ double TCubePoints::CalculateScaleFromCubePointsPerspective(double Width, double
   }
   const double sy = minY == maxY ? Height : Height / static_cast<double>(maxY - minY);
   const double sx = minX == maxX ? Width : Width / static_cast<double>(maxX - minX);
-  return std::min(sx, sy) * (1.0 - cPerspectiveMargin / 100.0);
+  return std::min(sx, sy) * (1.0 - cZoomMargin / 100.0);
 }
 
 }  // namespace foundation

@@ -17,6 +17,10 @@
 
 namespace foundation {
 
+// The engine's zoom margin in percent: scales that fit a box into a view are multiplied by
+// (1 - cZoomMargin / 100).
+inline constexpr double cZoomMargin = 5.0;
+
 // Integer screen point of a view (pixels).
 struct TPoint {
   std::int32_t X = 0;

@@ -280,9 +280,14 @@ private:
           ATokens.Delete(i + 1);
           ++run;
         }
-        if (run % 2 == 0) ATokens.Delete(i);
+        if (run % 2 == 0) {
+          // The run cancels out: what follows it stands in its place and is read afresh, so that
+          // "not not -3" still sees its sign.
+          ATokens.Delete(i);
+          --i;
+          continue;
+        }
       }
-      if (i >= ATokens.Count()) break;
       // Errors.
       word = ATokens.Items(i);
       TExprWord* next = i + 1 < ATokens.Count() ? ATokens.Items(i + 1) : nullptr;
@@ -532,6 +537,9 @@ TExpressionParser::~TExpressionParser() {
 
 void TExpressionParser::BuildWordTable() {
   DestroyCompiledExpressions();
+  // The auto-defined names lose their words with the table; forgetting them lets the next scan enter
+  // them again instead of leaving them generated variables that never see their values.
+  FVariables.Clear();
   FConstants.FreeAll();
   FWordTable.FreeAll();
   FWordTable.Add(std::make_unique<TLeftBracket>("("));

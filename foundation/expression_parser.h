@@ -66,7 +66,8 @@ public:
   char HexChar() const { return FHexChar; }
   void SetHexChar(char AValue) { FHexChar = AValue; }
   char ArgSeparator() const { return FArgSeparator; }
-  // Rebuilds the word table (dropping defined and generated words) and clears every compiled expression.
+  // Rebuilds the word table (dropping defined and generated words), clears every compiled expression and
+  // empties Variables.
   void SetArgSeparator(char AValue);
   int CurrentIndex() const { return FCurrentIndex; }
   // Makes the entry current (-1: none); EListError beyond the end.
@@ -82,7 +83,7 @@ public:
 
   // Destroys every word of the table and enters the punctuation and the built-in words. The constructor
   // calls this class's version; a subclass that adds words calls it again from its own constructor.
-  // Every compiled expression is destroyed first, since it refers to the old words.
+  // Every compiled expression is destroyed first, since it refers to the old words; Variables is emptied.
   virtual void BuildWordTable();
 
   // The word table and the compiled form, for inspection.

@@ -409,6 +409,33 @@ TEST(TExpressionParser, DefinesEveryNameInAutoDefineMode) {
   EXPECT_DOUBLE_EQ(parser.Evaluate("a-b"), 0);  // words bound to released entries stay readable
 }
 
+TEST(TExpressionParser, ReadsASignAfterANegationRunThatCancelsOut) {
+  const TFormulaCase cases[] = {
+      {"not not -3", -3},     // the two "not" cancel, what remains is -3
+      {"(not not +2)*3", 6},  // +2 after the cancelled run, times 3
+      {"1-not not 2", -1},    // a binary minus stays binary: 1 - 2
+  };
+  for (const auto& c : cases) {
+    TExpressionParser parser;
+    EXPECT_DOUBLE_EQ(parser.Evaluate(c.Text), c.Expected) << c.Text;
+  }
+}
+
+TEST(TExpressionParser, DefinesAutoDefinedNamesAgainAfterTheWordTableIsRebuilt) {
+  TExpressionParser parser(true);
+  parser.AddExpression("a*2");
+  parser.Variables().SetVariableValue("a", 3);
+  parser.SetArgSeparator(',');  // drops every word, "a" included, and the entries bound to them
+  EXPECT_EQ(parser.Variables().Count(), 0);
+  const int index = parser.AddExpression("a*3");
+  ASSERT_TRUE(parser.Variables().ContainsKey("a"));
+  parser.Variables().SetVariableValue("a", 4);
+  EXPECT_DOUBLE_EQ(parser.GetResults(index), 12);  // 4 * 3, not a generated NaN
+  std::vector<TGeneratedVariable*> generated;
+  parser.GetGeneratedVars(generated);
+  EXPECT_TRUE(generated.empty());
+}
+
 TEST(TExpressionParser, RejectsAbsurdNestingInsteadOfExhaustingTheStack) {
   TExpressionParser parser;
   EXPECT_THROW(parser.AddExpression(std::string(5000, '(') + "1" + std::string(5000, ')')), EParserException);
