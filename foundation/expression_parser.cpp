@@ -527,6 +527,7 @@ TExpressionParser::TExpressionParser() : TExpressionParser(false) {}
 TExpressionParser::TExpressionParser(bool AutodefineVariables)
     : FAutoDefineVariables(AutodefineVariables), FFormatSettings(foundation::FormatSettings()), FNoValue(NaN) {
   TExpressionParser::BuildWordTable();
+  FCurrentIndex = 0;  // a new parser starts at entry 0 of its empty cache; only clearing sets -1
 }
 
 TExpressionParser::~TExpressionParser() {

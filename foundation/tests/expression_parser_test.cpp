@@ -109,6 +109,7 @@ TEST(TExpressionParser, EvaluatesEuropeanFormulasWithDecimalPoint) {
 
 TEST(TExpressionParser, TreatsEmptyTextAsNoExpression) {
   TExpressionParser parser;
+  EXPECT_EQ(parser.CurrentIndex(), 0);  // before anything was added
   EXPECT_EQ(parser.AddExpression(""), -1);
   EXPECT_EQ(parser.CurrentIndex(), -1);
   EXPECT_TRUE(std::isnan(parser.Evaluate("")));
