@@ -36,6 +36,7 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // Builds the object model from the reader's events; numbers arrive as their source text.
 class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTreeBuilder> {
 public:
+  explicit TTreeBuilder(std::size_t aMaxValues) : FMaxValues(aMaxValues) {}
   bool Null() { return Add(std::make_unique<TJSONNull>()); }
   bool Bool(bool b) { return Add(std::make_unique<TJSONBool>(b)); }
   bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
@@ -59,6 +60,7 @@ public:
 
 private:
   bool Add(std::unique_ptr<TJSONValue> aValue) {
+    if (++FValueCount > FMaxValues) return false;
     if (FStack.empty()) {
       if (FRoot) return false;
       FRoot = std::move(aValue);
@@ -88,6 +90,8 @@ private:
   std::unique_ptr<TJSONValue> FRoot;
   std::vector<TJSONValue*> FStack;
   std::string FKey;
+  std::size_t FMaxValues;
+  std::size_t FValueCount = 0;
 };
 
 // Files written by older versions may hold raw control characters inside strings, which strict JSON
@@ -170,9 +174,12 @@ std::optional<std::string> Inflate(std::string_view aBytes) {
     }
     stream.next_out = block.data();
     stream.avail_out = static_cast<uInt>(block.size());
+    const uInt availableBefore = stream.avail_in;
     rc = inflate(&stream, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
     const std::size_t produced = block.size() - stream.avail_out;
+    // zlib reports a stall by Z_BUF_ERROR; a call that neither reads nor writes would loop for ever.
+    if (rc == Z_BUF_ERROR && produced == 0 && stream.avail_in == availableBefore && stream.avail_in > 0) break;
     if (result.size() + produced > kMaxInflatedJsonBytes) {
       inflateEnd(&stream);
       throw EJsonContainerTooLarge("xPersistence: The compressed data inflates to more than " +
@@ -275,44 +282,68 @@ bool IsValidSaveOptions(TPersistSaveOptions aSaveOptions) {
 
 // ---- free functions ----------------------------------------------------------------------------------
 
-bool IsValidUtf8(std::string_view aBytes) {
-  std::size_t i = 0;
+namespace {
+
+// The length of the well-formed UTF-8 sequence at aBytes[i], or 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view aBytes, std::size_t i) {
   const std::size_t n = aBytes.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(aBytes[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-      codePoint = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      codePoint = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      codePoint = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > n) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto cc = static_cast<unsigned char>(aBytes[i + k]);
-      if (!IsContinuation(cc)) return false;
-      codePoint = (codePoint << 6) | (cc & 0x3F);
-    }
-    if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-      return false;
+  const auto c = static_cast<unsigned char>(aBytes[i]);
+  if (c < 0x80) return 1;
+  std::size_t length = 0;
+  std::uint32_t codePoint = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+    codePoint = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    codePoint = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    codePoint = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > n) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto cc = static_cast<unsigned char>(aBytes[i + k]);
+    if (!IsContinuation(cc)) return 0;
+    codePoint = (codePoint << 6) | (cc & 0x3F);
+  }
+  if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) || codePoint > 0x10FFFF ||
+      (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view aBytes) {
+  for (std::size_t i = 0; i < aBytes.size();) {
+    const std::size_t length = Utf8SequenceLength(aBytes, i);
+    if (length == 0) return false;
     i += length;
   }
   return true;
 }
 
-std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText) {
+std::string ToValidUtf8(std::string aText) {
+  if (IsValidUtf8(aText)) return aText;
+  std::string result;
+  result.reserve(aText.size() + 16);
+  for (std::size_t i = 0; i < aText.size();) {
+    const std::size_t length = Utf8SequenceLength(aText, i);
+    if (length == 0) {
+      result += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      result.append(aText, i, length);
+      i += length;
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t aMaxValues) {
   if (aText.size() >= 3 && static_cast<unsigned char>(aText[0]) == 0xEF &&
       static_cast<unsigned char>(aText[1]) == 0xBB && static_cast<unsigned char>(aText[2]) == 0xBF)
     aText.remove_prefix(3);
@@ -323,7 +354,7 @@ std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText) {
   if (text.find('\0') != std::string_view::npos) return nullptr;
   rapidjson::MemoryStream input(text.data(), text.size());
   rapidjson::Reader reader;
-  TTreeBuilder builder;
+  TTreeBuilder builder(aMaxValues);
   constexpr unsigned kFlags =
       rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
   if (reader.Parse<kFlags>(input, builder).IsError()) return nullptr;
@@ -448,6 +479,10 @@ bool TPersistUtils::_IsCompressed(const std::filesystem::path& aFile) {
 std::string TPersistUtils::_LoadJsonString(std::istream* aStream) {
   std::string result;
   if (aStream == nullptr) return result;
+  // Neither form of a real file comes near the cap; the bytes are not even read beyond it.
+  if (static_cast<std::uintmax_t>(StreamSize(*aStream)) > kMaxInflatedJsonBytes)
+    throw EJsonContainerTooLarge("xPersistence: The file is larger than " + std::to_string(kMaxInflatedJsonBytes) +
+                                 " bytes");
   if (_IsCompressed(aStream, false)) {
     std::optional<std::string> inflated = Inflate(ReadRest(*aStream));
     if (inflated && IsValidUtf8(*inflated)) result = std::move(*inflated);

@@ -2,7 +2,8 @@
 // text unchanged, or the signature DC 7F 41 02 followed by a zlib stream of that text. Also the JSON
 // parser front end and the Base64 form of streams that pictures use.
 // Reading never throws for bad data (results are empty or null) except EJsonContainerTooLarge, raised
-// when compressed data would inflate beyond kMaxInflatedJsonBytes. Saving throws EFileCreateError.
+// for a stream longer than kMaxInflatedJsonBytes or compressed data that would inflate beyond it.
+// Saving throws EFileCreateError.
 #pragma once
 
 #include <array>
@@ -23,14 +24,23 @@ inline constexpr std::array<unsigned char, 4> kCompressedSignature = {0xDC, 0x7F
 inline constexpr std::size_t kMaxInflatedJsonBytes = std::size_t{256} * 1024 * 1024;
 // Deeper nesting than this is refused by the parser (the program's files nest fewer than 10 levels).
 inline constexpr std::size_t kMaxJsonNestingDepth = 512;
+// More values than this are refused by the parser: each costs some 60 bytes in the object model, so a
+// small compressed file of "[0,0,0,…]" could otherwise claim gigabytes. A project of hundreds of
+// positions holds well under a million.
+inline constexpr std::size_t kMaxJsonValues = std::size_t{4} * 1000 * 1000;
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view aBytes);
+// The text with every byte that starts no well-formed UTF-8 sequence replaced by U+FFFD. The writers
+// pass their text through it: the reader refuses a file that is not UTF-8, so a stray byte in one
+// string would otherwise make the whole saved file unreadable.
+std::string ToValidUtf8(std::string aText);
 
 // Parses one JSON value (a leading UTF-8 byte-order mark, blanks, tabs, CR and LF around it allowed);
-// null for anything else. Raw control characters inside strings, which files of older versions may
+// null for anything else, and for nesting deeper than kMaxJsonNestingDepth or more than kMaxJsonValues
+// values. Raw control characters inside strings, which files of older versions may
 // hold, are accepted.
-std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText);
+std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t aMaxValues = kMaxJsonValues);
 
 // The container bytes of a text; empty for a Compression or Text value that is no option.
 std::string MakeJsonContainer(const std::string& aText, TPersistSaveOptions aSaveOptions);

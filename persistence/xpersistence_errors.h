@@ -20,7 +20,7 @@ public:
   using EJsonPersistError::EJsonPersistError;
 };
 
-// A compressed container whose inflated text would exceed kMaxInflatedJsonBytes.
+// A container longer than kMaxInflatedJsonBytes, or compressed data that would inflate beyond it.
 class EJsonContainerTooLarge : public EJsonPersistError {
 public:
   using EJsonPersistError::EJsonPersistError;

@@ -1,5 +1,7 @@
 #include "persistence/xpersistence_printer.h"
 
+#include "persistence/xpersistence_container.h"
+
 namespace persistence::xPersistence {
 
 std::string EscapeJsonString(const std::string& aValue) {
@@ -49,7 +51,7 @@ std::string TJsonPrettyPrinter::ToString() {
   fStringBuilder.clear();
   fIndent.clear();
   if (fJsonValue != nullptr) WriteValue(*fJsonValue);
-  std::string result = std::move(fStringBuilder);
+  std::string result = ToValidUtf8(std::move(fStringBuilder));
   fStringBuilder.clear();
   return result;
 }
@@ -97,7 +99,7 @@ void TJsonPrettyPrinter::WriteValue(const TJSONValue& aValue) {
 std::string TJsonCompactPrinter::ToString() {
   fStringBuilder.clear();
   if (fJsonValue != nullptr) WriteValue(*fJsonValue);
-  std::string result = std::move(fStringBuilder);
+  std::string result = ToValidUtf8(std::move(fStringBuilder));
   fStringBuilder.clear();
   return result;
 }

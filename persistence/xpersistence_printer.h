@@ -1,8 +1,9 @@
 // The two JSON text writers of the project-file persistence. Their layout and escaping are part of
 // the file format: compact text has no blanks or line breaks; indented text uses CR LF and two blanks
 // per level and writes " : " between a member name and its value. Member names are written unescaped;
-// string values escape backslash, double quote, "/" and BS, FF, LF, CR, TAB only. Nothing throws
-// except std::bad_alloc.
+// string values escape backslash, double quote, "/" and BS, FF, LF, CR, TAB only. The text is always
+// well-formed UTF-8: a byte of a name or string that starts no UTF-8 sequence is written as U+FFFD.
+// Nothing throws except std::bad_alloc.
 #pragma once
 
 #include <string>

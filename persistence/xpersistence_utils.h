@@ -4,7 +4,8 @@
 // Objects are passed as TInstance (persistence::InstanceOf(object)); each object operation makes its own
 // TJsonPersist for the call. Errors raised while filling an object (EConvertError) pass to the caller.
 // Streams are observed, never owned; a null stream is allowed where stated. Loading reports bad input
-// by its result; EJsonContainerTooLarge (a compression bomb) is the one error reading can raise.
+// by its result; EJsonContainerTooLarge (a file beyond kMaxInflatedJsonBytes or a compression bomb) is
+// the one error reading can raise.
 // Saving throws EFileCreateError for a file that cannot be created, written or put in place.
 #pragma once
 

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "persistence/xpersistence_errors.h"
 #include "persistence/xpersistence_persist.h"
@@ -117,6 +118,12 @@ TJsonToValueResult JsonToFloat(const TJSONValue& aSource, const TFloatTypeInfo& 
   if (!aSource.IsNumber()) return TJsonToValueResult::Empty;
   const std::optional<double> value = static_cast<const TJSONNumber&>(aSource).AsDouble();
   if (!value) return TJsonToValueResult::Unchanged;
+  // A number the member cannot hold leaves it as it was: a Single beyond its range would become an
+  // infinity (and the conversion is undefined), a date outside the years 1 to 9999 has no text.
+  if (flavour == TFloatFlavour::Single && std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max()))
+    return TJsonToValueResult::Unchanged;
+  if ((flavour == TFloatFlavour::Date || flavour == TFloatFlavour::DateTime) && !DecodeDateTime(*value))
+    return TJsonToValueResult::Unchanged;
   aFloat.Set(aTarget, *value);
   return TJsonToValueResult::Stored;
 }
@@ -168,8 +175,9 @@ TJsonToValueResult JsonToRecord(TJsonPersist& aJsonPersist, const TJSONValue* aS
 // ---- dates ---------------------------------------------------------------------------------------------
 
 std::string DateToJsonText(double aValue) {
-  // Only the day counts; the time of day is cut off, as a date keeps none.
-  const std::optional<TDateTimeParts> parts = DecodeDateTime(std::floor(aValue));
+  // Only the day counts; the time of day is not written. The day is the one DateTimeToJsonText names
+  // (the whole part, a time rounded up to midnight counting as the next day).
+  const std::optional<TDateTimeParts> parts = DecodeDateTime(aValue);
   if (!parts) return {};
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", parts->Year, parts->Month, parts->Day);

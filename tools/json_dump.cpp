@@ -1,7 +1,9 @@
-// qorvat-dump: prints the JSON document of a project file (or any compressed-or-plain container) as
-// indented text. Usage: qorvat-dump [--crlf] FILE   ("-" reads standard input).
-// Exit status: 0 printed, 1 the input is no container of one JSON object, 2 wrong usage.
+// project-dump: prints the JSON document of a project file (or any compressed-or-plain container) as
+// indented text. Usage: project-dump [--crlf] FILE   ("-" reads standard input).
+// Exit status: 0 printed, 1 the input is missing, unreadable or no container of one JSON object (a
+// message on standard error says which), 2 wrong usage.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,7 +17,7 @@ namespace {
 namespace xp = persistence::xPersistence;
 
 int Usage() {
-  std::cerr << "usage: qorvat-dump [--crlf] FILE\n"
+  std::cerr << "usage: project-dump [--crlf] FILE\n"
                "  Prints the JSON of a compressed or plain project-file container, indented.\n"
                "  FILE may be - for standard input. --crlf keeps the CR LF line breaks of the file format.\n";
   return 2;
@@ -48,8 +50,13 @@ int main(int argc, char** argv) {
       text = xp::TPersistUtils::_LoadJsonString(&input);
     } else {
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) {
-        std::cerr << "qorvat-dump: " << path << ": no such file\n";
+      const std::filesystem::file_status status = std::filesystem::status(path, ec);
+      if (!std::filesystem::exists(status)) {
+        std::cerr << "project-dump: " << path << ": no such file\n";
+        return 1;
+      }
+      if (!std::filesystem::is_regular_file(status)) {
+        std::cerr << "project-dump: " << path << ": not a regular file\n";
         return 1;
       }
       compressed = xp::TPersistUtils::_IsCompressed(std::filesystem::path(path));
@@ -57,7 +64,7 @@ int main(int argc, char** argv) {
     }
     const std::unique_ptr<xp::TJSONObject> object = xp::TPersistUtils::_TryParseJsonObject(text);
     if (!object) {
-      std::cerr << "qorvat-dump: " << path << ": "
+      std::cerr << "project-dump: " << path << ": "
                 << (compressed ? "the compressed data is damaged or holds no JSON object"
                                : "not a compressed container and no plain JSON object")
                 << "\n";
@@ -74,7 +81,7 @@ int main(int argc, char** argv) {
     std::cout << pretty << (crlf ? "\r\n" : "\n");
     return std::cout ? 0 : 1;
   } catch (const std::exception& error) {
-    std::cerr << "qorvat-dump: " << path << ": " << error.what() << "\n";
+    std::cerr << "project-dump: " << path << ": " << error.what() << "\n";
     return 1;
   }
 }

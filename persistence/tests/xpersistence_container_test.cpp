@@ -304,26 +304,36 @@ TEST(TPersistUtilsContainer, ReadsDamagedOrShortContainersLeniently) {
 }
 
 TEST(TPersistUtilsContainer, RefusesACompressionBombWithAClearError) {
-  // 300 MiB of zeros deflate to about 300 KiB; inflating them would pass the cap.
+  // 1 MiB of zeros deflated and ended by a full flush forms a block that depends on nothing before it;
+  // after the zlib header, 300 copies of that block inflate to 300 MiB, past the cap, without the cost
+  // of compressing 300 MiB here.
   z_stream stream{};
   ASSERT_EQ(deflateInit(&stream, 9), Z_OK);
-  std::string compressed;
   std::string zeros(1 << 20, '\0');
-  unsigned char out[65536];
-  for (int mib = 0; mib < 300; ++mib) {
+  std::string out(1 << 16, '\0');
+  auto flushBlock = [&] {
     stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
     stream.avail_in = static_cast<uInt>(zeros.size());
-    const int flush = mib == 299 ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      stream.next_out = out;
-      stream.avail_out = sizeof out;
-      deflate(&stream, flush);
-      compressed.append(reinterpret_cast<char*>(out), sizeof out - stream.avail_out);
-    } while (stream.avail_out == 0);
-  }
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FULL_FLUSH), Z_OK);
+    EXPECT_EQ(stream.avail_in, 0u);
+    return out.substr(0, out.size() - stream.avail_out);
+  };
+  const std::string first = flushBlock();  // zlib header and the first block
+  const std::string block = flushBlock();
   deflateEnd(&stream);
-  std::istringstream in(Signature() + compressed);
-  EXPECT_THROW(TPersistUtils::_LoadJsonString(&in), EJsonContainerTooLarge);
+  ASSERT_EQ(first.substr(2), block);
+  std::string bomb = Signature() + first;
+  for (int mib = 1; mib < 300; ++mib) bomb += block;
+  ASSERT_LT(bomb.size(), 1000000u);
+  std::istringstream in(bomb);
+  try {
+    TPersistUtils::_LoadJsonString(&in);
+    ADD_FAILURE() << "no error";
+  } catch (const EJsonContainerTooLarge& error) {
+    EXPECT_STREQ(error.what(), "xPersistence: The compressed data inflates to more than 268435456 bytes");
+  }
 }
 
 TEST(TPersistUtilsBase64, BreaksLinesAfterSeventySixCharactersAndRoundTrips) {
@@ -430,4 +440,40 @@ TEST(TPersistUtilsFile, ReportsFoldersThatCannotBeMadeAndTargetsThatCannotBeRepl
   EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0002)),
                EJsonPersistError);
   EXPECT_EQ(test_support::ReadFile(dir.File("plain")), "x");
+}
+
+TEST(TJsonPrinters, WriteStrayBytesAsTheReplacementCharacterSoTheFileStaysReadable) {
+  // "a", a lone continuation byte, "b", a truncated two-byte sequence: each bad byte becomes U+FFFD
+  // (EF BF BD); the name is repaired the same way. Without this the reader would refuse the whole file.
+  TJSONObject object;
+  object.AddPair("n\xFF", std::make_unique<TJSONString>("a\x80" "b\xC3"));
+  const std::string expected = "{\"n\xEF\xBF\xBD\":\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"}";
+  EXPECT_EQ(JsonObjectToText(&object, false), expected);
+  std::stringstream stream;
+  TPersistUtils::Json_SaveToStream(&object, &stream, {});
+  stream.seekg(0);
+  EXPECT_EQ(TPersistUtils::_LoadJsonString(&stream), expected);
+  // Well-formed text, four-byte sequences included, passes unchanged.
+  EXPECT_EQ(ToValidUtf8("\xF0\x9F\x98\x80 \xC3\xA9"), "\xF0\x9F\x98\x80 \xC3\xA9");
+  EXPECT_EQ(ToValidUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // an encoded surrogate
+}
+
+TEST(TPersistUtilsContainer, RefusesAFileBeyondTheCapWithoutReadingIt) {
+  test_support::TempDir dir;
+  const auto file = dir.File("huge.qorvat");
+  test_support::WriteFile(file, "{}");
+  // A sparse file: its length counts, nothing is allocated on disk or read.
+  std::filesystem::resize_file(file, kMaxInflatedJsonBytes + 1);
+  EXPECT_THROW(TPersistUtils::_LoadJsonString(file), EJsonContainerTooLarge);
+  std::unique_ptr<TJSONObject> object;
+  EXPECT_THROW(TPersistUtils::Json_LoadFromFile(file, object), EJsonContainerTooLarge);
+}
+
+TEST(TPersistUtilsParse, RefusesDocumentsWithMoreValuesThanTheLimit) {
+  // {"a":[0,0,0]} holds five values: the object, the array and three numbers.
+  EXPECT_NE(ParseJsonValue("{\"a\":[0,0,0]}", 5), nullptr);
+  EXPECT_EQ(ParseJsonValue("{\"a\":[0,0,0]}", 4), nullptr);
+  EXPECT_EQ(ParseJsonValue("{\"a\":[0,0,0,0]}", 5), nullptr);
+  // The limit the readers use leaves room for a large project: a million values.
+  EXPECT_GE(kMaxJsonValues, 1000000u);
 }

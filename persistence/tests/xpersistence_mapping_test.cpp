@@ -586,3 +586,86 @@ TEST(TPersistUtilsObjects, SavesAndLoadsListsAsTheRoot) {
                                                             xp::TPersistInstanceBehavior::pibObjectList);
   EXPECT_EQ(text, R"({"@Items":[{"@Type":"MapTest.TBigItem","FSize":1,"FName":""}]})");
 }
+
+namespace xpersistence_mapping_test {
+
+class TRanges {
+public:
+  virtual ~TRanges() = default;
+  double FDouble = 0;
+  float FSingle = 0;
+  TDate FDay;
+  TDateTime FStamp;
+  DV_CLASS(TRanges, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TRanges>& c) {
+    c.Field(DV_FIELD(FDouble));
+    c.Field(DV_FIELD(FSingle));
+    c.Field(DV_FIELD(FDay));
+    c.Field(DV_FIELD(FStamp));
+  }
+};
+
+}  // namespace xpersistence_mapping_test
+
+TEST(TJsonPersistSave, WritesNanAndBothInfinitiesAsNullAndReadsNullAsZero) {
+  for (double special : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+    TRanges ranges;
+    ranges.FDouble = special;
+    ranges.FSingle = static_cast<float>(special);
+    ranges.FDay.Value = special;
+    ranges.FStamp.Value = special;
+    const std::string text = Save(ranges);
+    EXPECT_EQ(text, R"({"FDouble":null,"FSingle":null,"FDay":null,"FStamp":null})") << special;
+    TRanges loaded;
+    loaded.FDouble = 5;
+    loaded.FDay.Value = 5;
+    ASSERT_TRUE(Load(text, loaded));
+    EXPECT_EQ(loaded.FDouble, 0.0);
+    EXPECT_EQ(loaded.FDay.Value, 0.0);
+  }
+}
+
+TEST(TJsonPersistLoad, LeavesNumbersTheMemberCannotHoldUnchanged) {
+  struct Case {
+    const char* json;
+    double d;
+    float single;
+    double day;
+    double stamp;
+  };
+  // Start values 1, 2, 3, 4 (a number beyond the double range, such as 1e400, fails to parse at all).
+  // 3.4028235E38 is just above the largest Single (3.40282347E38); day
+  // 3000000 is in the year 10113, past 9999; 0001-01-01 lies 693593 days before 1899-12-30 (the
+  // 1899 years of 365 days and 460 leap days 4, 8, …, 1896 that are not 100, 200, 300, 500, …, 1800 make
+  // 693595 days up to 1900-01-01, less the two days from 1899-12-30), so -693594 is in the year 0.
+  const Case cases[] = {
+      {R"({"FSingle":3.5E38})", 1, 2, 3, 4},
+      {R"({"FSingle":-1E39})", 1, 2, 3, 4},
+      {R"({"FSingle":3.4E38})", 1, 3.4E38f, 3, 4},
+      {R"({"FDay":3000000,"FStamp":-1E9})", 1, 2, 3, 4},
+      {R"({"FDay":-693594})", 1, 2, 3, 4},
+      {R"({"FDay":-693593,"FStamp":2958465.5})", 1, 2, -693593, 2958465.5},  // 0001-01-01 and 9999-12-31 noon
+  };
+  for (const auto& c : cases) {
+    TRanges ranges;
+    ranges.FDouble = 1;
+    ranges.FSingle = 2;
+    ranges.FDay.Value = 3;
+    ranges.FStamp.Value = 4;
+    ASSERT_TRUE(Load(c.json, ranges));
+    EXPECT_EQ(ranges.FDouble, c.d) << c.json;
+    EXPECT_EQ(ranges.FSingle, c.single) << c.json;
+    EXPECT_EQ(ranges.FDay.Value, c.day) << c.json;
+    EXPECT_EQ(ranges.FStamp.Value, c.stamp) << c.json;
+  }
+}
+
+TEST(TJsonPersistSave, CountsTheFractionOfANegativeDateAsTheTimeOfThatDay) {
+  // Day numbers before 1899-12-30 run backwards while their fraction still counts forward from
+  // midnight: -1.25 is 1899-12-29 06:00, -0.5 is 1899-12-30 12:00; a date writes only the day.
+  TRanges ranges;
+  ranges.FDay.Value = -0.5;
+  ranges.FStamp.Value = -1.25;
+  EXPECT_EQ(Save(ranges), R"({"FDouble":0,"FSingle":0,"FDay":"1899-12-30","FStamp":"1899-12-29 06:00:00:000"})");
+}
