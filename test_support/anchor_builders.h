@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "catalogue/artikel.h"
+#include "catalogue/base_material.h"
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/duebel_tr029.h"
+#include "catalogue/produktpalette.h"
 
 namespace test_support {
 
@@ -57,6 +59,23 @@ public:
     duebel->SetBezeichnung(bezeichnung);
     duebel->SetGruppe(gruppe);
     return duebel;
+  }
+
+  catalogue::TProduktpalette* Palette(const std::string& name, std::int32_t id = -1) {
+    auto* palette = Make<catalogue::TProduktpalette>();
+    palette->SetID(id);
+    palette->SetName(name);
+    return palette;
+  }
+
+  // A concrete or masonry base material of the given material type and format.
+  catalogue::TDBBaseMaterial* BaseMaterial(catalogue::TMemberMaterialType materialType,
+                                           catalogue::TVerankerungsgrundFormatType format, std::int32_t id = -1) {
+    auto* material = Make<catalogue::TDBBaseMaterial>();
+    material->SetID(id);
+    material->SetMaterialType(materialType);
+    material->SetVerankerungsgrundFormat(format);
+    return material;
   }
 
 private:
