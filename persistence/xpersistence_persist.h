@@ -156,6 +156,8 @@ public:
   // The class named by "@Type" (after type renaming) when it is aFallbackValue or descends from it;
   // otherwise aFallbackValue (which may be null: then any registered class is returned).
   const TClassInfo* GetTypeName(const TClassInfo* aFallbackValue) const;
+  // The same: a class description serves both as the type and as the class.
+  const TClassInfo* GetTypeAsClass(const TClassInfo* aFallbackValue) const { return GetTypeName(aFallbackValue); }
 
   // ---- writing ----
   // Adds the converted value; nothing when the conversion gives nothing (objects, pointers).

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "persistence/type_info.h"
 #include "persistence/xpersistence_container.h"
@@ -27,6 +28,17 @@ class TJsonPersist;
 class TJsonObjectProxy;
 
 class TPersistUtils {
+  static bool SameTextAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+      if (x != y) return false;
+    }
+    return true;
+  }
+
 public:
   TPersistUtils() = delete;
 
@@ -101,6 +113,17 @@ public:
   static std::string _LoadJsonString(const std::filesystem::path& aFile);
   // The parsed object, or null when the text is not exactly one JSON object.
   static std::unique_ptr<TJSONObject> _TryParseJsonObject(const std::string& aString);
+
+  // ---- other ----
+
+  // The first member of the list (anything with a Name, such as the TFieldInfo or TPropertyInfo of a
+  // class description) whose name equals aMethodName ignoring letter case, or null.
+  template <class Members>
+  static const typename Members::value_type* GetMethod(const Members& aMethods, std::string_view aMethodName) {
+    for (const auto& method : aMethods)
+      if (SameTextAscii(method.Name, aMethodName)) return &method;
+    return nullptr;
+  }
 
   // The whole stream (from its start) in Base64, lines of 76 characters separated by CR LF; an empty
   // text for a null stream. The read position ends at the end of the stream.

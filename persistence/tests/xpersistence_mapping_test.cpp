@@ -669,3 +669,24 @@ TEST(TJsonPersistSave, CountsTheFractionOfANegativeDateAsTheTimeOfThatDay) {
   ranges.FStamp.Value = -1.25;
   EXPECT_EQ(Save(ranges), R"({"FDouble":0,"FSingle":0,"FDay":"1899-12-30","FStamp":"1899-12-29 06:00:00:000"})");
 }
+
+TEST(TJsonObjectProxy, NamesTheTypeOfAnObjectOnlyWhenItFitsTheFallback) {
+  xp::TJsonPersist persist;
+  xp::TJsonObjectProxy* proxy = nullptr;
+  std::istringstream in(R"({"@Type":"MapTest.TBigChild","a":{"@Type":"MapTest.TStranger"},"b":{"@Type":7}})");
+  ASSERT_TRUE(xp::TPersistUtils::Json_LoadFromStream(&in, &persist, proxy));
+  const auto& child = persistence::ClassInfoOf<TChild>();
+  EXPECT_EQ(proxy->GetTypeName(&child), &persistence::ClassInfoOf<TBigChild>());
+  EXPECT_EQ(proxy->GetTypeAsClass(&persistence::ClassInfoOf<TItem>()), &persistence::ClassInfoOf<TItem>());
+  EXPECT_EQ(proxy->GetObject("a")->GetTypeName(&child), &child);
+  EXPECT_EQ(proxy->GetObject("a")->GetTypeName(nullptr), &persistence::ClassInfoOf<TStranger>());
+  EXPECT_EQ(proxy->GetObject("b")->GetTypeName(&child), &child);  // a "@Type" that is no text
+}
+
+TEST(TPersistUtils, FindsAMemberByNameIgnoringLetterCase) {
+  const auto& fields = persistence::ClassInfoOf<TChild>().DeclaredFields();
+  const persistence::TFieldInfo* field = xp::TPersistUtils::GetMethod(fields, "ftINT");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Name, "FTint");
+  EXPECT_EQ(xp::TPersistUtils::GetMethod(fields, "FTin"), nullptr);
+}
