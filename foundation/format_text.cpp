@@ -142,7 +142,9 @@ private:
           const bool negative = *i < 0;
           const std::uint64_t magnitude =
               negative ? std::uint64_t{0} - static_cast<std::uint64_t>(*i) : static_cast<std::uint64_t>(*i);
-          return (negative ? "-" : "") + ZeroPadded(Digits(magnitude, 10), precision);
+          std::string text = ZeroPadded(Digits(magnitude, 10), precision);
+          if (negative) text.insert(text.begin(), '-');
+          return text;
         }
         if (const auto* u = std::get_if<std::uint64_t>(&value)) return ZeroPadded(Digits(*u, 10), precision);
         Invalid();
