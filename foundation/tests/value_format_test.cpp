@@ -47,6 +47,7 @@ TEST_F(ValueFormatting, FormatsLengthsWithTheDecimalsOfTheirUnit) {
       {-0.5, false, true, true, 1, "-0.5"},
       {-1234.5, false, true, true, 1, "-1,234.5"},
       {2.9999, false, true, true, 2, "3"},
+      {-0.04, false, true, true, 1, "0"},  // rounds to zero: no sign in the grouped shortest form either
       {1234567.25, false, false, true, 2, "1,234,567.25"},
       {-0.001, false, false, false, 0, "0"},  // rounds to zero: no sign
   };
