@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace foundation {
 
@@ -245,17 +246,20 @@ bool TryRoundToInt64(double AValue, long long& AResult) {
 }
 
 void AddBuiltInWords(TExpressList& AWordTable) {
+  // Every parser builds its table at least once: collected first and sorted once.
+  std::vector<std::unique_ptr<TExprWord>> words;
+  words.reserve(64);
   auto oper = [&](const char* name, TDoubleFunc func, int args, int prec) {
-    AWordTable.Add(std::make_unique<TFunction>(name, func, args, true, prec));
+    words.push_back(std::make_unique<TFunction>(name, func, args, true, prec));
   };
   auto booleanOper = [&](const char* name, TDoubleFunc func, int args, int prec) {
-    AWordTable.Add(std::make_unique<TBooleanFunction>(name, func, args, true, prec));
+    words.push_back(std::make_unique<TBooleanFunction>(name, func, args, true, prec));
   };
   auto function = [&](const char* name, TDoubleFunc func, int args) {
-    AWordTable.Add(std::make_unique<TFunction>(name, func, args));
+    words.push_back(std::make_unique<TFunction>(name, func, args));
   };
 
-  AWordTable.Add(TDoubleConstant::CreateAsDouble("pi", 3.141592653589793));
+  words.push_back(TDoubleConstant::CreateAsDouble("pi", 3.141592653589793));
 
   oper("!", &FuncFactorial, 1, 10);
   oper("%", &FuncPercent, 1, 10);
@@ -282,8 +286,8 @@ void AddBuiltInWords(TExpressList& AWordTable) {
   booleanOper("xor", &FuncXor, 2, 70);
   oper(":=", &FuncAssign, 2, 200);
 
-  AWordTable.Add(std::make_unique<TVaryingFunction>("random", &FuncRandom, 0));
-  AWordTable.Add(std::make_unique<TVaryingFunction>("randg", &FuncRandG, 2));
+  words.push_back(std::make_unique<TVaryingFunction>("random", &FuncRandom, 0));
+  words.push_back(std::make_unique<TVaryingFunction>("randg", &FuncRandG, 2));
   function("exp", &Real1<Exp>, 1);
   function("if", &FuncIf, 3);
   function("sqr", &FuncSqr, 1);
@@ -317,6 +321,7 @@ void AddBuiltInWords(TExpressList& AWordTable) {
   function("degtorad", &FuncDegToRad, 1);
   function("radtodeg", &FuncRadToDeg, 1);
   function("interpol", &FuncInterpol, 5);
+  AWordTable.AddAll(std::move(words));
 }
 
 }  // namespace foundation

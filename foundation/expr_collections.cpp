@@ -1,6 +1,8 @@
 // List classes of the expression parser: the word table and the token list of one expression.
 #include "foundation/expr_collections.h"
 
+#include <algorithm>
+
 namespace foundation {
 
 void RaiseListIndexError(int AIndex) {
@@ -25,6 +27,18 @@ int TExpressList::Compare(const std::string_view& Key1, const std::string_view& 
 TExprWord* TExpressList::Find(std::string_view AName) const {
   int index = 0;
   return Search(AName, index) ? Items(index) : nullptr;
+}
+
+void TExpressList::AddAll(std::vector<std::unique_ptr<TExprWord>> AWords) {
+  FItems.reserve(FItems.size() + AWords.size());
+  for (auto& word : AWords) FItems.push_back(std::move(word));
+  std::stable_sort(FItems.begin(), FItems.end(), [this](const auto& a, const auto& b) {
+    return Compare(a->Name(), b->Name()) < 0;
+  });
+  // Of equal names the first stays: the one already listed, else the first given.
+  FItems.erase(std::unique(FItems.begin(), FItems.end(),
+                           [this](const auto& a, const auto& b) { return Compare(a->Name(), b->Name()) == 0; }),
+               FItems.end());
 }
 
 void TExprCollection::Check() const {

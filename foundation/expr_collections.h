@@ -160,6 +160,9 @@ public:
   std::string_view KeyOf(const TExprWord& AItem) const override { return AItem.Name(); }
   // The word of that name, or null.
   TExprWord* Find(std::string_view AName) const;
+  // Adds many words with one sort instead of one insertion each; as with Add, a word whose name is
+  // already present (in the list or earlier in AWords) is left out and destroyed.
+  void AddAll(std::vector<std::unique_ptr<TExprWord>> AWords);
 };
 
 // The token list of one expression; the words are observed.

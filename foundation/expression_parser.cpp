@@ -538,29 +538,33 @@ TExpressionParser::~TExpressionParser() {
 
 void TExpressionParser::BuildWordTable() {
   DestroyCompiledExpressions();
-  // The auto-defined names lose their words with the table; forgetting them lets the next scan enter
-  // them again instead of leaving them generated variables that never see their values.
-  FVariables.Clear();
-  FConstants.FreeAll();
   FWordTable.FreeAll();
   FWordTable.Add(std::make_unique<TLeftBracket>("("));
   FWordTable.Add(std::make_unique<TRightBracket>(")"));
   FWordTable.Add(std::make_unique<TComma>(std::string(1, FArgSeparator)));
   AddBuiltInWords(FWordTable);
+  FPristine = true;
 }
 
 void TExpressionParser::DestroyCompiledExpressions() {
   FCurrent = nullptr;
   FCache.clear();
   FCurrentIndex = -1;
+  // Literals, folded values and string comparisons serve only compiled records; without this a parser
+  // that compiles and clears again and again would grow for ever.
+  FConstants.FreeAll();
 }
 
 void TExpressionParser::SetArgSeparator(char AValue) {
+  // Rebuilding a table that nothing has touched since it was built with this separator would make the
+  // very same table; the catalogue's callers set ";" on every new parser.
+  if (AValue == FArgSeparator && FPristine) return;
   FArgSeparator = AValue;
   BuildWordTable();
 }
 
 void TExpressionParser::EnterWord(std::unique_ptr<TExprWord> AWord) {
+  FPristine = false;
   if (AWord->DoubleFunc() == nullptr) throw EParserException(AWord->Name() + " has no routine");
   if (TExprWord* old = FWordTable.Find(AWord->Name())) {
     if (old->NFunctionArg() != AWord->NFunctionArg())
@@ -611,6 +615,7 @@ void TExpressionParser::DefineFunction(std::string_view AFunctName, TDoubleFunc 
 }
 
 void TExpressionParser::ReplaceFunction(std::string_view OldName, std::unique_ptr<TExprWord> AFunction) {
+  FPristine = false;
   if (!AFunction) throw EParserException("ReplaceFunction needs a word");
   if (AFunction->DoubleFunc() == nullptr) throw EParserException(AFunction->Name() + " has no routine");
   // Both words the new one takes the place of are checked before anything changes.
@@ -628,8 +633,16 @@ void TExpressionParser::ReplaceFunction(std::string_view OldName, std::unique_pt
 
 void TExpressionParser::DefineAllVariables(std::string_view AnExpression) {
   for (const std::string& name : NamePattern().Matches(AnExpression)) {
-    if (SameTextAscii(name, "pi") || FVariables.ContainsKey(name)) continue;
-    TDoubleVar* var = FVariables.Add(std::make_unique<TDoubleVar>(name));
+    if (SameTextAscii(name, "pi")) continue;
+    TDoubleVar* var = FVariables.GetVariable(name);
+    if (var != nullptr) {
+      // An entry whose word is gone (the table was rebuilt) or was never entered (the caller set the
+      // value first) is bound now; a word the caller bound himself stays as it is.
+      const TExprWord* word = FWordTable.Find(name);
+      if (word != nullptr && typeid(*word) != typeid(TGeneratedVariable)) continue;
+    } else {
+      var = FVariables.Add(std::make_unique<TDoubleVar>(name));
+    }
     DefineVariable(name, var->PValue());
   }
 }
@@ -647,6 +660,7 @@ int TExpressionParser::AddExpression(std::string_view AnExpression) {
       return FCurrentIndex;
     }
   }
+  FPristine = false;  // compiling may enter generated variables, and ":=" may write into a constant word
   std::unique_ptr<TCompiledExpression> compiled = TExprCompiler(*this, AnExpression).Run();
   FCache.push_back(TCacheEntry{std::string(AnExpression), std::move(compiled)});
   FCurrent = FCache.back().Expr.get();

@@ -31,7 +31,8 @@ public:
   void DefineFunction(std::string_view AFunctName, TDoubleFunc AFuncAddress, int NArguments);
   // Rebinds compiled expressions from the word OldName (when it exists) to AFunction, then enters AFunction.
   void ReplaceFunction(std::string_view OldName, std::unique_ptr<TExprWord> AFunction);
-  // Auto-define scan: every name of the text not followed by "(" (except pi) becomes a variable.
+  // Auto-define scan: every name of the text not followed by "(" (except pi) becomes a variable bound to
+  // its entry of Variables (made when absent); a name the caller bound to a Double of his own stays so.
   void DefineAllVariables(std::string_view AnExpression);
 
   // Compiles the text unless cached, makes it current and returns its cache index; -1 for an empty text.
@@ -57,7 +58,7 @@ public:
   int GetExprSize(int AIndex) const;
   // Empties AList and adds every generated variable of the word table, in table order (observed).
   void GetGeneratedVars(std::vector<TGeneratedVariable*>& AList) const;
-  // Destroys every compiled expression, empties the cache and clears Variables.
+  // Destroys every compiled expression with its constants, empties the cache and clears Variables.
   void ClearExpressions();
 
   // Starts as a copy of the process-wide settings; the tokenizer reads its decimal separator (ASCII only).
@@ -66,8 +67,9 @@ public:
   char HexChar() const { return FHexChar; }
   void SetHexChar(char AValue) { FHexChar = AValue; }
   char ArgSeparator() const { return FArgSeparator; }
-  // Rebuilds the word table (dropping defined and generated words), clears every compiled expression and
-  // empties Variables.
+  // Rebuilds the word table (dropping defined and generated words) and clears every compiled expression;
+  // entries of Variables stay and are bound again when an expression names them in auto-define mode.
+  // Setting the separator a parser already has, before anything was defined or compiled, changes nothing.
   void SetArgSeparator(char AValue);
   int CurrentIndex() const { return FCurrentIndex; }
   // Makes the entry current (-1: none); EListError beyond the end.
@@ -83,11 +85,13 @@ public:
 
   // Destroys every word of the table and enters the punctuation and the built-in words. The constructor
   // calls this class's version; a subclass that adds words calls it again from its own constructor.
-  // Every compiled expression is destroyed first, since it refers to the old words; Variables is emptied.
+  // Every compiled expression is destroyed first, since it refers to the old words.
   virtual void BuildWordTable();
 
   // The word table and the compiled form, for inspection.
   const TExpressList& WordTable() const { return FWordTable; }
+  // Literal constants, folded values and string comparisons of the compiled expressions.
+  const TOCollection<TExprWord>& Constants() const { return FConstants; }
 
 private:
   struct TCompiledExpression;
@@ -115,6 +119,8 @@ private:
   TCompiledExpression* FCurrent = nullptr;
   int FCurrentIndex = 0;
   TVariablesList FVariables;
+  // True while the word table is exactly as BuildWordTable left it and nothing was compiled since.
+  bool FPristine = false;
   // Read by records whose value word was replaced by a word without a value address.
   double FNoValue;
 };

@@ -132,6 +132,19 @@ TEST(TExpressionParser, CachesTextsIgnoringLetterCase) {
   EXPECT_THROW(parser.GetExpression(2), EListError);
 }
 
+TEST(TExpressionParser, FreesTheConstantsOfClearedExpressions) {
+  TExpressionParser parser;
+  SetupPointParser(parser);
+  double hef = 80;
+  parser.DefineVariable("hef", &hef);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_DOUBLE_EQ(parser.Evaluate("max(1.5*hef;100)+('a' = 'a')"), 121);  // max(120, 100) + 1
+    EXPECT_GT(parser.Constants().Count(), 0);
+    parser.ClearExpressions();
+    EXPECT_EQ(parser.Constants().Count(), 0);  // a long-lived parser does not grow
+  }
+}
+
 TEST(TExpressionParser, GeneratesUnknownNamesAndBindsThemLater) {
   TExpressionParser parser;
   const int index = parser.AddExpression("x+1");
@@ -422,19 +435,48 @@ TEST(TExpressionParser, ReadsASignAfterANegationRunThatCancelsOut) {
   }
 }
 
-TEST(TExpressionParser, DefinesAutoDefinedNamesAgainAfterTheWordTableIsRebuilt) {
-  TExpressionParser parser(true);
-  parser.AddExpression("a*2");
-  parser.Variables().SetVariableValue("a", 3);
-  parser.SetArgSeparator(',');  // drops every word, "a" included, and the entries bound to them
-  EXPECT_EQ(parser.Variables().Count(), 0);
-  const int index = parser.AddExpression("a*3");
-  ASSERT_TRUE(parser.Variables().ContainsKey("a"));
-  parser.Variables().SetVariableValue("a", 4);
-  EXPECT_DOUBLE_EQ(parser.GetResults(index), 12);  // 4 * 3, not a generated NaN
-  std::vector<TGeneratedVariable*> generated;
-  parser.GetGeneratedVars(generated);
-  EXPECT_TRUE(generated.empty());
+TEST(TExpressionParser, BindsAutoDefinedEntriesThatHaveNoWord) {
+  {
+    // The table is rebuilt: the word of "a" is gone, its entry and value stay.
+    TExpressionParser parser(true);
+    parser.AddExpression("a*2");
+    parser.Variables().SetVariableValue("a", 3);
+    parser.SetArgSeparator(',');
+    const int index = parser.AddExpression("a*3");
+    EXPECT_DOUBLE_EQ(parser.GetResults(index), 9);  // 3 * 3, not a generated NaN
+    parser.Variables().SetVariableValue("a", 4);
+    EXPECT_DOUBLE_EQ(parser.GetResults(index), 12);
+    std::vector<TGeneratedVariable*> generated;
+    parser.GetGeneratedVars(generated);
+    EXPECT_TRUE(generated.empty());
+  }
+  {
+    // The caller sets a value before any expression names it.
+    TExpressionParser parser(true);
+    parser.Variables().SetVariableValue("b", 5);
+    EXPECT_DOUBLE_EQ(parser.Evaluate("b+1"), 6);
+  }
+  {
+    // A name the caller bound to a Double of his own keeps that binding.
+    TExpressionParser parser(true);
+    parser.Variables().SetVariableValue("c", 5);
+    parser.SetAutoDefineVariables(false);
+    double c = 7;
+    parser.DefineVariable("c", &c);
+    parser.SetAutoDefineVariables(true);
+    parser.Variables().SetVariableValue("c", 5);
+    EXPECT_DOUBLE_EQ(parser.Evaluate("c*2"), 14);
+  }
+}
+
+TEST(TExpressionParser, KeepsDefinitionsWhenTheSeparatorIsSetUnchangedOnANewParser) {
+  TExpressionParser parser;
+  parser.SetArgSeparator(';');  // as the catalogue does on every new parser: the same table as before
+  EXPECT_DOUBLE_EQ(parser.Evaluate("max(1;2)"), 2);
+  double hef = 10;
+  parser.DefineVariable("hef", &hef);
+  parser.SetArgSeparator(';');  // after a definition the table is rebuilt, which drops hef
+  EXPECT_TRUE(std::isnan(parser.Evaluate("hef")));
 }
 
 TEST(TExpressionParser, RejectsAbsurdNestingInsteadOfExhaustingTheStack) {
