@@ -19,6 +19,7 @@
 namespace catalogue {
 
 class TDuebelDB;
+class TLoadGeneration;
 
 // Mappers (the headers of the mapper families declare them).
 class TMaterialMapper;
@@ -157,6 +158,7 @@ class TDBMapper {
   void ClearAll();
 
   TDuebelDB* FDB;
+  std::shared_ptr<const TLoadGeneration> FGeneration;
   std::vector<std::string> FProgrammeignungen;
   std::unique_ptr<TProfilMapper> FProfilMapper;
   std::unique_ptr<TBildMapper> FBildMapper;

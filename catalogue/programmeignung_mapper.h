@@ -20,6 +20,7 @@ class TProgrammeignungMapper {
   // Rebuilds the map from an empty one. Throws EDuebelDBError for statement errors and
   // ECatalogueError for a row without anchor identity or programme name; the map is then empty.
   void LoadProgrammeignungen();
+  void Clear() { FDuebelID_ProgramMap.clear(); }
   // The anchor's programme names in row order; nullptr when it has none.
   IProgrammList GetProgrammeByDuebelID(std::int32_t aDuebelID) const;
   // The statement LoadProgrammeignungen runs.
