@@ -690,3 +690,40 @@ TEST(TPersistUtils, FindsAMemberByNameIgnoringLetterCase) {
   EXPECT_EQ(field->Name, "FTint");
   EXPECT_EQ(xp::TPersistUtils::GetMethod(fields, "FTin"), nullptr);
 }
+
+namespace xpersistence_mapping_test {
+
+// A member renamed onto the name of another: the file gets the name twice.
+class TTwins {
+public:
+  virtual ~TTwins() = default;
+  std::int32_t FA = 0;
+  std::int32_t FB = 0;
+  std::string FText;
+  DV_CLASS(TTwins, void, "MapTest")
+  static void DvDescribe(persistence::TClassBuilder<TTwins>& c) {
+    c.Field(DV_FIELD(FA));
+    c.Field(DV_FIELD(FB), xp::Persist("FA"));
+    c.Field(DV_FIELD(FText));
+  }
+};
+
+}  // namespace xpersistence_mapping_test
+
+TEST(TJsonPersistSave, WritesDuplicateNamesAsTheyComeAndEscapesOnlyTheEightCharacters) {
+  TTwins twins;
+  twins.FA = 1;
+  twins.FB = 2;
+  // TAB, LF, CR, BS, FF, backslash, double quote, slash are escaped; U+0001, é and € are written as
+  // they are (as UTF-8 bytes).
+  twins.FText = "t\tn\nr\rb\bf\f\\\"/\x01\xC3\xA9\xE2\x82\xAC";
+  const std::string golden =
+      "{\"FA\":1,\"FA\":2,\"FText\":\"t\\tn\\nr\\rb\\bf\\f\\\\\\\"\\/\x01\xC3\xA9\xE2\x82\xAC\"}";
+  EXPECT_EQ(Save(twins), golden);
+  // Reading takes the first of the two for both members; the text comes back unchanged.
+  TTwins loaded;
+  ASSERT_TRUE(Load(golden, loaded));
+  EXPECT_EQ(loaded.FA, 1);
+  EXPECT_EQ(loaded.FB, 1);
+  EXPECT_EQ(loaded.FText, twins.FText);
+}
