@@ -14,7 +14,9 @@ namespace {
 constexpr int kMaxDisplayDecimals = 18;
 constexpr const char* kInfinityText = "\u221E";
 
-int Sign(double aValue) { return aValue > 0 ? 1 : (aValue < 0 ? -1 : 0); }
+int Sign(double aValue) {
+  return aValue > 0 ? 1 : (aValue < 0 ? -1 : 0);
+}
 
 // The digits after the separator of an already rounded fraction 0 ≤ f < 1 in the general form;
 // "" when nothing shows. Fractions the general form would write with an exponent (below 0.0001, e.g.
@@ -43,7 +45,8 @@ std::string ShortestGroupedText(double aValue, int aDecimals, const TFormatSetti
     fraction = 0.0;
   }
   std::string text = FormatNumber(integerPart, 0, aSettings);
-  const std::string fractionText = fraction > 0.0 ? FractionDigits(fraction, aDecimals, aSettings) : std::string();
+  const std::string fractionText =
+      fraction > 0.0 ? FractionDigits(fraction, aDecimals, aSettings) : std::string();
   if (fractionText.empty()) return text;
   if (sign < 0 && integerPart == 0.0) text = "-" + text;
   return text + fractionText;
@@ -58,16 +61,17 @@ void TCustomUnitBase::RegisterType(const std::string& aClassName) {
 
 void TCustomUnitBase::RegisterAllTypes() {
   static const char* const kClassNames[] = {
-      "TLengthValue",         "TLengthValue_Large",   "TPosition3DValue",
-      "TSurfaceValue",        "TSectionModulusValue", "TAreaMomentOfInertiaValue",
-      "TForceValue",          "TMomentValue",         "TWeightValue",
-      "TLineLoadValue",       "TLineMomentValue",     "TStressValue",
-      "TDensityValue",        "TSpecificWeightValue", "TTemperatureValue",
+      "TLengthValue",   "TLengthValue_Large",   "TPosition3DValue",
+      "TSurfaceValue",  "TSectionModulusValue", "TAreaMomentOfInertiaValue",
+      "TForceValue",    "TMomentValue",         "TWeightValue",
+      "TLineLoadValue", "TLineMomentValue",     "TStressValue",
+      "TDensityValue",  "TSpecificWeightValue", "TTemperatureValue",
       "TSpeedValue"};
   for (const char* name : kClassNames) RegisterType(name);
 }
 
-TCustomUnitClassState::TCustomUnitClassState(std::string aClassName, int aUnitCount) : FClassName(std::move(aClassName)) {
+TCustomUnitClassState::TCustomUnitClassState(std::string aClassName, int aUnitCount)
+    : FClassName(std::move(aClassName)) {
   const auto count = static_cast<std::size_t>(aUnitCount);
   FTables.DecimalPlaces.assign(count, 0);
   FTables.UnitSuffix.assign(count, std::string());
@@ -137,7 +141,8 @@ bool Equal(double aLeft, double aRight) {
 
 int Compare(double aLeft, double aRight) {
   // Two infinities compare by sign alone.
-  if (std::isinf(aLeft) && std::isinf(aRight)) return Sign(aLeft) < Sign(aRight) ? -1 : (Sign(aLeft) > Sign(aRight) ? 1 : 0);
+  if (std::isinf(aLeft) && std::isinf(aRight))
+    return Sign(aLeft) < Sign(aRight) ? -1 : (Sign(aLeft) > Sign(aRight) ? 1 : 0);
   if (Equal(aLeft, aRight)) return 0;
   return aLeft < aRight ? -1 : 1;
 }

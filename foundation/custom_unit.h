@@ -38,7 +38,7 @@ using TProc = std::function<void()>;
 
 // The root of all quantity classes. Registering a class only obtains its name; nothing is stored.
 class TCustomUnitBase {
-public:
+ public:
   virtual ~TCustomUnitBase() = default;
   static void RegisterType(const std::string& aClassName);
   // Registers the 16 quantity classes; may run any number of times.
@@ -79,7 +79,7 @@ std::string FormatNumberValue(double aValue, int aUnitDecimals, const std::strin
 
 // Name-independent part of a quantity class: its name and tables.
 class TCustomUnitClassState {
-public:
+ public:
   TCustomUnitClassState(std::string aClassName, int aUnitCount);
   virtual ~TCustomUnitClassState() = default;
   TCustomUnitClassState(const TCustomUnitClassState&) = delete;
@@ -91,7 +91,7 @@ public:
   TUnitTableState& Tables() { return FTables; }
   const TUnitTableState& Tables() const { return FTables; }
 
-protected:
+ protected:
   // The table index of a unit ordinal; EUnitError outside the enumeration.
   std::size_t Index(int aOrdinal) const;
 
@@ -101,7 +101,7 @@ protected:
 
 template <typename TUnit, typename TValue>
 class TCustomUnitClass : public TCustomUnitClassState {
-public:
+ public:
   explicit TCustomUnitClass(std::string aClassName)
       : TCustomUnitClassState(std::move(aClassName), TUnitCount<TUnit>::Value) {}
 
@@ -115,7 +115,8 @@ public:
   void SetUnitSIValue(TUnit aUnit, double aValue) { FTables.UnitSIValue[Index(aUnit)] = aValue; }
 
   // The class-level operations, overridable per quantity class.
-  virtual std::string FormatValue(const TValue& aValue, TUnit aUnit, const TCustomUnitFormatSettings& aFormatOptions,
+  virtual std::string FormatValue(const TValue& aValue, TUnit aUnit,
+                                  const TCustomUnitFormatSettings& aFormatOptions,
                                   int aAdditionalDecimalPlaces) const = 0;
   virtual bool IsMetric(TUnit aUnit) const = 0;
   virtual TValue ConvertValue(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit) const = 0;
@@ -138,7 +139,9 @@ public:
     return ConvertValue(aValue, aFromUnit, GetGlobalUnit());
   }
   // A number given in the global unit, in aUnit.
-  TValue GetValueIn(const TValue& aValue, TUnit aUnit) const { return ConvertValue(aValue, GetGlobalUnit(), aUnit); }
+  TValue GetValueIn(const TValue& aValue, TUnit aUnit) const {
+    return ConvertValue(aValue, GetGlobalUnit(), aUnit);
+  }
   // "%.<d>n" or "%.<d>f" with d the decimal places of the global unit.
   std::string GetFormatString(bool aWithSeparator) const {
     return "%." + std::to_string(GetDecimalPlaces(GetGlobalUnit())) + (aWithSeparator ? "n" : "f");
@@ -157,21 +160,25 @@ public:
   std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit,
                                      const TCustomUnitFormatSettings& aFormatOptions,
                                      int aAdditionalDecimalPlaces) const {
-    return FormatValue(ConvertValue(aValue, aFromUnit, aToUnit), aToUnit, aFormatOptions, aAdditionalDecimalPlaces);
+    return FormatValue(ConvertValue(aValue, aFromUnit, aToUnit), aToUnit, aFormatOptions,
+                       aAdditionalDecimalPlaces);
   }
   std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit, bool aWithUnit,
                                      bool aShortest, int aAdditionalDecimalPlaces) const {
-    return ConvertedValueAsString(aValue, aFromUnit, aToUnit, TCustomUnitFormatSettings(aWithUnit, aShortest, false, false),
+    return ConvertedValueAsString(aValue, aFromUnit, aToUnit,
+                                  TCustomUnitFormatSettings(aWithUnit, aShortest, false, false),
                                   aAdditionalDecimalPlaces);
   }
   std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit,
                                      const TCustomUnitFormatSettings& aFormatOptions,
                                      int aAdditionalDecimalPlaces) const {
-    return FormatValue(ConvertedValue(aValue, aFromUnit), GetGlobalUnit(), aFormatOptions, aAdditionalDecimalPlaces);
+    return FormatValue(ConvertedValue(aValue, aFromUnit), GetGlobalUnit(), aFormatOptions,
+                       aAdditionalDecimalPlaces);
   }
   std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, bool aWithUnit, bool aShortest,
                                      int aAdditionalDecimalPlaces) const {
-    return ConvertedValueAsString(aValue, aFromUnit, TCustomUnitFormatSettings(aWithUnit, aShortest, false, false),
+    return ConvertedValueAsString(aValue, aFromUnit,
+                                  TCustomUnitFormatSettings(aWithUnit, aShortest, false, false),
                                   aAdditionalDecimalPlaces);
   }
 };
@@ -180,7 +187,7 @@ public:
 // given by the quantity class.
 template <typename TUnit>
 class TNumberUnitClass : public TCustomUnitClass<TUnit, double> {
-public:
+ public:
   TNumberUnitClass(std::string aClassName, std::vector<bool> aMetric)
       : TCustomUnitClass<TUnit, double>(std::move(aClassName)), FMetric(std::move(aMetric)) {}
 
@@ -196,7 +203,9 @@ public:
     return unit_math::ConvertByFactors(aValue, this->GetUnitSIValue(aFromUnit), this->GetUnitSIValue(aToUnit),
                                        this->ClassName());
   }
-  bool Equal(const double& aLeft, const double& aRight) const override { return unit_math::Equal(aLeft, aRight); }
+  bool Equal(const double& aLeft, const double& aRight) const override {
+    return unit_math::Equal(aLeft, aRight);
+  }
   bool LessThan(const double& aLeft, const double& aRight) const override {
     return unit_math::Compare(aLeft, aRight) < 0;
   }
@@ -210,20 +219,24 @@ public:
     return unit_math::Compare(aLeft, aRight) >= 0;
   }
   double Abs(const double& aValue) const override { return std::fabs(aValue); }
-  double RoundTo(const double& aValue, int aDigit) const override { return unit_math::RoundToDouble(aValue, aDigit); }
+  double RoundTo(const double& aValue, int aDigit) const override {
+    return unit_math::RoundToDouble(aValue, aDigit);
+  }
   double Add(const double& aLeft, const double& aRight) const override { return aLeft + aRight; }
   double Negative(const double& aValue) const override { return -aValue; }
   double Scale(const double& aValue, double aScale) const override { return aValue * aScale; }
-  double Divide(const double& aDivident, const double& aDivisor) const override { return aDivident / aDivisor; }
+  double Divide(const double& aDivident, const double& aDivisor) const override {
+    return aDivident / aDivisor;
+  }
 
-private:
+ private:
   std::vector<bool> FMetric;  // fixed answers of IsMetric, by unit ordinal
 };
 
 // The instance layer. Objects are owned by whoever creates them; they are not copyable (use Assign).
 template <typename TUnit, typename TValue = double>
 class TCustomUnit : public TCustomUnitBase {
-public:
+ public:
   using TClass = TCustomUnitClass<TUnit, TValue>;
 
   TCustomUnit(const TCustomUnit&) = delete;
@@ -274,10 +287,13 @@ public:
 
   // Text of Value in the global unit.
   std::string AsString(const TCustomUnitFormatSettings& aFormatOptions, int aAdditionalDecimalPlaces) const {
-    return GetClass().FormatValue(Value(), GetClass().GetGlobalUnit(), aFormatOptions, aAdditionalDecimalPlaces);
+    return GetClass().FormatValue(Value(), GetClass().GetGlobalUnit(), aFormatOptions,
+                                  aAdditionalDecimalPlaces);
   }
-  std::string AsString(bool aWithUnit, bool aShortest, bool aAbsoluteValue, int aAdditionalDecimalPlaces) const {
-    return AsString(TCustomUnitFormatSettings(aWithUnit, aShortest, aAbsoluteValue, false), aAdditionalDecimalPlaces);
+  std::string AsString(bool aWithUnit, bool aShortest, bool aAbsoluteValue,
+                       int aAdditionalDecimalPlaces) const {
+    return AsString(TCustomUnitFormatSettings(aWithUnit, aShortest, aAbsoluteValue, false),
+                    aAdditionalDecimalPlaces);
   }
   // Text of the stored value converted into aToUnit.
   std::string ConvertedValueAsString(TUnit aToUnit, const TCustomUnitFormatSettings& aFormatOptions,
@@ -290,7 +306,7 @@ public:
                                   aAdditionalDecimalPlaces);
   }
 
-protected:
+ protected:
   template <class>
   friend struct persistence::TDescribe;
 
@@ -308,13 +324,15 @@ template <typename TSelf, typename TUnit, typename TValue = double>
 class TQuantityValue : public TCustomUnit<TUnit, TValue> {
   using Base = TCustomUnit<TUnit, TValue>;
 
-public:
+ public:
   using TClass = typename Base::TClass;
 
   // Value zero in the global unit of this moment; the callback is kept, not called.
-  explicit TQuantityValue(TProc aOnChange = {}) : Base(TValue{}, TSelf::Class().GetGlobalUnit(), std::move(aOnChange)) {}
+  explicit TQuantityValue(TProc aOnChange = {})
+      : Base(TValue{}, TSelf::Class().GetGlobalUnit(), std::move(aOnChange)) {}
   // The three values stored unchanged; the callback is not called.
-  TQuantityValue(const TValue& aValue, TUnit aUnit, TProc aOnChange = {}) : Base(aValue, aUnit, std::move(aOnChange)) {}
+  TQuantityValue(const TValue& aValue, TUnit aUnit, TProc aOnChange = {})
+      : Base(aValue, aUnit, std::move(aOnChange)) {}
 
   const TClass& GetClass() const override { return TSelf::Class(); }
 
@@ -333,13 +351,18 @@ public:
   static void SetDecimalPlaces(TUnit aUnit, int aValue) { TSelf::Class().SetDecimalPlaces(aUnit, aValue); }
   static std::string GetUnitSuffix() { return TSelf::Class().GetUnitSuffix(GetGlobalUnit()); }
   static std::string GetUnitSuffix(TUnit aUnit) { return TSelf::Class().GetUnitSuffix(aUnit); }
-  static void SetUnitSuffix(TUnit aUnit, const std::string& aSuffix) { TSelf::Class().SetUnitSuffix(aUnit, aSuffix); }
+  static void SetUnitSuffix(TUnit aUnit, const std::string& aSuffix) {
+    TSelf::Class().SetUnitSuffix(aUnit, aSuffix);
+  }
   static double GetUnitSIValue(TUnit aUnit) { return TSelf::Class().GetUnitSIValue(aUnit); }
   static void SetUnitSIValue(TUnit aUnit, double aValue) { TSelf::Class().SetUnitSIValue(aUnit, aValue); }
-  static std::string GetFormatString(bool aWithSeparator) { return TSelf::Class().GetFormatString(aWithSeparator); }
+  static std::string GetFormatString(bool aWithSeparator) {
+    return TSelf::Class().GetFormatString(aWithSeparator);
+  }
 
   // Class-level operations.
-  static std::string FormatValue(const TValue& aValue, TUnit aUnit, const TCustomUnitFormatSettings& aFormatOptions,
+  static std::string FormatValue(const TValue& aValue, TUnit aUnit,
+                                 const TCustomUnitFormatSettings& aFormatOptions,
                                  int aAdditionalDecimalPlaces) {
     return TSelf::Class().FormatValue(aValue, aUnit, aFormatOptions, aAdditionalDecimalPlaces);
   }
@@ -348,7 +371,9 @@ public:
     return TSelf::Class().ConvertValue(aValue, aFromUnit, aToUnit);
   }
   static bool Equal(const TValue& aLeft, const TValue& aRight) { return TSelf::Class().Equal(aLeft, aRight); }
-  static bool LessThan(const TValue& aLeft, const TValue& aRight) { return TSelf::Class().LessThan(aLeft, aRight); }
+  static bool LessThan(const TValue& aLeft, const TValue& aRight) {
+    return TSelf::Class().LessThan(aLeft, aRight);
+  }
   static bool LessThanOrEqual(const TValue& aLeft, const TValue& aRight) {
     return TSelf::Class().LessThanOrEqual(aLeft, aRight);
   }
@@ -366,11 +391,15 @@ public:
   static double Divide(const TValue& aDivident, const TValue& aDivisor) {
     return TSelf::Class().Divide(aDivident, aDivisor);
   }
-  static TValue Subtract(const TValue& aLeft, const TValue& aRight) { return TSelf::Class().Subtract(aLeft, aRight); }
+  static TValue Subtract(const TValue& aLeft, const TValue& aRight) {
+    return TSelf::Class().Subtract(aLeft, aRight);
+  }
   static TValue ConvertedValue(const TValue& aValue, TUnit aFromUnit) {
     return TSelf::Class().ConvertedValue(aValue, aFromUnit);
   }
-  static TValue GetValueIn(const TValue& aValue, TUnit aUnit) { return TSelf::Class().GetValueIn(aValue, aUnit); }
+  static TValue GetValueIn(const TValue& aValue, TUnit aUnit) {
+    return TSelf::Class().GetValueIn(aValue, aUnit);
+  }
 
   // Class text forms.
   static std::string AsString(const TValue& aValue, const TCustomUnitFormatSettings& aFormatOptions,
@@ -384,10 +413,11 @@ public:
   static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit,
                                             const TCustomUnitFormatSettings& aFormatOptions,
                                             int aAdditionalDecimalPlaces) {
-    return TSelf::Class().ConvertedValueAsString(aValue, aFromUnit, aToUnit, aFormatOptions, aAdditionalDecimalPlaces);
+    return TSelf::Class().ConvertedValueAsString(aValue, aFromUnit, aToUnit, aFormatOptions,
+                                                 aAdditionalDecimalPlaces);
   }
-  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit, bool aWithUnit,
-                                            bool aShortest, int aAdditionalDecimalPlaces) {
+  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit,
+                                            bool aWithUnit, bool aShortest, int aAdditionalDecimalPlaces) {
     return TSelf::Class().ConvertedValueAsString(aValue, aFromUnit, aToUnit, aWithUnit, aShortest,
                                                  aAdditionalDecimalPlaces);
   }
@@ -396,9 +426,10 @@ public:
                                             int aAdditionalDecimalPlaces) {
     return TSelf::Class().ConvertedValueAsString(aValue, aFromUnit, aFormatOptions, aAdditionalDecimalPlaces);
   }
-  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, bool aWithUnit, bool aShortest,
-                                            int aAdditionalDecimalPlaces) {
-    return TSelf::Class().ConvertedValueAsString(aValue, aFromUnit, aWithUnit, aShortest, aAdditionalDecimalPlaces);
+  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, bool aWithUnit,
+                                            bool aShortest, int aAdditionalDecimalPlaces) {
+    return TSelf::Class().ConvertedValueAsString(aValue, aFromUnit, aWithUnit, aShortest,
+                                                 aAdditionalDecimalPlaces);
   }
 };
 

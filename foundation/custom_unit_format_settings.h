@@ -32,7 +32,7 @@ struct TCustomUnitFormatSettings {
     return FFormatSettings.DecimalSeparator != U'\0' ? FFormatSettings : FormatSettings();
   }
 
-private:
+ private:
   TFormatSettings FFormatSettings;
 };
 

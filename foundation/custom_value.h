@@ -27,7 +27,9 @@ struct CustomValue {
   CustomValue(const TValue& aValue, TUnit aUnit, TProc aOnChange = {})
       : FValue(aValue), FUnit(aUnit), FOnChange(std::move(aOnChange)) {}
   // From a quantity object: its stored value and unit, then its callback.
-  CustomValue(const TQuantity& aCustomUnit) { CreateFromCustomUnit(&aCustomUnit); }  // NOLINT: implicit by design
+  CustomValue(const TQuantity& aCustomUnit) {
+    CreateFromCustomUnit(&aCustomUnit);
+  }  // NOLINT: implicit by design
 
   // Sets only the callback; value and unit keep what the record held.
   void Create(TProc aOnChange) { FOnChange = std::move(aOnChange); }
@@ -78,7 +80,9 @@ struct CustomValue {
     return TQuantity::ConvertedValue(aValue, aFromUnit);
   }
   static TValue GetValueIn(const TValue& aValue, TUnit aUnit) { return TQuantity::GetValueIn(aValue, aUnit); }
-  static std::string GetFormatString(bool aWithSeparator) { return TQuantity::GetFormatString(aWithSeparator); }
+  static std::string GetFormatString(bool aWithSeparator) {
+    return TQuantity::GetFormatString(aWithSeparator);
+  }
   static std::string GetUnitSuffix() { return TQuantity::GetUnitSuffix(); }
   static std::string GetUnitSuffix(TUnit aUnit) { return TQuantity::GetUnitSuffix(aUnit); }
   static int GetDecimalPlaces() { return TQuantity::GetDecimalPlaces(); }
@@ -95,10 +99,11 @@ struct CustomValue {
   static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit,
                                             const TCustomUnitFormatSettings& aFormatOptions,
                                             int aAdditionalDecimalPlaces) {
-    return TQuantity::ConvertedValueAsString(aValue, aFromUnit, aToUnit, aFormatOptions, aAdditionalDecimalPlaces);
+    return TQuantity::ConvertedValueAsString(aValue, aFromUnit, aToUnit, aFormatOptions,
+                                             aAdditionalDecimalPlaces);
   }
-  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit, bool aWithUnit,
-                                            bool aShortest, int aAdditionalDecimalPlaces) {
+  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, TUnit aToUnit,
+                                            bool aWithUnit, bool aShortest, int aAdditionalDecimalPlaces) {
     return TQuantity::ConvertedValueAsString(aValue, aFromUnit, aToUnit, aWithUnit, aShortest,
                                              aAdditionalDecimalPlaces);
   }
@@ -107,25 +112,29 @@ struct CustomValue {
                                             int aAdditionalDecimalPlaces) {
     return TQuantity::ConvertedValueAsString(aValue, aFromUnit, aFormatOptions, aAdditionalDecimalPlaces);
   }
-  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, bool aWithUnit, bool aShortest,
-                                            int aAdditionalDecimalPlaces) {
-    return TQuantity::ConvertedValueAsString(aValue, aFromUnit, aWithUnit, aShortest, aAdditionalDecimalPlaces);
+  static std::string ConvertedValueAsString(const TValue& aValue, TUnit aFromUnit, bool aWithUnit,
+                                            bool aShortest, int aAdditionalDecimalPlaces) {
+    return TQuantity::ConvertedValueAsString(aValue, aFromUnit, aWithUnit, aShortest,
+                                             aAdditionalDecimalPlaces);
   }
 
   // Instance text forms: Value in the global unit, or the stored value converted into aToUnit.
   std::string AsString(const TCustomUnitFormatSettings& aFormatOptions, int aAdditionalDecimalPlaces) const {
     return TQuantity::AsString(Value(), aFormatOptions, aAdditionalDecimalPlaces);
   }
-  std::string AsString(bool aWithUnit, bool aShortest, bool aAbsoluteValue, int aAdditionalDecimalPlaces) const {
+  std::string AsString(bool aWithUnit, bool aShortest, bool aAbsoluteValue,
+                       int aAdditionalDecimalPlaces) const {
     return TQuantity::AsString(Value(), aWithUnit, aShortest, aAbsoluteValue, aAdditionalDecimalPlaces);
   }
   std::string ConvertedValueAsString(TUnit aToUnit, const TCustomUnitFormatSettings& aFormatOptions,
                                      int aAdditionalDecimalPlaces) const {
-    return TQuantity::ConvertedValueAsString(FValue, FUnit, aToUnit, aFormatOptions, aAdditionalDecimalPlaces);
+    return TQuantity::ConvertedValueAsString(FValue, FUnit, aToUnit, aFormatOptions,
+                                             aAdditionalDecimalPlaces);
   }
   std::string ConvertedValueAsString(TUnit aToUnit, bool aWithUnit, bool aShortest,
                                      int aAdditionalDecimalPlaces) const {
-    return TQuantity::ConvertedValueAsString(FValue, FUnit, aToUnit, aWithUnit, aShortest, aAdditionalDecimalPlaces);
+    return TQuantity::ConvertedValueAsString(FValue, FUnit, aToUnit, aWithUnit, aShortest,
+                                             aAdditionalDecimalPlaces);
   }
 
   // Value-returning operations; they keep the operand's unit and callback. RoundTo rounds in the
@@ -133,7 +142,9 @@ struct CustomValue {
   static CustomValue Abs(const CustomValue& aValue) { return aValue.Abs(); }
   CustomValue Abs() const { return CustomValue(TQuantity::Abs(FValue), FUnit, FOnChange); }
   static CustomValue RoundTo(const CustomValue& aValue, int aDigit) { return aValue.RoundTo(aDigit); }
-  CustomValue RoundTo(int aDigit) const { return CustomValue(TQuantity::RoundTo(FValue, aDigit), FUnit, FOnChange); }
+  CustomValue RoundTo(int aDigit) const {
+    return CustomValue(TQuantity::RoundTo(FValue, aDigit), FUnit, FOnChange);
+  }
 
   CustomValue operator-() const { return CustomValue(TQuantity::Negative(FValue), FUnit, FOnChange); }
   // Sums and differences are in the left operand's unit and carry no callback.
@@ -197,6 +208,8 @@ CustomValue<TUnit, TValue, TQuantity> Max(const CustomValue<TUnit, TValue, TQuan
   return TQuantity::GreaterThanOrEqual(aLeft.FValue, aRight.GetValueIn(aLeft.FUnit)) ? aLeft : aRight;
 }
 // The absolute value of an extended-precision number.
-inline long double Abs(long double aValue) { return std::fabs(aValue); }
+inline long double Abs(long double aValue) {
+  return std::fabs(aValue);
+}
 
 }  // namespace foundation

@@ -12,8 +12,9 @@ namespace {
 constexpr int kMaxFloatPrecision = 18;
 
 class TFormatter {
-public:
-  TFormatter(std::string_view aFormat, std::initializer_list<TFormatArg> aArgs, const TFormatSettings& aSettings)
+ public:
+  TFormatter(std::string_view aFormat, std::initializer_list<TFormatArg> aArgs,
+             const TFormatSettings& aSettings)
       : FFormat(aFormat), FArgs(aArgs), FSettings(aSettings) {}
 
   std::string Run() {
@@ -37,7 +38,7 @@ public:
     return text;
   }
 
-private:
+ private:
   [[noreturn]] void Invalid() const {
     throw EFormatError("Format '" + std::string(FFormat) + "' invalid or incompatible with argument");
   }
@@ -71,8 +72,8 @@ private:
     // Optional argument index: digits, or * (the next integer argument), followed by a colon.
     std::size_t probe = pos;
     while (probe < FFormat.size() && FFormat[probe] >= '0' && FFormat[probe] <= '9') ++probe;
-    const bool starIndex = probe == pos && probe + 1 < FFormat.size() && FFormat[probe] == '*' &&
-                           FFormat[probe + 1] == ':';
+    const bool starIndex =
+        probe == pos && probe + 1 < FFormat.size() && FFormat[probe] == '*' && FFormat[probe + 1] == ':';
     if ((probe > pos && probe < FFormat.size() && FFormat[probe] == ':') || starIndex) {
       const long long index = Number(pos);
       if (index < 0) Invalid();
@@ -92,7 +93,8 @@ private:
       if (precision < 0) precision = 0;
     }
     if (pos >= FFormat.size()) Invalid();
-    const char type = static_cast<char>(FFormat[pos] >= 'a' && FFormat[pos] <= 'z' ? FFormat[pos] - 'a' + 'A' : FFormat[pos]);
+    const char type = static_cast<char>(FFormat[pos] >= 'a' && FFormat[pos] <= 'z' ? FFormat[pos] - 'a' + 'A'
+                                                                                   : FFormat[pos]);
     ++pos;
     if (std::string_view("DUXEFGNS").find(type) == std::string_view::npos) Invalid();
 
@@ -109,9 +111,8 @@ private:
 
   static void Pad(std::string& text, const std::string& body, long long width, bool leftJustify) {
     const std::size_t length = CodePoints(body);
-    const std::size_t fill = width > 0 && static_cast<std::size_t>(width) > length
-                                 ? static_cast<std::size_t>(width) - length
-                                 : 0;
+    const std::size_t fill =
+        width > 0 && static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
     if (!leftJustify) text.append(fill, ' ');
     text += body;
     if (leftJustify) text.append(fill, ' ');

@@ -25,19 +25,19 @@
 #include <string_view>
 #include <variant>
 
-#include "foundation/foundation_error.h"
 #include "foundation/format_settings.h"
+#include "foundation/foundation_error.h"
 
 namespace foundation {
 
 class EFormatError : public EFoundationError {
-public:
+ public:
   using EFoundationError::EFoundationError;
 };
 
 // One argument of Format: an integer, a double, a text or a character (a code point).
 class TFormatArg {
-public:
+ public:
   TFormatArg(int aValue) : FValue(static_cast<std::int64_t>(aValue)) {}
   TFormatArg(long aValue) : FValue(static_cast<std::int64_t>(aValue)) {}
   TFormatArg(long long aValue) : FValue(static_cast<std::int64_t>(aValue)) {}
@@ -57,7 +57,7 @@ public:
   using TValue = std::variant<std::int64_t, std::uint64_t, double, std::string_view, char32_t>;
   const TValue& Value() const { return FValue; }
 
-private:
+ private:
   TValue FValue;  // texts are views: arguments live only for the Format call
 };
 

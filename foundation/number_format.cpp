@@ -37,8 +37,8 @@ TDecimalDigits Decompose(double value) {
   std::frexp(magnitude, &binaryExponent);
   const int decimals = std::max(0, 53 - binaryExponent);
   std::array<char, 1500> buffer{};  // at most 309 integer digits or 1074 decimals, never both
-  const auto conversion =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, decimals);
+  const auto conversion = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                        std::chars_format::fixed, decimals);
   const std::string_view text(buffer.data(), static_cast<std::size_t>(conversion.ptr - buffer.data()));
 
   const std::size_t point = text.find('.');
@@ -86,7 +86,9 @@ void RoundToDigitCount(TDecimalDigits& number, int count) {
   while (!number.Digits.empty() && number.Digits.back() == '0') number.Digits.pop_back();
 }
 
-int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
+int Clamp(int value, int low, int high) {
+  return std::min(std::max(value, low), high);
+}
 
 // NaN and infinities in Delphi's spelling; nullopt for finite values.
 std::optional<std::string> SpecialText(double value) {
@@ -105,7 +107,8 @@ void AppendSign(std::string& text, const TDecimalDigits& number) {
 }
 
 // Plain notation with exactly `decimals` digits after the separator, integer digits optionally grouped.
-std::string PlainText(const TDecimalDigits& number, int decimals, bool grouped, const TFormatSettings& settings) {
+std::string PlainText(const TDecimalDigits& number, int decimals, bool grouped,
+                      const TFormatSettings& settings) {
   std::string text;
   AppendSign(text, number);
   const int integerDigits = std::max(number.Exponent, 0);
@@ -167,7 +170,8 @@ std::string GeneralText(double value, int precision, const TFormatSettings& sett
   return PlainText(number, decimals, false, settings);
 }
 
-std::string FixedText(double value, int precision, int decimals, bool grouped, const TFormatSettings& settings) {
+std::string FixedText(double value, int precision, int decimals, bool grouped,
+                      const TFormatSettings& settings) {
   if (auto special = SpecialText(value)) return *special;
   decimals = Clamp(decimals, 0, kMaxDecimals);
   TDecimalDigits number = Decompose(value);
@@ -201,7 +205,9 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
 
 }  // namespace
 
-std::string FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
+std::string FloatToStr(double value) {
+  return FloatToStr(value, FormatSettings());
+}
 
 std::string FloatToStr(double value, const TFormatSettings& settings) {
   return GeneralText(value, kDefaultPrecision, settings);
@@ -211,13 +217,17 @@ std::string FormatGeneral(double value, int precision, const TFormatSettings& se
   return GeneralText(value, NormalizePrecision(precision), settings);
 }
 
-std::string FormatFixed(double value, int decimals) { return FormatFixed(value, decimals, FormatSettings()); }
+std::string FormatFixed(double value, int decimals) {
+  return FormatFixed(value, decimals, FormatSettings());
+}
 
 std::string FormatFixed(double value, int decimals, const TFormatSettings& settings) {
   return FixedText(value, kMaxPrecision, decimals, false, settings);
 }
 
-std::string FormatNumber(double value, int decimals) { return FormatNumber(value, decimals, FormatSettings()); }
+std::string FormatNumber(double value, int decimals) {
+  return FormatNumber(value, decimals, FormatSettings());
+}
 
 std::string FormatNumber(double value, int decimals, const TFormatSettings& settings) {
   return FixedText(value, kMaxPrecision, decimals, true, settings);
@@ -247,7 +257,9 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
   return GeneralText(value, precision, settings);
 }
 
-std::optional<double> TryStrToFloat(std::string_view text) { return TryStrToFloat(text, FormatSettings()); }
+std::optional<double> TryStrToFloat(std::string_view text) {
+  return TryStrToFloat(text, FormatSettings());
+}
 
 std::optional<double> TryStrToFloat(std::string_view text, const TFormatSettings& settings) {
   std::size_t begin = 0;

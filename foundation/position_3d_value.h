@@ -9,11 +9,12 @@
 namespace foundation {
 
 class TPosition3DUnitClass : public TCustomUnitClass<TLengthUnit, TPoint3D> {
-public:
+ public:
   using TCustomUnitClass::TCustomUnitClass;
 
   // Each coordinate (its absolute value under AbsoluteValue) as a length in aUnit.
-  std::string FormatValue(const TPoint3D& aValue, TLengthUnit aUnit, const TCustomUnitFormatSettings& aFormatOptions,
+  std::string FormatValue(const TPoint3D& aValue, TLengthUnit aUnit,
+                          const TCustomUnitFormatSettings& aFormatOptions,
                           int aAdditionalDecimalPlaces) const override;
   bool IsMetric(TLengthUnit aUnit) const override;
   // The point scaled by SI(aFromUnit) ÷ SI(aToUnit) of the position tables.
@@ -35,7 +36,7 @@ public:
 };
 
 class TPosition3DValue : public TQuantityValue<TPosition3DValue, TLengthUnit, TPoint3D> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TPosition3DUnitClass& Class();
 };

@@ -9,38 +9,38 @@
 namespace foundation {
 
 class TLengthValue : public TQuantityValue<TLengthValue, TLengthUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TLengthUnit>& Class();
 };
 
 // Long lengths (spans, distances); the length units with tables of their own (metres by default).
 class TLengthValue_Large : public TQuantityValue<TLengthValue_Large, TLengthUnit_Large> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TLengthUnit_Large>& Class();
 };
 
 class TSurfaceValue : public TQuantityValue<TSurfaceValue, TSurfaceUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TSurfaceUnit>& Class();
 };
 
 class TSectionModulusValue : public TQuantityValue<TSectionModulusValue, TSectionModulusUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TSectionModulusUnit>& Class();
 };
 
 class TAreaMomentOfInertiaValue : public TQuantityValue<TAreaMomentOfInertiaValue, TAreaMomentOfInertiaUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TAreaMomentOfInertiaUnit>& Class();
 };
 
 class TForceValue : public TQuantityValue<TForceValue, TForceUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TForceUnit>& Class();
   // A force as the mass it weighs under standard gravity: newtons ÷ 9.80665 = kilograms, then aToUnit.
@@ -48,13 +48,13 @@ public:
 };
 
 class TMomentValue : public TQuantityValue<TMomentValue, TMomentUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TMomentUnit>& Class();
 };
 
 class TWeightValue : public TQuantityValue<TWeightValue, TWeightUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TWeightUnit>& Class();
   // A mass as the force it exerts under standard gravity: kilograms × 9.80665 = newtons, then aToUnit.
@@ -62,31 +62,31 @@ public:
 };
 
 class TLineLoadValue : public TQuantityValue<TLineLoadValue, TLineLoadUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TLineLoadUnit>& Class();
 };
 
 class TLineMomentValue : public TQuantityValue<TLineMomentValue, TLineMomentUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TLineMomentUnit>& Class();
 };
 
 class TStressValue : public TQuantityValue<TStressValue, TStressUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TStressUnit>& Class();
 };
 
 class TDensityValue : public TQuantityValue<TDensityValue, TDensityUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TDensityUnit>& Class();
 };
 
 class TSpecificWeightValue : public TQuantityValue<TSpecificWeightValue, TSpecificWeightUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TSpecificWeightUnit>& Class();
 };
@@ -94,19 +94,20 @@ public:
 // Temperatures convert affinely: °C → °F is v × 1.8 + 32, °F → °C is (v − 32) × 5/9, the same unit
 // leaves v unchanged. The SI factors of the table are not used.
 class TTemperatureUnitClass : public TNumberUnitClass<TTemperatureUnit> {
-public:
+ public:
   using TNumberUnitClass::TNumberUnitClass;
-  double ConvertValue(const double& aValue, TTemperatureUnit aFromUnit, TTemperatureUnit aToUnit) const override;
+  double ConvertValue(const double& aValue, TTemperatureUnit aFromUnit,
+                      TTemperatureUnit aToUnit) const override;
 };
 
 class TTemperatureValue : public TQuantityValue<TTemperatureValue, TTemperatureUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TTemperatureUnitClass& Class();
 };
 
 class TSpeedValue : public TQuantityValue<TSpeedValue, TSpeedUnit> {
-public:
+ public:
   using TQuantityValue::TQuantityValue;
   static TNumberUnitClass<TSpeedUnit>& Class();
 };

@@ -11,7 +11,8 @@ namespace {
 
 // A temporary quantity object given the value in the tagged unit, shown as its AsString shows it.
 template <typename TQuantity, typename TUnit>
-std::string QuantityText(double aValue, TUnit aUnit, bool aWithUnit, bool aShortest, int aAdditionalDecimalPlaces) {
+std::string QuantityText(double aValue, TUnit aUnit, bool aWithUnit, bool aShortest,
+                         int aAdditionalDecimalPlaces) {
   TQuantity quantity;
   quantity.SetValueAndUnit(aValue, aUnit, false);
   return quantity.AsString(aWithUnit, aShortest, false, aAdditionalDecimalPlaces);
@@ -26,7 +27,7 @@ double RoundHalfAwayFromZero(double aValue, int aDecimals) {
   const long double power = unit_math::PowerOfTen(std::abs(decimals));
   const long double scaled = decimals >= 0 ? aValue * power : aValue / power;
   const long double steps = std::trunc(scaled + (scaled < 0 ? -0.5L : 0.5L));
-  if (decimals >= 0 && std::fabs(steps) <= 9007199254740992.0L) {  // 2^53: exact as a double
+  if (decimals >= 0 && std::fabs(steps) <= 9007199254740992.0L) {    // 2^53: exact as a double
     return static_cast<double>(steps) / static_cast<double>(power);  // one correctly rounded division
   }
   return static_cast<double>(decimals >= 0 ? steps / power : steps * power);
@@ -43,7 +44,8 @@ double TUnitHelper::ConvertLengthToGlobal(double aValue, TLengthUnit aFromUnit) 
 double TUnitHelper::ConvertSurface(double aValue, TSurfaceUnit aFromUnit, TSurfaceUnit aToUnit) {
   return TSurfaceValue::ConvertValue(aValue, aFromUnit, aToUnit);
 }
-double TUnitHelper::ConvertSectionModulus(double aValue, TSectionModulusUnit aFromUnit, TSectionModulusUnit aToUnit) {
+double TUnitHelper::ConvertSectionModulus(double aValue, TSectionModulusUnit aFromUnit,
+                                          TSectionModulusUnit aToUnit) {
   return TSectionModulusValue::ConvertValue(aValue, aFromUnit, aToUnit);
 }
 double TUnitHelper::ConvertAreaMomentOfInertia(double aValue, TAreaMomentOfInertiaUnit aFromUnit,
@@ -65,7 +67,8 @@ double TUnitHelper::ConvertStress(double aValue, TStressUnit aFromUnit, TStressU
 double TUnitHelper::ConvertDensity(double aValue, TDensityUnit aFromUnit, TDensityUnit aToUnit) {
   return TDensityValue::ConvertValue(aValue, aFromUnit, aToUnit);
 }
-double TUnitHelper::ConvertSpecificWeight(double aValue, TSpecificWeightUnit aFromUnit, TSpecificWeightUnit aToUnit) {
+double TUnitHelper::ConvertSpecificWeight(double aValue, TSpecificWeightUnit aFromUnit,
+                                          TSpecificWeightUnit aToUnit) {
   return TSpecificWeightValue::ConvertValue(aValue, aFromUnit, aToUnit);
 }
 double TUnitHelper::ConvertTemperature(double aValue, TTemperatureUnit aFromUnit, TTemperatureUnit aToUnit) {
@@ -81,29 +84,45 @@ double TUnitHelper::ConvertWeightToPointLoad(double aValue, TWeightUnit aFromUni
   return TWeightValue::ConvertValueToForceValue(aValue, aFromUnit, aToUnit);
 }
 
-std::string TUnitHelper::GetLengthSuffix(TLengthUnit aUnit) { return TLengthValue::GetUnitSuffix(aUnit); }
-std::string TUnitHelper::GetSurfaceSuffix(TSurfaceUnit aUnit) { return TSurfaceValue::GetUnitSuffix(aUnit); }
+std::string TUnitHelper::GetLengthSuffix(TLengthUnit aUnit) {
+  return TLengthValue::GetUnitSuffix(aUnit);
+}
+std::string TUnitHelper::GetSurfaceSuffix(TSurfaceUnit aUnit) {
+  return TSurfaceValue::GetUnitSuffix(aUnit);
+}
 std::string TUnitHelper::GetSectionModulusSuffix(TSectionModulusUnit aUnit) {
   return TSectionModulusValue::GetUnitSuffix(aUnit);
 }
 std::string TUnitHelper::GetAreaMomentOfInertiaSuffix(TAreaMomentOfInertiaUnit aUnit) {
   return TAreaMomentOfInertiaValue::GetUnitSuffix(aUnit);
 }
-std::string TUnitHelper::GetPointLoadSuffix(TForceUnit aUnit) { return TForceValue::GetUnitSuffix(aUnit); }
-std::string TUnitHelper::GetLineLoadSuffix(TLineLoadUnit aUnit) { return TLineLoadValue::GetUnitSuffix(aUnit); }
-std::string TUnitHelper::GetMomentSuffix(TMomentUnit aUnit) { return TMomentValue::GetUnitSuffix(aUnit); }
-std::string TUnitHelper::GetStressSuffix(TStressUnit aUnit) { return TStressValue::GetUnitSuffix(aUnit); }
-std::string TUnitHelper::GetDensitySuffix(TDensityUnit aUnit) { return TDensityValue::GetUnitSuffix(aUnit); }
+std::string TUnitHelper::GetPointLoadSuffix(TForceUnit aUnit) {
+  return TForceValue::GetUnitSuffix(aUnit);
+}
+std::string TUnitHelper::GetLineLoadSuffix(TLineLoadUnit aUnit) {
+  return TLineLoadValue::GetUnitSuffix(aUnit);
+}
+std::string TUnitHelper::GetMomentSuffix(TMomentUnit aUnit) {
+  return TMomentValue::GetUnitSuffix(aUnit);
+}
+std::string TUnitHelper::GetStressSuffix(TStressUnit aUnit) {
+  return TStressValue::GetUnitSuffix(aUnit);
+}
+std::string TUnitHelper::GetDensitySuffix(TDensityUnit aUnit) {
+  return TDensityValue::GetUnitSuffix(aUnit);
+}
 std::string TUnitHelper::GetSpecificWeightSuffix(TSpecificWeightUnit aUnit) {
   return TSpecificWeightValue::GetUnitSuffix(aUnit);
 }
 std::string TUnitHelper::GetTemperatureSuffix(TTemperatureUnit aUnit) {
   return TTemperatureValue::GetUnitSuffix(aUnit);
 }
-std::string TUnitHelper::GetWeightSuffix(TWeightUnit aUnit) { return TWeightValue::GetUnitSuffix(aUnit); }
+std::string TUnitHelper::GetWeightSuffix(TWeightUnit aUnit) {
+  return TWeightValue::GetUnitSuffix(aUnit);
+}
 
-std::string TUnitHelper::ConvertedValueAsString(double aValue, TFormatUnit aFromUnit, bool aWithUnit, bool aShortest,
-                                                int aAdditionalDecimalPlaces) {
+std::string TUnitHelper::ConvertedValueAsString(double aValue, TFormatUnit aFromUnit, bool aWithUnit,
+                                                bool aShortest, int aAdditionalDecimalPlaces) {
   const int a = aAdditionalDecimalPlaces;
   const int tag = static_cast<int>(aFromUnit);
   if (aFromUnit == fu_None) {
@@ -116,20 +135,24 @@ std::string TUnitHelper::ConvertedValueAsString(double aValue, TFormatUnit aFrom
     return aShortest ? FloatToStr(fraction) : FormatFixed(fraction, 2);
   }
   if (tag >= flu_mm && tag <= flu_ft) {
-    return QuantityText<TLengthValue>(aValue, static_cast<TLengthUnit>(tag - flu_mm), aWithUnit, aShortest, a);
+    return QuantityText<TLengthValue>(aValue, static_cast<TLengthUnit>(tag - flu_mm), aWithUnit, aShortest,
+                                      a);
   }
   if (tag >= fsu_mm2 && tag <= fsu_ft2) {
-    return QuantityText<TSurfaceValue>(aValue, static_cast<TSurfaceUnit>(tag - fsu_mm2), aWithUnit, aShortest, a);
+    return QuantityText<TSurfaceValue>(aValue, static_cast<TSurfaceUnit>(tag - fsu_mm2), aWithUnit, aShortest,
+                                       a);
   }
   if (tag >= ffu_N && tag <= ffu_kgf) {
     return QuantityText<TForceValue>(aValue, static_cast<TForceUnit>(tag - ffu_N), aWithUnit, aShortest, a);
   }
   if (tag >= fmu_kNm && tag <= fmu_lbf_ft) {
-    return QuantityText<TMomentValue>(aValue, static_cast<TMomentUnit>(tag - fmu_kNm), aWithUnit, aShortest, a);
+    return QuantityText<TMomentValue>(aValue, static_cast<TMomentUnit>(tag - fmu_kNm), aWithUnit, aShortest,
+                                      a);
   }
   if (aFromUnit == fmu_Nmm) return QuantityText<TMomentValue>(aValue, mu_Nmm, aWithUnit, aShortest, a);
   if (tag >= fsu_kN_m2 && tag <= fsu_psf) {
-    return QuantityText<TStressValue>(aValue, static_cast<TStressUnit>(tag - fsu_kN_m2), aWithUnit, aShortest, a);
+    return QuantityText<TStressValue>(aValue, static_cast<TStressUnit>(tag - fsu_kN_m2), aWithUnit, aShortest,
+                                      a);
   }
   if (aFromUnit == fdu_kg_m3) return QuantityText<TDensityValue>(aValue, du_kg_m3, aWithUnit, aShortest, a);
   if (aFromUnit == fsu_Pa) return QuantityText<TStressValue>(aValue, su_Pa, aWithUnit, aShortest, a);

@@ -11,14 +11,15 @@
 namespace foundation {
 
 class TUnitHelper {
-public:
+ public:
   TUnitHelper() = delete;
 
   static double ConvertLength(double aValue, TLengthUnit aFromUnit, TLengthUnit aToUnit);
   // Into TLengthValue's current global unit.
   static double ConvertLengthToGlobal(double aValue, TLengthUnit aFromUnit);
   static double ConvertSurface(double aValue, TSurfaceUnit aFromUnit, TSurfaceUnit aToUnit);
-  static double ConvertSectionModulus(double aValue, TSectionModulusUnit aFromUnit, TSectionModulusUnit aToUnit);
+  static double ConvertSectionModulus(double aValue, TSectionModulusUnit aFromUnit,
+                                      TSectionModulusUnit aToUnit);
   static double ConvertAreaMomentOfInertia(double aValue, TAreaMomentOfInertiaUnit aFromUnit,
                                            TAreaMomentOfInertiaUnit aToUnit);
   static double ConvertPointLoad(double aValue, TForceUnit aFromUnit, TForceUnit aToUnit);
@@ -26,7 +27,8 @@ public:
   static double ConvertMoment(double aValue, TMomentUnit aFromUnit, TMomentUnit aToUnit);
   static double ConvertStress(double aValue, TStressUnit aFromUnit, TStressUnit aToUnit);
   static double ConvertDensity(double aValue, TDensityUnit aFromUnit, TDensityUnit aToUnit);
-  static double ConvertSpecificWeight(double aValue, TSpecificWeightUnit aFromUnit, TSpecificWeightUnit aToUnit);
+  static double ConvertSpecificWeight(double aValue, TSpecificWeightUnit aFromUnit,
+                                      TSpecificWeightUnit aToUnit);
   // Affine: °C → °F is v × 1.8 + 32.
   static double ConvertTemperature(double aValue, TTemperatureUnit aFromUnit, TTemperatureUnit aToUnit);
   static double ConvertWeight(double aValue, TWeightUnit aFromUnit, TWeightUnit aToUnit);
@@ -56,8 +58,8 @@ public:
   // - a length, surface, force, moment, stress or density tag: the value shown in that quantity's
   //   global unit with its decimals plus aAdditionalDecimalPlaces, as a quantity's AsString does;
   // - any other ordinal: "".
-  static std::string ConvertedValueAsString(double aValue, TFormatUnit aFromUnit, bool aWithUnit, bool aShortest,
-                                            int aAdditionalDecimalPlaces);
+  static std::string ConvertedValueAsString(double aValue, TFormatUnit aFromUnit, bool aWithUnit,
+                                            bool aShortest, int aAdditionalDecimalPlaces);
   // A length in millimetres, shown in the global length unit, shortest form.
   static std::string MMValueToString(double aValueInMM, bool aWithUnit);
   // A stress in N/mm², shown in the global stress unit, shortest form.

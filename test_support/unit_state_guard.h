@@ -9,13 +9,13 @@
 namespace test_support {
 
 class UnitStateGuard {
-public:
+ public:
   UnitStateGuard() : FSaved(foundation::SaveUnitTables()) {}
   ~UnitStateGuard() { foundation::RestoreUnitTables(FSaved); }
   UnitStateGuard(const UnitStateGuard&) = delete;
   UnitStateGuard& operator=(const UnitStateGuard&) = delete;
 
-private:
+ private:
   std::vector<foundation::TUnitTableState> FSaved;
 };
 

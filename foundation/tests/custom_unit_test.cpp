@@ -126,14 +126,10 @@ TEST(TCustomUnit, EqualFollowsTheToleranceRule) {
     double Left, Right;
     bool Expected;
   } cases[] = {
-      {1.0, 1.0 + 1e-13, true},
-      {0.0, 1e-13, true},
-      {0.0, 1e-11, false},
-      {1e6, 1e6 + 1e-7, true},   // relative 1e-12 of 1e6 is 1e-6
-      {1e6, 1e6 + 1e-5, false},
-      {kInf, kInf, true},
-      {kInf, -kInf, false},
-      {kInf, 1e308, false},
+      {1.0, 1.0 + 1e-13, true}, {0.0, 1e-13, true},
+      {0.0, 1e-11, false},      {1e6, 1e6 + 1e-7, true},  // relative 1e-12 of 1e6 is 1e-6
+      {1e6, 1e6 + 1e-5, false}, {kInf, kInf, true},
+      {kInf, -kInf, false},     {kInf, 1e308, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TLengthValue::Equal(c.Left, c.Right), c.Expected) << c.Left << " " << c.Right;
@@ -161,12 +157,9 @@ TEST(TCustomUnit, RoundToGoesToTheEvenNeighbourOnExactHalves) {
     int Digit;
     double Expected;
   } cases[] = {
-      {0.125, -2, 0.12},  // 12.5 → 12
-      {0.375, -2, 0.38},  // 37.5 → 38
-      {2.5, 0, 2.0},
-      {3.5, 0, 4.0},
-      {-2.5, 0, -2.0},
-      {1234.5, 1, 1230.0},  // 123.45 tens → 123
+      {0.125, -2, 0.12},                                                       // 12.5 → 12
+      {0.375, -2, 0.38},                                                       // 37.5 → 38
+      {2.5, 0, 2.0},     {3.5, 0, 4.0}, {-2.5, 0, -2.0}, {1234.5, 1, 1230.0},  // 123.45 tens → 123
       {1.26, -1, 1.3},
   };
   // The results are the doubles nearest to the decimals, exactly.
@@ -193,7 +186,8 @@ TEST(TCustomUnit, RoundToGivesTheDoubleNearestToTheRoundedDecimal) {
     const std::string text = std::string(buffer, end) + "e-" + std::to_string(decimals);
     double expected = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), expected);
-    ASSERT_EQ(TLengthValue::RoundTo(value, -decimals), expected) << value << " to " << decimals << " decimals";
+    ASSERT_EQ(TLengthValue::RoundTo(value, -decimals), expected)
+        << value << " to " << decimals << " decimals";
   }
 }
 
@@ -210,7 +204,7 @@ TEST(TCustomUnit, ConvertsBetweenGlobalAndOtherUnitsAtClassLevel) {
   test_support::UnitStateGuard guard;
   TForceValue::SetGlobalUnit(fu_N);
   EXPECT_DOUBLE_EQ(TForceValue::ConvertedValue(2.0, fu_kN), 2000.0);  // 2 kN into N
-  EXPECT_DOUBLE_EQ(TForceValue::GetValueIn(2000.0, fu_kN), 2.0);     // 2000 N expressed in kN
+  EXPECT_DOUBLE_EQ(TForceValue::GetValueIn(2000.0, fu_kN), 2.0);      // 2000 N expressed in kN
 }
 
 TEST(TTemperatureValue, ReachesTheAffineConversionThroughTheGenericLayer) {

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <limits>
+#include <random>
 #include <string>
 
 using foundation::FloatToStr;
@@ -23,7 +23,9 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TFormatSettings Invariant() { return TFormatSettings::Invariant(); }
+TFormatSettings Invariant() {
+  return TFormatSettings::Invariant();
+}
 
 TFormatSettings German() {
   TFormatSettings settings;
@@ -56,12 +58,9 @@ TEST(FloatToStr, WritesFifteenSignificantDigitsWithoutTrailingZeros) {
 
 TEST(FloatToStr, SwitchesToTheExponentFormBelowOneHundredThousandthAndAboveFifteenIntegerDigits) {
   const TTextCase cases[] = {
-      {0.000001, "1E-6"},
-      {1.5e-7, "1.5E-7"},
-      {-2.25e-10, "-2.25E-10"},
-      {1e15, "1E15"},  // sixteen integer digits
-      {1.5e20, "1.5E20"},
-      {999999999999999.9, "1E15"},  // rounds up to sixteen integer digits
+      {0.000001, "1E-6"},       {1.5e-7, "1.5E-7"},
+      {-2.25e-10, "-2.25E-10"}, {1e15, "1E15"},               // sixteen integer digits
+      {1.5e20, "1.5E20"},       {999999999999999.9, "1E15"},  // rounds up to sixteen integer digits
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.Value, Invariant()), c.Expected) << c.Value;
 }
@@ -96,17 +95,17 @@ TEST(FormatFixed, WritesExactlyTheAskedDecimalsRoundingHalvesAwayFromZero) {
   } cases[] = {
       {1234.5678, 2, "1234.57"},
       {1234.5678, 0, "1235"},
-      {0.125, 2, "0.13"},   // 0.125 is exact in binary: a true half
+      {0.125, 2, "0.13"},  // 0.125 is exact in binary: a true half
       {-0.125, 2, "-0.13"},
       {2.5, 0, "3"},
-      {1.005, 2, "1.00"},   // held as 1.00499999999999989..., below the half
+      {1.005, 2, "1.00"},  // held as 1.00499999999999989..., below the half
       {12.5, 2, "12.50"},
       {0.0, 3, "0.000"},
       {-0.001, 2, "0.00"},  // nothing but zeros: no sign
       {9.995, 2, "9.99"},   // held as 9.99499999999999957...
       {9.9951, 2, "10.00"},
       {0.1, 18, "0.100000000000000006"},  // 0.1000000000000000055511... cut to 18 significant digits
-      {1e20, 2, "1E20"},  // more than 18 integer digits: the general form
+      {1e20, 2, "1E20"},                  // more than 18 integer digits: the general form
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed(c.Value, c.Decimals, Invariant()), c.Expected) << c.Value << " " << c.Decimals;
@@ -170,8 +169,8 @@ TEST(TryStrToFloat, ReadsWhatTheFormattersWrite) {
     const char* Text;
     double Expected;
   } cases[] = {
-      {"1.5", 1.5}, {" -2.5E3 ", -2500.0}, {"+7", 7.0}, {".5", 0.5}, {"5.", 5.0}, {"1e-3", 0.001},
-      {"0", 0.0},   {"1.5E-7", 1.5e-7},
+      {"1.5", 1.5}, {" -2.5E3 ", -2500.0}, {"+7", 7.0}, {".5", 0.5},
+      {"5.", 5.0},  {"1e-3", 0.001},       {"0", 0.0},  {"1.5E-7", 1.5e-7},
   };
   for (const auto& c : cases) {
     const auto value = TryStrToFloat(c.Text, Invariant());
@@ -185,8 +184,8 @@ TEST(TryStrToFloat, ReadsWhatTheFormattersWrite) {
 }
 
 TEST(TryStrToFloat, RefusesTextThatIsNoNumberOfTheSettings) {
-  const char* refused[] = {"", "  ", "abc", "1.5", "1.234,5", "1,2,3", "1e", "1e+", "--1", "1 2", "0x10", "1e400",
-                           "."};
+  const char* refused[] = {"",    "  ",  "abc", "1.5",  "1.234,5", "1,2,3", "1e",
+                           "1e+", "--1", "1 2", "0x10", "1e400",   "."};
   for (const char* text : refused) EXPECT_FALSE(TryStrToFloat(text, German()).has_value()) << text;
   EXPECT_FALSE(TryStrToFloat("1,234.5", Invariant()).has_value());
   EXPECT_EQ(foundation::StrToFloatDef("x", -1.0, Invariant()), -1.0);
@@ -201,7 +200,8 @@ TEST(FormatFixed, AgreesWithTheStandardLibraryOnRandomValues) {
     const double value = values(random);
     const int decimals = i % 11;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string expected(buffer, result.ptr);
     if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-') expected.erase(0, 1);
     ASSERT_EQ(FormatFixed(value, decimals, Invariant()), expected) << value << " " << decimals;

@@ -144,9 +144,9 @@ struct TUnitRow {
   bool Metric;
 };
 
-constexpr double kGravity = 9.80665;  // N per kgf
-constexpr double kInch = 0.0254;      // m
-constexpr double kFoot = 0.3048;      // m
+constexpr double kGravity = 9.80665;   // N per kgf
+constexpr double kInch = 0.0254;       // m
+constexpr double kFoot = 0.3048;       // m
 constexpr double kPound = 0.45359237;  // kg, and kgf per lbf
 
 template <typename TQuantity>
@@ -193,10 +193,11 @@ TEST(TUnitTables, HoldTheStartUpRowsOfEveryQuantity) {
                                         {"m\u00B2", 1.0, 1.0, 2, true},
                                         {"in\u00B2", 0.00064516, kInch * kInch, 3, false},
                                         {"ft\u00B2", 0.09290304, kFoot * kFoot, 3, false}});
-  ExpectRows<TSectionModulusValue>("section modulus", {{"mm\u00B3", 1e-09, 1e-9, 0, true},
-                                                       {"cm\u00B3", 1e-06, 1e-6, 1, true},
-                                                       {"m\u00B3", 1.0, 1.0, 3, true},
-                                                       {"in\u00B3", 1.6387064e-05, kInch * kInch * kInch, 1, false}});
+  ExpectRows<TSectionModulusValue>("section modulus",
+                                   {{"mm\u00B3", 1e-09, 1e-9, 0, true},
+                                    {"cm\u00B3", 1e-06, 1e-6, 1, true},
+                                    {"m\u00B3", 1.0, 1.0, 3, true},
+                                    {"in\u00B3", 1.6387064e-05, kInch * kInch * kInch, 1, false}});
   ExpectRows<TAreaMomentOfInertiaValue>("area moment",
                                         {{"mm^4", 1e-12, 1e-12, 0, true},
                                          {"cm^4", 1e-08, 1e-8, 1, true},
@@ -208,9 +209,9 @@ TEST(TUnitTables, HoldTheStartUpRowsOfEveryQuantity) {
                                     {"lbf", 0.45359237, kPound, 0, false},
                                     {"kipf", 453.59237, 1000 * kPound, 2, false},
                                     {"kgf", 1.0, 1.0, 1, true}});
-  ExpectRows<TWeightValue>("weight", {{"g", 0.001, 1e-3, 0, true},
-                                      {"kg", 1.0, 1.0, 2, true},
-                                      {"lb", 0.45359237, kPound, 1, false}});
+  ExpectRows<TWeightValue>(
+      "weight",
+      {{"g", 0.001, 1e-3, 0, true}, {"kg", 1.0, 1.0, 2, true}, {"lb", 0.45359237, kPound, 1, false}});
   ExpectRows<TMomentValue>("moment", {{"kNm", 101.97162129779282, kN, 2, true},
                                       {"Nm", 0.10197162129779283, 1.0 / kGravity, 2, true},
                                       {"kgf\u00B7m", 1.0, 1.0, 2, true},
@@ -245,10 +246,11 @@ TEST(TUnitTables, HoldTheStartUpRowsOfEveryQuantity) {
                                       {"kg/m\u00B2", 1.0, 1.0, 2, true},
                                       {"Pa", 0.10197162129779283, 1.0 / kGravity, 2, true},
                                       {"kPa", 101.97162129779282, kN, 2, true}});
-  ExpectRows<TDensityValue>("density", {{"kg/m\u00B3", 1.0, 1.0, 0, true}, {"kg/dm\u00B3", 1000.0, 1e3, 0, true}});
+  ExpectRows<TDensityValue>("density",
+                            {{"kg/m\u00B3", 1.0, 1.0, 0, true}, {"kg/dm\u00B3", 1000.0, 1e3, 0, true}});
   ExpectRows<TSpecificWeightValue>("specific weight", {{"kN/m\u00B3", 101.97162129779282, kN, 0, true}});
-  ExpectRows<TTemperatureValue>("temperature",
-                                {{"\u00B0C", 1.0, 1.0, 0, true}, {"\u00B0F", 0.5555555555555556, 5.0 / 9.0, 0, false}});
+  ExpectRows<TTemperatureValue>(
+      "temperature", {{"\u00B0C", 1.0, 1.0, 0, true}, {"\u00B0F", 0.5555555555555556, 5.0 / 9.0, 0, false}});
   ExpectRows<TSpeedValue>("speed", {{"m/s", 1.0, 1.0, 0, true},
                                     {"mi/h", 0.44704, 5280 * kFoot / 3600, 0, false},
                                     {"km/h", 0.2777777777777778, 1.0 / 3.6, 0, true}});
@@ -342,7 +344,8 @@ TEST(TUnitTables, PositionTablesHaveNoFactorForKilometresAndMiles) {
 
 TEST(TUnitTables, RefuseUnitOrdinalsOutsideTheEnumeration) {
   EXPECT_THROW(TLengthValue::ConvertValue(1.0, static_cast<TLengthUnit>(7), lu_mm), EUnitError);
-  EXPECT_THROW(TTemperatureValue::ConvertValue(1.0, static_cast<TTemperatureUnit>(2), tu_GradCelsius), EUnitError);
+  EXPECT_THROW(TTemperatureValue::ConvertValue(1.0, static_cast<TTemperatureUnit>(2), tu_GradCelsius),
+               EUnitError);
   EXPECT_THROW(TStressValue::GetUnitSuffix(static_cast<TStressUnit>(200)), EUnitError);
 }
 

@@ -16,7 +16,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Dot as decimal separator, comma between thousands; start-up tables; everything restored afterwards.
 class ValueFormatting : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { FormatSettings() = TFormatSettings::Invariant(); }
   void TearDown() override { FormatSettings() = FSavedSettings; }
 
@@ -52,8 +52,9 @@ TEST_F(ValueFormatting, FormatsLengthsWithTheDecimalsOfTheirUnit) {
       {-0.001, false, false, false, 0, "0"},  // rounds to zero: no sign
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TLengthValue::FormatValue(c.Value, lu_mm, Options(c.WithUnit, c.Shortest, c.WithSeparator), c.Extra),
-              c.Expected)
+    EXPECT_EQ(
+        TLengthValue::FormatValue(c.Value, lu_mm, Options(c.WithUnit, c.Shortest, c.WithSeparator), c.Extra),
+        c.Expected)
         << c.Value << " extra " << c.Extra;
   }
 }
@@ -78,7 +79,8 @@ TEST_F(ValueFormatting, AbsoluteValueDropsTheSign) {
 TEST_F(ValueFormatting, ConvertsBeforeFormattingInTheTargetUnit) {
   // 0.125 m = 12.5 cm; centimetres have 1 decimal, plus 1
   EXPECT_EQ(TLengthValue::ConvertedValueAsString(0.125, lu_m, lu_cm, false, false, 1), "12.50");
-  EXPECT_EQ(TLengthValue::ConvertedValueAsString(0.125, lu_m, lu_cm, Options(true, false, false), 0), "12.5 cm");
+  EXPECT_EQ(TLengthValue::ConvertedValueAsString(0.125, lu_m, lu_cm, Options(true, false, false), 0),
+            "12.5 cm");
   // Into the global unit: 2 in = 50.8 mm, 0 decimals
   EXPECT_EQ(TLengthValue::ConvertedValueAsString(2.0, lu_in, true, false, 0), "51 mm");
   EXPECT_EQ(TLengthValue::ConvertedValueAsString(2.0, lu_in, Options(false, true, false), 0), "51");

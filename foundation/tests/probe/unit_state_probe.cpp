@@ -45,8 +45,9 @@ __attribute__((visibility("default"))) int ProbeGetLengthDecimalPlaces(int aUnit
 // The text of a length in millimetres, shown in the probe's global length unit with its suffix.
 __attribute__((visibility("default"))) int ProbeLengthText(double aValueInMM, char* aBuffer, int aSize) {
   try {
-    return CopyText(foundation::TLengthValue::ConvertedValueAsString(aValueInMM, foundation::lu_mm, true, true, 1),
-                    aBuffer, aSize);
+    return CopyText(
+        foundation::TLengthValue::ConvertedValueAsString(aValueInMM, foundation::lu_mm, true, true, 1),
+        aBuffer, aSize);
   } catch (...) {
     return -1;
   }
