@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "foundation/expr_builtin_words.h"
+#include "foundation/format_text.h"
 
 namespace foundation {
 
@@ -726,18 +727,7 @@ std::string TExpressionParser::GetAsString(int AIndex) {
     if (value > -0.1 && value < 0.1) return "False";
     if (value > 0.9 && value < 1.1) return "True";
   }
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-  std::string text;
-  for (const char* c = buffer; c != result.ptr; ++c) {
-    if (*c == '.')
-      AppendUtf8(text, foundation::FormatSettings().DecimalSeparator);  // the process-wide format, not the parser's
-    else
-      text += *c;
-  }
-  return text;
+  return Format("%.10g", {value});  // the process-wide number format, not the parser's
 }
 
 std::string TExpressionParser::GetAsHexadecimal(int AIndex) {

@@ -273,6 +273,8 @@ TEST(TExpressionParser, GivesResultsAsBooleanStringAndHexadecimal) {
   EXPECT_EQ(parser.GetAsString(parser.AddExpression("1>2")), "False");
   EXPECT_EQ(parser.GetAsString(parser.AddExpression("1/3")), "0.3333333333");
   EXPECT_EQ(parser.GetAsString(parser.AddExpression("2*3")), "6");
+  EXPECT_EQ(parser.GetAsString(parser.AddExpression("1e20")), "1E20");  // the program's general format
+  EXPECT_EQ(parser.GetAsString(parser.AddExpression("0/0")), "NAN");
   EXPECT_TRUE(parser.GetAsBoolean(parser.AddExpression("1<2")));
   EXPECT_FALSE(parser.GetAsBoolean(parser.AddExpression("'a' = 'b'")));
   EXPECT_EQ(MessageOf(parser, "1+1"), "(no error)");
