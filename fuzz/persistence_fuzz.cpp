@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a project-file container, reads header members through a proxy, fills a
 // model shaped like the project file's transfer records, and checks that what the model then saves
-// reads back to the same text. Any crash, sanitizer report or broken round trip is a finding.
+// (compact, indented, compressed) reads back to the same text. Any crash, sanitizer report or broken
+// round trip is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -166,6 +167,14 @@ void Exercise(const std::string& bytes) {
     Finding("saved text does not parse", first);
   const std::string second = xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(again), kSave, kCompact);
   if (first != second) Finding("round trip changed the text", first + "\n" + second);
+  // The indented text reads back to the same model.
+  const std::string pretty = xp::TPersistUtils::Object_ToJson(
+      persistence::InstanceOf(again), kSave, {xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoPrettyPrint});
+  TFuzzRoot fromPretty;
+  if (!xp::TPersistUtils::Object_LoadFromJson(pretty, persistence::InstanceOf(fromPretty), kLoad))
+    Finding("indented text does not parse", pretty);
+  if (xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(fromPretty), kSave, kCompact) != second)
+    Finding("indented round trip changed the text", pretty);
   std::ostringstream container;
   xp::TPersistUtils::Object_SaveToStream(persistence::InstanceOf(again), &container, kSave, {});
   std::istringstream back(container.str());
@@ -175,9 +184,18 @@ void Exercise(const std::string& bytes) {
 }  // namespace fuzz_model
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  namespace xp = persistence::xPersistence;
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Random bytes seldom form a zlib stream: a leading "Z" has the rest compressed into a well-formed
+  // container, a leading "T" into one cut short in the middle of its zlib data.
+  if (!bytes.empty() && (bytes[0] == 'Z' || bytes[0] == 'T')) {
+    const bool truncate = bytes[0] == 'T';
+    bytes = xp::MakeJsonContainer(bytes.substr(1), {});
+    if (truncate) bytes.resize(4 + (bytes.size() - 4) / 2);
+  }
   try {
-    fuzz_model::Exercise(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const persistence::xPersistence::EJsonContainerTooLarge&) {
+    fuzz_model::Exercise(bytes);
+  } catch (const xp::EJsonContainerTooLarge&) {
     // The inflate cap doing its job.
   }
   return 0;

@@ -374,12 +374,17 @@ std::string MakeJsonContainer(const std::string& aText, TPersistSaveOptions aSav
 }
 
 void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_view aBytes) {
-  const std::filesystem::path target = std::filesystem::absolute(aFile);
+  std::filesystem::path target = std::filesystem::absolute(aFile);
+  std::error_code ec;
+  // A file reached through a symbolic link is replaced where it lies; the link stays a link.
+  if (std::filesystem::is_symlink(target, ec)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
   const std::filesystem::path folder = target.parent_path();
   auto fail = [&](const std::string& aReason) {
     throw EFileCreateError("Cannot create file \"" + aFile.string() + "\". " + aReason);
   };
-  std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) fail(ec.message());
 

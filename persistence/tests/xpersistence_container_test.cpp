@@ -477,3 +477,16 @@ TEST(TPersistUtilsParse, RefusesDocumentsWithMoreValuesThanTheLimit) {
   // The limit the readers use leaves room for a large project: a million values.
   EXPECT_GE(kMaxJsonValues, 1000000u);
 }
+
+TEST(TPersistUtilsFile, ReplacesAFileReachedThroughALinkWhereItLies) {
+  test_support::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "real");
+  const auto real = dir.Path() / "real" / "project.qorvat";
+  test_support::WriteFile(real, "old");
+  const auto link = dir.File("link.qorvat");
+  std::filesystem::create_symlink(real, link);
+  TPersistUtils::Json_SaveToFile(MakeABObject().get(), link,
+                                 {TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoCompact});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(test_support::ReadFile(real), "{\"a\":1,\"b\":[1,2]}");
+}
