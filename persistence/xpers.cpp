@@ -145,16 +145,16 @@ TPersist::~TPersist() = default;
 TPersist::TOptions& TPersist::DefaultOptions() { return Global().Options; }
 
 TPersistValue_Object* TPersist::CreateRootObject() {
-  fOwnedItems.push_back(std::make_unique<TPersistValue_Object>(this));
+  fOwnedItems.push_back(NewNode<TPersistValue_Object>());
   return static_cast<TPersistValue_Object*>(fOwnedItems.back().get());
 }
 
 TPersistValue_Array* TPersist::CreateRootArray() {
-  fOwnedItems.push_back(std::make_unique<TPersistValue_Array>(this));
+  fOwnedItems.push_back(NewNode<TPersistValue_Array>());
   return static_cast<TPersistValue_Array*>(fOwnedItems.back().get());
 }
 
-TPersistValue_Object* TPersist::AdoptRootObject(std::unique_ptr<TPersistValue_Object> aRoot) {
+TPersistValue_Object* TPersist::AdoptRootObject(TPersistNodePtr<TPersistValue_Object> aRoot) {
   if (!aRoot) return nullptr;
   fOwnedItems.push_back(std::move(aRoot));
   return static_cast<TPersistValue_Object*>(fOwnedItems.back().get());
@@ -169,6 +169,16 @@ std::string TPersist::GetConvertedName(const std::string& aName, TPersistNameCon
   std::string result = aName;
   if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
   return result;
+}
+
+const std::string& TPersist::JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes,
+                                      std::string& aStorage) const {
+  if (!aAttributes.empty())
+    if (const auto* persist = FindAttribute<Persist>(aAttributes); persist && !persist->Name().empty())
+      return persist->Name();
+  if (fOptions.NameConversion == TPersistNameConversion::pncNone) return aDeclaredName;
+  aStorage = GetConvertedName(aDeclaredName);
+  return aStorage;
 }
 
 std::string TPersist::JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes) const {
@@ -191,6 +201,7 @@ void TPersist::Unregister_Global_TypeMapping(const std::string& aOldQualifiedNam
 }
 
 std::string TPersist::GetMappedTypeName(const std::string& aQualifiedName) const {
+  if (fTypeMap.empty() && Global().TypeMap.empty()) return aQualifiedName;
   const std::string key = LowerText(aQualifiedName);
   if (auto it = fTypeMap.find(key); it != fTypeMap.end()) return it->second;
   if (auto it = Global().TypeMap.find(key); it != Global().TypeMap.end()) return it->second;
@@ -256,12 +267,20 @@ TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo
 // ---- path ----
 
 void TPersist::Path_Init(const std::string& aTypeName) {
-  if (fCurrentPath.empty()) fCurrentPath.push_back(aTypeName + ": ");
+  if (fCurrentPath.empty()) fCurrentPath.push_back(TPathElement{nullptr, aTypeName + ": ", 0});
 }
 
 std::string TPersist::Path_Print() const {
   std::string text;
-  for (const std::string& element : fCurrentPath) {
+  for (const TPathElement& pathElement : fCurrentPath) {
+    std::string element;
+    if (pathElement.Position > 0) {
+      element = '[';
+      element += std::to_string(pathElement.Position - 1);
+      element += ']';
+    } else {
+      element = pathElement.Name ? *pathElement.Name : pathElement.Text;
+    }
     if (!element.empty() && element.front() == '[')
       while (!text.empty() && text.back() == '.') text.pop_back();
     text += element;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,9 @@ public:
   };
 
   TPersist();
+  // An engine whose nodes are heap nodes that may outlive it (for trees made without an engine).
+  struct THeapNodes {};
+  explicit TPersist(THeapNodes) : TPersist() { fUseArena = false; }
   TPersist(const TPersist&) = delete;
   TPersist& operator=(const TPersist&) = delete;
   ~TPersist();
@@ -84,10 +88,25 @@ public:
 
   TOptions& Options() { return fOptions; }
   const TOptions& Options() const { return fOptions; }
+  // A new node of this engine, in the engine's arena (freed with the engine).
+  template <class Node, class... Args>
+  TPersistNodePtr<Node> NewNode(Args&&... aArgs) {
+    if (!fUseArena) return TPersistNodePtr<Node>(new Node(this, std::forward<Args>(aArgs)...));
+    void* memory = fArena.allocate(sizeof(Node), alignof(Node));
+    Node* node = new (memory) Node(this, std::forward<Args>(aArgs)...);
+    node->fInArena = true;
+    return TPersistNodePtr<Node>(node);
+  }
+
+  // Where this engine's nodes keep their member and element lists.
+  std::pmr::memory_resource* NodeResource() {
+    return fUseArena ? static_cast<std::pmr::memory_resource*>(&fArena) : std::pmr::get_default_resource();
+  }
+
   TPersistValue_Object* CreateRootObject();
   TPersistValue_Array* CreateRootArray();
   // Takes a root node made elsewhere (by a parser) into the engine's ownership.
-  TPersistValue_Object* AdoptRootObject(std::unique_ptr<TPersistValue_Object> aRoot);
+  TPersistValue_Object* AdoptRootObject(TPersistNodePtr<TPersistValue_Object> aRoot);
   void ClearCache();
 
   // ---- names ----
@@ -95,6 +114,10 @@ public:
   static std::string GetConvertedName(const std::string& aName, TPersistNameConversion aNameConversion);
   // The JSON name of a member: the Persist attribute's name, else the converted declared name.
   std::string JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes) const;
+  // The same without a copy: the declared name or the Persist name themselves, or aStorage holding
+  // the converted name.
+  const std::string& JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes,
+                              std::string& aStorage) const;
   void Register_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
   void Unregister_TypeMapping(const std::string& aOldQualifiedName);
   static void Register_Global_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
@@ -116,8 +139,13 @@ public:
 
   // ---- path ----
   void Path_Init(const std::string& aTypeName);
-  void Path_Push(std::string aName) { fCurrentPath.push_back(std::move(aName)); }
-  void Path_Push(std::size_t aIndex) { fCurrentPath.push_back("[" + std::to_string(aIndex) + "]"); }
+  // A member name; the path refers to it, so it must outlive its push (the names of the type
+  // descriptions live as long as the process). Temporaries are copied.
+  void Path_Push(const std::string& aName) { fCurrentPath.push_back(TPathElement{&aName, {}, 0}); }
+  void Path_Push(std::string&& aName) { fCurrentPath.push_back(TPathElement{nullptr, std::move(aName), 0}); }
+  void Path_Push(const char* aName) { fCurrentPath.push_back(TPathElement{nullptr, aName, 0}); }
+  // An element position, shown as "[n]".
+  void Path_Push(std::size_t aIndex) { fCurrentPath.push_back(TPathElement{nullptr, {}, aIndex + 1}); }
   void Path_Pop() {
     if (!fCurrentPath.empty()) fCurrentPath.pop_back();
   }
@@ -138,19 +166,19 @@ public:
   std::string Diag_Trace(const TClassInfo* aObjectClass, const std::string* aName, const std::string* aMemberName) const;
 
   // ---- writing: typed values to nodes (null when there is nothing to write) ----
-  std::unique_ptr<TPersistValue> FromNull();
-  std::unique_ptr<TPersistValue> FromBoolean(bool aValue);
-  std::unique_ptr<TPersistValue> FromInteger(std::int64_t aValue);
-  std::unique_ptr<TPersistValue> FromColor(std::int32_t aValue);
-  std::unique_ptr<TPersistValue> FromDouble(double aValue);
-  std::unique_ptr<TPersistValue> FromFloat(double aValue, TFloatFlavour aFlavour = TFloatFlavour::Double);
-  std::unique_ptr<TPersistValue> FromString(std::string aValue);
-  std::unique_ptr<TPersistValue> FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType);
-  std::unique_ptr<TPersistValue> FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
+  TPersistValuePtr FromNull();
+  TPersistValuePtr FromBoolean(bool aValue);
+  TPersistValuePtr FromInteger(std::int64_t aValue);
+  TPersistValuePtr FromColor(std::int32_t aValue);
+  TPersistValuePtr FromDouble(double aValue);
+  TPersistValuePtr FromFloat(double aValue, TFloatFlavour aFlavour = TFloatFlavour::Double);
+  TPersistValuePtr FromString(std::string aValue);
+  TPersistValuePtr FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType);
+  TPersistValuePtr FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
                                          bool aEmptyAsEmptyText = false);
-  std::unique_ptr<TPersistValue> FromBytes(std::vector<std::uint8_t> aValue);
-  std::unique_ptr<TPersistValue> FromValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField);
-  std::unique_ptr<TPersistValue> FromValue_Property(TInstance aInstance, const TPropertyInfo& aProperty);
+  TPersistValuePtr FromBytes(std::vector<std::uint8_t> aValue);
+  TPersistValuePtr FromValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField);
+  TPersistValuePtr FromValue_Property(TInstance aInstance, const TPropertyInfo& aProperty);
 
   // ---- loading: nodes to typed values; false leaves the target unchanged ----
   bool TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue, const TFieldInfo* aField,
@@ -180,9 +208,17 @@ private:
   std::map<std::string, TInstanceInterceptorClass> fInstanceInterceptors;
   std::map<std::string, std::string> fTypeMap;  // lower-case old name to new name
   TOptions fOptions;
-  std::vector<std::unique_ptr<TPersistValue>> fOwnedItems;
+  // Declared before everything that holds nodes, so that it is freed after them.
+  std::pmr::monotonic_buffer_resource fArena{16384};
+  bool fUseArena = true;
+  std::vector<TPersistValuePtr> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;
-  std::vector<std::string> fCurrentPath;
+  struct TPathElement {
+    const std::string* Name;  // a member name held elsewhere, or null
+    std::string Text;         // a member name held here, when Name is null and Position is 0
+    std::size_t Position;     // element position + 1, or 0 for a name
+  };
+  std::vector<TPathElement> fCurrentPath;
 };
 
 // The walks between objects and value trees, shared by every back end.

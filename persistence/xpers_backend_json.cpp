@@ -29,9 +29,8 @@ constexpr std::string_view cBinaryPrefix = "data:;base64,";
 
 // ---- number text ----
 
-std::string FormatDigits(bool negative, std::string_view digits, int exponent) {
-  // digits: significant digits without trailing zeros; the value is 0.d1d2... * 10^(exponent + 1).
-  std::string text;
+void AppendDigits(std::string& text, bool negative, std::string_view digits, int exponent) {
+  // digits: significant digits without trailing zeros; the value is d1.d2d3... * 10^exponent.
   if (negative) text += '-';
   const int n = static_cast<int>(digits.size());
   if (exponent >= -5 && exponent < 15) {
@@ -49,7 +48,7 @@ std::string FormatDigits(bool negative, std::string_view digits, int exponent) {
       text.append(static_cast<std::size_t>(-exponent - 1), '0');
       text.append(digits);
     }
-    return text;
+    return;
   }
   text += digits[0];
   if (n > 1) {
@@ -59,7 +58,6 @@ std::string FormatDigits(bool negative, std::string_view digits, int exponent) {
   text += 'E';
   if (exponent < 0) text += '-';
   text += std::to_string(exponent < 0 ? -exponent : exponent);
-  return text;
 }
 
 // ---- UTF-8 ----
@@ -101,8 +99,8 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
 public:
   explicit TTreeBuilder(TPersist& aPersist) : fPersist(aPersist) {}
 
-  bool Null() { return Add(std::make_unique<TPersistValue_Null>(&fPersist)); }
-  bool Bool(bool b) { return Add(std::make_unique<TPersistValue_Boolean>(&fPersist, b)); }
+  bool Null() { return Add(fPersist.NewNode<TPersistValue_Null>()); }
+  bool Bool(bool b) { return Add(fPersist.NewNode<TPersistValue_Boolean>(b)); }
   bool Int(int i) { return Number(static_cast<double>(i)); }
   bool Uint(unsigned u) { return Number(static_cast<double>(u)); }
   bool Int64(std::int64_t i) { return Number(static_cast<double>(i)); }
@@ -114,24 +112,24 @@ public:
   bool String(const char* str, rapidjson::SizeType length, bool) {
     std::string_view text(str, length);
     if (text.starts_with(cBinaryPrefix)) {
-      auto binary = std::make_unique<TPersistValue_Binary>(&fPersist);
+      auto binary = fPersist.NewNode<TPersistValue_Binary>();
       std::vector<std::uint8_t> bytes;
       TPersist::TUtils::LoadStreamFromBase64String(text, bytes);
       binary->SetValue(std::move(bytes));
       return Add(std::move(binary));
     }
-    return Add(std::make_unique<TPersistValue_String>(&fPersist, std::string(text)));
+    return Add(fPersist.NewNode<TPersistValue_String>(std::string(text)));
   }
   bool Key(const char* str, rapidjson::SizeType length, bool) {
-    fKey.assign(str, length);
+    fKey = std::string(str, length);
     return true;
   }
-  bool StartObject() { return Open(std::make_unique<TPersistValue_Object>(&fPersist)); }
+  bool StartObject() { return Open(fPersist.NewNode<TPersistValue_Object>()); }
   bool EndObject(rapidjson::SizeType) { return Close(); }
-  bool StartArray() { return Open(std::make_unique<TPersistValue_Array>(&fPersist)); }
+  bool StartArray() { return Open(fPersist.NewNode<TPersistValue_Array>()); }
   bool EndArray(rapidjson::SizeType) { return Close(); }
 
-  std::unique_ptr<TPersistValue> TakeRoot() { return std::move(fRoot); }
+  TPersistValuePtr TakeRoot() { return std::move(fRoot); }
 
 private:
   bool Number(double d) {
@@ -139,24 +137,24 @@ private:
     return Add(fPersist.FromFloat(d));
   }
   bool Skip() { return true; }
-  bool Add(std::unique_ptr<TPersistValue> value) {
+  bool Add(TPersistValuePtr value) {
     if (fStack.empty()) {
       fRoot = std::move(value);
       return true;
     }
     TPersistValue* top = fStack.back();
-    if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(fKey, std::move(value));
+    if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(std::move(fKey), std::move(value));
     else static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(value));
     return true;
   }
-  bool Open(std::unique_ptr<TPersistValue> container) {
+  bool Open(TPersistValuePtr container) {
     if (fStack.size() >= cMaxNestingDepth) return false;
     TPersistValue* raw = container.get();
     if (fStack.empty()) {
       fRoot = std::move(container);
     } else {
       TPersistValue* top = fStack.back();
-      if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(fKey, std::move(container));
+      if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(std::move(fKey), std::move(container));
       else static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(container));
     }
     fStack.push_back(raw);
@@ -168,14 +166,14 @@ private:
   }
 
   TPersist& fPersist;
-  std::unique_ptr<TPersistValue> fRoot;
+  TPersistValuePtr fRoot;
   std::vector<TPersistValue*> fStack;
   std::string fKey;
 };
 
 // The parsed root; null for invalid text (Strict: raises) and for a valid value that is no object.
 template <bool Strict>
-std::unique_ptr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
+TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
   TTreeBuilder<Strict> builder(aPersist);
   rapidjson::Reader reader;
   rapidjson::MemoryStream stream(aText.data(), aText.size());
@@ -189,9 +187,9 @@ std::unique_ptr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
     }
     return nullptr;
   }
-  std::unique_ptr<TPersistValue> root = builder.TakeRoot();
+  TPersistValuePtr root = builder.TakeRoot();
   if (!root || root->Kind() != TPersistValueKind::pvkObject) return nullptr;
-  return std::unique_ptr<TPersistValue_Object>(static_cast<TPersistValue_Object*>(root.release()));
+  return TPersistNodePtr<TPersistValue_Object>(static_cast<TPersistValue_Object*>(root.release()));
 }
 
 // ---- container ----
@@ -245,48 +243,97 @@ std::string_view WithoutBom(std::string_view text) {
 
 }  // namespace
 
-std::string FormatJsonNumber(double aValue) {
-  if (!std::isfinite(aValue)) return "null";  // never reaches the printer: the tree holds only finite numbers
-  if (aValue == 0.0) return "0";
+namespace {
+
+// Significant digits (at most 40, no point) and decimal exponent of a number.
+struct TDigits {
+  char Text[48];
+  int Count = 0;
+  int Exponent = 0;
+};
+
+// The digits of a scientific to_chars text ("d.ddde+xx").
+void SplitScientific(const char* first, const char* last, TDigits& digits) {
+  digits.Count = 0;
+  const char* p = first;
+  for (; p != last && *p != 'e'; ++p)
+    if (*p != '.' && digits.Count < 40) digits.Text[digits.Count++] = *p;
+  digits.Exponent = 0;
+  if (p != last) {
+    ++p;
+    if (p != last && *p == '+') ++p;
+    std::from_chars(p, last, digits.Exponent);
+  }
+}
+
+void Scientific(double magnitude, int precision, TDigits& digits) {
+  char buffer[64];
+  const auto result = precision < 0
+                          ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific)
+                          : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision);
+  SplitScientific(buffer, result.ptr, digits);
+}
+
+// Keeps 15 digits, rounding up when asked (with the carry into a new leading digit).
+void RoundTo15(TDigits& digits, bool roundUp) {
+  digits.Count = 15;
+  if (!roundUp) return;
+  int i = 14;
+  while (i >= 0 && digits.Text[i] == '9') digits.Text[i--] = '0';
+  if (i >= 0) {
+    ++digits.Text[i];
+    return;
+  }
+  digits.Text[0] = '1';  // 999…9 became 1000…0: one digit more before the point
+  ++digits.Exponent;
+}
+
+}  // namespace
+
+void AppendJsonNumber(std::string& aText, double aValue) {
+  if (!std::isfinite(aValue)) {  // never reaches the printer: the tree holds only finite numbers
+    aText += "null";
+    return;
+  }
+  if (aValue == 0.0) {
+    aText += '0';
+    return;
+  }
   // Integers of up to 15 digits print as they are.
   if (std::fabs(aValue) < 1e15 && aValue == std::trunc(aValue)) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(aValue));
-    return std::string(buffer, result.ptr);
+    aText.append(buffer, result.ptr);
+    return;
   }
-  // 40 significant digits, then rounded to 15 with halves away from zero.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::scientific, 39);
-  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const bool negative = text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const std::size_t e = text.find('e');
-  std::array<char, 48> all{};
-  std::size_t count = 0;
-  for (char c : text.substr(0, e))
-    if (c != '.' && count < all.size()) all[count++] = c;
-  int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
-  std::string digits(all.data(), 15);
-  if (count > 15 && all[15] >= '5') {
-    int i = 14;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0) {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
-    } else {
-      ++digits[static_cast<std::size_t>(i)];
-    }
+  const bool negative = aValue < 0;
+  const double magnitude = std::fabs(aValue);
+  TDigits digits;
+  // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
+  // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
+  Scientific(magnitude, 16, digits);
+  const std::string_view tail(digits.Text + 15, 2);
+  if (tail == "50") {
+    Scientific(magnitude, 39, digits);
+    RoundTo15(digits, digits.Text[15] >= '5');
+  } else {
+    RoundTo15(digits, tail > "50");
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return FormatDigits(negative, digits, exponent);
+  while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
+  AppendDigits(aText, negative, std::string_view(digits.Text, static_cast<std::size_t>(digits.Count)), digits.Exponent);
+}
+
+std::string FormatJsonNumber(double aValue) {
+  std::string text;
+  AppendJsonNumber(text, aValue);
+  return text;
 }
 
 // ---- printing ----
 
 std::string TCustomPrinter::Print() {
   fStringBuilder.clear();
+  fStringBuilder.reserve(4096);
   fIndentString.clear();
   if (fValue) WriteValue(*fValue, false);
   return std::move(fStringBuilder);
@@ -303,7 +350,7 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
       auto writeMember = [&](const std::string& key, const TPersistValue& value, bool last) {
         AppendIndent();
         fStringBuilder += '"';
-        fStringBuilder += _TPersist_Json_Abstract::EscapeString(key);
+        AppendEscaped(fStringBuilder, key);
         fStringBuilder += '"';
         AppendSpace();
         fStringBuilder += ':';
@@ -342,11 +389,11 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
     }
     case TPersistValueKind::pvkString:
       fStringBuilder += '"';
-      fStringBuilder += _TPersist_Json_Abstract::EscapeString(static_cast<const TPersistValue_String&>(aValue).Value());
+      AppendEscaped(fStringBuilder, static_cast<const TPersistValue_String&>(aValue).Value());
       fStringBuilder += '"';
       break;
     case TPersistValueKind::pvkNumber:
-      fStringBuilder += FormatJsonNumber(static_cast<const TPersistValue_Number&>(aValue).Value());
+      AppendJsonNumber(fStringBuilder, static_cast<const TPersistValue_Number&>(aValue).Value());
       break;
     case TPersistValueKind::pvkBoolean:
       fStringBuilder += static_cast<const TPersistValue_Boolean&>(aValue).Value() ? "true" : "false";
@@ -354,37 +401,43 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
     case TPersistValueKind::pvkNull: fStringBuilder += "null"; break;
     case TPersistValueKind::pvkBinary:
       fStringBuilder += '"';
-      fStringBuilder += _TPersist_Json_Abstract::EscapeString(TPersist::TUtils::SaveStreamToBase64String(
+      AppendEscaped(fStringBuilder, TPersist::TUtils::SaveStreamToBase64String(
           static_cast<const TPersistValue_Binary&>(aValue).Value(), true, ""));
       fStringBuilder += '"';
       break;
   }
 }
 
+void AppendEscaped(std::string& aText, std::string_view aString) {
+  static constexpr char cHex[] = "0123456789abcdef";
+  std::size_t run = 0;  // start of the characters not yet appended
+  for (std::size_t i = 0; i < aString.size(); ++i) {
+    const auto c = static_cast<unsigned char>(aString[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    aText.append(aString.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '\\': aText += "\\\\"; break;
+      case '"': aText += "\\\""; break;
+      case '\b': aText += "\\b"; break;
+      case '\f': aText += "\\f"; break;
+      case '\n': aText += "\\n"; break;
+      case '\r': aText += "\\r"; break;
+      case '\t': aText += "\\t"; break;
+      default:
+        // Other control characters would make the text unreadable for every strict reader.
+        aText += "\\u00";
+        aText += cHex[(c >> 4) & 0xF];
+        aText += cHex[c & 0xF];
+    }
+  }
+  aText.append(aString.data() + run, aString.size() - run);
+}
+
 std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) {
   std::string result;
   result.reserve(aString.size() + 8);
-  for (char c : aString) {
-    switch (c) {
-      case '\\': result += "\\\\"; break;
-      case '"': result += "\\\""; break;
-      case '\b': result += "\\b"; break;
-      case '\f': result += "\\f"; break;
-      case '\n': result += "\\n"; break;
-      case '\r': result += "\\r"; break;
-      case '\t': result += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          // Other control characters would make the text unreadable for every strict reader.
-          static constexpr char cHex[] = "0123456789abcdef";
-          result += "\\u00";
-          result += cHex[(c >> 4) & 0xF];
-          result += cHex[c & 0xF];
-        } else {
-          result += c;
-        }
-    }
-  }
+  AppendEscaped(result, aString);
   return result;
 }
 
@@ -485,7 +538,7 @@ bool TPersist_JsonReader<Strict>::PersistObject_LoadFromJsonString(std::string_v
                                                                    TPersistValue_Object*& aTargetPersistObject) {
   aTargetPersistObject = nullptr;
   if (!aPersist) return false;
-  std::unique_ptr<TPersistValue_Object> parsed = ParseObject<Strict>(aSourceJson, *aPersist);
+  TPersistNodePtr<TPersistValue_Object> parsed = ParseObject<Strict>(aSourceJson, *aPersist);
   if (!parsed) return false;
   aTargetPersistObject = aPersist->AdoptRootObject(std::move(parsed));
   return true;
@@ -523,7 +576,10 @@ bool TPersist_JsonReader<Strict>::PersistObject_LoadFromStream(std::istream* aSt
                                                                TPersistValue_Object*& aTargetPersistObject) {
   aTargetPersistObject = nullptr;
   if (!aStream || !aPersist) return false;
-  return PersistObject_LoadFromJsonString(Json_TextFromStream(aStream), aPersist, aTargetPersistObject);
+  // An empty stream, or one whose bytes are no UTF-8 text, holds no document (false from both readers).
+  const std::string text = Json_TextFromStream(aStream);
+  if (text.empty()) return false;
+  return PersistObject_LoadFromJsonString(text, aPersist, aTargetPersistObject);
 }
 
 template <bool Strict>

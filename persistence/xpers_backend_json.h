@@ -20,6 +20,10 @@ namespace persistence::xPers {
 // The number text of the documents: 15 significant digits, "." as separator, no trailing zeros, plain
 // when 1E-5 <= |value| and at most 15 integer digits, else mantissa, "E" and exponent (1E20, 1.5E-7).
 std::string FormatJsonNumber(double aValue);
+// The same text appended to aText.
+void AppendJsonNumber(std::string& aText, double aValue);
+// aString escaped as EscapeString does, appended to aText.
+void AppendEscaped(std::string& aText, std::string_view aString);
 
 class TCustomPrinter {
 public:

@@ -45,14 +45,14 @@ bool ParseIntegerText(const std::string& text, std::int64_t& value) {
 
 // ---- writing ----
 
-std::unique_ptr<TPersistValue> TPersist::FromNull() { return std::make_unique<TPersistValue_Null>(this); }
-std::unique_ptr<TPersistValue> TPersist::FromBoolean(bool aValue) {
-  return std::make_unique<TPersistValue_Boolean>(this, aValue);
+TPersistValuePtr TPersist::FromNull() { return NewNode<TPersistValue_Null>(); }
+TPersistValuePtr TPersist::FromBoolean(bool aValue) {
+  return NewNode<TPersistValue_Boolean>(aValue);
 }
-std::unique_ptr<TPersistValue> TPersist::FromInteger(std::int64_t aValue) {
-  return std::make_unique<TPersistValue_Number>(this, static_cast<double>(aValue));
+TPersistValuePtr TPersist::FromInteger(std::int64_t aValue) {
+  return NewNode<TPersistValue_Number>(static_cast<double>(aValue));
 }
-std::unique_ptr<TPersistValue> TPersist::FromColor(std::int32_t aValue) {
+TPersistValuePtr TPersist::FromColor(std::int32_t aValue) {
   // Red is the lowest byte.
   const auto v = static_cast<std::uint32_t>(aValue);
   std::string text = "#";
@@ -62,7 +62,7 @@ std::unique_ptr<TPersistValue> TPersist::FromColor(std::int32_t aValue) {
   }
   return FromString(std::move(text));
 }
-std::unique_ptr<TPersistValue> TPersist::FromDouble(double aValue) {
+TPersistValuePtr TPersist::FromDouble(double aValue) {
   if (std::isinf(aValue)) {
     if (fOptions.PersistInfinityAsString) return FromString(aValue > 0 ? "Infinity" : "-Infinity");
     return FromNull();
@@ -71,9 +71,9 @@ std::unique_ptr<TPersistValue> TPersist::FromDouble(double aValue) {
     if (fOptions.PersistNanAsString) return FromString("NaN");
     return FromNull();
   }
-  return std::make_unique<TPersistValue_Number>(this, aValue);
+  return NewNode<TPersistValue_Number>(aValue);
 }
-std::unique_ptr<TPersistValue> TPersist::FromFloat(double aValue, TFloatFlavour aFlavour) {
+TPersistValuePtr TPersist::FromFloat(double aValue, TFloatFlavour aFlavour) {
   switch (aFlavour) {
     case TFloatFlavour::Date: return FromString(TUtils::String_FromDate(aValue, this));
     case TFloatFlavour::Time: return FromString(TUtils::String_FromTime(aValue, this));
@@ -81,18 +81,18 @@ std::unique_ptr<TPersistValue> TPersist::FromFloat(double aValue, TFloatFlavour 
     default: return FromDouble(aValue);
   }
 }
-std::unique_ptr<TPersistValue> TPersist::FromString(std::string aValue) {
-  return std::make_unique<TPersistValue_String>(this, std::move(aValue));
+TPersistValuePtr TPersist::FromString(std::string aValue) {
+  return NewNode<TPersistValue_String>(std::move(aValue));
 }
-std::unique_ptr<TPersistValue> TPersist::FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType) {
+TPersistValuePtr TPersist::FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType) {
   // A value outside the enumeration (only reachable through a bad cast) is written as its number.
   if (fOptions.PersistEnumAsString && aType.IsValid(aOrdinal)) return FromString(aType.NameOf(aOrdinal));
   return FromInteger(aOrdinal);
 }
-std::unique_ptr<TPersistValue> TPersist::FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
+TPersistValuePtr TPersist::FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
                                                  bool aEmptyAsEmptyText) {
   if (fOptions.PersistSetAsArray) {
-    auto array = std::make_unique<TPersistValue_Array>(this);
+    auto array = NewNode<TPersistValue_Array>();
     for (int ordinal : aOrdinals) array->Add_String(aElementType.NameOf(ordinal));
     return array;
   }
@@ -102,11 +102,11 @@ std::unique_ptr<TPersistValue> TPersist::FromSet(const std::vector<int>& aOrdina
   text.back() = ']';
   return FromString(std::move(text));
 }
-std::unique_ptr<TPersistValue> TPersist::FromBytes(std::vector<std::uint8_t> aValue) {
-  return std::make_unique<TPersistValue_Binary>(this, std::move(aValue));
+TPersistValuePtr TPersist::FromBytes(std::vector<std::uint8_t> aValue) {
+  return NewNode<TPersistValue_Binary>(std::move(aValue));
 }
 
-std::unique_ptr<TPersistValue> TPersist::FromValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField) {
+TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField) {
   switch (aType.Kind()) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkInt64: {
@@ -132,7 +132,7 @@ std::unique_ptr<TPersistValue> TPersist::FromValue(const void* aValue, const TTy
     case TTypeKind::tkArray:
     case TTypeKind::tkDynArray: {
       const auto& type = static_cast<const TArrayInfo&>(aType);
-      auto array = std::make_unique<TPersistValue_Array>(this);
+      auto array = NewNode<TPersistValue_Array>();
       const std::size_t count = type.Count(aValue);
       for (std::size_t i = 0; i < count; ++i) {
         Path_Push(i);
@@ -145,10 +145,10 @@ std::unique_ptr<TPersistValue> TPersist::FromValue(const void* aValue, const TTy
       if (TRecordInterceptorClass interceptor = GetRecordInterceptorClass(&aType, aField ? &aField->Attributes : nullptr))
         return interceptor(*this)->FromRecord(aValue, aType, aField ? &aField->Attributes : nullptr);
       const auto& type = static_cast<const TRecordInfo&>(aType);
-      auto object = std::make_unique<TPersistValue_Object>(this);
+      auto object = NewNode<TPersistValue_Object>();
       for (const TFieldInfo& field : type.Fields()) {
         if (FindAttribute<DoNotPersist>(field.Attributes)) continue;
-        std::unique_ptr<TPersistValue> node = FromValue(field.AddressIn(aValue), *field.Type, &field);
+        TPersistValuePtr node = FromValue(field.AddressIn(aValue), *field.Type, &field);
         if (!node) continue;
         Path_Push(field.Name);
         object->Add_PersistValue(JsonName(field.Name, field.Attributes), std::move(node));
@@ -163,7 +163,7 @@ std::unique_ptr<TPersistValue> TPersist::FromValue(const void* aValue, const TTy
   }
 }
 
-std::unique_ptr<TPersistValue> TPersist::FromValue_Property(TInstance aInstance, const TPropertyInfo& aProperty) {
+TPersistValuePtr TPersist::FromValue_Property(TInstance aInstance, const TPropertyInfo& aProperty) {
   const TTypeInfo& type = *aProperty.Type;
   void* value = type.NewValue();
   if (!value) {
@@ -376,8 +376,10 @@ bool TPersist::ToSetElements(const TPersistValue* aSource, const TEnumInfo& aEle
 }
 
 bool TPersist::ToSetDirect(const TPersistValue* aSource, const TSetInfo& aType, std::vector<int>& aValue) {
+  // Our set types hold every value of their enumeration; refusing values from 32 up (as a 32-bit set
+  // would) would drop members of the larger catalogue sets on every round trip.
   std::vector<std::string> names;
-  return ToSetElements(aSource, aType.ElementType(), aType.Name(), false, aValue, names);
+  return ToSetElements(aSource, aType.ElementType(), aType.Name(), true, aValue, names);
 }
 
 bool TPersist::TryToArray(const TPersistValue* aSource, const TArrayInfo& aType, void* aValue) {
@@ -412,7 +414,8 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TRecordInfo& aTyp
   object->GetKeysForValidation(nullptr, unusedList);
   for (const TFieldInfo& field : aType.Fields()) {
     if (FindAttribute<DoNotPersist>(field.Attributes)) continue;
-    const std::string name = JsonName(field.Name, field.Attributes);
+    std::string convertedName;
+    const std::string& name = JsonName(field.Name, field.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     Path_Push(field.Name);
     if (!TryToValue(object->Get_Value(name), *field.Type, field.AddressIn(aValue), &field, &field.Attributes) &&
@@ -486,11 +489,19 @@ TInstance TPersist::CreateInstance(const TClassInfo* aInstanceType) {
 
 namespace {
 
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 bool IsGenericCollectionsUnit(const TClassInfo& c) {
-  std::string unit = c.UnitName();
-  for (char& ch : unit)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return unit == "system.generics.collections" || unit == "spring.collections.lists";
+  return SameTextAscii(c.UnitName(), "System.Generics.Collections") || SameTextAscii(c.UnitName(), "Spring.Collections.Lists");
 }
 
 }  // namespace

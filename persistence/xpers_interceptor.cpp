@@ -7,7 +7,7 @@ namespace persistence::xPers {
 
 // ---- GUID ----
 
-std::unique_ptr<TPersistValue> TGuidInterceptor::FromRecord(const void* aRecord, const TTypeInfo& aType,
+TPersistValuePtr TGuidInterceptor::FromRecord(const void* aRecord, const TTypeInfo& aType,
                                                             const TAttributes*) {
   if (!aRecord || &aType != &TypeInfoOf<TGUID>()) return fPersist.FromNull();
   return fPersist.FromString(GuidToString(*static_cast<const TGUID*>(aRecord)));
@@ -147,10 +147,10 @@ void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool a
   if (aUntyped) {
     values = aNode->GetAll_Value(true);
   } else if (TPersistValue_Array* items = aNode->Get_Array(options.NameItemsArray)) {
-    aNode->ExcludeKeyFromValidation(options.NameItemsArray);
+    if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
     values = items->GetAll_Value();
   } else if (TPersistValue_Object* object = options.AllowLoadFromUntyped ? aNode->Get_Object(options.NameItemsArray) : nullptr) {
-    aNode->ExcludeKeyFromValidation(options.NameItemsArray);
+    if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
     values = object->GetAll_Value(true);
   } else {
     if (options.Validation_AllFieldsOrPropsRequired)

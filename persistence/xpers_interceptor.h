@@ -10,6 +10,7 @@
 
 #include "persistence/type_info.h"
 #include "persistence/xpers_types.h"
+#include "persistence/xpers_value.h"
 
 namespace persistence::xPers {
 
@@ -31,7 +32,7 @@ class TRecordInterceptor : public TCustomInterceptor {
 public:
   using TCustomInterceptor::TCustomInterceptor;
   // The node for a record value (null: nothing is written).
-  virtual std::unique_ptr<TPersistValue> FromRecord(const void* aRecord, const TTypeInfo& aType,
+  virtual TPersistValuePtr FromRecord(const void* aRecord, const TTypeInfo& aType,
                                                     const TAttributes* aMemberAttributes) = 0;
   // Sets the record from the node (the node may be null); true when the conversion counts as done.
   virtual bool ToRecord(const TPersistValue* aSource, const TTypeInfo& aType, void* aRecord,
@@ -79,7 +80,7 @@ private:
 class TGuidInterceptor : public TRecordInterceptor {
 public:
   using TRecordInterceptor::TRecordInterceptor;
-  std::unique_ptr<TPersistValue> FromRecord(const void* aRecord, const TTypeInfo& aType,
+  TPersistValuePtr FromRecord(const void* aRecord, const TTypeInfo& aType,
                                             const TAttributes* aMemberAttributes) override;
   bool ToRecord(const TPersistValue* aSource, const TTypeInfo& aType, void* aRecord,
                 const TAttributes* aMemberAttributes) override;

@@ -13,8 +13,15 @@ namespace {
 // Conversions need an engine; a node made without one uses the defaults.
 TPersist& EngineOf(const TPersistValue& node) {
   if (node.ParentPersist()) return *node.ParentPersist();
-  thread_local TPersist fallback;
+  thread_local TPersist fallback{TPersist::THeapNodes{}};
   return fallback;
+}
+
+// A node of the engine's arena, or a heap node when there is no engine.
+template <class Node, class... Args>
+TPersistNodePtr<Node> MakeNode(TPersist* aPersist, Args&&... aArgs) {
+  if (aPersist) return aPersist->NewNode<Node>(std::forward<Args>(aArgs)...);
+  return TPersistNodePtr<Node>(new Node(nullptr, std::forward<Args>(aArgs)...));
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -89,28 +96,33 @@ std::int64_t TPersistValue_Number::AsInt64() const { return TruncateToRange<std:
 
 // ---- arrays ----
 
-TPersistValue* TPersistValue_Array::Add_PersistValue(std::unique_ptr<TPersistValue> aValue) {
+TPersistValue_Array::TPersistValue_Array(TPersist* aParentPersist)
+    : TPersistValue(aParentPersist, cKind),
+      fList(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()) {}
+
+TPersistValue* TPersistValue_Array::Add_PersistValue(TPersistValuePtr aValue) {
   if (!aValue) return nullptr;
+  if (fList.capacity() == 0) fList.reserve(8);
   fList.push_back(std::move(aValue));
   return fList.back().get();
 }
 
 TPersistValue_Object* TPersistValue_Array::Add_Object() {
-  return static_cast<TPersistValue_Object*>(Add_PersistValue(std::make_unique<TPersistValue_Object>(ParentPersist())));
+  return static_cast<TPersistValue_Object*>(Add_PersistValue(MakeNode<TPersistValue_Object>(ParentPersist())));
 }
 TPersistValue_Array* TPersistValue_Array::Add_Array() {
-  return static_cast<TPersistValue_Array*>(Add_PersistValue(std::make_unique<TPersistValue_Array>(ParentPersist())));
+  return static_cast<TPersistValue_Array*>(Add_PersistValue(MakeNode<TPersistValue_Array>(ParentPersist())));
 }
 TPersistValue* TPersistValue_Array::Add_String(std::string aValue) {
-  return Add_PersistValue(std::make_unique<TPersistValue_String>(ParentPersist(), std::move(aValue)));
+  return Add_PersistValue(MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
 }
 TPersistValue* TPersistValue_Array::Add_Number(double aValue) { return Add_PersistValue(EngineOf(*this).FromFloat(aValue)); }
 TPersistValue* TPersistValue_Array::Add_Boolean(bool aValue) {
-  return Add_PersistValue(std::make_unique<TPersistValue_Boolean>(ParentPersist(), aValue));
+  return Add_PersistValue(MakeNode<TPersistValue_Boolean>(ParentPersist(), aValue));
 }
-TPersistValue* TPersistValue_Array::Add_Null() { return Add_PersistValue(std::make_unique<TPersistValue_Null>(ParentPersist())); }
+TPersistValue* TPersistValue_Array::Add_Null() { return Add_PersistValue(MakeNode<TPersistValue_Null>(ParentPersist())); }
 TPersistValue* TPersistValue_Array::Add_Binary(std::vector<std::uint8_t> aBytes) {
-  return Add_PersistValue(std::make_unique<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
+  return Add_PersistValue(MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
 }
 TPersistValue* TPersistValue_Array::Add_BinaryFromBase64(std::string_view aBase64String) {
   std::vector<std::uint8_t> bytes;
@@ -133,7 +145,8 @@ std::vector<TPersistValue*> TPersistValue_Array::GetAll_Value() const {
 
 bool TPersistValue_Array::GetValue(std::size_t aIndex, const TTypeInfo& aType, void* aValue) const {
   aType.ResetValue(aValue);
-  if (aIndex >= fList.size()) return false;
+  if (aIndex >= fList.size())
+    throw EPersistError("List index out of bounds (" + std::to_string(aIndex) + ")");
   if (!EngineOf(*this).TryToValue(fList[aIndex].get(), aType, aValue, nullptr)) aType.ResetValue(aValue);
   return true;
 }
@@ -149,42 +162,47 @@ void TPersistValue_Array::Remove(const TPersistValue* aValue) {
 
 // ---- objects ----
 
+TPersistValue_Object::TPersistValue_Object(TPersist* aParentPersist)
+    : TPersistValue(aParentPersist, cKind),
+      fMembers(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()) {}
+
 std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey) const {
   for (std::size_t i = 0; i < fMembers.size(); ++i)
     if (fMembers[i].Key == aKey) return static_cast<std::ptrdiff_t>(i);
   return -1;
 }
 
-TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, std::unique_ptr<TPersistValue> aValue) {
+TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {
   const std::ptrdiff_t index = IndexOf(aKey);
   if (index >= 0) fMembers.erase(fMembers.begin() + index);
   if (!aValue) return nullptr;
+  if (fMembers.capacity() == 0) fMembers.reserve(8);
   fMembers.push_back(TMember{std::move(aKey), std::move(aValue)});
   return fMembers.back().Value.get();
 }
 
 TPersistValue_Object* TPersistValue_Object::Add_Object(std::string aKey) {
   return static_cast<TPersistValue_Object*>(
-      Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Object>(ParentPersist())));
+      Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Object>(ParentPersist())));
 }
 TPersistValue_Array* TPersistValue_Object::Add_Array(std::string aKey) {
   return static_cast<TPersistValue_Array*>(
-      Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Array>(ParentPersist())));
+      Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Array>(ParentPersist())));
 }
 TPersistValue* TPersistValue_Object::Add_String(std::string aKey, std::string aValue) {
-  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_String>(ParentPersist(), std::move(aValue)));
+  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
 }
 TPersistValue* TPersistValue_Object::Add_Number(std::string aKey, double aValue) {
   return Add_PersistValue(std::move(aKey), EngineOf(*this).FromFloat(aValue));
 }
 TPersistValue* TPersistValue_Object::Add_Boolean(std::string aKey, bool aValue) {
-  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Boolean>(ParentPersist(), aValue));
+  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Boolean>(ParentPersist(), aValue));
 }
 TPersistValue* TPersistValue_Object::Add_Null(std::string aKey) {
-  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Null>(ParentPersist()));
+  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Null>(ParentPersist()));
 }
 TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes) {
-  return Add_PersistValue(std::move(aKey), std::make_unique<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
+  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
 }
 TPersistValue* TPersistValue_Object::Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String) {
   std::vector<std::uint8_t> bytes;
@@ -193,13 +211,13 @@ TPersistValue* TPersistValue_Object::Add_BinaryFromBase64(std::string aKey, std:
 }
 TPersistValue* TPersistValue_Object::AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType,
                                               const TFieldInfo* aField) {
-  std::unique_ptr<TPersistValue> node = EngineOf(*this).FromValue(aValue, aType, aField);
+  TPersistValuePtr node = EngineOf(*this).FromValue(aValue, aType, aField);
   if (!node) return nullptr;
   return Add_PersistValue(std::move(aKey), std::move(node));
 }
 TPersistValue* TPersistValue_Object::AddValue_Property(std::string aKey, TInstance aInstance,
                                                        const TPropertyInfo& aProperty) {
-  std::unique_ptr<TPersistValue> node = EngineOf(*this).FromValue_Property(aInstance, aProperty);
+  TPersistValuePtr node = EngineOf(*this).FromValue_Property(aInstance, aProperty);
   if (!node) return nullptr;
   return Add_PersistValue(std::move(aKey), std::move(node));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,22 @@ class TPersistValue_Object;
 class TPersistValue_Array;
 
 enum class TPersistValueKind : std::uint8_t { pvkObject, pvkArray, pvkString, pvkNumber, pvkBoolean, pvkNull, pvkBinary };
+
+class TPersistValue;
+
+// Frees a node: nodes made by an engine (TPersist::NewNode) live in the engine's arena and only have
+// their destructor run; nodes made with new (std::make_unique) are deleted.
+struct TPersistValueDeleter {
+  TPersistValueDeleter() = default;
+  template <class Node>
+  TPersistValueDeleter(const std::default_delete<Node>&) {}
+  void operator()(TPersistValue* aValue) const noexcept;
+};
+
+// Owner of a node. A node made by an engine must not outlive that engine.
+template <class Node>
+using TPersistNodePtr = std::unique_ptr<Node, TPersistValueDeleter>;
+using TPersistValuePtr = TPersistNodePtr<TPersistValue>;
 
 class TPersistValue {
 public:
@@ -51,10 +68,19 @@ public:
   }
 
 private:
+  friend class TPersist;
+  friend struct TPersistValueDeleter;
   TPersist* fPersist;
   TPersistValueKind fKind;
+  bool fInArena = false;
   std::unique_ptr<std::map<std::string, std::string, std::less<>>> fMeta;
 };
+
+inline void TPersistValueDeleter::operator()(TPersistValue* aValue) const noexcept {
+  if (!aValue) return;
+  if (aValue->fInArena) aValue->~TPersistValue();
+  else delete aValue;
+}
 
 class TPersistValue_String final : public TPersistValue {
 public:
@@ -118,10 +144,11 @@ using TPersistValuePair = std::pair<std::string, TPersistValue*>;
 class TPersistValue_Array final : public TPersistValue {
 public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkArray;
-  explicit TPersistValue_Array(TPersist* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+  // Elements live in the engine's arena (on the heap without an engine).
+  explicit TPersistValue_Array(TPersist* aParentPersist);
 
   // Appends; a null value is ignored. Returns the value.
-  TPersistValue* Add_PersistValue(std::unique_ptr<TPersistValue> aValue);
+  TPersistValue* Add_PersistValue(TPersistValuePtr aValue);
   TPersistValue_Object* Add_Object();
   TPersistValue_Array* Add_Array();
   TPersistValue* Add_String(std::string aValue);
@@ -148,17 +175,20 @@ public:
   TPersistValue_Array* Get_Array(std::size_t aIndex) const;
   std::vector<TPersistValue*> GetAll_Value() const;
 
-  // False and a default value when the position is out of range; otherwise converts (a failed
-  // conversion leaves the default value) and returns true.
+  // Converts the element (a failed conversion leaves the default value) and returns true; a position
+  // out of range raises EPersistError ("List index out of bounds"), unlike the other look-ups.
   bool GetValue(std::size_t aIndex, const TTypeInfo& aType, void* aValue) const;
   template <class V>
   bool GetValue(std::size_t aIndex, V& aValue) const {
     return GetValue(aIndex, TypeInfoOf<V>(), &aValue);
   }
+  // The converted element, or the default when the position is out of range.
   template <class V>
   V GetValueOrDefault(std::size_t aIndex, V aDefault = V{}) const {
+    if (aIndex >= fList.size()) return aDefault;
     V value{};
-    return GetValue(aIndex, value) ? value : aDefault;
+    GetValue(aIndex, value);
+    return value;
   }
 
   void Delete(std::size_t aIndex);
@@ -168,7 +198,7 @@ public:
   auto end() const { return fList.end(); }
 
 private:
-  std::vector<std::unique_ptr<TPersistValue>> fList;
+  std::pmr::vector<TPersistValuePtr> fList;
 };
 
 class TPersistValue_Object final : public TPersistValue {
@@ -176,13 +206,14 @@ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkObject;
   struct TMember {
     std::string Key;
-    std::unique_ptr<TPersistValue> Value;
+    TPersistValuePtr Value;
   };
 
-  explicit TPersistValue_Object(TPersist* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+  // Members live in the engine's arena (on the heap without an engine).
+  explicit TPersistValue_Object(TPersist* aParentPersist);
 
   // Removes a member of that name, then appends the value (a null value only removes). Returns the value.
-  TPersistValue* Add_PersistValue(std::string aKey, std::unique_ptr<TPersistValue> aValue);
+  TPersistValue* Add_PersistValue(std::string aKey, TPersistValuePtr aValue);
   TPersistValue_Object* Add_Object(std::string aKey);
   TPersistValue_Array* Add_Array(std::string aKey);
   TPersistValue* Add_String(std::string aKey, std::string aValue);
@@ -241,7 +272,7 @@ public:
   void Clear();
   std::size_t Count() const { return fMembers.size(); }
   std::vector<std::string> Keys() const;
-  const std::vector<TMember>& Members() const { return fMembers; }
+  const std::pmr::vector<TMember>& Members() const { return fMembers; }
   auto begin() const { return fMembers.begin(); }
   auto end() const { return fMembers.end(); }
 
@@ -261,7 +292,7 @@ public:
 
 private:
   std::ptrdiff_t IndexOf(std::string_view aKey) const;
-  std::vector<TMember> fMembers;
+  std::pmr::vector<TMember> fMembers;
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };
 

@@ -5,6 +5,17 @@
 namespace persistence::xPers {
 namespace {
 
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes, TPersistInstanceOptions aParent) {
   if (aAttributes)
     for (const PersistInstance* attribute : FindAttributes<PersistInstance>(*aAttributes))
@@ -101,7 +112,8 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
   TPersist& persist = *ParentPersist();
   ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
     if (!Included(field.Attributes, aIncludeByDefault)) return;
-    const std::string name = persist.JsonName(field.Name, field.Attributes);
+    std::string convertedName;
+    const std::string& name = persist.JsonName(field.Name, field.Attributes, convertedName);
     persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
@@ -117,7 +129,8 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
   });
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
-    const std::string name = persist.JsonName(property.Name, property.Attributes);
+    std::string convertedName;
+    const std::string& name = persist.JsonName(property.Name, property.Attributes, convertedName);
     persist.Path_Push(property.Name);
     AddValue_Property(name, TInstance{self, aInstance.Class}, property);
     persist.Path_Pop();
@@ -129,8 +142,10 @@ const TClassInfo* TPersistValue_Object::Load_TypeAsRttiType(const TClassInfo* aF
   const std::string& typeKey = persist.Options().NameTypeString;
   const TPersistValue_String* text = Get_String(typeKey);
   if (!text || text->Value().empty()) return aFallbackValue;
-  ExcludeKeyFromValidation(typeKey);
+  if (persist.Options().Validation_NoUnusedData) ExcludeKeyFromValidation(typeKey);
   const std::string mapped = persist.GetMappedTypeName(text->Value());
+  // Most items name their declared class: no registry look-up for them.
+  if (aFallbackValue && SameTextAscii(aFallbackValue->QualifiedName(), mapped)) return aFallbackValue;
   const TClassInfo* found = FindClass(mapped);
   if (!found && persist.Options().Diag_TypeNotFound)
     throw ETypeNotFound("xPersistence: Type not found " + mapped + persist.Path_Print());
@@ -151,7 +166,8 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
 
   ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
     if (!Included(field.Attributes, aIncludeByDefault)) return;
-    const std::string name = persist.JsonName(field.Name, field.Attributes);
+    std::string convertedName;
+    const std::string& name = persist.JsonName(field.Name, field.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
@@ -169,7 +185,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
           }
         }
         if (object) {
-          ExcludeKeyFromValidation(options.NameTypeString);
+          if (unusedList) ExcludeKeyFromValidation(options.NameTypeString);
           LoadInstanceMember(*this, name, object, &field, aOptions, aInstance.Class);
         }
       }
@@ -191,7 +207,8 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
 
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
-    const std::string name = persist.JsonName(property.Name, property.Attributes);
+    std::string convertedName;
+    const std::string& name = persist.JsonName(property.Name, property.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     if (!property.IsWritable()) return;
     persist.Path_Push(property.Name);
