@@ -64,7 +64,9 @@ double TDuebelArtikel::GetTfixmax(double hef, double length) const {
 
 double TDuebelArtikel::GetTfixmax(double hef) const { return GetTfixmax(hef, Fl); }
 
-double TDuebelArtikel::GetTfixmax_WithWasher(double hef, double washer) const { return GetTfixmax(hef) - washer; }
+double TDuebelArtikel::GetTfixmax_WithWasher(TVerankerungstiefe hef, TScheibendicke washer) const {
+  return GetTfixmax(hef.Value) - washer.Value;
+}
 
 bool TDuebelArtikel::IsPossible(double tfix, double hef) const {
   const double tfixMax = GetTfixmax(hef);

@@ -55,6 +55,24 @@ protected:
   std::string FResName;
 };
 
+// The lengths of the clamping-thickness queries are distinct types so that a call cannot swap them
+// (the callers' own documents name depth and washer in either order):
+// GetTfixmax_WithWasher(TVerankerungstiefe(60), TScheibendicke(4)). Values in the article's unit.
+struct TVerankerungstiefe {
+  constexpr explicit TVerankerungstiefe(double value) : Value(value) {}
+  double Value;  // embedment depth hef
+};
+
+struct TScheibendicke {
+  constexpr explicit TScheibendicke(double value) : Value(value) {}
+  double Value;  // washer thickness
+};
+
+struct TKlemmdicke {
+  constexpr explicit TKlemmdicke(double value) : Value(value) {}
+  double Value;  // fixture (clamping) thickness tfix
+};
+
 // One anchor in one length.
 class TDuebelArtikel : public TArtikel {
 public:
@@ -69,7 +87,7 @@ public:
   // The same with the article's own length l.
   double GetTfixmax(double hef) const;
   // GetTfixmax(hef) minus the washer thickness (in every case).
-  double GetTfixmax_WithWasher(double hef, double washer) const;
+  double GetTfixmax_WithWasher(TVerankerungstiefe hef, TScheibendicke washer) const;
   // False only when tfix exceeds GetTfixmax(hef) by more than the tolerance.
   bool IsPossible(double tfix, double hef) const;
 

@@ -319,4 +319,12 @@ static_assert(cEnumCount<TDuebelPlausibilityType> == 121);
 inline constexpr int cDuebelTypesEnumerationCount = 61;
 inline constexpr int cDuebelTypesSetCount = 20;
 
+// A point of the anchor layout in the plane of the anchor plate (x, y in mm), as the project model
+// and the calculation documents carry it.
+struct TDuebelpoint2d {
+  double x = 0.0;
+  double y = 0.0;
+  friend constexpr bool operator==(const TDuebelpoint2d&, const TDuebelpoint2d&) = default;
+};
+
 }  // namespace catalogue

@@ -78,10 +78,12 @@ std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByKopfform(const IDue
   });
 }
 
-std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByTfix(double aTfix, double aHef, double aWasher) const {
+std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByTfix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
+                                                                  TScheibendicke aWasher) const {
   return Filter<TDuebelartikelList>([&](const TDuebelArtikel* a) {
     if (a->Kopfform() != nullptr && a->Kopfform()->Typ() == THeadVersions::hv_I) return true;
-    return NotGreater(a->tfix_min(), aTfix) && NotGreater(aTfix, a->GetTfixmax_WithWasher(aHef, aWasher));
+    return NotGreater(a->tfix_min(), aTfix.Value) &&
+           NotGreater(aTfix.Value, a->GetTfixmax_WithWasher(aHef, aWasher));
   });
 }
 
@@ -93,7 +95,8 @@ std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByErdbeben(bool aIsEr
   return Filter<TDuebelartikelList>([&](const TDuebelArtikel* a) { return !aIsErdbeben || a->l() <= 200.0; });
 }
 
-TDuebelArtikel* TDuebelartikelList::GetBestArtikelByTFix(double aTfix, double aHef, double aWasher) const {
+TDuebelArtikel* TDuebelartikelList::GetBestArtikelByTFix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
+                                                         TScheibendicke aWasher) const {
   TDuebelArtikel* best = nullptr;
   double bestMax = std::numeric_limits<double>::infinity();
   for (TDuebelArtikel* artikel : Items()) {
@@ -102,7 +105,7 @@ TDuebelArtikel* TDuebelartikelList::GetBestArtikelByTFix(double aTfix, double aH
       best = artikel;  // a fallback without clamping data; any qualifying article replaces it
       continue;
     }
-    if (NotGreater(aTfix, m) && NotGreater(artikel->tfix_min(), aTfix) && m < bestMax && !SameValue(m, bestMax)) {
+    if (NotGreater(aTfix.Value, m) && NotGreater(artikel->tfix_min(), aTfix.Value) && m < bestMax && !SameValue(m, bestMax)) {
       best = artikel;
       bestMax = m;
     }

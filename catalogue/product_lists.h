@@ -31,6 +31,9 @@ class TSchraubenArtikel;
 class TSchraubenFamilie;
 class TZubehoerArtikel;
 class TAnkerstange;
+struct TKlemmdicke;
+struct TVerankerungstiefe;
+struct TScheibendicke;
 class TAnkerstangeDurchmesser;
 class TDBMaterial;
 class TDBFestigkeitsklasse;
@@ -95,10 +98,12 @@ public:
   // No head form: this very list (not a copy).
   virtual std::shared_ptr<IDuebelArtikelList> GetByKopfform(const TDuebelKopfform* aKopfform) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> GetByKopfform(const IDuebelKopfformList* aKopfformen) const = 0;
-  virtual std::shared_ptr<IDuebelArtikelList> GetByTfix(double aTfix, double aHef, double aWasher) const = 0;
+  virtual std::shared_ptr<IDuebelArtikelList> GetByTfix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
+                                                        TScheibendicke aWasher) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> GetByErdbeben(bool aIsErdbeben) const = 0;
-  virtual TDuebelArtikel* GetBestArtikelByTFix(double aTfix, double aHef, double aWasher) const = 0;
+  virtual TDuebelArtikel* GetBestArtikelByTFix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
+                                                       TScheibendicke aWasher) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> SortByName() const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> SortByTfixLaenge(double aHef) const = 0;
 };
@@ -108,10 +113,12 @@ class TDuebelartikelList : public TExtendedList<TDuebelArtikel>,
 public:
   std::shared_ptr<IDuebelArtikelList> GetByKopfform(const TDuebelKopfform* aKopfform) const override;
   std::shared_ptr<IDuebelArtikelList> GetByKopfform(const IDuebelKopfformList* aKopfformen) const override;
-  std::shared_ptr<IDuebelArtikelList> GetByTfix(double aTfix, double aHef, double aWasher) const override;
+  std::shared_ptr<IDuebelArtikelList> GetByTfix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
+                                                TScheibendicke aWasher) const override;
   std::shared_ptr<IDuebelArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const override;
   std::shared_ptr<IDuebelArtikelList> GetByErdbeben(bool aIsErdbeben) const override;
-  TDuebelArtikel* GetBestArtikelByTFix(double aTfix, double aHef, double aWasher) const override;
+  TDuebelArtikel* GetBestArtikelByTFix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
+                                               TScheibendicke aWasher) const override;
   std::shared_ptr<IDuebelArtikelList> SortByName() const override;
   std::shared_ptr<IDuebelArtikelList> SortByTfixLaenge(double aHef) const override;
 };

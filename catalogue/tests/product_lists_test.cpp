@@ -13,6 +13,20 @@
 namespace catalogue {
 namespace {
 
+// Depth, washer and fixture thickness cannot be swapped or passed as bare numbers.
+template <class Artikel>
+concept TakesWasherBeforeDepth =
+    requires(const Artikel& a) { a.GetTfixmax_WithWasher(TScheibendicke(4), TVerankerungstiefe(60)); };
+template <class Artikel>
+concept TakesBareLengths = requires(const Artikel& a) { a.GetTfixmax_WithWasher(60.0, 4.0); };
+template <class List>
+concept TakesSwappedTfixArguments =
+    requires(const List& l) { l.GetByTfix(TVerankerungstiefe(60), TKlemmdicke(31), TScheibendicke(4)); };
+static_assert(!TakesWasherBeforeDepth<TDuebelArtikel>);
+static_assert(!TakesBareLengths<TDuebelArtikel>);
+static_assert(!TakesSwappedTfixArguments<TDuebelartikelList>);
+static_assert(requires(const TDuebelArtikel& a) { a.GetTfixmax_WithWasher(TVerankerungstiefe(60), TScheibendicke(4)); });
+
 // An anchor article with the clamping data the thickness rules read. With MSU > 0 the largest
 // fixture thickness is l - hef - MSU - washer.
 std::unique_ptr<TDuebelArtikel> Artikel(double l, double msu, double tfix, double tfixMin = 0.0) {
@@ -31,7 +45,7 @@ TEST(TDuebelartikelList, GetBestArtikelByTFixPrefersTheSmallestQualifyingMaximum
   auto list = std::make_shared<TDuebelartikelList>();
   list->Add(max30.get());
   list->Add(max20.get());
-  EXPECT_EQ(list->GetBestArtikelByTFix(15, 60, 0), max20.get());
+  EXPECT_EQ(list->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), max20.get());
 }
 
 TEST(TDuebelartikelList, GetBestArtikelByTFixUsesAnArticleWithoutClampingDataOnlyAsFallback) {
@@ -42,14 +56,14 @@ TEST(TDuebelartikelList, GetBestArtikelByTFixUsesAnArticleWithoutClampingDataOnl
   auto list = std::make_shared<TDuebelartikelList>();
   list->Add(zero.get());
   list->Add(qualifying.get());
-  EXPECT_EQ(list->GetBestArtikelByTFix(15, 60, 0), qualifying.get());
+  EXPECT_EQ(list->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), qualifying.get());
 
   auto onlyZero = std::make_shared<TDuebelartikelList>();
   onlyZero->Add(zero.get());
   onlyZero->Add(tooShort.get());
-  EXPECT_EQ(onlyZero->GetBestArtikelByTFix(15, 60, 0), zero.get());
+  EXPECT_EQ(onlyZero->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), zero.get());
 
-  EXPECT_EQ(std::make_shared<TDuebelartikelList>()->GetBestArtikelByTFix(15, 60, 0), nullptr);
+  EXPECT_EQ(std::make_shared<TDuebelartikelList>()->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), nullptr);
 }
 
 TEST(TDuebelartikelList, GetByTfixKeepsFittingArticlesAndEveryInternalThreadHeadForm) {
@@ -64,7 +78,7 @@ TEST(TDuebelartikelList, GetByTfixKeepsFittingArticlesAndEveryInternalThreadHead
   auto list = std::make_shared<TDuebelartikelList>();
   for (auto* a : {fits.get(), exact.get(), tooThin.get(), tooShort.get(), internal.get()}) list->Add(a);
 
-  const auto result = list->GetByTfix(31, 60, 4);
+  const auto result = list->GetByTfix(TKlemmdicke(31), TVerankerungstiefe(60), TScheibendicke(4));
   const std::vector<TDuebelArtikel*> expected{fits.get(), exact.get(), internal.get()};
   EXPECT_EQ(result->Items(), expected);
   EXPECT_EQ(list->Count(), 5U);

@@ -46,7 +46,7 @@ TEST(TDuebelArtikel, DerivesTheLargestFixtureThickness) {
     artikel.SetMSU(c.msu);
     artikel.Settfix(c.tfix);
     EXPECT_DOUBLE_EQ(artikel.GetTfixmax(c.hef), c.expectedMax) << c.why;
-    EXPECT_DOUBLE_EQ(artikel.GetTfixmax_WithWasher(c.hef, c.washer), c.expectedWithWasher) << c.why;
+    EXPECT_DOUBLE_EQ(artikel.GetTfixmax_WithWasher(TVerankerungstiefe(c.hef), TScheibendicke(c.washer)), c.expectedWithWasher) << c.why;
   }
 }
 
