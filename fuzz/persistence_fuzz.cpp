@@ -37,7 +37,7 @@ struct TFuzzSpot {
 };
 
 class TFuzzItem {
-public:
+ public:
   virtual ~TFuzzItem() = default;
   std::string FName;
   TFuzzKind FKind = TFuzzKind::fzA;
@@ -49,7 +49,7 @@ public:
 };
 
 class TFuzzBigItem : public TFuzzItem {
-public:
+ public:
   double FSize = 0;
   std::vector<std::int32_t> FIds;
   DV_CLASS(TFuzzBigItem, TFuzzItem, "FuzzModel")
@@ -60,7 +60,7 @@ public:
 };
 
 class TFuzzStranger {
-public:
+ public:
   virtual ~TFuzzStranger() = default;
   std::int64_t FName = 0;
   DV_CLASS(TFuzzStranger, void, "FuzzModel")
@@ -68,19 +68,23 @@ public:
 };
 
 class TFuzzItems : public persistence::TObjectList<TFuzzItem> {
-public:
+ public:
   DV_CLASS(TFuzzItems, persistence::TObjectList<TFuzzItem>, "FuzzModel")
-  static void DvDescribe(persistence::TClassBuilder<TFuzzItems>& c) { c.ClassAttributes(xp::PersistObjectList(true)); }
+  static void DvDescribe(persistence::TClassBuilder<TFuzzItems>& c) {
+    c.ClassAttributes(xp::PersistObjectList(true));
+  }
 };
 
 class TFuzzInts : public persistence::TList<std::int32_t> {
-public:
+ public:
   DV_CLASS(TFuzzInts, persistence::TList<std::int32_t>, "FuzzModel")
-  static void DvDescribe(persistence::TClassBuilder<TFuzzInts>& c) { c.ClassAttributes(xp::PersistList(false)); }
+  static void DvDescribe(persistence::TClassBuilder<TFuzzInts>& c) {
+    c.ClassAttributes(xp::PersistList(false));
+  }
 };
 
 class TFuzzHeader {
-public:
+ public:
   virtual ~TFuzzHeader() = default;
   persistence::TGUID FSoftwareGUID;
   TFuzzKind FSoftware = TFuzzKind::fzB;
@@ -94,7 +98,7 @@ public:
 };
 
 class TFuzzRoot : public TFuzzHeader {
-public:
+ public:
   TFuzzItems FPositions;
   TFuzzInts FInts;
   std::int32_t FCurrent = -1;
@@ -132,9 +136,12 @@ public:
   }
 };
 
-const xp::TPersistInstanceOptions kSave = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
-const xp::TPersistInstanceOptions kLoad = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
-const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoCompact};
+const xp::TPersistInstanceOptions kSave =
+    xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
+const xp::TPersistInstanceOptions kLoad =
+    xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
+const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed,
+                                       xp::TPersistSaveOutput::psoCompact};
 
 [[noreturn]] void Finding(const char* what, const std::string& detail) {
   std::fprintf(stderr, "persistence_fuzz: %s\n%s\n", what, detail.c_str());
@@ -150,7 +157,8 @@ void Exercise(const std::string& bytes) {
   proxy->GetValue("FVersion", version);
   TFuzzKind software{};
   proxy->GetValue("FSoftware", software);
-  if (!persistence::EnumInfoOf<TFuzzKind>().IsValid(static_cast<int>(software))) Finding("invalid enumeration value", "");
+  if (!persistence::EnumInfoOf<TFuzzKind>().IsValid(static_cast<int>(software)))
+    Finding("invalid enumeration value", "");
   // Printing whatever was parsed must not fail (names may hold anything and are written as they are).
   (void)xp::TPersistUtils::_JsonObjectToString(&proxy->JsonObject(), xp::TPersistSaveOutput::psoPrettyPrint);
 
@@ -165,11 +173,13 @@ void Exercise(const std::string& bytes) {
   TFuzzRoot again;
   if (!xp::TPersistUtils::Object_LoadFromJson(first, persistence::InstanceOf(again), kLoad))
     Finding("saved text does not parse", first);
-  const std::string second = xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(again), kSave, kCompact);
+  const std::string second =
+      xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(again), kSave, kCompact);
   if (first != second) Finding("round trip changed the text", first + "\n" + second);
   // The indented text reads back to the same model.
   const std::string pretty = xp::TPersistUtils::Object_ToJson(
-      persistence::InstanceOf(again), kSave, {xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoPrettyPrint});
+      persistence::InstanceOf(again), kSave,
+      {xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoPrettyPrint});
   TFuzzRoot fromPretty;
   if (!xp::TPersistUtils::Object_LoadFromJson(pretty, persistence::InstanceOf(fromPretty), kLoad))
     Finding("indented text does not parse", pretty);

@@ -19,12 +19,12 @@ class TJsonObjectProxy;
 
 // The member's JSON name is Name() when not empty; an object-typed member is always saved and loaded.
 class Persist : public TAttribute {
-public:
+ public:
   Persist() = default;
   explicit Persist(std::string aName) : FName(std::move(aName)) {}
   const std::string& Name() const { return FName; }
 
-private:
+ private:
   std::string FName;
 };
 
@@ -33,65 +33,69 @@ class DoNotPersist : public TAttribute {};
 
 // These options replace the inherited ones for the member and everything below it.
 class PersistInstance : public TAttribute {
-public:
+ public:
   explicit PersistInstance(TPersistInstanceOptions aInstanceOptions) : FInstanceOptions(aInstanceOptions) {}
   PersistInstance(TPersistInstanceData aPersistInstanceData, TPersistInstanceNested aPersistInstanceNested,
-                  TPersistInstanceCreate aPersistInstanceCreate, TPersistInstanceTypeName aPersistInstanceTypeName)
-      : FInstanceOptions{aPersistInstanceData, aPersistInstanceNested, aPersistInstanceCreate, aPersistInstanceTypeName} {}
+                  TPersistInstanceCreate aPersistInstanceCreate,
+                  TPersistInstanceTypeName aPersistInstanceTypeName)
+      : FInstanceOptions{aPersistInstanceData, aPersistInstanceNested, aPersistInstanceCreate,
+                         aPersistInstanceTypeName} {}
   const TPersistInstanceOptions& InstanceOptions() const { return FInstanceOptions; }
 
-private:
+ private:
   TPersistInstanceOptions FInstanceOptions;
 };
 
 // The object (member or class) is a list of values, written as {"@Items":[...]}.
 class PersistList : public TAttribute {
-public:
+ public:
   explicit PersistList(bool aClearBeforeLoad = false) : FClearBeforeLoad(aClearBeforeLoad) {}
   bool ClearBeforeLoad() const { return FClearBeforeLoad; }
 
-private:
+ private:
   bool FClearBeforeLoad;
 };
 
 // The object (member or class) is a list of objects; each item is an object in "@Items".
 class PersistObjectList : public PersistList {
-public:
+ public:
   using PersistList::PersistList;
 };
 
 // ---- interceptors ---------------------------------------------------------------------------------
 
 class TCustomInterceptor {
-public:
+ public:
   explicit TCustomInterceptor(TJsonPersist& aJsonPersist) : fJsonPersist(aJsonPersist) {}
   virtual ~TCustomInterceptor() = default;
 
-protected:
+ protected:
   TJsonPersist& fJsonPersist;
 };
 
 // Converts a record type to one JSON value and back.
 class TRecordInterceptor : public TCustomInterceptor {
-public:
+ public:
   using TCustomInterceptor::TCustomInterceptor;
   // The JSON for the record at aRecord (of aType); null to leave the member out.
   virtual std::unique_ptr<TJSONValue> RecordToJson(const void* aRecord, const TTypeInfo& aType,
                                                    const TFieldInfo* aFieldOrProperty) = 0;
   // Fills aTarget (of aType) from aSource (null when the member is missing); false gives the empty
   // value, which the caller stores as the zero record.
-  virtual bool JsonToRecord(const TJSONValue* aSource, const TTypeInfo& aType, const TFieldInfo* aFieldOrProperty,
-                            void* aTarget) = 0;
+  virtual bool JsonToRecord(const TJSONValue* aSource, const TTypeInfo& aType,
+                            const TFieldInfo* aFieldOrProperty, void* aTarget) = 0;
 };
 
 // Writes and reads an object-typed member under its name in the parent object.
 class TInstanceInterceptor : public TCustomInterceptor {
-public:
+ public:
   using TCustomInterceptor::TCustomInterceptor;
   virtual void AddInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TInstance aInstance,
-                                const TFieldInfo* aFieldOrProperty, TPersistInstanceOptions aInstanceOptions) = 0;
+                                const TFieldInfo* aFieldOrProperty,
+                                TPersistInstanceOptions aInstanceOptions) = 0;
   virtual void SetInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TInstance aInstance,
-                                const TFieldInfo* aFieldOrProperty, TPersistInstanceOptions aInstanceOptions) = 0;
+                                const TFieldInfo* aFieldOrProperty,
+                                TPersistInstanceOptions aInstanceOptions) = 0;
 };
 
 // Class references: a factory that makes an interceptor for one use.
@@ -109,7 +113,7 @@ std::unique_ptr<TInstanceInterceptor> MakeInstanceInterceptor(TJsonPersist& aJso
 
 // Names the interceptor of a member or a type; one of the two classes is set.
 class PersistInterceptor : public TAttribute {
-public:
+ public:
   explicit PersistInterceptor(TRecordInterceptorClass aRecordInterceptorClass)
       : FRecordInterceptorClass(aRecordInterceptorClass) {}
   explicit PersistInterceptor(TInstanceInterceptorClass aInstanceInterceptorClass)
@@ -117,7 +121,7 @@ public:
   TRecordInterceptorClass RecordInterceptorClass() const { return FRecordInterceptorClass; }
   TInstanceInterceptorClass InstanceInterceptorClass() const { return FInstanceInterceptorClass; }
 
-private:
+ private:
   TRecordInterceptorClass FRecordInterceptorClass = nullptr;
   TInstanceInterceptorClass FInstanceInterceptorClass = nullptr;
 };
@@ -126,7 +130,7 @@ private:
 // Reading accepts that form in either case; another text raises EConvertError, any other JSON value
 // gives the empty value.
 class TGuidInterceptor : public TRecordInterceptor {
-public:
+ public:
   using TRecordInterceptor::TRecordInterceptor;
   std::unique_ptr<TJSONValue> RecordToJson(const void* aRecord, const TTypeInfo& aType,
                                            const TFieldInfo* aFieldOrProperty) override;

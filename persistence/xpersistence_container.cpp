@@ -1,6 +1,8 @@
 #include "persistence/xpersistence_container.h"
 
 #include <fcntl.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -14,9 +16,6 @@
 #include <sstream>
 #include <vector>
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include "persistence/xpersistence_errors.h"
 #include "persistence/xpersistence_printer.h"
 #include "persistence/xpersistence_utils.h"
@@ -29,13 +28,15 @@ constexpr std::size_t kZlibBlockSize = 32768;
 
 // ---- UTF-8 ---------------------------------------------------------------------------------------
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // ---- Parser ----------------------------------------------------------------------------------------
 
 // Builds the object model from the reader's events; numbers arrive as their source text.
 class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTreeBuilder> {
-public:
+ public:
   explicit TTreeBuilder(std::size_t aMaxValues) : FMaxValues(aMaxValues) {}
   bool Null() { return Add(std::make_unique<TJSONNull>()); }
   bool Bool(bool b) { return Add(std::make_unique<TJSONBool>(b)); }
@@ -58,7 +59,7 @@ public:
 
   std::unique_ptr<TJSONValue> TakeRoot() { return std::move(FRoot); }
 
-private:
+ private:
   bool Add(std::unique_ptr<TJSONValue> aValue) {
     if (++FValueCount > FMaxValues) return false;
     if (FStack.empty()) {
@@ -129,7 +130,8 @@ std::optional<std::string> EscapeRawControlCharacters(std::string_view aText) {
 
 std::string Deflate(std::string_view aBytes) {
   z_stream stream{};
-  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) throw EJsonPersistError("zlib: deflateInit failed");
+  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw EJsonPersistError("zlib: deflateInit failed");
   std::string result;
   std::vector<unsigned char> block(kZlibBlockSize);
   std::size_t offset = 0;
@@ -179,7 +181,8 @@ std::optional<std::string> Inflate(std::string_view aBytes) {
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
     const std::size_t produced = block.size() - stream.avail_out;
     // zlib reports a stall by Z_BUF_ERROR; a call that neither reads nor writes would loop for ever.
-    if (rc == Z_BUF_ERROR && produced == 0 && stream.avail_in == availableBefore && stream.avail_in > 0) break;
+    if (rc == Z_BUF_ERROR && produced == 0 && stream.avail_in == availableBefore && stream.avail_in > 0)
+      break;
     if (result.size() + produced > kMaxInflatedJsonBytes) {
       inflateEnd(&stream);
       throw EJsonContainerTooLarge("xPersistence: The compressed data inflates to more than " +
@@ -219,7 +222,8 @@ std::string Base64Encode(std::string_view aBytes) {
   std::size_t i = 0;
   for (; i + 3 <= aBytes.size(); i += 3) {
     const unsigned v = (static_cast<unsigned char>(aBytes[i]) << 16) |
-                       (static_cast<unsigned char>(aBytes[i + 1]) << 8) | static_cast<unsigned char>(aBytes[i + 2]);
+                       (static_cast<unsigned char>(aBytes[i + 1]) << 8) |
+                       static_cast<unsigned char>(aBytes[i + 2]);
     encoded += kAlphabet[(v >> 18) & 63];
     encoded += kAlphabet[(v >> 12) & 63];
     encoded += kAlphabet[(v >> 6) & 63];
@@ -270,12 +274,15 @@ std::string Base64Decode(std::string_view aText) {
   return bytes;
 }
 
-std::string ErrnoText(int aError) { return std::strerror(aError); }
+std::string ErrnoText(int aError) {
+  return std::strerror(aError);
+}
 
 bool IsValidSaveOptions(TPersistSaveOptions aSaveOptions) {
   return (aSaveOptions.Compression == TPersistSaveCompressed::pscCompressed ||
           aSaveOptions.Compression == TPersistSaveCompressed::pscUncompressed) &&
-         (aSaveOptions.Text == TPersistSaveOutput::psoCompact || aSaveOptions.Text == TPersistSaveOutput::psoPrettyPrint);
+         (aSaveOptions.Text == TPersistSaveOutput::psoCompact ||
+          aSaveOptions.Text == TPersistSaveOutput::psoPrettyPrint);
 }
 
 }  // namespace
@@ -355,8 +362,8 @@ std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t a
   rapidjson::MemoryStream input(text.data(), text.size());
   rapidjson::Reader reader;
   TTreeBuilder builder(aMaxValues);
-  constexpr unsigned kFlags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
+                              rapidjson::kParseValidateEncodingFlag;
   if (reader.Parse<kFlags>(input, builder).IsError()) return nullptr;
   return builder.TakeRoot();
 }
@@ -368,7 +375,8 @@ std::string MakeJsonContainer(const std::string& aText, TPersistSaveOptions aSav
       bytes += Deflate(aText);
       return bytes;
     }
-    case TPersistSaveCompressed::pscUncompressed: return aText;
+    case TPersistSaveCompressed::pscUncompressed:
+      return aText;
   }
   return {};
 }
@@ -401,7 +409,8 @@ void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_vi
   if (fd < 0) fail("No temporary file name is free");
   // The replacement keeps the permissions of the file it replaces.
   struct stat previous {};
-  if (::stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) ::fchmod(fd, previous.st_mode & 07777);
+  if (::stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode))
+    ::fchmod(fd, previous.st_mode & 07777);
 
   auto abandon = [&](int aError) {
     if (fd >= 0) ::close(fd);
@@ -432,10 +441,13 @@ void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_vi
 
 // ---- TPersistUtils: container --------------------------------------------------------------------------
 
-std::string TPersistUtils::_JsonObjectToString(const TJSONObject* aJsonObject, TPersistSaveOutput aTextOptions) {
+std::string TPersistUtils::_JsonObjectToString(const TJSONObject* aJsonObject,
+                                               TPersistSaveOutput aTextOptions) {
   switch (aTextOptions) {
-    case TPersistSaveOutput::psoCompact: return JsonObjectToText(aJsonObject, false);
-    case TPersistSaveOutput::psoPrettyPrint: return JsonObjectToText(aJsonObject, true);
+    case TPersistSaveOutput::psoCompact:
+      return JsonObjectToText(aJsonObject, false);
+    case TPersistSaveOutput::psoPrettyPrint:
+      return JsonObjectToText(aJsonObject, true);
   }
   return {};
 }
@@ -443,7 +455,8 @@ std::string TPersistUtils::_JsonObjectToString(const TJSONObject* aJsonObject, T
 void TPersistUtils::Json_SaveToStream(const TJSONObject* aSourceJsonObject, std::ostream* aStream,
                                       TPersistSaveOptions aSaveOptions) {
   if (aSourceJsonObject == nullptr || aStream == nullptr) return;
-  const std::string bytes = MakeJsonContainer(_JsonObjectToString(aSourceJsonObject, aSaveOptions.Text), aSaveOptions);
+  const std::string bytes =
+      MakeJsonContainer(_JsonObjectToString(aSourceJsonObject, aSaveOptions.Text), aSaveOptions);
   aStream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!*aStream) throw EJsonPersistError("xPersistence: Stream write error");
 }
@@ -455,8 +468,8 @@ void TPersistUtils::Json_SaveToFile(const TJSONObject* aSourceJsonObject, const 
   if (!IsValidSaveOptions(aSaveOptions))
     throw EJsonPersistError("xPersistence: Invalid save options " + std::to_string(aSaveOptions.AsWord()) +
                             " for \"" + aFile.string() + "\"");
-  SaveBytesToFileReplacing(aFile,
-                           MakeJsonContainer(_JsonObjectToString(aSourceJsonObject, aSaveOptions.Text), aSaveOptions));
+  SaveBytesToFileReplacing(
+      aFile, MakeJsonContainer(_JsonObjectToString(aSourceJsonObject, aSaveOptions.Text), aSaveOptions));
 }
 
 bool TPersistUtils::_IsCompressed(std::istream* aStream, bool aResetPosition) {
@@ -486,8 +499,8 @@ std::string TPersistUtils::_LoadJsonString(std::istream* aStream) {
   if (aStream == nullptr) return result;
   // Neither form of a real file comes near the cap; the bytes are not even read beyond it.
   if (static_cast<std::uintmax_t>(StreamSize(*aStream)) > kMaxInflatedJsonBytes)
-    throw EJsonContainerTooLarge("xPersistence: The file is larger than " + std::to_string(kMaxInflatedJsonBytes) +
-                                 " bytes");
+    throw EJsonContainerTooLarge("xPersistence: The file is larger than " +
+                                 std::to_string(kMaxInflatedJsonBytes) + " bytes");
   if (_IsCompressed(aStream, false)) {
     std::optional<std::string> inflated = Inflate(ReadRest(*aStream));
     if (inflated && IsValidUtf8(*inflated)) result = std::move(*inflated);
@@ -522,7 +535,8 @@ std::string TPersistUtils::Stream_SaveToBase64String(std::istream* aSourceStream
   return Base64Encode(ReadRest(*aSourceStream));
 }
 
-bool TPersistUtils::Stream_LoadFromBase64String(const std::string& aSourceBase64String, std::ostream* aTargetStream) {
+bool TPersistUtils::Stream_LoadFromBase64String(const std::string& aSourceBase64String,
+                                                std::ostream* aTargetStream) {
   if (aTargetStream == nullptr) return false;
   const std::string bytes = Base64Decode(aSourceBase64String);
   aTargetStream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -11,30 +11,40 @@ namespace {
 void FillJsonObject(TJsonObjectProxy& aTarget, TInstance aSource, TPersistInstanceOptions aInstanceOptions,
                     TPersistInstanceBehavior aInstanceBehavior) {
   switch (aInstanceBehavior) {
-    case TPersistInstanceBehavior::pibObject: aTarget.AddInstanceValues(aSource, aInstanceOptions); break;
-    case TPersistInstanceBehavior::pibList: aTarget.AddListInstanceValues(aSource); break;
-    case TPersistInstanceBehavior::pibObjectList: aTarget.AddObjectListInstanceValues(aSource, aInstanceOptions); break;
+    case TPersistInstanceBehavior::pibObject:
+      aTarget.AddInstanceValues(aSource, aInstanceOptions);
+      break;
+    case TPersistInstanceBehavior::pibList:
+      aTarget.AddListInstanceValues(aSource);
+      break;
+    case TPersistInstanceBehavior::pibObjectList:
+      aTarget.AddObjectListInstanceValues(aSource, aInstanceOptions);
+      break;
   }
 }
 
 }  // namespace
 
 void TPersistUtils::Object_ToJson(TInstance aSourceObject, TJSONObject* aTargetJsonObject,
-                                  TPersistInstanceOptions aInstanceOptions, TPersistInstanceBehavior aInstanceBehavior) {
+                                  TPersistInstanceOptions aInstanceOptions,
+                                  TPersistInstanceBehavior aInstanceBehavior) {
   if (aTargetJsonObject == nullptr) return;
   TJsonPersist persist;
-  FillJsonObject(persist.SetRootObject(*aTargetJsonObject), aSourceObject, aInstanceOptions, aInstanceBehavior);
+  FillJsonObject(persist.SetRootObject(*aTargetJsonObject), aSourceObject, aInstanceOptions,
+                 aInstanceBehavior);
 }
 
 std::string TPersistUtils::Object_ToJson(TInstance aSourceObject, TPersistInstanceOptions aInstanceOptions,
-                                         TPersistSaveOptions aSaveOptions, TPersistInstanceBehavior aInstanceBehavior) {
+                                         TPersistSaveOptions aSaveOptions,
+                                         TPersistInstanceBehavior aInstanceBehavior) {
   TJSONObject object;
   Object_ToJson(aSourceObject, &object, aInstanceOptions, aInstanceBehavior);
   return _JsonObjectToString(&object, aSaveOptions.Text);
 }
 
 void TPersistUtils::Object_SaveToStream(TInstance aSourceObject, std::ostream* aStream,
-                                        TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
+                                        TPersistInstanceOptions aInstanceOptions,
+                                        TPersistSaveOptions aSaveOptions,
                                         TPersistInstanceBehavior aInstanceBehavior) {
   TJSONObject object;
   Object_ToJson(aSourceObject, &object, aInstanceOptions, aInstanceBehavior);
@@ -42,7 +52,8 @@ void TPersistUtils::Object_SaveToStream(TInstance aSourceObject, std::ostream* a
 }
 
 void TPersistUtils::Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
-                                      TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
+                                      TPersistInstanceOptions aInstanceOptions,
+                                      TPersistSaveOptions aSaveOptions,
                                       TPersistInstanceBehavior aInstanceBehavior) {
   TJSONObject object;
   Object_ToJson(aSourceObject, &object, aInstanceOptions, aInstanceBehavior);
@@ -55,13 +66,14 @@ void TPersistUtils::Json_SaveToStream(const TJsonObjectProxy* aSourceJsonObjectP
   Json_SaveToStream(&aSourceJsonObjectProxy->JsonObject(), aStream, aSaveOptions);
 }
 
-void TPersistUtils::Json_SaveToFile(const TJsonObjectProxy* aSourceJsonObjectProxy, const std::filesystem::path& aFile,
-                                    TPersistSaveOptions aSaveOptions) {
+void TPersistUtils::Json_SaveToFile(const TJsonObjectProxy* aSourceJsonObjectProxy,
+                                    const std::filesystem::path& aFile, TPersistSaveOptions aSaveOptions) {
   if (aSourceJsonObjectProxy == nullptr) return;
   Json_SaveToFile(&aSourceJsonObjectProxy->JsonObject(), aFile, aSaveOptions);
 }
 
-bool TPersistUtils::Json_LoadFromStream(std::istream* aStream, std::unique_ptr<TJSONObject>& aTargetJsonObject) {
+bool TPersistUtils::Json_LoadFromStream(std::istream* aStream,
+                                        std::unique_ptr<TJSONObject>& aTargetJsonObject) {
   aTargetJsonObject.reset();
   if (aStream == nullptr) return false;
   aTargetJsonObject = _TryParseJsonObject(_LoadJsonString(aStream));
@@ -78,7 +90,8 @@ bool TPersistUtils::Json_LoadFromStream(std::istream* aStream, TJsonPersist* aJs
   return true;
 }
 
-bool TPersistUtils::Json_LoadFromFile(const std::filesystem::path& aFile, std::unique_ptr<TJSONObject>& aTargetJsonObject) {
+bool TPersistUtils::Json_LoadFromFile(const std::filesystem::path& aFile,
+                                      std::unique_ptr<TJSONObject>& aTargetJsonObject) {
   aTargetJsonObject.reset();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(aFile, ec)) return false;
@@ -105,8 +118,12 @@ bool TPersistUtils::Object_LoadFromJson(const TJSONObject* aSourceJsonObject, TI
   // The proxy only reads through the object; it is never changed while loading.
   TJsonObjectProxy& source = persist.SetRootObject(const_cast<TJSONObject&>(*aSourceJsonObject));
   switch (aInstanceBehavior) {
-    case TPersistInstanceBehavior::pibObject: source.SetInstanceValues(aTargetObject, aInstanceOptions); break;
-    case TPersistInstanceBehavior::pibList: source.SetListInstanceValues(aTargetObject, false); break;
+    case TPersistInstanceBehavior::pibObject:
+      source.SetInstanceValues(aTargetObject, aInstanceOptions);
+      break;
+    case TPersistInstanceBehavior::pibList:
+      source.SetListInstanceValues(aTargetObject, false);
+      break;
     case TPersistInstanceBehavior::pibObjectList:
       source.SetObjectListInstanceValues(aTargetObject, aInstanceOptions, false);
       break;

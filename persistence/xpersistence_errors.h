@@ -10,25 +10,25 @@
 namespace persistence::xPersistence {
 
 class EJsonPersistError : public EPersistenceError {
-public:
+ public:
   using EPersistenceError::EPersistenceError;
 };
 
 // A text that cannot be converted to the value a member needs (a GUID text of the wrong form).
 class EConvertError : public EJsonPersistError {
-public:
+ public:
   using EJsonPersistError::EJsonPersistError;
 };
 
 // A container longer than kMaxInflatedJsonBytes, or compressed data that would inflate beyond it.
 class EJsonContainerTooLarge : public EJsonPersistError {
-public:
+ public:
   using EJsonPersistError::EJsonPersistError;
 };
 
 // A file that could not be created, written or put in place; the previous file is left as it was.
 class EFileCreateError : public EJsonPersistError {
-public:
+ public:
   using EJsonPersistError::EJsonPersistError;
 };
 

@@ -27,20 +27,20 @@ inline const std::string kImageDataMember = "ImageData";
 
 template <PersistableGraphic Graphic>
 class TImageInterceptor : public TInstanceInterceptor {
-public:
+ public:
   using TInstanceInterceptor::TInstanceInterceptor;
 
-  void AddInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TInstance aInstance, const TFieldInfo*,
-                        TPersistInstanceOptions) override {
+  void AddInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TInstance aInstance,
+                        const TFieldInfo*, TPersistInstanceOptions) override {
     const Graphic* graphic = GraphicOf(aInstance);
     if (graphic == nullptr) return;
     std::istringstream data(std::string(graphic->SaveToBytes()));
-    aParent.AddObject(aName).AddJsonValue(kImageDataMember,
-                                          std::make_unique<TJSONString>(TPersistUtils::Stream_SaveToBase64String(&data)));
+    aParent.AddObject(aName).AddJsonValue(
+        kImageDataMember, std::make_unique<TJSONString>(TPersistUtils::Stream_SaveToBase64String(&data)));
   }
 
-  void SetInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TInstance aInstance, const TFieldInfo*,
-                        TPersistInstanceOptions) override {
+  void SetInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TInstance aInstance,
+                        const TFieldInfo*, TPersistInstanceOptions) override {
     Graphic* graphic = GraphicOf(aInstance);
     TJsonObjectProxy* source = aParent.GetObject(aName);
     if (graphic == nullptr || source == nullptr) return;
@@ -51,7 +51,7 @@ public:
     graphic->LoadFromBytes(data.str());
   }
 
-private:
+ private:
   static Graphic* GraphicOf(TInstance aInstance) {
     if (!aInstance) return nullptr;
     return static_cast<Graphic*>(aInstance.Class->Upcast(aInstance.Self, ClassInfoOf<Graphic>()));

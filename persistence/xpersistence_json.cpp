@@ -19,8 +19,8 @@ std::string FloatToJsonText(double aValue) {
   // Round to 15 significant digits first: the exponent that decides the layout is the rounded one
   // (999999999999999.9 becomes 1E15).
   char buffer[64];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::scientific, kSignificantDigits - 1);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::scientific,
+                                       kSignificantDigits - 1);
   if (ec != std::errc()) return "0";
   std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   const bool negative = text.front() == '-';

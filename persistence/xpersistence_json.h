@@ -16,7 +16,7 @@ namespace persistence::xPersistence {
 enum class TJSONKind : std::uint8_t { Object, Array, String, Number, True, False, Null };
 
 class TJSONValue {
-public:
+ public:
   virtual ~TJSONValue() = default;
   virtual TJSONKind Kind() const = 0;
   virtual std::unique_ptr<TJSONValue> Clone() const = 0;
@@ -28,27 +28,27 @@ public:
   bool IsBoolean() const { return Kind() == TJSONKind::True || Kind() == TJSONKind::False; }
   bool IsNull() const { return Kind() == TJSONKind::Null; }
 
-protected:
+ protected:
   TJSONValue() = default;
   TJSONValue(const TJSONValue&) = default;
   TJSONValue& operator=(const TJSONValue&) = default;
 };
 
 class TJSONString final : public TJSONValue {
-public:
+ public:
   explicit TJSONString(std::string aValue) : FValue(std::move(aValue)) {}
   TJSONKind Kind() const override { return TJSONKind::String; }
   std::unique_ptr<TJSONValue> Clone() const override { return std::make_unique<TJSONString>(*this); }
   // UTF-8 text, unescaped.
   const std::string& Value() const { return FValue; }
 
-private:
+ private:
   std::string FValue;
 };
 
 // A number holds its JSON text; the writers print that text unchanged.
 class TJSONNumber final : public TJSONValue {
-public:
+ public:
   // Decimal text of an integer.
   static std::unique_ptr<TJSONNumber> FromInt64(std::int64_t aValue);
   static std::unique_ptr<TJSONNumber> FromUInt64(std::uint64_t aValue);
@@ -69,7 +69,7 @@ public:
   // zero; nullopt when the value does not fit.
   std::optional<std::int64_t> AsInt64() const;
 
-private:
+ private:
   explicit TJSONNumber(std::string aText) : FText(std::move(aText)) {}
   std::string FText;
 };
@@ -78,24 +78,24 @@ private:
 std::string FloatToJsonText(double aValue);
 
 class TJSONBool final : public TJSONValue {
-public:
+ public:
   explicit TJSONBool(bool aValue) : FValue(aValue) {}
   TJSONKind Kind() const override { return FValue ? TJSONKind::True : TJSONKind::False; }
   std::unique_ptr<TJSONValue> Clone() const override { return std::make_unique<TJSONBool>(*this); }
   bool Value() const { return FValue; }
 
-private:
+ private:
   bool FValue;
 };
 
 class TJSONNull final : public TJSONValue {
-public:
+ public:
   TJSONKind Kind() const override { return TJSONKind::Null; }
   std::unique_ptr<TJSONValue> Clone() const override { return std::make_unique<TJSONNull>(); }
 };
 
 class TJSONArray final : public TJSONValue {
-public:
+ public:
   TJSONArray() = default;
   TJSONArray(const TJSONArray& aOther);
   TJSONArray& operator=(const TJSONArray&) = delete;
@@ -112,7 +112,7 @@ public:
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 
-private:
+ private:
   std::vector<std::unique_ptr<TJSONValue>> FItems;
 };
 
@@ -122,7 +122,7 @@ struct TJSONPair {
 };
 
 class TJSONObject final : public TJSONValue {
-public:
+ public:
   TJSONObject() = default;
   TJSONObject(const TJSONObject& aOther);
   TJSONObject& operator=(const TJSONObject&) = delete;
@@ -142,7 +142,7 @@ public:
   const TJSONValue* GetValue(std::string_view aName) const;
   TJSONValue* GetValue(std::string_view aName);
 
-private:
+ private:
   std::vector<TJSONPair> FPairs;
 };
 

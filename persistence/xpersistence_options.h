@@ -23,7 +23,8 @@ struct TPersistSaveOptions {
     return {static_cast<TPersistSaveCompressed>(aWord & 0xFF), static_cast<TPersistSaveOutput>(aWord >> 8)};
   }
   constexpr std::uint16_t AsWord() const {
-    return static_cast<std::uint16_t>(static_cast<unsigned>(Compression) | (static_cast<unsigned>(Text) << 8));
+    return static_cast<std::uint16_t>(static_cast<unsigned>(Compression) |
+                                      (static_cast<unsigned>(Text) << 8));
   }
 };
 
@@ -34,7 +35,10 @@ enum class TPersistInstanceData : std::uint8_t {
   pidProperties = 3,
   pidDeclaredProperties = 4
 };
-enum class TPersistInstanceNested : std::uint8_t { pinExcludeNestedInstances = 0, pinIncludedNestedInstances = 1 };
+enum class TPersistInstanceNested : std::uint8_t {
+  pinExcludeNestedInstances = 0,
+  pinIncludedNestedInstances = 1
+};
 enum class TPersistInstanceCreate : std::uint8_t { picNeverCreate = 0, picCreateIfNil = 1 };
 enum class TPersistInstanceTypeName : std::uint8_t {
   pitNeverSaveType = 0,
@@ -56,12 +60,14 @@ struct TPersistInstanceOptions {
   }
   // Byte 0 data, byte 1 nested, byte 2 create, byte 3 type name.
   static constexpr TPersistInstanceOptions FromWord(std::uint32_t aWord) {
-    return {static_cast<TPersistInstanceData>(aWord & 0xFF), static_cast<TPersistInstanceNested>((aWord >> 8) & 0xFF),
+    return {static_cast<TPersistInstanceData>(aWord & 0xFF),
+            static_cast<TPersistInstanceNested>((aWord >> 8) & 0xFF),
             static_cast<TPersistInstanceCreate>((aWord >> 16) & 0xFF),
             static_cast<TPersistInstanceTypeName>((aWord >> 24) & 0xFF)};
   }
   constexpr std::uint32_t AsWord() const {
-    return static_cast<std::uint32_t>(PersistInstanceData) | (static_cast<std::uint32_t>(PersistInstanceNested) << 8) |
+    return static_cast<std::uint32_t>(PersistInstanceData) |
+           (static_cast<std::uint32_t>(PersistInstanceNested) << 8) |
            (static_cast<std::uint32_t>(PersistInstanceCreate) << 16) |
            (static_cast<std::uint32_t>(PersistInstanceTypeName) << 24);
   }

@@ -17,7 +17,9 @@ std::string LowerCase(std::string_view aText) {
   return result;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && LowerCase(a) == LowerCase(b); }
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
+}
 
 // One member of an instance as the walk sees it: a field or a property.
 struct TMember {
@@ -48,7 +50,8 @@ std::vector<TMember> MembersOf(const TClassInfo& aClass, TPersistInstanceData aD
       for (const TPropertyInfo& property : aClass.DeclaredProperties())
         if (!aForLoading || property.IsWritable()) members.push_back({nullptr, &property});
       break;
-    case TPersistInstanceData::pidNone: break;
+    case TPersistInstanceData::pidNone:
+      break;
   }
   return members;
 }
@@ -71,7 +74,8 @@ TPersistInstanceOptions MemberOptions(const TAttributes* aAttributes, TPersistIn
 }
 
 // The PersistList (or, with aObjectList, PersistObjectList) attribute of the member or else the class.
-const PersistList* ListAttribute(const TAttributes* aMemberAttributes, const TClassInfo& aClass, bool aObjectList) {
+const PersistList* ListAttribute(const TAttributes* aMemberAttributes, const TClassInfo& aClass,
+                                 bool aObjectList) {
   auto find = [&](const TAttributes& attributes) -> const PersistList* {
     if (aObjectList) return FindAttribute<PersistObjectList>(attributes);
     return FindAttribute<PersistList>(attributes);
@@ -85,7 +89,7 @@ const PersistList* ListAttribute(const TAttributes* aMemberAttributes, const TCl
 
 // Destroys instances made during a load unless they were handed on.
 class TCreatedInstances {
-public:
+ public:
   ~TCreatedInstances() {
     for (TInstance instance : FItems)
       if (instance) instance.Class->Destroy(instance);
@@ -93,13 +97,14 @@ public:
   void Add(TInstance aInstance) { FItems.push_back(aInstance); }
   std::vector<TInstance> Release() { return std::exchange(FItems, {}); }
 
-private:
+ private:
   std::vector<TInstance> FItems;
 };
 
 }  // namespace
 
-// ---- TJsonPersist --------------------------------------------------------------------------------------------
+// ---- TJsonPersist
+// --------------------------------------------------------------------------------------------
 
 TJsonPersist::TJsonPersist() = default;
 
@@ -129,9 +134,13 @@ TJsonArrayProxy& TJsonPersist::CreateRootArray() {
   return TJsonArrayProxy::Create(observer, *this);
 }
 
-TJsonObjectProxy& TJsonPersist::SetRootObject(TJSONObject& aJsonObject) { return TJsonObjectProxy::Create(aJsonObject, *this); }
+TJsonObjectProxy& TJsonPersist::SetRootObject(TJSONObject& aJsonObject) {
+  return TJsonObjectProxy::Create(aJsonObject, *this);
+}
 
-TJsonArrayProxy& TJsonPersist::SetRootArray(TJSONArray& aJsonArray) { return TJsonArrayProxy::Create(aJsonArray, *this); }
+TJsonArrayProxy& TJsonPersist::SetRootArray(TJSONArray& aJsonArray) {
+  return TJsonArrayProxy::Create(aJsonArray, *this);
+}
 
 TJsonObjectProxy& TJsonPersist::AdoptRootObject(std::unique_ptr<TJSONObject> aJsonObject) {
   TJSONObject& observer = *aJsonObject;
@@ -145,9 +154,12 @@ void TJsonPersist::Flush() {
   fOwnedValues.clear();
 }
 
-void TJsonPersist::RegisterProxy(std::unique_ptr<TCustomJsonProxy> aProxy) { fOwnedProxies.push_back(std::move(aProxy)); }
+void TJsonPersist::RegisterProxy(std::unique_ptr<TCustomJsonProxy> aProxy) {
+  fOwnedProxies.push_back(std::move(aProxy));
+}
 
-void TJsonPersist::AddTypeMapping(TRegistries& aRegistries, const std::string& aOld, const std::string& aNew) {
+void TJsonPersist::AddTypeMapping(TRegistries& aRegistries, const std::string& aOld,
+                                  const std::string& aNew) {
   if (aOld.empty() || SameText(aOld, aNew)) return;
   aRegistries.TypeMap[aOld] = aNew;
 }
@@ -155,20 +167,29 @@ void TJsonPersist::AddTypeMapping(TRegistries& aRegistries, const std::string& a
 void TJsonPersist::Register_RecordInterceptor(const TTypeInfo& aType, TRecordInterceptorClass aInterceptor) {
   if (aInterceptor) fOwn.RecordInterceptors[aType.QualifiedName()] = aInterceptor;
 }
-void TJsonPersist::Register_InstanceInterceptor(const TTypeInfo& aClass, TInstanceInterceptorClass aInterceptor) {
+void TJsonPersist::Register_InstanceInterceptor(const TTypeInfo& aClass,
+                                                TInstanceInterceptorClass aInterceptor) {
   if (aInterceptor) fOwn.InstanceInterceptors[aClass.QualifiedName()] = aInterceptor;
 }
-void TJsonPersist::Register_TypeMapping(const std::string& aOld, const std::string& aNew) { AddTypeMapping(fOwn, aOld, aNew); }
-void TJsonPersist::Unregister_RecordInterceptor(const TTypeInfo& aType) { fOwn.RecordInterceptors.erase(aType.QualifiedName()); }
+void TJsonPersist::Register_TypeMapping(const std::string& aOld, const std::string& aNew) {
+  AddTypeMapping(fOwn, aOld, aNew);
+}
+void TJsonPersist::Unregister_RecordInterceptor(const TTypeInfo& aType) {
+  fOwn.RecordInterceptors.erase(aType.QualifiedName());
+}
 void TJsonPersist::Unregister_InstanceInterceptor(const TTypeInfo& aClass) {
   fOwn.InstanceInterceptors.erase(aClass.QualifiedName());
 }
-void TJsonPersist::Unregister_TypeMapping(const std::string& aOld) { fOwn.TypeMap.erase(aOld); }
+void TJsonPersist::Unregister_TypeMapping(const std::string& aOld) {
+  fOwn.TypeMap.erase(aOld);
+}
 
-void TJsonPersist::Register_Global_RecordInterceptor(const TTypeInfo& aType, TRecordInterceptorClass aInterceptor) {
+void TJsonPersist::Register_Global_RecordInterceptor(const TTypeInfo& aType,
+                                                     TRecordInterceptorClass aInterceptor) {
   if (aInterceptor) Global().RecordInterceptors[aType.QualifiedName()] = aInterceptor;
 }
-void TJsonPersist::Register_Global_InstanceInterceptor(const TTypeInfo& aClass, TInstanceInterceptorClass aInterceptor) {
+void TJsonPersist::Register_Global_InstanceInterceptor(const TTypeInfo& aClass,
+                                                       TInstanceInterceptorClass aInterceptor) {
   if (aInterceptor) Global().InstanceInterceptors[aClass.QualifiedName()] = aInterceptor;
 }
 void TJsonPersist::Register_Global_TypeMapping(const std::string& aOld, const std::string& aNew) {
@@ -180,7 +201,9 @@ void TJsonPersist::Unregister_Global_RecordInterceptor(const TTypeInfo& aType) {
 void TJsonPersist::Unregister_Global_InstanceInterceptor(const TTypeInfo& aClass) {
   Global().InstanceInterceptors.erase(aClass.QualifiedName());
 }
-void TJsonPersist::Unregister_Global_TypeMapping(const std::string& aOld) { Global().TypeMap.erase(aOld); }
+void TJsonPersist::Unregister_Global_TypeMapping(const std::string& aOld) {
+  Global().TypeMap.erase(aOld);
+}
 
 void TJsonPersist::Register_Global_EnumerationMapping(const TEnumInfo& aTypeInfo, const std::string& aOldName,
                                                       int aNewValue) {
@@ -190,7 +213,8 @@ void TJsonPersist::Register_Global_EnumerationMapping(const TEnumInfo& aTypeInfo
   Global().EnumerationMap[TEnumerationKey{&aTypeInfo, LowerCase(aOldName), -1}] = current;
 }
 
-void TJsonPersist::Unregister_Global_EnumerationMapping(const TEnumInfo& aTypeInfo, const std::string& aOldName) {
+void TJsonPersist::Unregister_Global_EnumerationMapping(const TEnumInfo& aTypeInfo,
+                                                        const std::string& aOldName) {
   Global().EnumerationMap.erase(TEnumerationKey{&aTypeInfo, LowerCase(aOldName), -1});
 }
 
@@ -202,7 +226,8 @@ TRecordInterceptorClass TJsonPersist::FindRecordInterceptor(const TTypeInfo& aTy
   const std::string& name = aType.QualifiedName();
   if (auto it = fOwn.RecordInterceptors.find(name); it != fOwn.RecordInterceptors.end()) return it->second;
   const TRegistries& global = Global();
-  if (auto it = global.RecordInterceptors.find(name); it != global.RecordInterceptors.end()) return it->second;
+  if (auto it = global.RecordInterceptors.find(name); it != global.RecordInterceptors.end())
+    return it->second;
   return nullptr;
 }
 
@@ -216,8 +241,10 @@ TInstanceInterceptorClass TJsonPersist::FindInstanceInterceptor(const TClassInfo
   const TRegistries& global = Global();
   for (const TClassInfo* c = &aClass; c != nullptr; c = c->Parent()) {
     const std::string& name = c->QualifiedName();
-    if (auto it = fOwn.InstanceInterceptors.find(name); it != fOwn.InstanceInterceptors.end()) return it->second;
-    if (auto it = global.InstanceInterceptors.find(name); it != global.InstanceInterceptors.end()) return it->second;
+    if (auto it = fOwn.InstanceInterceptors.find(name); it != fOwn.InstanceInterceptors.end())
+      return it->second;
+    if (auto it = global.InstanceInterceptors.find(name); it != global.InstanceInterceptors.end())
+      return it->second;
   }
   return nullptr;
 }
@@ -229,7 +256,8 @@ std::string TJsonPersist::MapTypeName(const std::string& aQualifiedName) const {
   return aQualifiedName;
 }
 
-std::optional<std::string> TJsonPersist::MapEnumerationName(const TEnumInfo& aTypeInfo, const std::string& aName) const {
+std::optional<std::string> TJsonPersist::MapEnumerationName(const TEnumInfo& aTypeInfo,
+                                                            const std::string& aName) const {
   const TEnumerationKey key{&aTypeInfo, LowerCase(aName), -1};
   if (auto it = fOwn.EnumerationMap.find(key); it != fOwn.EnumerationMap.end()) return it->second;
   const TRegistries& global = Global();
@@ -237,7 +265,8 @@ std::optional<std::string> TJsonPersist::MapEnumerationName(const TEnumInfo& aTy
   return std::nullopt;
 }
 
-std::optional<std::string> TJsonPersist::MapEnumerationValue(const TEnumInfo& aTypeInfo, std::int64_t aValue) const {
+std::optional<std::string> TJsonPersist::MapEnumerationValue(const TEnumInfo& aTypeInfo,
+                                                             std::int64_t aValue) const {
   const TRegistries& global = Global();
   if (fOwn.EnumerationMap.empty() && global.EnumerationMap.empty()) return std::nullopt;
   const TEnumerationKey key{&aTypeInfo, std::string(), aValue};
@@ -297,7 +326,8 @@ std::pair<std::string, const TJSONValue*> TJsonObjectProxy::GetJsonPair(std::siz
 
 bool TJsonObjectProxy::GetValue(std::string_view aName, const TTypeInfo& aType, void* aValue) const {
   const TJSONValue* value = fJsonObject.GetValue(aName);
-  if (value == nullptr || JsonToValue(fJsonPersist, value, aType, aValue, nullptr) != TJsonToValueResult::Stored)
+  if (value == nullptr ||
+      JsonToValue(fJsonPersist, value, aType, aValue, nullptr) != TJsonToValueResult::Stored)
     SetZeroValue(aType, aValue);
   return value != nullptr;
 }
@@ -305,9 +335,11 @@ bool TJsonObjectProxy::GetValue(std::string_view aName, const TTypeInfo& aType, 
 const TClassInfo* TJsonObjectProxy::GetTypeName(const TClassInfo* aFallbackValue) const {
   const TJSONValue* value = fJsonObject.GetValue(kTypeMember);
   if (value == nullptr || !value->IsString()) return aFallbackValue;
-  const TClassInfo* found = FindClass(fJsonPersist.MapTypeName(static_cast<const TJSONString&>(*value).Value()));
+  const TClassInfo* found =
+      FindClass(fJsonPersist.MapTypeName(static_cast<const TJSONString&>(*value).Value()));
   // A file may name any class; only the declared class or a descendant of it can take the member.
-  if (found == nullptr || (aFallbackValue != nullptr && !found->InheritsFrom(*aFallbackValue))) return aFallbackValue;
+  if (found == nullptr || (aFallbackValue != nullptr && !found->InheritsFrom(*aFallbackValue)))
+    return aFallbackValue;
   return found;
 }
 
@@ -336,7 +368,8 @@ void TJsonObjectProxy::AddTypeName(const TClassInfo& aClass) {
 
 bool TJsonArrayProxy::GetValue(std::size_t aIndex, const TTypeInfo& aType, void* aValue) const {
   const TJSONValue* value = fJsonArray.Items(aIndex);
-  if (value == nullptr || JsonToValue(fJsonPersist, value, aType, aValue, nullptr) != TJsonToValueResult::Stored)
+  if (value == nullptr ||
+      JsonToValue(fJsonPersist, value, aType, aValue, nullptr) != TJsonToValueResult::Stored)
     SetZeroValue(aType, aValue);
   return value != nullptr;
 }
@@ -349,11 +382,14 @@ std::vector<TJsonObjectProxy*> TJsonArrayProxy::GetObjects() const {
   return result;
 }
 
-void TJsonArrayProxy::AddValue(const TTypeInfo& aType, const void* aValue, const TFieldInfo* aFieldOrProperty) {
+void TJsonArrayProxy::AddValue(const TTypeInfo& aType, const void* aValue,
+                               const TFieldInfo* aFieldOrProperty) {
   fJsonArray.Add(ValueToJson(fJsonPersist, aType, aValue, aFieldOrProperty));
 }
 
-void TJsonArrayProxy::AddJsonValue(std::unique_ptr<TJSONValue> aValue) { fJsonArray.Add(std::move(aValue)); }
+void TJsonArrayProxy::AddJsonValue(std::unique_ptr<TJSONValue> aValue) {
+  fJsonArray.Add(std::move(aValue));
+}
 
 TJsonObjectProxy& TJsonArrayProxy::AddObject() {
   auto* object = static_cast<TJSONObject*>(fJsonArray.Add(std::make_unique<TJSONObject>()));
@@ -407,7 +443,8 @@ void TJsonObjectProxy::AddInstanceValues(TInstance aInstance, TPersistInstanceOp
 }
 
 void TJsonObjectProxy::AddNestedInstance(const std::string& aName, TInstance aInstance,
-                                         TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty) {
+                                         TPersistInstanceOptions aInstanceOptions,
+                                         const TFieldInfo* aFieldOrProperty) {
   const TAttributes* memberAttributes = aFieldOrProperty ? &aFieldOrProperty->Attributes : nullptr;
   const TPersistInstanceOptions options = MemberOptions(memberAttributes, aInstanceOptions);
   if (const TInstanceInterceptorClass interceptorClass =
@@ -426,7 +463,8 @@ void TJsonObjectProxy::AddNestedInstance(const std::string& aName, TInstance aIn
   }
   if (options.PersistInstanceData == TPersistInstanceData::pidNone) return;
   TJsonObjectProxy& nested = AddObject(aName);
-  if (options.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType) nested.AddTypeName(*aInstance.Class);
+  if (options.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType)
+    nested.AddTypeName(*aInstance.Class);
   nested.AddInstanceValues(aInstance, options);
 }
 
@@ -442,7 +480,8 @@ void TJsonObjectProxy::AddListInstanceValues(TInstance aInstance) {
   for (std::size_t i = 0; i < count; ++i) items.AddValue(*info.ItemType, info.Access->ItemAddress(list, i));
 }
 
-void TJsonObjectProxy::AddObjectListInstanceValues(TInstance aInstance, TPersistInstanceOptions aInstanceOptions) {
+void TJsonObjectProxy::AddObjectListInstanceValues(TInstance aInstance,
+                                                   TPersistInstanceOptions aInstanceOptions) {
   TJsonArrayProxy& items = AddArray(kItemsMember);
   if (!aInstance) return;
   const TClassInfo* listClass = nullptr;
@@ -470,7 +509,8 @@ void TJsonObjectProxy::AddObjectListInstanceValues(TInstance aInstance, TPersist
   }
 }
 
-// ---- loading objects ---------------------------------------------------------------------------------------
+// ---- loading objects
+// ---------------------------------------------------------------------------------------
 
 void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOptions aInstanceOptions) {
   if (!aInstance) return;
@@ -482,14 +522,16 @@ void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOp
     const TJSONValue* json = fJsonObject.GetValue(name);
     if (member.Property != nullptr) {
       const TTypeInfo& type = member.Type();
-      if (json == nullptr || type.Kind() == TTypeKind::tkObject || type.Kind() == TTypeKind::tkClass) continue;
+      if (json == nullptr || type.Kind() == TTypeKind::tkObject || type.Kind() == TTypeKind::tkClass)
+        continue;
       void* value = type.NewValue();
       if (value == nullptr) continue;
       try {
         member.Property->Get(member.Property->Access, self, value);
         const TJsonToValueResult result = JsonToValue(fJsonPersist, json, type, value, nullptr);
         if (result == TJsonToValueResult::Empty) SetZeroValue(type, value);
-        if (result != TJsonToValueResult::Unchanged) member.Property->Set(member.Property->Access, self, value);
+        if (result != TJsonToValueResult::Unchanged)
+          member.Property->Set(member.Property->Access, self, value);
       } catch (...) {
         type.DeleteValue(value);
         throw;
@@ -512,8 +554,8 @@ void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOp
     TInstance nested = holder.Get(address);
     if (!nested && aInstanceOptions.PersistInstanceCreate == TPersistInstanceCreate::picCreateIfNil &&
         holder.CanAssign() && json != nullptr && json->IsObject()) {
-      TJsonObjectProxy& source = TJsonObjectProxy::Create(*const_cast<TJSONObject*>(static_cast<const TJSONObject*>(json)),
-                                                          fJsonPersist);
+      TJsonObjectProxy& source = TJsonObjectProxy::Create(
+          *const_cast<TJSONObject*>(static_cast<const TJSONObject*>(json)), fJsonPersist);
       const TClassInfo* type = source.GetTypeName(&holder.DeclaredClass());
       if (type != nullptr && type->CanCreate()) {
         const TInstance created = type->Create();
@@ -525,7 +567,8 @@ void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOp
 }
 
 void TJsonObjectProxy::SetNestedInstance(const std::string& aName, TInstance aInstance,
-                                         TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty) {
+                                         TPersistInstanceOptions aInstanceOptions,
+                                         const TFieldInfo* aFieldOrProperty) {
   const TAttributes* memberAttributes = aFieldOrProperty ? &aFieldOrProperty->Attributes : nullptr;
   const TPersistInstanceOptions options = MemberOptions(memberAttributes, aInstanceOptions);
   if (const TInstanceInterceptorClass interceptorClass =
@@ -535,7 +578,8 @@ void TJsonObjectProxy::SetNestedInstance(const std::string& aName, TInstance aIn
     return;
   }
   if (const PersistList* list = ListAttribute(memberAttributes, *aInstance.Class, false)) {
-    if (TJsonObjectProxy* source = GetObject(aName)) source->SetListInstanceValues(aInstance, list->ClearBeforeLoad());
+    if (TJsonObjectProxy* source = GetObject(aName))
+      source->SetListInstanceValues(aInstance, list->ClearBeforeLoad());
     return;
   }
   if (const PersistList* list = ListAttribute(memberAttributes, *aInstance.Class, true)) {
@@ -563,12 +607,14 @@ void TJsonObjectProxy::SetListInstanceValues(TInstance aInstance, bool aClearLis
   info.Access->Resize(list, array.Count());
   for (std::size_t i = 0; i < array.Count(); ++i) {
     void* item = info.Access->ItemAddress(list, i);
-    if (JsonToValue(fJsonPersist, array.Items(i), *info.ItemType, item, nullptr) != TJsonToValueResult::Stored)
+    if (JsonToValue(fJsonPersist, array.Items(i), *info.ItemType, item, nullptr) !=
+        TJsonToValueResult::Stored)
       SetZeroValue(*info.ItemType, item);
   }
 }
 
-void TJsonObjectProxy::SetObjectListInstanceValues(TInstance aInstance, TPersistInstanceOptions aInstanceOptions,
+void TJsonObjectProxy::SetObjectListInstanceValues(TInstance aInstance,
+                                                   TPersistInstanceOptions aInstanceOptions,
                                                    bool aClearListBeforeLoad) {
   if (!aInstance) return;
   const TClassInfo* listClass = nullptr;

@@ -27,19 +27,19 @@ class TJsonObjectProxy;
 class TJsonArrayProxy;
 
 class TCustomJsonProxy {
-public:
+ public:
   virtual ~TCustomJsonProxy() = default;
   TCustomJsonProxy(const TCustomJsonProxy&) = delete;
   TCustomJsonProxy& operator=(const TCustomJsonProxy&) = delete;
   TJsonPersist& JsonPersist() const { return fJsonPersist; }
 
-protected:
+ protected:
   explicit TCustomJsonProxy(TJsonPersist& aOwner) : fJsonPersist(aOwner) {}
   TJsonPersist& fJsonPersist;
 };
 
 class TJsonPersist {
-public:
+ public:
   // Information on a list class: valid when its description supplies the list operations.
   struct TListInfo {
     bool Valid = false;
@@ -75,8 +75,10 @@ public:
 
   // The same on the process-wide registries (start-up code only).
   static void Register_Global_RecordInterceptor(const TTypeInfo& aType, TRecordInterceptorClass aInterceptor);
-  static void Register_Global_InstanceInterceptor(const TTypeInfo& aClass, TInstanceInterceptorClass aInterceptor);
-  static void Register_Global_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
+  static void Register_Global_InstanceInterceptor(const TTypeInfo& aClass,
+                                                  TInstanceInterceptorClass aInterceptor);
+  static void Register_Global_TypeMapping(const std::string& aOldQualifiedName,
+                                          const std::string& aNewQualifiedName);
   static void Unregister_Global_RecordInterceptor(const TTypeInfo& aType);
   static void Unregister_Global_InstanceInterceptor(const TTypeInfo& aClass);
   static void Unregister_Global_TypeMapping(const std::string& aOldQualifiedName);
@@ -87,8 +89,10 @@ public:
   static void Unregister_Global_EnumerationMapping(const TEnumInfo& aTypeInfo, const std::string& aOldName);
 
   // ---- used by the proxies and interceptors ----
-  TRecordInterceptorClass FindRecordInterceptor(const TTypeInfo& aType, const TFieldInfo* aFieldOrProperty) const;
-  TInstanceInterceptorClass FindInstanceInterceptor(const TClassInfo& aClass, const TFieldInfo* aFieldOrProperty) const;
+  TRecordInterceptorClass FindRecordInterceptor(const TTypeInfo& aType,
+                                                const TFieldInfo* aFieldOrProperty) const;
+  TInstanceInterceptorClass FindInstanceInterceptor(const TClassInfo& aClass,
+                                                    const TFieldInfo* aFieldOrProperty) const;
   // The mapped name (this instance's map, then the process-wide one), or the name itself.
   std::string MapTypeName(const std::string& aQualifiedName) const;
   // The current name an old enumeration name reads as, if one is registered.
@@ -97,10 +101,10 @@ public:
   const TListInfo& GetListInfo(const TClassInfo& aClass);
   void RegisterProxy(std::unique_ptr<TCustomJsonProxy> aProxy);
 
-private:
+ private:
   struct TEnumerationKey {
     const TEnumInfo* TypeInfo;
-    std::string OldName;  // folded to lower case; empty for a renamed number
+    std::string OldName;    // folded to lower case; empty for a renamed number
     std::int64_t OldValue;  // -1 for a renamed name
     friend bool operator<(const TEnumerationKey& a, const TEnumerationKey& b) {
       if (a.TypeInfo != b.TypeInfo) return std::less<const TEnumInfo*>()(a.TypeInfo, b.TypeInfo);
@@ -124,7 +128,7 @@ private:
 };
 
 class TJsonObjectProxy final : public TCustomJsonProxy {
-public:
+ public:
   // Proxies are made through their owner (TJsonPersist::CreateRootObject, AddObject, GetObject, …).
   static TJsonObjectProxy& Create(TJSONObject& aJsonObject, TJsonPersist& aOwner);
 
@@ -157,7 +161,9 @@ public:
   // otherwise aFallbackValue (which may be null: then any registered class is returned).
   const TClassInfo* GetTypeName(const TClassInfo* aFallbackValue) const;
   // The same: a class description serves both as the type and as the class.
-  const TClassInfo* GetTypeAsClass(const TClassInfo* aFallbackValue) const { return GetTypeName(aFallbackValue); }
+  const TClassInfo* GetTypeAsClass(const TClassInfo* aFallbackValue) const {
+    return GetTypeName(aFallbackValue);
+  }
 
   // ---- writing ----
   // Adds the converted value; nothing when the conversion gives nothing (objects, pointers).
@@ -181,18 +187,19 @@ public:
   void SetObjectListInstanceValues(TInstance aInstance, TPersistInstanceOptions aInstanceOptions,
                                    bool aClearListBeforeLoad);
 
-  TJsonObjectProxy(TJSONObject& aJsonObject, TJsonPersist& aOwner) : TCustomJsonProxy(aOwner), fJsonObject(aJsonObject) {}
+  TJsonObjectProxy(TJSONObject& aJsonObject, TJsonPersist& aOwner)
+      : TCustomJsonProxy(aOwner), fJsonObject(aJsonObject) {}
 
-private:
-  void AddNestedInstance(const std::string& aName, TInstance aInstance, TPersistInstanceOptions aInstanceOptions,
-                         const TFieldInfo* aFieldOrProperty);
-  void SetNestedInstance(const std::string& aName, TInstance aInstance, TPersistInstanceOptions aInstanceOptions,
-                         const TFieldInfo* aFieldOrProperty);
+ private:
+  void AddNestedInstance(const std::string& aName, TInstance aInstance,
+                         TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty);
+  void SetNestedInstance(const std::string& aName, TInstance aInstance,
+                         TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty);
   TJSONObject& fJsonObject;
 };
 
 class TJsonArrayProxy final : public TCustomJsonProxy {
-public:
+ public:
   static TJsonArrayProxy& Create(TJSONArray& aJsonArray, TJsonPersist& aOwner);
 
   TJSONArray& JsonArray() const { return fJsonArray; }
@@ -221,17 +228,18 @@ public:
   TJsonObjectProxy& AddObject();
   TJsonArrayProxy& AddArray();
 
-  TJsonArrayProxy(TJSONArray& aJsonArray, TJsonPersist& aOwner) : TCustomJsonProxy(aOwner), fJsonArray(aJsonArray) {}
+  TJsonArrayProxy(TJSONArray& aJsonArray, TJsonPersist& aOwner)
+      : TCustomJsonProxy(aOwner), fJsonArray(aJsonArray) {}
 
-private:
+ private:
   TJSONArray& fJsonArray;
 };
 
 // ---- value conversions (shared with interceptors) ----------------------------------------------------
 
 // The JSON of a value of aType at aValue; null when the type converts to nothing.
-std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeInfo& aType, const void* aValue,
-                                        const TFieldInfo* aFieldOrProperty);
+std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeInfo& aType,
+                                        const void* aValue, const TFieldInfo* aFieldOrProperty);
 
 enum class TJsonToValueResult {
   Stored,     // the converted value is in the target

@@ -11,15 +11,32 @@ std::string EscapeJsonString(const std::string& aValue) {
   result.reserve(aValue.size() + 8);
   for (char c : aValue) {
     switch (c) {
-      case '\\': result += "\\\\"; break;
-      case '"': result += "\\\""; break;
-      case '/': result += "\\/"; break;
-      case '\b': result += "\\b"; break;
-      case '\f': result += "\\f"; break;
-      case '\n': result += "\\n"; break;
-      case '\r': result += "\\r"; break;
-      case '\t': result += "\\t"; break;
-      default: result.push_back(c);
+      case '\\':
+        result += "\\\\";
+        break;
+      case '"':
+        result += "\\\"";
+        break;
+      case '/':
+        result += "\\/";
+        break;
+      case '\b':
+        result += "\\b";
+        break;
+      case '\f':
+        result += "\\f";
+        break;
+      case '\n':
+        result += "\\n";
+        break;
+      case '\r':
+        result += "\\r";
+        break;
+      case '\t':
+        result += "\\t";
+        break;
+      default:
+        result.push_back(c);
     }
   }
   return result;
@@ -34,12 +51,21 @@ void AppendScalar(std::string& aBuilder, const TJSONValue& aValue) {
       aBuilder += EscapeJsonString(static_cast<const TJSONString&>(aValue).Value());
       aBuilder.push_back('"');
       break;
-    case TJSONKind::Number: aBuilder += static_cast<const TJSONNumber&>(aValue).Text(); break;
-    case TJSONKind::True: aBuilder += "true"; break;
-    case TJSONKind::False: aBuilder += "false"; break;
-    case TJSONKind::Null: aBuilder += "null"; break;
+    case TJSONKind::Number:
+      aBuilder += static_cast<const TJSONNumber&>(aValue).Text();
+      break;
+    case TJSONKind::True:
+      aBuilder += "true";
+      break;
+    case TJSONKind::False:
+      aBuilder += "false";
+      break;
+    case TJSONKind::Null:
+      aBuilder += "null";
+      break;
     case TJSONKind::Object:
-    case TJSONKind::Array: break;
+    case TJSONKind::Array:
+      break;
   }
 }
 
@@ -131,7 +157,8 @@ void TJsonCompactPrinter::WriteValue(const TJSONValue& aValue) {
 }
 
 std::string JsonObjectToText(const TJSONObject* aJsonObject, bool aPrettyPrint) {
-  return aPrettyPrint ? TJsonPrettyPrinter(aJsonObject).ToString() : TJsonCompactPrinter(aJsonObject).ToString();
+  return aPrettyPrint ? TJsonPrettyPrinter(aJsonObject).ToString()
+                      : TJsonCompactPrinter(aJsonObject).ToString();
 }
 
 }  // namespace persistence::xPersistence

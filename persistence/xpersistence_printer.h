@@ -16,14 +16,14 @@ namespace persistence::xPersistence {
 std::string EscapeJsonString(const std::string& aValue);
 
 class TJsonPrettyPrinter {
-public:
+ public:
   // aJsonValue is observed, not owned; it may be null.
   explicit TJsonPrettyPrinter(const TJSONValue* aJsonValue) : fJsonValue(aJsonValue) {}
   static TJsonPrettyPrinter Create(const TJSONValue* aJsonValue) { return TJsonPrettyPrinter(aJsonValue); }
   // The indented text; an empty text when the value is null.
   std::string ToString();
 
-private:
+ private:
   void WriteValue(const TJSONValue& aValue);
   const TJSONValue* fJsonValue;
   std::string fStringBuilder;
@@ -31,13 +31,13 @@ private:
 };
 
 class TJsonCompactPrinter {
-public:
+ public:
   explicit TJsonCompactPrinter(const TJSONValue* aJsonValue) : fJsonValue(aJsonValue) {}
   static TJsonCompactPrinter Create(const TJSONValue* aJsonValue) { return TJsonCompactPrinter(aJsonValue); }
   // The compact text; an empty text when the value is null.
   std::string ToString();
 
-private:
+ private:
   void WriteValue(const TJSONValue& aValue);
   const TJSONValue* fJsonValue;
   std::string fStringBuilder;

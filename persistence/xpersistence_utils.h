@@ -39,30 +39,33 @@ class TPersistUtils {
     return true;
   }
 
-public:
+ public:
   TPersistUtils() = delete;
 
   // ---- saving objects ----
   // Fills the caller's object (nothing for null): pibObject the members, pibList / pibObjectList "@Items".
   static void Object_ToJson(TInstance aSourceObject, TJSONObject* aTargetJsonObject,
-                            TPersistInstanceOptions aInstanceOptions, TPersistInstanceBehavior aInstanceBehavior);
+                            TPersistInstanceOptions aInstanceOptions,
+                            TPersistInstanceBehavior aInstanceBehavior);
   // The same as compact text (psoCompact), indented text (psoPrettyPrint) or an empty text; Compression
   // is not used.
-  static std::string Object_ToJson(TInstance aSourceObject, TPersistInstanceOptions aInstanceOptions,
-                                   TPersistSaveOptions aSaveOptions,
-                                   TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
-  static void Object_SaveToStream(TInstance aSourceObject, std::ostream* aStream,
-                                  TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
-                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static std::string Object_ToJson(
+      TInstance aSourceObject, TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static void Object_SaveToStream(
+      TInstance aSourceObject, std::ostream* aStream, TPersistInstanceOptions aInstanceOptions,
+      TPersistSaveOptions aSaveOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
   // Creates the missing folders and replaces the file by way of a temporary file (EFileCreateError).
-  static void Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
-                                TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions,
-                                TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static void Object_SaveToFile(
+      TInstance aSourceObject, const std::filesystem::path& aFile, TPersistInstanceOptions aInstanceOptions,
+      TPersistSaveOptions aSaveOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
   // A proxy's object; nothing for a null proxy.
   static void Json_SaveToStream(const TJsonObjectProxy* aSourceJsonObjectProxy, std::ostream* aStream,
                                 TPersistSaveOptions aSaveOptions);
-  static void Json_SaveToFile(const TJsonObjectProxy* aSourceJsonObjectProxy, const std::filesystem::path& aFile,
-                              TPersistSaveOptions aSaveOptions);
+  static void Json_SaveToFile(const TJsonObjectProxy* aSourceJsonObjectProxy,
+                              const std::filesystem::path& aFile, TPersistSaveOptions aSaveOptions);
 
   // ---- loading ----
   // True and the parsed object when the container holds one JSON object; false and null otherwise.
@@ -71,24 +74,25 @@ public:
   static bool Json_LoadFromStream(std::istream* aStream, TJsonPersist* aJsonPersist,
                                   TJsonObjectProxy*& aTargetJsonObjectProxy);
   // False for a missing file.
-  static bool Json_LoadFromFile(const std::filesystem::path& aFile, std::unique_ptr<TJSONObject>& aTargetJsonObject);
+  static bool Json_LoadFromFile(const std::filesystem::path& aFile,
+                                std::unique_ptr<TJSONObject>& aTargetJsonObject);
   static bool Json_LoadFromFile(const std::filesystem::path& aFile, TJsonPersist* aJsonPersist,
                                 TJsonObjectProxy*& aTargetJsonObjectProxy);
   // False for a null JSON object; otherwise fills the object and returns true.
-  static bool Object_LoadFromJson(const TJSONObject* aSourceJsonObject, TInstance aTargetObject,
-                                  TPersistInstanceOptions aInstanceOptions,
-                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static bool Object_LoadFromJson(
+      const TJSONObject* aSourceJsonObject, TInstance aTargetObject, TPersistInstanceOptions aInstanceOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
   // Parses the text first; false when it is not one JSON object.
-  static bool Object_LoadFromJson(const std::string& aSourceJsonObject, TInstance aTargetObject,
-                                  TPersistInstanceOptions aInstanceOptions,
-                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
-  static bool Object_LoadFromStream(std::istream* aStream, TInstance aTargetObject,
-                                    TPersistInstanceOptions aInstanceOptions,
-                                    TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static bool Object_LoadFromJson(
+      const std::string& aSourceJsonObject, TInstance aTargetObject, TPersistInstanceOptions aInstanceOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static bool Object_LoadFromStream(
+      std::istream* aStream, TInstance aTargetObject, TPersistInstanceOptions aInstanceOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
   // False for a missing file.
-  static bool Object_LoadFromFile(const std::filesystem::path& aFile, TInstance aTargetObject,
-                                  TPersistInstanceOptions aInstanceOptions,
-                                  TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
+  static bool Object_LoadFromFile(
+      const std::filesystem::path& aFile, TInstance aTargetObject, TPersistInstanceOptions aInstanceOptions,
+      TPersistInstanceBehavior aInstanceBehavior = TPersistInstanceBehavior::pibObject);
 
   // ---- the container beneath ----
 
@@ -119,7 +123,8 @@ public:
   // The first member of the list (anything with a Name, such as the TFieldInfo or TPropertyInfo of a
   // class description) whose name equals aMethodName ignoring letter case, or null.
   template <class Members>
-  static const typename Members::value_type* GetMethod(const Members& aMethods, std::string_view aMethodName) {
+  static const typename Members::value_type* GetMethod(const Members& aMethods,
+                                                       std::string_view aMethodName) {
     for (const auto& method : aMethods)
       if (SameTextAscii(method.Name, aMethodName)) return &method;
     return nullptr;
@@ -130,7 +135,8 @@ public:
   static std::string Stream_SaveToBase64String(std::istream* aSourceStream);
   // Decodes the text, passing over everything outside the Base64 alphabet, and writes the bytes at the
   // target's position; false for a null target.
-  static bool Stream_LoadFromBase64String(const std::string& aSourceBase64String, std::ostream* aTargetStream);
+  static bool Stream_LoadFromBase64String(const std::string& aSourceBase64String,
+                                          std::ostream* aTargetStream);
 };
 
 }  // namespace persistence::xPersistence

@@ -26,7 +26,8 @@ std::string TwoDigits(int aValue) {
 // Reads a run of 1 to aMaxDigits decimal digits.
 bool ReadNumber(std::string_view& aText, int aMaxDigits, int& aValue) {
   std::size_t n = 0;
-  while (n < aText.size() && n < static_cast<std::size_t>(aMaxDigits) && aText[n] >= '0' && aText[n] <= '9') ++n;
+  while (n < aText.size() && n < static_cast<std::size_t>(aMaxDigits) && aText[n] >= '0' && aText[n] <= '9')
+    ++n;
   if (n == 0) return false;
   std::from_chars(aText.data(), aText.data() + n, aValue);
   aText.remove_prefix(n);
@@ -41,8 +42,8 @@ bool Expect(std::string_view& aText, char aChar) {
 
 std::optional<double> ParseDatePart(std::string_view& aText) {
   int year = 0, month = 0, day = 0;
-  if (!ReadNumber(aText, 4, year) || !Expect(aText, '-') || !ReadNumber(aText, 2, month) || !Expect(aText, '-') ||
-      !ReadNumber(aText, 2, day))
+  if (!ReadNumber(aText, 4, year) || !Expect(aText, '-') || !ReadNumber(aText, 2, month) ||
+      !Expect(aText, '-') || !ReadNumber(aText, 2, day))
     return std::nullopt;
   return EncodeDateTime(year, month, day);
 }
@@ -83,8 +84,8 @@ TJsonToValueResult JsonToSet(TJsonPersist& aJsonPersist, const TJSONValue& aSour
   return TJsonToValueResult::Stored;
 }
 
-TJsonToValueResult JsonToEnumeration(TJsonPersist& aJsonPersist, const TJSONValue& aSource, const TEnumInfo& aEnum,
-                                     void* aTarget) {
+TJsonToValueResult JsonToEnumeration(TJsonPersist& aJsonPersist, const TJSONValue& aSource,
+                                     const TEnumInfo& aEnum, void* aTarget) {
   int ordinal = -1;
   if (aSource.IsString()) {
     ordinal = EnumerationOrdinalOfName(aJsonPersist, aEnum, static_cast<const TJSONString&>(aSource).Value());
@@ -120,7 +121,8 @@ TJsonToValueResult JsonToFloat(const TJSONValue& aSource, const TFloatTypeInfo& 
   if (!value) return TJsonToValueResult::Unchanged;
   // A number the member cannot hold leaves it as it was: a Single beyond its range would become an
   // infinity (and the conversion is undefined), a date outside the years 1 to 9999 has no text.
-  if (flavour == TFloatFlavour::Single && std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max()))
+  if (flavour == TFloatFlavour::Single &&
+      std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max()))
     return TJsonToValueResult::Unchanged;
   if ((flavour == TFloatFlavour::Date || flavour == TFloatFlavour::DateTime) && !DecodeDateTime(*value))
     return TJsonToValueResult::Unchanged;
@@ -128,8 +130,8 @@ TJsonToValueResult JsonToFloat(const TJSONValue& aSource, const TFloatTypeInfo& 
   return TJsonToValueResult::Stored;
 }
 
-TJsonToValueResult JsonToArray(TJsonPersist& aJsonPersist, const TJSONValue& aSource, const TArrayInfo& aArray,
-                               void* aTarget) {
+TJsonToValueResult JsonToArray(TJsonPersist& aJsonPersist, const TJSONValue& aSource,
+                               const TArrayInfo& aArray, void* aTarget) {
   if (!aSource.IsArray()) return TJsonToValueResult::Empty;
   const auto& source = static_cast<const TJSONArray&>(aSource);
   const TTypeInfo& elementType = aArray.ElementType();
@@ -137,22 +139,26 @@ TJsonToValueResult JsonToArray(TJsonPersist& aJsonPersist, const TJSONValue& aSo
   if (!aArray.Resize(aTarget, count)) {
     // A fixed array keeps its length: the elements there are are filled, the rest set to zero.
     count = std::min(count, aArray.Count(aTarget));
-    for (std::size_t i = count; i < aArray.Count(aTarget); ++i) SetZeroValue(elementType, aArray.ElementAddress(aTarget, i));
+    for (std::size_t i = count; i < aArray.Count(aTarget); ++i)
+      SetZeroValue(elementType, aArray.ElementAddress(aTarget, i));
   }
   for (std::size_t i = 0; i < count; ++i) {
     void* element = aArray.ElementAddress(aTarget, i);
-    if (JsonToValue(aJsonPersist, source.Items(i), elementType, element, nullptr) != TJsonToValueResult::Stored)
+    if (JsonToValue(aJsonPersist, source.Items(i), elementType, element, nullptr) !=
+        TJsonToValueResult::Stored)
       SetZeroValue(elementType, element);
   }
   return TJsonToValueResult::Stored;
 }
 
-TJsonToValueResult JsonToRecord(TJsonPersist& aJsonPersist, const TJSONValue* aSource, const TRecordInfo& aRecord,
-                                void* aTarget, const TFieldInfo* aFieldOrProperty) {
-  if (const TRecordInterceptorClass interceptorClass = aJsonPersist.FindRecordInterceptor(aRecord, aFieldOrProperty)) {
+TJsonToValueResult JsonToRecord(TJsonPersist& aJsonPersist, const TJSONValue* aSource,
+                                const TRecordInfo& aRecord, void* aTarget,
+                                const TFieldInfo* aFieldOrProperty) {
+  if (const TRecordInterceptorClass interceptorClass =
+          aJsonPersist.FindRecordInterceptor(aRecord, aFieldOrProperty)) {
     const std::unique_ptr<TRecordInterceptor> interceptor = interceptorClass(aJsonPersist);
     return interceptor->JsonToRecord(aSource, aRecord, aFieldOrProperty, aTarget) ? TJsonToValueResult::Stored
-                                                                                    : TJsonToValueResult::Empty;
+                                                                                  : TJsonToValueResult::Empty;
   }
   if (aSource == nullptr || !aSource->IsObject()) return TJsonToValueResult::Empty;
   const auto& object = static_cast<const TJSONObject&>(*aSource);
@@ -225,13 +231,27 @@ std::optional<double> JsonTextToDateTime(std::string_view aText) {
 void SetZeroValue(const TTypeInfo& aType, void* aTarget) {
   switch (aType.Kind()) {
     case TTypeKind::tkInteger:
-    case TTypeKind::tkInt64: static_cast<const TIntegerTypeInfo&>(aType).Set(aTarget, 0); break;
-    case TTypeKind::tkFloat: static_cast<const TFloatTypeInfo&>(aType).Set(aTarget, 0.0); break;
-    case TTypeKind::tkBoolean: *static_cast<bool*>(aTarget) = false; break;
-    case TTypeKind::tkEnumeration: static_cast<const TEnumInfo&>(aType).Set(aTarget, 0); break;
-    case TTypeKind::tkSet: static_cast<const TSetInfo&>(aType).Set(aTarget, {}); break;
-    case TTypeKind::tkString: static_cast<std::string*>(aTarget)->clear(); break;
-    case TTypeKind::tkChar: *static_cast<char*>(aTarget) = '\0'; break;
+    case TTypeKind::tkInt64:
+      static_cast<const TIntegerTypeInfo&>(aType).Set(aTarget, 0);
+      break;
+    case TTypeKind::tkFloat:
+      static_cast<const TFloatTypeInfo&>(aType).Set(aTarget, 0.0);
+      break;
+    case TTypeKind::tkBoolean:
+      *static_cast<bool*>(aTarget) = false;
+      break;
+    case TTypeKind::tkEnumeration:
+      static_cast<const TEnumInfo&>(aType).Set(aTarget, 0);
+      break;
+    case TTypeKind::tkSet:
+      static_cast<const TSetInfo&>(aType).Set(aTarget, {});
+      break;
+    case TTypeKind::tkString:
+      static_cast<std::string*>(aTarget)->clear();
+      break;
+    case TTypeKind::tkChar:
+      *static_cast<char*>(aTarget) = '\0';
+      break;
     case TTypeKind::tkRecord:
       // TGUID is described without fields: its interceptor gives it its form.
       if (&aType == &TypeInfoOf<TGUID>()) {
@@ -245,25 +265,29 @@ void SetZeroValue(const TTypeInfo& aType, void* aTarget) {
     case TTypeKind::tkDynArray: {
       const auto& array = static_cast<const TArrayInfo&>(aType);
       if (!array.Resize(aTarget, 0))
-        for (std::size_t i = 0; i < array.Count(aTarget); ++i) SetZeroValue(array.ElementType(), array.ElementAddress(aTarget, i));
+        for (std::size_t i = 0; i < array.Count(aTarget); ++i)
+          SetZeroValue(array.ElementType(), array.ElementAddress(aTarget, i));
       break;
     }
     case TTypeKind::tkClass:
-    case TTypeKind::tkObject: break;
+    case TTypeKind::tkObject:
+      break;
   }
 }
 
-// ---- value to JSON ------------------------------------------------------------------------------------------
+// ---- value to JSON
+// ------------------------------------------------------------------------------------------
 
-std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeInfo& aType, const void* aValue,
-                                        const TFieldInfo* aFieldOrProperty) {
+std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeInfo& aType,
+                                        const void* aValue, const TFieldInfo* aFieldOrProperty) {
   switch (aType.Kind()) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkInt64: {
       const auto& integer = static_cast<const TIntegerTypeInfo&>(aType);
       const std::int64_t value = integer.Get(aValue);
       // Unsigned 64-bit values above the signed range come back negative from Get.
-      if (value < 0 && integer.MinValue() == 0) return TJSONNumber::FromUInt64(static_cast<std::uint64_t>(value));
+      if (value < 0 && integer.MinValue() == 0)
+        return TJSONNumber::FromUInt64(static_cast<std::uint64_t>(value));
       return TJSONNumber::FromInt64(value);
     }
     case TTypeKind::tkFloat: {
@@ -281,17 +305,22 @@ std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeI
           if (text.empty()) return std::make_unique<TJSONNull>();
           return std::make_unique<TJSONString>(std::move(text));
         }
-        default: return TJSONNumber::FromDouble(value);
+        default:
+          return TJSONNumber::FromDouble(value);
       }
     }
-    case TTypeKind::tkBoolean: return std::make_unique<TJSONBool>(*static_cast<const bool*>(aValue));
+    case TTypeKind::tkBoolean:
+      return std::make_unique<TJSONBool>(*static_cast<const bool*>(aValue));
     case TTypeKind::tkEnumeration: {
       const auto& enumeration = static_cast<const TEnumInfo&>(aType);
       return std::make_unique<TJSONString>(enumeration.NameOf(enumeration.Get(aValue)));
     }
-    case TTypeKind::tkSet: return SetToJson(static_cast<const TSetInfo&>(aType), aValue);
-    case TTypeKind::tkString: return std::make_unique<TJSONString>(*static_cast<const std::string*>(aValue));
-    case TTypeKind::tkChar: return std::make_unique<TJSONString>(std::string(1, *static_cast<const char*>(aValue)));
+    case TTypeKind::tkSet:
+      return SetToJson(static_cast<const TSetInfo&>(aType), aValue);
+    case TTypeKind::tkString:
+      return std::make_unique<TJSONString>(*static_cast<const std::string*>(aValue));
+    case TTypeKind::tkChar:
+      return std::make_unique<TJSONString>(std::string(1, *static_cast<const char*>(aValue)));
     case TTypeKind::tkArray:
     case TTypeKind::tkDynArray: {
       const auto& array = static_cast<const TArrayInfo&>(aType);
@@ -302,7 +331,8 @@ std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeI
     }
     case TTypeKind::tkRecord: {
       const auto& record = static_cast<const TRecordInfo&>(aType);
-      if (const TRecordInterceptorClass interceptorClass = aJsonPersist.FindRecordInterceptor(record, aFieldOrProperty)) {
+      if (const TRecordInterceptorClass interceptorClass =
+              aJsonPersist.FindRecordInterceptor(record, aFieldOrProperty)) {
         const std::unique_ptr<TRecordInterceptor> interceptor = interceptorClass(aJsonPersist);
         return interceptor->RecordToJson(aValue, record, aFieldOrProperty);
       }
@@ -316,17 +346,20 @@ std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeI
       return result;
     }
     case TTypeKind::tkClass:
-    case TTypeKind::tkObject: return nullptr;
+    case TTypeKind::tkObject:
+      return nullptr;
   }
   return nullptr;
 }
 
-// ---- JSON to value ------------------------------------------------------------------------------------------
+// ---- JSON to value
+// ------------------------------------------------------------------------------------------
 
 TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSource, const TTypeInfo& aType,
                                void* aTarget, const TFieldInfo* aFieldOrProperty) {
   if (aType.Kind() == TTypeKind::tkRecord)
-    return JsonToRecord(aJsonPersist, aSource, static_cast<const TRecordInfo&>(aType), aTarget, aFieldOrProperty);
+    return JsonToRecord(aJsonPersist, aSource, static_cast<const TRecordInfo&>(aType), aTarget,
+                        aFieldOrProperty);
   if (aSource == nullptr) return TJsonToValueResult::Empty;
   switch (aType.Kind()) {
     case TTypeKind::tkInteger:
@@ -339,21 +372,24 @@ TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSo
         const std::string& text = number.Text();
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), unsignedValue);
         if (ec == std::errc() && ptr == text.data() + text.size())
-          return integer.Set(aTarget, static_cast<std::int64_t>(unsignedValue)) ? TJsonToValueResult::Stored
-                                                                                 : TJsonToValueResult::Unchanged;
+          return integer.Set(aTarget, static_cast<std::int64_t>(unsignedValue))
+                     ? TJsonToValueResult::Stored
+                     : TJsonToValueResult::Unchanged;
       }
       const std::optional<std::int64_t> value = number.AsInt64();
       if (!value || !integer.Set(aTarget, *value)) return TJsonToValueResult::Unchanged;
       return TJsonToValueResult::Stored;
     }
-    case TTypeKind::tkFloat: return JsonToFloat(*aSource, static_cast<const TFloatTypeInfo&>(aType), aTarget);
+    case TTypeKind::tkFloat:
+      return JsonToFloat(*aSource, static_cast<const TFloatTypeInfo&>(aType), aTarget);
     case TTypeKind::tkBoolean:
       if (!aSource->IsBoolean()) return TJsonToValueResult::Empty;
       *static_cast<bool*>(aTarget) = static_cast<const TJSONBool&>(*aSource).Value();
       return TJsonToValueResult::Stored;
     case TTypeKind::tkEnumeration:
       return JsonToEnumeration(aJsonPersist, *aSource, static_cast<const TEnumInfo&>(aType), aTarget);
-    case TTypeKind::tkSet: return JsonToSet(aJsonPersist, *aSource, static_cast<const TSetInfo&>(aType), aTarget);
+    case TTypeKind::tkSet:
+      return JsonToSet(aJsonPersist, *aSource, static_cast<const TSetInfo&>(aType), aTarget);
     case TTypeKind::tkString:
       if (!aSource->IsString()) return TJsonToValueResult::Empty;
       *static_cast<std::string*>(aTarget) = static_cast<const TJSONString&>(*aSource).Value();
@@ -370,12 +406,14 @@ TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSo
       return JsonToArray(aJsonPersist, *aSource, static_cast<const TArrayInfo&>(aType), aTarget);
     case TTypeKind::tkRecord:
     case TTypeKind::tkClass:
-    case TTypeKind::tkObject: return TJsonToValueResult::Unchanged;
+    case TTypeKind::tkObject:
+      return TJsonToValueResult::Unchanged;
   }
   return TJsonToValueResult::Unchanged;
 }
 
-// ---- GUIDs --------------------------------------------------------------------------------------------------
+// ---- GUIDs
+// --------------------------------------------------------------------------------------------------
 
 std::unique_ptr<TJSONValue> TGuidInterceptor::RecordToJson(const void* aRecord, const TTypeInfo& aType,
                                                            const TFieldInfo*) {

@@ -26,18 +26,22 @@ std::unique_ptr<TJSONObject> MakeABObject() {
   return object;
 }
 
-std::string Bytes(std::initializer_list<unsigned char> aBytes) { return std::string(aBytes.begin(), aBytes.end()); }
+std::string Bytes(std::initializer_list<unsigned char> aBytes) {
+  return std::string(aBytes.begin(), aBytes.end());
+}
 
 std::string ZlibCompress(const std::string& aText) {
   uLongf size = compressBound(aText.size());
   std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(aText.data()), aText.size(),
-            Z_DEFAULT_COMPRESSION);
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(aText.data()),
+            aText.size(), Z_DEFAULT_COMPRESSION);
   out.resize(size);
   return out;
 }
 
-std::string Signature() { return std::string(kCompressedSignature.begin(), kCompressedSignature.end()); }
+std::string Signature() {
+  return std::string(kCompressedSignature.begin(), kCompressedSignature.end());
+}
 
 }  // namespace
 
@@ -87,7 +91,7 @@ TEST(EscapeJsonString, EscapesExactlyTheEightCharactersAndNothingElse) {
       {"\\", "\\\\"},
       {"\"q\"", "\\\"q\\\""},
       {"\b\f\n\r\t", "\\b\\f\\n\\r\\t"},
-      {"\x01\x1f", "\x01\x1f"},                  // other control characters stay as they are
+      {"\x01\x1f", "\x01\x1f"},                          // other control characters stay as they are
       {"\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},  // é and € unchanged
       {"\\/", "\\\\\\/"},
   };
@@ -114,7 +118,7 @@ TEST(FloatToJsonText, UsesFifteenSignificantDigitsAndTheGeneralForm) {
       {1e20, "1E20"},
       {1.5e-7, "1.5E-7"},
       {0.000001, "1E-6"},
-      {0.00001, "0.00001"},  // exponent -5 is still plain
+      {0.00001, "0.00001"},                    // exponent -5 is still plain
       {123456789012345.0, "123456789012345"},  // 15 digits before the point: plain
       {1e15, "1E15"},
       {999999999999999.9, "1E15"},  // rounds up to 16 digits, so exponent form
@@ -161,7 +165,8 @@ TEST(TPersistUtilsParse, AcceptsExactlyOneJsonObject) {
       {"{'a':1}", false},
       {"{\"a\":01}", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(TPersistUtils::_TryParseJsonObject(c.text) != nullptr, c.object) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(TPersistUtils::_TryParseJsonObject(c.text) != nullptr, c.object) << c.text;
 }
 
 TEST(TPersistUtilsParse, KeepsDuplicateMembersInDocumentOrderAndFindsTheFirst) {
@@ -216,10 +221,13 @@ TEST(TPersistUtilsContainer, WritesTheFourFormsOfTheSaveOptions) {
   // The bytes after the signature are a standard zlib stream at the default level: the same bytes zlib's
   // own one-shot compression gives.
   EXPECT_EQ(compressedCompact.substr(4), ZlibCompress("{\"a\":1,\"b\":[1,2]}"));
-  EXPECT_EQ(save(TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoCompact), "{\"a\":1,\"b\":[1,2]}");
-  const std::string pretty = save(TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoPrettyPrint);
+  EXPECT_EQ(save(TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoCompact),
+            "{\"a\":1,\"b\":[1,2]}");
+  const std::string pretty =
+      save(TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoPrettyPrint);
   EXPECT_EQ(pretty.substr(0, 3), "{\r\n");
-  const std::string compressedPretty = save(TPersistSaveCompressed::pscCompressed, TPersistSaveOutput::psoPrettyPrint);
+  const std::string compressedPretty =
+      save(TPersistSaveCompressed::pscCompressed, TPersistSaveOutput::psoPrettyPrint);
   EXPECT_EQ(compressedPretty.substr(4), ZlibCompress(pretty));
   // Byte values outside the enumerations: nothing written.
   EXPECT_EQ(save(static_cast<TPersistSaveCompressed>(2), TPersistSaveOutput::psoCompact), "");
@@ -283,8 +291,8 @@ TEST(TPersistUtilsContainer, ReadsDamagedOrShortContainersLeniently) {
   const std::string good = ZlibCompress("{\"a\":1}");
   const Case cases[] = {
       {"the signature alone is read as plain text, and DC is no UTF-8", Signature(), ""},
-      {"truncated zlib data falls back to plain bytes, which are no UTF-8", Signature() + good.substr(0, good.size() - 3),
-       ""},
+      {"truncated zlib data falls back to plain bytes, which are no UTF-8",
+       Signature() + good.substr(0, good.size() - 3), ""},
       {"garbage after the signature falls back to plain bytes", Signature() + "garbage", ""},
       {"trailing bytes after the zlib stream are ignored", Signature() + good + "xyz", "{\"a\":1}"},
       {"a plain file beginning with the signature is read plain", Signature() + "{}", ""},
@@ -359,7 +367,8 @@ TEST(TPersistUtilsBase64, DecodesTheStandardAlphabetAndSkipsEverythingElse) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TQ==", "M"}, {"T W\r\nF u", "Man"}, {"", ""}, {"SGVsbG8sIFdvcmxkIQ==", "Hello, World!"},
+      {"TWFu", "Man"},       {"TWE=", "Ma"}, {"TQ==", "M"},
+      {"T W\r\nF u", "Man"}, {"", ""},       {"SGVsbG8sIFdvcmxkIQ==", "Hello, World!"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
@@ -375,7 +384,8 @@ TEST(TPersistUtilsFile, SavesThroughATemporaryFileAndCreatesMissingFolders) {
   test_support::TempDir dir;
   const auto object = MakeABObject();
   const auto file = dir.Path() / "a" / "b" / "project.qorvat";
-  TPersistUtils::Json_SaveToFile(object.get(), file, {TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoCompact});
+  TPersistUtils::Json_SaveToFile(object.get(), file,
+                                 {TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoCompact});
   EXPECT_EQ(test_support::ReadFile(file), "{\"a\":1,\"b\":[1,2]}");
   TPersistUtils::Json_SaveToFile(object.get(), file, {});
   EXPECT_TRUE(TPersistUtils::_IsCompressed(file));
@@ -390,7 +400,8 @@ TEST(TPersistUtilsFile, KeepsThePermissionsOfTheFileItReplaces) {
   test_support::TempDir dir;
   const auto file = dir.File("config.dat");
   test_support::WriteFile(file, "old");
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(file,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   TPersistUtils::Json_SaveToFile(MakeABObject().get(), file, {});
   EXPECT_EQ(std::filesystem::status(file).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -413,9 +424,10 @@ TEST(TPersistUtilsFile, AFailedSaveLeavesThePreviousFileIntact) {
   rlimit limit = previousLimit;
   limit.rlim_cur = 1000;
   setrlimit(RLIMIT_FSIZE, &limit);
-  EXPECT_THROW(TPersistUtils::Json_SaveToFile(big.get(), file, {TPersistSaveCompressed::pscUncompressed,
-                                                                   TPersistSaveOutput::psoCompact}),
-               EFileCreateError);
+  EXPECT_THROW(
+      TPersistUtils::Json_SaveToFile(
+          big.get(), file, {TPersistSaveCompressed::pscUncompressed, TPersistSaveOutput::psoCompact}),
+      EFileCreateError);
   setrlimit(RLIMIT_FSIZE, &previousLimit);
   sigaction(SIGXFSZ, &previousAction, nullptr);
   EXPECT_EQ(test_support::ReadFile(file), "previous");
@@ -429,16 +441,19 @@ TEST(TPersistUtilsFile, ReportsFoldersThatCannotBeMadeAndTargetsThatCannotBeRepl
   test_support::WriteFile(dir.File("plain"), "x");
   const auto object = MakeABObject();
   // A folder path running through a regular file cannot be created.
-  EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.Path() / "plain" / "p.qorvat", {}), EFileCreateError);
+  EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.Path() / "plain" / "p.qorvat", {}),
+               EFileCreateError);
   // A folder in the place of the target cannot be replaced by the renamed file.
   std::filesystem::create_directories(dir.Path() / "target" / "inner");
   EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.Path() / "target", {}), EFileCreateError);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "target" / "inner"));
   // Save options that are no options would replace the file by an empty one: refused.
-  EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0200)),
-               EJsonPersistError);
-  EXPECT_THROW(TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0002)),
-               EJsonPersistError);
+  EXPECT_THROW(
+      TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0200)),
+      EJsonPersistError);
+  EXPECT_THROW(
+      TPersistUtils::Json_SaveToFile(object.get(), dir.File("plain"), TPersistSaveOptions::FromWord(0x0002)),
+      EJsonPersistError);
   EXPECT_EQ(test_support::ReadFile(dir.File("plain")), "x");
 }
 
@@ -446,8 +461,11 @@ TEST(TJsonPrinters, WriteStrayBytesAsTheReplacementCharacterSoTheFileStaysReadab
   // "a", a lone continuation byte, "b", a truncated two-byte sequence: each bad byte becomes U+FFFD
   // (EF BF BD); the name is repaired the same way. Without this the reader would refuse the whole file.
   TJSONObject object;
-  object.AddPair("n\xFF", std::make_unique<TJSONString>("a\x80" "b\xC3"));
-  const std::string expected = "{\"n\xEF\xBF\xBD\":\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"}";
+  object.AddPair("n\xFF", std::make_unique<TJSONString>("a\x80"
+                                                        "b\xC3"));
+  const std::string expected =
+      "{\"n\xEF\xBF\xBD\":\"a\xEF\xBF\xBD"
+      "b\xEF\xBF\xBD\"}";
   EXPECT_EQ(JsonObjectToText(&object, false), expected);
   std::stringstream stream;
   TPersistUtils::Json_SaveToStream(&object, &stream, {});

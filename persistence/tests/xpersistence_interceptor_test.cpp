@@ -14,7 +14,7 @@ namespace xp = persistence::xPersistence;
 
 // A picture that keeps its data as it was given.
 class TSketch {
-public:
+ public:
   virtual ~TSketch() = default;
   std::string FData;
   std::string SaveToBytes() const { return FData; }
@@ -24,7 +24,7 @@ public:
 };
 
 class TFancySketch : public TSketch {
-public:
+ public:
   DV_CLASS(TFancySketch, TSketch, "InterceptorTest")
 };
 
@@ -40,15 +40,15 @@ struct TPair2 {
 
 // Writes a TPair2 as the text "A;B".
 class TPairAsText : public xp::TRecordInterceptor {
-public:
+ public:
   using TRecordInterceptor::TRecordInterceptor;
   std::unique_ptr<xp::TJSONValue> RecordToJson(const void* aRecord, const persistence::TTypeInfo&,
                                                const persistence::TFieldInfo*) override {
     const auto& pair = *static_cast<const TPair2*>(aRecord);
     return std::make_unique<xp::TJSONString>(xp::FloatToJsonText(pair.A) + ";" + xp::FloatToJsonText(pair.B));
   }
-  bool JsonToRecord(const xp::TJSONValue* aSource, const persistence::TTypeInfo&, const persistence::TFieldInfo*,
-                    void* aTarget) override {
+  bool JsonToRecord(const xp::TJSONValue* aSource, const persistence::TTypeInfo&,
+                    const persistence::TFieldInfo*, void* aTarget) override {
     if (aSource == nullptr || !aSource->IsString()) return false;
     const std::string& text = static_cast<const xp::TJSONString&>(*aSource).Value();
     const std::size_t split = text.find(';');
@@ -62,7 +62,7 @@ public:
 
 // Writes any object as the single text "hidden".
 class THideInstance : public xp::TInstanceInterceptor {
-public:
+ public:
   using TInstanceInterceptor::TInstanceInterceptor;
   void AddInstanceValue(xp::TJsonObjectProxy& aParent, const std::string& aName, persistence::TInstance,
                         const persistence::TFieldInfo*, xp::TPersistInstanceOptions) override {
@@ -73,7 +73,7 @@ public:
 };
 
 class TCanvas {
-public:
+ public:
   virtual ~TCanvas() = default;
   std::unique_ptr<TSketch> FSketch;
   std::unique_ptr<TSketch> FNoSketch;
@@ -90,17 +90,22 @@ public:
   }
 };
 
-const xp::TPersistInstanceOptions kSave = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
-const xp::TPersistInstanceOptions kLoad = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
-const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoCompact};
+const xp::TPersistInstanceOptions kSave =
+    xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
+const xp::TPersistInstanceOptions kLoad =
+    xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
+const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed,
+                                       xp::TPersistSaveOutput::psoCompact};
 
 // Registers the picture interceptor for TSketch (and so its descendants) for the life of a test.
 struct TSketchRegistration {
   TSketchRegistration() {
-    xp::TJsonPersist::Register_Global_InstanceInterceptor(persistence::ClassInfoOf<TSketch>(),
-                                                          &xp::MakeInstanceInterceptor<xp::TImageInterceptor<TSketch>>);
+    xp::TJsonPersist::Register_Global_InstanceInterceptor(
+        persistence::ClassInfoOf<TSketch>(), &xp::MakeInstanceInterceptor<xp::TImageInterceptor<TSketch>>);
   }
-  ~TSketchRegistration() { xp::TJsonPersist::Unregister_Global_InstanceInterceptor(persistence::ClassInfoOf<TSketch>()); }
+  ~TSketchRegistration() {
+    xp::TJsonPersist::Unregister_Global_InstanceInterceptor(persistence::ClassInfoOf<TSketch>());
+  }
 };
 
 }  // namespace xpersistence_interceptor_test
@@ -110,7 +115,8 @@ using namespace xpersistence_interceptor_test;
 TEST(TImageInterceptor, WritesPicturesAsBase64ImageDataAndReadsThemBack) {
   TSketchRegistration registration;
   TCanvas canvas;
-  canvas.FSketch = std::make_unique<TFancySketch>();  // a descendant is served by the registration of its ancestor
+  canvas.FSketch =
+      std::make_unique<TFancySketch>();  // a descendant is served by the registration of its ancestor
   canvas.FSketch->FData = std::string(100, '\x01');
   canvas.FHiddenSketch = std::make_unique<TSketch>();
   canvas.FPair = {1.5, -2};
@@ -121,7 +127,8 @@ TEST(TImageInterceptor, WritesPicturesAsBase64ImageDataAndReadsThemBack) {
   std::string base64;
   for (int i = 0; i < 33; ++i) base64 += "AQEB";
   base64 += "AQ==";
-  const std::string expected = "{\"FSketch\":{\"ImageData\":\"" + base64.substr(0, 76) + "\\r\\n" + base64.substr(76) +
+  const std::string expected = "{\"FSketch\":{\"ImageData\":\"" + base64.substr(0, 76) + "\\r\\n" +
+                               base64.substr(76) +
                                "\"},\"FNoSketch\":null,\"FHiddenSketch\":\"hidden\",\"FPair\":\"1.5;-2\","
                                "\"FPlainPair\":{\"A\":3,\"B\":4}}";
   EXPECT_EQ(text, expected);
@@ -136,7 +143,8 @@ TEST(TImageInterceptor, WritesPicturesAsBase64ImageDataAndReadsThemBack) {
   EXPECT_EQ(loaded.FPair.A, 1.5);
   EXPECT_EQ(loaded.FPair.B, -2.0);
   // An object without "ImageData" loads empty data.
-  ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromJson(R"({"FSketch":{}})", persistence::InstanceOf(loaded), kLoad));
+  ASSERT_TRUE(
+      xp::TPersistUtils::Object_LoadFromJson(R"({"FSketch":{}})", persistence::InstanceOf(loaded), kLoad));
   EXPECT_EQ(loaded.FSketch->FData, "");
 }
 
@@ -147,16 +155,20 @@ TEST(TJsonPersist, UsesItsOwnRegistrationsBeforeTheProcessWideOnes) {
   canvas.FSketch->FData = "Man";
   {
     xp::TJsonPersist persist;
-    persist.Register_InstanceInterceptor(persistence::ClassInfoOf<TFancySketch>(), &xp::MakeInstanceInterceptor<THideInstance>);
+    persist.Register_InstanceInterceptor(persistence::ClassInfoOf<TFancySketch>(),
+                                         &xp::MakeInstanceInterceptor<THideInstance>);
     persist.Register_InstanceInterceptor(persistence::ClassInfoOf<TSketch>(), nullptr);  // ignored
     xp::TJsonObjectProxy& root = persist.CreateRootObject();
-    root.AddInstanceValues(persistence::InstanceOf(canvas), xp::TPersistInstanceOptions::FromWord(0x02000101));
+    root.AddInstanceValues(persistence::InstanceOf(canvas),
+                           xp::TPersistInstanceOptions::FromWord(0x02000101));
     // TSketch itself is not registered on this instance: the process-wide picture interceptor serves it.
-    EXPECT_EQ(xp::JsonObjectToText(&root.JsonObject(), false).substr(0, 34), R"({"FSketch":{"ImageData":"TWFu"},"F)");
+    EXPECT_EQ(xp::JsonObjectToText(&root.JsonObject(), false).substr(0, 34),
+              R"({"FSketch":{"ImageData":"TWFu"},"F)");
   }
   canvas.FSketch = std::make_unique<TFancySketch>();
   xp::TJsonPersist persist;
-  persist.Register_InstanceInterceptor(persistence::ClassInfoOf<TFancySketch>(), &xp::MakeInstanceInterceptor<THideInstance>);
+  persist.Register_InstanceInterceptor(persistence::ClassInfoOf<TFancySketch>(),
+                                       &xp::MakeInstanceInterceptor<THideInstance>);
   xp::TJsonObjectProxy& root = persist.CreateRootObject();
   root.AddInstanceValues(persistence::InstanceOf(canvas), xp::TPersistInstanceOptions::FromWord(0x02000101));
   EXPECT_EQ(xp::JsonObjectToText(&root.JsonObject(), false).substr(0, 20), R"({"FSketch":"hidden",)");

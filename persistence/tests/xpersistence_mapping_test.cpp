@@ -40,7 +40,7 @@ struct TSpot {
 };
 
 class TItem {
-public:
+ public:
   virtual ~TItem() = default;
   std::string FName;
   DV_CLASS(TItem, void, "MapTest")
@@ -48,7 +48,7 @@ public:
 };
 
 class TBigItem : public TItem {
-public:
+ public:
   double FSize = 0;
   DV_CLASS(TBigItem, TItem, "MapTest")
   static void DvDescribe(persistence::TClassBuilder<TBigItem>& c) { c.Field(DV_FIELD(FSize)); }
@@ -56,7 +56,7 @@ public:
 
 // Registered, but no item: a file naming it for an item must not get it.
 class TStranger {
-public:
+ public:
   virtual ~TStranger() = default;
   std::string FName;
   DV_CLASS(TStranger, void, "MapTest")
@@ -64,19 +64,23 @@ public:
 };
 
 class TItemList : public persistence::TObjectList<TItem> {
-public:
+ public:
   DV_CLASS(TItemList, persistence::TObjectList<TItem>, "MapTest")
-  static void DvDescribe(persistence::TClassBuilder<TItemList>& c) { c.ClassAttributes(xp::PersistObjectList(true)); }
+  static void DvDescribe(persistence::TClassBuilder<TItemList>& c) {
+    c.ClassAttributes(xp::PersistObjectList(true));
+  }
 };
 
 class TIntList : public persistence::TList<std::int32_t> {
-public:
+ public:
   DV_CLASS(TIntList, persistence::TList<std::int32_t>, "MapTest")
-  static void DvDescribe(persistence::TClassBuilder<TIntList>& c) { c.ClassAttributes(xp::PersistList(true)); }
+  static void DvDescribe(persistence::TClassBuilder<TIntList>& c) {
+    c.ClassAttributes(xp::PersistList(true));
+  }
 };
 
 class TChild {
-public:
+ public:
   virtual ~TChild() = default;
   double FValue = 0;
   TTint FTint = TTint::tiRed;
@@ -88,14 +92,14 @@ public:
 };
 
 class TBigChild : public TChild {
-public:
+ public:
   std::int32_t FExtra = 0;
   DV_CLASS(TBigChild, TChild, "MapTest")
   static void DvDescribe(persistence::TClassBuilder<TBigChild>& c) { c.Field(DV_FIELD(FExtra)); }
 };
 
 class TRootBase {
-public:
+ public:
   virtual ~TRootBase() = default;
   std::uint32_t FVersion = 0;
   DV_CLASS(TRootBase, void, "MapTest")
@@ -103,7 +107,7 @@ public:
 };
 
 class TRoot : public TRootBase {
-public:
+ public:
   std::int32_t FCount = 0;
   std::int64_t FBig = 0;
   double FValue = 0;
@@ -153,22 +157,27 @@ public:
 
 // Nested members steered by attributes.
 class THolder {
-public:
+ public:
   virtual ~THolder() = default;
   std::unique_ptr<TChild> FHidden;
   std::unique_ptr<TChild> FShown;
   std::unique_ptr<TChild> FTyped;
   DV_CLASS(THolder, void, "MapTest")
   static void DvDescribe(persistence::TClassBuilder<THolder>& c) {
-    c.Field(DV_FIELD(FHidden), xp::PersistInstance(xp::TPersistInstanceOptions::FromWord(0x02000100)));  // pidNone
+    c.Field(DV_FIELD(FHidden),
+            xp::PersistInstance(xp::TPersistInstanceOptions::FromWord(0x02000100)));  // pidNone
     c.Field(DV_FIELD(FShown), xp::Persist());
-    c.Field(DV_FIELD(FTyped), xp::PersistInstance(xp::TPersistInstanceOptions::FromWord(0x01000101)));  // always @Type
+    c.Field(DV_FIELD(FTyped),
+            xp::PersistInstance(xp::TPersistInstanceOptions::FromWord(0x01000101)));  // always @Type
   }
 };
 
-const xp::TPersistInstanceOptions kSave = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
-const xp::TPersistInstanceOptions kLoad = xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
-const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed, xp::TPersistSaveOutput::psoCompact};
+const xp::TPersistInstanceOptions kSave =
+    xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord);
+const xp::TPersistInstanceOptions kLoad =
+    xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord);
+const xp::TPersistSaveOptions kCompact{xp::TPersistSaveCompressed::pscUncompressed,
+                                       xp::TPersistSaveOutput::psoCompact};
 
 double Days(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
   return *persistence::EncodeDateTime(y, mo, d, h, mi, s, ms);
@@ -209,11 +218,14 @@ void FillRoot(TRoot& root) {
 // NaN and the empty GUID as null; a nested object without "@Type"; object-list items with "@Type" first.
 const std::string kGoldenRoot =
     "{\"FCount\":42,\"FBig\":1099511627776,\"FValue\":0.1,\"FNan\":null,\"FFlag\":true,\"FTint\":\"tiBlue\","
-    "\"FGrade\":\"C16_20\",\"FTints\":\"[tiRed,tiBlue]\",\"FText\":\"a\\/b \\\"q\\\"\",\"FDate\":\"2019-05-03\","
-    "\"FStamp\":\"2019-05-03 14:22:05:123\",\"FGuid\":\"{7A540C75-8F9D-4492-B20F-F5C339ED6047}\",\"FEmptyGuid\":null,"
+    "\"FGrade\":\"C16_20\",\"FTints\":\"[tiRed,tiBlue]\",\"FText\":\"a\\/b "
+    "\\\"q\\\"\",\"FDate\":\"2019-05-03\","
+    "\"FStamp\":\"2019-05-03 "
+    "14:22:05:123\",\"FGuid\":\"{7A540C75-8F9D-4492-B20F-F5C339ED6047}\",\"FEmptyGuid\":null,"
     "\"FSpot\":{\"X\":1.5,\"Y\":-2},\"FNumbers\":[1,2,3],\"FChild\":{\"FValue\":12.5,\"FTint\":\"tiGreen\"},"
     "\"FNoChild\":null,\"FItems\":{\"@Items\":[{\"@Type\":\"MapTest.TItem\",\"FName\":\"a\"},"
-    "{\"@Type\":\"MapTest.TBigItem\",\"FSize\":2.5,\"FName\":\"b\"}]},\"FInts\":{\"@Items\":[1,2,3]},\"alias\":7,"
+    "{\"@Type\":\"MapTest.TBigItem\",\"FSize\":2.5,\"FName\":\"b\"}]},\"FInts\":{\"@Items\":[1,2,3]},"
+    "\"alias\":7,"
     "\"FVersion\":1}";
 
 std::string Save(const auto& object, xp::TPersistInstanceOptions options = kSave) {
@@ -238,7 +250,8 @@ TEST(TJsonPersistSave, WritesIndentedTextWhenAskedAndNeverCompressesText) {
   TChild child;
   child.FValue = 3;
   const std::string text = xp::TPersistUtils::Object_ToJson(
-      persistence::InstanceOf(child), kSave, {xp::TPersistSaveCompressed::pscCompressed, xp::TPersistSaveOutput::psoPrettyPrint});
+      persistence::InstanceOf(child), kSave,
+      {xp::TPersistSaveCompressed::pscCompressed, xp::TPersistSaveOutput::psoPrettyPrint});
   EXPECT_EQ(text, "{\r\n  \"FValue\" : 3,\r\n  \"FTint\" : \"tiRed\"\r\n}");
 }
 
@@ -305,7 +318,8 @@ TEST(TJsonPersistLoad, LeavesMissingMembersAndResetsMembersOfTheWrongKind) {
   TRoot root;
   FillRoot(root);
   // Missing members stay; null and wrong kinds give the zero value; unknown members are ignored.
-  ASSERT_TRUE(Load(R"({"FCount":null,"FText":5,"FValue":"x","FFlag":1,"FSpot":[1],"FNumbers":{},"FUnknown":1})", root));
+  ASSERT_TRUE(Load(
+      R"({"FCount":null,"FText":5,"FValue":"x","FFlag":1,"FSpot":[1],"FNumbers":{},"FUnknown":1})", root));
   EXPECT_EQ(root.FCount, 0);
   EXPECT_EQ(root.FText, "");
   EXPECT_EQ(root.FValue, 0.0);
@@ -331,9 +345,7 @@ TEST(TJsonPersistLoad, TruncatesNumbersForIntegersAndGuardsTheirRange) {
     std::int32_t count;
   };
   const Case cases[] = {
-      {R"({"FCount":3.9})", 3},
-      {R"({"FCount":-3.9})", -3},
-      {R"({"FCount":2147483647})", 2147483647},
+      {R"({"FCount":3.9})", 3},        {R"({"FCount":-3.9})", -3}, {R"({"FCount":2147483647})", 2147483647},
       {R"({"FCount":2147483648})", 5},  // does not fit: unchanged
       {R"({"FCount":1e300})", 5},
   };
@@ -357,9 +369,9 @@ TEST(TJsonPersistLoad, NeverStoresAnInvalidEnumerationValue) {
   const Case cases[] = {
       {R"({"FTint":"tiGreen"})", TTint::tiGreen},
       {R"({"FTint":"TIGREEN"})", TTint::tiGreen},  // names match ignoring case
-      {R"({"FTint":2})", TTint::tiBlue},            // numbers are ordinals
-      {R"({"FTint":"tiPurple"})", TTint::tiBlue},   // unknown name: unchanged
-      {R"({"FTint":3})", TTint::tiBlue},            // ordinal out of range: unchanged
+      {R"({"FTint":2})", TTint::tiBlue},           // numbers are ordinals
+      {R"({"FTint":"tiPurple"})", TTint::tiBlue},  // unknown name: unchanged
+      {R"({"FTint":3})", TTint::tiBlue},           // ordinal out of range: unchanged
       {R"({"FTint":-1})", TTint::tiBlue},
       {R"({"FTint":1e30})", TTint::tiBlue},
       {R"({"FTint":null})", TTint::tiRed},  // wrong kind: zero value
@@ -376,7 +388,8 @@ TEST(TJsonPersistLoad, ReadsOldEnumerationNamesOnceRegisteredInAnyLetterCase) {
   const auto& grade = persistence::EnumInfoOf<TGrade>();
   xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "bfktC12_15", 1);
   xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "c16_20", 2);  // the current name: not entered
-  xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "bfktNowhere", 9);  // no such value: not entered
+  xp::TJsonPersist::Register_Global_EnumerationMapping(grade, "bfktNowhere",
+                                                       9);  // no such value: not entered
   for (const char* json : {R"({"FGrade":"bfktC12_15"})", R"({"FGrade":"BFKTc12_15"})"}) {
     TRoot root;
     ASSERT_TRUE(Load(json, root));
@@ -429,15 +442,16 @@ TEST(TJsonPersistLoad, CreatesOnlyTheDeclaredClassOrADescendantFromTypeNames) {
   };
   const Case cases[] = {
       {"MapTest.TBigItem", typeid(TBigItem)},
-      {"mapTEST.tbigitem", typeid(TBigItem)},   // class names are found ignoring case
-      {"MapTest.TStranger", typeid(TItem)},     // registered but no item class: the declared class
+      {"mapTEST.tbigitem", typeid(TBigItem)},  // class names are found ignoring case
+      {"MapTest.TStranger", typeid(TItem)},    // registered but no item class: the declared class
       {"MapTest.TRoot", typeid(TItem)},
       {"No.Such", typeid(TItem)},
   };
   for (const auto& c : cases) {
     TRoot root;
     root.FItems.Emplace<TItem>()->FName = "old";
-    const std::string json = std::string(R"({"FItems":{"@Items":[{"@Type":")") + c.type + R"(","FName":"n"}]}})";
+    const std::string json =
+        std::string(R"({"FItems":{"@Items":[{"@Type":")") + c.type + R"(","FName":"n"}]}})";
     ASSERT_TRUE(Load(json, root));
     ASSERT_EQ(root.FItems.Count(), 1u) << c.type;
     EXPECT_EQ(typeid(*root.FItems[0]), c.loaded) << c.type;
@@ -457,7 +471,8 @@ TEST(TJsonPersistLoad, CreatesOnlyTheDeclaredClassOrADescendantFromTypeNames) {
 
 TEST(TJsonPersistLoad, MapsOldTypeNamesBeforeLookingThemUp) {
   xp::TJsonPersist::Register_Global_TypeMapping("OldUnit.TLargeItem", "MapTest.TBigItem");
-  xp::TJsonPersist::Register_Global_TypeMapping("MapTest.TItem", "mapTest.TItem");  // same ignoring case: ignored
+  xp::TJsonPersist::Register_Global_TypeMapping("MapTest.TItem",
+                                                "mapTest.TItem");  // same ignoring case: ignored
   TRoot root;
   ASSERT_TRUE(Load(R"({"FItems":{"@Items":[{"@Type":"OldUnit.TLargeItem","FSize":3}]}})", root));
   ASSERT_EQ(root.FItems.Count(), 1u);
@@ -470,7 +485,8 @@ TEST(TJsonPersistLoad, ReplacesListContentsAndSkipsItemsThatAreNoObjects) {
   TRoot root;
   root.FInts.Add(9);
   root.FItems.Emplace<TItem>()->FName = "old";
-  ASSERT_TRUE(Load(R"({"FInts":{"@Items":[1,"x",3]},"FItems":{"@Items":[1,null,{"FName":"new"},[]]}})", root));
+  ASSERT_TRUE(
+      Load(R"({"FInts":{"@Items":[1,"x",3]},"FItems":{"@Items":[1,null,{"FName":"new"},[]]}})", root));
   EXPECT_EQ(root.FInts.Items(), (std::vector<std::int32_t>{1, 0, 3}));  // "x" is no number: the zero value
   ASSERT_EQ(root.FItems.Count(), 1u);
   EXPECT_EQ(root.FItems[0]->FName, "new");
@@ -496,7 +512,9 @@ TEST(TJsonPersistSave, FollowsTheAttributesOfNestedMembers) {
   holder.FHidden = std::make_unique<TChild>();
   holder.FTyped = std::make_unique<TBigChild>();
   // pidNone writes nothing at all; a nil member with Persist is null; pitAlwaysSaveType puts "@Type" first.
-  EXPECT_EQ(Save(holder), R"({"FShown":null,"FTyped":{"@Type":"MapTest.TBigChild","FExtra":0,"FValue":0,"FTint":"tiRed"}})");
+  EXPECT_EQ(
+      Save(holder),
+      R"({"FShown":null,"FTyped":{"@Type":"MapTest.TBigChild","FExtra":0,"FValue":0,"FTint":"tiRed"}})");
   // Without nested instances only the member with Persist is written.
   EXPECT_EQ(Save(holder, xp::TPersistInstanceOptions::FromWord(0x02000001)), R"({"FShown":null})");
 }
@@ -504,7 +522,8 @@ TEST(TJsonPersistSave, FollowsTheAttributesOfNestedMembers) {
 TEST(TJsonObjectProxy, ReportsMissingHeaderMembersByFalse) {
   xp::TJsonPersist persist;
   xp::TJsonObjectProxy* proxy = nullptr;
-  std::istringstream in(R"({"FVersion":1,"FSoftware":"tiGreen","FText":7,"FGuid":"{7A540C75-8F9D-4492-B20F-F5C339ED6047}"})");
+  std::istringstream in(
+      R"({"FVersion":1,"FSoftware":"tiGreen","FText":7,"FGuid":"{7A540C75-8F9D-4492-B20F-F5C339ED6047}"})");
   ASSERT_TRUE(xp::TPersistUtils::Json_LoadFromStream(&in, &persist, proxy));
   std::uint32_t version = 99;
   EXPECT_TRUE(proxy->GetValue("FVersion", version));
@@ -534,11 +553,13 @@ TEST(TPersistUtilsObjects, RoundTripsThroughFilesInBothForms) {
   test_support::TempDir dir;
   TRoot source;
   FillRoot(source);
-  for (auto compression : {xp::TPersistSaveCompressed::pscCompressed, xp::TPersistSaveCompressed::pscUncompressed}) {
+  for (auto compression :
+       {xp::TPersistSaveCompressed::pscCompressed, xp::TPersistSaveCompressed::pscUncompressed}) {
     const auto file = dir.Path() / "new" / "folder" / "p.qorvat";
     xp::TPersistUtils::Object_SaveToFile(persistence::InstanceOf(source), file, kSave,
                                          {compression, xp::TPersistSaveOutput::psoCompact});
-    EXPECT_EQ(xp::TPersistUtils::_IsCompressed(file), compression == xp::TPersistSaveCompressed::pscCompressed);
+    EXPECT_EQ(xp::TPersistUtils::_IsCompressed(file),
+              compression == xp::TPersistSaveCompressed::pscCompressed);
     EXPECT_EQ(xp::TPersistUtils::_LoadJsonString(file), kGoldenRoot);
     TRoot loaded;
     ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromFile(file, persistence::InstanceOf(loaded), kLoad));
@@ -563,7 +584,8 @@ TEST(TPersistUtilsObjects, ReportsUnreadableInputByFalse) {
   EXPECT_EQ(proxy, nullptr);
   EXPECT_FALSE(xp::TPersistUtils::Json_LoadFromFile(dir.File("array.json"), nullptr, proxy));
   EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromJson("{\"FCount\":", instance, kLoad));
-  EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromJson(static_cast<const xp::TJSONObject*>(nullptr), instance, kLoad));
+  EXPECT_FALSE(
+      xp::TPersistUtils::Object_LoadFromJson(static_cast<const xp::TJSONObject*>(nullptr), instance, kLoad));
   EXPECT_FALSE(xp::TPersistUtils::Object_LoadFromStream(nullptr, instance, kLoad));
 }
 
@@ -573,12 +595,13 @@ TEST(TPersistUtilsObjects, SavesAndLoadsListsAsTheRoot) {
   ints.Add(2);
   ints.Add(3);
   const auto instance = persistence::InstanceOf(ints);
-  EXPECT_EQ(xp::TPersistUtils::Object_ToJson(instance, kSave, kCompact, xp::TPersistInstanceBehavior::pibList),
-            R"({"@Items":[1,2,3]})");
+  EXPECT_EQ(
+      xp::TPersistUtils::Object_ToJson(instance, kSave, kCompact, xp::TPersistInstanceBehavior::pibList),
+      R"({"@Items":[1,2,3]})");
   TIntList loaded;
   loaded.Add(7);
-  ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromJson(R"({"@Items":[4,5]})", persistence::InstanceOf(loaded), kLoad,
-                                                     xp::TPersistInstanceBehavior::pibList));
+  ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromJson(R"({"@Items":[4,5]})", persistence::InstanceOf(loaded),
+                                                     kLoad, xp::TPersistInstanceBehavior::pibList));
   EXPECT_EQ(loaded.Items(), (std::vector<std::int32_t>{4, 5}));
   TItemList items;
   items.Emplace<TBigItem>()->FSize = 1;
@@ -590,7 +613,7 @@ TEST(TPersistUtilsObjects, SavesAndLoadsListsAsTheRoot) {
 namespace xpersistence_mapping_test {
 
 class TRanges {
-public:
+ public:
   virtual ~TRanges() = default;
   double FDouble = 0;
   float FSingle = 0;
@@ -667,7 +690,8 @@ TEST(TJsonPersistSave, CountsTheFractionOfANegativeDateAsTheTimeOfThatDay) {
   TRanges ranges;
   ranges.FDay.Value = -0.5;
   ranges.FStamp.Value = -1.25;
-  EXPECT_EQ(Save(ranges), R"({"FDouble":0,"FSingle":0,"FDay":"1899-12-30","FStamp":"1899-12-29 06:00:00:000"})");
+  EXPECT_EQ(Save(ranges),
+            R"({"FDouble":0,"FSingle":0,"FDay":"1899-12-30","FStamp":"1899-12-29 06:00:00:000"})");
 }
 
 TEST(TJsonObjectProxy, NamesTheTypeOfAnObjectOnlyWhenItFitsTheFallback) {
@@ -695,7 +719,7 @@ namespace xpersistence_mapping_test {
 
 // A member renamed onto the name of another: the file gets the name twice.
 class TTwins {
-public:
+ public:
   virtual ~TTwins() = default;
   std::int32_t FA = 0;
   std::int32_t FB = 0;
