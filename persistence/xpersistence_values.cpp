@@ -223,7 +223,9 @@ std::optional<double> JsonTextToDateTime(std::string_view aText) {
   // What follows the seconds (the milliseconds) is not read.
   const std::optional<double> time = EncodeDateTime(1899, 12, 30, hour, minute, second);
   if (!time) return std::nullopt;
-  return *date + *time;
+  // Before 1899-12-30 the day number runs backwards while the time still counts forward from
+  // midnight: 1899-12-29 06:00 is -1.25, not -0.75.
+  return *date < 0 ? *date - *time : *date + *time;
 }
 
 // ---- zero values ------------------------------------------------------------------------------------------

@@ -692,6 +692,10 @@ TEST(TJsonPersistSave, CountsTheFractionOfANegativeDateAsTheTimeOfThatDay) {
   ranges.FStamp.Value = -1.25;
   EXPECT_EQ(Save(ranges),
             R"({"FDouble":0,"FSingle":0,"FDay":"1899-12-30","FStamp":"1899-12-29 06:00:00:000"})");
+  TRanges loaded;
+  ASSERT_TRUE(Load(Save(ranges), loaded));
+  EXPECT_EQ(loaded.FStamp.Value, -1.25);
+  EXPECT_EQ(loaded.FDay.Value, 0.0);
 }
 
 TEST(TJsonObjectProxy, NamesTheTypeOfAnObjectOnlyWhenItFitsTheFallback) {
