@@ -3,8 +3,11 @@
 // themselves rather than 32-bit hashes of them, so two different designations can never collide
 // into one group.
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,22 +53,46 @@ struct TGruppenPartnerKey {
   bool operator==(const TGruppenPartnerKey&) const = default;
 };
 
-// Groups in order of first appearance, anchors of a group in list order.
+void HashCombine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+
+// A hash over the members that tell most groups apart; equal keys hash equally, and the full
+// comparison settles the rest.
+std::size_t HashOf(const TDuebelPartnerKey& key) {
+  std::size_t seed = std::hash<std::string>{}(key.Bezeichnung);
+  HashCombine(seed, std::hash<double>{}(key.hef));
+  HashCombine(seed, static_cast<std::size_t>(key.Festigkeitsklasse));
+  HashCombine(seed, static_cast<std::size_t>(key.Material));
+  return seed;
+}
+
+std::size_t HashOf(const TGruppenPartnerKey& key) {
+  std::size_t seed = std::hash<std::string>{}(key.DurchmesserHash);
+  HashCombine(seed, static_cast<std::size_t>(static_cast<std::uint32_t>(key.GruppenId)));
+  HashCombine(seed, static_cast<std::size_t>(static_cast<std::uint32_t>(key.MoertelfamilieId)));
+  HashCombine(seed, static_cast<std::size_t>(static_cast<std::uint32_t>(key.BaseMaterialId)));
+  return seed;
+}
+
+// Groups in order of first appearance, anchors of a group in list order. A whole catalogue is
+// grouped in one pass: the hash index keeps this linear in the number of anchors.
 template <class Key, class Duebel>
 class TPartnerGroups {
 public:
   void Add(const Key& key, Duebel* duebel) {
-    for (auto& group : FGroups)
-      if (group.first == key) {
-        group.second.push_back(duebel);
+    std::vector<std::size_t>& candidates = FIndex[HashOf(key)];
+    for (std::size_t index : candidates)
+      if (FGroups[index].first == key) {
+        FGroups[index].second.push_back(duebel);
         return;
       }
+    candidates.push_back(FGroups.size());
     FGroups.push_back({key, {duebel}});
   }
   const std::vector<std::pair<Key, std::vector<Duebel*>>>& Groups() const { return FGroups; }
 
 private:
   std::vector<std::pair<Key, std::vector<Duebel*>>> FGroups;
+  std::unordered_map<std::size_t, std::vector<std::size_t>> FIndex;
 };
 
 std::int32_t GruppenId(const TCustomDuebel& duebel) { return duebel.Gruppe() != nullptr ? duebel.Gruppe()->ID() : -1; }
