@@ -125,7 +125,7 @@ void Fill(TBenchDocument& d) {
   d.FPlate->FHeight = 250.25;
   d.FPlate->FYield = 235;
   d.FPlate->FMaterial = "S235";
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 80; ++i) {
     if (i % 3 == 0) {
       auto* p = d.FPoints.Emplace<TBenchSlottedPoint>();
       p->FSlotLength = 2.5 + i;
@@ -149,7 +149,7 @@ void Fill(TBenchDocument& d) {
     e->FDistance = i % 2 ? INFINITY : 175.0;
     e->FKind = i % 2 ? TBenchEdge::beInfinite : TBenchEdge::beFinite;
   }
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 32; ++i) {
     auto* l = d.FLoads.Emplace<TBenchLoad>();
     l->FName = "LC" + std::to_string(i + 1);
     l->FN = 12.5 * i;

@@ -5,8 +5,11 @@
 // generic lists their "@Items" shape. An interceptor "class" is a factory; each use makes a new one.
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/type_info.h"
 #include "persistence/xpers_types.h"
@@ -84,6 +87,47 @@ public:
                                             const TAttributes* aMemberAttributes) override;
   bool ToRecord(const TPersistValue* aSource, const TTypeInfo& aType, void* aRecord,
                 const TAttributes* aMemberAttributes) override;
+};
+
+// Pictures: a member holding a graphic is written as {"ImageData": <binary of the graphic's own stream
+// format>}, and loaded from that binary; a member whose JSON lacks it is left as it is. A graphic
+// class offers
+//   std::vector<std::uint8_t> SaveToBytes() const;        // its data in its own stream format
+//   void LoadFromBytes(const std::vector<std::uint8_t>&);  // replaces its content by that data
+// and is registered once at start-up, which covers its descendants too:
+//   TPersist::Register_Global_InstanceInterceptor(&ClassInfoOf<TMyGraphic>(),
+//                                                 InterceptorClass<TImageInterceptor<TMyGraphic>>());
+// A picture as the root object writes nothing. Errors of the graphic's own loading pass to the caller.
+template <class Graphic>
+concept PersistableGraphic = requires(const Graphic& constGraphic, Graphic& graphic, const std::vector<std::uint8_t>& data) {
+  { constGraphic.SaveToBytes() } -> std::convertible_to<std::vector<std::uint8_t>>;
+  graphic.LoadFromBytes(data);
+};
+
+template <PersistableGraphic Graphic>
+class TImageInterceptor : public TInstanceInterceptor {
+public:
+  using TInstanceInterceptor::TInstanceInterceptor;
+  void Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
+                              const TAttributes*, TPersistInstanceOptions) override {
+    const Graphic* graphic = GraphicOf(aInstance);
+    if (!aParent || !graphic || aName.empty()) return;
+    aParent->Add_Object(aName)->Add_Binary("ImageData", graphic->SaveToBytes());
+  }
+  void Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
+                           const TAttributes*, TPersistInstanceOptions) override {
+    Graphic* graphic = GraphicOf(aInstance);
+    if (!aParent || !graphic) return;
+    const TPersistValue_Object* node = aName.empty() ? aParent : aParent->Get_Object(aName);
+    const TPersistValue_Binary* data = node ? node->Get_Binary("ImageData") : nullptr;
+    if (data) graphic->LoadFromBytes(data->Value());
+  }
+
+private:
+  static Graphic* GraphicOf(TInstance aInstance) {
+    if (!aInstance) return nullptr;
+    return static_cast<Graphic*>(aInstance.Class->Upcast(aInstance.Self, ClassInfoOf<Graphic>()));
+  }
 };
 
 // Lists (TList<…>, TObjectList<…> and their descendants, or members marked PersistList /

@@ -14,7 +14,8 @@ using namespace xpers_test;
 
 // Written by hand from the document rules: own fields before inherited ones, the list's items under
 // "@Items" with "@Type" last and its Persist field after them, 15 significant digits, NaN and
-// infinity as null, the set as a bracketed text, the GUID braced in upper case, FCache left out.
+// infinity as null, the set as a bracketed text, dates and times as texts (the date-time with a space
+// between date and time), the GUID braced in upper case, FCache left out.
 const char* const cGoldenDocument =
     R"({"FUnitSystem":"usMetric",)"
     R"("FPlate":{"FThickness":12.5,"FName":"P \"1\""},)"
@@ -26,6 +27,9 @@ const char* const cGoldenDocument =
     R"("FCount":-2,)"
     R"("FBig":9.00719925474099E15,)"
     R"("FText":"a/b\tc",)"
+    R"("FDate":"2019-05-03",)"
+    R"("FTime":"12:30:05.250",)"
+    R"("FStamp":"2024-02-29 08:15:00.125",)"
     R"("FGuid":"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}",)"
     R"("FOffset":{"Dx":1.5,"Dy":-0.25},)"
     R"("FIds":{"@Items":[4,5]},)"
@@ -194,6 +198,9 @@ void ExpectRoundTrip() {
   EXPECT_EQ(loaded.FLimit, 1e20);
   EXPECT_EQ(loaded.FBig, 9007199254740990LL);
   EXPECT_EQ(loaded.FText, "a/b\tc");
+  EXPECT_EQ(loaded.FDate.Value, 43588);
+  EXPECT_NEAR(loaded.FTime.Value, document.FTime.Value, 1e-9);
+  EXPECT_NEAR(loaded.FStamp.Value, document.FStamp.Value, 1e-9);
   EXPECT_EQ(loaded.FGuid, document.FGuid);
   EXPECT_EQ(loaded.FOffset.Dy, -0.25);
   EXPECT_EQ(loaded.FIds.Items(), (std::vector<std::int32_t>{4, 5}));

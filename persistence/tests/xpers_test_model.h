@@ -124,6 +124,9 @@ public:
   std::int32_t FCount = 0;
   std::int64_t FBig = 0;
   std::string FText;
+  persistence::TDate FDate;
+  persistence::TTime FTime;
+  persistence::TDateTime FStamp;
   persistence::TGUID FGuid;
   TOffset FOffset;
   persistence::TList<std::int32_t> FIds;
@@ -140,6 +143,9 @@ public:
     c.Field(DV_FIELD(FCount));
     c.Field(DV_FIELD(FBig));
     c.Field(DV_FIELD(FText));
+    c.Field(DV_FIELD(FDate));
+    c.Field(DV_FIELD(FTime));
+    c.Field(DV_FIELD(FStamp));
     c.Field(DV_FIELD(FGuid));
     c.Field(DV_FIELD(FOffset));
     c.Field(DV_FIELD(FIds));
@@ -170,6 +176,9 @@ inline void FillDocument(TCalcDocument& d) {
   d.FCount = -2;
   d.FBig = 9007199254740993LL;  // 2^53 + 1: the double keeps 2^53
   d.FText = "a/b\tc";
+  d.FDate.Value = 43588;                                         // 2019-05-03: 2019-01-01 is day 43466, + 120 + 2
+  d.FTime.Value = (12 * 3600 + 30 * 60 + 5.25) / 86400.0;        // 12:30:05.250
+  d.FStamp.Value = 45351 + (8 * 3600 + 15 * 60 + 0.125) / 86400.0;  // 2024-02-29 (45292 + 31 + 28) 08:15:00.125
   d.FGuid = *persistence::GuidFromString("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
   d.FOffset = {1.5, -0.25};
   d.FIds.Add(4);

@@ -192,3 +192,19 @@ TEST(TPersistUtils, EncodesBase64InLinesOf76AndSkipsForeignCharactersWhenDecodin
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TPersistValue_Array, RaisesForAPositionOutOfRangeOnlyInGetValue) {
+  persistence::xPers::TPersist persist;
+  persistence::xPers::TPersistValue_Array* array = persist.CreateRootArray();
+  array->Add_Number(2.9);
+  std::int32_t value = 0;
+  EXPECT_TRUE(array->GetValue(0, value));
+  EXPECT_EQ(value, 2);
+  EXPECT_THROW(array->GetValue(1, value), persistence::xPers::EPersistError);
+  EXPECT_EQ(array->GetValueOrDefault<std::int32_t>(1, 7), 7);
+  EXPECT_EQ(array->Get_Value(1), nullptr);  // the other look-ups report absence by null
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The object walk of the calculation documents: which members are written under which names, the
+// instance options of members, properties, sets beyond 32 values, pictures and the stream readers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "persistence/generic_lists.h"
+#include "persistence/type_info.h"
+#include "persistence/xpers_backend_json.h"
+
+namespace xpers_walk_test {
+
+namespace xPers = persistence::xPers;
+using namespace persistence::xPers;
+
+// 34 values: ordinals 32 and 33 lie beyond one 32-bit word, as in the catalogue's strength classes.
+DV_ENUM(TGrade, "WalkTypes", g0, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12, g13, g14, g15, g16, g17, g18, g19,
+        g20, g21, g22, g23, g24, g25, g26, g27, g28, g29, g30, g31, g32, g33)
+
+struct TGrades {
+  using TElement = TGrade;
+  std::uint64_t Bits = 0;
+  bool Contains(TGrade g) const { return (Bits >> static_cast<int>(g)) & 1U; }
+  void Include(TGrade g) { Bits |= std::uint64_t{1} << static_cast<int>(g); }
+  void Exclude(TGrade g) { Bits &= ~(std::uint64_t{1} << static_cast<int>(g)); }
+};
+
+class TAncestor {
+public:
+  virtual ~TAncestor() = default;
+  double FC = 0;
+  std::int32_t FShared = 0;
+  DV_CLASS(TAncestor, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TAncestor>& c) {
+    c.Field(DV_FIELD(FC));
+    c.Field(DV_FIELD(FShared));
+  }
+};
+
+class TNamed : public TAncestor {
+public:
+  double FA = 0;
+  double FB = 0;
+  std::int32_t FShared = 0;  // hides the ancestor's field of the same name
+  std::int32_t x = 0;        // declared after FA, which is written as "x"
+  DV_CLASS(TNamed, TAncestor, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TNamed>& c) {
+    c.Field(DV_FIELD(FA), xPers::Persist("x"));
+    c.Field(DV_FIELD(FB));
+    c.Field(DV_FIELD(FShared));
+    c.Field(DV_FIELD(x));
+  }
+};
+
+class TInner {
+public:
+  virtual ~TInner() = default;
+  std::int32_t FValue = 4;
+  DV_CLASS(TInner, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TInner>& c) { c.Field(DV_FIELD(FValue)); }
+};
+
+class TOuter {
+public:
+  virtual ~TOuter() = default;
+  std::unique_ptr<TInner> FHidden = std::make_unique<TInner>();
+  std::unique_ptr<TInner> FNull;
+  std::unique_ptr<TInner> FTyped = std::make_unique<TInner>();
+  TGrades FGrades;
+  DV_CLASS(TOuter, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TOuter>& c) {
+    c.Field(DV_FIELD(FHidden), xPers::PersistInstance(TPersistInstanceData::pidNone));
+    c.Field(DV_FIELD(FNull));
+    c.Field(DV_FIELD(FTyped), xPers::PersistInstance(TPersistInstanceTypeName::pitAlwaysSaveType));
+    c.Field(DV_FIELD(FGrades));
+  }
+};
+
+// Written through properties (pidProperties).
+class TWithProperties {
+public:
+  virtual ~TWithProperties() = default;
+  TGrades Grades() const { return fGrades; }
+  void SetGrades(const TGrades& aGrades) { fGrades = aGrades; }
+  double Width() const { return fWidth; }
+  void SetWidth(const double& aWidth) { fWidth = aWidth; }
+  double Area() const { return fWidth * 2; }
+  TGrades fGrades;
+  double fWidth = 0;
+  DV_CLASS(TWithProperties, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TWithProperties>& c) {
+    c.Property("Grades", &TWithProperties::Grades, &TWithProperties::SetGrades);
+    c.Property("Width", &TWithProperties::Width, &TWithProperties::SetWidth);
+    c.Property("Area", &TWithProperties::Area, nullptr);
+  }
+};
+
+// A picture class: its stream format is its bytes.
+class TFakeGraphic {
+public:
+  virtual ~TFakeGraphic() = default;
+  std::vector<std::uint8_t> SaveToBytes() const { return fBytes; }
+  void LoadFromBytes(const std::vector<std::uint8_t>& aBytes) { fBytes = aBytes; }
+  std::vector<std::uint8_t> fBytes;
+  DV_CLASS(TFakeGraphic, void, "WalkTypes")
+};
+
+class TFakeBitmap : public TFakeGraphic {
+public:
+  DV_CLASS(TFakeBitmap, TFakeGraphic, "WalkTypes")
+};
+
+class TWithPicture {
+public:
+  virtual ~TWithPicture() = default;
+  TFakeBitmap FPicture;
+  std::int32_t FAfter = 0;
+  DV_CLASS(TWithPicture, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TWithPicture>& c) {
+    c.Field(DV_FIELD(FPicture));
+    c.Field(DV_FIELD(FAfter));
+  }
+};
+
+class TItems : public persistence::TObjectList<TInner> {
+public:
+  DV_CLASS(TItems, persistence::TObjectList<TInner>, "WalkTypes")
+};
+
+class TWithItems {
+public:
+  virtual ~TWithItems() = default;
+  TItems FItems;
+  DV_CLASS(TWithItems, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TWithItems>& c) { c.Field(DV_FIELD(FItems)); }
+};
+
+std::string Save(const auto& object, std::uint32_t options = cCalculationDocumentOptions) {
+  return _TPersist_Json_Abstract::Object_SaveToJsonString(object, options);
+}
+
+TEST(TPersistWalk, WritesOwnFieldsFirstAndLetALaterMemberOfTheSameNameWin) {
+  TNamed named;
+  named.FA = 1;
+  named.FB = 2;
+  named.FShared = 3;
+  named.x = 4;
+  named.FC = 5;
+  named.TAncestor::FShared = 6;
+  // FA as "x" is replaced by the later field x, which moves to the end of the own fields; the
+  // ancestor's FShared, written after the class's own, replaces it and comes last.
+  EXPECT_EQ(Save(named), R"({"FB":2,"x":4,"FC":5,"FShared":6})");
+}
+
+TEST(TPersistWalk, LeavesOutMembersWithoutDataAndWritesNullMembersAsNull) {
+  TOuter outer;
+  EXPECT_EQ(Save(outer), R"({"FNull":null,"FTyped":{"@Type":"WalkTypes.TInner","FValue":4},"FGrades":"[]"})");
+}
+
+TEST(TPersistWalk, KeepsSetMembersBeyondTheThirtySecondValue) {
+  TOuter outer;
+  outer.FGrades.Include(TGrade::g1);
+  outer.FGrades.Include(TGrade::g32);
+  outer.FGrades.Include(TGrade::g33);
+  const std::string text = Save(outer);
+  EXPECT_NE(text.find(R"("FGrades":"[g1,g32,g33]")"), std::string::npos) << text;
+  TOuter loaded;
+  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(text, loaded));
+  EXPECT_EQ(loaded.FGrades.Bits, outer.FGrades.Bits);
+}
+
+TEST(TPersistWalk, WritesAndLoadsPropertiesWithTheEmptySetAsEmptyText) {
+  TWithProperties source;
+  source.fWidth = 2.5;
+  EXPECT_EQ(Save(source, 0x02000103), R"({"Grades":"","Width":2.5,"Area":5})");
+  source.fGrades.Include(TGrade::g33);
+  const std::string text = Save(source, 0x02000103);
+  EXPECT_EQ(text, R"({"Grades":"[g33]","Width":2.5,"Area":5})");
+  TWithProperties loaded;
+  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(R"({"Grades":"[g33]","Width":7,"Area":99})", loaded, 0x02000103));
+  EXPECT_TRUE(loaded.fGrades.Contains(TGrade::g33));
+  EXPECT_EQ(loaded.fWidth, 7);  // the read-only Area is not loaded
+}
+
+TEST(TPersistWalk, WritesAndLoadsPicturesThroughTheImageInterceptor) {
+  TPersist::Register_Global_InstanceInterceptor(&persistence::ClassInfoOf<TFakeGraphic>(),
+                                                InterceptorClass<TImageInterceptor<TFakeGraphic>>());
+  TWithPicture source;
+  source.FPicture.fBytes = {'M', 'a', 'n'};
+  source.FAfter = 1;
+  const std::string text = Save(source);
+  TWithPicture loaded;
+  loaded.FPicture.fBytes = {1};
+  const bool ok = TPersist_Json::Object_LoadFromJsonString(text, loaded);
+  TWithPicture untouched;
+  untouched.FPicture.fBytes = {9};
+  const bool okWithout = TPersist_Json::Object_LoadFromJsonString(R"({"FPicture":{"Other":1}})", untouched);
+  TPersist::Unregister_Global_InstanceInterceptor(&persistence::ClassInfoOf<TFakeGraphic>());
+  // A descendant of the registered class is served by the same interceptor.
+  EXPECT_EQ(text, R"({"FPicture":{"ImageData":"data:;base64,TWFu"},"FAfter":1})");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(loaded.FPicture.fBytes, source.FPicture.fBytes);
+  ASSERT_TRUE(okWithout);
+  EXPECT_EQ(untouched.FPicture.fBytes, std::vector<std::uint8_t>{9});  // no "ImageData": left as it is
+}
+
+TEST(TPersistWalk, WritesNullListItemsAsNullAndSkipsThemOnLoading) {
+  TWithItems source;
+  source.FItems.Emplace()->FValue = 1;
+  source.FItems.Add(nullptr);
+  const std::string text = Save(source);
+  EXPECT_EQ(text, R"({"FItems":{"@Items":[{"FValue":1,"@Type":"WalkTypes.TInner"},null]}})");
+  TWithItems loaded;
+  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(text, loaded));
+  ASSERT_EQ(loaded.FItems.Count(), 1u);
+  EXPECT_EQ(loaded.FItems[0]->FValue, 1);
+}
+
+TEST(TPersistWalk, MapsRenamedTypeNamesBeforeLookingThemUp) {
+  TPersist::Register_Global_TypeMapping("OldUnit.TInnerOld", "WalkTypes.TInner");
+  TWithItems loaded;
+  TPersist::TOptions saved = TPersist::DefaultOptions();
+  TPersist::DefaultOptions().Diag_TypeNotFound = true;
+  const bool ok = TPersist_Json::Object_LoadFromJsonString(
+      R"({"FItems":{"@Items":[{"FValue":3,"@Type":"OldUnit.TInnerOld"}]}})", loaded);
+  TPersist::DefaultOptions() = saved;
+  TPersist::Unregister_Global_TypeMapping("OldUnit.TInnerOld");
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(loaded.FItems.Count(), 1u);
+  EXPECT_EQ(loaded.FItems[0]->FValue, 3);
+}
+
+// ---- stream readers ----
+
+TEST(TPersistStreams, ReturnFalseForEmptyOrNonUtf8StreamsFromBothReaders) {
+  for (const std::string& bytes : {std::string(), std::string("\xFF\xFE{}", 4), std::string("\xDC\x7F\x41\x02\x00", 5)}) {
+    TInner loaded;
+    std::istringstream a(bytes), b(bytes);
+    EXPECT_FALSE(TPersist_Json::Object_LoadFromStream(&a, persistence::InstanceOf(loaded), TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+    EXPECT_FALSE(TPersist_Json_Jdo::Object_LoadFromStream(&b, persistence::InstanceOf(loaded), TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+  }
+}
+
+TEST(TPersistStreams, ReadTheSameDocumentFromAFileInBothContainerForms) {
+  const auto folder = std::filesystem::temp_directory_path() / "calcdoc_walk_test";
+  std::filesystem::remove_all(folder);
+  TInner source;
+  source.FValue = 42;
+  for (std::uint16_t saveOptions : {std::uint16_t{0x0000}, std::uint16_t{0x0001}}) {
+    const auto file = folder / "sub" / "doc.json";
+    _TPersist_Json_Abstract::Object_SaveToFile(persistence::InstanceOf(source), file,
+                                               TPersistInstanceOptions::FromWord(cCalculationDocumentOptions),
+                                               TPersistSaveOptions::FromWord(saveOptions));
+    EXPECT_EQ(_TPersist_Json_Abstract::IsCompressed(file), saveOptions == 0);
+    TInner loaded;
+    EXPECT_TRUE(TPersist_Json_Jdo::Object_LoadFromFile(file, persistence::InstanceOf(loaded),
+                                                       TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+    EXPECT_EQ(loaded.FValue, 42);
+  }
+  TInner missing;
+  EXPECT_FALSE(TPersist_Json::Object_LoadFromFile(folder / "none.json", persistence::InstanceOf(missing),
+                                                  TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace xpers_walk_test
