@@ -97,4 +97,11 @@ double FieldAsDateTime(const TLiteField& field) {
   return result;
 }
 
+bool ProbeTable(TDuebelDB& aDB, std::string_view aTableName) {
+  TLiteQuery& query = aDB.GetQuery("SELECT name FROM sqlite_master WHERE type=\"table\" AND name=" +
+                                   QuoteIdentifier(aTableName));
+  query.Execute();
+  return !query.Eof();
+}
+
 }  // namespace catalogue

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "catalogue/duebel_db.h"
 #include "catalogue/enum_names.h"
+#include "catalogue/load_generation.h"
 
 namespace catalogue {
 
@@ -48,5 +51,37 @@ inline double OptionalFloat(const TLiteQuery& query, std::string_view name, doub
 // a number) is taken as such a value; a text must be "YYYY-MM-DD" optionally followed by " " or "T" and
 // "hh:mm[:ss[.fff]]". NULL gives 0. Throws EDuebelDBError naming the field for anything else.
 double FieldAsDateTime(const TLiteField& field);
+
+// Lists per anchor identity (Duebel.ID), filled from relation tables. Each list keeps the load
+// generation of its items alive, so a list handed out stays valid after the next load.
+template <class ListClass>
+class TDuebelIDListMap {
+ public:
+  using TList = TKeptList<ListClass>;
+
+  void Clear() { FLists.clear(); }
+  // The anchor's list, created empty at the first entry.
+  TList& ListOf(std::int32_t aDuebelID, const std::shared_ptr<const TLoadGeneration>& generation) {
+    auto& list = FLists[aDuebelID];
+    if (!list) {
+      list = std::make_shared<TList>();
+      list->KeepAlive(generation);
+    }
+    return *list;
+  }
+  // The anchor's list; nullptr when it has none.
+  std::shared_ptr<TList> Find(std::int32_t aDuebelID) const {
+    const auto found = FLists.find(aDuebelID);
+    return found == FLists.end() ? nullptr : found->second;
+  }
+  const std::map<std::int32_t, std::shared_ptr<TList>>& Lists() const { return FLists; }
+
+ private:
+  std::map<std::int32_t, std::shared_ptr<TList>> FLists;
+};
+
+// Whether the database has the table: the probe statement of the optional tables (the name in
+// double quotes, which the engine reads as a text literal).
+bool ProbeTable(TDuebelDB& aDB, std::string_view aTableName);
 
 }  // namespace catalogue
