@@ -18,7 +18,7 @@ class TMoertelFamilie;
 class TSchraubenFamilie;
 
 class TArtikel : public TDBObject {
-public:
+ public:
   TArtikel();
   ~TArtikel() override;
   // Copies the article fields; Produktpaletten gets the source's ranges.
@@ -43,7 +43,7 @@ public:
   const std::string& ResName() const { return FResName; }
   void SetResName(std::string value) { FResName = std::move(value); }
 
-protected:
+ protected:
   std::int32_t FArtikelID = 0;
   TArtikelType FArtikelTyp = TArtikelType::atDuebelartikel;
   std::string FArtikelnummer;
@@ -75,7 +75,7 @@ struct TKlemmdicke {
 
 // One anchor in one length.
 class TDuebelArtikel : public TArtikel {
-public:
+ public:
   TDuebelArtikel();
   ~TDuebelArtikel() override;
   // Copies the own fields; the accessory and thread-diameter lists get the source's items.
@@ -123,7 +123,7 @@ public:
   void AddZubehoerArtikel(TZubehoerArtikel* value);
   void AddAnschlussgewindeDurchmesser(TAnschlussgewindeDurchmesser* value);
 
-protected:
+ protected:
   double Ftfix = 0.0;
   double Ftfix_Min = 0.0;
   double Fl = 0.0;
@@ -141,7 +141,7 @@ protected:
 
 // A mortar cartridge or capsule.
 class TMoertelArtikel : public TArtikel {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   // 0 means any diameter.
@@ -161,7 +161,7 @@ public:
   double hef() const { return FHef; }
   void Sethef(double value) { FHef = value; }
 
-protected:
+ protected:
   double FDurchmesser = 0.0;
   std::string FDurchmesserPrefix;
   TMoertelFamilie* FMoertelFamilie = nullptr;
@@ -171,7 +171,7 @@ protected:
 };
 
 class TSchraubenArtikel : public TArtikel {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   double Durchmesser() const { return FDurchmesser; }
@@ -192,7 +192,7 @@ public:
   double TInst() const { return FTInst; }
   void SetTInst(double value) { FTInst = value; }
 
-protected:
+ protected:
   double FDurchmesser = 0.0;
   std::string FDurchmesserPrefix;
   TMaterialType FMaterial = TMaterialType::matOther;
@@ -203,7 +203,7 @@ protected:
 };
 
 class TZubehoerArtikel : public TArtikel {
-public:
+ public:
   TZubehoerArtikel();
   ~TZubehoerArtikel() override;
   // Copies the own fields; the accessory list gets the source's items (pictures are not copied).
@@ -233,7 +233,7 @@ public:
   void RemoveBild(const TBild* bild);
   void AddZubehoerArtikel(TZubehoerArtikel* artikel);
 
-protected:
+ protected:
   double FDurchmesserMin = 0.0;
   double FDurchmesserMax = 0.0;
   std::string FDurchmesserPrefix;

@@ -22,7 +22,9 @@
 namespace catalogue {
 namespace {
 
-int Sign(std::int64_t value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+int Sign(std::int64_t value) {
+  return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
 
 int CompareTextExact(const std::string& a, const std::string& b) {
   const int order = a.compare(b);
@@ -66,11 +68,13 @@ std::int32_t RequiredFamilyPosition(const TCustomDuebel& duebel, const TProduktp
   return position;
 }
 
-bool StartsWithLetterA(const std::string& text) { return !text.empty() && (text[0] == 'A' || text[0] == 'a'); }
+bool StartsWithLetterA(const std::string& text) {
+  return !text.empty() && (text[0] == 'A' || text[0] == 'a');
+}
 
 // A compiled Perl-compatible pattern (UTF-8, case-sensitive) with its match data.
 class TRegex {
-public:
+ public:
   explicit TRegex(std::string_view pattern) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
@@ -88,10 +92,11 @@ public:
   bool IsValid() const { return FCode != nullptr && FMatchData != nullptr; }
   // True when the pattern matches anywhere in text; a matching error counts as no match.
   bool Matches(std::string_view text) const {
-    return pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, FMatchData, nullptr) >= 0;
+    return pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, FMatchData,
+                       nullptr) >= 0;
   }
 
-private:
+ private:
   pcre2_code* FCode = nullptr;
   pcre2_match_data* FMatchData = nullptr;
 };
@@ -127,7 +132,8 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::IncludeByDurchmesser
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::ExcludeByName(std::string_view aRegexString) const {
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::ExcludeByName(
+    std::string_view aRegexString) const {
   const TRegex regex(aRegexString);
   if (!regex.IsValid()) return Where([](const Item*) { return true; });
   return Where([&](const Item* d) { return !regex.Matches(d->Bezeichnung()); });
@@ -138,13 +144,14 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByAnbauteil
     double aAnbauteilLochDurchmesser, const TMontageArten& aMontageArten, bool aVerfuellt) const {
   const double d = aAnbauteilLochDurchmesser;
   const auto allows = [&](TMontageArt art) {
-    return aMontageArten.IsEmpty() || aMontageArten.Contains(art) || aMontageArten.Contains(TMontageArt::maAuto);
+    return aMontageArten.IsEmpty() || aMontageArten.Contains(art) ||
+           aMontageArten.Contains(TMontageArt::maAuto);
   };
   auto result = std::make_shared<TDuebelEUList>();
   for (Item* duebel : this->Items()) {
     const double vorsteck = duebel->dfVorsteck();
-    if (!foundation::IsZero(vorsteck) && allows(TMontageArt::maVorsteck) && !(duebel->DurchmesserAsFloat() > d) &&
-        (aVerfuellt || !(d > vorsteck)))
+    if (!foundation::IsZero(vorsteck) && allows(TMontageArt::maVorsteck) &&
+        !(duebel->DurchmesserAsFloat() > d) && (aVerfuellt || !(d > vorsteck)))
       result->Add(duebel);
     const double durchsteck = duebel->dfDurchsteck();
     if (!foundation::IsZero(durchsteck) && allows(TMontageArt::maDurchsteck) &&
@@ -194,7 +201,8 @@ template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBaseMaterialFormat(
     TVerankerungsgrundFormatType aVerankerungsgrundFormat) const {
   return Where([&](const Item* d) {
-    return d->BaseMaterial() != nullptr && d->BaseMaterial()->VerankerungsgrundFormat() == aVerankerungsgrundFormat;
+    return d->BaseMaterial() != nullptr &&
+           d->BaseMaterial()->VerankerungsgrundFormat() == aVerankerungsgrundFormat;
   });
 }
 
@@ -275,12 +283,14 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDurchmess
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByFamilie(const TFamilie* aFamilie) const {
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByFamilie(
+    const TFamilie* aFamilie) const {
   return Where([&](const Item* d) { return d->Familie() == aFamilie; });
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByFamilie(std::int32_t aFamilieId) const {
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByFamilie(
+    std::int32_t aFamilieId) const {
   return Where([&](const Item* d) { return d->Familie() != nullptr && d->Familie()->ID() == aFamilieId; });
 }
 
@@ -329,8 +339,11 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByHnom(doub
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaterial(TMaterialType aMaterialtyp) const {
-  return Where([&](const Item* d) { return aMaterialtyp == TMaterialType::matOther || d->Material() == aMaterialtyp; });
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaterial(
+    TMaterialType aMaterialtyp) const {
+  return Where([&](const Item* d) {
+    return aMaterialtyp == TMaterialType::matOther || d->Material() == aMaterialtyp;
+  });
 }
 
 template <class Item>
@@ -342,25 +355,30 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaterial(
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaxShortTimeTemperature(
     std::int32_t MaxTemperature) const {
-  return Where([&](const Item* d) { return d->GetTemperaturbereich(static_cast<double>(MaxTemperature)) != nullptr; });
+  return Where(
+      [&](const Item* d) { return d->GetTemperaturbereich(static_cast<double>(MaxTemperature)) != nullptr; });
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMoertelfamilie(
     const TMoertelFamilie* aMoertelfamilie) const {
-  return Where([&](const Item* d) { return d->MoertelFamilie() != nullptr && d->MoertelFamilie() == aMoertelfamilie; });
+  return Where([&](const Item* d) {
+    return d->MoertelFamilie() != nullptr && d->MoertelFamilie() == aMoertelfamilie;
+  });
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMoertelfamilieName(
     const std::vector<std::string>& aFamilien, bool aCaseSensitive) const {
   return Where([&](const Item* d) {
-    return d->MoertelFamilie() == nullptr || ContainsText(aFamilien, d->MoertelFamilie()->Name(), aCaseSensitive);
+    return d->MoertelFamilie() == nullptr ||
+           ContainsText(aFamilien, d->MoertelFamilie()->Name(), aCaseSensitive);
   });
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMontageArt(TMontageArt aMontageArt) const {
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMontageArt(
+    TMontageArt aMontageArt) const {
   return GetDuebelByMontageArten(TMontageArten{aMontageArt});
 }
 
@@ -491,14 +509,16 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBohrverfa
     const auto& kombinationen = d->Bohrverfahren_Reinigungstyp();
     if (kombinationen && !kombinationen->IsEmpty()) {
       const auto byBohrverfahren = kombinationen->GetItemListByBohrverfahren(aBohrverfahren);
-      return !byBohrverfahren->IsEmpty() && !byBohrverfahren->GetItemListByReinigungstyp(aReinigungsTyp)->IsEmpty();
+      return !byBohrverfahren->IsEmpty() &&
+             !byBohrverfahren->GetItemListByReinigungstyp(aReinigungsTyp)->IsEmpty();
     }
     return d->BohrverfahrenTypeSet().Contains(aBohrverfahren) && d->ReinigungsTyp() == aReinigungsTyp;
   });
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDemontierbar(bool aIsDemontierbar) const {
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDemontierbar(
+    bool aIsDemontierbar) const {
   return Where([&](const Item* d) { return d->IsDemontierbar() == aIsDemontierbar; });
 }
 
@@ -515,83 +535,94 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelBySandwich(
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByDurchmesser(bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
-    return TDurchmesserComparer::CompareResult(a.Durchmesser(), b.Durchmesser());
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
+        return TDurchmesserComparer::CompareResult(a.Durchmesser(), b.Durchmesser());
+      }));
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByFamilySortorder(
     const TProduktpalette* aProduktpalette, bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [&](const Item& a, const Item& b) {
-    std::int32_t left = 0, right = 0;
-    return FamilyPositions(a, b, aProduktpalette, left, right) ? Sign(std::int64_t{left} - right) : 0;
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [&](const Item& a, const Item& b) {
+        std::int32_t left = 0, right = 0;
+        return FamilyPositions(a, b, aProduktpalette, left, right) ? Sign(std::int64_t{left} - right) : 0;
+      }));
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByFamilySortorderAndDurchmesser(
     const TProduktpalette* aProduktpalette, bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [&](const Item& a, const Item& b) {
-    const std::int32_t left = RequiredFamilyPosition(a, aProduktpalette);
-    const std::int32_t right = RequiredFamilyPosition(b, aProduktpalette);
-    if (left != right) return Sign(std::int64_t{left} - right);
-    return TDurchmesserComparer::CompareResult(a.Durchmesser(), b.Durchmesser());
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [&](const Item& a, const Item& b) {
+        const std::int32_t left = RequiredFamilyPosition(a, aProduktpalette);
+        const std::int32_t right = RequiredFamilyPosition(b, aProduktpalette);
+        if (left != right) return Sign(std::int64_t{left} - right);
+        return TDurchmesserComparer::CompareResult(a.Durchmesser(), b.Durchmesser());
+      }));
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByMaterial(bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
-    return TMaterialComparer::CompareResult(a.MaterialToString(), b.MaterialToString());
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
+        return TMaterialComparer::CompareResult(a.MaterialToString(), b.MaterialToString());
+      }));
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByMaterialAndFestigkeitsklasse(
     bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
-    if (const int byMaterial = TMaterialComparer::CompareResult(a.MaterialToString(), b.MaterialToString());
-        byMaterial != 0)
-      return byMaterial;
-    return CompareTextExact(a.FestigkeitsklasseToString(), b.FestigkeitsklasseToString());
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
+        if (const int byMaterial =
+                TMaterialComparer::CompareResult(a.MaterialToString(), b.MaterialToString());
+            byMaterial != 0)
+          return byMaterial;
+        return CompareTextExact(a.FestigkeitsklasseToString(), b.FestigkeitsklasseToString());
+      }));
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByHef(bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
-    return foundation::CompareValue(a.hef(), b.hef());
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending,
+                 [](const Item& a, const Item& b) { return foundation::CompareValue(a.hef(), b.hef()); }));
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByWVorgabe(const TProduktpalette* aProduktpalette,
-                                                                           bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [&](const Item& a, const Item& b) {
-    if (const int byDiameter = foundation::CompareValue(a.DurchmesserAsFloat(), b.DurchmesserAsFloat());
-        byDiameter != 0)
-      return byDiameter;
-    std::int32_t left = 0, right = 0;
-    if (FamilyPositions(a, b, aProduktpalette, left, right) && left != right) return Sign(std::int64_t{left} - right);
-    if (MoertelPositions(a, b, aProduktpalette, left, right) && left != right) return Sign(std::int64_t{left} - right);
-    if (const int byMaterial = TMaterialComparer::CompareResult(a.MaterialToString(), b.MaterialToString());
-        byMaterial != 0)
-      return byMaterial;
-    if (a.Festigkeitsklasse() != b.Festigkeitsklasse())
-      return a.Festigkeitsklasse() < b.Festigkeitsklasse() ? -1 : 1;
-    return foundation::CompareValue(a.hef(), b.hef());
-  }));
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByWVorgabe(
+    const TProduktpalette* aProduktpalette, bool aAscending) const {
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [&](const Item& a, const Item& b) {
+        if (const int byDiameter = foundation::CompareValue(a.DurchmesserAsFloat(), b.DurchmesserAsFloat());
+            byDiameter != 0)
+          return byDiameter;
+        std::int32_t left = 0, right = 0;
+        if (FamilyPositions(a, b, aProduktpalette, left, right) && left != right)
+          return Sign(std::int64_t{left} - right);
+        if (MoertelPositions(a, b, aProduktpalette, left, right) && left != right)
+          return Sign(std::int64_t{left} - right);
+        if (const int byMaterial =
+                TMaterialComparer::CompareResult(a.MaterialToString(), b.MaterialToString());
+            byMaterial != 0)
+          return byMaterial;
+        if (a.Festigkeitsklasse() != b.Festigkeitsklasse())
+          return a.Festigkeitsklasse() < b.Festigkeitsklasse() ? -1 : 1;
+        return foundation::CompareValue(a.hef(), b.hef());
+      }));
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::SortByWAlphabet(bool aAscending) const {
-  return std::make_shared<TDuebelEUList>(SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
-    const bool lateA = StartsWithLetterA(a.Bezeichnung());
-    const bool lateB = StartsWithLetterA(b.Bezeichnung());
-    if (lateA != lateB) return lateA ? 1 : -1;
-    return CompareTextExact(a.Bezeichnung(), b.Bezeichnung());
-  }));
+  return std::make_shared<TDuebelEUList>(
+      SortedCopy(this->Items(), aAscending, [](const Item& a, const Item& b) {
+        const bool lateA = StartsWithLetterA(a.Bezeichnung());
+        const bool lateB = StartsWithLetterA(b.Bezeichnung());
+        if (lateA != lateB) return lateA ? 1 : -1;
+        return CompareTextExact(a.Bezeichnung(), b.Bezeichnung());
+      }));
 }
 
 template <class Item>

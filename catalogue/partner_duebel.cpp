@@ -53,7 +53,9 @@ struct TGruppenPartnerKey {
   bool operator==(const TGruppenPartnerKey&) const = default;
 };
 
-void HashCombine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void HashCombine(std::size_t& seed, std::size_t value) {
+  seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
 // A hash over the members that tell most groups apart; equal keys hash equally, and the full
 // comparison settles the rest.
@@ -77,7 +79,7 @@ std::size_t HashOf(const TGruppenPartnerKey& key) {
 // grouped in one pass: the hash index keeps this linear in the number of anchors.
 template <class Key, class Duebel>
 class TPartnerGroups {
-public:
+ public:
   void Add(const Key& key, Duebel* duebel) {
     std::vector<std::size_t>& candidates = FIndex[HashOf(key)];
     for (std::size_t index : candidates)
@@ -90,12 +92,14 @@ public:
   }
   const std::vector<std::pair<Key, std::vector<Duebel*>>>& Groups() const { return FGroups; }
 
-private:
+ private:
   std::vector<std::pair<Key, std::vector<Duebel*>>> FGroups;
   std::unordered_map<std::size_t, std::vector<std::size_t>> FIndex;
 };
 
-std::int32_t GruppenId(const TCustomDuebel& duebel) { return duebel.Gruppe() != nullptr ? duebel.Gruppe()->ID() : -1; }
+std::int32_t GruppenId(const TCustomDuebel& duebel) {
+  return duebel.Gruppe() != nullptr ? duebel.Gruppe()->ID() : -1;
+}
 
 std::int32_t MoertelfamilieId(const TCustomDuebel& duebel) {
   return duebel.MoertelFamilie() != nullptr ? duebel.MoertelFamilie()->ID() : -1;
@@ -175,8 +179,8 @@ TDuebelPartnerKey PartnerKeyACI(const TCustomDuebelAmerica& d) {
   key.Material = d.Material();
   key.Verfahren = d.Verfahren();
   const auto& kombinationen = d.Bohrverfahren_Reinigungstyp();
-  key.BohrverfahrenTypeSet = (kombinationen && !kombinationen->IsEmpty()) ? TBohrverfahrenTypeSet{}
-                                                                           : d.BohrverfahrenTypeSet();
+  key.BohrverfahrenTypeSet =
+      (kombinationen && !kombinationen->IsEmpty()) ? TBohrverfahrenTypeSet{} : d.BohrverfahrenTypeSet();
   key.Reinigungstyp = TReinigungsType::rtNone;
   key.AnchorCategory = d.AnchorCategory();
   return key;
@@ -199,7 +203,8 @@ TGruppenPartnerKey GruppenKeyACI(const TCustomDuebelAmerica& d) {
 bool IsTwinACI(const TCustomDuebel_ACI318& a, const TCustomDuebel_ACI318& b) {
   const bool states = a.AllowedInCrackedConcrete() != b.AllowedInCrackedConcrete() ||
                       (a.AllowedInCrackedConcrete() && b.AllowedInUncrackedConcrete());
-  return states && HeadFormsFit(a, b) && a.AnchorCategory() == b.AnchorCategory() && GruppenId(a) == GruppenId(b);
+  return states && HeadFormsFit(a, b) && a.AnchorCategory() == b.AnchorCategory() &&
+         GruppenId(a) == GruppenId(b);
 }
 
 }  // namespace

@@ -68,24 +68,24 @@ class IKrafteinleitungList;
 // --- articles -------------------------------------------------------------------------------
 
 class IArtikelList : public virtual IExtendedList<TArtikel> {
-public:
+ public:
   virtual std::shared_ptr<IArtikelList> GetByProduktpalette(const TProduktpalette* aProduktpalette) const = 0;
 };
 class TArtikelList : public TExtendedList<TArtikel>, public virtual IArtikelList {
-public:
+ public:
   std::shared_ptr<IArtikelList> GetByProduktpalette(const TProduktpalette* aProduktpalette) const override;
 };
 
 // --- pictures -------------------------------------------------------------------------------
 
 class IBildList : public virtual IExtendedList<TBild> {
-public:
+ public:
   virtual std::shared_ptr<IBildList> GetByTyp(const TBildTypeSet& aBildTypes) const = 0;
   virtual std::shared_ptr<IBildList> GetByTyp(TBildType aBildType) const = 0;
   virtual TBild* GetBildByMaterial(TMaterialType aMaterial) const = 0;
 };
 class TBildList : public TExtendedList<TBild>, public virtual IBildList {
-public:
+ public:
   std::shared_ptr<IBildList> GetByTyp(const TBildTypeSet& aBildTypes) const override;
   std::shared_ptr<IBildList> GetByTyp(TBildType aBildType) const override;
   TBild* GetBildByMaterial(TMaterialType aMaterial) const override;
@@ -94,7 +94,7 @@ public:
 // --- anchor articles ------------------------------------------------------------------------
 
 class IDuebelArtikelList : public virtual IExtendedList<TDuebelArtikel> {
-public:
+ public:
   // No head form: this very list (not a copy).
   virtual std::shared_ptr<IDuebelArtikelList> GetByKopfform(const TDuebelKopfform* aKopfform) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> GetByKopfform(const IDuebelKopfformList* aKopfformen) const = 0;
@@ -103,14 +103,14 @@ public:
   virtual std::shared_ptr<IDuebelArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> GetByErdbeben(bool aIsErdbeben) const = 0;
   virtual TDuebelArtikel* GetBestArtikelByTFix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
-                                                       TScheibendicke aWasher) const = 0;
+                                               TScheibendicke aWasher) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> SortByName() const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> SortByTfixLaenge(double aHef) const = 0;
 };
 class TDuebelartikelList : public TExtendedList<TDuebelArtikel>,
                            public virtual IDuebelArtikelList,
                            public std::enable_shared_from_this<TDuebelartikelList> {
-public:
+ public:
   std::shared_ptr<IDuebelArtikelList> GetByKopfform(const TDuebelKopfform* aKopfform) const override;
   std::shared_ptr<IDuebelArtikelList> GetByKopfform(const IDuebelKopfformList* aKopfformen) const override;
   std::shared_ptr<IDuebelArtikelList> GetByTfix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
@@ -118,7 +118,7 @@ public:
   std::shared_ptr<IDuebelArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const override;
   std::shared_ptr<IDuebelArtikelList> GetByErdbeben(bool aIsErdbeben) const override;
   TDuebelArtikel* GetBestArtikelByTFix(TKlemmdicke aTfix, TVerankerungstiefe aHef,
-                                               TScheibendicke aWasher) const override;
+                                       TScheibendicke aWasher) const override;
   std::shared_ptr<IDuebelArtikelList> SortByName() const override;
   std::shared_ptr<IDuebelArtikelList> SortByTfixLaenge(double aHef) const override;
 };
@@ -126,7 +126,7 @@ public:
 // --- head forms -----------------------------------------------------------------------------
 
 class IDuebelKopfformList : public virtual IExtendedList<TDuebelKopfform> {
-public:
+ public:
   virtual TDuebelKopfform* GetDuebelKopfformByID(std::int32_t aID) const = 0;
   virtual TDuebelKopfform* GetByName(std::string_view aName) const = 0;
   // True when both lists are empty or they share a head form; aList null: true for an empty list.
@@ -136,7 +136,7 @@ public:
                                                                bool aAscending) const = 0;
 };
 class TDuebelKopfformList : public TExtendedList<TDuebelKopfform>, public virtual IDuebelKopfformList {
-public:
+ public:
   TDuebelKopfform* GetDuebelKopfformByID(std::int32_t aID) const override;
   TDuebelKopfform* GetByName(std::string_view aName) const override;
   bool IntersectionOrEmpty(const IDuebelKopfformList* aList) const override;
@@ -148,18 +148,18 @@ public:
 // --- families and groups --------------------------------------------------------------------
 
 class IFamilieList : public virtual IExtendedList<TFamilie> {
-public:
+ public:
   virtual std::shared_ptr<IFamilieList> SortByName() const = 0;
   virtual std::shared_ptr<IFamilieList> SortByNameTranslated() const = 0;
 };
 class TFamilieList : public TExtendedList<TFamilie>, public virtual IFamilieList {
-public:
+ public:
   std::shared_ptr<IFamilieList> SortByName() const override;
   std::shared_ptr<IFamilieList> SortByNameTranslated() const override;
 };
 
 class IGruppeList : public virtual IExtendedList<TGruppe> {
-public:
+ public:
   virtual std::shared_ptr<IDuebelKopfformList> GetDuebelKopfformList() const = 0;
   virtual std::shared_ptr<ISchraubenfamilieList> GetSchraubenfamilien() const = 0;
   virtual std::shared_ptr<IGruppeList> SortByName() const = 0;
@@ -167,7 +167,7 @@ public:
   virtual std::shared_ptr<IGruppeList> SortByDisplayName() const = 0;
 };
 class TGruppeList : public TExtendedList<TGruppe>, public virtual IGruppeList {
-public:
+ public:
   std::shared_ptr<IDuebelKopfformList> GetDuebelKopfformList() const override;
   std::shared_ptr<ISchraubenfamilieList> GetSchraubenfamilien() const override;
   std::shared_ptr<IGruppeList> SortByName() const override;
@@ -178,7 +178,7 @@ public:
 // --- mortar ---------------------------------------------------------------------------------
 
 class IMoertelArtikelList : public virtual IExtendedList<TMoertelArtikel> {
-public:
+ public:
   // Articles made for any diameter (Durchmesser zero) or for this one.
   virtual std::shared_ptr<IMoertelArtikelList> GetByDurchmesser(double aDurchmesser) const = 0;
   virtual TMoertelArtikel* GetByName(std::string_view aName) const = 0;
@@ -188,7 +188,7 @@ public:
   virtual std::shared_ptr<IMoertelArtikelList> SortByVolumen(bool aAscending) const = 0;
 };
 class TMoertelartikelList : public TExtendedList<TMoertelArtikel>, public virtual IMoertelArtikelList {
-public:
+ public:
   std::shared_ptr<IMoertelArtikelList> GetByDurchmesser(double aDurchmesser) const override;
   TMoertelArtikel* GetByName(std::string_view aName) const override;
   std::shared_ptr<IMoertelArtikelList> GetByVolumen(double aVolumen) const override;
@@ -198,17 +198,17 @@ public:
 };
 
 class IMoertelFamilieList : public virtual IExtendedList<TMoertelFamilie> {
-public:
+ public:
   virtual TMoertelFamilie* GetMoertelFamilieByID(std::int32_t aID) const = 0;
   virtual std::shared_ptr<IMoertelFamilieList> GetMoertelFamilieByProduktpalette(
       const TProduktpalette* aPalette) const = 0;
   // A plain list, not a mortar family list.
-  virtual std::shared_ptr<IExtendedList<TMoertelFamilie>> SortBySortOrder(const TProduktpalette* aProduktpalette,
-                                                                          bool aAscending) const = 0;
+  virtual std::shared_ptr<IExtendedList<TMoertelFamilie>> SortBySortOrder(
+      const TProduktpalette* aProduktpalette, bool aAscending) const = 0;
   virtual TMoertelFamilie* GetMoertelFamilieByName(std::string_view aName) const = 0;
 };
 class TMoertelFamilieList : public TExtendedList<TMoertelFamilie>, public virtual IMoertelFamilieList {
-public:
+ public:
   TMoertelFamilie* GetMoertelFamilieByID(std::int32_t aID) const override;
   std::shared_ptr<IMoertelFamilieList> GetMoertelFamilieByProduktpalette(
       const TProduktpalette* aPalette) const override;
@@ -220,18 +220,18 @@ public:
 // --- product ranges and profiles ------------------------------------------------------------
 
 class IProduktpaletteList : public virtual IExtendedList<TProduktpalette> {
-public:
+ public:
   virtual std::shared_ptr<IProduktpaletteList> GetByLand(const TLand* aLand) const = 0;
   virtual TProduktpalette* GetStandardPalette() const = 0;
 };
 class TProduktPaletteList : public TExtendedList<TProduktpalette>, public virtual IProduktpaletteList {
-public:
+ public:
   std::shared_ptr<IProduktpaletteList> GetByLand(const TLand* aLand) const override;
   TProduktpalette* GetStandardPalette() const override;
 };
 
 class IProfilList : public virtual IExtendedList<TDBProfil> {
-public:
+ public:
   // Each dimension within 0.5 of the asked one.
   virtual std::shared_ptr<IProfilList> GetBySize(double aBreite, double aHoehe, double aDicke) const = 0;
   virtual std::shared_ptr<IProfilList> GetByTyp(const TProfilTypes& aTypes) const = 0;
@@ -239,7 +239,7 @@ public:
   virtual std::shared_ptr<IProfilList> SortByName(bool aAscending) const = 0;
 };
 class TProfilList : public TExtendedList<TDBProfil>, public virtual IProfilList {
-public:
+ public:
   std::shared_ptr<IProfilList> GetBySize(double aBreite, double aHoehe, double aDicke) const override;
   std::shared_ptr<IProfilList> GetByTyp(const TProfilTypes& aTypes) const override;
   std::shared_ptr<IProfilList> GetByTyp(TProfilType aTyp) const override;
@@ -249,19 +249,21 @@ public:
 // --- screws ---------------------------------------------------------------------------------
 
 class ISchraubenArtikelList : public virtual IExtendedList<TSchraubenArtikel> {
-public:
+ public:
   virtual std::shared_ptr<ISchraubenArtikelList> GetByDurchmesser(double aDurchmesser) const = 0;
   // Screws that serve every requested mounting type.
-  virtual std::shared_ptr<ISchraubenArtikelList> GetByMontageart(const TMontageArten& aMontageArten) const = 0;
+  virtual std::shared_ptr<ISchraubenArtikelList> GetByMontageart(
+      const TMontageArten& aMontageArten) const = 0;
   // No family: this very list (not a copy).
   virtual std::shared_ptr<ISchraubenArtikelList> GetBySelectedSchraubenfamilie(
       const TSchraubenFamilie* aSchraubenfamilie) const = 0;
-  virtual std::shared_ptr<ISchraubenArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const = 0;
+  virtual std::shared_ptr<ISchraubenArtikelList> GetByProduktpalette(
+      const TProduktpalette* aPalette) const = 0;
 };
 class TSchraubenartikelList : public TExtendedList<TSchraubenArtikel>,
                               public virtual ISchraubenArtikelList,
                               public std::enable_shared_from_this<TSchraubenartikelList> {
-public:
+ public:
   std::shared_ptr<ISchraubenArtikelList> GetByDurchmesser(double aDurchmesser) const override;
   std::shared_ptr<ISchraubenArtikelList> GetByMontageart(const TMontageArten& aMontageArten) const override;
   std::shared_ptr<ISchraubenArtikelList> GetBySelectedSchraubenfamilie(
@@ -270,12 +272,12 @@ public:
 };
 
 class ISchraubenfamilieList : public virtual IExtendedList<TSchraubenFamilie> {
-public:
+ public:
   virtual TSchraubenFamilie* GetSchraubenfamilieByID(std::int32_t aID) const = 0;
   virtual std::shared_ptr<ISchraubenArtikelList> SchraubenArtikel() const = 0;
 };
 class TSchraubenfamilieList : public TExtendedList<TSchraubenFamilie>, public virtual ISchraubenfamilieList {
-public:
+ public:
   TSchraubenFamilie* GetSchraubenfamilieByID(std::int32_t aID) const override;
   std::shared_ptr<ISchraubenArtikelList> SchraubenArtikel() const override;
 };
@@ -283,20 +285,23 @@ public:
 // --- accessories ----------------------------------------------------------------------------
 
 class IZubehoerArtikelList : public virtual IExtendedList<TZubehoerArtikel> {
-public:
+ public:
   virtual std::shared_ptr<IZubehoerArtikelList> GetByDurchmesser(double aDurchmesser) const = 0;
-  virtual std::shared_ptr<IZubehoerArtikelList> GetByDurchmesserPrefix(std::string_view aDurchmesserPrefix) const = 0;
+  virtual std::shared_ptr<IZubehoerArtikelList> GetByDurchmesserPrefix(
+      std::string_view aDurchmesserPrefix) const = 0;
   // Accessories all of whose mounting types are among the requested ones.
   virtual std::shared_ptr<IZubehoerArtikelList> GetByMontageart(const TMontageArten& aMontageArten) const = 0;
-  virtual std::shared_ptr<IZubehoerArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const = 0;
+  virtual std::shared_ptr<IZubehoerArtikelList> GetByProduktpalette(
+      const TProduktpalette* aPalette) const = 0;
   virtual std::shared_ptr<IZubehoerArtikelList> GetByZubehoerTyp(TZubehoerartikelType aTyp) const = 0;
   virtual TZubehoerArtikel* GetFirstByZubehoerTyp(TZubehoerartikelType aTyp) const = 0;
   virtual TZubehoerArtikel* GetByArtikelID(std::int32_t aArtikelID) const = 0;
 };
 class TZubehoerartikelList : public TExtendedList<TZubehoerArtikel>, public virtual IZubehoerArtikelList {
-public:
+ public:
   std::shared_ptr<IZubehoerArtikelList> GetByDurchmesser(double aDurchmesser) const override;
-  std::shared_ptr<IZubehoerArtikelList> GetByDurchmesserPrefix(std::string_view aDurchmesserPrefix) const override;
+  std::shared_ptr<IZubehoerArtikelList> GetByDurchmesserPrefix(
+      std::string_view aDurchmesserPrefix) const override;
   std::shared_ptr<IZubehoerArtikelList> GetByMontageart(const TMontageArten& aMontageArten) const override;
   std::shared_ptr<IZubehoerArtikelList> GetByProduktpalette(const TProduktpalette* aPalette) const override;
   std::shared_ptr<IZubehoerArtikelList> GetByZubehoerTyp(TZubehoerartikelType aTyp) const override;
@@ -310,13 +315,13 @@ class IAnkerstangeList : public virtual IExtendedList<TAnkerstange> {};
 class TAnkerstangeList : public TExtendedList<TAnkerstange>, public virtual IAnkerstangeList {};
 
 class IAnkerstangeDurchmesserList : public virtual IExtendedList<TAnkerstangeDurchmesser> {
-public:
+ public:
   // First diameter whose DurchmesserAsFloat lies within 0.001 of aDiameter.
   virtual TAnkerstangeDurchmesser* GetItemByDiameter(double aDiameter) const = 0;
 };
 class TAnkerstangeDurchmesserList : public TExtendedList<TAnkerstangeDurchmesser>,
                                     public virtual IAnkerstangeDurchmesserList {
-public:
+ public:
   TAnkerstangeDurchmesser* GetItemByDiameter(double aDiameter) const override;
 };
 
@@ -340,7 +345,7 @@ class TKrafteinleitungList : public TExtendedList<TKrafteinleitung>, public virt
 // --- drilling and cleaning ------------------------------------------------------------------
 
 class IBohrverfahren_ReinigungstypList : public virtual IExtendedList<TBohrverfahren_Reinigungstyp> {
-public:
+ public:
   // As for head forms; an entry counts as shared when aList finds one of its drilling method and
   // cleaning type (rtAuto matching any cleaning type).
   virtual bool IntersectionOrEmpty(const IBohrverfahren_ReinigungstypList* aList) const = 0;
@@ -348,20 +353,20 @@ public:
       TBohrverfahrenType aBohrverfahren) const = 0;
   virtual std::shared_ptr<IBohrverfahren_ReinigungstypList> GetItemListByReinigungstyp(
       TReinigungsType aReinigungstyp) const = 0;
-  virtual TBohrverfahren_Reinigungstyp* GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType aBohrverfahren,
-                                                                            TReinigungsType aReinigungstyp) const = 0;
+  virtual TBohrverfahren_Reinigungstyp* GetItemByBohrverfahrenReinigungstyp(
+      TBohrverfahrenType aBohrverfahren, TReinigungsType aReinigungstyp) const = 0;
   virtual TBohrverfahrenTypeSet GetBohrverfahrenTypeSet() const = 0;
 };
 class TBohrverfahren_ReinigungstypList : public TExtendedList<TBohrverfahren_Reinigungstyp>,
                                          public virtual IBohrverfahren_ReinigungstypList {
-public:
+ public:
   bool IntersectionOrEmpty(const IBohrverfahren_ReinigungstypList* aList) const override;
   std::shared_ptr<IBohrverfahren_ReinigungstypList> GetItemListByBohrverfahren(
       TBohrverfahrenType aBohrverfahren) const override;
   std::shared_ptr<IBohrverfahren_ReinigungstypList> GetItemListByReinigungstyp(
       TReinigungsType aReinigungstyp) const override;
-  TBohrverfahren_Reinigungstyp* GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType aBohrverfahren,
-                                                                    TReinigungsType aReinigungstyp) const override;
+  TBohrverfahren_Reinigungstyp* GetItemByBohrverfahrenReinigungstyp(
+      TBohrverfahrenType aBohrverfahren, TReinigungsType aReinigungstyp) const override;
   TBohrverfahrenTypeSet GetBohrverfahrenTypeSet() const override;
 };
 

@@ -111,9 +111,12 @@ TEST(TDuebel_ACI318_Adhesive, PhiAndKappaComeFromInspectionAndCondition) {
   duebel.Setkappa_sub_pi(0.75);
   duebel.SetPhi_sub_ci(0.55);
   duebel.SetPhi_dry_pi(0.65);
-  EXPECT_DOUBLE_EQ(duebel.GetConditionPhi(TACI_Inspection::inPeriodic, TACI_ConcreteCondition::ccSubmerged), 0.45);
-  EXPECT_DOUBLE_EQ(duebel.GetConditionKappa(TACI_Inspection::inPeriodic, TACI_ConcreteCondition::ccSubmerged), 0.75);
-  EXPECT_DOUBLE_EQ(duebel.GetConditionPhi(TACI_Inspection::inContinuous, TACI_ConcreteCondition::ccSubmerged), 0.55);
+  EXPECT_DOUBLE_EQ(duebel.GetConditionPhi(TACI_Inspection::inPeriodic, TACI_ConcreteCondition::ccSubmerged),
+                   0.45);
+  EXPECT_DOUBLE_EQ(duebel.GetConditionKappa(TACI_Inspection::inPeriodic, TACI_ConcreteCondition::ccSubmerged),
+                   0.75);
+  EXPECT_DOUBLE_EQ(duebel.GetConditionPhi(TACI_Inspection::inContinuous, TACI_ConcreteCondition::ccSubmerged),
+                   0.55);
   EXPECT_DOUBLE_EQ(duebel.GetConditionPhi(TACI_Inspection::inPeriodic, TACI_ConcreteCondition::ccDry), 0.65);
   EXPECT_EQ(duebel.GetConditionKappa(TACI_Inspection::inContinuous, TACI_ConcreteCondition::ccDry), 0);
 }

@@ -28,7 +28,7 @@ std::vector<std::string> Names(const IExtendedList<TCustomDuebelAmerica>& list) 
 
 // A small ACI 318 catalogue: two mechanical and four adhesive anchors in three groups.
 class AmericaCatalogue : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     mechanicalFamily = cat.Familie("Wedge", false);
     bondedFamily = cat.Familie("Bonded", true);
@@ -39,10 +39,14 @@ protected:
 
     w1 = Mechanical("W 3/8", wedges, TAnchorDiameterType::adFractional, "3/8", 2.5);
     w2 = Mechanical("W M10", wedges, TAnchorDiameterType::adMetric, "M10", 60);
-    r1 = Adhesive("R 1/2", rods, TAnchorDiameterType::adFractional, "1/2", TMaterialType::matCarbonSteel_ASTM_F_1554);
-    b1 = Adhesive("B #4", rods, TAnchorDiameterType::adFractional, "#4", TMaterialType::matCarbonSteel_ASTM_A_615);
-    r2 = Adhesive("R M12", rods, TAnchorDiameterType::adMetric, "M12", TMaterialType::matCarbonSteel_ASTM_A_193);
-    s1 = Adhesive("S 5/8", reserved, TAnchorDiameterType::adFractional, "5/8", TMaterialType::matCarbonSteel_ASTM_F_1554);
+    r1 = Adhesive("R 1/2", rods, TAnchorDiameterType::adFractional, "1/2",
+                  TMaterialType::matCarbonSteel_ASTM_F_1554);
+    b1 = Adhesive("B #4", rods, TAnchorDiameterType::adFractional, "#4",
+                  TMaterialType::matCarbonSteel_ASTM_A_615);
+    r2 = Adhesive("R M12", rods, TAnchorDiameterType::adMetric, "M12",
+                  TMaterialType::matCarbonSteel_ASTM_A_193);
+    s1 = Adhesive("S 5/8", reserved, TAnchorDiameterType::adFractional, "5/8",
+                  TMaterialType::matCarbonSteel_ASTM_F_1554);
     w2->SetSupervisorOnly(true);
 
     source = std::make_shared<TAmericaList>(std::vector<TCustomDuebelAmerica*>{w1, r1, w2, b1, s1, r2});
@@ -99,14 +103,36 @@ struct ChainCase {
 
 TEST_F(AmericaCatalogue, TheCoreFilterChainKeepsWhatThePositionAsksForInItsOrder) {
   const std::vector<ChainCase> cases = {
-      {"fractional, all kinds", false, TAnchorDiameterType::adFractional, true, true, true, {"W 3/8", "B #4", "R 1/2"}},
-      {"fractional, supervisor view", true, TAnchorDiameterType::adFractional, true, true, true,
+      {"fractional, all kinds",
+       false,
+       TAnchorDiameterType::adFractional,
+       true,
+       true,
+       true,
+       {"W 3/8", "B #4", "R 1/2"}},
+      {"fractional, supervisor view",
+       true,
+       TAnchorDiameterType::adFractional,
+       true,
+       true,
+       true,
        {"W 3/8", "B #4", "R 1/2", "S 5/8"}},
       {"metric, all kinds", false, TAnchorDiameterType::adMetric, true, true, true, {"R M12"}},
       {"metric, supervisor view", true, TAnchorDiameterType::adMetric, true, true, true, {"W M10", "R M12"}},
-      {"fractional, mechanical only", false, TAnchorDiameterType::adFractional, true, false, false, {"W 3/8"}},
+      {"fractional, mechanical only",
+       false,
+       TAnchorDiameterType::adFractional,
+       true,
+       false,
+       false,
+       {"W 3/8"}},
       {"fractional, rebars only", false, TAnchorDiameterType::adFractional, false, true, false, {"B #4"}},
-      {"fractional, threaded rods only", true, TAnchorDiameterType::adFractional, false, false, true,
+      {"fractional, threaded rods only",
+       true,
+       TAnchorDiameterType::adFractional,
+       false,
+       false,
+       true,
        {"R 1/2", "S 5/8"}},
       {"nothing asked for", false, TAnchorDiameterType::adFractional, false, false, false, {}},
   };
@@ -170,7 +196,8 @@ TEST_F(AmericaCatalogue, RelatedObjectsComeOnceInOrderOfFirstAppearance) {
   r1->SetDuebelKopfformen(forms2);
   EXPECT_EQ(source->GetDuebelkopfformen()->Items(), (std::vector<TDuebelKopfform*>{special, standard}));
   EXPECT_EQ(source->GetDuebelkopfformen(true)->Items(), (std::vector<TDuebelKopfform*>{standard}));
-  EXPECT_EQ(Names(*source->GetDuebelByDuebelkopfform(standard)), (std::vector<std::string>{"W 3/8", "R 1/2"}));
+  EXPECT_EQ(Names(*source->GetDuebelByDuebelkopfform(standard)),
+            (std::vector<std::string>{"W 3/8", "R 1/2"}));
 
   auto* moertel = cat.Make<TMoertelFamilie>();
   auto* huelse = cat.Make<TSiebhuelse>();
@@ -192,7 +219,8 @@ TEST_F(AmericaCatalogue, SupervisorFiltersReadTheAnchorTheGroupAndTheMortarFamil
   r2->SetMoertelFamilie(moertel);
   EXPECT_EQ(Names(*source->GetByNotSupervisorOnly()),
             (std::vector<std::string>{"W 3/8", "R 1/2", "B #4", "S 5/8", "R M12"}));
-  EXPECT_EQ(Names(*source->GetDuebelByNotSupervisor()), (std::vector<std::string>{"W 3/8", "R 1/2", "W M10", "B #4"}));
+  EXPECT_EQ(Names(*source->GetDuebelByNotSupervisor()),
+            (std::vector<std::string>{"W 3/8", "R 1/2", "W M10", "B #4"}));
 
   auto programmes = std::make_shared<TProgramList>(TProgramList{"Fenwa Dovetta"});
   w1->SetProgrammeignungen(programmes);
@@ -202,11 +230,13 @@ TEST_F(AmericaCatalogue, SupervisorFiltersReadTheAnchorTheGroupAndTheMortarFamil
 
 TEST_F(AmericaCatalogue, DiameterListsReadTheCurrentOrTheAskedRecord) {
   // Natural order of the designations: digits compare as numbers, "#" (0x23) before "1".
-  EXPECT_EQ(source->GetDurchmesser()->Items(), (std::vector<std::string>{"#4", "1/2", "3/8", "5/8", "M10", "M12"}));
+  EXPECT_EQ(source->GetDurchmesser()->Items(),
+            (std::vector<std::string>{"#4", "1/2", "3/8", "5/8", "M10", "M12"}));
   r2->Current()->SetDiameterName("M10");
   EXPECT_EQ(source->GetDurchmesser()->Count(), 5) << "each designation once";
 
-  EXPECT_EQ(Names(*source->GetDuebelByDurchmesserList({"3/8", "#4"})), (std::vector<std::string>{"W 3/8", "B #4"}));
+  EXPECT_EQ(Names(*source->GetDuebelByDurchmesserList({"3/8", "#4"})),
+            (std::vector<std::string>{"W 3/8", "B #4"}));
   EXPECT_EQ(source->GetDuebelByDurchmesserList({"nothing", "0"})->Count(), source->Count());
   EXPECT_TRUE(source->GetDuebelByDurchmesserList({})->IsEmpty());
 
@@ -215,7 +245,8 @@ TEST_F(AmericaCatalogue, DiameterListsReadTheCurrentOrTheAskedRecord) {
   EXPECT_EQ(Names(*source->GetDuebelByDurchmesserList({"3/8\""}, TEinheitenType::et4)),
             (std::vector<std::string>{"W 3/8"}));
   for (auto unit : {TEinheitenType::et1, TEinheitenType::et2, TEinheitenType::et3})
-    EXPECT_EQ(Names(*source->GetDuebelByDurchmesserList({"M10 metric"}, unit)), (std::vector<std::string>{"W 3/8"}));
+    EXPECT_EQ(Names(*source->GetDuebelByDurchmesserList({"M10 metric"}, unit)),
+              (std::vector<std::string>{"W 3/8"}));
   EXPECT_TRUE(source->GetDuebelByDurchmesserList({"3/8\""}, TEinheitenType::et1)->IsEmpty());
 }
 
@@ -223,18 +254,22 @@ TEST_F(AmericaCatalogue, MaterialStrengthAndConnectionFilters) {
   b1->SetFestigkeitsklasse(TFestigkeitsklasseType::fktGrade60);
   r1->SetFestigkeitsklasse(TFestigkeitsklasseType::fktGradeB7);
   // fktNone passes every strength-class filter, even an empty one.
-  EXPECT_EQ(Names(*source->GetDuebelByFestigkeitsklasse({})), (std::vector<std::string>{"W 3/8", "W M10", "S 5/8", "R M12"}));
+  EXPECT_EQ(Names(*source->GetDuebelByFestigkeitsklasse({})),
+            (std::vector<std::string>{"W 3/8", "W M10", "S 5/8", "R M12"}));
   EXPECT_EQ(source->GetDuebelByFestigkeitsklasse({TFestigkeitsklasseType::fktGrade60})->Count(), 5U);
 
-  EXPECT_EQ(Names(*source->GetDuebelByVerbindungType(TVerbindungType::vtBewehrung)), (std::vector<std::string>{"B #4"}));
+  EXPECT_EQ(Names(*source->GetDuebelByVerbindungType(TVerbindungType::vtBewehrung)),
+            (std::vector<std::string>{"B #4"}));
   EXPECT_EQ(Names(*source->GetDuebelByVerbindungType(TVerbindungType::vtGewinde)),
             Names(*source->GetDuebelByVerbindungType(TVerbindungType::vtNone)));
   EXPECT_EQ(source->GetDuebelByVerbindungType(TVerbindungType::vtNone)->Count(), 5U);
 
   EXPECT_EQ(Names(*source->GetDuebelByMaterial({TMaterialType::matCarbonSteel_ASTM_F_1554})),
             (std::vector<std::string>{"R 1/2", "S 5/8"}));
-  EXPECT_EQ(Names(*source->GetDuebelByMontagetyp({TMontageType::mtMechanisch})), (std::vector<std::string>{"W 3/8", "W M10"}));
-  EXPECT_EQ(source->GetDuebelByMontagetyp({TMontageType::mtMechanisch, TMontageType::mtVerbund})->Count(), 6U);
+  EXPECT_EQ(Names(*source->GetDuebelByMontagetyp({TMontageType::mtMechanisch})),
+            (std::vector<std::string>{"W 3/8", "W M10"}));
+  EXPECT_EQ(source->GetDuebelByMontagetyp({TMontageType::mtMechanisch, TMontageType::mtVerbund})->Count(),
+            6U);
   EXPECT_EQ(source->GetDuebelByVerfahren({TVerfahrenSelect::veACI318})->Count(), 6U);
   EXPECT_TRUE(source->GetDuebelByVerfahren({TVerfahrenSelect::veTR029})->IsEmpty());
 }
@@ -243,8 +278,10 @@ TEST_F(AmericaCatalogue, ConcreteStateAndTypeFollowTheApprovals) {
   w1->SetAllowedInCrackedConcrete(true);
   r1->SetAllowedInUncrackedConcrete(true);
   b1->SetAllowedInSandLightweightConcrete(true);
-  EXPECT_EQ(Names(*source->GetDuebelByBetonType(TBetonType::btGerissen)), (std::vector<std::string>{"W 3/8"}));
-  EXPECT_EQ(Names(*source->GetDuebelByBetonType(TBetonType::btUngerissen)), (std::vector<std::string>{"R 1/2"}));
+  EXPECT_EQ(Names(*source->GetDuebelByBetonType(TBetonType::btGerissen)),
+            (std::vector<std::string>{"W 3/8"}));
+  EXPECT_EQ(Names(*source->GetDuebelByBetonType(TBetonType::btUngerissen)),
+            (std::vector<std::string>{"R 1/2"}));
   EXPECT_EQ(Names(*source->GetDuebelByConcreteType(TACI_ConcreteType::Normalbeton)),
             (std::vector<std::string>{"W 3/8", "R 1/2"}));
   EXPECT_EQ(Names(*source->GetDuebelByConcreteType(TACI_ConcreteType::All_lightweightConcrete)),
@@ -257,8 +294,10 @@ TEST_F(AmericaCatalogue, TemperatureFilterKeepsMechanicalAnchorsAndCoveredAdhesi
   range.SetLangzeitTemperatur(50);
   r1->Current()->Temperaturbereiche().Add(&range);
   // 80 °C is covered by r1's range; no other adhesive anchor has a range; wedges always pass.
-  EXPECT_EQ(Names(*source->GetDuebelByMaxShortTimeTemperature(80)), (std::vector<std::string>{"W 3/8", "R 1/2", "W M10"}));
-  EXPECT_EQ(Names(*source->GetDuebelByMaxShortTimeTemperature(81)), (std::vector<std::string>{"W 3/8", "W M10"}));
+  EXPECT_EQ(Names(*source->GetDuebelByMaxShortTimeTemperature(80)),
+            (std::vector<std::string>{"W 3/8", "R 1/2", "W M10"}));
+  EXPECT_EQ(Names(*source->GetDuebelByMaxShortTimeTemperature(81)),
+            (std::vector<std::string>{"W 3/8", "W M10"}));
 }
 
 TEST_F(AmericaCatalogue, DrillHoleConditionChecksPhiAndKappaOrWaterFilledApproval) {
@@ -270,15 +309,18 @@ TEST_F(AmericaCatalogue, DrillHoleConditionChecksPhiAndKappaOrWaterFilledApprova
   r2->Setkappa_wf_pi(0.8);
   w2->SetWassergefuelltesBohrloch(true);
 
-  EXPECT_EQ(Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltTrocken}, TACI_Inspection::inContinuous)),
-            (std::vector<std::string>{"W 3/8", "R 1/2", "W M10"}));
+  EXPECT_EQ(
+      Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltTrocken}, TACI_Inspection::inContinuous)),
+      (std::vector<std::string>{"W 3/8", "R 1/2", "W M10"}));
   // Water-filled holes: mechanical anchors need the approval, adhesive ones φ and κ of the condition.
-  EXPECT_EQ(Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltWassergefuellt}, TACI_Inspection::inPeriodic)),
+  EXPECT_EQ(Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltWassergefuellt},
+                                                   TACI_Inspection::inPeriodic)),
             (std::vector<std::string>{"W M10", "R M12"}));
   // The first hole condition in declaration order decides for adhesive anchors.
-  EXPECT_EQ(Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltWassergefuellt, TBohrlochType::bltTrocken},
-                                                   TACI_Inspection::inContinuous)),
-            (std::vector<std::string>{"R 1/2", "W M10"}));
+  EXPECT_EQ(
+      Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltWassergefuellt, TBohrlochType::bltTrocken},
+                                             TACI_Inspection::inContinuous)),
+      (std::vector<std::string>{"R 1/2", "W M10"}));
 }
 
 TEST_F(AmericaCatalogue, DepthFilterReadsHefOfMechanicalAndHefMinOfAdhesiveAnchors) {
@@ -298,9 +340,12 @@ TEST_F(AmericaCatalogue, ProductRangeFiltersReadFamilyMortarAndFirstRod) {
   moertel->AddProduktpalette(ca, 1, true);
   r1->SetMoertelFamilie(moertel);
 
-  EXPECT_EQ(Names(*source->GetDuebelByProduktpalette(us)), (std::vector<std::string>{"W 3/8", "W M10", "B #4", "S 5/8", "R M12"}));
-  EXPECT_EQ(Names(*source->GetDuebelByProduktpalette(ca)), (std::vector<std::string>{"R 1/2", "B #4", "S 5/8", "R M12"}));
-  EXPECT_EQ(Names(*source->GetDuebelByUseForAutoCalculation(us)), (std::vector<std::string>{"W 3/8", "W M10"}));
+  EXPECT_EQ(Names(*source->GetDuebelByProduktpalette(us)),
+            (std::vector<std::string>{"W 3/8", "W M10", "B #4", "S 5/8", "R M12"}));
+  EXPECT_EQ(Names(*source->GetDuebelByProduktpalette(ca)),
+            (std::vector<std::string>{"R 1/2", "B #4", "S 5/8", "R M12"}));
+  EXPECT_EQ(Names(*source->GetDuebelByUseForAutoCalculation(us)),
+            (std::vector<std::string>{"W 3/8", "W M10"}));
   EXPECT_EQ(source->GetDuebelByUseForAutoCalculation(ca)->Count(), 4U);
 
   // Rods: only the first rod decides; an empty range list does not match here.
@@ -327,9 +372,11 @@ TEST_F(AmericaCatalogue, SortByFamilySortorderOrdersByPositionAndLeavesUnknownRa
   mechanicalFamily->AddProduktpalette(us, 2, true);
   bondedFamily->AddProduktpalette(us, 1, true);
   const auto ascending = source->SortByFamilySortorder(us, true);
-  EXPECT_EQ(Names(*ascending), (std::vector<std::string>{"R 1/2", "B #4", "S 5/8", "R M12", "W 3/8", "W M10"}));
+  EXPECT_EQ(Names(*ascending),
+            (std::vector<std::string>{"R 1/2", "B #4", "S 5/8", "R M12", "W 3/8", "W M10"}));
   const auto descending = source->SortByFamilySortorder(us, false);
-  EXPECT_EQ(Names(*descending), (std::vector<std::string>{"W 3/8", "W M10", "R 1/2", "B #4", "S 5/8", "R M12"}));
+  EXPECT_EQ(Names(*descending),
+            (std::vector<std::string>{"W 3/8", "W M10", "R 1/2", "B #4", "S 5/8", "R M12"}));
   // No family has a position for this range: every pair compares equal, the anchors all stay.
   auto* other = cat.Palette("other");
   EXPECT_EQ(source->SortByFamilySortorder(other, true)->Count(), source->Count());

@@ -29,19 +29,20 @@ TNames Names(const IExtendedList<TCustomDuebelEU>& list) {
 
 // A European anchor approved under the multiple-use rules (the only EU class of that method here).
 class TEtag020Duebel : public TCustomDuebelEU {
-public:
+ public:
   TVerfahrenSelect Verfahren() const override { return TVerfahrenSelect::veETAG020; }
   std::string GetVerfahrenAsString() const override { return "ETAG 020"; }
 };
 
 class EUCatalogue : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     familie = cat.Familie("Injection", true);
     gruppe = cat.Gruppe("Rods", familie, 7);
-    cracked = cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalCr, TVerankerungsgrundFormatType::Gerissen, 1);
-    uncracked =
-        cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalUcr, TVerankerungsgrundFormatType::Ungerissen, 2);
+    cracked = cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalCr,
+                               TVerankerungsgrundFormatType::Gerissen, 1);
+    uncracked = cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalUcr,
+                                 TVerankerungsgrundFormatType::Ungerissen, 2);
     brick = cat.BaseMaterial(TMemberMaterialType::mmt_SolidClay, TVerankerungsgrundFormatType::Vollstein, 3);
     brick->SetVerankerungsgrundMaterial(TVerankerungsgrundMaterialType::Ziegel);
 
@@ -105,7 +106,8 @@ TEST_F(EUCatalogue, QueriesTheCoreRunsKeepSourceOrderAndLeaveTheListAlone) {
 TEST_F(EUCatalogue, MaterialOtherMatchesEveryAnchorOnlyInTheSingleValueForm) {
   m12->SetMaterial(TMaterialType::matR);
   EXPECT_EQ(source->GetDuebelByMaterial(TMaterialType::matOther)->Count(), 3U);
-  EXPECT_EQ(Names(*source->GetDuebelByMaterial(TMaterialTypeSet{TMaterialType::matOther})), (TNames{"V M10", "V M8"}));
+  EXPECT_EQ(Names(*source->GetDuebelByMaterial(TMaterialTypeSet{TMaterialType::matOther})),
+            (TNames{"V M10", "V M8"}));
   EXPECT_EQ(Names(*source->GetDuebelByMaterial(TMaterialType::matR)), (TNames{"V M12"}));
 }
 
@@ -151,7 +153,8 @@ TEST_F(EUCatalogue, NamePatternsExcludeByPerlRegularExpression) {
   m8->SetBezeichnung("xAB");
   EXPECT_EQ(Names(*source->ExcludeBrastelDuebel()), (TNames{"Ab12", "xAB"}));
   EXPECT_EQ(Names(*source->ExcludeByName("B1")), (TNames{"Ab12", "xAB"}));  // unanchored, case-sensitive
-  EXPECT_EQ(Names(*source->ExcludeByName("(")), (TNames{"Ab12", "AB12", "xAB"}));  // a bad pattern drops nothing
+  EXPECT_EQ(Names(*source->ExcludeByName("(")),
+            (TNames{"Ab12", "AB12", "xAB"}));  // a bad pattern drops nothing
 }
 
 TEST_F(EUCatalogue, SortByWAlphabetPutsDesignationsStartingWithAAtTheEnd) {
@@ -184,9 +187,12 @@ TEST_F(EUCatalogue, BaseMaterialQueries) {
   EXPECT_EQ(Names(*source->GetDuebelByBetonType(TBetonType::btUngerissen)), (TNames{"V M12"}));
   EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialCategories({TMemberCategoryType::mc_Concrete})),
             (TNames{"V M10", "V M12"}));
-  EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialCategories({TMemberCategoryType::mc_SolidMasonry})), (TNames{"V M8"}));
-  EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialFormat(TVerankerungsgrundFormatType::Vollstein)), (TNames{"V M8"}));
-  EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialMaterial(TVerankerungsgrundMaterialType::Ziegel)), (TNames{"V M8"}));
+  EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialCategories({TMemberCategoryType::mc_SolidMasonry})),
+            (TNames{"V M8"}));
+  EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialFormat(TVerankerungsgrundFormatType::Vollstein)),
+            (TNames{"V M8"}));
+  EXPECT_EQ(Names(*source->GetDuebelByBaseMaterialMaterial(TVerankerungsgrundMaterialType::Ziegel)),
+            (TNames{"V M8"}));
   EXPECT_EQ(Names(*source->GetDuebelByBaseMaterial(uncracked)), (TNames{"V M12"}));
 
   auto* strength = cat.Make<TDBBaseMaterialStrength>();
@@ -231,15 +237,17 @@ TEST_F(EUCatalogue, DrillingAndCleaningUseTheCombinationListWhenThereIsOne) {
   m12->SetBohrverfahrenTypeSet({TBohrverfahrenType::bvtHammerbohren, TBohrverfahrenType::bvtDiamantbohren});
   m12->SetReinigungsTyp(TReinigungsType::rtStandard);
 
-  EXPECT_EQ(Names(*source->GetDuebelByBohrverfahren(TBohrverfahrenType::bvtDiamantbohren)), (TNames{"V M10", "V M12"}));
+  EXPECT_EQ(Names(*source->GetDuebelByBohrverfahren(TBohrverfahrenType::bvtDiamantbohren)),
+            (TNames{"V M10", "V M12"}));
   EXPECT_EQ(Names(*source->GetDuebelByBohrverfahren(TBohrverfahrenType::bvtHammerbohren)), (TNames{"V M12"}));
   EXPECT_EQ(Names(*source->GetDuebelByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtDiamantbohren,
-                                                                  TReinigungsType::rtPremium)),
+                                                                 TReinigungsType::rtPremium)),
             (TNames{"V M10"}));
   EXPECT_EQ(Names(*source->GetDuebelByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtDiamantbohren,
-                                                                  TReinigungsType::rtStandard)),
+                                                                 TReinigungsType::rtStandard)),
             (TNames{"V M12"}));
-  EXPECT_EQ(Names(*source->GetDuebelByReinigungsTyp(TReinigungsType::rtStandard)), (TNames{"V M10", "V M12", "V M8"}));
+  EXPECT_EQ(Names(*source->GetDuebelByReinigungsTyp(TReinigungsType::rtStandard)),
+            (TNames{"V M10", "V M12", "V M8"}));
 
   m8->SetWassergefuelltesBohrloch(true);
   EXPECT_EQ(Names(*source->GetDuebelByBohrlochType({TBohrlochType::bltWassergefuellt})), (TNames{"V M8"}));
@@ -265,7 +273,8 @@ TEST_F(EUCatalogue, InstallationFireSeismicAndTemperatureFilters) {
   m12->SetSeismic(&seismic);
   m10->SetGeeignetFuerSeismic(true);  // m12 has the record but is not approved
   EXPECT_EQ(Names(*source->GetDuebelBySeismic()), (TNames{"V M10"}));
-  EXPECT_EQ(Names(*source->GetDuebelBySeismicKategorie(TErdbebenLeistungskategorieType::elktC1)), (TNames{"V M10"}));
+  EXPECT_EQ(Names(*source->GetDuebelBySeismicKategorie(TErdbebenLeistungskategorieType::elktC1)),
+            (TNames{"V M10"}));
   EXPECT_TRUE(source->GetDuebelBySeismicKategorie(TErdbebenLeistungskategorieType::elktC2)->IsEmpty());
   EXPECT_EQ(Names(*source->GetDuebelBySeismicBohrverfahren(TBohrverfahrenType::bvtHammerbohren)),
             (TNames{"V M10", "V M12"}));
@@ -338,8 +347,10 @@ TEST_F(EUCatalogue, SortsByFamilyPositionMaterialStrengthAndDepth) {
   m8->SetGruppe(cat.Gruppe("Wedges", otherFamily, 8));
   familie->AddProduktpalette(de, 2, true);
   otherFamily->AddProduktpalette(de, 1, true);
-  EXPECT_EQ(Names(*source->SortByFamilySortorderAndDurchmesser(de, true)), (TNames{"V M8", "V M10", "V M12"}));
-  EXPECT_EQ(Names(*source->SortByFamilySortorderAndDurchmesser(de, false)), (TNames{"V M12", "V M10", "V M8"}));
+  EXPECT_EQ(Names(*source->SortByFamilySortorderAndDurchmesser(de, true)),
+            (TNames{"V M8", "V M10", "V M12"}));
+  EXPECT_EQ(Names(*source->SortByFamilySortorderAndDurchmesser(de, false)),
+            (TNames{"V M12", "V M10", "V M8"}));
   EXPECT_EQ(Names(*source->SortByFamilySortorder(de, true)).front(), "V M8");
   auto* at = cat.Palette("AT");
   EXPECT_THROW(source->SortByFamilySortorderAndDurchmesser(at, true), ECatalogueError);

@@ -15,12 +15,13 @@ namespace {
 using test_support::TAnchorCatalogue;
 
 class EUPartners : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     gruppe = cat.Gruppe("Rods", cat.Familie("Injection", true), 5);
-    cracked = cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalCr, TVerankerungsgrundFormatType::Gerissen, 1);
-    uncracked =
-        cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalUcr, TVerankerungsgrundFormatType::Ungerissen, 2);
+    cracked = cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalCr,
+                               TVerankerungsgrundFormatType::Gerissen, 1);
+    uncracked = cat.BaseMaterial(TMemberMaterialType::mmt_ConcreteNormalUcr,
+                                 TVerankerungsgrundFormatType::Ungerissen, 2);
     brick = cat.BaseMaterial(TMemberMaterialType::mmt_SolidClay, TVerankerungsgrundFormatType::Vollstein, 3);
   }
 
@@ -105,10 +106,11 @@ TEST_F(EUPartners, EveryDepthListsTheOtherDepthsInGroupOrder) {
 }
 
 class ACIPartners : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { gruppe = cat.Gruppe("Wedges", cat.Familie("Wedge", false), 4); }
 
-  TDuebel_ACI318_Mechanical* Anchor(const std::string& name, bool crackedOk, bool uncrackedOk, double hef = 50) {
+  TDuebel_ACI318_Mechanical* Anchor(const std::string& name, bool crackedOk, bool uncrackedOk,
+                                    double hef = 50) {
     auto* d = cat.Aci<TDuebel_ACI318_Mechanical>(name, gruppe, ++lastId);
     d->SetAllowedInCrackedConcrete(crackedOk);
     d->SetAllowedInUncrackedConcrete(uncrackedOk);

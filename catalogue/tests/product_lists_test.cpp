@@ -15,17 +15,23 @@ namespace {
 
 // Depth, washer and fixture thickness cannot be swapped or passed as bare numbers.
 template <class Artikel>
-concept TakesWasherBeforeDepth =
-    requires(const Artikel& a) { a.GetTfixmax_WithWasher(TScheibendicke(4), TVerankerungstiefe(60)); };
+concept TakesWasherBeforeDepth = requires(const Artikel& a) {
+  a.GetTfixmax_WithWasher(TScheibendicke(4), TVerankerungstiefe(60));
+};
 template <class Artikel>
-concept TakesBareLengths = requires(const Artikel& a) { a.GetTfixmax_WithWasher(60.0, 4.0); };
+concept TakesBareLengths = requires(const Artikel& a) {
+  a.GetTfixmax_WithWasher(60.0, 4.0);
+};
 template <class List>
-concept TakesSwappedTfixArguments =
-    requires(const List& l) { l.GetByTfix(TVerankerungstiefe(60), TKlemmdicke(31), TScheibendicke(4)); };
+concept TakesSwappedTfixArguments = requires(const List& l) {
+  l.GetByTfix(TVerankerungstiefe(60), TKlemmdicke(31), TScheibendicke(4));
+};
 static_assert(!TakesWasherBeforeDepth<TDuebelArtikel>);
 static_assert(!TakesBareLengths<TDuebelArtikel>);
 static_assert(!TakesSwappedTfixArguments<TDuebelartikelList>);
-static_assert(requires(const TDuebelArtikel& a) { a.GetTfixmax_WithWasher(TVerankerungstiefe(60), TScheibendicke(4)); });
+static_assert(requires(const TDuebelArtikel& a) {
+  a.GetTfixmax_WithWasher(TVerankerungstiefe(60), TScheibendicke(4));
+});
 
 // An anchor article with the clamping data the thickness rules read. With MSU > 0 the largest
 // fixture thickness is l - hef - MSU - washer.
@@ -45,7 +51,8 @@ TEST(TDuebelartikelList, GetBestArtikelByTFixPrefersTheSmallestQualifyingMaximum
   auto list = std::make_shared<TDuebelartikelList>();
   list->Add(max30.get());
   list->Add(max20.get());
-  EXPECT_EQ(list->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), max20.get());
+  EXPECT_EQ(list->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)),
+            max20.get());
 }
 
 TEST(TDuebelartikelList, GetBestArtikelByTFixUsesAnArticleWithoutClampingDataOnlyAsFallback) {
@@ -56,14 +63,18 @@ TEST(TDuebelartikelList, GetBestArtikelByTFixUsesAnArticleWithoutClampingDataOnl
   auto list = std::make_shared<TDuebelartikelList>();
   list->Add(zero.get());
   list->Add(qualifying.get());
-  EXPECT_EQ(list->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), qualifying.get());
+  EXPECT_EQ(list->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)),
+            qualifying.get());
 
   auto onlyZero = std::make_shared<TDuebelartikelList>();
   onlyZero->Add(zero.get());
   onlyZero->Add(tooShort.get());
-  EXPECT_EQ(onlyZero->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), zero.get());
+  EXPECT_EQ(onlyZero->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)),
+            zero.get());
 
-  EXPECT_EQ(std::make_shared<TDuebelartikelList>()->GetBestArtikelByTFix(TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)), nullptr);
+  EXPECT_EQ(std::make_shared<TDuebelartikelList>()->GetBestArtikelByTFix(
+                TKlemmdicke(15), TVerankerungstiefe(60), TScheibendicke(0)),
+            nullptr);
 }
 
 TEST(TDuebelartikelList, GetByTfixKeepsFittingArticlesAndEveryInternalThreadHeadForm) {
@@ -139,14 +150,17 @@ TEST(TBohrverfahren_ReinigungstypList, AutoCleaningMatchesAnyEntryOfTheDrillingM
   auto list = std::make_shared<TBohrverfahren_ReinigungstypList>();
   for (auto* e : {&diamond, &hammerPremium, &hammerStandard}) list->Add(e);
 
-  EXPECT_EQ(list->GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtHammerbohren, TReinigungsType::rtAuto),
-            &hammerPremium);
-  EXPECT_EQ(list->GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtHammerbohren, TReinigungsType::rtStandard),
+  EXPECT_EQ(
+      list->GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtHammerbohren, TReinigungsType::rtAuto),
+      &hammerPremium);
+  EXPECT_EQ(list->GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtHammerbohren,
+                                                      TReinigungsType::rtStandard),
             &hammerStandard);
-  EXPECT_EQ(list->GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtKernbohren, TReinigungsType::rtAuto),
-            nullptr);
-  EXPECT_EQ(list->GetBohrverfahrenTypeSet(),
-            (TBohrverfahrenTypeSet{TBohrverfahrenType::bvtDiamantbohren, TBohrverfahrenType::bvtHammerbohren}));
+  EXPECT_EQ(
+      list->GetItemByBohrverfahrenReinigungstyp(TBohrverfahrenType::bvtKernbohren, TReinigungsType::rtAuto),
+      nullptr);
+  EXPECT_EQ(list->GetBohrverfahrenTypeSet(), (TBohrverfahrenTypeSet{TBohrverfahrenType::bvtDiamantbohren,
+                                                                    TBohrverfahrenType::bvtHammerbohren}));
 
   TBohrverfahren_Reinigungstyp hammerAuto;
   hammerAuto.SetBohrverfahrenTyp(TBohrverfahrenType::bvtHammerbohren);
@@ -168,7 +182,7 @@ TEST(TDuebelKopfformList, IntersectionOrEmptyIsTrueForSharedItemsOrTwoEmptyLists
     const TDuebelKopfformList* given;
     bool expected;
   } cases[] = {
-      {&empty, &otherEmpty, true}, {&empty, &withA, false}, {&withA, &empty, false}, {&withA, &withB, false},
+      {&empty, &otherEmpty, true}, {&empty, &withA, false}, {&withA, &empty, false},  {&withA, &withB, false},
       {&withA, &withAB, true},     {&empty, nullptr, true}, {&withA, nullptr, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.asked->IntersectionOrEmpty(c.given), c.expected);
