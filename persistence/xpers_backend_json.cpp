@@ -7,7 +7,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -65,6 +67,14 @@ void AppendDigits(std::string& text, bool negative, std::string_view digits, int
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // Runs of plain ASCII, eight bytes at a time.
+    while (i + 8 <= s.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= s.size()) break;
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       ++i;
@@ -177,9 +187,10 @@ TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
   TTreeBuilder<Strict> builder(aPersist);
   rapidjson::Reader reader;
   rapidjson::MemoryStream stream(aText.data(), aText.size());
-  constexpr unsigned cFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
-                              rapidjson::kParseValidateEncodingFlag;
-  const rapidjson::ParseResult result = reader.Parse<cFlags>(stream, builder);
+  // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader.
+  constexpr unsigned cFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+  rapidjson::ParseResult result = IsValidUtf8(aText) ? reader.Parse<cFlags>(stream, builder)
+                                                     : rapidjson::ParseResult(rapidjson::kParseErrorStringInvalidEncoding, 0);
   if (result.IsError()) {
     if constexpr (Strict) {
       throw EJsonParserError(std::string(rapidjson::GetParseError_En(result.Code())) + " at offset " +
@@ -288,6 +299,56 @@ void RoundTo15(TDigits& digits, bool roundUp) {
   ++digits.Exponent;
 }
 
+// The value rounded to 15 significant digits, halves away from zero, for 1E-5 <= value < 1E15, in
+// exact integer arithmetic: value = m * 2^q with a 53-bit m, so value * 10^k = m * 5^k * 2^(k + q),
+// where m * 5^k stays below 2^102 for the k needed here (at most 21). False outside that range.
+bool FastDigits15(double magnitude, TDigits& digits) {
+  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+  int binaryExponent = 0;
+  const double fraction = std::frexp(magnitude, &binaryExponent);  // magnitude = fraction * 2^binaryExponent
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int q = binaryExponent - 53;
+  // log10 from the binary exponent: off by at most one, which the loop corrects.
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 14 - exponent;
+    if (k < 0 || k > 21) return false;
+    unsigned __int128 product = mantissa;
+    for (int i = 0; i < k; ++i) product *= 5;
+    const int shift = k + q;
+    std::uint64_t n;
+    if (shift >= 0) {
+      if (shift > 20) return false;  // cannot happen below 1E15; kept as a guard for the shift
+      n = static_cast<std::uint64_t>(product << shift);
+    } else {
+      if (-shift >= 120) return false;
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (-shift - 1);
+      const unsigned __int128 remainder = product & ((half << 1) - 1);
+      n = static_cast<std::uint64_t>(product >> -shift) + (remainder >= half ? 1 : 0);
+    }
+    if (n < 100000000000000ULL) {
+      --exponent;
+      continue;
+    }
+    if (n > 1000000000000000ULL) {
+      ++exponent;
+      continue;
+    }
+    if (n == 1000000000000000ULL) {  // rounding carried into a new digit
+      n = 100000000000000ULL;
+      ++exponent;
+    }
+    for (int i = 14; i >= 0; --i) {
+      digits.Text[i] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    digits.Count = 15;
+    digits.Exponent = exponent;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AppendJsonNumber(std::string& aText, double aValue) {
@@ -309,15 +370,17 @@ void AppendJsonNumber(std::string& aText, double aValue) {
   const bool negative = aValue < 0;
   const double magnitude = std::fabs(aValue);
   TDigits digits;
-  // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
-  // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
-  Scientific(magnitude, 16, digits);
-  const std::string_view tail(digits.Text + 15, 2);
-  if (tail == "50") {
-    Scientific(magnitude, 39, digits);
-    RoundTo15(digits, digits.Text[15] >= '5');
-  } else {
-    RoundTo15(digits, tail > "50");
+  if (!FastDigits15(magnitude, digits)) {
+    // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
+    // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
+    Scientific(magnitude, 16, digits);
+    const std::string_view tail(digits.Text + 15, 2);
+    if (tail == "50") {
+      Scientific(magnitude, 39, digits);
+      RoundTo15(digits, digits.Text[15] >= '5');
+    } else {
+      RoundTo15(digits, tail > "50");
+    }
   }
   while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
   AppendDigits(aText, negative, std::string_view(digits.Text, static_cast<std::size_t>(digits.Count)), digits.Exponent);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <sstream>
 
 #include "xpers_test_model.h"
@@ -65,6 +67,58 @@ TEST(FormatJsonNumber, WritesFifteenSignificantDigitsInPlainOrExponentForm) {
       {-40.0, "-40"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatJsonNumber(c.Value), c.Text) << c.Text;
+}
+
+// Reference for the number text, from the exact decimal expansion that printf gives (glibc prints
+// doubles exactly): 15 significant digits, halves away from zero, then the plain or exponent form.
+std::string ReferenceNumberText(double value) {
+  if (value == 0) return "0";
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%.80e", std::fabs(value));
+  std::string text(buffer);
+  const std::size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  int exponent = std::stoi(text.substr(e + 1));
+  std::string kept = digits.substr(0, 15);
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+    if (i < 0) {
+      kept = "1" + kept.substr(0, 14);
+      ++exponent;
+    } else {
+      ++kept[i];
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  std::string result = value < 0 ? "-" : "";
+  const int n = static_cast<int>(kept.size());
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent >= 0) {
+      if (n <= exponent + 1) result += kept + std::string(exponent + 1 - n, '0');
+      else result += kept.substr(0, exponent + 1) + "." + kept.substr(exponent + 1);
+    } else {
+      result += "0." + std::string(-exponent - 1, '0') + kept;
+    }
+    return result;
+  }
+  result += kept.substr(0, 1);
+  if (n > 1) result += "." + kept.substr(1);
+  return result + "E" + std::to_string(exponent);
+}
+
+TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionOnRandomValuesAndTies) {
+  std::mt19937_64 random(20240229);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-8, 18);
+  std::uniform_int_distribution<std::int64_t> big(100000000000000LL, 999999999999999LL);
+  for (int i = 0; i < 20000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (i % 3 == 0) value = static_cast<double>(big(random)) + 0.5;  // an exact tie at the 16th digit
+    if (i % 3 == 1) value = static_cast<double>(big(random)) / std::pow(10.0, i % 20);
+    if (i % 2) value = -value;
+    ASSERT_EQ(FormatJsonNumber(value), ReferenceNumberText(value)) << std::hexfloat << value;
+  }
 }
 
 TEST(TCustomPrinter, PrintsEmptyObjectsAsTwoBracesInBothForms) {
