@@ -11,6 +11,8 @@ struct DiameterCase {
   double expected;
 };
 
+// Fractions are read as fractions: keeping only the digits and separators of "3/8" would give 38,
+// an inch diameter a hundred times too large.
 TEST(TDuebelUtils, DiameterToFloatReadsMetricDecimalAndFractionalDesignations) {
   const DiameterCase cases[] = {
       {"M12", 12.0},      {"M8", 8.0},        {"", 0.0},          {"12,5", 12.5},
