@@ -241,11 +241,14 @@ class TRecordInfo : public TTypeInfo {
 public:
   using TTypeInfo::TTypeInfo;
   const std::vector<TFieldInfo>& Fields() const { return FFields; }
+  // Attributes of the record type itself (ClassAttributes in its DvDescribe).
+  const TAttributes& Attributes() const { return FAttributes; }
 
 private:
   template <class, class> friend class TMembersBuilder;
   std::vector<TFieldInfo> FFields;
   std::vector<TPropertyInfo> FProperties;
+  TAttributes FAttributes;
 };
 
 // An object instance seen through the description of one of its classes: Self points to the

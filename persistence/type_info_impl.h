@@ -311,10 +311,11 @@ public:
     return *this;
   }
 
-  // Attributes of the class itself.
+  // Attributes of the class (or record type) itself.
   template <class... Attrs>
   TMembersBuilder& ClassAttributes(Attrs&&... attributes) {
-    static_assert(std::is_same_v<Info, TClassInfo>, "class attributes belong to classes");
+    static_assert(std::is_same_v<Info, TClassInfo> || std::is_same_v<Info, TRecordInfo>,
+                  "type attributes belong to classes and records");
     TAttributes more = MakeAttributes(std::forward<Attrs>(attributes)...);
     FInfo.FAttributes.insert(FInfo.FAttributes.end(), more.begin(), more.end());
     return *this;

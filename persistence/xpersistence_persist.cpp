@@ -223,6 +223,10 @@ TRecordInterceptorClass TJsonPersist::FindRecordInterceptor(const TTypeInfo& aTy
   if (aFieldOrProperty != nullptr)
     if (const auto* attribute = FindAttribute<PersistInterceptor>(aFieldOrProperty->Attributes))
       if (attribute->RecordInterceptorClass()) return attribute->RecordInterceptorClass();
+  if (aType.Kind() == TTypeKind::tkRecord)
+    if (const auto* attribute =
+            FindAttribute<PersistInterceptor>(static_cast<const TRecordInfo&>(aType).Attributes()))
+      if (attribute->RecordInterceptorClass()) return attribute->RecordInterceptorClass();
   const std::string& name = aType.QualifiedName();
   if (auto it = fOwn.RecordInterceptors.find(name); it != fOwn.RecordInterceptors.end()) return it->second;
   const TRegistries& global = Global();

@@ -177,3 +177,82 @@ TEST(TJsonPersist, UsesItsOwnRegistrationsBeforeTheProcessWideOnes) {
   again.AddInstanceValues(persistence::InstanceOf(canvas), xp::TPersistInstanceOptions::FromWord(0x02000101));
   EXPECT_EQ(xp::JsonObjectToText(&again.JsonObject(), false).substr(0, 25), R"({"FSketch":{"ImageData":")");
 }
+
+namespace xpersistence_interceptor_test {
+
+// A record that names its own interceptor: written as the text "A|B".
+struct TSpan {
+  double A = 0;
+  double B = 0;
+  DV_RECORD(TSpan, "InterceptorTest")
+  static void DvDescribe(persistence::TRecordBuilder<TSpan>& c);
+};
+
+class TSpanAsText : public xp::TRecordInterceptor {
+ public:
+  using TRecordInterceptor::TRecordInterceptor;
+  std::unique_ptr<xp::TJSONValue> RecordToJson(const void* aRecord, const persistence::TTypeInfo&,
+                                               const persistence::TFieldInfo*) override {
+    const auto& span = *static_cast<const TSpan*>(aRecord);
+    return std::make_unique<xp::TJSONString>(xp::FloatToJsonText(span.A) + "|" + xp::FloatToJsonText(span.B));
+  }
+  bool JsonToRecord(const xp::TJSONValue* aSource, const persistence::TTypeInfo&,
+                    const persistence::TFieldInfo*, void* aTarget) override {
+    if (aSource == nullptr || !aSource->IsString()) return false;
+    const std::string& text = static_cast<const xp::TJSONString&>(*aSource).Value();
+    const std::size_t split = text.find('|');
+    if (split == std::string::npos) return false;
+    auto& span = *static_cast<TSpan*>(aTarget);
+    span.A = std::stod(text.substr(0, split));
+    span.B = std::stod(text.substr(split + 1));
+    return true;
+  }
+};
+
+inline void TSpan::DvDescribe(persistence::TRecordBuilder<TSpan>& c) {
+  c.Field(DV_FIELD(A));
+  c.Field(DV_FIELD(B));
+  c.ClassAttributes(xp::PersistInterceptor(&xp::MakeRecordInterceptor<TSpanAsText>));
+}
+
+// Writes any record as null.
+class TNullRecord : public xp::TRecordInterceptor {
+ public:
+  using TRecordInterceptor::TRecordInterceptor;
+  std::unique_ptr<xp::TJSONValue> RecordToJson(const void*, const persistence::TTypeInfo&,
+                                               const persistence::TFieldInfo*) override {
+    return std::make_unique<xp::TJSONNull>();
+  }
+  bool JsonToRecord(const xp::TJSONValue*, const persistence::TTypeInfo&, const persistence::TFieldInfo*,
+                    void*) override {
+    return false;
+  }
+};
+
+class TRuler {
+ public:
+  virtual ~TRuler() = default;
+  TSpan FSpan;
+  TSpan FNullSpan;
+  DV_CLASS(TRuler, void, "InterceptorTest")
+  static void DvDescribe(persistence::TClassBuilder<TRuler>& c) {
+    c.Field(DV_FIELD(FSpan));
+    c.Field(DV_FIELD(FNullSpan), xp::PersistInterceptor(&xp::MakeRecordInterceptor<TNullRecord>));
+  }
+};
+
+}  // namespace xpersistence_interceptor_test
+
+TEST(TRecordInterceptor, IsTakenFromTheMemberFirstAndThenFromTheRecordType) {
+  TRuler ruler;
+  ruler.FSpan = {1.5, 2};
+  ruler.FNullSpan = {3, 4};
+  const std::string text = xp::TPersistUtils::Object_ToJson(persistence::InstanceOf(ruler), kSave, kCompact);
+  EXPECT_EQ(text, R"({"FSpan":"1.5|2","FNullSpan":null})");
+  TRuler loaded;
+  loaded.FNullSpan = {7, 8};
+  ASSERT_TRUE(xp::TPersistUtils::Object_LoadFromJson(text, persistence::InstanceOf(loaded), kLoad));
+  EXPECT_EQ(loaded.FSpan.A, 1.5);
+  EXPECT_EQ(loaded.FSpan.B, 2.0);
+  EXPECT_EQ(loaded.FNullSpan.A, 0.0);  // the member's interceptor gives the empty value: the zero record
+}
