@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/artikel.h"
+#include "catalogue/base_material.h"
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_mapper.h"
 #include "catalogue/load_generation.h"
@@ -38,6 +39,13 @@ public:
     Gruppen[aID] = gruppe;
     return gruppe;
   }
+  TDBBaseMaterial* AddBaseMaterial(std::int32_t aID, TMemberMaterialType aType) {
+    TDBBaseMaterial* material = FGeneration->Make<TDBBaseMaterial>();
+    material->SetID(aID);
+    material->SetMaterialType(aType);
+    BaseMaterials[aID] = material;
+    return material;
+  }
   TZubehoerArtikel* AddZubehoer(std::int32_t aArtikelID) {
     TZubehoerArtikel* artikel = FGeneration->Make<TZubehoerArtikel>();
     artikel->SetID(aArtikelID);
@@ -48,7 +56,7 @@ public:
   std::vector<std::string> Programmeignungen() const override { return Names; }
   TGruppe* GetGruppeByID(std::int32_t aID) const override { return Find(Gruppen, aID); }
   TMoertelFamilie* GetMoertelfamilieByID(std::int32_t) const override { return nullptr; }
-  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t) const override { return nullptr; }
+  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t aID) const override { return Find(BaseMaterials, aID); }
   std::shared_ptr<IDuebelArtikelList> GetDuebelartikelByDuebelID(std::int32_t) const override { return nullptr; }
   std::shared_ptr<IZubehoerArtikelList> GetSpezialZubehoerArtikelByDuebelID(std::int32_t) const override {
     return nullptr;
@@ -76,6 +84,7 @@ public:
   std::vector<std::string> Names{"Fenwa Dovetta"};
   std::map<std::int32_t, TGruppe*> Gruppen;
   std::map<std::int32_t, TZubehoerArtikel*> Zubehoer;
+  std::map<std::int32_t, TDBBaseMaterial*> BaseMaterials;
 
 private:
   template <class Item>
