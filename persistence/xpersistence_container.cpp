@@ -395,6 +395,12 @@ void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_vi
   };
   std::filesystem::create_directories(folder, ec);
   if (ec) fail(ec.message());
+  // Renaming over a file needs only the folder's permission; a file marked read-only (no write
+  // permission for anyone) or not writable by us must refuse the save as writing it in place would.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+    fail(ErrnoText(EACCES));
 
   static std::atomic<unsigned> counter{0};
   std::random_device random;

@@ -46,7 +46,8 @@ std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t a
 std::string MakeJsonContainer(const std::string& aText, TPersistSaveOptions aSaveOptions);
 // Writes bytes to a file by way of a temporary file in the same folder that is renamed over the
 // target, after creating the missing folders; on failure the previous file is left intact and
-// EFileCreateError is thrown.
+// EFileCreateError is thrown. A read-only target is refused as writing it in place would be; a target
+// reached through a symbolic link is replaced where the link points; the permissions are kept.
 void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_view aBytes);
 
 }  // namespace persistence::xPersistence

@@ -508,3 +508,21 @@ TEST(TPersistUtilsFile, ReplacesAFileReachedThroughALinkWhereItLies) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(test_support::ReadFile(real), "{\"a\":1,\"b\":[1,2]}");
 }
+
+TEST(TPersistUtilsFile, RefusesToReplaceAReadOnlyFile) {
+  test_support::TempDir dir;
+  const auto file = dir.File("project.qorvat");
+  test_support::WriteFile(file, "previous");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  try {
+    TPersistUtils::Json_SaveToFile(MakeABObject().get(), file, {});
+    ADD_FAILURE() << "saved over a read-only file";
+  } catch (const EFileCreateError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + file.string() + "\". Permission denied");
+  }
+  EXPECT_EQ(test_support::ReadFile(file), "previous");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
