@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -254,12 +255,16 @@ void BM_RapidJson_WriteAndRead(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(DocumentText().size());
 }
 
-BENCHMARK(BM_Persist_Write);
-BENCHMARK(BM_Persist_Read);
-BENCHMARK(BM_Persist_WriteAndRead);
-BENCHMARK(BM_RapidJson_Write);
-BENCHMARK(BM_RapidJson_Read);
-BENCHMARK(BM_RapidJson_WriteAndRead);
+// On a shared machine the fastest of several repetitions is the steadiest figure:
+// bench_persistence --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+BENCHMARK(BM_Persist_Write)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Persist_Read)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Persist_WriteAndRead)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RapidJson_Write)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RapidJson_Read)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RapidJson_WriteAndRead)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 

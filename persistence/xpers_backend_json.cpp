@@ -187,8 +187,9 @@ TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
   TTreeBuilder<Strict> builder(aPersist);
   rapidjson::Reader reader;
   rapidjson::MemoryStream stream(aText.data(), aText.size());
-  // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader.
-  constexpr unsigned cFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+  // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader. The
+  // reader recurses per level, which the builder stops at cMaxNestingDepth.
+  constexpr unsigned cFlags = rapidjson::kParseFullPrecisionFlag;
   rapidjson::ParseResult result = IsValidUtf8(aText) ? reader.Parse<cFlags>(stream, builder)
                                                      : rapidjson::ParseResult(rapidjson::kParseErrorStringInvalidEncoding, 0);
   if (result.IsError()) {
@@ -303,6 +304,12 @@ void RoundTo15(TDigits& digits, bool roundUp) {
 // exact integer arithmetic: value = m * 2^q with a 53-bit m, so value * 10^k = m * 5^k * 2^(k + q),
 // where m * 5^k stays below 2^102 for the k needed here (at most 21). False outside that range.
 bool FastDigits15(double magnitude, TDigits& digits) {
+  static constexpr auto cPowersOf5 = [] {
+    std::array<std::uint64_t, 22> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+  }();
   if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
   int binaryExponent = 0;
   const double fraction = std::frexp(magnitude, &binaryExponent);  // magnitude = fraction * 2^binaryExponent
@@ -313,8 +320,7 @@ bool FastDigits15(double magnitude, TDigits& digits) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 14 - exponent;
     if (k < 0 || k > 21) return false;
-    unsigned __int128 product = mantissa;
-    for (int i = 0; i < k; ++i) product *= 5;
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * cPowersOf5[k];
     const int shift = k + q;
     std::uint64_t n;
     if (shift >= 0) {
@@ -338,10 +344,17 @@ bool FastDigits15(double magnitude, TDigits& digits) {
       n = 100000000000000ULL;
       ++exponent;
     }
-    for (int i = 14; i >= 0; --i) {
-      digits.Text[i] = static_cast<char>('0' + n % 10);
-      n /= 10;
+    static constexpr char cPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = 13; i >= 1; i -= 2) {  // two digits at a time, from the end
+      const auto pair = static_cast<std::size_t>(n % 100) * 2;
+      digits.Text[i] = cPairs[pair];
+      digits.Text[i + 1] = cPairs[pair + 1];
+      n /= 100;
     }
+    digits.Text[0] = static_cast<char>('0' + n);
     digits.Count = 15;
     digits.Exponent = exponent;
     return true;

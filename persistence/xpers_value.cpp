@@ -166,10 +166,24 @@ TPersistValue_Object::TPersistValue_Object(TPersist* aParentPersist)
     : TPersistValue(aParentPersist, cKind),
       fMembers(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()) {}
 
-std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey) const {
-  for (std::size_t i = 0; i < fMembers.size(); ++i)
-    if (fMembers[i].Key == aKey) return static_cast<std::ptrdiff_t>(i);
+std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t aStart) const {
+  // Starts at aStart and wraps around: a walk that reads the members in the order they were written
+  // finds each at once.
+  const std::size_t count = fMembers.size();
+  if (aStart >= count) aStart = 0;
+  for (std::size_t n = 0, i = aStart; n < count; ++n, i = (i + 1 == count ? 0 : i + 1)) {
+    const std::string& key = fMembers[i].Key;
+    if (key.size() == aKey.size() && (key.empty() || (key[0] == aKey[0] && key == aKey)))
+      return static_cast<std::ptrdiff_t>(i);
+  }
   return -1;
+}
+
+TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey, std::size_t& aHint) const {
+  const std::ptrdiff_t index = IndexOf(aKey, aHint);
+  if (index < 0) return nullptr;
+  aHint = static_cast<std::size_t>(index) + 1;
+  return fMembers[static_cast<std::size_t>(index)].Value.get();
 }
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {

@@ -230,6 +230,8 @@ public:
   TPersistValue* AddValue_Property(std::string aKey, TInstance aInstance, const TPropertyInfo& aProperty);
 
   TPersistValue* Get_Value(std::string_view aKey) const;
+  // The same, searching from aHint on (wrapping around); aHint then points behind the member found.
+  TPersistValue* Get_Value(std::string_view aKey, std::size_t& aHint) const;
   template <class Node>
   Node* Get(std::string_view aKey) const {
     TPersistValue* value = Get_Value(aKey);
@@ -291,7 +293,7 @@ public:
   void Load_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
 
 private:
-  std::ptrdiff_t IndexOf(std::string_view aKey) const;
+  std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
   std::pmr::vector<TMember> fMembers;
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };

@@ -163,6 +163,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
   std::vector<std::string>* unusedList = options.Validation_NoUnusedData ? &unused : nullptr;
   GetKeysForValidation(&aInstance.Class->Attributes(), unusedList);
   const bool required = options.Validation_AllFieldsOrPropsRequired;
+  std::size_t hint = 0;  // members usually come in the order of the fields
 
   ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
     if (!Included(field.Attributes, aIncludeByDefault)) return;
@@ -190,7 +191,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
         }
       }
     } else {
-      const TPersistValue* node = Get_Value(name);
+      const TPersistValue* node = Get_Value(name, hint);
       bool converted = false;
       if (node) {
         try {
@@ -221,7 +222,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
         ~TFree() { Type.DeleteValue(Value); }
       } guard{type, value};
       property.Get(property.Access, self, value);
-      const TPersistValue* node = Get_Value(name);
+      const TPersistValue* node = Get_Value(name, hint);
       bool converted = false;
       if (node) {
         try {
