@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_key.h"
+#include "catalogue/db_mapper.h"
 #include "catalogue/produktpalette.h"
 #include "catalogue/tests/duebel_mapper_test_db.h"
 
@@ -37,6 +39,16 @@ struct TLoad {
     }
     return "no failure";
   }
+};
+
+// The application core's mappers, which give every anchor the identity -(group × 100000 + anchor).
+class TCoreAdhesive : public TDuebelACI318AdhesiveMapper {
+protected:
+  void AfterLoadDuebel(TCustomDuebel& aDuebel) override { aDuebel.SetID(GenerateUniqueAnchorId(aDuebel)); }
+};
+class TCoreMechanical : public TDuebelACI318MechanicalMapper {
+protected:
+  void AfterLoadDuebel(TCustomDuebel& aDuebel) override { aDuebel.SetID(GenerateUniqueAnchorId(aDuebel)); }
 };
 
 template <class Duebel>
@@ -281,4 +293,50 @@ TEST(TCustomDuebelACI318Mapper, FailsTheLoadWithAClearMessageOnDamagedData) {
     EXPECT_TRUE(load.loader->AllDuebelList()->IsEmpty()) << c.change;
     EXPECT_TRUE(load.lookup->Gruppen[12]->DuebelList()->IsEmpty()) << c.change;
   }
+}
+
+TEST(TDuebelACI318Mappers, LoadEveryAnchorOfTheSampleCatalogue) {
+  TDuebelDB db(catalogue_test::SampleCatalogue(), ReadCatalogueKeyFile(catalogue_test::SampleCatalogueKeyFile()));
+  db.StartTransaction();
+  TDBMapper base(db, "Fenwa Dovetta", false);
+  base.LoadFromDB();
+  TAllDuebelDBMapper loader(db, nullptr, &base,
+                            {TDuebelDBMapperClass::Of<TCoreAdhesive>(), TDuebelDBMapperClass::Of<TCoreMechanical>()});
+  const auto list = loader.LoadAllFromDB(base.Produktpaletten()->GetItem(0));
+  db.Rollback();
+  EXPECT_TRUE(db.ErrorLog().empty());
+
+  // The sample holds 34 adhesive and 86 mechanical anchors, each in one group of a family that both
+  // product ranges carry.
+  std::size_t adhesive = 0;
+  std::size_t mechanical = 0;
+  for (TCustomDuebel* duebel : *list) {
+    if (auto* a = dynamic_cast<TDuebel_ACI318_Adhesive*>(duebel)) {
+      ++adhesive;
+      ASSERT_NE(a->Metric(), nullptr) << a->Bezeichnung();
+      ASSERT_NE(a->Imperial(), nullptr) << a->Bezeichnung();
+      EXPECT_EQ(a->Metric()->Temperaturbereiche().Count(), 2u) << a->Bezeichnung();
+      EXPECT_EQ(a->Imperial()->Temperaturbereiche().Count(), 2u) << a->Bezeichnung();
+    } else if (dynamic_cast<TDuebel_ACI318_Mechanical*>(duebel) != nullptr) {
+      ++mechanical;
+    }
+    EXPECT_LT(duebel->ID(), 0) << duebel->Bezeichnung();
+    EXPECT_NE(duebel->GUID(), TDuebelGUID{}) << duebel->Bezeichnung();
+  }
+  EXPECT_EQ(adhesive, 34u);
+  EXPECT_EQ(mechanical, 86u);
+
+  // FWA 1/2" x 3-1/4" carbon steel (anchor 4 of group 1): N_sa = Ase·futa = 0.1419 in² × 115000 psi =
+  // 16318.5 lbf, written in whole lbf; k_cr 17 imperial and 7 metric.
+  auto* wedge = dynamic_cast<TDuebel_ACI318_Mechanical*>(list->GetDuebelByID(-100004));
+  ASSERT_NE(wedge, nullptr);
+  EXPECT_EQ(wedge->Bezeichnung(), "FWA 1/2\" x 3-1/4\" carbon steel");
+  ASSERT_NE(wedge->Imperial(), nullptr);
+  ASSERT_NE(wedge->Metric(), nullptr);
+  EXPECT_NEAR(wedge->Imperial()->N_sa(), 16318.5, 0.5);
+  EXPECT_DOUBLE_EQ(wedge->Imperial()->h_ef(), 3.25);
+  EXPECT_DOUBLE_EQ(wedge->Imperial()->k_cr(), 17.0);
+  EXPECT_DOUBLE_EQ(wedge->Metric()->k_cr(), 7.0);
+  EXPECT_EQ(wedge->Gruppe(), base.GetGruppeByID(1));
+  EXPECT_TRUE(wedge->Gruppe()->DuebelList()->Contains(wedge));
 }
