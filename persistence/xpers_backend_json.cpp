@@ -560,9 +560,12 @@ void _TPersist_Json_Abstract::Object_SaveToStream(TInstance aSourceObject, std::
   PersistObject_SaveToStream(root, aStream, aSaveOptions);
 }
 
-void _TPersist_Json_Abstract::Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
-                                                TPersistInstanceOptions aInstanceOptions,
-                                                TPersistSaveOptions aSaveOptions) {
+namespace {
+
+// Creates the folders, writes a temporary file beside the target and renames it over the target, so
+// that a failed write never leaves a damaged file behind.
+template <class Write>
+void WriteFileReplacing(const std::filesystem::path& aFile, Write&& write) {
   std::error_code error;
   if (aFile.has_parent_path()) std::filesystem::create_directories(aFile.parent_path(), error);
   std::filesystem::path temporary = aFile;
@@ -570,7 +573,7 @@ void _TPersist_Json_Abstract::Object_SaveToFile(TInstance aSourceObject, const s
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) throw EPersistError("Cannot create file " + temporary.string());
-    Object_SaveToStream(aSourceObject, &out, aInstanceOptions, aSaveOptions);
+    write(out);
     out.flush();
     if (!out) {
       out.close();
@@ -583,6 +586,30 @@ void _TPersist_Json_Abstract::Object_SaveToFile(TInstance aSourceObject, const s
     std::filesystem::remove(temporary, error);
     throw EPersistError("Cannot replace file " + aFile.string());
   }
+}
+
+}  // namespace
+
+void _TPersist_Json_Abstract::Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
+                                                TPersistInstanceOptions aInstanceOptions,
+                                                TPersistSaveOptions aSaveOptions) {
+  WriteFileReplacing(aFile, [&](std::ostream& out) { Object_SaveToStream(aSourceObject, &out, aInstanceOptions, aSaveOptions); });
+}
+
+void _TPersist_Json_Abstract::PersistObject_SaveToFile(const TPersistValue* aSourcePersistObject,
+                                                       const std::filesystem::path& aFile,
+                                                       TPersistSaveOptions aSaveOptions) {
+  WriteFileReplacing(aFile, [&](std::ostream& out) { PersistObject_SaveToStream(aSourcePersistObject, &out, aSaveOptions); });
+}
+
+void _TPersist_Json_Abstract::SaveStringToFile(const std::filesystem::path& aFile, std::string_view aString) {
+  WriteFileReplacing(aFile, [&](std::ostream& out) { out.write(aString.data(), static_cast<std::streamsize>(aString.size())); });
+}
+
+std::string _TPersist_Json_Abstract::LoadStringFromFile(const std::filesystem::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return std::string();
+  return ReadAll(in);
 }
 
 bool _TPersist_Json_Abstract::IsCompressed(std::istream* aStream, bool aResetPosition) {
@@ -665,6 +692,15 @@ bool TPersist_JsonReader<Strict>::Object_LoadFromStream(std::istream* aStream, T
   TPersistValue_Object* root = nullptr;
   if (!PersistObject_LoadFromStream(aStream, persist.get(), root)) return false;
   return Object_LoadFromPersistObject(root, aTargetObject, aInstanceOptions);
+}
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::PersistObject_LoadFromFile(const std::filesystem::path& aFile, TPersist* aPersist,
+                                                             TPersistValue_Object*& aTargetPersistObject) {
+  aTargetPersistObject = nullptr;
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return false;
+  return PersistObject_LoadFromStream(&in, aPersist, aTargetPersistObject);
 }
 
 template <bool Strict>

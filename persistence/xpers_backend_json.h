@@ -85,6 +85,11 @@ public:
   // Creates the folders, writes a temporary file beside the target and renames it over the target.
   static void Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
                                 TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions);
+  static void PersistObject_SaveToFile(const TPersistValue* aSourcePersistObject, const std::filesystem::path& aFile,
+                                       TPersistSaveOptions aSaveOptions);
+  // Writes the text as it is (same replacing write); reads a whole file (empty when it does not exist).
+  static void SaveStringToFile(const std::filesystem::path& aFile, std::string_view aString);
+  static std::string LoadStringFromFile(const std::filesystem::path& aFile);
   // True when four bytes remain and they are the signature; with aResetPosition the position is restored.
   static bool IsCompressed(std::istream* aStream, bool aResetPosition);
   static bool IsCompressed(const std::filesystem::path& aFile);
@@ -113,6 +118,8 @@ public:
   static bool Object_LoadFromStream(std::istream* aStream, TInstance aTargetObject,
                                     TPersistInstanceOptions aInstanceOptions);
   // False for a missing file.
+  static bool PersistObject_LoadFromFile(const std::filesystem::path& aFile, TPersist* aPersist,
+                                         TPersistValue_Object*& aTargetPersistObject);
   static bool Object_LoadFromFile(const std::filesystem::path& aFile, TInstance aTargetObject,
                                   TPersistInstanceOptions aInstanceOptions);
   // The text of a container stream: inflated when it carries the signature (falling back to the plain

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <istream>
+#include <iterator>
 #include <limits>
 
 #include "persistence/xpers.h"
@@ -124,6 +126,23 @@ TPersistValue* TPersistValue_Array::Add_Null() { return Add_PersistValue(MakeNod
 TPersistValue* TPersistValue_Array::Add_Binary(std::vector<std::uint8_t> aBytes) {
   return Add_PersistValue(MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
 }
+namespace {
+std::vector<std::uint8_t> ReadWholeStream(std::istream& aStream) {
+  aStream.clear();
+  aStream.seekg(0);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(aStream), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TPersistValue* TPersistValue_Array::Add_Binary(std::istream& aStream) { return Add_Binary(ReadWholeStream(aStream)); }
+TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::istream& aStream) {
+  return Add_Binary(std::move(aKey), ReadWholeStream(aStream));
+}
+
+bool TPersistValue_Object::Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const {
+  return EngineOf(*this).TryToValue(aSource, aType, aValue, nullptr);
+}
+
 TPersistValue* TPersistValue_Array::Add_BinaryFromBase64(std::string_view aBase64String) {
   std::vector<std::uint8_t> bytes;
   TPersist::TUtils::LoadStreamFromBase64String(aBase64String, bytes);

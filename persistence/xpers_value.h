@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory_resource>
 #include <memory>
@@ -156,6 +157,7 @@ public:
   TPersistValue* Add_Boolean(bool aValue);
   TPersistValue* Add_Null();
   TPersistValue* Add_Binary(std::vector<std::uint8_t> aBytes);
+  TPersistValue* Add_Binary(std::istream& aStream);  // the whole stream, read from its start
   TPersistValue* Add_BinaryFromBase64(std::string_view aBase64String);
   // A typed value converted through the engine; null (nothing appended) when it converts to nothing.
   TPersistValue* AddValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField = nullptr);
@@ -174,6 +176,14 @@ public:
   TPersistValue_Object* Get_Object(std::size_t aIndex) const;
   TPersistValue_Array* Get_Array(std::size_t aIndex) const;
   std::vector<TPersistValue*> GetAll_Value() const;
+  // The elements of one kind, in order.
+  template <class Node>
+  std::vector<Node*> GetAll() const {
+    std::vector<Node*> result;
+    for (const auto& value : fList)
+      if (Node* node = value->As<Node>()) result.push_back(node);
+    return result;
+  }
 
   // Converts the element (a failed conversion leaves the default value) and returns true; a position
   // out of range raises EPersistError ("List index out of bounds"), unlike the other look-ups.
@@ -221,6 +231,7 @@ public:
   TPersistValue* Add_Boolean(std::string aKey, bool aValue);
   TPersistValue* Add_Null(std::string aKey);
   TPersistValue* Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes);
+  TPersistValue* Add_Binary(std::string aKey, std::istream& aStream);  // the whole stream, from its start
   TPersistValue* Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String);
   TPersistValue* AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField = nullptr);
   template <class V>
@@ -253,6 +264,31 @@ public:
     std::vector<Node*> result;
     for (const auto& pair : GetAllPairs_Value(aSortByKey))
       if (Node* node = pair.second->As<Node>()) result.push_back(node);
+    return result;
+  }
+
+  template <class Node>
+  std::vector<std::pair<std::string, Node*>> GetAllPairs(bool aSortByKey = false) const {
+    std::vector<std::pair<std::string, Node*>> result;
+    for (const auto& pair : GetAllPairs_Value(aSortByKey))
+      if (Node* node = pair.second->As<Node>()) result.emplace_back(pair.first, node);
+    return result;
+  }
+  // Every member converted to V (in key order, or sorted by name); members that do not convert are
+  // left out.
+  template <class V>
+  std::vector<V> GetAllValues(bool aSortByKey = false) const {
+    std::vector<V> result;
+    for (const auto& pair : GetAllValuePairs<V>(aSortByKey)) result.push_back(pair.second);
+    return result;
+  }
+  template <class V>
+  std::vector<std::pair<std::string, V>> GetAllValuePairs(bool aSortByKey = false) const {
+    std::vector<std::pair<std::string, V>> result;
+    for (const auto& pair : GetAllPairs_Value(aSortByKey)) {
+      V value{};
+      if (Convert(pair.second, TypeInfoOf<V>(), &value)) result.emplace_back(pair.first, std::move(value));
+    }
     return result;
   }
 
@@ -290,10 +326,13 @@ public:
   void Persist_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
   // The class named by "@Type" when it is the fallback or one of its descendants; the fallback otherwise.
   const TClassInfo* Load_TypeAsRttiType(const TClassInfo* aFallbackValue);
+  // The same: our type descriptions are the classes.
+  const TClassInfo* Load_TypeAsClass(const TClassInfo* aFallbackValue) { return Load_TypeAsRttiType(aFallbackValue); }
   void Load_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
 
 private:
   std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
+  bool Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const;
   std::pmr::vector<TMember> fMembers;
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };

@@ -265,3 +265,64 @@ TEST(TPersistStreams, ReadTheSameDocumentFromAFileInBothContainerForms) {
 }
 
 }  // namespace xpers_walk_test
+
+namespace xpers_walk_test {
+
+TEST(TPersistStreams, SaveAndLoadValueTreesAndTextsThroughFiles) {
+  const auto folder = std::filesystem::temp_directory_path() / "calcdoc_tree_files";
+  std::filesystem::remove_all(folder);
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("a", 1.5);
+  std::istringstream bytes(std::string("Man"));
+  bytes.get();  // the whole stream is taken, whatever its position
+  root->Add_Binary("b", bytes);
+  _TPersist_Json_Abstract::PersistObject_SaveToFile(root, folder / "tree.json", TPersistSaveOptions::FromWord(0x0001));
+  EXPECT_EQ(_TPersist_Json_Abstract::LoadStringFromFile(folder / "tree.json"), R"({"a":1.5,"b":"data:;base64,TWFu"})");
+  TPersistValue_Object* loaded = nullptr;
+  ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromFile(folder / "tree.json", &persist, loaded));
+  EXPECT_EQ(loaded->Get_Binary("b")->Value(), (std::vector<std::uint8_t>{'M', 'a', 'n'}));
+  EXPECT_FALSE(TPersist_Json::PersistObject_LoadFromFile(folder / "missing.json", &persist, loaded));
+  EXPECT_EQ(loaded, nullptr);
+  _TPersist_Json_Abstract::SaveStringToFile(folder / "deeper" / "text.txt", "x/y");
+  EXPECT_EQ(_TPersist_Json_Abstract::LoadStringFromFile(folder / "deeper" / "text.txt"), "x/y");
+  EXPECT_EQ(_TPersist_Json_Abstract::LoadStringFromFile(folder / "none.txt"), "");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(TPersistValue_Object, ConvertsAllMembersLeavingOutThoseThatDoNotConvert) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_Number("n10", 10.7);
+  root->Add_String("text", "x");
+  root->Add_Number("n9", -9.2);
+  root->Add_Null("gone");  // null converts to 0 for integers
+  EXPECT_EQ(root->GetAllValues<std::int32_t>(), (std::vector<std::int32_t>{10, -9, 0}));
+  const auto pairs = root->GetAllValuePairs<std::int32_t>(true);
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0].first, "gone");
+  EXPECT_EQ(pairs[1].first, "n9");
+  EXPECT_EQ(pairs[2].first, "n10");
+  EXPECT_EQ(root->GetAllPairs<TPersistValue_Number>().size(), 2u);
+}
+
+class TSpareHolder {
+public:
+  virtual ~TSpareHolder() = default;
+  std::unique_ptr<TInner> FSpare;
+  DV_CLASS(TSpareHolder, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TSpareHolder>& c) { c.Field(DV_FIELD(FSpare)); }
+};
+
+TEST(TPersistWalk, CreatesANullMemberOnlyOfItsDeclaredClassWhateverTheTypeSays) {
+  for (const char* type : {"WalkTypes.TNamed", "WalkTypes.TMissing", "WalkTypes.TInner"}) {
+    TSpareHolder holder;
+    const std::string text = std::string(R"({"FSpare":{"FValue":8,"@Type":")") + type + R"("}})";
+    ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(text, holder, 0x02010101)) << type;
+    ASSERT_NE(holder.FSpare, nullptr) << type;
+    EXPECT_EQ(typeid(*holder.FSpare), typeid(TInner)) << type;
+    EXPECT_EQ(holder.FSpare->FValue, 8) << type;
+  }
+}
+
+}  // namespace xpers_walk_test
