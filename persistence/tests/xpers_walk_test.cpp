@@ -326,3 +326,76 @@ TEST(TPersistWalk, CreatesANullMemberOnlyOfItsDeclaredClassWhateverTheTypeSays) 
 }
 
 }  // namespace xpers_walk_test
+
+namespace xpers_walk_test {
+
+// Items of classes that cannot be made without an argument, and one that offers a factory.
+class TShape {
+public:
+  virtual ~TShape() = default;
+  double FSize = 0;
+  DV_CLASS(TShape, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TShape>& c) { c.Field(DV_FIELD(FSize)); }
+};
+
+class TFixedShape : public TShape {
+public:
+  explicit TFixedShape(int aCorners) : FCorners(aCorners) {}
+  std::int32_t FCorners;
+  DV_CLASS(TFixedShape, TShape, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TFixedShape>& c) { c.Field(DV_FIELD(FCorners)); }
+};
+
+class TMadeShape : public TShape {
+public:
+  explicit TMadeShape(int aCorners) : FCorners(aCorners) {}
+  std::int32_t FCorners;
+  DV_CLASS(TMadeShape, TShape, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TMadeShape>& c) {
+    c.Field(DV_FIELD(FCorners));
+    c.Factory([]() -> TMadeShape* { return new TMadeShape(3); });
+  }
+};
+
+class TShapes : public persistence::TObjectList<TShape> {
+public:
+  DV_CLASS(TShapes, persistence::TObjectList<TShape>, "WalkTypes")
+};
+
+class TDrawing {
+public:
+  virtual ~TDrawing() = default;
+  TShapes FShapes;
+  DV_CLASS(TDrawing, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TDrawing>& c) { c.Field(DV_FIELD(FShapes)); }
+};
+
+TEST(TPersistWalk, SkipsItemsThatCannotBeCreatedAndUsesFactoriesWhereGiven) {
+  const char* text =
+      R"({"FShapes":{"@Items":[{"FSize":1,"FCorners":5,"@Type":"WalkTypes.TFixedShape"},)"
+      R"({"FSize":2,"@Type":"WalkTypes.TMadeShape"},{"FSize":3,"@Type":"WalkTypes.TShape"}]}})";
+  TDrawing drawing;
+  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(text, drawing));
+  ASSERT_EQ(drawing.FShapes.Count(), 2u);  // the fixed shape has no parameterless constructor
+  auto* made = dynamic_cast<TMadeShape*>(drawing.FShapes[0]);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->FCorners, 3);  // from the factory; the document names none
+  EXPECT_EQ(made->FSize, 2);
+  EXPECT_EQ(drawing.FShapes[1]->FSize, 3);
+
+  TPersist::TOptions saved = TPersist::DefaultOptions();
+  TPersist::DefaultOptions().Diag_NoDefaultConstructor = true;
+  TDrawing strict;
+  std::string message;
+  try {
+    TPersist_Json::Object_LoadFromJsonString(text, strict);
+  } catch (const ENoDefaultConstructor& error) {
+    message = error.what();
+  }
+  TPersist::DefaultOptions() = saved;
+  EXPECT_EQ(message,
+            "xPersistence: No default constructor found for WalkTypes.TFixedShape\r\n"
+            "Current path: WalkTypes.TDrawing: FShapes");
+}
+
+}  // namespace xpers_walk_test
