@@ -5,7 +5,8 @@
 namespace catalogue {
 namespace {
 
-std::string UnitSystemCondition(const std::string& aTable, const std::string& aColumn, TUnitSystem aUnitSystem) {
+std::string UnitSystemCondition(const std::string& aTable, const std::string& aColumn,
+                                TUnitSystem aUnitSystem) {
   return " " + aTable + "." + QuoteIdentifier(aColumn) +
          " in (SELECT UnitSystemID FROM UnitSystem WHERE UnitSystemValue = " +
          std::to_string(static_cast<int>(Ordinal(aUnitSystem))) + ")";
@@ -15,7 +16,9 @@ std::string Owner(const char* aWhat, std::int32_t aDuebelID) {
   return std::string(aWhat) + " of anchor " + std::to_string(aDuebelID);
 }
 
-double Float(const TLiteQuery& aDataSet, const std::string& aField) { return aDataSet.FieldByName(aField).AsFloat(); }
+double Float(const TLiteQuery& aDataSet, const std::string& aField) {
+  return aDataSet.FieldByName(aField).AsFloat();
+}
 bool Boolean(const TLiteQuery& aDataSet, const std::string& aField) {
   return aDataSet.FieldByName(aField).AsBoolean();
 }
@@ -76,7 +79,8 @@ std::int32_t TBaseAnchorDataMapper<Data>::ReadItem(Data& aItem, TLiteQuery& aDat
   if (const auto field = aDataSet.FindField("BaseAnchorData-f_ut")) aItem.Setfut(field->AsFloat());
   if (const auto field = aDataSet.FindField("BaseAnchorData-c_min2_text")) aItem.Setc_min2(field->AsString());
   if (const auto field = aDataSet.FindField("BaseAnchorData-s_min2_text")) aItem.Sets_min2(field->AsString());
-  if (const auto field = aDataSet.FindField("BaseAnchorData-DiameterName")) aItem.SetDiameterName(field->AsString());
+  if (const auto field = aDataSet.FindField("BaseAnchorData-DiameterName"))
+    aItem.SetDiameterName(field->AsString());
   ReadTypeColumns(aItem, aDataSet, owner);
   return key;
 }
@@ -104,22 +108,25 @@ void TMechanicalAnchorDataMapper::ReadTypeColumns(TAnchorData_ACI318_Mechanical&
   aItem.SetV_eq(Float(aDataSet, "MechanicalAnchorData-V_eq"));
   // The columns carry an f the members do not: fConcreteFactor_2500 … fConcreteFactor_8500.
   for (std::size_t i = 0; i < cEnumCount<TACI_ConcreteCompressiveStrength>; ++i)
-    aItem.SetConcreteFactor(static_cast<TACI_ConcreteCompressiveStrength>(i),
-                            aDataSet.FieldByName("MechanicalAnchorData-fConcreteFactor_" + std::to_string(2500 + 500 * i))
-                                .AsString());
+    aItem.SetConcreteFactor(
+        static_cast<TACI_ConcreteCompressiveStrength>(i),
+        aDataSet.FieldByName("MechanicalAnchorData-fConcreteFactor_" + std::to_string(2500 + 500 * i))
+            .AsString());
 }
 
 // --- temperature ranges ----------------------------------------------------------------------
 
 TTemperaturBereichAci318Mapper::TTemperaturBereichAci318Mapper(TDuebelDB& aDB, TUnitSystem aUnitSystem)
-    : TDuebelPropertyMapper(aDB, "TemperaturBereichAci318", "", "", "TemperaturbereichACI318ID",
-                            {{"TemperaturBereichAci318",
-                              "TemperaturbereichACI318-CustomTemperaturbereichACI318_CustomTemperaturbereichACI318ID",
-                              "CustomTemperaturBereichAci318", "CustomTemperaturbereichACI318ID"}}),
+    : TDuebelPropertyMapper(
+          aDB, "TemperaturBereichAci318", "", "", "TemperaturbereichACI318ID",
+          {{"TemperaturBereichAci318",
+            "TemperaturbereichACI318-CustomTemperaturbereichACI318_CustomTemperaturbereichACI318ID",
+            "CustomTemperaturBereichAci318", "CustomTemperaturbereichACI318ID"}}),
       FUnitSystem(aUnitSystem) {}
 
 std::string TTemperaturBereichAci318Mapper::GetWhereCondition() const {
-  return UnitSystemCondition("TemperaturBereichAci318", "TemperaturbereichACI318-UnitSystem_UnitSystemID", FUnitSystem);
+  return UnitSystemCondition("TemperaturBereichAci318", "TemperaturbereichACI318-UnitSystem_UnitSystemID",
+                             FUnitSystem);
 }
 
 std::int32_t TTemperaturBereichAci318Mapper::ReadItem(TTemperaturbereichACI318& aItem, TLiteQuery& aDataSet) {
@@ -163,37 +170,45 @@ std::int32_t TTemperaturBereichAci318Mapper::ReadItem(TTemperaturbereichACI318& 
 namespace aci318_mapper_detail {
 
 void CheckEnumerations(TDuebelDB& aDB) {
-  CheckEnumTable<TAnchorDiameterType>(aDB, "AnchorDiameterTypeValue", "AnchorDiameterTypeName", "AnchorDiameterType");
+  CheckEnumTable<TAnchorDiameterType>(aDB, "AnchorDiameterTypeValue", "AnchorDiameterTypeName",
+                                      "AnchorDiameterType");
   CheckEnumTable<TUnitSystem>(aDB, "UnitSystemValue", "UnitSystemName", "UnitSystem");
   CheckEnumTable<TSteelDuctility>(aDB, "SteelDuctilityValue", "SteelDuctilityName", "SteelDuctility");
-  CheckEnumTable<TACI_AnchorCategory>(aDB, "ACIAnchorCategoryValue", "ACIAnchorCategoryName", "ACIAnchorCategory");
-  CheckEnumTable<TACI_SeismicCategory>(aDB, "ACISeismicCategoryValue", "ACISeismicCategoryName", "ACISeismicCategory");
+  CheckEnumTable<TACI_AnchorCategory>(aDB, "ACIAnchorCategoryValue", "ACIAnchorCategoryName",
+                                      "ACIAnchorCategory");
+  CheckEnumTable<TACI_SeismicCategory>(aDB, "ACISeismicCategoryValue", "ACISeismicCategoryName",
+                                       "ACISeismicCategory");
 }
 
 void LoadBohrverfahren(TDuebelDB& aDB, std::map<std::int32_t, TBohrverfahrenTypeSet>& aSets) {
   TLiteQuery& query = aDB.GetQuery(
-      "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, Duebel_Bohrverfahren AS DM WHERE DM.Bohrverfahren_ID = "
+      "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, Duebel_Bohrverfahren AS DM WHERE "
+      "DM.Bohrverfahren_ID = "
       "M.ID;");
   for (query.Execute(); !query.Eof(); query.Next())
     IncludeOrdinal(aSets[query.Fields(0).AsInteger()], query.Fields(1).AsLargeInt());
 }
 
-void ReadDuebel(TCustomDuebel_ACI318& aDuebel, TLiteQuery& aDataSet, const TDuebelOptionMappers& aOptionMappers) {
+void ReadDuebel(TCustomDuebel_ACI318& aDuebel, TLiteQuery& aDataSet,
+                const TDuebelOptionMappers& aOptionMappers) {
   const std::string owner = "anchor " + std::to_string(aDuebel.ID());
   aDuebel.SetAnchorCategory(RequiredEnum<TACI_AnchorCategory>(aDataSet, "ACIAnchorCategoryValue", owner));
   aDuebel.SetDiameterType(RequiredEnum<TAnchorDiameterType>(aDataSet, "AnchorDiameterTypeValue", owner));
   aDuebel.SetSteelDuctility(RequiredEnum<TSteelDuctility>(aDataSet, "SteelDuctilityValue", owner));
-  aDuebel.SetAllowedSeismicCategories(aOptionMappers.RequirePropertyMapper<TSeismicAciMapper>().GetSetItem(aDuebel.ID()));
+  aDuebel.SetAllowedSeismicCategories(
+      aOptionMappers.RequirePropertyMapper<TSeismicAciMapper>().GetSetItem(aDuebel.ID()));
   aDuebel.SetHint(aDataSet.FieldByName("DuebelACI318-Hint").AsString());
   aDuebel.SetDrillBitName(aDataSet.FieldByName("DuebelACI318-DrillBitName").AsString());
   aDuebel.SetAllowedInUncrackedConcrete(Boolean(aDataSet, "DuebelACI318-AllowedInUncrackedConcrete"));
   aDuebel.SetAllowedInCrackedConcrete(Boolean(aDataSet, "DuebelACI318-AllowedInCrackedConcrete"));
-  aDuebel.SetAllowedInSandLightweightConcrete(Boolean(aDataSet, "DuebelACI318-AllowedInSandLightweightConcrete"));
+  aDuebel.SetAllowedInSandLightweightConcrete(
+      Boolean(aDataSet, "DuebelACI318-AllowedInSandLightweightConcrete"));
   // λ scales every concrete strength: an absent value must not read as 0.
   aDuebel.SetLambda_Concrete(RequiredFloat(aDataSet, "DuebelACI318-lambda", owner));
 }
 
-void ReadAdhesive(TDuebel_ACI318_Adhesive& aDuebel, TLiteQuery& aDataSet, const TDuebelOptionMappers& aOptionMappers) {
+void ReadAdhesive(TDuebel_ACI318_Adhesive& aDuebel, TLiteQuery& aDataSet,
+                  const TDuebelOptionMappers& aOptionMappers) {
   const std::string prefix = "DuebelACI318Adhesive-";
   const auto value = [&](const char* part) { return Float(aDataSet, prefix + part); };
   aDuebel.Setalpha_N_seis(value("alpha_N_seis"));
@@ -220,7 +235,8 @@ void ReadAdhesive(TDuebel_ACI318_Adhesive& aDuebel, TLiteQuery& aDataSet, const 
 
   const std::int32_t id = aDuebel.ID();
   auto* metric = DataRecord<TAdhesiveAnchorDataMetricMapper, TAnchorData_ACI318_Adhesive>(aOptionMappers, id);
-  auto* imperial = DataRecord<TAdhesiveAnchorDataImperialMapper, TAnchorData_ACI318_Adhesive>(aOptionMappers, id);
+  auto* imperial =
+      DataRecord<TAdhesiveAnchorDataImperialMapper, TAnchorData_ACI318_Adhesive>(aOptionMappers, id);
   // Both records carry the bond strengths the design needs; an anchor without either is damaged.
   for (const auto& [record, system] : {std::pair{metric, "metric"}, std::pair{imperial, "imperial"}})
     if (record == nullptr)
@@ -243,7 +259,8 @@ void ReadMechanical(TDuebel_ACI318_Mechanical& aDuebel, TLiteQuery& aDataSet,
   aDuebel.Setn_uncr(Float(aDataSet, "DuebelACI318Mechanical-n_uncr"));
   const std::int32_t id = aDuebel.ID();
   // A mechanical anchor may lack the record of one unit system; its lists then skip it there.
-  aDuebel.SetMetric(DataRecord<TMechanicalAnchorDataMetricMapper, TAnchorData_ACI318_Mechanical>(aOptionMappers, id));
+  aDuebel.SetMetric(
+      DataRecord<TMechanicalAnchorDataMetricMapper, TAnchorData_ACI318_Mechanical>(aOptionMappers, id));
   aDuebel.SetImperial(
       DataRecord<TMechanicalAnchorDataImperialMapper, TAnchorData_ACI318_Mechanical>(aOptionMappers, id));
 }

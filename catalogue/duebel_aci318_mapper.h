@@ -24,7 +24,7 @@ namespace catalogue {
 // ItemList stays empty.
 template <class Data>
 class TBaseAnchorDataMapper : public TDuebelPropertyMapper<Data> {
-public:
+ public:
   // aUnitSystem: the records read (usMetric or usImperial).
   TBaseAnchorDataMapper(TDuebelDB& aDB, const std::string& aDBTableName, TUnitSystem aUnitSystem)
       : TDuebelPropertyMapper<Data>(aDB, aDBTableName, "", "", "Duebel_ID",
@@ -34,53 +34,58 @@ public:
   std::string GetWhereCondition() const override;
   TUnitSystem UnitSystem() const { return FUnitSystem; }
 
-protected:
+ protected:
   std::int32_t ReadItem(Data& aItem, TLiteQuery& aDataSet) override;
   // The type table's own columns.
   virtual void ReadTypeColumns(Data& aItem, TLiteQuery& aDataSet, const std::string& aOwner) = 0;
 
-private:
+ private:
   TUnitSystem FUnitSystem;
 };
 
 class TAdhesiveAnchorDataMapper : public TBaseAnchorDataMapper<TAnchorData_ACI318_Adhesive> {
-public:
+ public:
   TAdhesiveAnchorDataMapper(TDuebelDB& aDB, TUnitSystem aUnitSystem)
       : TBaseAnchorDataMapper(aDB, "AdhesiveAnchorData", aUnitSystem) {}
 
-protected:
-  void ReadTypeColumns(TAnchorData_ACI318_Adhesive& aItem, TLiteQuery& aDataSet, const std::string& aOwner) override;
+ protected:
+  void ReadTypeColumns(TAnchorData_ACI318_Adhesive& aItem, TLiteQuery& aDataSet,
+                       const std::string& aOwner) override;
 };
 
 class TAdhesiveAnchorDataMetricMapper : public TAdhesiveAnchorDataMapper {
-public:
+ public:
   static constexpr const char* cClassName = "TAdhesiveAnchorDataMetricMapper";
-  explicit TAdhesiveAnchorDataMetricMapper(TDuebelDB& aDB) : TAdhesiveAnchorDataMapper(aDB, TUnitSystem::usMetric) {}
+  explicit TAdhesiveAnchorDataMetricMapper(TDuebelDB& aDB)
+      : TAdhesiveAnchorDataMapper(aDB, TUnitSystem::usMetric) {}
 };
 
 class TAdhesiveAnchorDataImperialMapper : public TAdhesiveAnchorDataMapper {
-public:
+ public:
   static constexpr const char* cClassName = "TAdhesiveAnchorDataImperialMapper";
-  explicit TAdhesiveAnchorDataImperialMapper(TDuebelDB& aDB) : TAdhesiveAnchorDataMapper(aDB, TUnitSystem::usImperial) {}
+  explicit TAdhesiveAnchorDataImperialMapper(TDuebelDB& aDB)
+      : TAdhesiveAnchorDataMapper(aDB, TUnitSystem::usImperial) {}
 };
 
 class TMechanicalAnchorDataMapper : public TBaseAnchorDataMapper<TAnchorData_ACI318_Mechanical> {
-public:
+ public:
   TMechanicalAnchorDataMapper(TDuebelDB& aDB, TUnitSystem aUnitSystem)
       : TBaseAnchorDataMapper(aDB, "MechanicalAnchorData", aUnitSystem) {}
 
-protected:
-  void ReadTypeColumns(TAnchorData_ACI318_Mechanical& aItem, TLiteQuery& aDataSet, const std::string& aOwner) override;
+ protected:
+  void ReadTypeColumns(TAnchorData_ACI318_Mechanical& aItem, TLiteQuery& aDataSet,
+                       const std::string& aOwner) override;
 };
 
 class TMechanicalAnchorDataMetricMapper : public TMechanicalAnchorDataMapper {
-public:
+ public:
   static constexpr const char* cClassName = "TMechanicalAnchorDataMetricMapper";
-  explicit TMechanicalAnchorDataMetricMapper(TDuebelDB& aDB) : TMechanicalAnchorDataMapper(aDB, TUnitSystem::usMetric) {}
+  explicit TMechanicalAnchorDataMetricMapper(TDuebelDB& aDB)
+      : TMechanicalAnchorDataMapper(aDB, TUnitSystem::usMetric) {}
 };
 
 class TMechanicalAnchorDataImperialMapper : public TMechanicalAnchorDataMapper {
-public:
+ public:
   static constexpr const char* cClassName = "TMechanicalAnchorDataImperialMapper";
   explicit TMechanicalAnchorDataImperialMapper(TDuebelDB& aDB)
       : TMechanicalAnchorDataMapper(aDB, TUnitSystem::usImperial) {}
@@ -89,34 +94,35 @@ public:
 // Temperature ranges of adhesive anchors in one unit system, keyed and identified by
 // TemperaturbereichACI318ID and published in ItemList in row order.
 class TTemperaturBereichAci318Mapper : public TDuebelPropertyMapper<TTemperaturbereichACI318> {
-public:
+ public:
   TTemperaturBereichAci318Mapper(TDuebelDB& aDB, TUnitSystem aUnitSystem);
   std::string GetWhereCondition() const override;
 
-protected:
+ protected:
   std::int32_t ReadItem(TTemperaturbereichACI318& aItem, TLiteQuery& aDataSet) override;
 
-private:
+ private:
   TUnitSystem FUnitSystem;
 };
 
 class TTemperaturBereichAci318MetricMapper : public TTemperaturBereichAci318Mapper {
-public:
+ public:
   static constexpr const char* cClassName = "TTemperaturBereichAci318MetricMapper";
-  explicit TTemperaturBereichAci318MetricMapper(TDuebelDB& aDB) : TTemperaturBereichAci318Mapper(aDB, TUnitSystem::usMetric) {}
+  explicit TTemperaturBereichAci318MetricMapper(TDuebelDB& aDB)
+      : TTemperaturBereichAci318Mapper(aDB, TUnitSystem::usMetric) {}
 };
 
 class TTemperaturBereichAci318ImperialMapper : public TTemperaturBereichAci318Mapper {
-public:
+ public:
   static constexpr const char* cClassName = "TTemperaturBereichAci318ImperialMapper";
   explicit TTemperaturBereichAci318ImperialMapper(TDuebelDB& aDB)
       : TTemperaturBereichAci318Mapper(aDB, TUnitSystem::usImperial) {}
 };
 
 // The seismic design categories of each anchor.
-class TSeismicAciMapper
-    : public TEnumMapper<TACI_SeismicCategory, TAciSeismicCategoryDBFields, TDuebelACI318_AciSeismicCategoryDBFields> {
-public:
+class TSeismicAciMapper : public TEnumMapper<TACI_SeismicCategory, TAciSeismicCategoryDBFields,
+                                             TDuebelACI318_AciSeismicCategoryDBFields> {
+ public:
   static constexpr const char* cClassName = "TSeismicAciMapper";
 };
 
@@ -124,15 +130,17 @@ public:
 namespace aci318_mapper_detail {
 void CheckEnumerations(TDuebelDB& aDB);
 void LoadBohrverfahren(TDuebelDB& aDB, std::map<std::int32_t, TBohrverfahrenTypeSet>& aSets);
-void ReadDuebel(TCustomDuebel_ACI318& aDuebel, TLiteQuery& aDataSet, const TDuebelOptionMappers& aOptionMappers);
-void ReadAdhesive(TDuebel_ACI318_Adhesive& aDuebel, TLiteQuery& aDataSet, const TDuebelOptionMappers& aOptionMappers);
+void ReadDuebel(TCustomDuebel_ACI318& aDuebel, TLiteQuery& aDataSet,
+                const TDuebelOptionMappers& aOptionMappers);
+void ReadAdhesive(TDuebel_ACI318_Adhesive& aDuebel, TLiteQuery& aDataSet,
+                  const TDuebelOptionMappers& aOptionMappers);
 void ReadMechanical(TDuebel_ACI318_Mechanical& aDuebel, TLiteQuery& aDataSet,
                     const TDuebelOptionMappers& aOptionMappers);
 }  // namespace aci318_mapper_detail
 
 template <class Duebel>
 class TCustomDuebelACI318Mapper : public TCustomDuebelMapperT<Duebel> {
-public:
+ public:
   void CheckEnumerations() override {
     TCustomDuebelMapperT<Duebel>::CheckEnumerations();
     aci318_mapper_detail::CheckEnumerations(this->RequireDB());
@@ -151,22 +159,25 @@ public:
   std::string GetForeignKeyConditions() const override {
     std::string condition = TCustomDuebelMapperT<Duebel>::GetForeignKeyConditions();
     condition = BuildJoinCondition(condition, "DuebelACI318", "Duebel_ID", "Duebel", "ID");
-    condition = BuildJoinCondition(condition, "DuebelACI318", "DuebelACI318-ACIAnchorCategory_ACIAnchorCategoryID",
-                                   "ACIAnchorCategory", "ACIAnchorCategoryID");
-    condition = BuildJoinCondition(condition, "DuebelACI318", "DuebelACI318-AnchorDiameterType_AnchorDiameterTypeID",
-                                   "AnchorDiameterType", "AnchorDiameterTypeID");
+    condition =
+        BuildJoinCondition(condition, "DuebelACI318", "DuebelACI318-ACIAnchorCategory_ACIAnchorCategoryID",
+                           "ACIAnchorCategory", "ACIAnchorCategoryID");
+    condition =
+        BuildJoinCondition(condition, "DuebelACI318", "DuebelACI318-AnchorDiameterType_AnchorDiameterTypeID",
+                           "AnchorDiameterType", "AnchorDiameterTypeID");
     return BuildJoinCondition(condition, "DuebelACI318", "DuebelACI318-SteelDuctility_SteelDuctilityID",
                               "SteelDuctility", "SteelDuctilityID");
   }
   void RegisterOptionMappers(IDuebelOptionMappers& aOptionMappers) override {
-    aOptionMappers.RegisterDuebelOptionMapper(TSeismicAciMapper::cClassName, std::make_shared<TSeismicAciMapper>());
+    aOptionMappers.RegisterDuebelOptionMapper(TSeismicAciMapper::cClassName,
+                                              std::make_shared<TSeismicAciMapper>());
   }
   void Clear() override {
     TCustomDuebelMapperT<Duebel>::Clear();
     FBohrverfahrenTypeSets.clear();
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TCustomDuebelMapperT<Duebel>::ReadDuebel(aDuebel, aDataSet);
     aci318_mapper_detail::ReadDuebel(static_cast<Duebel&>(aDuebel), aDataSet, *this->FDuebelOptionMappers);
@@ -174,8 +185,8 @@ protected:
   void ReadDuebelOptions(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TCustomDuebelMapperT<Duebel>::ReadDuebelOptions(aDuebel, aDataSet);
     const auto found = FBohrverfahrenTypeSets.find(aDuebel.ID());
-    static_cast<Duebel&>(aDuebel).SetBohrverfahrenTypeSet(found == FBohrverfahrenTypeSets.end() ? TBohrverfahrenTypeSet()
-                                                                                                : found->second);
+    static_cast<Duebel&>(aDuebel).SetBohrverfahrenTypeSet(
+        found == FBohrverfahrenTypeSets.end() ? TBohrverfahrenTypeSet() : found->second);
   }
 
   std::map<std::int32_t, TBohrverfahrenTypeSet> FBohrverfahrenTypeSets;
@@ -183,14 +194,14 @@ protected:
 
 template <class Duebel>
 class TDuebelACI318AdhesiveMapperT : public TCustomDuebelACI318Mapper<Duebel> {
-public:
+ public:
   std::string GetDuebelTableName() const override { return "DuebelACI318Adhesive"; }
   std::string GetForeignKeyTables() const override {
     return JoinFieldList(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyTables(), "DuebelACI318");
   }
   std::string GetForeignKeyConditions() const override {
-    return BuildJoinCondition(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyConditions(), GetDuebelTableName(),
-                              "Duebel_ID", "DuebelACI318", "Duebel_ID");
+    return BuildJoinCondition(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyConditions(),
+                              GetDuebelTableName(), "Duebel_ID", "DuebelACI318", "Duebel_ID");
   }
   void RegisterOptionMappers(IDuebelOptionMappers& aOptionMappers) override {
     TCustomDuebelACI318Mapper<Duebel>::RegisterOptionMappers(aOptionMappers);
@@ -205,7 +216,7 @@ public:
                                               std::make_shared<TTemperaturBereichAci318ImperialMapper>(db));
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TCustomDuebelACI318Mapper<Duebel>::ReadDuebel(aDuebel, aDataSet);
     aci318_mapper_detail::ReadAdhesive(static_cast<Duebel&>(aDuebel), aDataSet, *this->FDuebelOptionMappers);
@@ -214,7 +225,7 @@ protected:
 
 template <class Duebel>
 class TDuebelACI318MechanicalMapperT : public TCustomDuebelACI318Mapper<Duebel> {
-public:
+ public:
   void CheckEnumerations() override {
     TCustomDuebelACI318Mapper<Duebel>::CheckEnumerations();
     CheckEnumTable<TInstallationType>(this->RequireDB(), "InstallationTypeValue", "InstallationTypeName",
@@ -222,15 +233,17 @@ public:
   }
   std::string GetDuebelTableName() const override { return "DuebelACI318Mechanical"; }
   std::string GetForeignKeyTables() const override {
-    return JoinFieldList(JoinFieldList(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyTables(), "DuebelACI318"),
-                         "ACIInstallationType");
+    return JoinFieldList(
+        JoinFieldList(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyTables(), "DuebelACI318"),
+        "ACIInstallationType");
   }
   std::string GetForeignKeyConditions() const override {
     const std::string table = GetDuebelTableName();
-    const std::string condition = BuildJoinCondition(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyConditions(),
-                                                     table, "Duebel_ID", "DuebelACI318", "Duebel_ID");
-    return BuildJoinCondition(condition, table, "DuebelACI318Mechanical-InstallationType_ID", "ACIInstallationType",
-                              "InstallationTypeID");
+    const std::string condition =
+        BuildJoinCondition(TCustomDuebelACI318Mapper<Duebel>::GetForeignKeyConditions(), table, "Duebel_ID",
+                           "DuebelACI318", "Duebel_ID");
+    return BuildJoinCondition(condition, table, "DuebelACI318Mechanical-InstallationType_ID",
+                              "ACIInstallationType", "InstallationTypeID");
   }
   void RegisterOptionMappers(IDuebelOptionMappers& aOptionMappers) override {
     TCustomDuebelACI318Mapper<Duebel>::RegisterOptionMappers(aOptionMappers);
@@ -241,10 +254,11 @@ public:
                                               std::make_shared<TMechanicalAnchorDataImperialMapper>(db));
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TCustomDuebelACI318Mapper<Duebel>::ReadDuebel(aDuebel, aDataSet);
-    aci318_mapper_detail::ReadMechanical(static_cast<Duebel&>(aDuebel), aDataSet, *this->FDuebelOptionMappers);
+    aci318_mapper_detail::ReadMechanical(static_cast<Duebel&>(aDuebel), aDataSet,
+                                         *this->FDuebelOptionMappers);
   }
 };
 

@@ -8,7 +8,9 @@ namespace catalogue {
 namespace eu_mapper_detail {
 namespace {
 
-double Float(const TLiteQuery& aDataSet, const char* aField) { return aDataSet.FieldByName(aField).AsFloat(); }
+double Float(const TLiteQuery& aDataSet, const char* aField) {
+  return aDataSet.FieldByName(aField).AsFloat();
+}
 std::int32_t Integer(const TLiteQuery& aDataSet, const char* aField) {
   return aDataSet.FieldByName(aField).AsInteger();
 }
@@ -36,14 +38,14 @@ bool IsPartner(const TCustomDuebelEU& a, const TCustomDuebelEU& b) {
   const bool cleaningB = HasCleaningList(b);
   if (cleaningA && cleaningB) return common && SameGruppe(a, b);
   if (cleaningA || cleaningB) return false;
-  return common && a.BohrverfahrenTypeSet() == b.BohrverfahrenTypeSet() && a.ReinigungsTyp() == b.ReinigungsTyp() &&
-         SameGruppe(a, b);
+  return common && a.BohrverfahrenTypeSet() == b.BohrverfahrenTypeSet() &&
+         a.ReinigungsTyp() == b.ReinigungsTyp() && SameGruppe(a, b);
 }
 
 bool IsPartnerVerankerungstiefe(const TCustomDuebelEU& a, const TCustomDuebelEU& b) {
-  if (a.Gruppe() != b.Gruppe() || a.MoertelFamilie() != b.MoertelFamilie() || a.Durchmesser() != b.Durchmesser() ||
-      a.Festigkeitsklasse() != b.Festigkeitsklasse() || a.Verfahren() != b.Verfahren() ||
-      a.BaseMaterial() != b.BaseMaterial())
+  if (a.Gruppe() != b.Gruppe() || a.MoertelFamilie() != b.MoertelFamilie() ||
+      a.Durchmesser() != b.Durchmesser() || a.Festigkeitsklasse() != b.Festigkeitsklasse() ||
+      a.Verfahren() != b.Verfahren() || a.BaseMaterial() != b.BaseMaterial())
     return false;
   return HasCleaningList(a) || a.ReinigungsTyp() == b.ReinigungsTyp();
 }
@@ -58,7 +60,8 @@ void PairPartners(const std::vector<TCustomDuebelEU*>& aDuebel) {
         aDuebel[j]->SetPartnerDuebel(a);
         break;
       }
-      if (a->PartnerDuebel() == nullptr) throw ECatalogueError("Partnerduebel for " + a->Bezeichnung() + " not assigned");
+      if (a->PartnerDuebel() == nullptr)
+        throw ECatalogueError("Partnerduebel for " + a->Bezeichnung() + " not assigned");
     }
     for (std::size_t j = i + 1; j < aDuebel.size(); ++j) {
       if (!IsPartnerVerankerungstiefe(*a, *aDuebel[j])) continue;
@@ -81,17 +84,18 @@ void TEUOptionTables::Load(TDuebelDB& aDB) {
   for (fire.Execute(); !fire.Eof(); fire.Next())
     IncludeOrdinal(Feuerwiderstaende[fire.Fields(0).AsInteger()], fire.Fields(1).AsLargeInt());
   TLiteQuery& drilling = aDB.GetQuery(
-      "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, Duebel_Bohrverfahren AS DM WHERE DM.Bohrverfahren_ID = "
+      "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, Duebel_Bohrverfahren AS DM WHERE "
+      "DM.Bohrverfahren_ID = "
       "M.ID;");
   for (drilling.Execute(); !drilling.Eof(); drilling.Next())
     IncludeOrdinal(BohrverfahrenTypeSets[drilling.Fields(0).AsInteger()], drilling.Fields(1).AsLargeInt());
   if (!TableExists(aDB, "Nutzungsdauer")) return;
-  TLiteQuery& life =
-      aDB.GetQuery("SELECT D.ID, N.Value FROM Nutzungsdauer AS N, Duebel AS D WHERE  D.Nutzungsdauer_ID = N.ID;");
+  TLiteQuery& life = aDB.GetQuery(
+      "SELECT D.ID, N.Value FROM Nutzungsdauer AS N, Duebel AS D WHERE  D.Nutzungsdauer_ID = N.ID;");
   for (life.Execute(); !life.Eof(); life.Next())
-    Nutzungsdauer.emplace(life.Fields(0).AsInteger(),
-                          static_cast<TNutzungsdauer>(RequiredOrdinal(life, life.Fields(1).FieldName(),
-                                                                      cEnumCount<TNutzungsdauer>, "Nutzungsdauer")));
+    Nutzungsdauer.emplace(life.Fields(0).AsInteger(), static_cast<TNutzungsdauer>(RequiredOrdinal(
+                                                          life, life.Fields(1).FieldName(),
+                                                          cEnumCount<TNutzungsdauer>, "Nutzungsdauer")));
 }
 
 void ReadEU(TCustomDuebelEU& aDuebel, TLiteQuery& aDataSet, const IDuebelBaseLookup* aBaseMapper) {
@@ -118,15 +122,16 @@ void ReadEU(TCustomDuebelEU& aDuebel, TLiteQuery& aDataSet, const IDuebelBaseLoo
   aDuebel.Sethnom(optional("hnom"));
   aDuebel.Setle(optional("le"));
   aDuebel.SetTmax(optional("Tmax"));
-  aDuebel.SetSpezialZubehoerartikel(aBaseMapper != nullptr ? aBaseMapper->GetSpezialZubehoerArtikelByDuebelID(aDuebel.ID())
-                                                           : nullptr);
+  aDuebel.SetSpezialZubehoerartikel(
+      aBaseMapper != nullptr ? aBaseMapper->GetSpezialZubehoerArtikelByDuebelID(aDuebel.ID()) : nullptr);
   const TLiteField baseMaterial = aDataSet.FieldByName("BaseMaterial_ID");
   aDuebel.SetBaseMaterial(baseMaterial.IsNull() || aBaseMapper == nullptr
                               ? nullptr
                               : aBaseMapper->GetBaseMaterialByID(baseMaterial.AsInteger()));
   aDuebel.BaseMaterialStrengths()->Clear();
   if (aBaseMapper != nullptr)
-    for (const TDuebelBaseMaterialStrength& strength : aBaseMapper->GetBaseMaterialStrengthByDuebelID(aDuebel.ID()))
+    for (const TDuebelBaseMaterialStrength& strength :
+         aBaseMapper->GetBaseMaterialStrengthByDuebelID(aDuebel.ID()))
       if (strength.Strength != nullptr) aDuebel.BaseMaterialStrengths()->Add(strength.Strength);
   aDuebel.SetdfDurchsteck_min(optional("df_durchsteck_min"));
   aDuebel.SetdfVorsteck_min(optional("df_vorsteck_min"));
@@ -166,7 +171,8 @@ void ReadBetonEC(TCustomDuebelBetonEC& aDuebel, TLiteQuery& aDataSet) {
   aDuebel.SetBohrlochtiefe(Float(aDataSet, "Bohrlochtiefe"));
   const auto abminderung = aDataSet.FindField("AbminderungStahlversagenQuer");
   aDuebel.SetAbminderungStahlversagenQuer(abminderung ? abminderung->AsBoolean() : false);
-  if (const auto erhoeht = aDataSet.FindField("ErhoehtesDfZulaessig")) aDuebel.SetErhoehtesDfZulaessig(erhoeht->AsBoolean());
+  if (const auto erhoeht = aDataSet.FindField("ErhoehtesDfZulaessig"))
+    aDuebel.SetErhoehtesDfZulaessig(erhoeht->AsBoolean());
 }
 
 void ReadTR029(TDuebel_TR029& aDuebel, TLiteQuery& aDataSet, const IDuebelBaseLookup* aBaseMapper) {
@@ -174,8 +180,10 @@ void ReadTR029(TDuebel_TR029& aDuebel, TLiteQuery& aDataSet, const IDuebelBaseLo
   aDuebel.Setscrsp_h(aDataSet.FieldByName("scrsp_h").AsString());
   aDuebel.ClearPsiValues();
   if (aBaseMapper != nullptr)
-    for (const TDuebelBaseMaterialStrength& strength : aBaseMapper->GetBaseMaterialStrengthByDuebelID(aDuebel.ID()))
-      if (strength.Strength != nullptr) aDuebel.SetPsiValue(strength.Strength->StrengthClass(), strength.PsiValue);
+    for (const TDuebelBaseMaterialStrength& strength :
+         aBaseMapper->GetBaseMaterialStrengthByDuebelID(aDuebel.ID()))
+      if (strength.Strength != nullptr)
+        aDuebel.SetPsiValue(strength.Strength->StrengthClass(), strength.PsiValue);
   aDuebel.SetGammaMp_Wassergefuellt(Float(aDataSet, "GammaMp_Wassergefuellt"));
   aDuebel.SetGammaMc_Wassergefuellt(Float(aDataSet, "GammaMc_Wassergefuellt"));
   aDuebel.SetGammaMsp_Wassergefuellt(Float(aDataSet, "GammaMsp_Wassergefuellt"));
@@ -206,10 +214,14 @@ void ReadTR029Options(TDuebel_TR029& aDuebel, const TDuebelOptionMappers& aOptio
     aDuebel.SetSeismic(seismic);
     seismic->TemperaturbereicheC1().Clear();
     seismic->TemperaturbereicheC1().AddRange(
-        aOptionMappers.RequirePropertyMapper<TTemperaturBereichMapperTR029SeismicC1>().GetByDuebelID(id)->Items());
+        aOptionMappers.RequirePropertyMapper<TTemperaturBereichMapperTR029SeismicC1>()
+            .GetByDuebelID(id)
+            ->Items());
     seismic->TemperaturbereicheC2().Clear();
     seismic->TemperaturbereicheC2().AddRange(
-        aOptionMappers.RequirePropertyMapper<TTemperaturBereichMapperTR029SeismicC2>().GetByDuebelID(id)->Items());
+        aOptionMappers.RequirePropertyMapper<TTemperaturBereichMapperTR029SeismicC2>()
+            .GetByDuebelID(id)
+            ->Items());
   }
   if (!aDuebel.Feuerwiderstaende().IsEmpty()) {
     TDBObject* item = aOptionMappers.RequirePropertyMapper<TBrandbeanspruchungECMapper>().GetItem(id);

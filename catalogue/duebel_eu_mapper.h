@@ -46,14 +46,17 @@ template <class Duebel>
 class TCustomDuebelEUMapper : public TCustomDuebelMapperT<Duebel> {
   using TBase = TCustomDuebelMapperT<Duebel>;
 
-public:
+ public:
   std::string GetDuebelTableName() const override { return "Duebel"; }
   std::string GetAdditionalFields() const override {
     return TBase::GetAdditionalFields() + ", Reinigungstyp.Value AS Reinigungstyp_Value";
   }
-  std::string GetForeignKeyTables() const override { return JoinFieldList(TBase::GetForeignKeyTables(), "Reinigungstyp"); }
+  std::string GetForeignKeyTables() const override {
+    return JoinFieldList(TBase::GetForeignKeyTables(), "Reinigungstyp");
+  }
   std::string GetForeignKeyConditions() const override {
-    return BuildJoinCondition(TBase::GetForeignKeyConditions(), "Duebel", "Reinigungstyp_ID", "Reinigungstyp", "ID");
+    return BuildJoinCondition(TBase::GetForeignKeyConditions(), "Duebel", "Reinigungstyp_ID", "Reinigungstyp",
+                              "ID");
   }
   void LoadOptionTables() override {
     TBase::LoadOptionTables();
@@ -70,7 +73,7 @@ public:
     FTables.Clear();
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TBase::ReadDuebel(aDuebel, aDataSet);
     eu_mapper_detail::ReadEU(static_cast<Duebel&>(aDuebel), aDataSet, this->FBaseMapper);
@@ -87,14 +90,17 @@ template <class Duebel>
 class TCustomDuebelSimpleConcreteECMapper : public TCustomDuebelEUMapper<Duebel> {
   using TBase = TCustomDuebelEUMapper<Duebel>;
 
-public:
-  std::string GetForeignKeyTables() const override { return JoinFieldList(TBase::GetForeignKeyTables(), "Duebel"); }
+ public:
+  std::string GetForeignKeyTables() const override {
+    return JoinFieldList(TBase::GetForeignKeyTables(), "Duebel");
+  }
   std::string GetForeignKeyConditions() const override {
-    return BuildJoinCondition(TBase::GetForeignKeyConditions(), TCustomDuebelSimpleConcreteEC_DBFields::GetTableName(),
-                              "Duebel_ID", "Duebel", "ID");
+    return BuildJoinCondition(TBase::GetForeignKeyConditions(),
+                              TCustomDuebelSimpleConcreteEC_DBFields::GetTableName(), "Duebel_ID", "Duebel",
+                              "ID");
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TBase::ReadDuebel(aDuebel, aDataSet);
     eu_mapper_detail::ReadSimpleConcrete(static_cast<Duebel&>(aDuebel), aDataSet);
@@ -105,16 +111,18 @@ template <class Duebel>
 class TCustomDuebelBetonECMapper : public TCustomDuebelSimpleConcreteECMapper<Duebel> {
   using TBase = TCustomDuebelSimpleConcreteECMapper<Duebel>;
 
-public:
+ public:
   std::string GetForeignKeyTables() const override {
-    return JoinFieldList(TBase::GetForeignKeyTables(), TCustomDuebelSimpleConcreteEC_DBFields::GetTableName());
+    return JoinFieldList(TBase::GetForeignKeyTables(),
+                         TCustomDuebelSimpleConcreteEC_DBFields::GetTableName());
   }
   std::string GetForeignKeyConditions() const override {
-    return BuildJoinCondition(TBase::GetForeignKeyConditions(), TCustomDuebelExDBFields::GetTableName(), "Duebel_ID",
-                              TCustomDuebelSimpleConcreteEC_DBFields::GetTableName(), "Duebel_ID");
+    return BuildJoinCondition(TBase::GetForeignKeyConditions(), TCustomDuebelExDBFields::GetTableName(),
+                              "Duebel_ID", TCustomDuebelSimpleConcreteEC_DBFields::GetTableName(),
+                              "Duebel_ID");
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TBase::ReadDuebel(aDuebel, aDataSet);
     eu_mapper_detail::ReadBetonEC(static_cast<Duebel&>(aDuebel), aDataSet);
@@ -125,17 +133,21 @@ template <class Duebel>
 class TDuebelTR029MapperT : public TCustomDuebelBetonECMapper<Duebel> {
   using TBase = TCustomDuebelBetonECMapper<Duebel>;
 
-public:
+ public:
   std::string GetDuebelTableName() const override { return "DuebelTR029"; }
-  std::string GetForeignKeyTables() const override { return JoinFieldList(TBase::GetForeignKeyTables(), "DuebelEx"); }
+  std::string GetForeignKeyTables() const override {
+    return JoinFieldList(TBase::GetForeignKeyTables(), "DuebelEx");
+  }
   std::string GetForeignKeyConditions() const override {
-    return BuildJoinCondition(TBase::GetForeignKeyConditions(), "DuebelTR029", "Duebel_ID", "DuebelEx", "Duebel_ID");
+    return BuildJoinCondition(TBase::GetForeignKeyConditions(), "DuebelTR029", "Duebel_ID", "DuebelEx",
+                              "Duebel_ID");
   }
   void RegisterOptionMappers(IDuebelOptionMappers& aOptionMappers) override {
     TDuebelDB& db = this->RequireDB();
     aOptionMappers.RegisterDuebelOptionMapper(TBrandbeanspruchungECMapper::cClassName,
                                               std::make_shared<TBrandbeanspruchungECMapper>(db));
-    aOptionMappers.RegisterDuebelOptionMapper(TSeismicTR029Mapper::cClassName, std::make_shared<TSeismicTR029Mapper>(db));
+    aOptionMappers.RegisterDuebelOptionMapper(TSeismicTR029Mapper::cClassName,
+                                              std::make_shared<TSeismicTR029Mapper>(db));
     aOptionMappers.RegisterDuebelOptionMapper(TTemperaturBereichMapperTR029::cClassName,
                                               std::make_shared<TTemperaturBereichMapperTR029>(db));
     aOptionMappers.RegisterDuebelOptionMapper(TTemperaturBereichMapperTR029SeismicC1::cClassName,
@@ -144,7 +156,7 @@ public:
                                               std::make_shared<TTemperaturBereichMapperTR029SeismicC2>(db));
   }
 
-protected:
+ protected:
   void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
     TBase::ReadDuebel(aDuebel, aDataSet);
     eu_mapper_detail::ReadTR029(static_cast<Duebel&>(aDuebel), aDataSet, this->FBaseMapper);

@@ -20,7 +20,8 @@ void LeaveGruppe(TCustomDuebel* aDuebel) {
 // --- TCustomDuebelMapper ---------------------------------------------------------------------
 
 void TCustomDuebelMapper::Attach(TDuebelDB& aDB, const IDuebelBaseLookup* aBaseMapper,
-                                 TDuebelOptionMappers& aDuebelOptionMappers, TProduktpalette* aProduktpalette) {
+                                 TDuebelOptionMappers& aDuebelOptionMappers,
+                                 TProduktpalette* aProduktpalette) {
   FDB = &aDB;
   FBaseMapper = aBaseMapper;
   FDuebelOptionMappers = &aDuebelOptionMappers;
@@ -46,8 +47,9 @@ void TCustomDuebelMapper::CheckEnumerations() {
 void TCustomDuebelMapper::LoadOptionTables() {
   CheckEnumerations();
   TDuebelDB& db = RequireDB();
-  TLiteQuery& montagearten =
-      db.GetQuery("SELECT DM.Duebel_ID, M.Value FROM Montageart AS M, Duebel_Montageart AS DM WHERE DM.Montageart_ID = M.ID;");
+  TLiteQuery& montagearten = db.GetQuery(
+      "SELECT DM.Duebel_ID, M.Value FROM Montageart AS M, Duebel_Montageart AS DM WHERE DM.Montageart_ID = "
+      "M.ID;");
   for (montagearten.Execute(); !montagearten.Eof(); montagearten.Next())
     IncludeOrdinal(FMontagearten[montagearten.Fields(0).AsInteger()], montagearten.Fields(1).AsLargeInt());
 
@@ -64,21 +66,26 @@ void TCustomDuebelMapper::LoadOptionTables() {
 
 std::string TCustomDuebelMapper::GetForeignKeyTables() const {
   std::string tables;
-  for (const char* table : {"Duebel_Gruppe", "Material", "Festigkeitsklasse"}) tables = JoinFieldList(tables, table);
+  for (const char* table : {"Duebel_Gruppe", "Material", "Festigkeitsklasse"})
+    tables = JoinFieldList(tables, table);
   return tables;
 }
 
 std::string TCustomDuebelMapper::GetForeignKeyConditions() const {
-  const std::string names =
-      QuotedNameList(FBaseMapper != nullptr ? FBaseMapper->Programmeignungen() : std::vector<std::string>(), true);
+  const std::string names = QuotedNameList(
+      FBaseMapper != nullptr ? FBaseMapper->Programmeignungen() : std::vector<std::string>(), true);
   std::string condition =
-      "Duebel.\"ID\" in (SELECT Duebel_ID FROM Duebel_Programm WHERE Programm_ID = (SELECT ID FROM Programm WHERE "
+      "Duebel.\"ID\" in (SELECT Duebel_ID FROM Duebel_Programm WHERE Programm_ID = (SELECT ID FROM Programm "
+      "WHERE "
       "Name in " +
       names + "))";
   const std::string palette =
-      FProduktpalette != nullptr ? " AND \"Produktpalette_ID\" = " + std::to_string(FProduktpalette->ID()) + " " : "";
+      FProduktpalette != nullptr
+          ? " AND \"Produktpalette_ID\" = " + std::to_string(FProduktpalette->ID()) + " "
+          : "";
   condition +=
-      " AND Duebel_Gruppe.\"Gruppe_ID\" IN(SELECT \"ID\" FROM Gruppe WHERE \"Familie_ID\" IN (SELECT \"Familie_ID\" "
+      " AND Duebel_Gruppe.\"Gruppe_ID\" IN(SELECT \"ID\" FROM Gruppe WHERE \"Familie_ID\" IN (SELECT "
+      "\"Familie_ID\" "
       "FROM Familie_Produktpalette WHERE \"Produktpalette_ID\" IN (SELECT \"Produktpalette_ID\" FROM "
       "Programm_Produktpalette WHERE \"Programm_ID\" = (SELECT \"ID\" FROM Programm WHERE Name in " +
       names + ") " + palette + " )))";
@@ -116,8 +123,8 @@ void TCustomDuebelMapper::ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSe
   // Everything after this reader (the core's identity hook, the partner search, the lists) relies
   // on the group.
   if (gruppe == nullptr)
-    throw ECatalogueError("Group " + std::to_string(gruppeID) + " of " + owner + " (" + aDuebel.Bezeichnung() +
-                          ") is not loaded");
+    throw ECatalogueError("Group " + std::to_string(gruppeID) + " of " + owner + " (" +
+                          aDuebel.Bezeichnung() + ") is not loaded");
   aDuebel.SetGruppe(gruppe);
   const TLiteField moertel = aDataSet.FieldByName("MoerteFamilie_ID");
   aDuebel.SetMoertelFamilie(moertel.IsNull() || FBaseMapper == nullptr
@@ -132,15 +139,18 @@ void TCustomDuebelMapper::ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSe
     aDuebel.SetBohrverfahren_Reinigungstyp(FBaseMapper->GetBohrverfahren_ReinigungstypByDuebelID(id));
   }
   aDuebel.SetWassergefuelltesBohrloch(aDataSet.FieldByName("IsWassergefuelltesBohrloch").AsBoolean());
-  if (const auto demontierbar = aDataSet.FindField("IsDemontierbar")) aDuebel.SetIsDemontierbar(demontierbar->AsBoolean());
+  if (const auto demontierbar = aDataSet.FindField("IsDemontierbar"))
+    aDuebel.SetIsDemontierbar(demontierbar->AsBoolean());
 }
 
 void TCustomDuebelMapper::ReadDuebelOptions(TCustomDuebel& aDuebel, TLiteQuery& /*aDataSet*/) {
   const auto montagearten = FMontagearten.find(aDuebel.ID());
   aDuebel.SetMontagearten(montagearten == FMontagearten.end() ? TMontageArten() : montagearten->second);
   const auto zubehoer = FZubehoerartikel.find(aDuebel.ID());
-  if (zubehoer != FZubehoerartikel.end() && zubehoer->second) aDuebel.AddDuebelZubehoerArtikelList(zubehoer->second);
-  aDuebel.SetGUID(FDuebelOptionMappers != nullptr ? FDuebelOptionMappers->GetGUID(aDuebel.ID()) : TDuebelGUID{});
+  if (zubehoer != FZubehoerartikel.end() && zubehoer->second)
+    aDuebel.AddDuebelZubehoerArtikelList(zubehoer->second);
+  aDuebel.SetGUID(FDuebelOptionMappers != nullptr ? FDuebelOptionMappers->GetGUID(aDuebel.ID())
+                                                  : TDuebelGUID{});
 }
 
 std::vector<TCustomDuebel*> TCustomDuebelMapper::DoLoadDuebel(TCustomDuebel* (*aMake)(TLoadGeneration&)) {
@@ -188,7 +198,9 @@ TAllDuebelDBMapper::TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProdukt
   SetMapperClasses(aDuebelMapperClasses);
 }
 
-TAllDuebelDBMapper::~TAllDuebelDBMapper() { ReleaseAnchors(); }
+TAllDuebelDBMapper::~TAllDuebelDBMapper() {
+  ReleaseAnchors();
+}
 
 void TAllDuebelDBMapper::SetMapperClasses(const std::vector<TDuebelDBMapperClass>& aDuebelMapperClasses) {
   FDuebelMapperDict.clear();
@@ -223,7 +235,8 @@ void TAllDuebelDBMapper::ReleaseAnchors() {
   FAllDuebelObjectList.clear();
 }
 
-std::shared_ptr<IDuebelList<TCustomDuebel>> TAllDuebelDBMapper::LoadAllFromDB(TProduktpalette* aProduktpalette) {
+std::shared_ptr<IDuebelList<TCustomDuebel>> TAllDuebelDBMapper::LoadAllFromDB(
+    TProduktpalette* aProduktpalette) {
   FProduktpalette = aProduktpalette;
   return LoadAllFromDB();
 }
@@ -268,11 +281,12 @@ std::shared_ptr<IDuebelList<TCustomDuebel>> TAllDuebelDBMapper::AllDuebelList() 
 std::int32_t GenerateUniqueAnchorId(const TCustomDuebel& aDuebel) {
   const TGruppe* gruppe = aDuebel.Gruppe();
   if (gruppe == nullptr)
-    throw ECatalogueError("Anchor " + std::to_string(aDuebel.ID()) + " (" + aDuebel.Bezeichnung() + ") has no group");
+    throw ECatalogueError("Anchor " + std::to_string(aDuebel.ID()) + " (" + aDuebel.Bezeichnung() +
+                          ") has no group");
   const std::int64_t id = -(static_cast<std::int64_t>(gruppe->ID()) * 100000 + aDuebel.ID());
   if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max())
-    throw ECatalogueError("Anchor identity out of range: group " + std::to_string(gruppe->ID()) + ", anchor " +
-                          std::to_string(aDuebel.ID()));
+    throw ECatalogueError("Anchor identity out of range: group " + std::to_string(gruppe->ID()) +
+                          ", anchor " + std::to_string(aDuebel.ID()));
   return static_cast<std::int32_t>(id);
 }
 

@@ -43,7 +43,7 @@ struct TDuebelBaseMaterialStrength {
 // TDBMapper answers it through the loader's TDBMapper constructor; tests may answer it themselves.
 // Lists are nullptr where the anchor has none.
 class IDuebelBaseLookup {
-public:
+ public:
   virtual ~IDuebelBaseLookup() = default;
   // The programme names every anchor statement filters by.
   virtual std::vector<std::string> Programmeignungen() const = 0;
@@ -51,15 +51,18 @@ public:
   virtual TMoertelFamilie* GetMoertelfamilieByID(std::int32_t aID) const = 0;
   virtual TDBBaseMaterial* GetBaseMaterialByID(std::int32_t aID) const = 0;
   virtual std::shared_ptr<IDuebelArtikelList> GetDuebelartikelByDuebelID(std::int32_t aDuebelID) const = 0;
-  virtual std::shared_ptr<IZubehoerArtikelList> GetSpezialZubehoerArtikelByDuebelID(std::int32_t aDuebelID) const = 0;
+  virtual std::shared_ptr<IZubehoerArtikelList> GetSpezialZubehoerArtikelByDuebelID(
+      std::int32_t aDuebelID) const = 0;
   virtual std::shared_ptr<IDuebelKopfformList> GetDuebelKopfformByDuebelID(std::int32_t aDuebelID) const = 0;
-  virtual std::shared_ptr<ISchraubenfamilieList> GetSchraubenFamilienByDuebelID(std::int32_t aDuebelID) const = 0;
+  virtual std::shared_ptr<ISchraubenfamilieList> GetSchraubenFamilienByDuebelID(
+      std::int32_t aDuebelID) const = 0;
   virtual IProgrammList GetProgrammeByDuebelID(std::int32_t aDuebelID) const = 0;
   virtual std::shared_ptr<IAnkerstangeList> GetAnkerstangenByDuebelID(std::int32_t aDuebelID) const = 0;
   virtual std::shared_ptr<IBohrverfahren_ReinigungstypList> GetBohrverfahren_ReinigungstypByDuebelID(
       std::int32_t aDuebelID) const = 0;
   // In list order; empty when the anchor has none.
-  virtual std::vector<TDuebelBaseMaterialStrength> GetBaseMaterialStrengthByDuebelID(std::int32_t aDuebelID) const = 0;
+  virtual std::vector<TDuebelBaseMaterialStrength> GetBaseMaterialStrengthByDuebelID(
+      std::int32_t aDuebelID) const = 0;
   // The loaded accessory article with that article identity; nullptr for any other article.
   virtual TZubehoerArtikel* GetZubehoerArtikelByArtikelID(std::int32_t aArtikelID) const = 0;
   // The generation that holds the master data (kept alive by the anchors); nullptr when unknown.
@@ -70,7 +73,7 @@ class IDuebelDBLoader;
 
 // The interface of every anchor mapper.
 class IDuebelMapper {
-public:
+ public:
   virtual ~IDuebelMapper() = default;
   // The anchors of one load in statement order (they belong to the load's generation).
   virtual std::vector<TCustomDuebel*> LoadDuebel() = 0;
@@ -83,7 +86,7 @@ public:
 using TCustomDuebelCLass = std::type_index;
 
 class IDuebelDBLoader {
-public:
+ public:
   virtual ~IDuebelDBLoader() = default;
   virtual void RegisterDuebelMapping(TCustomDuebelCLass aCustomDuebelCLass,
                                      std::shared_ptr<IDuebelMapper> aDuebelDBMapper) = 0;
@@ -102,15 +105,15 @@ struct TDuebelDBMapperClass {
 };
 
 class TCustomDuebelMapper : public IDuebelMapper, public std::enable_shared_from_this<TCustomDuebelMapper> {
-public:
+ public:
   TCustomDuebelMapper() = default;
   TCustomDuebelMapper(const TCustomDuebelMapper&) = delete;
   TCustomDuebelMapper& operator=(const TCustomDuebelMapper&) = delete;
   ~TCustomDuebelMapper() override = default;
 
   // The collaborators, set by the loader right after construction (none is owned).
-  void Attach(TDuebelDB& aDB, const IDuebelBaseLookup* aBaseMapper, TDuebelOptionMappers& aDuebelOptionMappers,
-              TProduktpalette* aProduktpalette);
+  void Attach(TDuebelDB& aDB, const IDuebelBaseLookup* aBaseMapper,
+              TDuebelOptionMappers& aDuebelOptionMappers, TProduktpalette* aProduktpalette);
   TDuebelDB* DuebelDBReader() const { return FDB; }
   const IDuebelBaseLookup* BaseMapper() const { return FBaseMapper; }
   TDuebelOptionMappers* DuebelOptionMappers() const { return FDuebelOptionMappers; }
@@ -134,7 +137,7 @@ public:
   // Anchors of the last load by (possibly hooked) identity; they are not owned.
   const std::map<std::int32_t, TCustomDuebel*>& IDMap() const { return FIDMap; }
 
-protected:
+ protected:
   // Fills an anchor from the current row. Throws ECatalogueError for a NULL identity, group or
   // ordinal, an ordinal outside its enumeration and a group that is not loaded.
   virtual void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet);
@@ -159,7 +162,7 @@ protected:
   std::map<std::int32_t, std::shared_ptr<IZubehoerArtikelList>> FZubehoerartikel;
   TProduktpalette* FProduktpalette = nullptr;
 
-private:
+ private:
   // The anchors of the load in statement order (FIDMap enumerates by key).
   std::vector<TCustomDuebel*> FOrder;
 };
@@ -167,9 +170,10 @@ private:
 // The mapper of one anchor class.
 template <class Duebel>
 class TCustomDuebelMapperT : public TCustomDuebelMapper {
-public:
+ public:
   std::vector<TCustomDuebel*> LoadDuebel() override {
-    return DoLoadDuebel([](TLoadGeneration& generation) -> TCustomDuebel* { return generation.Make<Duebel>(); });
+    return DoLoadDuebel(
+        [](TLoadGeneration& generation) -> TCustomDuebel* { return generation.Make<Duebel>(); });
   }
   void RegisterMapper(IDuebelDBLoader& aDuebelDBLoader) override {
     aDuebelDBLoader.RegisterDuebelMapping(typeid(Duebel), shared_from_this());
@@ -178,7 +182,7 @@ public:
 
 // The anchor loader.
 class TAllDuebelDBMapper : public IDuebelDBLoader {
-public:
+ public:
   // aBaseMapper answers the look-ups (through TDBMapper's own operations); nullptr for none.
   TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette, TDBMapper* aBaseMapper,
                      const std::vector<TDuebelDBMapperClass>& aDuebelMapperClasses);
@@ -212,7 +216,7 @@ public:
   std::vector<std::shared_ptr<IDuebelMapper>> Mappers() const;
   const std::shared_ptr<TLoadGeneration>& Generation() const { return FGeneration; }
 
-private:
+ private:
   void ReleaseAnchors();
 
   TProduktpalette* FProduktpalette;

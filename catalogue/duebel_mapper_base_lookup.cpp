@@ -11,7 +11,7 @@ namespace catalogue {
 namespace {
 
 class TDBMapperBaseLookup : public IDuebelBaseLookup {
-public:
+ public:
   explicit TDBMapperBaseLookup(TDBMapper& aBaseMapper) : FBaseMapper(&aBaseMapper) {}
 
   std::vector<std::string> Programmeignungen() const override { return FBaseMapper->Programmeignungen(); }
@@ -19,17 +19,21 @@ public:
   TMoertelFamilie* GetMoertelfamilieByID(std::int32_t aID) const override {
     return FBaseMapper->GetMoertelfamilieByID(aID);
   }
-  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t aID) const override { return FBaseMapper->GetBaseMaterialByID(aID); }
+  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t aID) const override {
+    return FBaseMapper->GetBaseMaterialByID(aID);
+  }
   std::shared_ptr<IDuebelArtikelList> GetDuebelartikelByDuebelID(std::int32_t aDuebelID) const override {
     return FBaseMapper->GetDuebelartikelByDuebelID(aDuebelID).DuebelArtikel;
   }
-  std::shared_ptr<IZubehoerArtikelList> GetSpezialZubehoerArtikelByDuebelID(std::int32_t aDuebelID) const override {
+  std::shared_ptr<IZubehoerArtikelList> GetSpezialZubehoerArtikelByDuebelID(
+      std::int32_t aDuebelID) const override {
     return FBaseMapper->GetDuebelartikelByDuebelID(aDuebelID).SpezialZubehoerArtikel;
   }
   std::shared_ptr<IDuebelKopfformList> GetDuebelKopfformByDuebelID(std::int32_t aDuebelID) const override {
     return FBaseMapper->GetDuebelKopfformByDuebelID(aDuebelID);
   }
-  std::shared_ptr<ISchraubenfamilieList> GetSchraubenFamilienByDuebelID(std::int32_t aDuebelID) const override {
+  std::shared_ptr<ISchraubenfamilieList> GetSchraubenFamilienByDuebelID(
+      std::int32_t aDuebelID) const override {
     return FBaseMapper->GetSchraubenFamilienByDuebelID(aDuebelID);
   }
   IProgrammList GetProgrammeByDuebelID(std::int32_t aDuebelID) const override {
@@ -42,7 +46,8 @@ public:
       std::int32_t aDuebelID) const override {
     return FBaseMapper->GetBohrverfahren_ReinigungstypByDuebelID(aDuebelID);
   }
-  std::vector<TDuebelBaseMaterialStrength> GetBaseMaterialStrengthByDuebelID(std::int32_t aDuebelID) const override {
+  std::vector<TDuebelBaseMaterialStrength> GetBaseMaterialStrengthByDuebelID(
+      std::int32_t aDuebelID) const override {
     std::vector<TDuebelBaseMaterialStrength> result;
     if (const auto infos = FBaseMapper->GetBaseMaterialStrengthByDuebelID(aDuebelID))
       for (const TBaseMaterialStrengthInfo& info : infos->Items())
@@ -59,17 +64,19 @@ public:
     return kept ? kept->Generation() : nullptr;
   }
 
-private:
+ private:
   TDBMapper* FBaseMapper;
 };
 
 }  // namespace
 
-TAllDuebelDBMapper::TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette, TDBMapper* aBaseMapper,
+TAllDuebelDBMapper::TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette,
+                                       TDBMapper* aBaseMapper,
                                        const std::vector<TDuebelDBMapperClass>& aDuebelMapperClasses)
-    : TAllDuebelDBMapper(aDB, aProduktpalette,
-                         aBaseMapper != nullptr ? std::make_shared<TDBMapperBaseLookup>(*aBaseMapper) : nullptr,
-                         aDuebelMapperClasses) {
+    : TAllDuebelDBMapper(
+          aDB, aProduktpalette,
+          aBaseMapper != nullptr ? std::make_shared<TDBMapperBaseLookup>(*aBaseMapper) : nullptr,
+          aDuebelMapperClasses) {
   FBaseMapper = aBaseMapper;
 }
 

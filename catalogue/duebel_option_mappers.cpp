@@ -71,13 +71,14 @@ std::int32_t RequiredOrdinal(const TLiteQuery& aQuery, std::string_view aField, 
                              std::string_view aOwner) {
   const std::int32_t ordinal = RequiredInteger(aQuery, aField, aOwner);
   if (ordinal < 0 || static_cast<std::size_t>(ordinal) >= aCount)
-    throw ECatalogueError("Column " + std::string(aField) + " of " + std::string(aOwner) + " holds the ordinal " +
-                          std::to_string(ordinal) + ", which is no value of its enumeration");
+    throw ECatalogueError("Column " + std::string(aField) + " of " + std::string(aOwner) +
+                          " holds the ordinal " + std::to_string(ordinal) +
+                          ", which is no value of its enumeration");
   return ordinal;
 }
 
-void TDuebelOptionMappers::RegisterDuebelOptionMapper(const std::string& aDuebelMapperClassName,
-                                                      std::shared_ptr<IDuebelPropertyMapper> aDuebelOptionMapper) {
+void TDuebelOptionMappers::RegisterDuebelOptionMapper(
+    const std::string& aDuebelMapperClassName, std::shared_ptr<IDuebelPropertyMapper> aDuebelOptionMapper) {
   for (auto& entry : FDuebelPropertyMappers) {
     if (entry.first == aDuebelMapperClassName) {
       entry.second = std::move(aDuebelOptionMapper);
@@ -92,7 +93,8 @@ void TDuebelOptionMappers::UnRegisterDuebelOptionMapper(const std::string& aDueb
                 [&](const auto& entry) { return entry.first == aDuebelPropertyMapperName; });
 }
 
-IDuebelPropertyMapper* TDuebelOptionMappers::GetPropertyMapper(const std::string& aDuebelPropertyMappername) const {
+IDuebelPropertyMapper* TDuebelOptionMappers::GetPropertyMapper(
+    const std::string& aDuebelPropertyMappername) const {
   for (const auto& entry : FDuebelPropertyMappers)
     if (entry.first == aDuebelPropertyMappername) return entry.second.get();
   return nullptr;

@@ -27,7 +27,7 @@ namespace catalogue {
 
 // The interface through which the registry holds every property mapper.
 class IDuebelPropertyMapper {
-public:
+ public:
   virtual ~IDuebelPropertyMapper() = default;
   virtual void LoadFromDB(TDuebelDB& aDB) = 0;
   virtual void Clear() = 0;
@@ -36,7 +36,7 @@ public:
 };
 
 class IDuebelOptionMappers {
-public:
+ public:
   virtual ~IDuebelOptionMappers() = default;
   virtual void RegisterDuebelOptionMapper(const std::string& aDuebelMapperClassName,
                                           std::shared_ptr<IDuebelPropertyMapper> aDuebelOptionMapper) = 0;
@@ -49,7 +49,7 @@ TDuebelGUID GUIDFromText(std::string_view aText);
 std::string GUIDToText(const TDuebelGUID& aGUID);
 
 class TDuebelOptionMappers : public IDuebelOptionMappers {
-public:
+ public:
   // Stores the mapper under the name; one stored under it before is replaced (and released).
   void RegisterDuebelOptionMapper(const std::string& aDuebelMapperClassName,
                                   std::shared_ptr<IDuebelPropertyMapper> aDuebelOptionMapper) override;
@@ -80,7 +80,7 @@ public:
   std::size_t Count() const { return FDuebelPropertyMappers.size(); }
   std::vector<std::string> Names() const;
 
-private:
+ private:
   void LoadGUIDs(TDuebelDB& aDB);
 
   std::map<std::int32_t, TDuebelGUID> FGuids;
@@ -105,7 +105,8 @@ Enum RequiredEnum(const TLiteQuery& aQuery, std::string_view aField, std::string
 // Adds the member with that ordinal; ordinals outside the enumeration add nothing.
 template <NamedEnum Enum>
 void IncludeOrdinal(TEnumSet<Enum>& aSet, std::int64_t aOrdinal) {
-  if (aOrdinal >= 0 && static_cast<std::uint64_t>(aOrdinal) < cEnumCount<Enum>) aSet.Include(static_cast<Enum>(aOrdinal));
+  if (aOrdinal >= 0 && static_cast<std::uint64_t>(aOrdinal) < cEnumCount<Enum>)
+    aSet.Include(static_cast<Enum>(aOrdinal));
 }
 
 // Base of the table-backed property mappers: a generic table mapper over Item whose records may
@@ -116,7 +117,7 @@ class TDuebelPropertyMapper : public TGenericMapper<Item, TExtendedList<Item>, T
                               public IDuebelPropertyMapper {
   using TBase = TGenericMapper<Item, TExtendedList<Item>, TExtendedList<Item>>;
 
-public:
+ public:
   TDuebelPropertyMapper(TDuebelDB& aDB, std::string aDBTableName, std::string aOrderFieldName,
                         std::string aGroupByFieldName, std::string aIDFieldName,
                         TForeignKeyDescriptions aFKDescriptions = {})
@@ -151,7 +152,7 @@ public:
     return std::make_shared<TExtendedList<Item>>(found->second);
   }
 
-protected:
+ protected:
   void AddToDict(std::int32_t aDuebelID, Item* aItem) { FItemDict[aDuebelID].push_back(aItem); }
 
   std::map<std::int32_t, std::vector<Item*>> FItemDict;
@@ -163,7 +164,7 @@ protected:
 // GetSetItem.
 template <NamedEnum Enum, class EnumFields, class JoinFields>
 class TEnumMapper : public IDuebelPropertyMapper {
-public:
+ public:
   using TSet = TEnumSet<Enum>;
 
   void LoadFromDB(TDuebelDB& aDB) override {
@@ -194,7 +195,8 @@ public:
 
   // Throws ECatalogueError("Enumeration comparison Error") when the table does not match Enum.
   virtual void CheckEnumeration(TDuebelDB& aDB) {
-    CheckEnumTable<Enum>(aDB, EnumFields::ValueFieldName(), EnumFields::NameFieldName(), EnumFields::TableName());
+    CheckEnumTable<Enum>(aDB, EnumFields::ValueFieldName(), EnumFields::NameFieldName(),
+                         EnumFields::TableName());
   }
 
   static std::string SelectStatement() {
@@ -208,7 +210,7 @@ public:
            QuoteIdentifier(EnumFields::IDFieldName()) + ";";
   }
 
-protected:
+ protected:
   std::map<std::int32_t, TSet> FIdMap;
 };
 

@@ -3,7 +3,9 @@
 namespace catalogue {
 namespace {
 
-double Float(const TLiteQuery& aDataSet, const char* aField) { return aDataSet.FieldByName(aField).AsFloat(); }
+double Float(const TLiteQuery& aDataSet, const char* aField) {
+  return aDataSet.FieldByName(aField).AsFloat();
+}
 
 }  // namespace
 
@@ -82,8 +84,8 @@ std::string TTemperaturBereichMapperTR029SeismicC2::GetWhereCondition() const {
 // --- seismic data ----------------------------------------------------------------------------
 
 template <class Seismic>
-void TSeismicBetonECMapper<Seismic>::LoadSeismicBohrverfahren(TDuebelDB& aDB,
-                                                              std::map<std::int32_t, TBohrverfahrenTypeSet>& aSets) {
+void TSeismicBetonECMapper<Seismic>::LoadSeismicBohrverfahren(
+    TDuebelDB& aDB, std::map<std::int32_t, TBohrverfahrenTypeSet>& aSets) {
   aSets.clear();
   TLiteQuery& query = aDB.GetQuery(
       "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, SeismikDuebel_Bohrverfahren AS DM WHERE "
@@ -93,7 +95,8 @@ void TSeismicBetonECMapper<Seismic>::LoadSeismicBohrverfahren(TDuebelDB& aDB,
 }
 
 template <class Seismic>
-std::int32_t TSeismicBetonECMapper<Seismic>::ReadSeismicBetonEC(TSeismicBetonEC& aItem, TLiteQuery& aDataSet) {
+std::int32_t TSeismicBetonECMapper<Seismic>::ReadSeismicBetonEC(TSeismicBetonEC& aItem,
+                                                                TLiteQuery& aDataSet) {
   const std::int32_t key = RequiredInteger(aDataSet, "Duebel_ID", "seismic data");
   aItem.SetID(aDataSet.FieldByName("CustomEUSeismikID").AsInteger());
   aItem.GeeignetFuerSeismicC1 = aDataSet.FieldByName("IsSeismicC1").AsBoolean();
@@ -130,7 +133,8 @@ std::int32_t TSeismicBetonECMapper<Seismic>::ReadSeismicBetonEC(TSeismicBetonEC&
 template class TSeismicBetonECMapper<TSeismicTR029>;
 
 TSeismicTR029Mapper::TSeismicTR029Mapper(TDuebelDB& aDB)
-    : TSeismicBetonECMapper(aDB, TSeismikTR029DBFields::GetTableName(), TSeismikTR029DBFields::GetIDFieldName(),
+    : TSeismicBetonECMapper(aDB, TSeismikTR029DBFields::GetTableName(),
+                            TSeismikTR029DBFields::GetIDFieldName(),
                             {{"SeismikTR029", "Duebel_ID", "CustomEUSeismik", "Duebel_ID"}}) {}
 
 std::int32_t TSeismicTR029Mapper::ReadItem(TSeismicTR029& aItem, TLiteQuery& aDataSet) {

@@ -20,11 +20,11 @@ namespace catalogue {
 
 // Fire exposure, keyed by anchor identity; the record's ID is not read.
 class TBrandbeanspruchungECMapper : public TDuebelPropertyMapper<TBrandbeanspruchungEC> {
-public:
+ public:
   static constexpr const char* cClassName = "TBrandbeanspruchungECMapper";
   explicit TBrandbeanspruchungECMapper(TDuebelDB& aDB);
 
-protected:
+ protected:
   std::int32_t ReadItem(TBrandbeanspruchungEC& aItem, TLiteQuery& aDataSet) override;
 };
 
@@ -32,12 +32,12 @@ protected:
 // column and grouped per anchor.
 template <class Bereich>
 class TCustomTemperaturBereichECMapper : public TDuebelPropertyMapper<Bereich> {
-public:
+ public:
   TCustomTemperaturBereichECMapper(TDuebelDB& aDB, TCustomTemperaturbereichDBFieldsClass aDBConsts)
       : TDuebelPropertyMapper<Bereich>(aDB, aDBConsts.GetTableName(), "", "", aDBConsts.GetIDFieldName()),
         FDBConsts(aDBConsts) {}
 
-protected:
+ protected:
   std::int32_t ReadItem(Bereich& aItem, TLiteQuery& aDataSet) override {
     const std::int32_t key = RequiredInteger(aDataSet, this->IDFieldName(), this->DBTableName());
     aItem.SetID(key);
@@ -57,25 +57,26 @@ protected:
 };
 
 class TTemperaturBereichMapperTR029 : public TCustomTemperaturBereichECMapper<TTemperaturbereichTR029> {
-public:
+ public:
   static constexpr const char* cClassName = "TTemperaturBereichMapperTR029";
   explicit TTemperaturBereichMapperTR029(TDuebelDB& aDB);
 
-protected:
+ protected:
   void ReadRangeColumns(TTemperaturbereichTR029& aItem, TLiteQuery& aDataSet) override;
 };
 
-class TTemperaturBereichMapperTR029Seismic : public TCustomTemperaturBereichECMapper<TTemperaturbereichTR029Seismic> {
-public:
+class TTemperaturBereichMapperTR029Seismic
+    : public TCustomTemperaturBereichECMapper<TTemperaturbereichTR029Seismic> {
+ public:
   explicit TTemperaturBereichMapperTR029Seismic(TDuebelDB& aDB);
 
-protected:
+ protected:
   void ReadRangeColumns(TTemperaturbereichTR029Seismic& aItem, TLiteQuery& aDataSet) override;
 };
 
 // The rows of performance category C1 (IsSeismicCx = 1).
 class TTemperaturBereichMapperTR029SeismicC1 : public TTemperaturBereichMapperTR029Seismic {
-public:
+ public:
   static constexpr const char* cClassName = "TTemperaturBereichMapperTR029SeismicC1";
   using TTemperaturBereichMapperTR029Seismic::TTemperaturBereichMapperTR029Seismic;
   std::string GetWhereCondition() const override;
@@ -83,7 +84,7 @@ public:
 
 // The rows of performance category C2 (IsSeismicCx = 2).
 class TTemperaturBereichMapperTR029SeismicC2 : public TTemperaturBereichMapperTR029Seismic {
-public:
+ public:
   static constexpr const char* cClassName = "TTemperaturBereichMapperTR029SeismicC2";
   using TTemperaturBereichMapperTR029Seismic::TTemperaturBereichMapperTR029Seismic;
   std::string GetWhereCondition() const override;
@@ -92,7 +93,7 @@ public:
 // Seismic data of European anchors, keyed by anchor identity, with the seismic drilling methods.
 template <class Seismic>
 class TSeismicBetonECMapper : public TDuebelPropertyMapper<Seismic> {
-public:
+ public:
   TSeismicBetonECMapper(TDuebelDB& aDB, std::string aDBTableName, std::string aIDFieldName,
                         TForeignKeyDescriptions aFKDescriptions)
       : TDuebelPropertyMapper<Seismic>(aDB, std::move(aDBTableName), "", "", std::move(aIDFieldName),
@@ -105,7 +106,7 @@ public:
   }
   using TDuebelPropertyMapper<Seismic>::LoadFromDB;
 
-protected:
+ protected:
   // Fills the TSeismicBetonEC members; returns the anchor identity.
   std::int32_t ReadItem(Seismic& aItem, TLiteQuery& aDataSet) override {
     const std::int32_t key = ReadSeismicBetonEC(aItem, aDataSet);
@@ -121,11 +122,11 @@ protected:
 };
 
 class TSeismicTR029Mapper : public TSeismicBetonECMapper<TSeismicTR029> {
-public:
+ public:
   static constexpr const char* cClassName = "TSeismicTR029Mapper";
   explicit TSeismicTR029Mapper(TDuebelDB& aDB);
 
-protected:
+ protected:
   std::int32_t ReadItem(TSeismicTR029& aItem, TLiteQuery& aDataSet) override;
 };
 

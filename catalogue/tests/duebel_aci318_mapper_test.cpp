@@ -43,11 +43,11 @@ struct TLoad {
 
 // The application core's mappers, which give every anchor the identity -(group × 100000 + anchor).
 class TCoreAdhesive : public TDuebelACI318AdhesiveMapper {
-protected:
+ protected:
   void AfterLoadDuebel(TCustomDuebel& aDuebel) override { aDuebel.SetID(GenerateUniqueAnchorId(aDuebel)); }
 };
 class TCoreMechanical : public TDuebelACI318MechanicalMapper {
-protected:
+ protected:
   void AfterLoadDuebel(TCustomDuebel& aDuebel) override { aDuebel.SetID(GenerateUniqueAnchorId(aDuebel)); }
 };
 
@@ -75,17 +75,25 @@ TEST(TDuebelACI318AdhesiveMapper, BuildsTheAnchorStatementOfOneProductRange) {
       mapper.SelectStatement(),
       "SELECT Duebel.ID,  Duebel.Name,  Duebel_Gruppe.Gruppe_ID,  Material.Value AS Material_Value,  "
       "Festigkeitsklasse.Value AS Fkl_Value,   *   FROM Duebel_Gruppe, Material, Festigkeitsklasse, Duebel, "
-      "ACIAnchorCategory, AnchorDiameterType, SteelDuctility, DuebelACI318, DuebelACI318Adhesive WHERE Duebel.\"ID\" "
-      "in (SELECT Duebel_ID FROM Duebel_Programm WHERE Programm_ID = (SELECT ID FROM Programm WHERE Name in (\"Fenwa "
-      "Dovetta\"))) AND Duebel_Gruppe.\"Gruppe_ID\" IN(SELECT \"ID\" FROM Gruppe WHERE \"Familie_ID\" IN (SELECT "
-      "\"Familie_ID\" FROM Familie_Produktpalette WHERE \"Produktpalette_ID\" IN (SELECT \"Produktpalette_ID\" FROM "
-      "Programm_Produktpalette WHERE \"Programm_ID\" = (SELECT \"ID\" FROM Programm WHERE Name in (\"Fenwa Dovetta\"))  "
+      "ACIAnchorCategory, AnchorDiameterType, SteelDuctility, DuebelACI318, DuebelACI318Adhesive WHERE "
+      "Duebel.\"ID\" "
+      "in (SELECT Duebel_ID FROM Duebel_Programm WHERE Programm_ID = (SELECT ID FROM Programm WHERE Name in "
+      "(\"Fenwa "
+      "Dovetta\"))) AND Duebel_Gruppe.\"Gruppe_ID\" IN(SELECT \"ID\" FROM Gruppe WHERE \"Familie_ID\" IN "
+      "(SELECT "
+      "\"Familie_ID\" FROM Familie_Produktpalette WHERE \"Produktpalette_ID\" IN (SELECT "
+      "\"Produktpalette_ID\" FROM "
+      "Programm_Produktpalette WHERE \"Programm_ID\" = (SELECT \"ID\" FROM Programm WHERE Name in (\"Fenwa "
+      "Dovetta\"))  "
       "AND \"Produktpalette_ID\" = 3  ))) AND Duebel.\"ID\"=Duebel_Gruppe.\"Duebel_ID\" AND "
-      "Duebel.\"Material_ID\"=Material.\"ID\" AND Duebel.\"Festigkeitsklasse_ID\"=Festigkeitsklasse.\"ID\" AND "
+      "Duebel.\"Material_ID\"=Material.\"ID\" AND Duebel.\"Festigkeitsklasse_ID\"=Festigkeitsklasse.\"ID\" "
+      "AND "
       "DuebelACI318.\"Duebel_ID\"=Duebel.\"ID\" AND "
-      "DuebelACI318.\"DuebelACI318-ACIAnchorCategory_ACIAnchorCategoryID\"=ACIAnchorCategory.\"ACIAnchorCategoryID\" "
+      "DuebelACI318.\"DuebelACI318-ACIAnchorCategory_ACIAnchorCategoryID\"=ACIAnchorCategory."
+      "\"ACIAnchorCategoryID\" "
       "AND DuebelACI318.\"DuebelACI318-AnchorDiameterType_AnchorDiameterTypeID\"=AnchorDiameterType."
-      "\"AnchorDiameterTypeID\" AND DuebelACI318.\"DuebelACI318-SteelDuctility_SteelDuctilityID\"=SteelDuctility."
+      "\"AnchorDiameterTypeID\" AND "
+      "DuebelACI318.\"DuebelACI318-SteelDuctility_SteelDuctilityID\"=SteelDuctility."
       "\"SteelDuctilityID\" AND DuebelACI318Adhesive.\"Duebel_ID\"=DuebelACI318.\"Duebel_ID\" ORDER BY Name");
 }
 
@@ -95,33 +103,41 @@ TEST(TDuebelACI318MechanicalMapper, JoinsItsTypeTableAndTheInstallationType) {
   TDuebelOptionMappers options;
   mapper.Attach(*load.data.db, load.lookup.get(), options, nullptr);
   const std::string statement = mapper.SelectStatement();
-  EXPECT_THAT(statement, HasSubstr(" FROM Duebel_Gruppe, Material, Festigkeitsklasse, Duebel, ACIAnchorCategory, "
-                                   "AnchorDiameterType, SteelDuctility, DuebelACI318, ACIInstallationType, "
-                                   "DuebelACI318Mechanical WHERE "));
   EXPECT_THAT(statement,
-              ::testing::EndsWith(
-                  "\"SteelDuctilityID\" AND DuebelACI318Mechanical.\"Duebel_ID\"=DuebelACI318.\"Duebel_ID\" AND "
-                  "DuebelACI318Mechanical.\"DuebelACI318Mechanical-InstallationType_ID\"=ACIInstallationType."
-                  "\"InstallationTypeID\" ORDER BY Name"));
+              HasSubstr(" FROM Duebel_Gruppe, Material, Festigkeitsklasse, Duebel, ACIAnchorCategory, "
+                        "AnchorDiameterType, SteelDuctility, DuebelACI318, ACIInstallationType, "
+                        "DuebelACI318Mechanical WHERE "));
+  EXPECT_THAT(
+      statement,
+      ::testing::EndsWith(
+          "\"SteelDuctilityID\" AND DuebelACI318Mechanical.\"Duebel_ID\"=DuebelACI318.\"Duebel_ID\" AND "
+          "DuebelACI318Mechanical.\"DuebelACI318Mechanical-InstallationType_ID\"=ACIInstallationType."
+          "\"InstallationTypeID\" ORDER BY Name"));
 }
 
 TEST(TAdhesiveAnchorDataMetricMapper, ReadsTheTypeTableJoinedWithTheBaseRecordOfItsUnitSystem) {
   TLoad load("");
-  EXPECT_EQ(TAdhesiveAnchorDataMetricMapper(*load.data.db).SelectStatement(),
-            "SELECT AdhesiveAnchorData.*, BaseAnchorData.* FROM AdhesiveAnchorData, BaseAnchorData  WHERE  "
-            "AdhesiveAnchorData.\"AdhesiveAnchorData-UnitSystem_UnitSystemID\" in (SELECT UnitSystemID FROM UnitSystem "
-            "WHERE UnitSystemValue = 1) AND AdhesiveAnchorData.\"AdhesiveAnchorData-UnitSystem_UnitSystemID\"="
-            "BaseAnchorData.\"BaseAnchorData-UnitSystem_UnitSystemID\" AND "
-            "AdhesiveAnchorData.\"Duebel_ID\"=BaseAnchorData.\"Duebel_ID\"  ;");
-  EXPECT_THAT(TMechanicalAnchorDataImperialMapper(*load.data.db).SelectStatement(),
-              HasSubstr("FROM MechanicalAnchorData, BaseAnchorData  WHERE  MechanicalAnchorData.\"MechanicalAnchorData-"
-                        "UnitSystem_UnitSystemID\" in (SELECT UnitSystemID FROM UnitSystem WHERE UnitSystemValue = 0)"));
-  EXPECT_EQ(TTemperaturBereichAci318MetricMapper(*load.data.db).SelectStatement(),
-            "SELECT TemperaturBereichAci318.*, CustomTemperaturBereichAci318.* FROM TemperaturBereichAci318, "
-            "CustomTemperaturBereichAci318  WHERE  TemperaturBereichAci318.\"TemperaturbereichACI318-UnitSystem_"
-            "UnitSystemID\" in (SELECT UnitSystemID FROM UnitSystem WHERE UnitSystemValue = 1) AND "
-            "TemperaturBereichAci318.\"TemperaturbereichACI318-CustomTemperaturbereichACI318_"
-            "CustomTemperaturbereichACI318ID\"=CustomTemperaturBereichAci318.\"CustomTemperaturbereichACI318ID\"  ;");
+  EXPECT_EQ(
+      TAdhesiveAnchorDataMetricMapper(*load.data.db).SelectStatement(),
+      "SELECT AdhesiveAnchorData.*, BaseAnchorData.* FROM AdhesiveAnchorData, BaseAnchorData  WHERE  "
+      "AdhesiveAnchorData.\"AdhesiveAnchorData-UnitSystem_UnitSystemID\" in (SELECT UnitSystemID FROM "
+      "UnitSystem "
+      "WHERE UnitSystemValue = 1) AND AdhesiveAnchorData.\"AdhesiveAnchorData-UnitSystem_UnitSystemID\"="
+      "BaseAnchorData.\"BaseAnchorData-UnitSystem_UnitSystemID\" AND "
+      "AdhesiveAnchorData.\"Duebel_ID\"=BaseAnchorData.\"Duebel_ID\"  ;");
+  EXPECT_THAT(
+      TMechanicalAnchorDataImperialMapper(*load.data.db).SelectStatement(),
+      HasSubstr(
+          "FROM MechanicalAnchorData, BaseAnchorData  WHERE  MechanicalAnchorData.\"MechanicalAnchorData-"
+          "UnitSystem_UnitSystemID\" in (SELECT UnitSystemID FROM UnitSystem WHERE UnitSystemValue = 0)"));
+  EXPECT_EQ(
+      TTemperaturBereichAci318MetricMapper(*load.data.db).SelectStatement(),
+      "SELECT TemperaturBereichAci318.*, CustomTemperaturBereichAci318.* FROM TemperaturBereichAci318, "
+      "CustomTemperaturBereichAci318  WHERE  TemperaturBereichAci318.\"TemperaturbereichACI318-UnitSystem_"
+      "UnitSystemID\" in (SELECT UnitSystemID FROM UnitSystem WHERE UnitSystemValue = 1) AND "
+      "TemperaturBereichAci318.\"TemperaturbereichACI318-CustomTemperaturbereichACI318_"
+      "CustomTemperaturbereichACI318ID\"=CustomTemperaturBereichAci318.\"CustomTemperaturbereichACI318ID\"  "
+      ";");
 }
 
 TEST(TDuebelACI318AdhesiveMapper, FillsTheAnchorItsTwoDataRecordsAndTheirRanges) {
@@ -219,36 +235,40 @@ TEST(TDuebelACI318MechanicalMapper, FillsTheAnchorAndLeavesAMissingRecordEmpty) 
 }
 
 TEST(TCustomDuebelACI318Mapper, ReadsDrillingMethodsAndSeismicCategoriesPerAnchor) {
-  TLoad load(AdhesiveSql(7, "A") + AdhesiveSql(8, "B") +
-             "INSERT INTO Duebel_Bohrverfahren (Duebel_ID, Bohrverfahren_ID) VALUES (7, 1), (7, 3);"
-             "INSERT INTO DuebelACI318_ACISeismicCategory (Duebel_ID,"
-             " \"DuebelACI318_ACISeismicCategory-ACISeismicCategory_ACISeismicCategoryID\") VALUES (7, 1), (7, 4);");
+  TLoad load(
+      AdhesiveSql(7, "A") + AdhesiveSql(8, "B") +
+      "INSERT INTO Duebel_Bohrverfahren (Duebel_ID, Bohrverfahren_ID) VALUES (7, 1), (7, 3);"
+      "INSERT INTO DuebelACI318_ACISeismicCategory (Duebel_ID,"
+      " \"DuebelACI318_ACISeismicCategory-ACISeismicCategory_ACISeismicCategoryID\") VALUES (7, 1), (7, 4);");
   const auto list = load.Load();
   auto* a = Find<TDuebel_ACI318_Adhesive>(*list, 7);
   auto* b = Find<TDuebel_ACI318_Adhesive>(*list, 8);
   EXPECT_EQ(a->BohrverfahrenTypeSet(),
             (TBohrverfahrenTypeSet{TBohrverfahrenType::bvtHammerbohren, TBohrverfahrenType::bvtDrehbohren}));
   EXPECT_TRUE(b->BohrverfahrenTypeSet().IsEmpty());
-  EXPECT_EQ(a->AllowedSeismicCategories(), (TACI_SeismicCategories{TACI_SeismicCategory::scA, TACI_SeismicCategory::scD}));
+  EXPECT_EQ(a->AllowedSeismicCategories(),
+            (TACI_SeismicCategories{TACI_SeismicCategory::scA, TACI_SeismicCategory::scD}));
   EXPECT_TRUE(b->AllowedSeismicCategories().IsEmpty());
 }
 
 TEST(TCustomDuebelACI318Mapper, TakesTheOptionalColumnsAsAbsentWhenTheDatabaseLacksThem) {
   // The engine of the catalogue has no DROP COLUMN: copy the tables without the optional columns.
-  TLoad load(AdhesiveSql(7, "A") +
-             "CREATE TABLE C2 AS SELECT CustomTemperaturbereichACI318ID, Duebel_ID,"
-             " \"CustomTemperaturbereichACI318-AllowedOverhead\", \"CustomTemperaturbereichACI318-AllowedInWall\","
-             " \"CustomTemperaturbereichACI318-ContInspReqForOverheadInstall\","
-             " \"CustomTemperaturbereichACI318-ContInspReqForInWallInstall\" FROM CustomTemperaturBereichAci318;"
-             "DROP TABLE CustomTemperaturBereichAci318; ALTER TABLE C2 RENAME TO CustomTemperaturBereichAci318;"
-             "CREATE TABLE B2 AS SELECT BaseAnchorDataID, Duebel_ID, \"BaseAnchorData-UnitSystem_UnitSystemID\","
-             " \"BaseAnchorData-d\", \"BaseAnchorData-d_bit\", \"BaseAnchorData-N_sa\", \"BaseAnchorData-k_uncr\","
-             " \"BaseAnchorData-k_cr\", \"BaseAnchorData-V_sa\", \"BaseAnchorData-f_c_min\", \"BaseAnchorData-f_c_max\","
-             " \"BaseAnchorData-Kerndurchmesser\", \"BaseAnchorData-dfVorsteck\", \"BaseAnchorData-dfDurchsteck\","
-             " \"BaseAnchorData-c_min_text\", \"BaseAnchorData-s_min_text\", \"BaseAnchorData-h_min\","
-             " \"BaseAnchorData-k_cp\", \"BaseAnchorData-f_y\", \"BaseAnchorData-s_min2_text\","
-             " \"BaseAnchorData-DiameterName\" FROM BaseAnchorData;"
-             "DROP TABLE BaseAnchorData; ALTER TABLE B2 RENAME TO BaseAnchorData;");
+  TLoad load(
+      AdhesiveSql(7, "A") +
+      "CREATE TABLE C2 AS SELECT CustomTemperaturbereichACI318ID, Duebel_ID,"
+      " \"CustomTemperaturbereichACI318-AllowedOverhead\", \"CustomTemperaturbereichACI318-AllowedInWall\","
+      " \"CustomTemperaturbereichACI318-ContInspReqForOverheadInstall\","
+      " \"CustomTemperaturbereichACI318-ContInspReqForInWallInstall\" FROM CustomTemperaturBereichAci318;"
+      "DROP TABLE CustomTemperaturBereichAci318; ALTER TABLE C2 RENAME TO CustomTemperaturBereichAci318;"
+      "CREATE TABLE B2 AS SELECT BaseAnchorDataID, Duebel_ID, \"BaseAnchorData-UnitSystem_UnitSystemID\","
+      " \"BaseAnchorData-d\", \"BaseAnchorData-d_bit\", \"BaseAnchorData-N_sa\", \"BaseAnchorData-k_uncr\","
+      " \"BaseAnchorData-k_cr\", \"BaseAnchorData-V_sa\", \"BaseAnchorData-f_c_min\", "
+      "\"BaseAnchorData-f_c_max\","
+      " \"BaseAnchorData-Kerndurchmesser\", \"BaseAnchorData-dfVorsteck\", \"BaseAnchorData-dfDurchsteck\","
+      " \"BaseAnchorData-c_min_text\", \"BaseAnchorData-s_min_text\", \"BaseAnchorData-h_min\","
+      " \"BaseAnchorData-k_cp\", \"BaseAnchorData-f_y\", \"BaseAnchorData-s_min2_text\","
+      " \"BaseAnchorData-DiameterName\" FROM BaseAnchorData;"
+      "DROP TABLE BaseAnchorData; ALTER TABLE B2 RENAME TO BaseAnchorData;");
   const auto list = load.Load();
   auto* duebel = Find<TDuebel_ACI318_Adhesive>(*list, 7);
   ASSERT_NE(duebel, nullptr);
@@ -260,7 +280,8 @@ TEST(TCustomDuebelACI318Mapper, TakesTheOptionalColumnsAsAbsentWhenTheDatabaseLa
 
 TEST(TCustomDuebelACI318Mapper, LeavesOutAnAnchorWithoutItsJoinedRows) {
   TLoad load(AdhesiveSql(7, "A") + AdhesiveSql(8, "B") +
-             "UPDATE DuebelACI318 SET \"DuebelACI318-ACIAnchorCategory_ACIAnchorCategoryID\" = 99 WHERE Duebel_ID = 8;");
+             "UPDATE DuebelACI318 SET \"DuebelACI318-ACIAnchorCategory_ACIAnchorCategoryID\" = 99 WHERE "
+             "Duebel_ID = 8;");
   const auto list = load.Load();
   EXPECT_NE(list->GetDuebelByID(7), nullptr);
   EXPECT_EQ(list->GetDuebelByID(8), nullptr);
@@ -276,7 +297,8 @@ TEST(TCustomDuebelACI318Mapper, FailsTheLoadWithAClearMessageOnDamagedData) {
        "ACI 318 adhesive anchor 7 (A) has no metric data record"},
       {"DELETE FROM BaseAnchorData WHERE \"BaseAnchorData-UnitSystem_UnitSystemID\" = 1;",
        "ACI 318 adhesive anchor 7 (A) has no imperial data record"},
-      {"UPDATE DuebelACI318 SET \"DuebelACI318-lambda\" = NULL;", "Column DuebelACI318-lambda of anchor 7 is NULL"},
+      {"UPDATE DuebelACI318 SET \"DuebelACI318-lambda\" = NULL;",
+       "Column DuebelACI318-lambda of anchor 7 is NULL"},
       {"UPDATE BaseAnchorData SET \"BaseAnchorData-N_sa\" = NULL WHERE BaseAnchorDataID = 72;",
        "Column BaseAnchorData-N_sa of BaseAnchorData of anchor 7 is NULL"},
       {"UPDATE TemperaturBereichAci318 SET \"TemperaturbereichACI318-MaxShortTermTemp\" = NULL WHERE "
@@ -296,12 +318,14 @@ TEST(TCustomDuebelACI318Mapper, FailsTheLoadWithAClearMessageOnDamagedData) {
 }
 
 TEST(TDuebelACI318Mappers, LoadEveryAnchorOfTheSampleCatalogue) {
-  TDuebelDB db(catalogue_test::SampleCatalogue(), ReadCatalogueKeyFile(catalogue_test::SampleCatalogueKeyFile()));
+  TDuebelDB db(catalogue_test::SampleCatalogue(),
+               ReadCatalogueKeyFile(catalogue_test::SampleCatalogueKeyFile()));
   db.StartTransaction();
   TDBMapper base(db, "Fenwa Dovetta", false);
   base.LoadFromDB();
-  TAllDuebelDBMapper loader(db, nullptr, &base,
-                            {TDuebelDBMapperClass::Of<TCoreAdhesive>(), TDuebelDBMapperClass::Of<TCoreMechanical>()});
+  TAllDuebelDBMapper loader(
+      db, nullptr, &base,
+      {TDuebelDBMapperClass::Of<TCoreAdhesive>(), TDuebelDBMapperClass::Of<TCoreMechanical>()});
   const auto list = loader.LoadAllFromDB(base.Produktpaletten()->GetItem(0));
   db.Rollback();
   EXPECT_TRUE(db.ErrorLog().empty());

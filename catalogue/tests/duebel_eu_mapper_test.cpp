@@ -16,23 +16,28 @@ namespace {
 // A TR029 anchor: an M12 rod, grade 8.8, in base material aBaseMaterial (1 uncracked, 2 cracked):
 // NRk,s = As·fu = 84.3 mm² × 800 N/mm² = 67.44 kN, VRk,s = 0.5 × NRk,s = 33.72 kN,
 // MRk,s = 1.2 · π·d3³/32 · fu = 1.2 × 93.91 mm³ × 800 N/mm² = 90.15 N·m.
-std::string TR029Sql(int aID, const std::string& aName, int aBaseMaterial, double aHef = 110, int aSeismic = 0) {
+std::string TR029Sql(int aID, const std::string& aName, int aBaseMaterial, double aHef = 110,
+                     int aSeismic = 0) {
   const std::string id = std::to_string(aID);
   return DuebelSql(aID, aName, 12) +
          "UPDATE Duebel SET Reinigungstyp_ID = 2, BaseMaterial_ID = " + std::to_string(aBaseMaterial) +
          ", Durchmesser = 'M12', Kerndurchmesser = 9.853, Tinst = 40, Bohrernenndurchmesser = 14,"
          " Spannungsquerschnitt = 84.3, hef = " +
-         std::to_string(aHef) + ", df = 14, df_durchsteck = 16, IsMehrfachbefestigung = 0, IsAbstandsMontage = 1,"
+         std::to_string(aHef) +
+         ", df = 14, df_durchsteck = 16, IsMehrfachbefestigung = 0, IsAbstandsMontage = 1,"
          " IsKlemmung = 0, IsSeismic = " +
          std::to_string(aSeismic) + ", Tmax = 80 WHERE ID = " + id + ";" +
          "INSERT INTO DuebelSimpleConcreteEC VALUES (" + id + ", 90.15, 1.25, 330, 165, 60, 60, 0, 0);" +
-         "INSERT INTO DuebelEx (ID, Duebel_ID, Nrks, Vrks, Mrks0, smin, cmin, GammaMs, GammaMp, GammaMc, GammaMsq,"
+         "INSERT INTO DuebelEx (ID, Duebel_ID, Nrks, Vrks, Mrks0, smin, cmin, GammaMs, GammaMp, GammaMc, "
+         "GammaMsq,"
          " GammaMsqm, Bohrlochtiefe) VALUES (" +
          id + ", " + id + ", 67.44, 33.72, 1, 1, 1, 1.5, 1.8, 1.8, 1.25, 1, 115);" +
-         "INSERT INTO DuebelTR029 (Duebel_ID, ccrsp, scrsp_h, mind, GammaMp_Wassergefuellt, GammaMc_Wassergefuellt,"
+         "INSERT INTO DuebelTR029 (Duebel_ID, ccrsp, scrsp_h, mind, GammaMp_Wassergefuellt, "
+         "GammaMc_Wassergefuellt,"
          " GammaMsp_Wassergefuellt, GammaMcpq, GammaMcq2, GammaMsp, k, Flankendurchmesser, Gamma2_N_Trocken,"
          " Gamma2_N_Wassergefuellt, Gamma2_V, hefmax, dnom) VALUES (" +
-         id + ", '2*hef', '4*hef', '2*hef', 2.1, 2.1, 2.1, 1.5, 1.5, 1.8, 2.3, 11.0, 1.2, 1.4, 1.0, 240, 12);";
+         id +
+         ", '2*hef', '4*hef', '2*hef', 2.1, 2.1, 2.1, 1.5, 1.5, 1.8, 2.3, 11.0, 1.2, 1.4, 1.0, 240, 12);";
 }
 
 struct TLoad {
@@ -44,8 +49,8 @@ struct TLoad {
     lookup->AddGruppe(12, true);
     lookup->AddBaseMaterial(1, TMemberMaterialType::mmt_ConcreteNormalUcr);
     lookup->AddBaseMaterial(2, TMemberMaterialType::mmt_ConcreteNormalCr);
-    loader = std::make_unique<TAllDuebelDBMapper>(*data.db, nullptr, lookup,
-                                                  std::vector{TDuebelDBMapperClass::Of<TDuebelTR029Mapper>()});
+    loader = std::make_unique<TAllDuebelDBMapper>(
+        *data.db, nullptr, lookup, std::vector{TDuebelDBMapperClass::Of<TDuebelTR029Mapper>()});
   }
   std::string Failure() {
     try {
@@ -64,34 +69,41 @@ TEST(TDuebelTR029Mapper, BuildsTheAnchorStatementOfTheEuropeanChain) {
   TDuebelTR029Mapper mapper;
   TDuebelOptionMappers options;
   mapper.Attach(*load.data.db, load.lookup.get(), options, nullptr);
-  EXPECT_EQ(mapper.SelectStatement(),
-            "SELECT Duebel.ID,  Duebel.Name,  Duebel_Gruppe.Gruppe_ID,  Material.Value AS Material_Value,  "
-            "Festigkeitsklasse.Value AS Fkl_Value,   * , Reinigungstyp.Value AS Reinigungstyp_Value  FROM "
-            "Duebel_Gruppe, Material, Festigkeitsklasse, Reinigungstyp, Duebel, DuebelSimpleConcreteEC, DuebelEx, "
-            "DuebelTR029 WHERE Duebel.\"ID\" in (SELECT Duebel_ID FROM Duebel_Programm WHERE Programm_ID = (SELECT ID "
-            "FROM Programm WHERE Name in (\"Fenwa Dovetta\"))) AND Duebel_Gruppe.\"Gruppe_ID\" IN(SELECT \"ID\" FROM "
-            "Gruppe WHERE \"Familie_ID\" IN (SELECT \"Familie_ID\" FROM Familie_Produktpalette WHERE "
-            "\"Produktpalette_ID\" IN (SELECT \"Produktpalette_ID\" FROM Programm_Produktpalette WHERE \"Programm_ID\" = "
-            "(SELECT \"ID\" FROM Programm WHERE Name in (\"Fenwa Dovetta\"))  ))) AND "
-            "Duebel.\"ID\"=Duebel_Gruppe.\"Duebel_ID\" AND Duebel.\"Material_ID\"=Material.\"ID\" AND "
-            "Duebel.\"Festigkeitsklasse_ID\"=Festigkeitsklasse.\"ID\" AND Duebel.\"Reinigungstyp_ID\"=Reinigungstyp.\"ID\" "
-            "AND DuebelSimpleConcreteEC.\"Duebel_ID\"=Duebel.\"ID\" AND "
-            "DuebelEx.\"Duebel_ID\"=DuebelSimpleConcreteEC.\"Duebel_ID\" AND DuebelTR029.\"Duebel_ID\"=DuebelEx.\"Duebel_ID\" "
-            "ORDER BY Name");
+  EXPECT_EQ(
+      mapper.SelectStatement(),
+      "SELECT Duebel.ID,  Duebel.Name,  Duebel_Gruppe.Gruppe_ID,  Material.Value AS Material_Value,  "
+      "Festigkeitsklasse.Value AS Fkl_Value,   * , Reinigungstyp.Value AS Reinigungstyp_Value  FROM "
+      "Duebel_Gruppe, Material, Festigkeitsklasse, Reinigungstyp, Duebel, DuebelSimpleConcreteEC, DuebelEx, "
+      "DuebelTR029 WHERE Duebel.\"ID\" in (SELECT Duebel_ID FROM Duebel_Programm WHERE Programm_ID = (SELECT "
+      "ID "
+      "FROM Programm WHERE Name in (\"Fenwa Dovetta\"))) AND Duebel_Gruppe.\"Gruppe_ID\" IN(SELECT \"ID\" "
+      "FROM "
+      "Gruppe WHERE \"Familie_ID\" IN (SELECT \"Familie_ID\" FROM Familie_Produktpalette WHERE "
+      "\"Produktpalette_ID\" IN (SELECT \"Produktpalette_ID\" FROM Programm_Produktpalette WHERE "
+      "\"Programm_ID\" = "
+      "(SELECT \"ID\" FROM Programm WHERE Name in (\"Fenwa Dovetta\"))  ))) AND "
+      "Duebel.\"ID\"=Duebel_Gruppe.\"Duebel_ID\" AND Duebel.\"Material_ID\"=Material.\"ID\" AND "
+      "Duebel.\"Festigkeitsklasse_ID\"=Festigkeitsklasse.\"ID\" AND "
+      "Duebel.\"Reinigungstyp_ID\"=Reinigungstyp.\"ID\" "
+      "AND DuebelSimpleConcreteEC.\"Duebel_ID\"=Duebel.\"ID\" AND "
+      "DuebelEx.\"Duebel_ID\"=DuebelSimpleConcreteEC.\"Duebel_ID\" AND "
+      "DuebelTR029.\"Duebel_ID\"=DuebelEx.\"Duebel_ID\" "
+      "ORDER BY Name");
 }
 
 TEST(TDuebelTR029Mapper, FillsTheAnchorWithItsValuesOptionsAndRecords) {
-  TLoad load(TR029Sql(50, "FIA M12", 1, 110, 1) +
-             "UPDATE Duebel SET Nutzungsdauer_ID = 2 WHERE ID = 50;"
-             "INSERT INTO Duebel_Feuerwiderstand VALUES (50, 2), (50, 4);"
-             "INSERT INTO Duebel_Bohrverfahren (Duebel_ID, Bohrverfahren_ID) VALUES (50, 1);"
-             "INSERT INTO Brandbeanspruchung (ID, Duebel_ID, Nrksfi30, cminfi) VALUES (1, 50, 2.2, 100);"
-             "INSERT INTO CustomEUSeismik (CustomEUSeismikID, Duebel_ID, IsSeismicC1) VALUES (40, 50, 1);"
-             "INSERT INTO SeismikTR029 (SeismikTR029ID, Duebel_ID) VALUES (90, 50);"
-             "INSERT INTO TemperaturbereichTR029 (ID, Duebel_ID, KurzzeitTemperatur, LangzeitTemperatur) VALUES"
-             " (1, 50, 40, 24), (2, 50, 80, 50);"
-             "INSERT INTO TemperaturbereichSeismikTR029 (TemperaturbereichSeismikTR029ID, Duebel_ID, IsSeismicCx,"
-             " KurzzeitTemperatur, LangzeitTemperatur) VALUES (5, 50, 1, 40, 24), (6, 50, 2, 80, 50);");
+  TLoad load(
+      TR029Sql(50, "FIA M12", 1, 110, 1) +
+      "UPDATE Duebel SET Nutzungsdauer_ID = 2 WHERE ID = 50;"
+      "INSERT INTO Duebel_Feuerwiderstand VALUES (50, 2), (50, 4);"
+      "INSERT INTO Duebel_Bohrverfahren (Duebel_ID, Bohrverfahren_ID) VALUES (50, 1);"
+      "INSERT INTO Brandbeanspruchung (ID, Duebel_ID, Nrksfi30, cminfi) VALUES (1, 50, 2.2, 100);"
+      "INSERT INTO CustomEUSeismik (CustomEUSeismikID, Duebel_ID, IsSeismicC1) VALUES (40, 50, 1);"
+      "INSERT INTO SeismikTR029 (SeismikTR029ID, Duebel_ID) VALUES (90, 50);"
+      "INSERT INTO TemperaturbereichTR029 (ID, Duebel_ID, KurzzeitTemperatur, LangzeitTemperatur) VALUES"
+      " (1, 50, 40, 24), (2, 50, 80, 50);"
+      "INSERT INTO TemperaturbereichSeismikTR029 (TemperaturbereichSeismikTR029ID, Duebel_ID, IsSeismicCx,"
+      " KurzzeitTemperatur, LangzeitTemperatur) VALUES (5, 50, 1, 40, 24), (6, 50, 2, 80, 50);");
   const auto list = load.loader->LoadAllFromDB();
   ASSERT_EQ(list->Count(), 1u);
   auto* duebel = dynamic_cast<TDuebel_TR029*>(list->GetItem(0));
@@ -116,7 +128,8 @@ TEST(TDuebelTR029Mapper, FillsTheAnchorWithItsValuesOptionsAndRecords) {
   EXPECT_EQ(duebel->hefmax(), 240);
   EXPECT_DOUBLE_EQ(duebel->k(), 2.3);
   EXPECT_DOUBLE_EQ(duebel->dnom(), 12);
-  EXPECT_EQ(duebel->Feuerwiderstaende(), (TFeuerwiderstaende{TFeuerwiderstand::feuR30, TFeuerwiderstand::feuR90}));
+  EXPECT_EQ(duebel->Feuerwiderstaende(),
+            (TFeuerwiderstaende{TFeuerwiderstand::feuR30, TFeuerwiderstand::feuR90}));
   EXPECT_EQ(duebel->BohrverfahrenTypeSet(), TBohrverfahrenTypeSet{TBohrverfahrenType::bvtHammerbohren});
   EXPECT_EQ(duebel->Nutzungsdauer(), TNutzungsdauer::nd100Jahre);
   ASSERT_NE(duebel->Brandbeanspruchung(), nullptr);
@@ -154,7 +167,8 @@ TEST(TDuebelTR029Mapper, FailsTheLoadForAnUnpairedCrackedAnchorAndAnUnsupportedS
 }
 
 TEST(TDuebelTR029Mapper, GivesEveryAnchorFiftyYearsWithoutTheWorkingLifeTable) {
-  TLoad load(TR029Sql(50, "FIA M12", 1) + "UPDATE Duebel SET Nutzungsdauer_ID = 2; DROP TABLE Nutzungsdauer;");
+  TLoad load(TR029Sql(50, "FIA M12", 1) +
+             "UPDATE Duebel SET Nutzungsdauer_ID = 2; DROP TABLE Nutzungsdauer;");
   EXPECT_EQ(dynamic_cast<TCustomDuebelEU*>(load.loader->LoadAllFromDB()->GetItem(0))->Nutzungsdauer(),
             TNutzungsdauer::nd50Jahre);
 }

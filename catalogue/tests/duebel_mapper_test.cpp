@@ -16,7 +16,7 @@ namespace {
 
 // The application core's mappers: the identity of an anchor becomes -(group × 100000 + anchor).
 class TCoreAdhesiveMapper : public TDuebelACI318AdhesiveMapper {
-protected:
+ protected:
   void AfterLoadDuebel(TCustomDuebel& aDuebel) override {
     TDuebelACI318AdhesiveMapper::AfterLoadDuebel(aDuebel);
     aDuebel.SetID(GenerateUniqueAnchorId(aDuebel));
@@ -24,7 +24,7 @@ protected:
 };
 
 class TCoreMechanicalMapper : public TDuebelACI318MechanicalMapper {
-protected:
+ protected:
   void AfterLoadDuebel(TCustomDuebel& aDuebel) override {
     TDuebelACI318MechanicalMapper::AfterLoadDuebel(aDuebel);
     aDuebel.SetID(GenerateUniqueAnchorId(aDuebel));
@@ -33,7 +33,7 @@ protected:
 
 // Counts the calls of FinishLoadDuebel.
 class TCountingMechanicalMapper : public TDuebelACI318MechanicalMapper {
-public:
+ public:
   static inline int finished = 0;
   bool FinishLoadDuebel() override {
     ++finished;
@@ -46,9 +46,10 @@ struct TLoad {
   TAnchorDatabase data;
   std::unique_ptr<TAllDuebelDBMapper> loader;
 
-  explicit TLoad(const std::string& rows,
-                 std::vector<TDuebelDBMapperClass> classes = {TDuebelDBMapperClass::Of<TCoreAdhesiveMapper>(),
-                                                              TDuebelDBMapperClass::Of<TCoreMechanicalMapper>()})
+  explicit TLoad(
+      const std::string& rows,
+      std::vector<TDuebelDBMapperClass> classes = {TDuebelDBMapperClass::Of<TCoreAdhesiveMapper>(),
+                                                   TDuebelDBMapperClass::Of<TCoreMechanicalMapper>()})
       : data(rows) {
     lookup->AddGruppe(12, true);
     lookup->AddGruppe(20, false);
@@ -78,8 +79,10 @@ TEST(TCustomDuebelMapper, LeavesTheProductRangeOutOfTheStatementWithoutOne) {
   TDuebelACI318AdhesiveMapper mapper;
   TDuebelOptionMappers options;
   mapper.Attach(*load.data.db, load.lookup.get(), options, nullptr);
-  EXPECT_THAT(mapper.SelectStatement(),
-              HasSubstr("WHERE Name in (\"Fenwa Dovetta\"))  ))) AND Duebel.\"ID\"=Duebel_Gruppe.\"Duebel_ID\" AND "));
+  EXPECT_THAT(
+      mapper.SelectStatement(),
+      HasSubstr(
+          "WHERE Name in (\"Fenwa Dovetta\"))  ))) AND Duebel.\"ID\"=Duebel_Gruppe.\"Duebel_ID\" AND "));
   // Without programme names the programme filter matches nothing.
   load.lookup->Names.clear();
   EXPECT_THAT(mapper.SelectStatement(), HasSubstr("WHERE Name in ()))"));
@@ -92,8 +95,10 @@ TEST(TAllDuebelDBMapper, LoadsTheAnchorKindsInTheOrderOfTheMapperClasses) {
   const std::vector<std::string> names = Names(*list);
   ASSERT_EQ(names.size(), 4u);
   // Inside one kind the order carries no meaning.
-  EXPECT_THAT(std::vector<std::string>(names.begin(), names.begin() + 2), ::testing::UnorderedElementsAre("FIA y", "FIA z"));
-  EXPECT_THAT(std::vector<std::string>(names.begin() + 2, names.end()), ::testing::UnorderedElementsAre("FWA a", "FWA b"));
+  EXPECT_THAT(std::vector<std::string>(names.begin(), names.begin() + 2),
+              ::testing::UnorderedElementsAre("FIA y", "FIA z"));
+  EXPECT_THAT(std::vector<std::string>(names.begin() + 2, names.end()),
+              ::testing::UnorderedElementsAre("FWA a", "FWA b"));
   EXPECT_EQ(Names(*load.loader->AllDuebelList()), names);
 }
 
@@ -125,9 +130,10 @@ TEST(TAllDuebelDBMapper, GivesEveryGroupOfAnAnchorItsOwnObjectThroughTheCoreHook
 }
 
 TEST(TAllDuebelDBMapper, FailsOnAnAnchorInTwoGroupsWithoutTheHookAndKeepsNoAnchor) {
-  TLoad load(MechanicalSql(30, "FWA", 20) + AdhesiveSql(7, "FIA") + "INSERT INTO Duebel_Gruppe VALUES (30, 21);",
-             {TDuebelDBMapperClass::Of<TDuebelACI318AdhesiveMapper>(),
-              TDuebelDBMapperClass::Of<TDuebelACI318MechanicalMapper>()});
+  TLoad load(
+      MechanicalSql(30, "FWA", 20) + AdhesiveSql(7, "FIA") + "INSERT INTO Duebel_Gruppe VALUES (30, 21);",
+      {TDuebelDBMapperClass::Of<TDuebelACI318AdhesiveMapper>(),
+       TDuebelDBMapperClass::Of<TDuebelACI318MechanicalMapper>()});
   EXPECT_EQ(load.Failure(), "Duplicates not allowed");
   EXPECT_TRUE(load.loader->AllDuebelList()->IsEmpty());
   for (const auto& [id, gruppe] : load.lookup->Gruppen) EXPECT_TRUE(gruppe->DuebelList()->IsEmpty()) << id;
@@ -135,8 +141,9 @@ TEST(TAllDuebelDBMapper, FailsOnAnAnchorInTwoGroupsWithoutTheHookAndKeepsNoAncho
 
 TEST(TAllDuebelDBMapper, RefusesAnIdentityThatDoesNotFit32Bits) {
   // 21475 × 100000 + 7 = 2147500007 > 2147483647.
-  TLoad load(MechanicalSql(30, "FWA", 20) + "INSERT INTO Gruppe (ID, Name, Familie_ID) VALUES (21475, 'Big', 2);"
-                                            "UPDATE Duebel_Gruppe SET Gruppe_ID = 21475 WHERE Duebel_ID = 30;");
+  TLoad load(MechanicalSql(30, "FWA", 20) +
+             "INSERT INTO Gruppe (ID, Name, Familie_ID) VALUES (21475, 'Big', 2);"
+             "UPDATE Duebel_Gruppe SET Gruppe_ID = 21475 WHERE Duebel_ID = 30;");
   load.lookup->AddGruppe(21475, false);
   EXPECT_EQ(load.Failure(), "Anchor identity out of range: group 21475, anchor 30");
   EXPECT_TRUE(load.lookup->Gruppen[21475]->DuebelList()->IsEmpty());
@@ -159,8 +166,9 @@ TEST(GenerateUniqueAnchorId, NegatesGroupAndAnchorAndRefusesWhatWouldWrap) {
 }
 
 TEST(TAllDuebelDBMapper, FailsWithAClearMessageWhenTheGroupOfAnAnchorIsNotLoaded) {
-  TLoad load(MechanicalSql(30, "FWA", 20) + "INSERT INTO Gruppe (ID, Name, Familie_ID) VALUES (22, 'Unloaded', 2);"
-                                            "UPDATE Duebel_Gruppe SET Gruppe_ID = 22;");
+  TLoad load(MechanicalSql(30, "FWA", 20) +
+             "INSERT INTO Gruppe (ID, Name, Familie_ID) VALUES (22, 'Unloaded', 2);"
+             "UPDATE Duebel_Gruppe SET Gruppe_ID = 22;");
   EXPECT_EQ(load.Failure(), "Group 22 of anchor 30 (FWA) is not loaded");
 }
 
@@ -192,7 +200,8 @@ TEST(TAllDuebelDBMapper, TakesItsAnchorsOutOfTheGroupsWhenItGoes) {
 }
 
 TEST(TCustomDuebelMapper, ReadsVisibilityNegatedAndTheOptionalRemovableFlag) {
-  TLoad load(MechanicalSql(30, "Hidden", 20) + MechanicalSql(31, "Shown", 20) + MechanicalSql(32, "Null", 20) +
+  TLoad load(MechanicalSql(30, "Hidden", 20) + MechanicalSql(31, "Shown", 20) +
+             MechanicalSql(32, "Null", 20) +
              "UPDATE Duebel SET Visible = 1, IsDemontierbar = 1 WHERE ID = 30;"
              "UPDATE Duebel SET Visible = NULL, IsDemontierbar = 0 WHERE ID = 32;");
   const auto list = load.loader->LoadAllFromDB();
@@ -202,10 +211,11 @@ TEST(TCustomDuebelMapper, ReadsVisibilityNegatedAndTheOptionalRemovableFlag) {
   EXPECT_TRUE(list->GetDuebelByID(-2000030)->IsDemontierbar());
   EXPECT_FALSE(list->GetDuebelByID(-2000032)->IsDemontierbar());
 
-  TLoad without(MechanicalSql(30, "FWA", 20) +
-                "CREATE TABLE D2 AS SELECT ID, Name, IsSupervisorOnly, Visible, Material_ID, Festigkeitsklasse_ID,"
-                " MoerteFamilie_ID, IsWassergefuelltesBohrloch FROM Duebel;"
-                "DROP TABLE Duebel; ALTER TABLE D2 RENAME TO Duebel;");
+  TLoad without(
+      MechanicalSql(30, "FWA", 20) +
+      "CREATE TABLE D2 AS SELECT ID, Name, IsSupervisorOnly, Visible, Material_ID, Festigkeitsklasse_ID,"
+      " MoerteFamilie_ID, IsWassergefuelltesBohrloch FROM Duebel;"
+      "DROP TABLE Duebel; ALTER TABLE D2 RENAME TO Duebel;");
   EXPECT_FALSE(without.loader->LoadAllFromDB()->GetItem(0)->IsDemontierbar());
 }
 

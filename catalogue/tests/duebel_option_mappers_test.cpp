@@ -26,23 +26,24 @@ struct Database {
 
 // Counts the calls the registry makes.
 class TCountingMapper : public IDuebelPropertyMapper {
-public:
-  explicit TCountingMapper(std::vector<std::string>& log, std::string name) : FLog(&log), FName(std::move(name)) {}
+ public:
+  explicit TCountingMapper(std::vector<std::string>& log, std::string name)
+      : FLog(&log), FName(std::move(name)) {}
   void LoadFromDB(TDuebelDB&) override { FLog->push_back("load " + FName); }
   void Clear() override { FLog->push_back("clear " + FName); }
   TDBObject* GetItem(std::int32_t) const override { return nullptr; }
 
-private:
+ private:
   std::vector<std::string>* FLog;
   std::string FName;
 };
 
 // Ranges grouped per anchor, as the TR029 range mappers keep them.
 class TRangeMapper : public TDuebelPropertyMapper<TTemperaturbereichTR029> {
-public:
+ public:
   explicit TRangeMapper(TDuebelDB& db) : TDuebelPropertyMapper(db, "R", "", "", "ID") {}
 
-protected:
+ protected:
   std::int32_t ReadItem(TTemperaturbereichTR029& item, TLiteQuery& query) override {
     const std::int32_t key = TDuebelPropertyMapper::ReadItem(item, query);
     item.SetDuebel_ID(RequiredInteger(query, "Duebel_ID", "R"));
@@ -52,7 +53,8 @@ protected:
   }
 };
 
-using TSeismicSets = TEnumMapper<TACI_SeismicCategory, TAciSeismicCategoryDBFields, TDuebelACI318_AciSeismicCategoryDBFields>;
+using TSeismicSets =
+    TEnumMapper<TACI_SeismicCategory, TAciSeismicCategoryDBFields, TDuebelACI318_AciSeismicCategoryDBFields>;
 
 const char* const cSeismicTables =
     "CREATE TABLE ACISeismicCategory (ACISeismicCategoryID INTEGER, ACISeismicCategoryValue INTEGER,"
@@ -119,11 +121,13 @@ TEST(TDuebelOptionMappers, FailsOnADamagedGUIDTableAndKeepsNoGUID) {
     const char* rows;
     const char* message;
   };
-  for (const Case& c : {Case{"(1, '{D8979737-9761-53D1-A00A-18199F8EE562}'), (2, 'not a guid')", "not a valid GUID"},
-                        Case{"(1, '{D8979737-9761-53D1-A00A-18199F8EE562}'), (1, '{D8979737-9761-53D1-A00A-18199F8EE563}')",
-                             "Duplicates not allowed"},
-                        Case{"(1, '{D8979737-9761-53D1-A00A-18199F8EE562}'), (NULL, '{D8979737-9761-53D1-A00A-18199F8EE563}')",
-                             "Column Duebel_ID of DuebelGuid is NULL"}}) {
+  for (const Case& c :
+       {Case{"(1, '{D8979737-9761-53D1-A00A-18199F8EE562}'), (2, 'not a guid')", "not a valid GUID"},
+        Case{"(1, '{D8979737-9761-53D1-A00A-18199F8EE562}'), (1, '{D8979737-9761-53D1-A00A-18199F8EE563}')",
+             "Duplicates not allowed"},
+        Case{
+            "(1, '{D8979737-9761-53D1-A00A-18199F8EE562}'), (NULL, '{D8979737-9761-53D1-A00A-18199F8EE563}')",
+            "Column Duebel_ID of DuebelGuid is NULL"}}) {
     Database data(std::string("CREATE TABLE DuebelGuid (Duebel_ID INTEGER, \"DuebelGuid-GUID\" TEXT);"
                               "INSERT INTO DuebelGuid VALUES ") +
                   c.rows + ";");
@@ -139,8 +143,9 @@ TEST(TDuebelOptionMappers, FailsOnADamagedGUIDTableAndKeepsNoGUID) {
 }
 
 TEST(TDuebelPropertyMapper, AnswersTheRecordsOfAnAnchorInRowOrderAsANewList) {
-  Database data("CREATE TABLE R (ID INTEGER, Duebel_ID INTEGER);"
-                "INSERT INTO R VALUES (1, 5), (2, 6), (3, 5);");
+  Database data(
+      "CREATE TABLE R (ID INTEGER, Duebel_ID INTEGER);"
+      "INSERT INTO R VALUES (1, 5), (2, 6), (3, 5);");
   TRangeMapper mapper(*data.db);
   mapper.LoadFromDB(*data.db);
   auto list = mapper.GetByDuebelID(5);
@@ -155,8 +160,9 @@ TEST(TDuebelPropertyMapper, AnswersTheRecordsOfAnAnchorInRowOrderAsANewList) {
 }
 
 TEST(TDuebelPropertyMapper, ForgetsThePerAnchorListsOnClearAndReload) {
-  Database data("CREATE TABLE R (ID INTEGER, Duebel_ID INTEGER);"
-                "INSERT INTO R VALUES (1, 5), (2, 5);");
+  Database data(
+      "CREATE TABLE R (ID INTEGER, Duebel_ID INTEGER);"
+      "INSERT INTO R VALUES (1, 5), (2, 5);");
   TRangeMapper mapper(*data.db);
   mapper.LoadFromDB(*data.db);
   mapper.LoadFromDB(*data.db);
@@ -167,11 +173,12 @@ TEST(TDuebelPropertyMapper, ForgetsThePerAnchorListsOnClearAndReload) {
 }
 
 TEST(TEnumMapper, BuildsTheJoinStatementOfTheSeismicCategories) {
-  EXPECT_EQ(TSeismicSets::SelectStatement(),
-            "SELECT J.\"Duebel_ID\", V.\"ACISeismicCategoryValue\" FROM DuebelACI318_ACISeismicCategory AS J, "
-            "ACISeismicCategory AS V WHERE "
-            "J.\"DuebelACI318_ACISeismicCategory-ACISeismicCategory_ACISeismicCategoryID\" = "
-            "V.\"ACISeismicCategoryID\";");
+  EXPECT_EQ(
+      TSeismicSets::SelectStatement(),
+      "SELECT J.\"Duebel_ID\", V.\"ACISeismicCategoryValue\" FROM DuebelACI318_ACISeismicCategory AS J, "
+      "ACISeismicCategory AS V WHERE "
+      "J.\"DuebelACI318_ACISeismicCategory-ACISeismicCategory_ACISeismicCategoryID\" = "
+      "V.\"ACISeismicCategoryID\";");
 }
 
 TEST(TEnumMapper, UnitesTheRowsOfAnAnchorIntoOneSet) {
@@ -179,7 +186,8 @@ TEST(TEnumMapper, UnitesTheRowsOfAnAnchorIntoOneSet) {
                 "INSERT INTO DuebelACI318_ACISeismicCategory VALUES (1, 5, 13), (2, 6, 11), (3, 5, 10);");
   TSeismicSets mapper;
   mapper.LoadFromDB(*data.db);
-  EXPECT_EQ(mapper.GetSetItem(5), (TEnumSet<TACI_SeismicCategory>{TACI_SeismicCategory::scA, TACI_SeismicCategory::scD}));
+  EXPECT_EQ(mapper.GetSetItem(5),
+            (TEnumSet<TACI_SeismicCategory>{TACI_SeismicCategory::scA, TACI_SeismicCategory::scD}));
   EXPECT_EQ(mapper.GetSetItem(6), TEnumSet<TACI_SeismicCategory>{TACI_SeismicCategory::scB});
   EXPECT_TRUE(mapper.GetSetItem(7).IsEmpty());
   EXPECT_EQ(mapper.GetItem(5), nullptr);
@@ -188,8 +196,9 @@ TEST(TEnumMapper, UnitesTheRowsOfAnAnchorIntoOneSet) {
 }
 
 TEST(TEnumMapper, RefusesAnEnumerationTableThatDoesNotMatch) {
-  Database data(std::string(cSeismicTables) + "UPDATE ACISeismicCategory SET ACISeismicCategoryName='scZ' WHERE "
-                                              "ACISeismicCategoryValue=2;");
+  Database data(std::string(cSeismicTables) +
+                "UPDATE ACISeismicCategory SET ACISeismicCategoryName='scZ' WHERE "
+                "ACISeismicCategoryValue=2;");
   TSeismicSets mapper;
   try {
     mapper.LoadFromDB(*data.db);

@@ -15,8 +15,8 @@ struct Database {
   test_support::TempDir dir;
   std::unique_ptr<TDuebelDB> db;
   explicit Database(const std::string& rows) {
-    catalogue_test::CreateDatabase(dir.File("t.db"),
-                                   "BEGIN;" + catalogue_test::SchemaSql() + catalogue_test::EnumSql() + rows + "COMMIT;");
+    catalogue_test::CreateDatabase(dir.File("t.db"), "BEGIN;" + catalogue_test::SchemaSql() +
+                                                         catalogue_test::EnumSql() + rows + "COMMIT;");
     db = std::make_unique<TDuebelDB>(dir.File("t.db"), catalogue_test::TestKey());
   }
 };
@@ -30,9 +30,11 @@ std::vector<std::int32_t> Ids(const List& list) {
 
 const char* const cSeismicRows =
     "INSERT INTO CustomEUSeismik (CustomEUSeismikID, Duebel_ID, IsSeismicC1, IsSeismicC2, Nrks0Seis_C1,"
-    " Vrks0Seis_C2, AlphaGap_Stahlversagen_Lochspiel, AlphaSeis_Betonkantenbruch_n, AlphaGap_Pryout_KeinLochspiel)"
+    " Vrks0Seis_C2, AlphaGap_Stahlversagen_Lochspiel, AlphaSeis_Betonkantenbruch_n, "
+    "AlphaGap_Pryout_KeinLochspiel)"
     " VALUES (40, 5, 1, 0, 23.5, 11.2, 0.5, 0.85, 1.0), (41, 6, 1, 1, 30.1, 15.0, 0.5, 0.85, 1.0);"
-    "INSERT INTO SeismikTR029 (SeismikTR029ID, Duebel_ID, UseAlphaFactors, AlphaNs_Seis_C1, AlphaSeis_Kombiniert_n,"
+    "INSERT INTO SeismikTR029 (SeismikTR029ID, Duebel_ID, UseAlphaFactors, AlphaNs_Seis_C1, "
+    "AlphaSeis_Kombiniert_n,"
     " AlphaGap_Kombiniert_Lochspiel) VALUES (90, 5, 1, 0.88, 0.85, 0.5), (91, 6, 0, 1.0, 1.0, 1.0);"
     "INSERT INTO SeismikDuebel_Bohrverfahren VALUES (6, 1), (6, 9);";
 
@@ -45,9 +47,11 @@ TEST(TR029PropertyMappers, BuildTheirStatements) {
   EXPECT_EQ(TTemperaturBereichMapperTR029(*data.db).SelectStatement(),
             "SELECT TemperaturbereichTR029.* FROM TemperaturbereichTR029   ;");
   EXPECT_EQ(TTemperaturBereichMapperTR029SeismicC1(*data.db).SelectStatement(),
-            "SELECT TemperaturbereichSeismikTR029.* FROM TemperaturbereichSeismikTR029  WHERE  IsSeismicCx = 1   ;");
+            "SELECT TemperaturbereichSeismikTR029.* FROM TemperaturbereichSeismikTR029  WHERE  IsSeismicCx = "
+            "1   ;");
   EXPECT_EQ(TTemperaturBereichMapperTR029SeismicC2(*data.db).SelectStatement(),
-            "SELECT TemperaturbereichSeismikTR029.* FROM TemperaturbereichSeismikTR029  WHERE  IsSeismicCx = 2   ;");
+            "SELECT TemperaturbereichSeismikTR029.* FROM TemperaturbereichSeismikTR029  WHERE  IsSeismicCx = "
+            "2   ;");
   EXPECT_EQ(TSeismicTR029Mapper(*data.db).SelectStatement(),
             "SELECT SeismikTR029.*, CustomEUSeismik.* FROM SeismikTR029, CustomEUSeismik  WHERE "
             "SeismikTR029.\"Duebel_ID\"=CustomEUSeismik.\"Duebel_ID\"  ;");
@@ -55,8 +59,10 @@ TEST(TR029PropertyMappers, BuildTheirStatements) {
 
 TEST(TTemperaturBereichMapperTR029, GivesAnAnchorItsRangesInRowOrder) {
   Database data(
-      "INSERT INTO TemperaturbereichTR029 (ID, Duebel_ID, KurzzeitTemperatur, LangzeitTemperatur, TauRk_Trocken,"
-      " TauRk_Wassergefuellt, TauRk_UnterWasser, Delta_N_0, Delta_N_unendlich, Delta_V_0, Delta_V_unendlich) VALUES"
+      "INSERT INTO TemperaturbereichTR029 (ID, Duebel_ID, KurzzeitTemperatur, LangzeitTemperatur, "
+      "TauRk_Trocken,"
+      " TauRk_Wassergefuellt, TauRk_UnterWasser, Delta_N_0, Delta_N_unendlich, Delta_V_0, Delta_V_unendlich) "
+      "VALUES"
       " (1, 5, 40, 24, 12, 11, 10, 0.1, 0.2, 0.3, 0.4), (3, 5, 80, 50, 10, 9, 8, 0.1, 0.2, 0.3, 0.4),"
       " (2, 6, 40, 24, 12, 11, 10, 0.1, 0.2, 0.3, 0.4), (7, 5, 120, 72, 6, 5, 4, 0.5, 0.6, 0.7, 0.8);");
   TTemperaturBereichMapperTR029 mapper(*data.db);
@@ -76,7 +82,8 @@ TEST(TTemperaturBereichMapperTR029, GivesAnAnchorItsRangesInRowOrder) {
 TEST(TTemperaturBereichMapperTR029Seismic, ReadsOnlyTheRowsOfItsCategory) {
   Database data(
       "INSERT INTO TemperaturbereichSeismikTR029 (TemperaturbereichSeismikTR029ID, Duebel_ID, IsSeismicCx,"
-      " KurzzeitTemperatur, LangzeitTemperatur, TauRk_Trocken, TauRk_Wassergefuellt, Delta_N_seis, Delta_V_seis,"
+      " KurzzeitTemperatur, LangzeitTemperatur, TauRk_Trocken, TauRk_Wassergefuellt, Delta_N_seis, "
+      "Delta_V_seis,"
       " Delta_N_seis_ULS, Delta_V_seis_ULS) VALUES (1, 5, 1, 40, 24, 7.1, 6.2, 0.1, 0.2, 0.3, 0.4),"
       " (2, 5, 2, 40, 24, 5.1, 4.2, 0.5, 0.6, 0.7, 0.8), (3, 5, 3, 40, 24, 1, 1, 1, 1, 1, 1);");
   TTemperaturBereichMapperTR029SeismicC1 c1(*data.db);
@@ -121,7 +128,8 @@ TEST(TSeismicTR029Mapper, JoinsTheCommonSeismicRowAndItsSeismicDrillingMethods) 
 
 TEST(TBrandbeanspruchungECMapper, ReadsOneFireRecordPerAnchorWithTheOptionalColumns) {
   Database data(
-      "INSERT INTO Brandbeanspruchung (ID, Duebel_ID, Nrksfi30, Nrkpfi120, Vrksfi90, Mrks0fi60, scrnfi, ccrnfi,"
+      "INSERT INTO Brandbeanspruchung (ID, Duebel_ID, Nrksfi30, Nrkpfi120, Vrksfi90, Mrks0fi60, scrnfi, "
+      "ccrnfi,"
       " cminfi, sminfi, K8_fi) VALUES (1, 5, 2.2, 0.8, 1.1, 3.3, 320, 160, 100, 80, 0.75);");
   TBrandbeanspruchungECMapper mapper(*data.db);
   mapper.LoadFromDB(*data.db);
@@ -138,8 +146,10 @@ TEST(TBrandbeanspruchungECMapper, ReadsOneFireRecordPerAnchorWithTheOptionalColu
 
   Database without(
       "INSERT INTO Brandbeanspruchung (ID, Duebel_ID, cminfi, sminfi, K8_fi) VALUES (1, 5, 100, 80, 0.75);"
-      "CREATE TABLE B2 AS SELECT ID, Duebel_ID, Nrksfi30, Nrksfi60, Nrksfi90, Nrksfi120, Nrkpfi30, Nrkpfi60, Nrkpfi90,"
-      " Nrkpfi120, Nrkcfi30, Nrkcfi60, Nrkcfi90, Nrkcfi120, Vrksfi30, Vrksfi60, Vrksfi90, Vrksfi120, Mrks0fi30,"
+      "CREATE TABLE B2 AS SELECT ID, Duebel_ID, Nrksfi30, Nrksfi60, Nrksfi90, Nrksfi120, Nrkpfi30, Nrkpfi60, "
+      "Nrkpfi90,"
+      " Nrkpfi120, Nrkcfi30, Nrkcfi60, Nrkcfi90, Nrkcfi120, Vrksfi30, Vrksfi60, Vrksfi90, Vrksfi120, "
+      "Mrks0fi30,"
       " Mrks0fi60, Mrks0fi90, Mrks0fi120, scrnfi, ccrnfi, cminfi FROM Brandbeanspruchung;"
       "DROP TABLE Brandbeanspruchung; ALTER TABLE B2 RENAME TO Brandbeanspruchung;");
   TBrandbeanspruchungECMapper old(*without.db);
@@ -149,7 +159,8 @@ TEST(TBrandbeanspruchungECMapper, ReadsOneFireRecordPerAnchorWithTheOptionalColu
 }
 
 TEST(TR029PropertyMappers, RefuseASecondRecordForOneAnchor) {
-  Database data("INSERT INTO Brandbeanspruchung (ID, Duebel_ID) VALUES (1, 5), (2, 5);" + std::string(cSeismicRows) +
+  Database data("INSERT INTO Brandbeanspruchung (ID, Duebel_ID) VALUES (1, 5), (2, 5);" +
+                std::string(cSeismicRows) +
                 "INSERT INTO SeismikTR029 (SeismikTR029ID, Duebel_ID) VALUES (92, 5);");
   TBrandbeanspruchungECMapper fire(*data.db);
   EXPECT_THROW(fire.LoadFromDB(*data.db), EDuebelDBError);
