@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -102,6 +103,36 @@ bool IsValidUtf8(std::string_view s) {
 
 // ---- parsing ----
 
+// The power of ten of a JSON number's leading digit (0 for zero), for telling overflow from
+// underflow; the exponent is clamped, so that absurd exponents cannot overflow the sum.
+long long DecimalMagnitude(std::string_view text) {
+  std::size_t i = text.front() == '-' ? 1 : 0;
+  long long position = 0;  // digits before the point, from the first non-zero one
+  bool seen = false, afterPoint = false;
+  long long leadingZerosAfterPoint = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+    } else if (text[i] != '0' || seen) {
+      if (!seen && afterPoint) position = -leadingZerosAfterPoint - 1;
+      seen = true;
+      if (!afterPoint) ++position;
+    } else if (afterPoint) {
+      ++leadingZerosAfterPoint;
+    }
+  }
+  if (!seen) return 0;
+  long long exponent = 0;
+  if (i < text.size()) {
+    std::string_view digits = text.substr(i + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    for (char c : digits) exponent = std::min<long long>(exponent * 10 + (c - '0'), 1000000);
+    if (negative) exponent = -exponent;
+  }
+  return position + exponent;
+}
+
 // Builds the value tree from the reader's events. Strict follows the parameter and result reader,
 // which leaves integers beyond the signed 64-bit range out.
 template <bool Strict>
@@ -119,6 +150,27 @@ public:
     return Number(static_cast<double>(u));
   }
   bool Double(double d) { return Number(d); }
+  // Numbers arrive as their text (RapidJSON's own conversion has undefined behaviour on some texts,
+  // such as 0E308) and are converted exactly, by the nearest double.
+  bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+    const std::string_view text(str, length);
+    const bool integral = text.find_first_of(".eE") == std::string_view::npos;
+    if (integral && text.front() != '-') {
+      std::uint64_t u = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), u);
+      if (ec == std::errc() && end == text.data() + text.size()) return Uint64(u);
+    }
+    double d = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (end != text.data() + text.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+      if (DecimalMagnitude(text) > 0) return false;  // beyond the largest double: no number
+      d = text.front() == '-' ? -0.0 : 0.0;            // below the smallest: zero
+    } else if (ec != std::errc()) {
+      return false;
+    }
+    return Number(d);
+  }
   bool String(const char* str, rapidjson::SizeType length, bool) {
     std::string_view text(str, length);
     if (text.starts_with(cBinaryPrefix)) {
@@ -189,7 +241,7 @@ TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
   rapidjson::MemoryStream stream(aText.data(), aText.size());
   // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader. The
   // reader recurses per level, which the builder stops at cMaxNestingDepth.
-  constexpr unsigned cFlags = rapidjson::kParseFullPrecisionFlag;
+  constexpr unsigned cFlags = rapidjson::kParseNumbersAsStringsFlag;
   rapidjson::ParseResult result = IsValidUtf8(aText) ? reader.Parse<cFlags>(stream, builder)
                                                      : rapidjson::ParseResult(rapidjson::kParseErrorStringInvalidEncoding, 0);
   if (result.IsError()) {

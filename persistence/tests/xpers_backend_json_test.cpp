@@ -446,6 +446,36 @@ TEST(TPersist_Json, ReportsTextsThatAreNoJsonObjectByFalse) {
   }
 }
 
+TEST(TPersist_Json, ReadsNumbersExactlyAndRefusesNumbersBeyondTheDoubleRange) {
+  struct TCase {
+    const char* Json;
+    double Expected;
+  } cases[] = {
+      {"0E308", 0.0},  // found by the fuzzer: the reader's own conversion failed on it
+      {"-0.0", -0.0},
+      {"1e-400", 0.0},
+      {"4.9e-324", 4.9e-324},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"0.1", 0.1},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+      {"-9223372036854775809", -9223372036854775808.0},
+      {"2.2250738585072011e-308", 2.2250738585072011e-308},
+  };
+  for (const auto& c : cases) {
+    TPersist persist;
+    TPersistValue_Object* root = nullptr;
+    ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromJsonString(std::string(R"({"n":)") + c.Json + "}", &persist, root))
+        << c.Json;
+    ASSERT_NE(root->Get_Number("n"), nullptr) << c.Json;
+    EXPECT_EQ(root->Get_Number("n")->Value(), c.Expected) << c.Json;
+    EXPECT_EQ(std::signbit(root->Get_Number("n")->Value()), std::signbit(c.Expected)) << c.Json;
+  }
+  TCalcDocument loaded;
+  EXPECT_FALSE(TPersist_Json::Object_LoadFromJsonString(R"({"FLimit":1e400})", loaded));
+  EXPECT_FALSE(TPersist_Json::Object_LoadFromJsonString(R"({"FLimit":-123e307})", loaded));
+  EXPECT_THROW(TPersist_Json_Jdo::Object_LoadFromJsonString(R"({"FLimit":1e400})", loaded), EJsonParserError);
+}
+
 TEST(TPersist_Json_Jdo, RaisesForInvalidTextAndReturnsFalseForOtherValues) {
   TCalcDocument loaded;
   EXPECT_THROW(TPersist_Json_Jdo::Object_LoadFromJsonString("{\"FCount\":", loaded), EJsonParserError);
