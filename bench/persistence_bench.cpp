@@ -2,7 +2,6 @@
 // lists with "@Type" items, nested objects, numbers) through the calculation-document persistence,
 // and the same text through RapidJSON's Writer (from its DOM) and DOM reader for comparison.
 #include <benchmark/benchmark.h>
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -25,7 +24,7 @@ DV_ENUM(TBenchUnitSystem, "BenchTypes", usImperial, usMetric)
 DV_ENUM(TBenchEdge, "BenchTypes", beFinite, beInfinite)
 
 class TBenchPoint {
-public:
+ public:
   virtual ~TBenchPoint() = default;
   double FX = 0;
   double FY = 0;
@@ -39,7 +38,7 @@ public:
 };
 
 class TBenchSlottedPoint : public TBenchPoint {
-public:
+ public:
   double FSlotLength = 0;
   bool FHorizontal = false;
   DV_CLASS(TBenchSlottedPoint, TBenchPoint, "CalcParameter")
@@ -50,7 +49,7 @@ public:
 };
 
 class TBenchEdgeItem {
-public:
+ public:
   virtual ~TBenchEdgeItem() = default;
   double FStartX = 0, FStartY = 0, FEndX = 0, FEndY = 0, FDistance = 0;
   TBenchEdge FKind = TBenchEdge::beFinite;
@@ -66,7 +65,7 @@ public:
 };
 
 class TBenchLoad {
-public:
+ public:
   virtual ~TBenchLoad() = default;
   std::string FName;
   double FN = 0, FVy = 0, FVz = 0, FMx = 0, FMy = 0, FMz = 0;
@@ -85,7 +84,7 @@ public:
 };
 
 class TBenchPlate {
-public:
+ public:
   double FThickness = 0, FWidth = 0, FHeight = 0, FYield = 0;
   std::string FMaterial;
   DV_CLASS(TBenchPlate, void, "CalcParameter")
@@ -99,7 +98,7 @@ public:
 };
 
 class TBenchDocument {
-public:
+ public:
   TBenchUnitSystem FUnitSystem = TBenchUnitSystem::usMetric;
   std::int32_t FVersion = 1;
   std::string FAnchorName;
@@ -257,7 +256,9 @@ void BM_RapidJson_WriteAndRead(benchmark::State& state) {
 
 // On a shared machine the fastest of several repetitions is the steadiest figure:
 // bench_persistence --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
-double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Fastest(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
 
 BENCHMARK(BM_Persist_Write)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_Persist_Read)->ComputeStatistics("min", Fastest);

@@ -20,8 +20,8 @@ namespace xPers = persistence::xPers;
 
 DV_ENUM(TFuzzMethod, "CalcFuzz", fmA, fmB, fmC)
 // More than 32 values, so that sets reach past one 32-bit word.
-DV_ENUM(TFuzzGrade, "CalcFuzz", g0, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12, g13, g14, g15, g16, g17, g18,
-        g19, g20, g21, g22, g23, g24, g25, g26, g27, g28, g29, g30, g31, g32, g33)
+DV_ENUM(TFuzzGrade, "CalcFuzz", g0, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12, g13, g14, g15, g16,
+        g17, g18, g19, g20, g21, g22, g23, g24, g25, g26, g27, g28, g29, g30, g31, g32, g33)
 
 template <class Enum>
 struct TFuzzSet {
@@ -45,7 +45,7 @@ struct TFuzzForce {
 };
 
 class TFuzzPoint {
-public:
+ public:
   virtual ~TFuzzPoint() = default;
   double FX = 0;
   double FY = 0;
@@ -57,7 +57,7 @@ public:
 };
 
 class TFuzzSlotted : public TFuzzPoint {
-public:
+ public:
   float FSlot = 0;
   TFuzzMethod FMethod = TFuzzMethod::fmA;
   std::vector<TFuzzForce> FForces;
@@ -71,7 +71,7 @@ public:
 
 // Not a point: a "@Type" naming it must never land in a list of points.
 class TFuzzStranger {
-public:
+ public:
   virtual ~TFuzzStranger() = default;
   std::string FX;
   DV_CLASS(TFuzzStranger, void, "CalcFuzz")
@@ -79,14 +79,16 @@ public:
 };
 
 class TFuzzPoints : public persistence::TObjectList<TFuzzPoint> {
-public:
+ public:
   std::int32_t FTag = 0;
   DV_CLASS(TFuzzPoints, persistence::TObjectList<TFuzzPoint>, "CalcFuzz")
-  static void DvDescribe(persistence::TClassBuilder<TFuzzPoints>& c) { c.Field(DV_FIELD(FTag), xPers::Persist()); }
+  static void DvDescribe(persistence::TClassBuilder<TFuzzPoints>& c) {
+    c.Field(DV_FIELD(FTag), xPers::Persist());
+  }
 };
 
 class TFuzzPlate {
-public:
+ public:
   virtual ~TFuzzPlate() = default;
   double FThickness = 0;
   persistence::TColor FColor;
@@ -100,7 +102,7 @@ public:
 };
 
 class TFuzzBase {
-public:
+ public:
   virtual ~TFuzzBase() = default;
   std::uint8_t FVersion = 1;
   persistence::TGUID FGuid;
@@ -112,7 +114,7 @@ public:
 };
 
 class TFuzzDocument : public TFuzzBase {
-public:
+ public:
   TFuzzMethod FMethod = TFuzzMethod::fmB;
   TFuzzSet<TFuzzMethod> FMethods;
   TFuzzSet<TFuzzGrade> FGrades;
@@ -173,7 +175,8 @@ void CheckEnums(const TFuzzDocument& d) {
     if (!methods.IsValid(static_cast<int>(m))) Finding("invalid enumeration value", "FMethodList");
   }
   for (const auto& p : d.FPoints) {
-    if (auto* s = dynamic_cast<const TFuzzSlotted*>(p.get()); s && !methods.IsValid(static_cast<int>(s->FMethod)))
+    if (auto* s = dynamic_cast<const TFuzzSlotted*>(p.get());
+        s && !methods.IsValid(static_cast<int>(s->FMethod)))
       Finding("invalid enumeration value", "FPoints");
   }
   if (d.FMethods.Bits >> 3) Finding("set holds a value outside its enumeration", "FMethods");

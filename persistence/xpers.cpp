@@ -41,11 +41,14 @@ const TPersist::TOptions& OptionsOf(const TPersist* aPersist) {
 
 std::string Pad(int value, int width) {
   std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
   return digits;
 }
 
-std::string FormatDate(const TDateTimeParts& p) { return Pad(p.Year, 4) + "-" + Pad(p.Month, 2) + "-" + Pad(p.Day, 2); }
+std::string FormatDate(const TDateTimeParts& p) {
+  return Pad(p.Year, 4) + "-" + Pad(p.Month, 2) + "-" + Pad(p.Day, 2);
+}
 std::string FormatTime(const TDateTimeParts& p) {
   return Pad(p.Hour, 2) + ":" + Pad(p.Minute, 2) + ":" + Pad(p.Second, 2) + "." + Pad(p.Millisecond, 3);
 }
@@ -54,7 +57,8 @@ std::string FormatTime(const TDateTimeParts& p) {
 bool ReadNumber(std::string_view text, std::size_t& pos, int maxDigits, int& value) {
   const std::size_t start = pos;
   value = 0;
-  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && static_cast<int>(pos - start) < maxDigits) {
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' &&
+         static_cast<int>(pos - start) < maxDigits) {
     value = value * 10 + (text[pos] - '0');
     ++pos;
   }
@@ -62,14 +66,16 @@ bool ReadNumber(std::string_view text, std::size_t& pos, int maxDigits, int& val
 }
 
 bool ParseDatePart(std::string_view text, std::size_t& pos, int& y, int& m, int& d) {
-  return ReadNumber(text, pos, 4, y) && pos < text.size() && text[pos++] == '-' && ReadNumber(text, pos, 2, m) &&
-         pos < text.size() && text[pos++] == '-' && ReadNumber(text, pos, 2, d);
+  return ReadNumber(text, pos, 4, y) && pos < text.size() && text[pos++] == '-' &&
+         ReadNumber(text, pos, 2, m) && pos < text.size() && text[pos++] == '-' &&
+         ReadNumber(text, pos, 2, d);
 }
 
 // hh:nn[:ss[.zzz]]
 bool ParseTimePart(std::string_view text, std::size_t& pos, int& h, int& n, int& s, int& z) {
   s = z = 0;
-  if (!ReadNumber(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':' || !ReadNumber(text, pos, 2, n))
+  if (!ReadNumber(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':' ||
+      !ReadNumber(text, pos, 2, n))
     return false;
   if (pos < text.size() && text[pos] == ':') {
     ++pos;
@@ -84,13 +90,14 @@ bool ParseTimePart(std::string_view text, std::size_t& pos, int& h, int& n, int&
   return true;
 }
 
-[[noreturn]] void RaiseDateError(const char* function, const char* what, const std::string& text, const TPersist* p) {
-  throw EConvertError(std::string("TPersist.TUtils.") + function + ": String could not be converted to " + what + " (" +
-                      text + ")" + (p ? p->Path_Print() : std::string()));
+[[noreturn]] void RaiseDateError(const char* function, const char* what, const std::string& text,
+                                 const TPersist* p) {
+  throw EConvertError(std::string("TPersist.TUtils.") + function + ": String could not be converted to " +
+                      what + " (" + text + ")" + (p ? p->Path_Print() : std::string()));
 }
 
-double DateResult(std::optional<double> value, const char* function, const char* what, const std::string& text,
-                  const TPersist* p) {
+double DateResult(std::optional<double> value, const char* function, const char* what,
+                  const std::string& text, const TPersist* p) {
   if (value) return *value;
   if (OptionsOf(p).Diag_DateTimeConvertError) RaiseDateError(function, what, text, p);
   return 0.0;
@@ -139,10 +146,14 @@ DoNotValidateKeys::DoNotValidateKeys(const std::string& aKeys) {
 
 // ---- engine life ----
 
-TPersist::TPersist() { fOptions = Global().Options; }
+TPersist::TPersist() {
+  fOptions = Global().Options;
+}
 TPersist::~TPersist() = default;
 
-TPersist::TOptions& TPersist::DefaultOptions() { return Global().Options; }
+TPersist::TOptions& TPersist::DefaultOptions() {
+  return Global().Options;
+}
 
 TPersistValue_Object* TPersist::CreateRootObject() {
   fOwnedItems.push_back(NewNode<TPersistValue_Object>());
@@ -160,7 +171,9 @@ TPersistValue_Object* TPersist::AdoptRootObject(TPersistNodePtr<TPersistValue_Ob
   return static_cast<TPersistValue_Object*>(fOwnedItems.back().get());
 }
 
-void TPersist::ClearCache() { fOwnedItems.clear(); }
+void TPersist::ClearCache() {
+  fOwnedItems.clear();
+}
 
 // ---- names ----
 
@@ -187,12 +200,16 @@ std::string TPersist::JsonName(const std::string& aDeclaredName, const TAttribut
   return GetConvertedName(aDeclaredName);
 }
 
-void TPersist::Register_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName) {
+void TPersist::Register_TypeMapping(const std::string& aOldQualifiedName,
+                                    const std::string& aNewQualifiedName) {
   if (aOldQualifiedName.empty() || LowerText(aOldQualifiedName) == LowerText(aNewQualifiedName)) return;
   fTypeMap[LowerText(aOldQualifiedName)] = aNewQualifiedName;
 }
-void TPersist::Unregister_TypeMapping(const std::string& aOldQualifiedName) { fTypeMap.erase(LowerText(aOldQualifiedName)); }
-void TPersist::Register_Global_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName) {
+void TPersist::Unregister_TypeMapping(const std::string& aOldQualifiedName) {
+  fTypeMap.erase(LowerText(aOldQualifiedName));
+}
+void TPersist::Register_Global_TypeMapping(const std::string& aOldQualifiedName,
+                                           const std::string& aNewQualifiedName) {
   if (aOldQualifiedName.empty() || LowerText(aOldQualifiedName) == LowerText(aNewQualifiedName)) return;
   Global().TypeMap[LowerText(aOldQualifiedName)] = aNewQualifiedName;
 }
@@ -222,11 +239,15 @@ void TPersist::Unregister_RecordInterceptor(const TTypeInfo* aType) {
 void TPersist::Unregister_InstanceInterceptor(const TTypeInfo* aType) {
   fInstanceInterceptors.erase(aType ? aType->QualifiedName() : std::string());
 }
-void TPersist::Register_Global_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor) {
-  if (aInterceptor) Global().RecordInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+void TPersist::Register_Global_RecordInterceptor(const TTypeInfo* aType,
+                                                 TRecordInterceptorClass aInterceptor) {
+  if (aInterceptor)
+    Global().RecordInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
 }
-void TPersist::Register_Global_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor) {
-  if (aInterceptor) Global().InstanceInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+void TPersist::Register_Global_InstanceInterceptor(const TTypeInfo* aType,
+                                                   TInstanceInterceptorClass aInterceptor) {
+  if (aInterceptor)
+    Global().InstanceInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
 }
 void TPersist::Unregister_Global_RecordInterceptor(const TTypeInfo* aType) {
   Global().RecordInterceptors.erase(aType ? aType->QualifiedName() : std::string());
@@ -239,10 +260,13 @@ TRecordInterceptorClass TPersist::GetRecordInterceptorClass(const TTypeInfo* aTy
                                                             const TAttributes* aMemberAttributes) const {
   if (!aType) return nullptr;
   if (aMemberAttributes)
-    if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes); a && a->RecordInterceptorClass())
+    if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes);
+        a && a->RecordInterceptorClass())
       return a->RecordInterceptorClass();
-  if (auto it = fRecordInterceptors.find(aType->QualifiedName()); it != fRecordInterceptors.end()) return it->second;
-  if (auto it = Global().RecordInterceptors.find(aType->QualifiedName()); it != Global().RecordInterceptors.end())
+  if (auto it = fRecordInterceptors.find(aType->QualifiedName()); it != fRecordInterceptors.end())
+    return it->second;
+  if (auto it = Global().RecordInterceptors.find(aType->QualifiedName());
+      it != Global().RecordInterceptors.end())
     return it->second;
   return nullptr;
 }
@@ -251,14 +275,18 @@ TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo
                                                                 const TAttributes* aMemberAttributes) const {
   if (!aClass) return nullptr;
   if (aMemberAttributes)
-    if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes); a && a->InstanceInterceptorClass())
+    if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes);
+        a && a->InstanceInterceptorClass())
       return a->InstanceInterceptorClass();
-  if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass->Attributes()); a && a->InstanceInterceptorClass())
+  if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass->Attributes());
+      a && a->InstanceInterceptorClass())
     return a->InstanceInterceptorClass();
   if (fInstanceInterceptors.empty() && Global().InstanceInterceptors.empty()) return nullptr;
   for (const TClassInfo* c = aClass; c; c = c->Parent()) {
-    if (auto it = fInstanceInterceptors.find(c->QualifiedName()); it != fInstanceInterceptors.end()) return it->second;
-    if (auto it = Global().InstanceInterceptors.find(c->QualifiedName()); it != Global().InstanceInterceptors.end())
+    if (auto it = fInstanceInterceptors.find(c->QualifiedName()); it != fInstanceInterceptors.end())
+      return it->second;
+    if (auto it = Global().InstanceInterceptors.find(c->QualifiedName());
+        it != Global().InstanceInterceptors.end())
       return it->second;
   }
   return nullptr;
@@ -314,15 +342,19 @@ void TPersist::Diag_UnhandledFieldOrPropType(const std::string& aFunctionName, c
 
 void TPersist::Diag_WarnIfList(TInstance aObject, const std::string& aName, const std::string* aMemberName) {
   if (fOptions.Diag_ListTypeError && IsList(aObject))
-    throw EListTypeError("xPersistence: Missing [PersistList]" + Diag_Trace(aObject.Class, &aName, aMemberName));
+    throw EListTypeError("xPersistence: Missing [PersistList]" +
+                         Diag_Trace(aObject.Class, &aName, aMemberName));
 }
 
-void TPersist::Diag_WarnIfObjectList(TInstance aObject, const std::string& aName, const std::string* aMemberName) {
+void TPersist::Diag_WarnIfObjectList(TInstance aObject, const std::string& aName,
+                                     const std::string* aMemberName) {
   if (fOptions.Diag_ListTypeError && IsObjectList(aObject))
-    throw EListTypeError("xPersistence: Missing [PersistObjectList]" + Diag_Trace(aObject.Class, &aName, aMemberName));
+    throw EListTypeError("xPersistence: Missing [PersistObjectList]" +
+                         Diag_Trace(aObject.Class, &aName, aMemberName));
 }
 
-void TPersist::Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName, const std::string* aMemberName) {
+void TPersist::Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName,
+                                             const std::string* aMemberName) {
   if (!fOptions.Diag_InfiniteLoop || !aObject) return;
   if (++fKnownObjects[aObject.Self] > 500)
     throw EInfiniteLoop("xPersistence: Infinite loop" + Diag_Trace(aObject.Class, &aName, aMemberName));
@@ -336,7 +368,8 @@ void TPersist::Validation_RequiredFieldOrPropMissing(const TClassInfo* aObjectCl
                                    Diag_Trace(aObjectClass, aName, aMemberName));
 }
 
-void TPersist::Validation_UnusedData(const std::vector<std::string>& aUnusedKeys, const TClassInfo* aObjectClass) {
+void TPersist::Validation_UnusedData(const std::vector<std::string>& aUnusedKeys,
+                                     const TClassInfo* aObjectClass) {
   std::string keys;
   for (const std::string& key : aUnusedKeys) keys += (keys.empty() ? "" : ", ") + key;
   throw EUnusedData("xPersistence: Unused data" + std::string(cLineBreak) + "Keys: " + keys +
@@ -348,15 +381,18 @@ void TPersist::Validation_UnusedData(const std::vector<std::string>& aUnusedKeys
 std::string TPersist::TUtils::String_FromDate(double aValue, const TPersist* aPersist) {
   const auto parts = DecodeDateTime(aValue);
   if (!parts) return std::string();
-  if (OptionsOf(aPersist).PersistDateTimeAsIsoString) return FormatDate(*parts) + "T" + FormatTime(*parts) + "Z";
+  if (OptionsOf(aPersist).PersistDateTimeAsIsoString)
+    return FormatDate(*parts) + "T" + FormatTime(*parts) + "Z";
   return FormatDate(*parts);
 }
 
 std::string TPersist::TUtils::String_FromDateTime(double aValue, const TPersist* aPersist) {
   const auto parts = DecodeDateTime(aValue);
   if (!parts) return std::string();
-  if (OptionsOf(aPersist).PersistDateTimeAsIsoString) return FormatDate(*parts) + "T" + FormatTime(*parts) + "Z";
-  if (parts->Hour == 0 && parts->Minute == 0 && parts->Second == 0 && parts->Millisecond == 0) return FormatDate(*parts);
+  if (OptionsOf(aPersist).PersistDateTimeAsIsoString)
+    return FormatDate(*parts) + "T" + FormatTime(*parts) + "Z";
+  if (parts->Hour == 0 && parts->Minute == 0 && parts->Second == 0 && parts->Millisecond == 0)
+    return FormatDate(*parts);
   return FormatDate(*parts) + " " + FormatTime(*parts);
 }
 
@@ -417,13 +453,14 @@ double TPersist::TUtils::String_ToDouble(const std::string& aValue, const TPersi
     if (ec == std::errc() && end == text.data() + text.size()) return value;
   }
   if (OptionsOf(aPersist).Diag_NumberConvertError)
-    throw EConvertError("TPersist.TUtils.String_ToDouble: String could not be converted to float (" + aValue + ")" +
-                        (aPersist ? aPersist->Path_Print() : std::string()));
+    throw EConvertError("TPersist.TUtils.String_ToDouble: String could not be converted to float (" + aValue +
+                        ")" + (aPersist ? aPersist->Path_Print() : std::string()));
   return std::nan("");
 }
 
 std::string TPersist::TUtils::SaveStreamToBase64String(const std::vector<std::uint8_t>& aSource,
-                                                       bool aIncludeDataUriPreamble, std::string_view aMediaType) {
+                                                       bool aIncludeDataUriPreamble,
+                                                       std::string_view aMediaType) {
   std::string encoded;
   encoded.reserve(aSource.size() / 3 * 4 + 8);
   std::size_t lineLength = 0;
@@ -460,18 +497,25 @@ std::string TPersist::TUtils::SaveStreamToBase64String(const std::vector<std::ui
   return "data:" + std::string(aMediaType) + ";base64," + encoded;
 }
 
-void TPersist::TUtils::LoadStreamFromBase64String(std::string_view aSourceBase64String, std::vector<std::uint8_t>& aTarget) {
+void TPersist::TUtils::LoadStreamFromBase64String(std::string_view aSourceBase64String,
+                                                  std::vector<std::uint8_t>& aTarget) {
   if (aSourceBase64String.starts_with("data:;base64,")) aSourceBase64String.remove_prefix(13);
   std::uint32_t buffer = 0;
   int bits = 0;
   for (char c : aSourceBase64String) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;  // line breaks, padding and anything else are skipped
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else
+      continue;  // line breaks, padding and anything else are skipped
     buffer = (buffer << 6) | static_cast<std::uint32_t>(v);
     bits += 6;
     if (bits >= 8) {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <map>
-#include <memory_resource>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,9 +22,9 @@
 namespace persistence::xPers {
 
 class TPersist {
-public:
+ public:
   class TOptions {
-  public:
+   public:
     TOptions() { Reset(); }
     void Reset() { *this = TOptions(0); }
     void Assign(const TOptions* aSource) { *this = aSource ? *aSource : TOptions(); }
@@ -40,21 +40,36 @@ public:
     TPersistNameConversion NameConversion;
     std::string NameItemsArray;
     std::string NameTypeString;
-    bool Diag_NumberConvertError, Diag_DateTimeConvertError, Diag_EnumConvertError, Diag_UnhandledFieldOrPropType,
-        Diag_TypeNotFound, Diag_ListTypeError, Diag_InfiniteLoop, Diag_NoDefaultConstructor,
-        Diag_SuspiciousConstructorChain, Diag_NoInterfaceInterceptor;
+    bool Diag_NumberConvertError, Diag_DateTimeConvertError, Diag_EnumConvertError,
+        Diag_UnhandledFieldOrPropType, Diag_TypeNotFound, Diag_ListTypeError, Diag_InfiniteLoop,
+        Diag_NoDefaultConstructor, Diag_SuspiciousConstructorChain, Diag_NoInterfaceInterceptor;
     bool Validation_AllFieldsOrPropsRequired, Validation_NoUnusedData;
 
-  private:
+   private:
     explicit TOptions(int)
-        : AutoList_RequireAttributes(false), AutoList_Compact(false), PersistEnumAsString(true),
-          PersistSetAsArray(false), PersistDateTimeAsIsoString(false), PersistInfinityAsString(false),
-          PersistNanAsString(false), AllowLoadFromUntyped(false), NameConversion(TPersistNameConversion::pncNone),
-          NameItemsArray("@Items"), NameTypeString("@Type"), Diag_NumberConvertError(false),
-          Diag_DateTimeConvertError(false), Diag_EnumConvertError(false), Diag_UnhandledFieldOrPropType(false),
-          Diag_TypeNotFound(false), Diag_ListTypeError(false), Diag_InfiniteLoop(false),
-          Diag_NoDefaultConstructor(false), Diag_SuspiciousConstructorChain(false), Diag_NoInterfaceInterceptor(false),
-          Validation_AllFieldsOrPropsRequired(false), Validation_NoUnusedData(false) {}
+        : AutoList_RequireAttributes(false),
+          AutoList_Compact(false),
+          PersistEnumAsString(true),
+          PersistSetAsArray(false),
+          PersistDateTimeAsIsoString(false),
+          PersistInfinityAsString(false),
+          PersistNanAsString(false),
+          AllowLoadFromUntyped(false),
+          NameConversion(TPersistNameConversion::pncNone),
+          NameItemsArray("@Items"),
+          NameTypeString("@Type"),
+          Diag_NumberConvertError(false),
+          Diag_DateTimeConvertError(false),
+          Diag_EnumConvertError(false),
+          Diag_UnhandledFieldOrPropType(false),
+          Diag_TypeNotFound(false),
+          Diag_ListTypeError(false),
+          Diag_InfiniteLoop(false),
+          Diag_NoDefaultConstructor(false),
+          Diag_SuspiciousConstructorChain(false),
+          Diag_NoInterfaceInterceptor(false),
+          Validation_AllFieldsOrPropsRequired(false),
+          Validation_NoUnusedData(false) {}
   };
 
   // Text conversions of dates, numbers and Base64 (with the engine's options, or the process-wide
@@ -69,9 +84,10 @@ public:
     static double String_ToDouble(const std::string& aValue, const TPersist* aPersist);
     static bool String_ToBoolean(std::string_view aValue) { return aValue == "true"; }
     static std::string String_FromBoolean(bool aValue) { return aValue ? "true" : "false"; }
-    static std::string SaveStreamToBase64String(const std::vector<std::uint8_t>& aSource, bool aIncludeDataUriPreamble,
-                                                std::string_view aMediaType);
-    static void LoadStreamFromBase64String(std::string_view aSourceBase64String, std::vector<std::uint8_t>& aTarget);
+    static std::string SaveStreamToBase64String(const std::vector<std::uint8_t>& aSource,
+                                                bool aIncludeDataUriPreamble, std::string_view aMediaType);
+    static void LoadStreamFromBase64String(std::string_view aSourceBase64String,
+                                           std::vector<std::uint8_t>& aTarget);
     static bool IsBase64String(std::string_view aString) { return aString.starts_with("data:;base64,"); }
   };
 
@@ -110,7 +126,9 @@ public:
   void ClearCache();
 
   // ---- names ----
-  std::string GetConvertedName(const std::string& aName) const { return GetConvertedName(aName, fOptions.NameConversion); }
+  std::string GetConvertedName(const std::string& aName) const {
+    return GetConvertedName(aName, fOptions.NameConversion);
+  }
   static std::string GetConvertedName(const std::string& aName, TPersistNameConversion aNameConversion);
   // The JSON name of a member: the Persist attribute's name, else the converted declared name.
   std::string JsonName(const std::string& aDeclaredName, const TAttributes& aAttributes) const;
@@ -120,7 +138,8 @@ public:
                               std::string& aStorage) const;
   void Register_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
   void Unregister_TypeMapping(const std::string& aOldQualifiedName);
-  static void Register_Global_TypeMapping(const std::string& aOldQualifiedName, const std::string& aNewQualifiedName);
+  static void Register_Global_TypeMapping(const std::string& aOldQualifiedName,
+                                          const std::string& aNewQualifiedName);
   static void Unregister_Global_TypeMapping(const std::string& aOldQualifiedName);
   std::string GetMappedTypeName(const std::string& aQualifiedName) const;
 
@@ -130,12 +149,15 @@ public:
   void Unregister_RecordInterceptor(const TTypeInfo* aType);
   void Unregister_InstanceInterceptor(const TTypeInfo* aType);
   static void Register_Global_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor);
-  static void Register_Global_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor);
+  static void Register_Global_InstanceInterceptor(const TTypeInfo* aType,
+                                                  TInstanceInterceptorClass aInterceptor);
   static void Unregister_Global_RecordInterceptor(const TTypeInfo* aType);
   static void Unregister_Global_InstanceInterceptor(const TTypeInfo* aType);
-  TRecordInterceptorClass GetRecordInterceptorClass(const TTypeInfo* aType, const TAttributes* aMemberAttributes) const;
+  TRecordInterceptorClass GetRecordInterceptorClass(const TTypeInfo* aType,
+                                                    const TAttributes* aMemberAttributes) const;
   // Walks up the class's ancestors (engine before process-wide registry at each step).
-  TInstanceInterceptorClass GetInstanceInterceptorClass(const TClassInfo* aClass, const TAttributes* aMemberAttributes) const;
+  TInstanceInterceptorClass GetInstanceInterceptorClass(const TClassInfo* aClass,
+                                                        const TAttributes* aMemberAttributes) const;
 
   // ---- path ----
   void Path_Init(const std::string& aTypeName);
@@ -152,18 +174,22 @@ public:
   std::string Path_Print() const;
 
   // ---- diagnostics ----
-  [[noreturn]] void Diag_UnhandledFieldOrPropType(const std::string& aFunctionName, const std::string& aTypeName,
+  [[noreturn]] void Diag_UnhandledFieldOrPropType(const std::string& aFunctionName,
+                                                  const std::string& aTypeName,
                                                   const std::string* aMemberName);
   void Diag_WarnIfList(TInstance aObject, const std::string& aName, const std::string* aMemberName);
   void Diag_WarnIfObjectList(TInstance aObject, const std::string& aName, const std::string* aMemberName);
   void Diag_InfiniteLoopReset() { fKnownObjects.clear(); }
-  void Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName, const std::string* aMemberName);
+  void Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName,
+                                     const std::string* aMemberName);
   // Raises EMissingDataForFieldOrProp unless the member carries DoNotValidate.
   void Validation_RequiredFieldOrPropMissing(const TClassInfo* aObjectClass, const std::string* aName,
-                                             const std::string* aMemberName, const TAttributes* aMemberAttributes);
+                                             const std::string* aMemberName,
+                                             const TAttributes* aMemberAttributes);
   void Validation_UnusedData(const std::vector<std::string>& aUnusedKeys, const TClassInfo* aObjectClass);
   // "\r\nClass: …", "\r\nField or property: …[ alias …]" and the path text.
-  std::string Diag_Trace(const TClassInfo* aObjectClass, const std::string* aName, const std::string* aMemberName) const;
+  std::string Diag_Trace(const TClassInfo* aObjectClass, const std::string* aName,
+                         const std::string* aMemberName) const;
 
   // ---- writing: typed values to nodes (null when there is nothing to write) ----
   TPersistValuePtr FromNull();
@@ -175,14 +201,14 @@ public:
   TPersistValuePtr FromString(std::string aValue);
   TPersistValuePtr FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType);
   TPersistValuePtr FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
-                                         bool aEmptyAsEmptyText = false);
+                           bool aEmptyAsEmptyText = false);
   TPersistValuePtr FromBytes(std::vector<std::uint8_t> aValue);
   TPersistValuePtr FromValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField);
   TPersistValuePtr FromValue_Property(TInstance aInstance, const TPropertyInfo& aProperty);
 
   // ---- loading: nodes to typed values; false leaves the target unchanged ----
-  bool TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue, const TFieldInfo* aField,
-                  const TAttributes* aMemberAttributes = nullptr);
+  bool TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue,
+                  const TFieldInfo* aField, const TAttributes* aMemberAttributes = nullptr);
   bool ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeInfo& aType, std::int64_t& aValue);
   bool ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue);
   bool ToFloatDirect(const TPersistValue* aSource, TFloatFlavour aFlavour, double& aValue);
@@ -191,10 +217,12 @@ public:
   bool ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo& aType, std::int64_t& aValue);
   // The taken element ordinals and names, in the order of the names.
   bool ToSetElements(const TPersistValue* aSource, const TEnumInfo& aElementType, const std::string& aSetName,
-                     bool aAllowBigSets, std::vector<int>& aElementsInt, std::vector<std::string>& aElementsString);
+                     bool aAllowBigSets, std::vector<int>& aElementsInt,
+                     std::vector<std::string>& aElementsString);
   bool ToSetDirect(const TPersistValue* aSource, const TSetInfo& aType, std::vector<int>& aValue);
   bool TryToArray(const TPersistValue* aSource, const TArrayInfo& aType, void* aValue);
-  bool TryToRecord(const TPersistValue* aSource, const TRecordInfo& aType, void* aValue, const TAttributes* aMemberAttributes);
+  bool TryToRecord(const TPersistValue* aSource, const TRecordInfo& aType, void* aValue,
+                   const TAttributes* aMemberAttributes);
 
   // ---- objects ----
   // A new instance of the class, or a null instance (ENoDefaultConstructor under its option).
@@ -202,7 +230,7 @@ public:
   static bool IsList(TInstance aObject);
   static bool IsObjectList(TInstance aObject);
 
-private:
+ private:
   friend class TPersistValue_Object;
   std::map<std::string, TRecordInterceptorClass> fRecordInterceptors;
   std::map<std::string, TInstanceInterceptorClass> fInstanceInterceptors;
@@ -223,13 +251,13 @@ private:
 
 // The walks between objects and value trees, shared by every back end.
 class TPersist_Abstract {
-public:
+ public:
   // Writes the object into an existing root node (its engine supplies options and registries).
   static void Object_SaveToPersistObject(TInstance aSourceObject, TPersistValue_Object* aTargetPersistObject,
                                          TPersistInstanceOptions aInstanceOptions);
   // Fills the object from the node; false only when no node is given.
-  static bool Object_LoadFromPersistObject(TPersistValue_Object* aSourcePersistObject, TInstance aTargetObject,
-                                           TPersistInstanceOptions aInstanceOptions);
+  static bool Object_LoadFromPersistObject(TPersistValue_Object* aSourcePersistObject,
+                                           TInstance aTargetObject, TPersistInstanceOptions aInstanceOptions);
   static std::unique_ptr<TPersist> MakePersist() { return std::make_unique<TPersist>(); }
 };
 

@@ -2,6 +2,8 @@
 // (RapidJSON's SAX reader feeds the tree directly) and the compressed-or-plain container.
 #include "persistence/xpers_backend_json.h"
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,15 +12,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <system_error>
-
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
 
 namespace persistence::xPers {
 namespace {
@@ -83,10 +82,14 @@ bool IsValidUtf8(std::string_view s) {
     }
     int len;
     std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-    else return false;
+    if ((c & 0xE0) == 0xC0)
+      len = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+      len = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+      len = 4, cp = c & 0x07;
+    else
+      return false;
     if (i + static_cast<std::size_t>(len) > s.size()) return false;
     for (int k = 1; k < len; ++k) {
       const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
@@ -137,7 +140,7 @@ long long DecimalMagnitude(std::string_view text) {
 // which leaves integers beyond the signed 64-bit range out.
 template <bool Strict>
 class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTreeBuilder<Strict>> {
-public:
+ public:
   explicit TTreeBuilder(TPersist& aPersist) : fPersist(aPersist) {}
 
   bool Null() { return Add(fPersist.NewNode<TPersistValue_Null>()); }
@@ -165,7 +168,7 @@ public:
     if (end != text.data() + text.size()) return false;
     if (ec == std::errc::result_out_of_range) {
       if (DecimalMagnitude(text) > 0) return false;  // beyond the largest double: no number
-      d = text.front() == '-' ? -0.0 : 0.0;            // below the smallest: zero
+      d = text.front() == '-' ? -0.0 : 0.0;          // below the smallest: zero
     } else if (ec != std::errc()) {
       return false;
     }
@@ -193,7 +196,7 @@ public:
 
   TPersistValuePtr TakeRoot() { return std::move(fRoot); }
 
-private:
+ private:
   bool Number(double d) {
     // Through the float rule, as the tree's Add_Number does (every parsed number is finite).
     return Add(fPersist.FromFloat(d));
@@ -205,8 +208,10 @@ private:
       return true;
     }
     TPersistValue* top = fStack.back();
-    if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(std::move(fKey), std::move(value));
-    else static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(value));
+    if (auto* object = top->As<TPersistValue_Object>())
+      object->Add_PersistValue(std::move(fKey), std::move(value));
+    else
+      static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(value));
     return true;
   }
   bool Open(TPersistValuePtr container) {
@@ -216,8 +221,10 @@ private:
       fRoot = std::move(container);
     } else {
       TPersistValue* top = fStack.back();
-      if (auto* object = top->As<TPersistValue_Object>()) object->Add_PersistValue(std::move(fKey), std::move(container));
-      else static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(container));
+      if (auto* object = top->As<TPersistValue_Object>())
+        object->Add_PersistValue(std::move(fKey), std::move(container));
+      else
+        static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(container));
     }
     fStack.push_back(raw);
     return true;
@@ -242,8 +249,9 @@ TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
   // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader. The
   // reader recurses per level, which the builder stops at cMaxNestingDepth.
   constexpr unsigned cFlags = rapidjson::kParseNumbersAsStringsFlag;
-  rapidjson::ParseResult result = IsValidUtf8(aText) ? reader.Parse<cFlags>(stream, builder)
-                                                     : rapidjson::ParseResult(rapidjson::kParseErrorStringInvalidEncoding, 0);
+  rapidjson::ParseResult result =
+      IsValidUtf8(aText) ? reader.Parse<cFlags>(stream, builder)
+                         : rapidjson::ParseResult(rapidjson::kParseErrorStringInvalidEncoding, 0);
   if (result.IsError()) {
     if constexpr (Strict) {
       throw EJsonParserError(std::string(rapidjson::GetParseError_En(result.Code())) + " at offset " +
@@ -332,9 +340,10 @@ void SplitScientific(const char* first, const char* last, TDigits& digits) {
 
 void Scientific(double magnitude, int precision, TDigits& digits) {
   char buffer[64];
-  const auto result = precision < 0
-                          ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific)
-                          : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision);
+  const auto result =
+      precision < 0 ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific)
+                    : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                    precision);
   SplitScientific(buffer, result.ptr, digits);
 }
 
@@ -448,7 +457,8 @@ void AppendJsonNumber(std::string& aText, double aValue) {
     }
   }
   while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
-  AppendDigits(aText, negative, std::string_view(digits.Text, static_cast<std::size_t>(digits.Count)), digits.Exponent);
+  AppendDigits(aText, negative, std::string_view(digits.Text, static_cast<std::size_t>(digits.Count)),
+               digits.Exponent);
 }
 
 std::string FormatJsonNumber(double aValue) {
@@ -489,7 +499,8 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
       };
       if (object.Meta_HasKey("SortObjectKeys")) {
         const auto pairs = object.GetAllPairs_Value(true);
-        for (std::size_t i = 0; i < pairs.size(); ++i) writeMember(pairs[i].first, *pairs[i].second, i + 1 == pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+          writeMember(pairs[i].first, *pairs[i].second, i + 1 == pairs.size());
       } else {
         const auto& members = object.Members();
         for (std::size_t i = 0; i < members.size(); ++i)
@@ -526,11 +537,13 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
     case TPersistValueKind::pvkBoolean:
       fStringBuilder += static_cast<const TPersistValue_Boolean&>(aValue).Value() ? "true" : "false";
       break;
-    case TPersistValueKind::pvkNull: fStringBuilder += "null"; break;
+    case TPersistValueKind::pvkNull:
+      fStringBuilder += "null";
+      break;
     case TPersistValueKind::pvkBinary:
       fStringBuilder += '"';
       AppendEscaped(fStringBuilder, TPersist::TUtils::SaveStreamToBase64String(
-          static_cast<const TPersistValue_Binary&>(aValue).Value(), true, ""));
+                                        static_cast<const TPersistValue_Binary&>(aValue).Value(), true, ""));
       fStringBuilder += '"';
       break;
   }
@@ -545,13 +558,27 @@ void AppendEscaped(std::string& aText, std::string_view aString) {
     aText.append(aString.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case '\\': aText += "\\\\"; break;
-      case '"': aText += "\\\""; break;
-      case '\b': aText += "\\b"; break;
-      case '\f': aText += "\\f"; break;
-      case '\n': aText += "\\n"; break;
-      case '\r': aText += "\\r"; break;
-      case '\t': aText += "\\t"; break;
+      case '\\':
+        aText += "\\\\";
+        break;
+      case '"':
+        aText += "\\\"";
+        break;
+      case '\b':
+        aText += "\\b";
+        break;
+      case '\f':
+        aText += "\\f";
+        break;
+      case '\n':
+        aText += "\\n";
+        break;
+      case '\r':
+        aText += "\\r";
+        break;
+      case '\t':
+        aText += "\\t";
+        break;
       default:
         // Other control characters would make the text unreadable for every strict reader.
         aText += "\\u00";
@@ -584,13 +611,16 @@ std::string _TPersist_Json_Abstract::PersistObject_SaveToJsonString(const TPersi
                                                                     TPersistSaveOptions aSaveOptions) {
   if (!aSourcePersistObject) return std::string();
   switch (aSaveOptions.Text) {
-    case TPersistSaveOutput::psoCompact: return TCompactPrinter(aSourcePersistObject).Print();
-    case TPersistSaveOutput::psoPrettyPrint: return TPrettyPrinter(aSourcePersistObject).Print();
+    case TPersistSaveOutput::psoCompact:
+      return TCompactPrinter(aSourcePersistObject).Print();
+    case TPersistSaveOutput::psoPrettyPrint:
+      return TPrettyPrinter(aSourcePersistObject).Print();
   }
   return std::string();
 }
 
-void _TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue* aSourcePersistObject, std::ostream* aStream,
+void _TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue* aSourcePersistObject,
+                                                         std::ostream* aStream,
                                                          TPersistSaveOptions aSaveOptions) {
   if (!aSourcePersistObject || !aStream) return;
   const std::string text = PersistObject_SaveToJsonString(aSourcePersistObject, aSaveOptions);
@@ -645,17 +675,23 @@ void WriteFileReplacing(const std::filesystem::path& aFile, Write&& write) {
 void _TPersist_Json_Abstract::Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
                                                 TPersistInstanceOptions aInstanceOptions,
                                                 TPersistSaveOptions aSaveOptions) {
-  WriteFileReplacing(aFile, [&](std::ostream& out) { Object_SaveToStream(aSourceObject, &out, aInstanceOptions, aSaveOptions); });
+  WriteFileReplacing(aFile, [&](std::ostream& out) {
+    Object_SaveToStream(aSourceObject, &out, aInstanceOptions, aSaveOptions);
+  });
 }
 
 void _TPersist_Json_Abstract::PersistObject_SaveToFile(const TPersistValue* aSourcePersistObject,
                                                        const std::filesystem::path& aFile,
                                                        TPersistSaveOptions aSaveOptions) {
-  WriteFileReplacing(aFile, [&](std::ostream& out) { PersistObject_SaveToStream(aSourcePersistObject, &out, aSaveOptions); });
+  WriteFileReplacing(aFile, [&](std::ostream& out) {
+    PersistObject_SaveToStream(aSourcePersistObject, &out, aSaveOptions);
+  });
 }
 
 void _TPersist_Json_Abstract::SaveStringToFile(const std::filesystem::path& aFile, std::string_view aString) {
-  WriteFileReplacing(aFile, [&](std::ostream& out) { out.write(aString.data(), static_cast<std::streamsize>(aString.size())); });
+  WriteFileReplacing(aFile, [&](std::ostream& out) {
+    out.write(aString.data(), static_cast<std::streamsize>(aString.size()));
+  });
 }
 
 std::string _TPersist_Json_Abstract::LoadStringFromFile(const std::filesystem::path& aFile) {
@@ -670,8 +706,9 @@ bool _TPersist_Json_Abstract::IsCompressed(std::istream* aStream, bool aResetPos
   std::array<char, 4> bytes{};
   aStream->read(bytes.data(), 4);
   const bool complete = aStream->gcount() == 4;
-  const bool match = complete && std::equal(bytes.begin(), bytes.end(), cSignature.begin(),
-                                            [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+  const bool match =
+      complete && std::equal(bytes.begin(), bytes.end(), cSignature.begin(),
+                             [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
   if (!complete || aResetPosition) {
     // Fewer than four bytes are not consumed.
     aStream->clear();
@@ -689,8 +726,8 @@ bool _TPersist_Json_Abstract::IsCompressed(const std::filesystem::path& aFile) {
 // ---- reading ----
 
 template <bool Strict>
-bool TPersist_JsonReader<Strict>::PersistObject_LoadFromJsonString(std::string_view aSourceJson, TPersist* aPersist,
-                                                                   TPersistValue_Object*& aTargetPersistObject) {
+bool TPersist_JsonReader<Strict>::PersistObject_LoadFromJsonString(
+    std::string_view aSourceJson, TPersist* aPersist, TPersistValue_Object*& aTargetPersistObject) {
   aTargetPersistObject = nullptr;
   if (!aPersist) return false;
   TPersistNodePtr<TPersistValue_Object> parsed = ParseObject<Strict>(aSourceJson, *aPersist);
@@ -700,7 +737,8 @@ bool TPersist_JsonReader<Strict>::PersistObject_LoadFromJsonString(std::string_v
 }
 
 template <bool Strict>
-bool TPersist_JsonReader<Strict>::Object_LoadFromJsonString(std::string_view aSourceJson, TInstance aTargetObject,
+bool TPersist_JsonReader<Strict>::Object_LoadFromJsonString(std::string_view aSourceJson,
+                                                            TInstance aTargetObject,
                                                             TPersistInstanceOptions aInstanceOptions) {
   std::unique_ptr<TPersist> persist = MakePersist();
   TPersistValue_Object* root = nullptr;
@@ -747,7 +785,8 @@ bool TPersist_JsonReader<Strict>::Object_LoadFromStream(std::istream* aStream, T
 }
 
 template <bool Strict>
-bool TPersist_JsonReader<Strict>::PersistObject_LoadFromFile(const std::filesystem::path& aFile, TPersist* aPersist,
+bool TPersist_JsonReader<Strict>::PersistObject_LoadFromFile(const std::filesystem::path& aFile,
+                                                             TPersist* aPersist,
                                                              TPersistValue_Object*& aTargetPersistObject) {
   aTargetPersistObject = nullptr;
   std::ifstream in(aFile, std::ios::binary);
@@ -756,7 +795,8 @@ bool TPersist_JsonReader<Strict>::PersistObject_LoadFromFile(const std::filesyst
 }
 
 template <bool Strict>
-bool TPersist_JsonReader<Strict>::Object_LoadFromFile(const std::filesystem::path& aFile, TInstance aTargetObject,
+bool TPersist_JsonReader<Strict>::Object_LoadFromFile(const std::filesystem::path& aFile,
+                                                      TInstance aTargetObject,
                                                       TPersistInstanceOptions aInstanceOptions) {
   std::ifstream in(aFile, std::ios::binary);
   if (!in) return false;

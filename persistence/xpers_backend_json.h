@@ -26,52 +26,55 @@ void AppendJsonNumber(std::string& aText, double aValue);
 void AppendEscaped(std::string& aText, std::string_view aString);
 
 class TCustomPrinter {
-public:
+ public:
   explicit TCustomPrinter(const TPersistValue* aValue) : fValue(aValue) {}
   virtual ~TCustomPrinter() = default;
   std::string Print();
 
-protected:
+ protected:
   virtual void AppendSpace() = 0;
   virtual void AppendIndent() = 0;
   virtual void AppendLineBreak() = 0;
   std::string fStringBuilder;
   std::string fIndentString;
 
-private:
+ private:
   void WriteValue(const TPersistValue& aValue, bool aIndentFirst);
   const TPersistValue* fValue;
 };
 
 class TPrettyPrinter final : public TCustomPrinter {
-public:
+ public:
   using TCustomPrinter::TCustomPrinter;
 
-protected:
+ protected:
   void AppendSpace() override { fStringBuilder += ' '; }
   void AppendIndent() override { fStringBuilder += fIndentString; }
   void AppendLineBreak() override { fStringBuilder += "\r\n"; }
 };
 
 class TCompactPrinter final : public TCustomPrinter {
-public:
+ public:
   using TCustomPrinter::TCustomPrinter;
 
-protected:
+ protected:
   void AppendSpace() override {}
   void AppendIndent() override {}
   void AppendLineBreak() override {}
 };
 
 class _TPersist_Json_Abstract : public TPersist_Abstract {
-public:
+ public:
   // The object as JSON text (a new engine per call).
-  static std::string Object_SaveToJsonString(TInstance aSourceObject, TPersistInstanceOptions aInstanceOptions,
+  static std::string Object_SaveToJsonString(TInstance aSourceObject,
+                                             TPersistInstanceOptions aInstanceOptions,
                                              TPersistSaveOptions aSaveOptions);
   template <class C>
-  static std::string Object_SaveToJsonString(const C& aSourceObject, std::uint32_t aInstanceOptions = cCalculationDocumentOptions,
+  static std::string Object_SaveToJsonString(const C& aSourceObject,
+                                             std::uint32_t aInstanceOptions = cCalculationDocumentOptions,
                                              std::uint16_t aSaveOptions = 0x0001) {
-    return Object_SaveToJsonString(InstanceOf(aSourceObject), TPersistInstanceOptions::FromWord(aInstanceOptions),
+    return Object_SaveToJsonString(InstanceOf(aSourceObject),
+                                   TPersistInstanceOptions::FromWord(aInstanceOptions),
                                    TPersistSaveOptions::FromWord(aSaveOptions));
   }
   // Empty for no node or a Text option that is none of the two.
@@ -85,8 +88,8 @@ public:
   // Creates the folders, writes a temporary file beside the target and renames it over the target.
   static void Object_SaveToFile(TInstance aSourceObject, const std::filesystem::path& aFile,
                                 TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions);
-  static void PersistObject_SaveToFile(const TPersistValue* aSourcePersistObject, const std::filesystem::path& aFile,
-                                       TPersistSaveOptions aSaveOptions);
+  static void PersistObject_SaveToFile(const TPersistValue* aSourcePersistObject,
+                                       const std::filesystem::path& aFile, TPersistSaveOptions aSaveOptions);
   // Writes the text as it is (same replacing write); reads a whole file (empty when it does not exist).
   static void SaveStringToFile(const std::filesystem::path& aFile, std::string_view aString);
   static std::string LoadStringFromFile(const std::filesystem::path& aFile);
@@ -99,7 +102,7 @@ public:
 // Shared reading code; Strict selects the failure mode of invalid text and the number rules.
 template <bool Strict>
 class TPersist_JsonReader : public _TPersist_Json_Abstract {
-public:
+ public:
   // Parses the text and fills the object. False when the text is not a JSON object (Strict: invalid
   // text raises EJsonParserError).
   static bool Object_LoadFromJsonString(std::string_view aSourceJson, TInstance aTargetObject,

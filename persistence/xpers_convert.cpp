@@ -45,7 +45,9 @@ bool ParseIntegerText(const std::string& text, std::int64_t& value) {
 
 // ---- writing ----
 
-TPersistValuePtr TPersist::FromNull() { return NewNode<TPersistValue_Null>(); }
+TPersistValuePtr TPersist::FromNull() {
+  return NewNode<TPersistValue_Null>();
+}
 TPersistValuePtr TPersist::FromBoolean(bool aValue) {
   return NewNode<TPersistValue_Boolean>(aValue);
 }
@@ -75,10 +77,14 @@ TPersistValuePtr TPersist::FromDouble(double aValue) {
 }
 TPersistValuePtr TPersist::FromFloat(double aValue, TFloatFlavour aFlavour) {
   switch (aFlavour) {
-    case TFloatFlavour::Date: return FromString(TUtils::String_FromDate(aValue, this));
-    case TFloatFlavour::Time: return FromString(TUtils::String_FromTime(aValue, this));
-    case TFloatFlavour::DateTime: return FromString(TUtils::String_FromDateTime(aValue, this));
-    default: return FromDouble(aValue);
+    case TFloatFlavour::Date:
+      return FromString(TUtils::String_FromDate(aValue, this));
+    case TFloatFlavour::Time:
+      return FromString(TUtils::String_FromTime(aValue, this));
+    case TFloatFlavour::DateTime:
+      return FromString(TUtils::String_FromDateTime(aValue, this));
+    default:
+      return FromDouble(aValue);
   }
 }
 TPersistValuePtr TPersist::FromString(std::string aValue) {
@@ -90,7 +96,7 @@ TPersistValuePtr TPersist::FromEnumeration(std::int64_t aOrdinal, const TEnumInf
   return FromInteger(aOrdinal);
 }
 TPersistValuePtr TPersist::FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
-                                                 bool aEmptyAsEmptyText) {
+                                   bool aEmptyAsEmptyText) {
   if (fOptions.PersistSetAsArray) {
     auto array = NewNode<TPersistValue_Array>();
     for (int ordinal : aOrdinals) array->Add_String(aElementType.NameOf(ordinal));
@@ -111,12 +117,16 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
     case TTypeKind::tkInteger:
     case TTypeKind::tkInt64: {
       const auto& type = static_cast<const TIntegerTypeInfo&>(aType);
-      if (type.Flavour() == TIntegerFlavour::Color) return FromColor(static_cast<std::int32_t>(type.Get(aValue)));
+      if (type.Flavour() == TIntegerFlavour::Color)
+        return FromColor(static_cast<std::int32_t>(type.Get(aValue)));
       return FromInteger(type.Get(aValue));
     }
-    case TTypeKind::tkChar: return FromString(std::string(1, *static_cast<const char*>(aValue)));
-    case TTypeKind::tkString: return FromString(*static_cast<const std::string*>(aValue));
-    case TTypeKind::tkBoolean: return FromBoolean(*static_cast<const bool*>(aValue));
+    case TTypeKind::tkChar:
+      return FromString(std::string(1, *static_cast<const char*>(aValue)));
+    case TTypeKind::tkString:
+      return FromString(*static_cast<const std::string*>(aValue));
+    case TTypeKind::tkBoolean:
+      return FromBoolean(*static_cast<const bool*>(aValue));
     case TTypeKind::tkEnumeration: {
       const auto& type = static_cast<const TEnumInfo&>(aType);
       return FromEnumeration(type.Get(aValue), type);
@@ -142,7 +152,8 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
       return array;
     }
     case TTypeKind::tkRecord: {
-      if (TRecordInterceptorClass interceptor = GetRecordInterceptorClass(&aType, aField ? &aField->Attributes : nullptr))
+      if (TRecordInterceptorClass interceptor =
+              GetRecordInterceptorClass(&aType, aField ? &aField->Attributes : nullptr))
         return interceptor(*this)->FromRecord(aValue, aType, aField ? &aField->Attributes : nullptr);
       const auto& type = static_cast<const TRecordInfo&>(aType);
       auto object = NewNode<TPersistValue_Object>();
@@ -191,7 +202,8 @@ TPersistValuePtr TPersist::FromValue_Property(TInstance aInstance, const TProper
 
 // ---- loading ----
 
-bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeInfo& aType, std::int64_t& aValue) {
+bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeInfo& aType,
+                               std::int64_t& aValue) {
   if (!aSource) return false;
   if (aType.Flavour() == TIntegerFlavour::Color) {
     if (const auto* text = aSource->As<TPersistValue_String>()) {
@@ -202,7 +214,9 @@ bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeI
       for (std::size_t i = 0; ok && i < 6; i += 2) {
         const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
         ok = hi >= 0 && lo >= 0;
-        if (ok) colour |= static_cast<std::uint32_t>(hi * 16 + lo) << (i * 4);  // red, green, blue from the lowest byte
+        if (ok)
+          colour |= static_cast<std::uint32_t>(hi * 16 + lo)
+                    << (i * 4);  // red, green, blue from the lowest byte
       }
       if (!ok) throw EColorError("Ungültiger Farb-String");
       aValue = static_cast<std::int32_t>(colour);
@@ -214,15 +228,18 @@ bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeI
       return TruncToInt64(static_cast<const TPersistValue_Number*>(aSource)->Value(), aValue);
     case TPersistValueKind::pvkNull:
       if (fOptions.Diag_NumberConvertError)
-        throw EConvertError("TPersist.ToIntegerDirect: null could not be converted to Integer" + Path_Print());
+        throw EConvertError("TPersist.ToIntegerDirect: null could not be converted to Integer" +
+                            Path_Print());
       aValue = 0;
       return true;
     case TPersistValueKind::pvkString:
       if (fOptions.AllowLoadFromUntyped)
-        return TruncToInt64(TUtils::String_ToDouble(static_cast<const TPersistValue_String*>(aSource)->Value(), this),
-                            aValue);
+        return TruncToInt64(
+            TUtils::String_ToDouble(static_cast<const TPersistValue_String*>(aSource)->Value(), this),
+            aValue);
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -238,10 +255,12 @@ bool TPersist::ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue)
       return true;
     case TPersistValueKind::pvkString:
       if (fOptions.AllowLoadFromUntyped)
-        return TruncToInt64(TUtils::String_ToDouble(static_cast<const TPersistValue_String*>(aSource)->Value(), this),
-                            aValue);
+        return TruncToInt64(
+            TUtils::String_ToDouble(static_cast<const TPersistValue_String*>(aSource)->Value(), this),
+            aValue);
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -249,13 +268,18 @@ bool TPersist::ToFloatDirect(const TPersistValue* aSource, TFloatFlavour aFlavou
   if (!aSource) return false;
   const auto* text = aSource->As<TPersistValue_String>();
   if (text && aFlavour != TFloatFlavour::Double && aFlavour != TFloatFlavour::Single) {
-    if (aFlavour == TFloatFlavour::Date) aValue = TUtils::String_ToDate(text->Value(), this);
-    else if (aFlavour == TFloatFlavour::Time) aValue = TUtils::String_ToTime(text->Value(), this);
-    else aValue = TUtils::String_ToDateTime(text->Value(), this);
+    if (aFlavour == TFloatFlavour::Date)
+      aValue = TUtils::String_ToDate(text->Value(), this);
+    else if (aFlavour == TFloatFlavour::Time)
+      aValue = TUtils::String_ToTime(text->Value(), this);
+    else
+      aValue = TUtils::String_ToDateTime(text->Value(), this);
     return true;
   }
   switch (aSource->Kind()) {
-    case TPersistValueKind::pvkNumber: aValue = static_cast<const TPersistValue_Number*>(aSource)->Value(); return true;
+    case TPersistValueKind::pvkNumber:
+      aValue = static_cast<const TPersistValue_Number*>(aSource)->Value();
+      return true;
     case TPersistValueKind::pvkNull:
       if (fOptions.Diag_NumberConvertError)
         throw EConvertError("TPersist.ToFloatDirect: null could not be converted to Double" + Path_Print());
@@ -277,7 +301,8 @@ bool TPersist::ToFloatDirect(const TPersistValue* aSource, TFloatFlavour aFlavou
       if (!fOptions.AllowLoadFromUntyped) return false;
       aValue = TUtils::String_ToDouble(text->Value(), this);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -301,7 +326,8 @@ bool TPersist::ToStringDirect(const TPersistValue* aSource, std::string& aValue)
   return true;
 }
 
-bool TPersist::ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo& aType, std::int64_t& aValue) {
+bool TPersist::ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo& aType,
+                                   std::int64_t& aValue) {
   if (!aSource) return false;
   std::int64_t ordinal = -1;
   const auto* text = AsString(aSource);
@@ -325,8 +351,9 @@ bool TPersist::ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo
   return true;
 }
 
-bool TPersist::ToSetElements(const TPersistValue* aSource, const TEnumInfo& aElementType, const std::string& aSetName,
-                             bool aAllowBigSets, std::vector<int>& aElementsInt, std::vector<std::string>& aElementsString) {
+bool TPersist::ToSetElements(const TPersistValue* aSource, const TEnumInfo& aElementType,
+                             const std::string& aSetName, bool aAllowBigSets, std::vector<int>& aElementsInt,
+                             std::vector<std::string>& aElementsString) {
   aElementsInt.clear();
   aElementsString.clear();
   if (!aSource) return false;
@@ -347,7 +374,8 @@ bool TPersist::ToSetElements(const TPersistValue* aSource, const TEnumInfo& aEle
       const auto* name = element->As<TPersistValue_String>();
       names.push_back(name ? name->Value() : std::string());
     }
-  } else if (const auto* object = aSource->As<TPersistValue_Object>(); object && fOptions.AllowLoadFromUntyped) {
+  } else if (const auto* object = aSource->As<TPersistValue_Object>();
+             object && fOptions.AllowLoadFromUntyped) {
     for (const auto& member : *object) {
       const auto* name = member.Value->As<TPersistValue_String>();
       names.push_back(name ? name->Value() : std::string());
@@ -385,7 +413,8 @@ bool TPersist::ToSetDirect(const TPersistValue* aSource, const TSetInfo& aType, 
 bool TPersist::TryToArray(const TPersistValue* aSource, const TArrayInfo& aType, void* aValue) {
   if (!aSource) return false;
   std::vector<TPersistValue*> elements;
-  if (const auto* array = aSource->As<TPersistValue_Array>()) elements = array->GetAll_Value();
+  if (const auto* array = aSource->As<TPersistValue_Array>())
+    elements = array->GetAll_Value();
   else if (const auto* object = aSource->As<TPersistValue_Object>(); object && fOptions.AllowLoadFromUntyped)
     elements = object->GetAll_Value(true);
   else
@@ -396,7 +425,8 @@ bool TPersist::TryToArray(const TPersistValue* aSource, const TArrayInfo& aType,
   for (std::size_t i = 0; i < count; ++i) {
     Path_Push(i);
     void* element = aType.ElementAddress(aValue, i);
-    if (!TryToValue(elements[i], aType.ElementType(), element, nullptr)) aType.ElementType().ResetValue(element);
+    if (!TryToValue(elements[i], aType.ElementType(), element, nullptr))
+      aType.ElementType().ResetValue(element);
     Path_Pop();
   }
   return true;
@@ -418,7 +448,8 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TRecordInfo& aTyp
     const std::string& name = JsonName(field.Name, field.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     Path_Push(field.Name);
-    if (!TryToValue(object->Get_Value(name), *field.Type, field.AddressIn(aValue), &field, &field.Attributes) &&
+    if (!TryToValue(object->Get_Value(name), *field.Type, field.AddressIn(aValue), &field,
+                    &field.Attributes) &&
         fOptions.Validation_AllFieldsOrPropsRequired)
       Validation_RequiredFieldOrPropMissing(nullptr, &name, &field.Name, &field.Attributes);
     Path_Pop();
@@ -427,15 +458,16 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TRecordInfo& aTyp
   return true;
 }
 
-bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue, const TFieldInfo* aField,
-                          const TAttributes* aMemberAttributes) {
+bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue,
+                          const TFieldInfo* aField, const TAttributes* aMemberAttributes) {
   if (!aMemberAttributes && aField) aMemberAttributes = &aField->Attributes;
   switch (aType.Kind()) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkInt64: {
       const auto& type = static_cast<const TIntegerTypeInfo&>(aType);
       std::int64_t v = 0;
-      const bool ok = aType.Kind() == TTypeKind::tkInt64 ? ToInt64Direct(aSource, v) : ToIntegerDirect(aSource, type, v);
+      const bool ok =
+          aType.Kind() == TTypeKind::tkInt64 ? ToInt64Direct(aSource, v) : ToIntegerDirect(aSource, type, v);
       return ok && type.Set(aValue, v);
     }
     case TTypeKind::tkChar: {
@@ -444,8 +476,10 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
       *static_cast<char*>(aValue) = text[0];
       return true;
     }
-    case TTypeKind::tkString: return ToStringDirect(aSource, *static_cast<std::string*>(aValue));
-    case TTypeKind::tkBoolean: return ToBooleanDirect(aSource, *static_cast<bool*>(aValue));
+    case TTypeKind::tkString:
+      return ToStringDirect(aSource, *static_cast<std::string*>(aValue));
+    case TTypeKind::tkBoolean:
+      return ToBooleanDirect(aSource, *static_cast<bool*>(aValue));
     case TTypeKind::tkEnumeration: {
       const auto& type = static_cast<const TEnumInfo&>(aType);
       std::int64_t ordinal = 0;
@@ -466,12 +500,14 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
       return true;
     }
     case TTypeKind::tkArray:
-    case TTypeKind::tkDynArray: return TryToArray(aSource, static_cast<const TArrayInfo&>(aType), aValue);
+    case TTypeKind::tkDynArray:
+      return TryToArray(aSource, static_cast<const TArrayInfo&>(aType), aValue);
     case TTypeKind::tkRecord:
       return TryToRecord(aSource, static_cast<const TRecordInfo&>(aType), aValue, aMemberAttributes);
     default:
       if (fOptions.Diag_UnhandledFieldOrPropType)
-        Diag_UnhandledFieldOrPropType("TPersist.TryToValue", aType.QualifiedName(), aField ? &aField->Name : nullptr);
+        Diag_UnhandledFieldOrPropType("TPersist.TryToValue", aType.QualifiedName(),
+                                      aField ? &aField->Name : nullptr);
       return false;
   }
 }
@@ -482,8 +518,8 @@ TInstance TPersist::CreateInstance(const TClassInfo* aInstanceType) {
   if (!aInstanceType) return {};
   TInstance created = aInstanceType->Create();
   if (!created && fOptions.Diag_NoDefaultConstructor)
-    throw ENoDefaultConstructor("xPersistence: No default constructor found for " + aInstanceType->QualifiedName() +
-                                Path_Print());
+    throw ENoDefaultConstructor("xPersistence: No default constructor found for " +
+                                aInstanceType->QualifiedName() + Path_Print());
   return created;
 }
 
@@ -501,7 +537,8 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 }
 
 bool IsGenericCollectionsUnit(const TClassInfo& c) {
-  return SameTextAscii(c.UnitName(), "System.Generics.Collections") || SameTextAscii(c.UnitName(), "Spring.Collections.Lists");
+  return SameTextAscii(c.UnitName(), "System.Generics.Collections") ||
+         SameTextAscii(c.UnitName(), "Spring.Collections.Lists");
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 namespace persistence::xPers {
 
 class EPersistError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
-#define DV_XPERS_ERROR(Name)           \
-  class Name : public EPersistError {  \
-  public:                              \
+#define DV_XPERS_ERROR(Name)            \
+  class Name : public EPersistError {   \
+   public:                              \
     using EPersistError::EPersistError; \
   };
 

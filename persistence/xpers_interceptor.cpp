@@ -8,7 +8,7 @@ namespace persistence::xPers {
 // ---- GUID ----
 
 TPersistValuePtr TGuidInterceptor::FromRecord(const void* aRecord, const TTypeInfo& aType,
-                                                            const TAttributes*) {
+                                              const TAttributes*) {
   if (!aRecord || &aType != &TypeInfoOf<TGUID>()) return fPersist.FromNull();
   return fPersist.FromString(GuidToString(*static_cast<const TGUID*>(aRecord)));
 }
@@ -50,7 +50,8 @@ const TListAccess* ListAccessOf(TInstance aList, bool aObjectList, void*& aListS
 
 template <class Attribute, class Interceptor>
 bool HandleList(TPersistValue_Object* aNode, const std::string& aName, TInstance aInstance,
-                const TAttributes* aMemberAttributes, TPersistInstanceOptions aOptions, bool aLoad, bool aObjectList) {
+                const TAttributes* aMemberAttributes, TPersistInstanceOptions aOptions, bool aLoad,
+                bool aObjectList) {
   if (!aNode || !aInstance) return false;
   TPersist& persist = *aNode->ParentPersist();
   const Attribute* attribute = aMemberAttributes ? FindAttribute<Attribute>(*aMemberAttributes) : nullptr;
@@ -59,13 +60,16 @@ bool HandleList(TPersistValue_Object* aNode, const std::string& aName, TInstance
   if (!attribute && (persist.Options().AutoList_RequireAttributes || !isList)) return false;
   if (persist.Options().Diag_ListTypeError && !isList) {
     const std::string* memberName = nullptr;
-    throw EListTypeError(std::string(aObjectList ? "xPersistence: Wrong [PersistObjectList]" : "xPersistence: Wrong [PersistList]") +
+    throw EListTypeError(std::string(aObjectList ? "xPersistence: Wrong [PersistObjectList]"
+                                                 : "xPersistence: Wrong [PersistList]") +
                          persist.Diag_Trace(aInstance.Class, &aName, memberName));
   }
   Interceptor interceptor(persist);
   interceptor.AssignOptions(attribute);
-  if (aLoad) interceptor.Load_InstanceValues(aNode, aName, aInstance, aMemberAttributes, aOptions);
-  else interceptor.Persist_InstanceValues(aNode, aName, aInstance, aMemberAttributes, aOptions);
+  if (aLoad)
+    interceptor.Load_InstanceValues(aNode, aName, aInstance, aMemberAttributes, aOptions);
+  else
+    interceptor.Persist_InstanceValues(aNode, aName, aInstance, aMemberAttributes, aOptions);
   return true;
 }
 
@@ -81,8 +85,9 @@ void TCustomListInterceptor_Auto::AssignOptions(const PersistList* aAttribute) {
   }
 }
 
-void TCustomListInterceptor_Auto::Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
-                                                         TInstance aInstance, const TAttributes*,
+void TCustomListInterceptor_Auto::Persist_InstanceValues(TPersistValue_Object* aParent,
+                                                         const std::string& aName, TInstance aInstance,
+                                                         const TAttributes*,
                                                          TPersistInstanceOptions aInstanceOptions) {
   if (!aParent || !aInstance) return;
   const bool objectList = dynamic_cast<TObjectListInterceptor_Auto*>(this) != nullptr;
@@ -109,7 +114,8 @@ void TCustomListInterceptor_Auto::Persist_InstanceValues(TPersistValue_Object* a
 }
 
 void TCustomListInterceptor_Auto::Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
-                                                      TInstance aInstance, const TAttributes* aMemberAttributes,
+                                                      TInstance aInstance,
+                                                      const TAttributes* aMemberAttributes,
                                                       TPersistInstanceOptions aInstanceOptions) {
   if (!aParent || !aInstance) return;
   const TPersist::TOptions& options = fPersist.Options();
@@ -119,7 +125,8 @@ void TCustomListInterceptor_Auto::Load_InstanceValues(TPersistValue_Object* aPar
       Load_Items(aParent, true, aInstance, aInstanceOptions);
     } else if (TPersistValue_Array* array = aParent->Get_Array(aName)) {
       Load_ItemsFromArray(array, aInstance, aInstanceOptions);
-    } else if (TPersistValue_Object* object = options.AllowLoadFromUntyped ? aParent->Get_Object(aName) : nullptr) {
+    } else if (TPersistValue_Object* object =
+                   options.AllowLoadFromUntyped ? aParent->Get_Object(aName) : nullptr) {
       Load_Items(object, true, aInstance, aInstanceOptions);
     } else if (options.Validation_AllFieldsOrPropsRequired) {
       fPersist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &aName, nullptr, aMemberAttributes);
@@ -149,7 +156,8 @@ void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool a
   } else if (TPersistValue_Array* items = aNode->Get_Array(options.NameItemsArray)) {
     if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
     values = items->GetAll_Value();
-  } else if (TPersistValue_Object* object = options.AllowLoadFromUntyped ? aNode->Get_Object(options.NameItemsArray) : nullptr) {
+  } else if (TPersistValue_Object* object =
+                 options.AllowLoadFromUntyped ? aNode->Get_Object(options.NameItemsArray) : nullptr) {
     if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
     values = object->GetAll_Value(true);
   } else {
@@ -186,15 +194,15 @@ bool TListInterceptor_Auto::HandleList_Load(TPersistValue_Object* aPersistObject
                                                         aInstanceOptions, true, false);
 }
 
-void TListInterceptor_Auto::Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
-                                          TPersistInstanceOptions aOptions) {
+void TListInterceptor_Auto::Persist_Items(TPersistValue_Object* aNode, void* aList,
+                                          const TListAccess& aAccess, TPersistInstanceOptions aOptions) {
   TPersistValue_Array* array = aNode->Add_Array(fPersist.Options().NameItemsArray);
   array->Meta_Assign(aNode);
   if (aList && aAccess.Count) Persist_ItemsToArray(array, aList, aAccess, aOptions);
 }
 
-void TListInterceptor_Auto::Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList, const TListAccess& aAccess,
-                                                 TPersistInstanceOptions) {
+void TListInterceptor_Auto::Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList,
+                                                 const TListAccess& aAccess, TPersistInstanceOptions) {
   const TTypeInfo& itemType = *aAccess.ItemType();
   const std::size_t count = aAccess.Count(aList);
   for (std::size_t i = 0; i < count; ++i) {
@@ -204,8 +212,8 @@ void TListInterceptor_Auto::Persist_ItemsToArray(TPersistValue_Array* aArray, vo
   }
 }
 
-void TListInterceptor_Auto::Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
-                                                   TPersistInstanceOptions) {
+void TListInterceptor_Auto::Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList,
+                                                   const TListAccess& aAccess, TPersistInstanceOptions) {
   const TTypeInfo& itemType = *aAccess.ItemType();
   const std::size_t count = aAccess.Count(aList);
   for (std::size_t i = 0; i < count; ++i) {
@@ -234,15 +242,16 @@ bool TObjectListInterceptor_Auto::HandleObjectList_Persist(TPersistValue_Object*
                                                            const std::string& aName, TInstance aInstance,
                                                            const TAttributes* aMemberAttributes,
                                                            TPersistInstanceOptions aInstanceOptions) {
-  return HandleList<PersistObjectList, TObjectListInterceptor_Auto>(aPersistObject, aName, aInstance,
-                                                                    aMemberAttributes, aInstanceOptions, false, true);
+  return HandleList<PersistObjectList, TObjectListInterceptor_Auto>(
+      aPersistObject, aName, aInstance, aMemberAttributes, aInstanceOptions, false, true);
 }
 
-bool TObjectListInterceptor_Auto::HandleObjectList_Load(TPersistValue_Object* aPersistObject, const std::string& aName,
-                                                        TInstance aInstance, const TAttributes* aMemberAttributes,
+bool TObjectListInterceptor_Auto::HandleObjectList_Load(TPersistValue_Object* aPersistObject,
+                                                        const std::string& aName, TInstance aInstance,
+                                                        const TAttributes* aMemberAttributes,
                                                         TPersistInstanceOptions aInstanceOptions) {
-  return HandleList<PersistObjectList, TObjectListInterceptor_Auto>(aPersistObject, aName, aInstance,
-                                                                    aMemberAttributes, aInstanceOptions, true, true);
+  return HandleList<PersistObjectList, TObjectListInterceptor_Auto>(
+      aPersistObject, aName, aInstance, aMemberAttributes, aInstanceOptions, true, true);
 }
 
 void TObjectListInterceptor_Auto::PersistItem(TPersistValue_Object* aItemNode, TInstance aItem,
@@ -252,7 +261,8 @@ void TObjectListInterceptor_Auto::PersistItem(TPersistValue_Object* aItemNode, T
     aItemNode->Persist_TypeName(*aItem.Class);
 }
 
-void TObjectListInterceptor_Auto::Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
+void TObjectListInterceptor_Auto::Persist_Items(TPersistValue_Object* aNode, void* aList,
+                                                const TListAccess& aAccess,
                                                 TPersistInstanceOptions aOptions) {
   TPersistValue_Array* array = aNode->Add_Array(fPersist.Options().NameItemsArray);
   array->Meta_Assign(aNode);
@@ -260,25 +270,31 @@ void TObjectListInterceptor_Auto::Persist_Items(TPersistValue_Object* aNode, voi
 }
 
 void TObjectListInterceptor_Auto::Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList,
-                                                       const TListAccess& aAccess, TPersistInstanceOptions aOptions) {
+                                                       const TListAccess& aAccess,
+                                                       TPersistInstanceOptions aOptions) {
   const std::size_t count = aAccess.Count(aList);
   for (std::size_t i = 0; i < count; ++i) {
     const TInstance item = aAccess.Item(aList, i);
     fPersist.Path_Push(i);
-    if (!item) aArray->Add_Null();
-    else PersistItem(aArray->Add_Object(), item, aOptions);
+    if (!item)
+      aArray->Add_Null();
+    else
+      PersistItem(aArray->Add_Object(), item, aOptions);
     fPersist.Path_Pop();
   }
 }
 
 void TObjectListInterceptor_Auto::Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList,
-                                                         const TListAccess& aAccess, TPersistInstanceOptions aOptions) {
+                                                         const TListAccess& aAccess,
+                                                         TPersistInstanceOptions aOptions) {
   const std::size_t count = aAccess.Count(aList);
   for (std::size_t i = 0; i < count; ++i) {
     const TInstance item = aAccess.Item(aList, i);
     fPersist.Path_Push(i);
-    if (!item) aNode->Add_Null(std::to_string(i));
-    else PersistItem(aNode->Add_Object(std::to_string(i)), item, aOptions);
+    if (!item)
+      aNode->Add_Null(std::to_string(i));
+    else
+      PersistItem(aNode->Add_Object(std::to_string(i)), item, aOptions);
     fPersist.Path_Pop();
   }
 }

@@ -23,33 +23,35 @@ class TPersistValue_Object;
 class TPersistValue_Array;
 
 class TCustomInterceptor {
-public:
+ public:
   explicit TCustomInterceptor(TPersist& aParentPersist) : fPersist(aParentPersist) {}
   virtual ~TCustomInterceptor() = default;
 
-protected:
+ protected:
   TPersist& fPersist;
 };
 
 class TRecordInterceptor : public TCustomInterceptor {
-public:
+ public:
   using TCustomInterceptor::TCustomInterceptor;
   // The node for a record value (null: nothing is written).
   virtual TPersistValuePtr FromRecord(const void* aRecord, const TTypeInfo& aType,
-                                                    const TAttributes* aMemberAttributes) = 0;
+                                      const TAttributes* aMemberAttributes) = 0;
   // Sets the record from the node (the node may be null); true when the conversion counts as done.
   virtual bool ToRecord(const TPersistValue* aSource, const TTypeInfo& aType, void* aRecord,
                         const TAttributes* aMemberAttributes) = 0;
 };
 
 class TInstanceInterceptor : public TCustomInterceptor {
-public:
+ public:
   using TCustomInterceptor::TCustomInterceptor;
   // Writes the instance into aParent under aName (into aParent itself for an empty name).
-  virtual void Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
-                                      const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions) = 0;
-  virtual void Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
-                                   const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions) = 0;
+  virtual void Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
+                                      TInstance aInstance, const TAttributes* aMemberAttributes,
+                                      TPersistInstanceOptions aInstanceOptions) = 0;
+  virtual void Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
+                                   TInstance aInstance, const TAttributes* aMemberAttributes,
+                                   TPersistInstanceOptions aInstanceOptions) = 0;
 };
 
 using TRecordInterceptorClass = std::unique_ptr<TRecordInterceptor> (*)(TPersist&);
@@ -59,21 +61,24 @@ using TInstanceInterceptorClass = std::unique_ptr<TInstanceInterceptor> (*)(TPer
 template <class Interceptor>
 auto InterceptorClass() {
   if constexpr (std::is_base_of_v<TRecordInterceptor, Interceptor>)
-    return TRecordInterceptorClass{[](TPersist& p) -> std::unique_ptr<TRecordInterceptor> { return std::make_unique<Interceptor>(p); }};
+    return TRecordInterceptorClass{
+        [](TPersist& p) -> std::unique_ptr<TRecordInterceptor> { return std::make_unique<Interceptor>(p); }};
   else
-    return TInstanceInterceptorClass{
-        [](TPersist& p) -> std::unique_ptr<TInstanceInterceptor> { return std::make_unique<Interceptor>(p); }};
+    return TInstanceInterceptorClass{[](TPersist& p) -> std::unique_ptr<TInstanceInterceptor> {
+      return std::make_unique<Interceptor>(p);
+    }};
 }
 
 // Names an interceptor for a member or a class.
 class PersistInterceptorAttribute : public TAttribute {
-public:
+ public:
   explicit PersistInterceptorAttribute(TRecordInterceptorClass aClass) : fRecordInterceptorClass(aClass) {}
-  explicit PersistInterceptorAttribute(TInstanceInterceptorClass aClass) : fInstanceInterceptorClass(aClass) {}
+  explicit PersistInterceptorAttribute(TInstanceInterceptorClass aClass)
+      : fInstanceInterceptorClass(aClass) {}
   TRecordInterceptorClass RecordInterceptorClass() const { return fRecordInterceptorClass; }
   TInstanceInterceptorClass InstanceInterceptorClass() const { return fInstanceInterceptorClass; }
 
-private:
+ private:
   TRecordInterceptorClass fRecordInterceptorClass = nullptr;
   TInstanceInterceptorClass fInstanceInterceptorClass = nullptr;
 };
@@ -81,10 +86,10 @@ private:
 // TGUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}". Reading an empty text, or a node that is not a
 // text, gives the all-zero GUID; a malformed text raises EConvertError.
 class TGuidInterceptor : public TRecordInterceptor {
-public:
+ public:
   using TRecordInterceptor::TRecordInterceptor;
   TPersistValuePtr FromRecord(const void* aRecord, const TTypeInfo& aType,
-                                            const TAttributes* aMemberAttributes) override;
+                              const TAttributes* aMemberAttributes) override;
   bool ToRecord(const TPersistValue* aSource, const TTypeInfo& aType, void* aRecord,
                 const TAttributes* aMemberAttributes) override;
 };
@@ -99,14 +104,15 @@ public:
 //                                                 InterceptorClass<TImageInterceptor<TMyGraphic>>());
 // A picture as the root object writes nothing. Errors of the graphic's own loading pass to the caller.
 template <class Graphic>
-concept PersistableGraphic = requires(const Graphic& constGraphic, Graphic& graphic, const std::vector<std::uint8_t>& data) {
+concept PersistableGraphic = requires(const Graphic& constGraphic, Graphic& graphic,
+                                      const std::vector<std::uint8_t>& data) {
   { constGraphic.SaveToBytes() } -> std::convertible_to<std::vector<std::uint8_t>>;
   graphic.LoadFromBytes(data);
 };
 
 template <PersistableGraphic Graphic>
 class TImageInterceptor : public TInstanceInterceptor {
-public:
+ public:
   using TInstanceInterceptor::TInstanceInterceptor;
   void Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
                               const TAttributes*, TPersistInstanceOptions) override {
@@ -123,7 +129,7 @@ public:
     if (data) graphic->LoadFromBytes(data->Value());
   }
 
-private:
+ private:
   static Graphic* GraphicOf(TInstance aInstance) {
     if (!aInstance) return nullptr;
     return static_cast<Graphic*>(aInstance.Class->Upcast(aInstance.Self, ClassInfoOf<Graphic>()));
@@ -134,15 +140,17 @@ private:
 // PersistObjectList): an object whose "@Items" holds the items, followed by the list class's own
 // members marked Persist; compact lists are bare arrays.
 class TCustomListInterceptor_Auto : public TInstanceInterceptor {
-public:
+ public:
   using TInstanceInterceptor::TInstanceInterceptor;
   void Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
-                              const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions) override;
+                              const TAttributes* aMemberAttributes,
+                              TPersistInstanceOptions aInstanceOptions) override;
   void Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TInstance aInstance,
-                           const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions) override;
+                           const TAttributes* aMemberAttributes,
+                           TPersistInstanceOptions aInstanceOptions) override;
   void AssignOptions(const PersistList* aAttribute);
 
-protected:
+ protected:
   // aList: the list object seen as the class that carries the list access.
   virtual void Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                              TPersistInstanceOptions aOptions) = 0;
@@ -151,25 +159,28 @@ protected:
   virtual void Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                                       TPersistInstanceOptions aOptions) = 0;
   // Loads from the node's "@Items" (typed) or from its members' values in natural order (untyped).
-  void Load_Items(TPersistValue_Object* aNode, bool aUntyped, TInstance aList, TPersistInstanceOptions aOptions);
+  void Load_Items(TPersistValue_Object* aNode, bool aUntyped, TInstance aList,
+                  TPersistInstanceOptions aOptions);
   void Load_ItemsFromArray(TPersistValue_Array* aArray, TInstance aList, TPersistInstanceOptions aOptions);
-  virtual void Load_Values(const std::vector<TPersistValue*>& aValues, void* aList, const TListAccess& aAccess,
-                           TPersistInstanceOptions aOptions) = 0;
+  virtual void Load_Values(const std::vector<TPersistValue*>& aValues, void* aList,
+                           const TListAccess& aAccess, TPersistInstanceOptions aOptions) = 0;
 
   bool fClearBeforeLoad = false;
   bool fCompact = false;
 };
 
 class TListInterceptor_Auto : public TCustomListInterceptor_Auto {
-public:
+ public:
   using TCustomListInterceptor_Auto::TCustomListInterceptor_Auto;
   // True when the object was handled as a plain list.
-  static bool HandleList_Persist(TPersistValue_Object* aPersistObject, const std::string& aName, TInstance aInstance,
-                                 const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions);
-  static bool HandleList_Load(TPersistValue_Object* aPersistObject, const std::string& aName, TInstance aInstance,
-                              const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions);
+  static bool HandleList_Persist(TPersistValue_Object* aPersistObject, const std::string& aName,
+                                 TInstance aInstance, const TAttributes* aMemberAttributes,
+                                 TPersistInstanceOptions aInstanceOptions);
+  static bool HandleList_Load(TPersistValue_Object* aPersistObject, const std::string& aName,
+                              TInstance aInstance, const TAttributes* aMemberAttributes,
+                              TPersistInstanceOptions aInstanceOptions);
 
-protected:
+ protected:
   void Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                      TPersistInstanceOptions aOptions) override;
   void Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList, const TListAccess& aAccess,
@@ -181,15 +192,16 @@ protected:
 };
 
 class TObjectListInterceptor_Auto : public TCustomListInterceptor_Auto {
-public:
+ public:
   using TCustomListInterceptor_Auto::TCustomListInterceptor_Auto;
   static bool HandleObjectList_Persist(TPersistValue_Object* aPersistObject, const std::string& aName,
                                        TInstance aInstance, const TAttributes* aMemberAttributes,
                                        TPersistInstanceOptions aInstanceOptions);
-  static bool HandleObjectList_Load(TPersistValue_Object* aPersistObject, const std::string& aName, TInstance aInstance,
-                                    const TAttributes* aMemberAttributes, TPersistInstanceOptions aInstanceOptions);
+  static bool HandleObjectList_Load(TPersistValue_Object* aPersistObject, const std::string& aName,
+                                    TInstance aInstance, const TAttributes* aMemberAttributes,
+                                    TPersistInstanceOptions aInstanceOptions);
 
-protected:
+ protected:
   void Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                      TPersistInstanceOptions aOptions) override;
   void Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList, const TListAccess& aAccess,
@@ -199,7 +211,7 @@ protected:
   void Load_Values(const std::vector<TPersistValue*>& aValues, void* aList, const TListAccess& aAccess,
                    TPersistInstanceOptions aOptions) override;
 
-private:
+ private:
   void PersistItem(TPersistValue_Object* aItemNode, TInstance aItem, TPersistInstanceOptions aOptions);
 };
 

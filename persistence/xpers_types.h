@@ -45,28 +45,33 @@ struct TPersistInstanceOptions {
   TPersistInstanceTypeName PersistInstanceTypeName = TPersistInstanceTypeName::pitUnchanged;
 
   static constexpr TPersistInstanceOptions Create(TPersistInstanceData aData, TPersistInstanceNested aNested,
-                                                  TPersistInstanceCreate aCreate, TPersistInstanceTypeName aTypeName) {
+                                                  TPersistInstanceCreate aCreate,
+                                                  TPersistInstanceTypeName aTypeName) {
     return {aData, aNested, aCreate, aTypeName};
   }
   // One field set, the other three Unchanged.
   static constexpr TPersistInstanceOptions Create(TPersistInstanceData a) { return {a, pinU, picU, pitU}; }
   static constexpr TPersistInstanceOptions Create(TPersistInstanceNested a) { return {pidU, a, picU, pitU}; }
   static constexpr TPersistInstanceOptions Create(TPersistInstanceCreate a) { return {pidU, pinU, a, pitU}; }
-  static constexpr TPersistInstanceOptions Create(TPersistInstanceTypeName a) { return {pidU, pinU, picU, a}; }
+  static constexpr TPersistInstanceOptions Create(TPersistInstanceTypeName a) {
+    return {pidU, pinU, picU, a};
+  }
 
   static constexpr TPersistInstanceOptions FromWord(std::uint32_t aWord) {
-    return {static_cast<TPersistInstanceData>(aWord & 0xFF), static_cast<TPersistInstanceNested>((aWord >> 8) & 0xFF),
+    return {static_cast<TPersistInstanceData>(aWord & 0xFF),
+            static_cast<TPersistInstanceNested>((aWord >> 8) & 0xFF),
             static_cast<TPersistInstanceCreate>((aWord >> 16) & 0xFF),
             static_cast<TPersistInstanceTypeName>((aWord >> 24) & 0xFF)};
   }
   constexpr std::uint32_t AsWord() const {
-    return static_cast<std::uint32_t>(PersistInstanceData) | (static_cast<std::uint32_t>(PersistInstanceNested) << 8) |
+    return static_cast<std::uint32_t>(PersistInstanceData) |
+           (static_cast<std::uint32_t>(PersistInstanceNested) << 8) |
            (static_cast<std::uint32_t>(PersistInstanceCreate) << 16) |
            (static_cast<std::uint32_t>(PersistInstanceTypeName) << 24);
   }
   friend constexpr bool operator==(const TPersistInstanceOptions&, const TPersistInstanceOptions&) = default;
 
-private:
+ private:
   static constexpr TPersistInstanceData pidU = TPersistInstanceData::pidUnchanged;
   static constexpr TPersistInstanceNested pinU = TPersistInstanceNested::pinUnchanged;
   static constexpr TPersistInstanceCreate picU = TPersistInstanceCreate::picUnchanged;
@@ -98,7 +103,8 @@ struct TPersistSaveOptions {
     return {static_cast<TPersistSaveCompressed>(aWord & 0xFF), static_cast<TPersistSaveOutput>(aWord >> 8)};
   }
   constexpr std::uint16_t AsWord() const {
-    return static_cast<std::uint16_t>(static_cast<unsigned>(Compression) | (static_cast<unsigned>(Text) << 8));
+    return static_cast<std::uint16_t>(static_cast<unsigned>(Compression) |
+                                      (static_cast<unsigned>(Text) << 8));
   }
 };
 
@@ -106,46 +112,47 @@ struct TPersistSaveOptions {
 
 // The member is persisted even where members are not included by default; a non-empty Name is its JSON name.
 class Persist : public TAttribute {
-public:
+ public:
   Persist() = default;
   explicit Persist(std::string aName) : fName(std::move(aName)) {}
   const std::string& Name() const { return fName; }
 
-private:
+ private:
   std::string fName;
 };
 
 // Instance options for the member's nested instance, merged over those passed down.
 class PersistInstance : public TAttribute {
-public:
+ public:
   explicit PersistInstance(TPersistInstanceOptions aInstanceOptions) : fInstanceOptions(aInstanceOptions) {}
   PersistInstance(TPersistInstanceData aData, TPersistInstanceNested aNested, TPersistInstanceCreate aCreate,
                   TPersistInstanceTypeName aTypeName)
       : fInstanceOptions(TPersistInstanceOptions::Create(aData, aNested, aCreate, aTypeName)) {}
   template <class Choice>
-    requires requires(Choice c) { TPersistInstanceOptions::Create(c); }
+  requires requires(Choice c) { TPersistInstanceOptions::Create(c); }
   explicit PersistInstance(Choice aChoice) : fInstanceOptions(TPersistInstanceOptions::Create(aChoice)) {}
   const TPersistInstanceOptions& InstanceOptions() const { return fInstanceOptions; }
 
-private:
+ private:
   TPersistInstanceOptions fInstanceOptions;
 };
 
 // The member or class is a list of plain values.
 class PersistList : public TAttribute {
-public:
-  PersistList(bool aClearBeforeLoad, bool aCompact) : fClearBeforeLoad(aClearBeforeLoad), fCompact(aCompact) {}
+ public:
+  PersistList(bool aClearBeforeLoad, bool aCompact)
+      : fClearBeforeLoad(aClearBeforeLoad), fCompact(aCompact) {}
   bool ClearBeforeLoad() const { return fClearBeforeLoad; }
   bool Compact() const { return fCompact; }
 
-private:
+ private:
   bool fClearBeforeLoad;
   bool fCompact;
 };
 
 // The member or class is a list of objects. It is never taken for a PersistList, nor the reverse.
 class PersistObjectList : public PersistList {
-public:
+ public:
   using PersistList::PersistList;
 };
 
@@ -154,11 +161,11 @@ class DoNotValidate : public TAttribute {};
 
 // JSON member names that are never reported as unused; made from a text split at every ",".
 class DoNotValidateKeys : public TAttribute {
-public:
+ public:
   explicit DoNotValidateKeys(const std::string& aKeys);
   const std::vector<std::string>& Keys() const { return fKeys; }
 
-private:
+ private:
   std::vector<std::string> fKeys;
 };
 

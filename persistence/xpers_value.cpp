@@ -26,8 +26,12 @@ TPersistNodePtr<Node> MakeNode(TPersist* aPersist, Args&&... aArgs) {
   return TPersistNodePtr<Node>(new Node(nullptr, std::forward<Args>(aArgs)...));
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 template <class Int>
 Int TruncateToRange(double value) {
@@ -82,7 +86,9 @@ void TPersistValue::Meta_Assign(const TPersistValue* aSource) {
   fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>(*aSource->fMeta);
 }
 
-bool TPersistValue::Meta_HasKey(std::string_view aKey) const { return fMeta && fMeta->find(aKey) != fMeta->end(); }
+bool TPersistValue::Meta_HasKey(std::string_view aKey) const {
+  return fMeta && fMeta->find(aKey) != fMeta->end();
+}
 
 bool TPersistValue::Meta_TryGetValue(std::string_view aKey, std::string& aValue) const {
   aValue.clear();
@@ -93,8 +99,12 @@ bool TPersistValue::Meta_TryGetValue(std::string_view aKey, std::string& aValue)
   return true;
 }
 
-std::int32_t TPersistValue_Number::AsInteger() const { return TruncateToRange<std::int32_t>(fValue); }
-std::int64_t TPersistValue_Number::AsInt64() const { return TruncateToRange<std::int64_t>(fValue); }
+std::int32_t TPersistValue_Number::AsInteger() const {
+  return TruncateToRange<std::int32_t>(fValue);
+}
+std::int64_t TPersistValue_Number::AsInt64() const {
+  return TruncateToRange<std::int64_t>(fValue);
+}
 
 // ---- arrays ----
 
@@ -110,7 +120,8 @@ TPersistValue* TPersistValue_Array::Add_PersistValue(TPersistValuePtr aValue) {
 }
 
 TPersistValue_Object* TPersistValue_Array::Add_Object() {
-  return static_cast<TPersistValue_Object*>(Add_PersistValue(MakeNode<TPersistValue_Object>(ParentPersist())));
+  return static_cast<TPersistValue_Object*>(
+      Add_PersistValue(MakeNode<TPersistValue_Object>(ParentPersist())));
 }
 TPersistValue_Array* TPersistValue_Array::Add_Array() {
   return static_cast<TPersistValue_Array*>(Add_PersistValue(MakeNode<TPersistValue_Array>(ParentPersist())));
@@ -118,11 +129,15 @@ TPersistValue_Array* TPersistValue_Array::Add_Array() {
 TPersistValue* TPersistValue_Array::Add_String(std::string aValue) {
   return Add_PersistValue(MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
 }
-TPersistValue* TPersistValue_Array::Add_Number(double aValue) { return Add_PersistValue(EngineOf(*this).FromFloat(aValue)); }
+TPersistValue* TPersistValue_Array::Add_Number(double aValue) {
+  return Add_PersistValue(EngineOf(*this).FromFloat(aValue));
+}
 TPersistValue* TPersistValue_Array::Add_Boolean(bool aValue) {
   return Add_PersistValue(MakeNode<TPersistValue_Boolean>(ParentPersist(), aValue));
 }
-TPersistValue* TPersistValue_Array::Add_Null() { return Add_PersistValue(MakeNode<TPersistValue_Null>(ParentPersist())); }
+TPersistValue* TPersistValue_Array::Add_Null() {
+  return Add_PersistValue(MakeNode<TPersistValue_Null>(ParentPersist()));
+}
 TPersistValue* TPersistValue_Array::Add_Binary(std::vector<std::uint8_t> aBytes) {
   return Add_PersistValue(MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
 }
@@ -134,7 +149,9 @@ std::vector<std::uint8_t> ReadWholeStream(std::istream& aStream) {
 }
 }  // namespace
 
-TPersistValue* TPersistValue_Array::Add_Binary(std::istream& aStream) { return Add_Binary(ReadWholeStream(aStream)); }
+TPersistValue* TPersistValue_Array::Add_Binary(std::istream& aStream) {
+  return Add_Binary(ReadWholeStream(aStream));
+}
 TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::istream& aStream) {
   return Add_Binary(std::move(aKey), ReadWholeStream(aStream));
 }
@@ -148,12 +165,17 @@ TPersistValue* TPersistValue_Array::Add_BinaryFromBase64(std::string_view aBase6
   TPersist::TUtils::LoadStreamFromBase64String(aBase64String, bytes);
   return Add_Binary(std::move(bytes));
 }
-TPersistValue* TPersistValue_Array::AddValue(const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField) {
+TPersistValue* TPersistValue_Array::AddValue(const void* aValue, const TTypeInfo& aType,
+                                             const TFieldInfo* aField) {
   return Add_PersistValue(EngineOf(*this).FromValue(aValue, aType, aField));
 }
 
-TPersistValue_Object* TPersistValue_Array::Get_Object(std::size_t aIndex) const { return Get<TPersistValue_Object>(aIndex); }
-TPersistValue_Array* TPersistValue_Array::Get_Array(std::size_t aIndex) const { return Get<TPersistValue_Array>(aIndex); }
+TPersistValue_Object* TPersistValue_Array::Get_Object(std::size_t aIndex) const {
+  return Get<TPersistValue_Object>(aIndex);
+}
+TPersistValue_Array* TPersistValue_Array::Get_Array(std::size_t aIndex) const {
+  return Get<TPersistValue_Array>(aIndex);
+}
 
 std::vector<TPersistValue*> TPersistValue_Array::GetAll_Value() const {
   std::vector<TPersistValue*> result;
@@ -223,7 +245,8 @@ TPersistValue_Array* TPersistValue_Object::Add_Array(std::string aKey) {
       Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Array>(ParentPersist())));
 }
 TPersistValue* TPersistValue_Object::Add_String(std::string aKey, std::string aValue) {
-  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
+  return Add_PersistValue(std::move(aKey),
+                          MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
 }
 TPersistValue* TPersistValue_Object::Add_Number(std::string aKey, double aValue) {
   return Add_PersistValue(std::move(aKey), EngineOf(*this).FromFloat(aValue));
@@ -235,7 +258,8 @@ TPersistValue* TPersistValue_Object::Add_Null(std::string aKey) {
   return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Null>(ParentPersist()));
 }
 TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes) {
-  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
+  return Add_PersistValue(std::move(aKey),
+                          MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
 }
 TPersistValue* TPersistValue_Object::Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String) {
   std::vector<std::uint8_t> bytes;
@@ -265,8 +289,9 @@ std::vector<TPersistValuePair> TPersistValue_Object::GetAllPairs_Value(bool aSor
   pairs.reserve(fMembers.size());
   for (const auto& member : fMembers) pairs.emplace_back(member.Key, member.Value.get());
   if (aSortByKey)
-    std::sort(pairs.begin(), pairs.end(),
-              [](const TPersistValuePair& a, const TPersistValuePair& b) { return CompareLogical(a.first, b.first) < 0; });
+    std::sort(pairs.begin(), pairs.end(), [](const TPersistValuePair& a, const TPersistValuePair& b) {
+      return CompareLogical(a.first, b.first) < 0;
+    });
   return pairs;
 }
 

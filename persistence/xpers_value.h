@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
-#include <memory_resource>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +24,15 @@ class TPersist;
 class TPersistValue_Object;
 class TPersistValue_Array;
 
-enum class TPersistValueKind : std::uint8_t { pvkObject, pvkArray, pvkString, pvkNumber, pvkBoolean, pvkNull, pvkBinary };
+enum class TPersistValueKind : std::uint8_t {
+  pvkObject,
+  pvkArray,
+  pvkString,
+  pvkNumber,
+  pvkBoolean,
+  pvkNull,
+  pvkBinary
+};
 
 class TPersistValue;
 
@@ -43,7 +51,7 @@ using TPersistNodePtr = std::unique_ptr<Node, TPersistValueDeleter>;
 using TPersistValuePtr = TPersistNodePtr<TPersistValue>;
 
 class TPersistValue {
-public:
+ public:
   TPersistValue(TPersist* aParentPersist, TPersistValueKind aKind) : fPersist(aParentPersist), fKind(aKind) {}
   TPersistValue(const TPersistValue&) = delete;
   TPersistValue& operator=(const TPersistValue&) = delete;
@@ -68,7 +76,7 @@ public:
     return fKind == Node::cKind ? static_cast<const Node*>(this) : nullptr;
   }
 
-private:
+ private:
   friend class TPersist;
   friend struct TPersistValueDeleter;
   TPersist* fPersist;
@@ -79,24 +87,26 @@ private:
 
 inline void TPersistValueDeleter::operator()(TPersistValue* aValue) const noexcept {
   if (!aValue) return;
-  if (aValue->fInArena) aValue->~TPersistValue();
-  else delete aValue;
+  if (aValue->fInArena)
+    aValue->~TPersistValue();
+  else
+    delete aValue;
 }
 
 class TPersistValue_String final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkString;
   explicit TPersistValue_String(TPersist* aParentPersist, std::string aValue = {})
       : TPersistValue(aParentPersist, cKind), fValue(std::move(aValue)) {}
   const std::string& Value() const { return fValue; }
   void SetValue(std::string aValue) { fValue = std::move(aValue); }
 
-private:
+ private:
   std::string fValue;
 };
 
 class TPersistValue_Number final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkNumber;
   explicit TPersistValue_Number(TPersist* aParentPersist, double aValue = 0.0)
       : TPersistValue(aParentPersist, cKind), fValue(aValue) {}
@@ -106,44 +116,44 @@ public:
   std::int32_t AsInteger() const;
   std::int64_t AsInt64() const;
 
-private:
+ private:
   double fValue;
 };
 
 class TPersistValue_Boolean final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkBoolean;
   explicit TPersistValue_Boolean(TPersist* aParentPersist, bool aValue = false)
       : TPersistValue(aParentPersist, cKind), fValue(aValue) {}
   bool Value() const { return fValue; }
   void SetValue(bool aValue) { fValue = aValue; }
 
-private:
+ private:
   bool fValue;
 };
 
 class TPersistValue_Null final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkNull;
   explicit TPersistValue_Null(TPersist* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
 };
 
 class TPersistValue_Binary final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkBinary;
   explicit TPersistValue_Binary(TPersist* aParentPersist, std::vector<std::uint8_t> aValue = {})
       : TPersistValue(aParentPersist, cKind), fValue(std::move(aValue)) {}
   const std::vector<std::uint8_t>& Value() const { return fValue; }
   void SetValue(std::vector<std::uint8_t> aValue) { fValue = std::move(aValue); }
 
-private:
+ private:
   std::vector<std::uint8_t> fValue;
 };
 
 using TPersistValuePair = std::pair<std::string, TPersistValue*>;
 
 class TPersistValue_Array final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkArray;
   // Elements live in the engine's arena (on the heap without an engine).
   explicit TPersistValue_Array(TPersist* aParentPersist);
@@ -167,7 +177,9 @@ public:
   }
 
   std::size_t Count() const { return fList.size(); }
-  TPersistValue* Get_Value(std::size_t aIndex) const { return aIndex < fList.size() ? fList[aIndex].get() : nullptr; }
+  TPersistValue* Get_Value(std::size_t aIndex) const {
+    return aIndex < fList.size() ? fList[aIndex].get() : nullptr;
+  }
   template <class Node>
   Node* Get(std::size_t aIndex) const {
     TPersistValue* value = Get_Value(aIndex);
@@ -207,12 +219,12 @@ public:
   auto begin() const { return fList.begin(); }
   auto end() const { return fList.end(); }
 
-private:
+ private:
   std::pmr::vector<TPersistValuePtr> fList;
 };
 
 class TPersistValue_Object final : public TPersistValue {
-public:
+ public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkObject;
   struct TMember {
     std::string Key;
@@ -233,7 +245,8 @@ public:
   TPersistValue* Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes);
   TPersistValue* Add_Binary(std::string aKey, std::istream& aStream);  // the whole stream, from its start
   TPersistValue* Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String);
-  TPersistValue* AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType, const TFieldInfo* aField = nullptr);
+  TPersistValue* AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType,
+                          const TFieldInfo* aField = nullptr);
   template <class V>
   TPersistValue* AddValue(std::string aKey, const V& aValue) {
     return AddValue(std::move(aKey), &aValue, TypeInfoOf<V>(), nullptr);
@@ -327,10 +340,12 @@ public:
   // The class named by "@Type" when it is the fallback or one of its descendants; the fallback otherwise.
   const TClassInfo* Load_TypeAsRttiType(const TClassInfo* aFallbackValue);
   // The same: our type descriptions are the classes.
-  const TClassInfo* Load_TypeAsClass(const TClassInfo* aFallbackValue) { return Load_TypeAsRttiType(aFallbackValue); }
+  const TClassInfo* Load_TypeAsClass(const TClassInfo* aFallbackValue) {
+    return Load_TypeAsRttiType(aFallbackValue);
+  }
   void Load_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
 
-private:
+ private:
   std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
   bool Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const;
   std::pmr::vector<TMember> fMembers;

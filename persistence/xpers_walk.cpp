@@ -16,7 +16,8 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
-TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes, TPersistInstanceOptions aParent) {
+TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes,
+                                                  TPersistInstanceOptions aParent) {
   if (aAttributes)
     for (const PersistInstance* attribute : FindAttributes<PersistInstance>(*aAttributes))
       aParent = MergePersistInstanceOptions(aParent, attribute->InstanceOptions());
@@ -47,7 +48,8 @@ void ForEachField(TInstance aInstance, TPersistInstanceData aData, Visit&& visit
 
 template <class Visit>
 void ForEachProperty(TInstance aInstance, TPersistInstanceData aData, Visit&& visit) {
-  if (aData != TPersistInstanceData::pidProperties && aData != TPersistInstanceData::pidDeclaredProperties) return;
+  if (aData != TPersistInstanceData::pidProperties && aData != TPersistInstanceData::pidDeclaredProperties)
+    return;
   void* self = aInstance.Self;
   for (const TClassInfo* c = aInstance.Class; c && self; c = c->Parent()) {
     for (const TPropertyInfo& property : c->DeclaredProperties()) visit(property, self);
@@ -62,40 +64,47 @@ void PersistInstanceMember(TPersistValue_Object& aParent, const std::string& aNa
   TPersist& persist = *aParent.ParentPersist();
   const TAttributes* attributes = aField ? &aField->Attributes : nullptr;
   const TPersistInstanceOptions merged = GetPersistInstanceOptions(attributes, aOptions);
-  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aObject.Class, attributes)) {
+  if (TInstanceInterceptorClass interceptor =
+          persist.GetInstanceInterceptorClass(aObject.Class, attributes)) {
     interceptor(persist)->Persist_InstanceValues(&aParent, aName, aObject, attributes, merged);
     return;
   }
   if (TListInterceptor_Auto::HandleList_Persist(&aParent, aName, aObject, attributes, merged)) return;
-  if (TObjectListInterceptor_Auto::HandleObjectList_Persist(&aParent, aName, aObject, attributes, merged)) return;
+  if (TObjectListInterceptor_Auto::HandleObjectList_Persist(&aParent, aName, aObject, attributes, merged))
+    return;
   if (merged.PersistInstanceData == TPersistInstanceData::pidNone) return;
   const std::string* memberName = aField ? &aField->Name : nullptr;
   persist.Diag_WarnIfList(aObject, aName, memberName);
   persist.Diag_WarnIfObjectList(aObject, aName, memberName);
   persist.Diag_InfiniteLoopCheckAndWarn(aObject, aName, memberName);
   TPersistValue_Object* node = aParent.Add_Object(aName);
-  if (merged.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType) node->Persist_TypeName(*aObject.Class);
+  if (merged.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType)
+    node->Persist_TypeName(*aObject.Class);
   node->Persist_InstanceValues(aObject, merged, true);
 }
 
 // Loads an existing object held by a member.
 void LoadInstanceMember(TPersistValue_Object& aParent, const std::string& aName, TInstance aObject,
-                        const TFieldInfo* aField, TPersistInstanceOptions aOptions, const TClassInfo* aOwnerClass) {
+                        const TFieldInfo* aField, TPersistInstanceOptions aOptions,
+                        const TClassInfo* aOwnerClass) {
   TPersist& persist = *aParent.ParentPersist();
   const TAttributes* attributes = aField ? &aField->Attributes : nullptr;
   const TPersistInstanceOptions merged = GetPersistInstanceOptions(attributes, aOptions);
-  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aObject.Class, attributes)) {
+  if (TInstanceInterceptorClass interceptor =
+          persist.GetInstanceInterceptorClass(aObject.Class, attributes)) {
     interceptor(persist)->Load_InstanceValues(&aParent, aName, aObject, attributes, merged);
     return;
   }
   if (TListInterceptor_Auto::HandleList_Load(&aParent, aName, aObject, attributes, merged)) return;
-  if (TObjectListInterceptor_Auto::HandleObjectList_Load(&aParent, aName, aObject, attributes, merged)) return;
+  if (TObjectListInterceptor_Auto::HandleObjectList_Load(&aParent, aName, aObject, attributes, merged))
+    return;
   if (merged.PersistInstanceData == TPersistInstanceData::pidNone) return;
   const std::string* memberName = aField ? &aField->Name : nullptr;
   persist.Diag_WarnIfList(aObject, aName, memberName);
   persist.Diag_WarnIfObjectList(aObject, aName, memberName);
   persist.Diag_InfiniteLoopCheckAndWarn(aObject, aName, memberName);
-  if (TPersistValue_Object* node = aParent.Get_Object(aName)) node->Load_InstanceValues(aObject, merged, true);
+  if (TPersistValue_Object* node = aParent.Get_Object(aName))
+    node->Load_InstanceValues(aObject, merged, true);
   else if (persist.Options().Validation_AllFieldsOrPropsRequired)
     persist.Validation_RequiredFieldOrPropMissing(aOwnerClass, &aName, memberName, attributes);
 }
@@ -119,8 +128,10 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
     if (field.Type->Kind() == TTypeKind::tkObject) {
       if (NestedIncluded(field.Attributes, aOptions)) {
         const TInstance object = static_cast<const TObjectHolderInfo*>(field.Type)->Get(address);
-        if (!object) Add_Null(name);
-        else PersistInstanceMember(*this, name, object, &field, aOptions);
+        if (!object)
+          Add_Null(name);
+        else
+          PersistInstanceMember(*this, name, object, &field, aOptions);
       }
     } else {
       AddValue(name, address, *field.Type, &field);
@@ -176,13 +187,15 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
       if (NestedIncluded(field.Attributes, aOptions)) {
         const auto* holder = static_cast<const TObjectHolderInfo*>(field.Type);
         TInstance object = holder->Get(address);
-        if (!object && aOptions.PersistInstanceCreate == TPersistInstanceCreate::picCreateIfNil && holder->CanAssign()) {
+        if (!object && aOptions.PersistInstanceCreate == TPersistInstanceCreate::picCreateIfNil &&
+            holder->CanAssign()) {
           if (TPersistValue_Object* node = Get_Object(name)) {
             const TClassInfo* type = node->Load_TypeAsRttiType(&holder->DeclaredClass());
             TInstance created = persist.CreateInstance(type);
             if (created && holder->Assign(address, created)) object = holder->Get(address);
           } else if (required) {
-            persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name, &field.Attributes);
+            persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name,
+                                                          &field.Attributes);
           }
         }
         if (object) {
@@ -231,12 +244,14 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
           throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
         }
       }
-      if (converted) property.Set(property.Access, self, value);
+      if (converted)
+        property.Set(property.Access, self, value);
       else if (required)
-        persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &property.Name, &property.Attributes);
+        persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &property.Name,
+                                                      &property.Attributes);
     } else if (options.Diag_UnhandledFieldOrPropType) {
-      persist.Diag_UnhandledFieldOrPropType("TPersistValue_Object.Load_InstanceProperty", type.QualifiedName(),
-                                            &property.Name);
+      persist.Diag_UnhandledFieldOrPropType("TPersistValue_Object.Load_InstanceProperty",
+                                            type.QualifiedName(), &property.Name);
     }
     persist.Path_Pop();
   });
@@ -249,13 +264,15 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
 
 // ---- top level ----
 
-void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject, TPersistValue_Object* aTargetPersistObject,
+void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject,
+                                                   TPersistValue_Object* aTargetPersistObject,
                                                    TPersistInstanceOptions aInstanceOptions) {
   if (!aTargetPersistObject || !aSourceObject) return;
   TPersist& persist = *aTargetPersistObject->ParentPersist();
   if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
   persist.Path_Init(aSourceObject.Class->QualifiedName());
-  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aSourceObject.Class, nullptr)) {
+  if (TInstanceInterceptorClass interceptor =
+          persist.GetInstanceInterceptorClass(aSourceObject.Class, nullptr)) {
     interceptor(persist)->Persist_InstanceValues(aTargetPersistObject, std::string(), aSourceObject, nullptr,
                                                  aInstanceOptions);
     return;
@@ -263,8 +280,8 @@ void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject, TPer
   if (TListInterceptor_Auto::HandleList_Persist(aTargetPersistObject, std::string(), aSourceObject, nullptr,
                                                 aInstanceOptions))
     return;
-  if (TObjectListInterceptor_Auto::HandleObjectList_Persist(aTargetPersistObject, std::string(), aSourceObject, nullptr,
-                                                            aInstanceOptions))
+  if (TObjectListInterceptor_Auto::HandleObjectList_Persist(aTargetPersistObject, std::string(),
+                                                            aSourceObject, nullptr, aInstanceOptions))
     return;
   if (aInstanceOptions.PersistInstanceData == TPersistInstanceData::pidNone) return;
   persist.Diag_WarnIfList(aSourceObject, std::string(), nullptr);
@@ -274,14 +291,16 @@ void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject, TPer
   aTargetPersistObject->Persist_InstanceValues(aSourceObject, aInstanceOptions, true);
 }
 
-bool TPersist_Abstract::Object_LoadFromPersistObject(TPersistValue_Object* aSourcePersistObject, TInstance aTargetObject,
+bool TPersist_Abstract::Object_LoadFromPersistObject(TPersistValue_Object* aSourcePersistObject,
+                                                     TInstance aTargetObject,
                                                      TPersistInstanceOptions aInstanceOptions) {
   if (!aSourcePersistObject) return false;
   if (!aTargetObject) return true;
   TPersist& persist = *aSourcePersistObject->ParentPersist();
   if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
   persist.Path_Init(aTargetObject.Class->QualifiedName());
-  if (TInstanceInterceptorClass interceptor = persist.GetInstanceInterceptorClass(aTargetObject.Class, nullptr)) {
+  if (TInstanceInterceptorClass interceptor =
+          persist.GetInstanceInterceptorClass(aTargetObject.Class, nullptr)) {
     interceptor(persist)->Load_InstanceValues(aSourcePersistObject, std::string(), aTargetObject, nullptr,
                                               aInstanceOptions);
     return true;
@@ -289,8 +308,8 @@ bool TPersist_Abstract::Object_LoadFromPersistObject(TPersistValue_Object* aSour
   if (TListInterceptor_Auto::HandleList_Load(aSourcePersistObject, std::string(), aTargetObject, nullptr,
                                              aInstanceOptions))
     return true;
-  if (TObjectListInterceptor_Auto::HandleObjectList_Load(aSourcePersistObject, std::string(), aTargetObject, nullptr,
-                                                         aInstanceOptions))
+  if (TObjectListInterceptor_Auto::HandleObjectList_Load(aSourcePersistObject, std::string(), aTargetObject,
+                                                         nullptr, aInstanceOptions))
     return true;
   if (aInstanceOptions.PersistInstanceData != TPersistInstanceData::pidNone) {
     persist.Diag_WarnIfList(aTargetObject, std::string(), nullptr);

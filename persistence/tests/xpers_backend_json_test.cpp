@@ -60,7 +60,7 @@ TEST(FormatJsonNumber, WritesFifteenSignificantDigitsInPlainOrExponentForm) {
       {-0.0, "0"},
       {123456789012345.0, "123456789012345"},
       {1e15, "1E15"},
-      {999999999999999.9, "1E15"},          // rounds up into the exponent form
+      {999999999999999.9, "1E15"},             // rounds up into the exponent form
       {123456789012344.5, "123456789012345"},  // a tie rounds away from zero
       {0.1 + 0.2, "0.3"},
       {1234.5678, "1234.5678"},
@@ -95,8 +95,10 @@ std::string ReferenceNumberText(double value) {
   const int n = static_cast<int>(kept.size());
   if (exponent >= -5 && exponent < 15) {
     if (exponent >= 0) {
-      if (n <= exponent + 1) result += kept + std::string(exponent + 1 - n, '0');
-      else result += kept.substr(0, exponent + 1) + "." + kept.substr(exponent + 1);
+      if (n <= exponent + 1)
+        result += kept + std::string(exponent + 1 - n, '0');
+      else
+        result += kept.substr(0, exponent + 1) + "." + kept.substr(exponent + 1);
     } else {
       result += "0." + std::string(-exponent - 1, '0') + kept;
     }
@@ -124,9 +126,15 @@ TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionOnRandomValuesAndTies) 
 TEST(TCustomPrinter, PrintsEmptyObjectsAsTwoBracesInBothForms) {
   TPersist persist;
   TPersistValue_Object* root = persist.CreateRootObject();
-  EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0001)), "{}");
-  EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0101)), "{}");
-  EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0201)), "");
+  EXPECT_EQ(
+      _TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0001)),
+      "{}");
+  EXPECT_EQ(
+      _TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0101)),
+      "{}");
+  EXPECT_EQ(
+      _TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0201)),
+      "");
   EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(nullptr, TPersistSaveOptions{}), "");
 }
 
@@ -138,10 +146,12 @@ TEST(TCustomPrinter, PrintsCompactAndIndentedLayouts) {
   b->Add_Number(1);
   b->Add_Number(2);
   root->Add_Object("c");
-  EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0001)),
-            R"({"a":1,"b":[1,2],"c":{}})");
-  EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0101)),
-            "{\r\n  \"a\" : 1,\r\n  \"b\" : [\r\n    1,\r\n    2\r\n  ],\r\n  \"c\" : {}\r\n}");
+  EXPECT_EQ(
+      _TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0001)),
+      R"({"a":1,"b":[1,2],"c":{}})");
+  EXPECT_EQ(
+      _TPersist_Json_Abstract::PersistObject_SaveToJsonString(root, TPersistSaveOptions::FromWord(0x0101)),
+      "{\r\n  \"a\" : 1,\r\n  \"b\" : [\r\n    1,\r\n    2\r\n  ],\r\n  \"c\" : {}\r\n}");
 }
 
 TEST(TCustomPrinter, SortsMembersOnlyWhenTheMetaAsks) {
@@ -185,8 +195,10 @@ TEST(TPersist_Json, WritesTheTypeFirstInEveryObjectWithAlwaysSaveType) {
   const std::string text = Save(document, 0x01000101);
   EXPECT_TRUE(text.starts_with(R"({"@Type":"CalcParameter.TCalcDocument","FUnitSystem")")) << text;
   EXPECT_NE(text.find(R"("FPlate":{"@Type":"CalcParameter.TPlate","FThickness")"), std::string::npos) << text;
-  EXPECT_NE(text.find(R"("FPoints":{"@Type":"CalcParameter.TPoints","@Items":[{"@Type":"CalcParameter.TPoint2D","FX")"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          R"("FPoints":{"@Type":"CalcParameter.TPoints","@Items":[{"@Type":"CalcParameter.TPoint2D","FX")"),
+      std::string::npos)
       << text;
 }
 
@@ -263,8 +275,12 @@ void ExpectRoundTrip() {
   EXPECT_EQ(Save(loaded), text);
 }
 
-TEST(TPersist_Json, ReadsBackWhatItWrote) { ExpectRoundTrip<TPersist_Json>(); }
-TEST(TPersist_Json_Jdo, ReadsBackWhatItWrote) { ExpectRoundTrip<TPersist_Json_Jdo>(); }
+TEST(TPersist_Json, ReadsBackWhatItWrote) {
+  ExpectRoundTrip<TPersist_Json>();
+}
+TEST(TPersist_Json_Jdo, ReadsBackWhatItWrote) {
+  ExpectRoundTrip<TPersist_Json_Jdo>();
+}
 
 TEST(TPersist_Json, LeavesAbsentMembersAsTheConstructorMadeThem) {
   TCalcDocument loaded;
@@ -303,7 +319,8 @@ TEST(TPersist_Json, CreatesListItemsOnlyOfTheItemClassOrItsDescendants) {
   };
   for (const auto& c : cases) {
     TCalcDocument loaded;
-    const std::string text = std::string(R"({"FPoints":{"@Items":[{"FX":5,"FSecret":1,"@Type":")") + c.Type + R"("}]}})";
+    const std::string text =
+        std::string(R"({"FPoints":{"@Items":[{"FX":5,"FSecret":1,"@Type":")") + c.Type + R"("}]}})";
     ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(text, loaded)) << c.Type;
     ASSERT_EQ(loaded.FPoints.Count(), 1u) << c.Type;
     EXPECT_EQ(typeid(*loaded.FPoints[0]), c.Expected) << c.Type;
@@ -313,7 +330,8 @@ TEST(TPersist_Json, CreatesListItemsOnlyOfTheItemClassOrItsDescendants) {
 
 TEST(TPersist_Json, SkipsListItemsThatAreNoObjects) {
   TCalcDocument loaded;
-  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(R"({"FPoints":{"@Items":[null,1,"x",{"FX":2}]}})", loaded));
+  ASSERT_TRUE(
+      TPersist_Json::Object_LoadFromJsonString(R"({"FPoints":{"@Items":[null,1,"x",{"FX":2}]}})", loaded));
   ASSERT_EQ(loaded.FPoints.Count(), 1u);
   EXPECT_EQ(loaded.FPoints[0]->FX, 2);
 }
@@ -323,11 +341,13 @@ TEST(TPersist_Json, RaisesTypeNotFoundOnlyUnderItsDiagnostic) {
   TPersist::DefaultOptions().Diag_TypeNotFound = true;
   TCalcDocument loaded;
   try {
-    TPersist_Json::Object_LoadFromJsonString(R"({"FPoints":{"@Items":[{"@Type":"CalcParameter.TMissing"}]}})", loaded);
+    TPersist_Json::Object_LoadFromJsonString(R"({"FPoints":{"@Items":[{"@Type":"CalcParameter.TMissing"}]}})",
+                                             loaded);
     ADD_FAILURE();
   } catch (const ETypeNotFound& e) {
     EXPECT_STREQ(e.what(),
-                 "xPersistence: Type not found CalcParameter.TMissing\r\nCurrent path: CalcParameter.TCalcDocument: FPoints");
+                 "xPersistence: Type not found CalcParameter.TMissing\r\nCurrent path: "
+                 "CalcParameter.TCalcDocument: FPoints");
   }
   TPersist::DefaultOptions() = saved;
 }
@@ -343,9 +363,9 @@ TEST(TPersist_Json, LoadsPlainMembersLeniently) {
       {R"({"FCount":3.9})", 3, "t"},
       {R"({"FCount":-3.9})", -3, "t"},
       {R"({"FCount":null})", 0, "t"},
-      {R"({"FCount":1e300})", 11, "t"},          // beyond the integer range: left alone
+      {R"({"FCount":1e300})", 11, "t"},  // beyond the integer range: left alone
       {R"({"FCount":-2147483649})", 11, "t"},
-      {R"({"FCount":"7"})", 11, "t"},            // texts only with AllowLoadFromUntyped
+      {R"({"FCount":"7"})", 11, "t"},  // texts only with AllowLoadFromUntyped
       {R"({"FCount":true})", 11, "t"},
       {R"({"FText":5})", 11, "t"},
       {R"({"FText":null})", 11, "t"},
@@ -367,14 +387,21 @@ TEST(TPersist_Json, LoadsEnumerationsByNameInAnyCaseOrByOrdinalInRange) {
     const char* Json;
     TEdgeKind Expected;  // starts at ekInfinite
   } cases[] = {
-      {R"("EKFREE")", TEdgeKind::ekFree}, {"0", TEdgeKind::ekFinite},     {"2.7", TEdgeKind::ekFree},
-      {"3", TEdgeKind::ekInfinite},       {"99", TEdgeKind::ekInfinite}, {"-1", TEdgeKind::ekInfinite},
-      {R"("ekNone")", TEdgeKind::ekInfinite}, {"null", TEdgeKind::ekInfinite}, {"1e300", TEdgeKind::ekInfinite},
+      {R"("EKFREE")", TEdgeKind::ekFree},
+      {"0", TEdgeKind::ekFinite},
+      {"2.7", TEdgeKind::ekFree},
+      {"3", TEdgeKind::ekInfinite},
+      {"99", TEdgeKind::ekInfinite},
+      {"-1", TEdgeKind::ekInfinite},
+      {R"("ekNone")", TEdgeKind::ekInfinite},
+      {"null", TEdgeKind::ekInfinite},
+      {"1e300", TEdgeKind::ekInfinite},
   };
   for (const auto& c : cases) {
     TPersist persist;
     TPersistValue_Object* root = nullptr;
-    ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromJsonString(std::string(R"({"e":)") + c.Json + "}", &persist, root));
+    ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromJsonString(std::string(R"({"e":)") + c.Json + "}",
+                                                                &persist, root));
     TEdgeKind value = TEdgeKind::ekInfinite;
     persist.TryToValue(root->Get_Value("e"), persistence::TypeInfoOf<TEdgeKind>(), &value, nullptr);
     EXPECT_EQ(value, c.Expected) << c.Json;
@@ -402,7 +429,8 @@ TEST(TPersist_Json, LoadsSetsFromBracketedTextsAndNameArrays) {
   for (const auto& c : cases) {
     TCalcDocument loaded;
     loaded.FEdges = {TEdgeKind::ekInfinite, TEdgeKind::ekFree};
-    ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(std::string(R"({"FEdges":)") + c.Json + "}", loaded));
+    ASSERT_TRUE(
+        TPersist_Json::Object_LoadFromJsonString(std::string(R"({"FEdges":)") + c.Json + "}", loaded));
     EXPECT_EQ(loaded.FEdges, c.Expected) << c.Json;
   }
 }
@@ -464,7 +492,8 @@ TEST(TPersist_Json, ReadsNumbersExactlyAndRefusesNumbersBeyondTheDoubleRange) {
   for (const auto& c : cases) {
     TPersist persist;
     TPersistValue_Object* root = nullptr;
-    ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromJsonString(std::string(R"({"n":)") + c.Json + "}", &persist, root))
+    ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromJsonString(std::string(R"({"n":)") + c.Json + "}",
+                                                                &persist, root))
         << c.Json;
     ASSERT_NE(root->Get_Number("n"), nullptr) << c.Json;
     EXPECT_EQ(root->Get_Number("n")->Value(), c.Expected) << c.Json;
@@ -479,7 +508,8 @@ TEST(TPersist_Json, ReadsNumbersExactlyAndRefusesNumbersBeyondTheDoubleRange) {
 TEST(TPersist_Json_Jdo, RaisesForInvalidTextAndReturnsFalseForOtherValues) {
   TCalcDocument loaded;
   EXPECT_THROW(TPersist_Json_Jdo::Object_LoadFromJsonString("{\"FCount\":", loaded), EJsonParserError);
-  EXPECT_THROW(TPersist_Json_Jdo::Object_LoadFromJsonString(std::string(100000, '{'), loaded), EJsonParserError);
+  EXPECT_THROW(TPersist_Json_Jdo::Object_LoadFromJsonString(std::string(100000, '{'), loaded),
+               EJsonParserError);
   EXPECT_FALSE(TPersist_Json_Jdo::Object_LoadFromJsonString("[1]", loaded));
   EXPECT_FALSE(TPersist_Json_Jdo::Object_LoadFromJsonString("\"text\"", loaded));
 }
@@ -506,7 +536,7 @@ TEST(TPersist_Json, KeepsTheLastOfTwoMembersOfTheSameNameWhereItStood) {
 // ---- diagnostics ----
 
 class TDiagnostics : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { fSaved = TPersist::DefaultOptions(); }
   void TearDown() override { TPersist::DefaultOptions() = fSaved; }
   static std::string LoadError(const char* json) {
@@ -537,36 +567,42 @@ TEST_F(TDiagnostics, ReportMissingMembersUnlessTheyCarryDoNotValidate) {
     TPersist_Json::Object_LoadFromJsonString(R"({"FThickness":1})", plate);
     ADD_FAILURE();
   } catch (const EMissingDataForFieldOrProp& e) {
-    EXPECT_STREQ(e.what(),
-                 "xPersistence: Required field or prop is missing or of wrong type\r\nClass: CalcParameter.TPlate"
-                 "\r\nField or property: FName\r\nCurrent path: CalcParameter.TPlate: FName");
+    EXPECT_STREQ(
+        e.what(),
+        "xPersistence: Required field or prop is missing or of wrong type\r\nClass: CalcParameter.TPlate"
+        "\r\nField or property: FName\r\nCurrent path: CalcParameter.TPlate: FName");
   }
 }
 
 TEST_F(TDiagnostics, PrefixConversionErrorsWithClassAndMember) {
   TPersist::DefaultOptions().Diag_NumberConvertError = true;
-  EXPECT_EQ(LoadError(R"({"FCount":null})"),
-            "CalcParameter.TCalcDocument.FCount: TPersist.ToIntegerDirect: null could not be converted to Integer"
-            "\r\nCurrent path: CalcParameter.TCalcDocument: FCount");
+  EXPECT_EQ(
+      LoadError(R"({"FCount":null})"),
+      "CalcParameter.TCalcDocument.FCount: TPersist.ToIntegerDirect: null could not be converted to Integer"
+      "\r\nCurrent path: CalcParameter.TCalcDocument: FCount");
 }
 
 TEST_F(TDiagnostics, ReportInvalidEnumerationValues) {
   TPersist::DefaultOptions().Diag_EnumConvertError = true;
   EXPECT_EQ(LoadError(R"({"FUnitSystem":"usNone"})"),
-            "CalcParameter.TCalcDocument.FUnitSystem: TPersist.ToEnumerationDirect: Invalid value -1 for TUnitSystem"
+            "CalcParameter.TCalcDocument.FUnitSystem: TPersist.ToEnumerationDirect: Invalid value -1 for "
+            "TUnitSystem"
             "\r\nCurrent path: CalcParameter.TCalcDocument: FUnitSystem");
 }
 
 TEST_F(TDiagnostics, StayQuietWithEveryOptionOff) {
-  EXPECT_EQ(LoadError(R"({"FCount":null,"FExtra":1,"FUnitSystem":"usNone","FPoints":{"@Items":[{"@Type":"X.TY"}]}})"),
-            "no error");
+  EXPECT_EQ(
+      LoadError(
+          R"({"FCount":null,"FExtra":1,"FUnitSystem":"usNone","FPoints":{"@Items":[{"@Type":"X.TY"}]}})"),
+      "no error");
 }
 
 TEST_F(TDiagnostics, ShowTheJsonNameOfARenamedMemberAsAlias) {
   TPersist persist;
   persist.Path_Init("U.TA");
   const std::string name = "x", member = "FX";
-  EXPECT_EQ(persist.Diag_Trace(nullptr, &name, &member), "\r\nField or property: FX alias x\r\nCurrent path: U.TA");
+  EXPECT_EQ(persist.Diag_Trace(nullptr, &name, &member),
+            "\r\nField or property: FX alias x\r\nCurrent path: U.TA");
 }
 
 // ---- lists ----
@@ -582,7 +618,8 @@ TEST(TPersist_Json, WritesCompactListsAsBareArrays) {
   const bool ok = TPersist_Json::Object_LoadFromJsonString(text, loaded);
   TPersist::DefaultOptions() = saved;
   EXPECT_NE(text.find(R"("FIds":[1])"), std::string::npos) << text;
-  EXPECT_NE(text.find(R"("FPoints":[{"FX":0,"FY":0,"@Type":"CalcParameter.TPoint2D"}])"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("FPoints":[{"FX":0,"FY":0,"@Type":"CalcParameter.TPoint2D"}])"), std::string::npos)
+      << text;
   ASSERT_TRUE(ok);
   EXPECT_EQ(loaded.FIds.Count(), 1u);
   EXPECT_EQ(loaded.FPoints.Count(), 1u);
@@ -593,7 +630,9 @@ TEST(TPersist_Json, WritesAListAsTheRootObject) {
   points.Emplace<TSlottedPoint>()->FSlot = 1;
   points.FTag = 2;
   const std::string text = Save(points);
-  EXPECT_EQ(text, R"({"@Items":[{"FSlot":1,"FHorizontal":false,"FX":0,"FY":0,"@Type":"CalcParameter.TSlottedPoint"}],"FTag":2})");
+  EXPECT_EQ(
+      text,
+      R"({"@Items":[{"FSlot":1,"FHorizontal":false,"FX":0,"FY":0,"@Type":"CalcParameter.TSlottedPoint"}],"FTag":2})");
   TPoints loaded;
   ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(text, loaded));
   ASSERT_EQ(loaded.Count(), 1u);
@@ -620,7 +659,8 @@ TEST(TPersist, WritesColoursAsHexTextsAndRefusesMalformedOnes) {
   ASSERT_TRUE(persist.TryToValue(object, persistence::TypeInfoOf<TPainted>(), &loaded, nullptr));
   EXPECT_EQ(loaded.FColor.Value, 0x80FF00);
   object->Add_String("FColor", "#FF00");
-  EXPECT_THROW(persist.TryToValue(object, persistence::TypeInfoOf<TPainted>(), &loaded, nullptr), EColorError);
+  EXPECT_THROW(persist.TryToValue(object, persistence::TypeInfoOf<TPainted>(), &loaded, nullptr),
+               EColorError);
 }
 
 // ---- container ----
@@ -637,20 +677,23 @@ TEST(TPersist_Json, WritesAndReadsTheCompressedContainer) {
   EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(&stream, true));
   EXPECT_EQ(stream.tellg(), std::streampos(0));
   TCalcDocument loaded;
-  ASSERT_TRUE(TPersist_Json::Object_LoadFromStream(&stream, persistence::InstanceOf(loaded),
-                                                   TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+  ASSERT_TRUE(
+      TPersist_Json::Object_LoadFromStream(&stream, persistence::InstanceOf(loaded),
+                                           TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
   EXPECT_EQ(Save(loaded), cGoldenDocument);
 }
 
 TEST(TPersist_Json, ReadsPlainContainersAndSurvivesDamagedOnes) {
   std::stringstream plain(R"({"FCount":4})");
   TCalcDocument loaded;
-  ASSERT_TRUE(TPersist_Json::Object_LoadFromStream(&plain, persistence::InstanceOf(loaded),
-                                                   TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+  ASSERT_TRUE(
+      TPersist_Json::Object_LoadFromStream(&plain, persistence::InstanceOf(loaded),
+                                           TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
   EXPECT_EQ(loaded.FCount, 4);
   std::stringstream damaged(std::string("\xDC\x7F\x41\x02garbage", 11));
-  EXPECT_FALSE(TPersist_Json::Object_LoadFromStream(&damaged, persistence::InstanceOf(loaded),
-                                                    TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+  EXPECT_FALSE(
+      TPersist_Json::Object_LoadFromStream(&damaged, persistence::InstanceOf(loaded),
+                                           TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
   std::stringstream shortStream("abc");
   shortStream.seekg(1);
   EXPECT_FALSE(_TPersist_Json_Abstract::IsCompressed(&shortStream, true));

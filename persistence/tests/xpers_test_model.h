@@ -44,7 +44,7 @@ struct TOffset {
 };
 
 class TPoint2D {
-public:
+ public:
   virtual ~TPoint2D() = default;
   double FX = 0;
   double FY = 0;
@@ -56,7 +56,7 @@ public:
 };
 
 class TSlottedPoint : public TPoint2D {
-public:
+ public:
   double FSlot = 0;
   bool FHorizontal = false;
   DV_CLASS(TSlottedPoint, TPoint2D, "CalcParameter")
@@ -68,7 +68,7 @@ public:
 
 // Not a point: a "@Type" naming it must never land in a list of points.
 class TForeign {
-public:
+ public:
   virtual ~TForeign() = default;
   std::int32_t FSecret = 0;
   DV_CLASS(TForeign, void, "CalcParameter")
@@ -76,7 +76,7 @@ public:
 };
 
 class TPoints : public persistence::TObjectList<TPoint2D> {
-public:
+ public:
   std::int32_t FTag = 0;     // written after "@Items"
   std::int32_t FHidden = 0;  // not marked: a list's own fields are left out
   DV_CLASS(TPoints, persistence::TObjectList<TPoint2D>, "CalcParameter")
@@ -87,7 +87,7 @@ public:
 };
 
 class TPlate {
-public:
+ public:
   virtual ~TPlate() = default;
   double FThickness = 0;
   std::string FName;
@@ -99,14 +99,14 @@ public:
 };
 
 class TSteelPlate : public TPlate {
-public:
+ public:
   double FYield = 0;
   DV_CLASS(TSteelPlate, TPlate, "CalcParameter")
   static void DvDescribe(persistence::TClassBuilder<TSteelPlate>& c) { c.Field(DV_FIELD(FYield)); }
 };
 
 class TCalcBase {
-public:
+ public:
   virtual ~TCalcBase() = default;
   std::int32_t FVersion = 0;
   DV_CLASS(TCalcBase, void, "CalcParameter")
@@ -114,7 +114,7 @@ public:
 };
 
 class TCalcDocument : public TCalcBase {
-public:
+ public:
   TUnitSystem FUnitSystem = TUnitSystem::usImperial;
   std::unique_ptr<TPlate> FPlate = std::make_unique<TPlate>();
   TPoints FPoints;
@@ -176,9 +176,10 @@ inline void FillDocument(TCalcDocument& d) {
   d.FCount = -2;
   d.FBig = 9007199254740993LL;  // 2^53 + 1: the double keeps 2^53
   d.FText = "a/b\tc";
-  d.FDate.Value = 43588;                                         // 2019-05-03: 2019-01-01 is day 43466, + 120 + 2
-  d.FTime.Value = (12 * 3600 + 30 * 60 + 5.25) / 86400.0;        // 12:30:05.250
-  d.FStamp.Value = 45351 + (8 * 3600 + 15 * 60 + 0.125) / 86400.0;  // 2024-02-29 (45292 + 31 + 28) 08:15:00.125
+  d.FDate.Value = 43588;                                   // 2019-05-03: 2019-01-01 is day 43466, + 120 + 2
+  d.FTime.Value = (12 * 3600 + 30 * 60 + 5.25) / 86400.0;  // 12:30:05.250
+  d.FStamp.Value =
+      45351 + (8 * 3600 + 15 * 60 + 0.125) / 86400.0;  // 2024-02-29 (45292 + 31 + 28) 08:15:00.125
   d.FGuid = *persistence::GuidFromString("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
   d.FOffset = {1.5, -0.25};
   d.FIds.Add(4);

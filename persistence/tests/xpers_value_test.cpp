@@ -127,7 +127,8 @@ TEST(TPersist, ConvertsNamesToCamelCaseOnlyWhenAsked) {
     const char* Expected;
   } cases[] = {{"FValue", "fValue"}, {"X", "x"}, {"value", "value"}, {"1st", "1st"}, {"_a", "_a"}, {"", ""}};
   for (const auto& c : cases)
-    EXPECT_EQ(TPersist::GetConvertedName(c.Name, TPersistNameConversion::pncPascalCase_CamelCase), c.Expected) << c.Name;
+    EXPECT_EQ(TPersist::GetConvertedName(c.Name, TPersistNameConversion::pncPascalCase_CamelCase), c.Expected)
+        << c.Name;
   EXPECT_EQ(TPersist::GetConvertedName("FValue", TPersistNameConversion::pncNone), "FValue");
 }
 
@@ -142,14 +143,16 @@ TEST(TPersist, RegistersTypeRenamingsOnlyForDifferentNames) {
 TEST(TPersistInstanceOptions, MergesOnlyFieldsThatAreNotUnchanged) {
   const auto documents = TPersistInstanceOptions::FromWord(0x02000101);
   EXPECT_EQ(MergePersistInstanceOptions(documents, TPersistInstanceOptions{}), documents);
-  const auto merged = MergePersistInstanceOptions(documents, TPersistInstanceOptions::Create(TPersistInstanceCreate::picCreateIfNil));
+  const auto merged = MergePersistInstanceOptions(
+      documents, TPersistInstanceOptions::Create(TPersistInstanceCreate::picCreateIfNil));
   EXPECT_EQ(merged.AsWord(), 0x02010101u);
 }
 
 TEST(TPersistUtils, WritesDateTimesWithoutTheTimeAtExactlyMidnight) {
   const double day = *persistence::EncodeDateTime(2024, 2, 29);
   EXPECT_EQ(TPersist::TUtils::String_FromDateTime(day, nullptr), "2024-02-29");
-  EXPECT_EQ(TPersist::TUtils::String_FromDateTime(day + 1.0 / 86400000.0, nullptr), "2024-02-29 00:00:00.001");
+  EXPECT_EQ(TPersist::TUtils::String_FromDateTime(day + 1.0 / 86400000.0, nullptr),
+            "2024-02-29 00:00:00.001");
   EXPECT_EQ(TPersist::TUtils::String_FromTime(0.75, nullptr), "18:00:00.000");
   EXPECT_EQ(TPersist::TUtils::String_ToDateTime("2024-02-29 00:00:00.001", nullptr), day + 1.0 / 86400000.0);
   EXPECT_EQ(TPersist::TUtils::String_ToDate("2024-02-30", nullptr), 0.0);  // impossible date: the zero value

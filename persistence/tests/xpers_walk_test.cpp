@@ -15,8 +15,8 @@ namespace xPers = persistence::xPers;
 using namespace persistence::xPers;
 
 // 34 values: ordinals 32 and 33 lie beyond one 32-bit word, as in the catalogue's strength classes.
-DV_ENUM(TGrade, "WalkTypes", g0, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12, g13, g14, g15, g16, g17, g18, g19,
-        g20, g21, g22, g23, g24, g25, g26, g27, g28, g29, g30, g31, g32, g33)
+DV_ENUM(TGrade, "WalkTypes", g0, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12, g13, g14, g15, g16, g17,
+        g18, g19, g20, g21, g22, g23, g24, g25, g26, g27, g28, g29, g30, g31, g32, g33)
 
 struct TGrades {
   using TElement = TGrade;
@@ -27,7 +27,7 @@ struct TGrades {
 };
 
 class TAncestor {
-public:
+ public:
   virtual ~TAncestor() = default;
   double FC = 0;
   std::int32_t FShared = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 class TNamed : public TAncestor {
-public:
+ public:
   double FA = 0;
   double FB = 0;
   std::int32_t FShared = 0;  // hides the ancestor's field of the same name
@@ -54,7 +54,7 @@ public:
 };
 
 class TInner {
-public:
+ public:
   virtual ~TInner() = default;
   std::int32_t FValue = 4;
   DV_CLASS(TInner, void, "WalkTypes")
@@ -62,7 +62,7 @@ public:
 };
 
 class TOuter {
-public:
+ public:
   virtual ~TOuter() = default;
   std::unique_ptr<TInner> FHidden = std::make_unique<TInner>();
   std::unique_ptr<TInner> FNull;
@@ -79,7 +79,7 @@ public:
 
 // Written through properties (pidProperties).
 class TWithProperties {
-public:
+ public:
   virtual ~TWithProperties() = default;
   TGrades Grades() const { return fGrades; }
   void SetGrades(const TGrades& aGrades) { fGrades = aGrades; }
@@ -98,7 +98,7 @@ public:
 
 // A picture class: its stream format is its bytes.
 class TFakeGraphic {
-public:
+ public:
   virtual ~TFakeGraphic() = default;
   std::vector<std::uint8_t> SaveToBytes() const { return fBytes; }
   void LoadFromBytes(const std::vector<std::uint8_t>& aBytes) { fBytes = aBytes; }
@@ -107,12 +107,12 @@ public:
 };
 
 class TFakeBitmap : public TFakeGraphic {
-public:
+ public:
   DV_CLASS(TFakeBitmap, TFakeGraphic, "WalkTypes")
 };
 
 class TWithPicture {
-public:
+ public:
   virtual ~TWithPicture() = default;
   TFakeBitmap FPicture;
   std::int32_t FAfter = 0;
@@ -124,12 +124,12 @@ public:
 };
 
 class TItems : public persistence::TObjectList<TInner> {
-public:
+ public:
   DV_CLASS(TItems, persistence::TObjectList<TInner>, "WalkTypes")
 };
 
 class TWithItems {
-public:
+ public:
   virtual ~TWithItems() = default;
   TItems FItems;
   DV_CLASS(TWithItems, void, "WalkTypes")
@@ -178,7 +178,8 @@ TEST(TPersistWalk, WritesAndLoadsPropertiesWithTheEmptySetAsEmptyText) {
   const std::string text = Save(source, 0x02000103);
   EXPECT_EQ(text, R"({"Grades":"[g33]","Width":2.5,"Area":5})");
   TWithProperties loaded;
-  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(R"({"Grades":"[g33]","Width":7,"Area":99})", loaded, 0x02000103));
+  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(R"({"Grades":"[g33]","Width":7,"Area":99})", loaded,
+                                                       0x02000103));
   EXPECT_TRUE(loaded.fGrades.Contains(TGrade::g33));
   EXPECT_EQ(loaded.fWidth, 7);  // the read-only Area is not loaded
 }
@@ -234,11 +235,14 @@ TEST(TPersistWalk, MapsRenamedTypeNamesBeforeLookingThemUp) {
 // ---- stream readers ----
 
 TEST(TPersistStreams, ReturnFalseForEmptyOrNonUtf8StreamsFromBothReaders) {
-  for (const std::string& bytes : {std::string(), std::string("\xFF\xFE{}", 4), std::string("\xDC\x7F\x41\x02\x00", 5)}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("\xFF\xFE{}", 4), std::string("\xDC\x7F\x41\x02\x00", 5)}) {
     TInner loaded;
     std::istringstream a(bytes), b(bytes);
-    EXPECT_FALSE(TPersist_Json::Object_LoadFromStream(&a, persistence::InstanceOf(loaded), TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
-    EXPECT_FALSE(TPersist_Json_Jdo::Object_LoadFromStream(&b, persistence::InstanceOf(loaded), TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+    EXPECT_FALSE(TPersist_Json::Object_LoadFromStream(
+        &a, persistence::InstanceOf(loaded), TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+    EXPECT_FALSE(TPersist_Json_Jdo::Object_LoadFromStream(
+        &b, persistence::InstanceOf(loaded), TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
   }
 }
 
@@ -254,13 +258,15 @@ TEST(TPersistStreams, ReadTheSameDocumentFromAFileInBothContainerForms) {
                                                TPersistSaveOptions::FromWord(saveOptions));
     EXPECT_EQ(_TPersist_Json_Abstract::IsCompressed(file), saveOptions == 0);
     TInner loaded;
-    EXPECT_TRUE(TPersist_Json_Jdo::Object_LoadFromFile(file, persistence::InstanceOf(loaded),
-                                                       TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+    EXPECT_TRUE(TPersist_Json_Jdo::Object_LoadFromFile(
+        file, persistence::InstanceOf(loaded),
+        TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
     EXPECT_EQ(loaded.FValue, 42);
   }
   TInner missing;
-  EXPECT_FALSE(TPersist_Json::Object_LoadFromFile(folder / "none.json", persistence::InstanceOf(missing),
-                                                  TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
+  EXPECT_FALSE(
+      TPersist_Json::Object_LoadFromFile(folder / "none.json", persistence::InstanceOf(missing),
+                                         TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
   std::filesystem::remove_all(folder);
 }
 
@@ -277,8 +283,10 @@ TEST(TPersistStreams, SaveAndLoadValueTreesAndTextsThroughFiles) {
   std::istringstream bytes(std::string("Man"));
   bytes.get();  // the whole stream is taken, whatever its position
   root->Add_Binary("b", bytes);
-  _TPersist_Json_Abstract::PersistObject_SaveToFile(root, folder / "tree.json", TPersistSaveOptions::FromWord(0x0001));
-  EXPECT_EQ(_TPersist_Json_Abstract::LoadStringFromFile(folder / "tree.json"), R"({"a":1.5,"b":"data:;base64,TWFu"})");
+  _TPersist_Json_Abstract::PersistObject_SaveToFile(root, folder / "tree.json",
+                                                    TPersistSaveOptions::FromWord(0x0001));
+  EXPECT_EQ(_TPersist_Json_Abstract::LoadStringFromFile(folder / "tree.json"),
+            R"({"a":1.5,"b":"data:;base64,TWFu"})");
   TPersistValue_Object* loaded = nullptr;
   ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromFile(folder / "tree.json", &persist, loaded));
   EXPECT_EQ(loaded->Get_Binary("b")->Value(), (std::vector<std::uint8_t>{'M', 'a', 'n'}));
@@ -307,7 +315,7 @@ TEST(TPersistValue_Object, ConvertsAllMembersLeavingOutThoseThatDoNotConvert) {
 }
 
 class TSpareHolder {
-public:
+ public:
   virtual ~TSpareHolder() = default;
   std::unique_ptr<TInner> FSpare;
   DV_CLASS(TSpareHolder, void, "WalkTypes")
@@ -331,7 +339,7 @@ namespace xpers_walk_test {
 
 // Items of classes that cannot be made without an argument, and one that offers a factory.
 class TShape {
-public:
+ public:
   virtual ~TShape() = default;
   double FSize = 0;
   DV_CLASS(TShape, void, "WalkTypes")
@@ -339,7 +347,7 @@ public:
 };
 
 class TFixedShape : public TShape {
-public:
+ public:
   explicit TFixedShape(int aCorners) : FCorners(aCorners) {}
   std::int32_t FCorners;
   DV_CLASS(TFixedShape, TShape, "WalkTypes")
@@ -347,7 +355,7 @@ public:
 };
 
 class TMadeShape : public TShape {
-public:
+ public:
   explicit TMadeShape(int aCorners) : FCorners(aCorners) {}
   std::int32_t FCorners;
   DV_CLASS(TMadeShape, TShape, "WalkTypes")
@@ -358,12 +366,12 @@ public:
 };
 
 class TShapes : public persistence::TObjectList<TShape> {
-public:
+ public:
   DV_CLASS(TShapes, persistence::TObjectList<TShape>, "WalkTypes")
 };
 
 class TDrawing {
-public:
+ public:
   virtual ~TDrawing() = default;
   TShapes FShapes;
   DV_CLASS(TDrawing, void, "WalkTypes")
