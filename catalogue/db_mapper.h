@@ -153,6 +153,9 @@ class TDBMapper {
   std::shared_ptr<IDBBaseMaterialList> GetBaseMaterials() const;
 
   TDuebelDB& DB() const { return *FDB; }
+  // The generation the objects of the last load belong to (nullptr before the first load). Whoever
+  // keeps objects of the master data beyond the next load keeps this generation.
+  std::shared_ptr<const TLoadGeneration> Generation() const { return FGeneration; }
 
  private:
   void ClearAll();
