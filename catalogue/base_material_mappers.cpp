@@ -46,6 +46,9 @@ void TBaseMaterialStrengthMapper::LoadFromDB() {
 }
 
 void TBaseMaterialStrengthMapper::CheckEnumerations() {
+  // The published list already keeps the new load alive: it must not go on listing the previous
+  // load's items when the check fails.
+  FList->Clear();
   CheckEnumTable<TMemberStrengthClassType>("StrengthClassValue", "StrengthClassName",
                                            TStrengthClassDBFields::GetTableName());
 }
@@ -123,6 +126,9 @@ TBaseMaterialMapper::TBaseMaterialMapper(TDuebelDB& aDB, TBildMapper& aBildmappe
       FMaterialTypeMapper(&aMaterialTypeMapper) {}
 
 void TBaseMaterialMapper::CheckEnumerations() {
+  // The published list already keeps the new load alive: it must not go on listing the previous
+  // load's items when the check fails.
+  FList->Clear();
   CheckEnumTable<TMemberMaterialType>("MaterialTypeValue", "MaterialTypeName",
                                       TMaterialTypeDBFields::GetTableName());
 }

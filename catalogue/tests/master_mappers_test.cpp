@@ -239,3 +239,20 @@ TEST(TDokumentDateiMapper, LoadsWithoutTheVersionColumn) {
   ASSERT_NE(mappers.dateien.GetItem(10), nullptr);
   EXPECT_EQ(mappers.dateien.GetItem(10)->Version(), "");
 }
+
+TEST(TProfilMapper, ItsListNeverHoldsFreedProfilesAfterAReloadFailsOnTheProfileTypes) {
+  TMasterDataDB data("INSERT INTO Profil VALUES (1, 3, 'HEA 100', 96.0, 100.0, 5.0, 0, 0, 0, 0, 0, 0);",
+                     false);
+  TProfilMapper mapper(*data.db);
+  data.db->BeginGeneration();
+  mapper.LoadFromDB();
+  const auto kept = mapper.ItemList();
+  std::weak_ptr<TLoadGeneration> first = mapper.Generation();
+
+  data.Exec("UPDATE Profiltyp SET Name = 'ptHEB' WHERE ID = 3;");
+  data.db->BeginGeneration();
+  EXPECT_EQ(ErrorOf([&] { mapper.LoadFromDB(); }), "Enumeration comparison Error");
+  // Either the list still keeps the first load alive or it no longer lists its profiles.
+  EXPECT_TRUE(kept->IsEmpty() || !first.expired());
+  for (const TDBProfil* profil : *kept) EXPECT_EQ(profil->Name(), "HEA 100");
+}
