@@ -45,7 +45,9 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 const std::int64_t cDelphiEpoch = DaysFromCivil(1899, 12, 30);
 constexpr std::int64_t cMSecsPerDay = 86400000;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
   static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -99,13 +101,15 @@ std::optional<TGUID> GuidFromString(std::string_view text) {
   return guid;
 }
 
-std::optional<double> EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+std::optional<double> EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                                     int millisecond) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    return std::nullopt;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
       millisecond > 999)
     return std::nullopt;
-  const double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                                          cDelphiEpoch);
+  const double days = static_cast<double>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - cDelphiEpoch);
   const double time = static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) /
                       static_cast<double>(cMSecsPerDay);
   // Before the epoch the fraction counts forward from the (negative) day, as the original values do.

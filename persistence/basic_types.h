@@ -53,8 +53,8 @@ std::string GuidToString(const TGUID& guid);
 std::optional<TGUID> GuidFromString(std::string_view text);
 
 // Days and fraction of a date-time from its parts; nullopt for an impossible date or time.
-std::optional<double> EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                                     int millisecond = 0);
+std::optional<double> EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0,
+                                     int second = 0, int millisecond = 0);
 struct TDateTimeParts {
   int Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
 };

@@ -18,7 +18,7 @@ namespace persistence {
 
 template <class Item>
 class TList {
-public:
+ public:
   TList() = default;
   TList(std::initializer_list<Item> items) : FItems(items) {}
   virtual ~TList() = default;
@@ -27,7 +27,9 @@ public:
   bool IsEmpty() const { return FItems.empty(); }
   void Add(Item item) { FItems.push_back(std::move(item)); }
   void Clear() { FItems.clear(); }
-  void Delete(std::size_t index) { FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(CheckIndex(index))); }
+  void Delete(std::size_t index) {
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(CheckIndex(index)));
+  }
   Item& operator[](std::size_t index) { return FItems[CheckIndex(index)]; }
   const Item& operator[](std::size_t index) const { return FItems[CheckIndex(index)]; }
   auto begin() { return FItems.begin(); }
@@ -43,7 +45,7 @@ public:
   static constexpr std::string_view DvUnitName() { return "System.Generics.Collections"; }
   static std::string DvTypeName() { return "TList<" + detail::TypeNameOf<Item>() + ">"; }
 
-private:
+ private:
   std::size_t CheckIndex(std::size_t index) const {
     if (index >= FItems.size()) throw std::out_of_range("List index out of bounds");
     return index;
@@ -53,7 +55,7 @@ private:
 
 template <class Item>
 class TObjectList {
-public:
+ public:
   TObjectList() = default;
   TObjectList(const TObjectList&) = delete;
   TObjectList& operator=(const TObjectList&) = delete;
@@ -74,7 +76,9 @@ public:
     return result;
   }
   void Clear() { FItems.clear(); }
-  void Delete(std::size_t index) { FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(CheckIndex(index))); }
+  void Delete(std::size_t index) {
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(CheckIndex(index)));
+  }
   // Removes the item from the list and hands it to the caller.
   std::unique_ptr<Item> Extract(std::size_t index) {
     std::unique_ptr<Item> item = std::move(FItems[CheckIndex(index)]);
@@ -94,7 +98,7 @@ public:
   static constexpr std::string_view DvUnitName() { return "System.Generics.Collections"; }
   static std::string DvTypeName() { return "TObjectList<" + detail::TypeNameOf<Item>() + ">"; }
 
-private:
+ private:
   std::size_t CheckIndex(std::size_t index) const {
     if (index >= FItems.size()) throw std::out_of_range("List index out of bounds");
     return index;

@@ -10,7 +10,9 @@
 namespace persistence {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -140,7 +142,8 @@ void TClassInfoAccess::Finish(TClassInfo& info) {
   for (const TFieldInfo& field : info.FFields) info.FAllFields.push_back(&field);
   for (const TPropertyInfo& property : info.FProperties) info.FAllProperties.push_back(&property);
   if (info.FParent) {
-    info.FAllFields.insert(info.FAllFields.end(), info.FParent->FAllFields.begin(), info.FParent->FAllFields.end());
+    info.FAllFields.insert(info.FAllFields.end(), info.FParent->FAllFields.begin(),
+                           info.FParent->FAllFields.end());
     info.FAllProperties.insert(info.FAllProperties.end(), info.FParent->FAllProperties.begin(),
                                info.FParent->FAllProperties.end());
   }

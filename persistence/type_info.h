@@ -37,10 +37,10 @@
 // builds it at start-up in every program that includes the header. Look-ups are thread-safe.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <array>
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,7 +58,7 @@ namespace persistence {
 // classes deriving from TAttribute; a look-up matches the exact class only, never a descendant.
 
 class TAttribute {
-public:
+ public:
   virtual ~TAttribute() = default;
 };
 
@@ -77,7 +77,8 @@ template <class Attr>
 std::vector<const Attr*> FindAttributes(const TAttributes& attributes) {
   std::vector<const Attr*> result;
   for (const auto& attribute : attributes)
-    if (attribute && typeid(*attribute) == typeid(Attr)) result.push_back(static_cast<const Attr*>(attribute.get()));
+    if (attribute && typeid(*attribute) == typeid(Attr))
+      result.push_back(static_cast<const Attr*>(attribute.get()));
   return result;
 }
 
@@ -108,7 +109,7 @@ struct TClassInfoAccess;
 }
 
 class TTypeInfo {
-public:
+ public:
   TTypeInfo(TTypeKind kind, std::string unitName, std::string name);
   TTypeInfo(const TTypeInfo&) = delete;
   TTypeInfo& operator=(const TTypeInfo&) = delete;
@@ -127,7 +128,7 @@ public:
   // assigned, such as embedded objects).
   virtual void ResetValue(void* value) const { (void)value; }
 
-private:
+ private:
   TTypeKind FKind;
   std::string FUnitName;
   std::string FName;
@@ -137,7 +138,7 @@ private:
 enum class TIntegerFlavour { Plain, Color };
 
 class TIntegerTypeInfo : public TTypeInfo {
-public:
+ public:
   using TTypeInfo::TTypeInfo;
   virtual std::int64_t Get(const void* value) const = 0;
   // False (value unchanged) when v is outside the type's range.
@@ -150,7 +151,7 @@ public:
 enum class TFloatFlavour { Double, Single, Date, Time, DateTime };
 
 class TFloatTypeInfo : public TTypeInfo {
-public:
+ public:
   using TTypeInfo::TTypeInfo;
   virtual double Get(const void* value) const = 0;
   virtual void Set(void* value, double v) const = 0;
@@ -160,7 +161,7 @@ public:
 // An enumeration: value names in ordinal order (ordinals 0..Count-1) and alias names under which
 // renamed values were stored by older versions.
 class TEnumInfo : public TTypeInfo {
-public:
+ public:
   TEnumInfo(std::string unitName, std::string name, std::string_view nameList);
 
   int Count() const { return static_cast<int>(FNames.size()); }
@@ -179,13 +180,13 @@ public:
   // False (value unchanged) for an ordinal out of range: a stored enumeration is always valid.
   virtual bool Set(void* value, std::int64_t ordinal) const = 0;
 
-private:
+ private:
   std::vector<std::string> FNames;
   mutable std::vector<std::pair<std::string, int>> FAliases;
 };
 
 class TSetInfo : public TTypeInfo {
-public:
+ public:
   TSetInfo(std::string unitName, std::string name, const TEnumInfo& elementType)
       : TTypeInfo(TTypeKind::tkSet, std::move(unitName), std::move(name)), FElementType(elementType) {}
   const TEnumInfo& ElementType() const { return FElementType; }
@@ -194,12 +195,12 @@ public:
   // Makes the set hold exactly these members; invalid ordinals are ignored.
   virtual void Set(void* value, const std::vector<int>& ordinals) const = 0;
 
-private:
+ private:
   const TEnumInfo& FElementType;
 };
 
 class TArrayInfo : public TTypeInfo {
-public:
+ public:
   using TTypeInfo::TTypeInfo;
   virtual const TTypeInfo& ElementType() const = 0;
   virtual std::size_t Count(const void* value) const = 0;
@@ -213,13 +214,13 @@ public:
 
 // One field of a class or record.
 struct TFieldInfo {
-  std::string Name;            // declared name, e.g. "FValue"
-  const TTypeInfo* Type;       // never null
+  std::string Name;       // declared name, e.g. "FValue"
+  const TTypeInfo* Type;  // never null
   TAttributes Attributes;
-  const TTypeInfo* Owner;      // the declaring class or record
+  const TTypeInfo* Owner;  // the declaring class or record
   // Address of the field in an object of the declaring type (self points to that type).
   void* (*Address)(const void* access, void* self);
-  const void* Access;          // the erased member pointer that Address reads
+  const void* Access;  // the erased member pointer that Address reads
   void* AddressIn(void* self) const { return Address(Access, self); }
   const void* AddressIn(const void* self) const { return Address(Access, const_cast<void*>(self)); }
 };
@@ -238,14 +239,15 @@ struct TPropertyInfo {
 };
 
 class TRecordInfo : public TTypeInfo {
-public:
+ public:
   using TTypeInfo::TTypeInfo;
   const std::vector<TFieldInfo>& Fields() const { return FFields; }
   // Attributes of the record type itself (ClassAttributes in its DvDescribe).
   const TAttributes& Attributes() const { return FAttributes; }
 
-private:
-  template <class, class> friend class TMembersBuilder;
+ private:
+  template <class, class>
+  friend class TMembersBuilder;
   std::vector<TFieldInfo> FFields;
   std::vector<TPropertyInfo> FProperties;
   TAttributes FAttributes;
@@ -261,7 +263,7 @@ struct TInstance {
 
 // Access to the generic list classes (TList<Item>, TObjectList<Item>): supplied by their description.
 struct TListAccess {
-  bool OwnsObjects = false;          // TObjectList: items are owned objects
+  bool OwnsObjects = false;                  // TObjectList: items are owned objects
   const TTypeInfo* (*ItemType)() = nullptr;  // value type, or for object lists the item TClassInfo
   std::size_t (*Count)(void* list) = nullptr;
   void (*Clear)(void* list) = nullptr;
@@ -276,7 +278,7 @@ struct TListAccess {
 };
 
 class TClassInfo : public TTypeInfo {
-public:
+ public:
   using TTypeInfo::TTypeInfo;
 
   const TClassInfo* Parent() const { return FParent; }
@@ -307,8 +309,9 @@ public:
   void* NewValue() const override { return nullptr; }
   void DeleteValue(void*) const override {}
 
-private:
-  template <class, class> friend class TMembersBuilder;
+ private:
+  template <class, class>
+  friend class TMembersBuilder;
   friend struct detail::TClassInfoAccess;
   const TClassInfo* FParent = nullptr;
   std::vector<TFieldInfo> FFields;
@@ -325,7 +328,7 @@ private:
 
 // A field that holds an object: std::unique_ptr<C> (Owned) or C by value (embedded, never null).
 class TObjectHolderInfo : public TTypeInfo {
-public:
+ public:
   using TTypeInfo::TTypeInfo;
   virtual const TClassInfo& DeclaredClass() const = 0;
   // The held object with its actual class (as far as it is described); null instance when empty.

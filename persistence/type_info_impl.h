@@ -40,17 +40,21 @@ concept ExternalDescription = requires {
 };
 
 template <class C>
-concept DescribedClass = (OwnDescription<C> && !C::DvIsRecord) || (ExternalDescription<C> && !TDescribe<C>::IsRecord);
+concept DescribedClass = (OwnDescription<C> && !C::DvIsRecord) ||
+                         (ExternalDescription<C> && !TDescribe<C>::IsRecord);
 
 template <class C>
-concept DescribedRecord = (OwnDescription<C> && C::DvIsRecord) || (ExternalDescription<C> && TDescribe<C>::IsRecord);
+concept DescribedRecord = (OwnDescription<C> && C::DvIsRecord) ||
+                          (ExternalDescription<C> && TDescribe<C>::IsRecord);
 
 template <class D>
 struct TParentOf {
   using Type = void;
 };
 template <class D>
-  requires requires { typename D::Parent; }
+requires requires {
+  typename D::Parent;
+}
 struct TParentOf<D> {
   using Type = typename D::Parent;
 };
@@ -70,8 +74,7 @@ struct TDescription<C> {
 };
 
 template <class C>
-  requires(ExternalDescription<C> && !OwnDescription<C>)
-struct TDescription<C> {
+requires(ExternalDescription<C> && !OwnDescription<C>) struct TDescription<C> {
   static std::string UnitName() { return std::string(TDescribe<C>::UnitName); }
   static std::string Name() { return std::string(TDescribe<C>::Name); }
   using Parent = typename TParentOf<TDescribe<C>>::Type;
@@ -175,16 +178,19 @@ const TClassInfo& BuildClassInfo() {
   if constexpr (!std::is_void_v<Parent>) {
     static_assert(std::is_base_of_v<Parent, C>, "the parent must be a base class");
     static_assert(DescribedClass<Parent>, "the parent must be described");
-    TClassInfoAccess::SetParent(*info, &BuildClassInfoOnce<Parent>(),
-                                [](void* self) -> void* { return static_cast<Parent*>(static_cast<C*>(self)); });
+    TClassInfoAccess::SetParent(*info, &BuildClassInfoOnce<Parent>(), [](void* self) -> void* {
+      return static_cast<Parent*>(static_cast<C*>(self));
+    });
   }
   TMembersBuilder<C, TClassInfo> builder(*info);
   TDescription<C>::Describe(builder);
   void (*destroy)(void*) = [](void* self) { delete static_cast<C*>(self); };
   if (TFactory<C>::Create) {
-    TClassInfoAccess::SetCreate(*info, [] { return static_cast<void*>(TFactory<C>::Create()); }, destroy);
+    TClassInfoAccess::SetCreate(
+        *info, [] { return static_cast<void*>(TFactory<C>::Create()); }, destroy);
   } else if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-    TClassInfoAccess::SetCreate(*info, [] { return static_cast<void*>(new C()); }, destroy);
+    TClassInfoAccess::SetCreate(
+        *info, [] { return static_cast<void*>(new C()); }, destroy);
   } else {
     TClassInfoAccess::SetCreate(*info, nullptr, destroy);
   }
@@ -266,7 +272,7 @@ C* InstanceAs(TInstance instance) {
 // Handed to DvDescribe: one call per member, in declaration order.
 template <class Owner, class Info>
 class TMembersBuilder {
-public:
+ public:
   explicit TMembersBuilder(Info& info) : FInfo(info) {}
 
   // A field that the type itself declares, followed by its attributes (framework attribute objects).
@@ -297,14 +303,15 @@ public:
                            MakeAttributes(std::forward<Attrs>(attributes)...),
                            &FInfo,
                            [](const void* a, const void* self, void* value) {
-                             *static_cast<V*>(value) =
-                                 std::invoke(static_cast<const TAccess*>(a)->Get, *static_cast<const Owner*>(self));
+                             *static_cast<V*>(value) = std::invoke(static_cast<const TAccess*>(a)->Get,
+                                                                   *static_cast<const Owner*>(self));
                            },
                            nullptr,
                            access};
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       property.Set = [](const void* a, void* self, const void* value) {
-        std::invoke(static_cast<const TAccess*>(a)->Set, *static_cast<Owner*>(self), *static_cast<const V*>(value));
+        std::invoke(static_cast<const TAccess*>(a)->Set, *static_cast<Owner*>(self),
+                    *static_cast<const V*>(value));
       };
     }
     FInfo.FProperties.push_back(std::move(property));
@@ -328,15 +335,16 @@ public:
     return *this;
   }
 
-private:
+ private:
   template <class V>
   static void* FieldAddress(const void* access, void* self) {
-    return &(static_cast<Owner*>(self)->*(*static_cast<V Owner::* const*>(access)));
+    return &(static_cast<Owner*>(self)->*(*static_cast<V Owner::*const*>(access)));
   }
   template <class... Attrs>
   static TAttributes MakeAttributes(Attrs&&... attributes) {
     TAttributes result;
-    (result.push_back(std::make_shared<const std::remove_cvref_t<Attrs>>(std::forward<Attrs>(attributes))), ...);
+    (result.push_back(std::make_shared<const std::remove_cvref_t<Attrs>>(std::forward<Attrs>(attributes))),
+     ...);
     return result;
   }
 
@@ -355,7 +363,7 @@ struct TValueOps {
 
 template <class V, class Base>
 class TValueInfo : public Base {
-public:
+ public:
   using Base::Base;
   void* NewValue() const override { return TValueOps<V>::New(); }
   void DeleteValue(void* value) const override { TValueOps<V>::Delete(value); }
@@ -366,46 +374,58 @@ public:
 
 template <class V, TIntegerFlavour F = TIntegerFlavour::Plain>
 class TIntegerInfo final : public TValueInfo<V, TIntegerTypeInfo> {
-public:
+ public:
   TIntegerInfo(const char* name)
       : TValueInfo<V, TIntegerTypeInfo>(sizeof(V) > 4 ? TTypeKind::tkInt64 : TTypeKind::tkInteger,
                                         F == TIntegerFlavour::Color ? "System.UITypes" : "System", name) {}
   std::int64_t Get(const void* value) const override {
-    if constexpr (F == TIntegerFlavour::Color) return static_cast<const V*>(value)->Value;
-    else return static_cast<std::int64_t>(*static_cast<const V*>(value));
+    if constexpr (F == TIntegerFlavour::Color)
+      return static_cast<const V*>(value)->Value;
+    else
+      return static_cast<std::int64_t>(*static_cast<const V*>(value));
   }
   bool Set(void* value, std::int64_t v) const override {
     if (v < MinValue() || (v > 0 && static_cast<std::uint64_t>(v) > MaxValue())) return false;
-    if constexpr (F == TIntegerFlavour::Color) static_cast<V*>(value)->Value = static_cast<std::int32_t>(v);
-    else *static_cast<V*>(value) = static_cast<V>(v);
+    if constexpr (F == TIntegerFlavour::Color)
+      static_cast<V*>(value)->Value = static_cast<std::int32_t>(v);
+    else
+      *static_cast<V*>(value) = static_cast<V>(v);
     return true;
   }
-  std::int64_t MinValue() const override { return static_cast<std::int64_t>(std::numeric_limits<Raw>::min()); }
-  std::uint64_t MaxValue() const override { return static_cast<std::uint64_t>(std::numeric_limits<Raw>::max()); }
+  std::int64_t MinValue() const override {
+    return static_cast<std::int64_t>(std::numeric_limits<Raw>::min());
+  }
+  std::uint64_t MaxValue() const override {
+    return static_cast<std::uint64_t>(std::numeric_limits<Raw>::max());
+  }
   TIntegerFlavour Flavour() const override { return F; }
 
-private:
+ private:
   using Raw = std::conditional_t<F == TIntegerFlavour::Color, std::int32_t, V>;
 };
 
 template <class V, TFloatFlavour F>
 class TFloatInfo final : public TValueInfo<V, TFloatTypeInfo> {
-public:
+ public:
   TFloatInfo(const char* name) : TValueInfo<V, TFloatTypeInfo>(TTypeKind::tkFloat, "System", name) {}
   double Get(const void* value) const override {
-    if constexpr (std::is_floating_point_v<V>) return static_cast<double>(*static_cast<const V*>(value));
-    else return static_cast<const V*>(value)->Value;
+    if constexpr (std::is_floating_point_v<V>)
+      return static_cast<double>(*static_cast<const V*>(value));
+    else
+      return static_cast<const V*>(value)->Value;
   }
   void Set(void* value, double v) const override {
-    if constexpr (std::is_floating_point_v<V>) *static_cast<V*>(value) = static_cast<V>(v);
-    else static_cast<V*>(value)->Value = v;
+    if constexpr (std::is_floating_point_v<V>)
+      *static_cast<V*>(value) = static_cast<V>(v);
+    else
+      static_cast<V*>(value)->Value = v;
   }
   TFloatFlavour Flavour() const override { return F; }
 };
 
 template <class E>
 class TEnumInfoImpl final : public TEnumInfo {
-public:
+ public:
   TEnumInfoImpl() : TEnumInfo(EnumUnitName<E>(), std::string(EnumTypeName(E{})), EnumNameList(E{})) {}
   std::int64_t Get(const void* value) const override {
     return static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(*static_cast<const E*>(value)));
@@ -424,7 +444,7 @@ template <class S>
 class TSetInfoImpl final : public TValueInfo<S, TSetInfo> {
   using E = typename S::TElement;
 
-public:
+ public:
   TSetInfoImpl()
       : TValueInfo<S, TSetInfo>(EnumUnitName<E>(), "set of " + std::string(EnumTypeName(E{})),
                                 static_cast<const TEnumInfo&>(TypeInfoOfImpl<E>())) {}
@@ -439,14 +459,15 @@ public:
   void Set(void* value, const std::vector<int>& ordinals) const override {
     S set{};
     for (int ordinal : ordinals)
-      if (this->ElementType().IsValid(ordinal)) set.Include(static_cast<E>(static_cast<std::underlying_type_t<E>>(ordinal)));
+      if (this->ElementType().IsValid(ordinal))
+        set.Include(static_cast<E>(static_cast<std::underlying_type_t<E>>(ordinal)));
     *static_cast<S*>(value) = set;
   }
 };
 
 template <class V, class E, bool Fixed>
 class TArrayInfoImpl final : public TValueInfo<V, TArrayInfo> {
-public:
+ public:
   TArrayInfoImpl()
       : TValueInfo<V, TArrayInfo>(Fixed ? TTypeKind::tkArray : TTypeKind::tkDynArray, "",
                                   (Fixed ? "array of " : "TArray<") + TypeNameOf<E>() + (Fixed ? "" : ">")) {}
@@ -468,19 +489,21 @@ public:
 
 template <class V, TTypeKind K>
 class TSimpleInfo final : public TValueInfo<V, TTypeInfo> {
-public:
+ public:
   TSimpleInfo(const char* unit, const char* name) : TValueInfo<V, TTypeInfo>(K, unit, name) {}
 };
 
 class TGuidInfo final : public TValueInfo<TGUID, TRecordInfo> {
-public:
+ public:
   TGuidInfo() : TValueInfo<TGUID, TRecordInfo>(TTypeKind::tkRecord, "System", "TGUID") {}
 };
 
 template <class R>
 class TRecordInfoImpl final : public TValueInfo<R, TRecordInfo> {
-public:
-  TRecordInfoImpl() : TValueInfo<R, TRecordInfo>(TTypeKind::tkRecord, TDescription<R>::UnitName(), TDescription<R>::Name()) {
+ public:
+  TRecordInfoImpl()
+      : TValueInfo<R, TRecordInfo>(TTypeKind::tkRecord, TDescription<R>::UnitName(),
+                                   TDescription<R>::Name()) {
     TMembersBuilder<R, TRecordInfo> builder(*this);
     TDescription<R>::Describe(builder);
   }
@@ -495,8 +518,9 @@ const TRecordInfo& BuildRecordInfoOnce() {
 // Holder of an owned object (std::unique_ptr<C>).
 template <class C>
 class TOwnedObjectInfo final : public TValueInfo<std::unique_ptr<C>, TObjectHolderInfo> {
-public:
-  TOwnedObjectInfo() : TValueInfo<std::unique_ptr<C>, TObjectHolderInfo>(TTypeKind::tkObject, "", QualifiedNameOf<C>()) {}
+ public:
+  TOwnedObjectInfo()
+      : TValueInfo<std::unique_ptr<C>, TObjectHolderInfo>(TTypeKind::tkObject, "", QualifiedNameOf<C>()) {}
   const TClassInfo& DeclaredClass() const override { return BuildClassInfoOnce<C>(); }
   TInstance Get(void* holder) const override {
     auto& pointer = *static_cast<std::unique_ptr<C>*>(holder);
@@ -521,7 +545,7 @@ public:
 // Holder of an embedded object (C by value): never null, never replaced.
 template <class C>
 class TEmbeddedObjectInfo final : public TValueInfo<C, TObjectHolderInfo> {
-public:
+ public:
   TEmbeddedObjectInfo() : TValueInfo<C, TObjectHolderInfo>(TTypeKind::tkObject, "", QualifiedNameOf<C>()) {}
   const TClassInfo& DeclaredClass() const override { return BuildClassInfoOnce<C>(); }
   TInstance Get(void* holder) const override { return InstanceOfImpl<C>(*static_cast<C*>(holder)); }
@@ -535,9 +559,12 @@ public:
 // The Delphi-style name of a field type, as generic class names carry it ("System.Double").
 template <class V>
 std::string TypeNameOf() {
-  if constexpr (DescribedClass<V> || DescribedRecord<V>) return QualifiedNameOf<V>();
-  else if constexpr (IsUniquePtr<V>::value) return QualifiedNameOf<typename IsUniquePtr<V>::Element>();
-  else return TypeInfoOfImpl<V>().QualifiedName();
+  if constexpr (DescribedClass<V> || DescribedRecord<V>)
+    return QualifiedNameOf<V>();
+  else if constexpr (IsUniquePtr<V>::value)
+    return QualifiedNameOf<typename IsUniquePtr<V>::Element>();
+  else
+    return TypeInfoOfImpl<V>().QualifiedName();
 }
 
 template <class V>
@@ -606,7 +633,8 @@ const TTypeInfo& TypeInfoOfImpl() {
     static const TArrayInfoImpl<V, typename IsStdArray<V>::Element, true> info;
     return info;
   } else if constexpr (IsUniquePtr<V>::value) {
-    static_assert(DescribedClass<typename IsUniquePtr<V>::Element>, "owned objects must be of a described class");
+    static_assert(DescribedClass<typename IsUniquePtr<V>::Element>,
+                  "owned objects must be of a described class");
     static const TOwnedObjectInfo<typename IsUniquePtr<V>::Element> info;
     return info;
   } else if constexpr (DescribedClass<V>) {
@@ -626,30 +654,46 @@ const TTypeInfo& TypeInfoOfImpl() {
 
 // In the public section of a class: describes it as "Unit.ClassName" with the given described parent
 // class (or void). The class then defines `static void DvDescribe(persistence::TClassBuilder<Cls>& c)`.
-#define DV_CLASS(Cls, ParentCls, Unit)                                                              \
-  using DvSelf = Cls;                                                                               \
-  using DvParent = ParentCls;                                                                       \
-  static constexpr bool DvIsRecord = false;                                                         \
-  static constexpr std::string_view DvUnitName() { return Unit; }                                   \
-  static constexpr std::string_view DvTypeName() { return #Cls; }                                   \
-  static const ::persistence::TClassInfo& ClassInfo() { return ::persistence::ClassInfoOf<Cls>(); } \
+#define DV_CLASS(Cls, ParentCls, Unit)                  \
+  using DvSelf = Cls;                                   \
+  using DvParent = ParentCls;                           \
+  static constexpr bool DvIsRecord = false;             \
+  static constexpr std::string_view DvUnitName() {      \
+    return Unit;                                        \
+  }                                                     \
+  static constexpr std::string_view DvTypeName() {      \
+    return #Cls;                                        \
+  }                                                     \
+  static const ::persistence::TClassInfo& ClassInfo() { \
+    return ::persistence::ClassInfoOf<Cls>();           \
+  }                                                     \
   inline static const ::persistence::detail::TRegistrar<Cls> DvRegistrar_{};
 
 // In a plain struct: describes it as a record "Unit.Name"; DvDescribe takes a TRecordBuilder.
-#define DV_RECORD(Rec, Unit)                                          \
-  using DvSelf = Rec;                                                 \
-  using DvParent = void;                                              \
-  static constexpr bool DvIsRecord = true;                            \
-  static constexpr std::string_view DvUnitName() { return Unit; }     \
-  static constexpr std::string_view DvTypeName() { return #Rec; }
+#define DV_RECORD(Rec, Unit)                       \
+  using DvSelf = Rec;                              \
+  using DvParent = void;                           \
+  static constexpr bool DvIsRecord = true;         \
+  static constexpr std::string_view DvUnitName() { \
+    return Unit;                                   \
+  }                                                \
+  static constexpr std::string_view DvTypeName() { \
+    return #Rec;                                   \
+  }
 
 // The name and member pointer of a field of the class being described: c.Field(DV_FIELD(FValue)).
 #define DV_FIELD(Name) #Name, &DvSelf::Name
 
 // Declares a scoped enumeration with ordinals from 0 in the order given and its description, at
 // namespace scope. The catalogue's DOVETTA_ENUM produces the same description without a unit name.
-#define DV_ENUM(EnumType, Unit, ...)                                            \
-  enum class EnumType : std::uint8_t { __VA_ARGS__ };                           \
-  constexpr std::string_view EnumNameList(EnumType) { return #__VA_ARGS__; }    \
-  constexpr std::string_view EnumTypeName(EnumType) { return #EnumType; }       \
-  constexpr std::string_view EnumUnitName(EnumType) { return Unit; }
+#define DV_ENUM(EnumType, Unit, ...)                  \
+  enum class EnumType : std::uint8_t { __VA_ARGS__ }; \
+  constexpr std::string_view EnumNameList(EnumType) { \
+    return #__VA_ARGS__;                              \
+  }                                                   \
+  constexpr std::string_view EnumTypeName(EnumType) { \
+    return #EnumType;                                 \
+  }                                                   \
+  constexpr std::string_view EnumUnitName(EnumType) { \
+    return Unit;                                      \
+  }

@@ -30,7 +30,7 @@ struct TSpot {
 };
 
 class TBase {
-public:
+ public:
   virtual ~TBase() = default;
   std::int32_t FC = 0;
   DV_CLASS(TBase, void, "TypeInfoTest")
@@ -40,7 +40,7 @@ public:
 class TNode;
 
 class TDerived : public TBase {
-public:
+ public:
   std::int32_t FA = 0;
   std::string FB;
   TShade FShade = TShade::shLight;
@@ -63,7 +63,7 @@ public:
 };
 
 class TNeedsArgument : public TBase {
-public:
+ public:
   explicit TNeedsArgument(int) {}
   DV_CLASS(TNeedsArgument, TBase, "TypeInfoTest")
 };
@@ -77,7 +77,8 @@ TEST(TClassInfo, ListsOwnFieldsBeforeInheritedOnesInDeclarationOrder) {
   const auto& info = persistence::ClassInfoOf<TDerived>();
   std::vector<std::string> names;
   for (const auto* field : info.Fields()) names.push_back(field->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"FA", "FB", "FShade", "FShades", "FSpot", "FValues", "FChild", "FItems", "FC"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"FA", "FB", "FShade", "FShades", "FSpot", "FValues", "FChild",
+                                             "FItems", "FC"}));
   EXPECT_EQ(info.QualifiedName(), "TypeInfoTest.TDerived");
   EXPECT_EQ(info.Parent(), &persistence::ClassInfoOf<TBase>());
 }
@@ -88,7 +89,8 @@ TEST(TClassInfo, DescribesEachFieldWithItsKind) {
                                 TTypeKind::tkSet,     TTypeKind::tkRecord, TTypeKind::tkDynArray,
                                 TTypeKind::tkObject,  TTypeKind::tkObject, TTypeKind::tkInteger};
   ASSERT_EQ(fields.size(), std::size(expected));
-  for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i]->Type->Kind(), expected[i]) << fields[i]->Name;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    EXPECT_EQ(fields[i]->Type->Kind(), expected[i]) << fields[i]->Name;
 }
 
 TEST(TClassInfo, ReachesFieldsOfAnObjectThroughItsActualClass) {
@@ -119,7 +121,8 @@ TEST(TClassInfo, CreatesOnlyClassesWithAParameterlessConstructor) {
 
 TEST(TObjectHolderInfo, RefusesToAdoptAnObjectOfAnUnrelatedClass) {
   std::unique_ptr<TDerived> holder;
-  const auto& info = static_cast<const persistence::TObjectHolderInfo&>(persistence::TypeInfoOf<std::unique_ptr<TDerived>>());
+  const auto& info = static_cast<const persistence::TObjectHolderInfo&>(
+      persistence::TypeInfoOf<std::unique_ptr<TDerived>>());
   EXPECT_FALSE(info.Assign(&holder, persistence::ClassInfoOf<TBase>().Create()));  // a base is no TDerived
   EXPECT_EQ(holder, nullptr);
   EXPECT_TRUE(info.Assign(&holder, persistence::ClassInfoOf<TDerived>().Create()));
