@@ -210,6 +210,10 @@ TPersistValue_Object::TPersistValue_Object(TPersist* aParentPersist)
 std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t aStart) const {
   // Starts at aStart and wraps around: a walk that reads the members in the order they were written
   // finds each at once.
+  if (fIndex) {
+    const auto it = fIndex->find(std::string(aKey));
+    return it == fIndex->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  }
   const std::size_t count = fMembers.size();
   if (aStart >= count) aStart = 0;
   for (std::size_t n = 0, i = aStart; n < count; ++n, i = (i + 1 == count ? 0 : i + 1)) {
@@ -229,11 +233,28 @@ TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey, std::size_
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {
   const std::ptrdiff_t index = IndexOf(aKey);
-  if (index >= 0) fMembers.erase(fMembers.begin() + index);
+  if (index >= 0) {
+    fMembers.erase(fMembers.begin() + index);
+    if (fIndex) RebuildIndex();
+  }
   if (!aValue) return nullptr;
   if (fMembers.capacity() == 0) fMembers.reserve(8);
   fMembers.push_back(TMember{std::move(aKey), std::move(aValue)});
+  if (fIndex)
+    (*fIndex)[fMembers.back().Key] = fMembers.size() - 1;
+  else if (fMembers.size() > cIndexedCount)
+    RebuildIndex();
   return fMembers.back().Value.get();
+}
+
+void TPersistValue_Object::RebuildIndex() {
+  if (fMembers.size() <= cIndexedCount) {
+    fIndex.reset();
+    return;
+  }
+  if (!fIndex) fIndex = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+  fIndex->clear();
+  for (std::size_t i = 0; i < fMembers.size(); ++i) (*fIndex)[fMembers[i].Key] = i;
 }
 
 TPersistValue_Object* TPersistValue_Object::Add_Object(std::string aKey) {
@@ -313,11 +334,15 @@ bool TPersistValue_Object::GetValue(std::string_view aKey, const TTypeInfo& aTyp
 
 void TPersistValue_Object::Remove(std::string_view aKey) {
   const std::ptrdiff_t index = IndexOf(aKey);
-  if (index >= 0) fMembers.erase(fMembers.begin() + index);
+  if (index >= 0) {
+    fMembers.erase(fMembers.begin() + index);
+    if (fIndex) RebuildIndex();
+  }
 }
 
 void TPersistValue_Object::Clear() {
   fMembers.clear();
+  fIndex.reset();
   fKeysNoValidation.reset();
 }
 

@@ -12,6 +12,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -349,6 +350,11 @@ class TPersistValue_Object final : public TPersistValue {
   std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
   bool Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const;
   std::pmr::vector<TMember> fMembers;
+  // Positions by name, kept once an object has more than cIndexedCount members, so that a large
+  // object (or a hostile text with many names) is not searched name by name.
+  static constexpr std::size_t cIndexedCount = 16;
+  std::unique_ptr<std::unordered_map<std::string, std::size_t>> fIndex;
+  void RebuildIndex();
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };
 

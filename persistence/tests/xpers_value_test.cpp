@@ -211,3 +211,26 @@ TEST(TPersistValue_Array, RaisesForAPositionOutOfRangeOnlyInGetValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TPersistValue_Object, KeepsOrderAndLookUpsInLargeObjects) {
+  persistence::xPers::TPersist persist;
+  persistence::xPers::TPersistValue_Object* root = persist.CreateRootObject();
+  for (int i = 0; i < 100; ++i) root->Add_Number("k" + std::to_string(i), i);
+  root->Add_Number("k7", 700);  // moves to the end
+  root->Remove("k3");
+  root->Add_PersistValue("k5", nullptr);
+  ASSERT_EQ(root->Count(), 98u);
+  EXPECT_EQ(root->Keys().back(), "k7");
+  EXPECT_EQ(root->Keys()[3], "k4");
+  EXPECT_EQ(root->Get_Number("k7")->Value(), 700);
+  EXPECT_EQ(root->Get_Number("k99")->Value(), 99);
+  EXPECT_EQ(root->Get_Value("k3"), nullptr);
+  EXPECT_EQ(root->Get_Value("k5"), nullptr);
+  root->Clear();
+  root->Add_Number("k3", 3);
+  EXPECT_EQ(root->Get_Number("k3")->Value(), 3);
+}
+
+}  // namespace
