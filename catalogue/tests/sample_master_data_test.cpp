@@ -65,3 +65,64 @@ TEST(TMasterDataMappers, LoadTheTablesOfTheSampleCatalogue) {
   for (const auto& [id, list] : chain.bohrverfahren->DuebelID_ItemMap().Lists()) bohrRows += list->Count();
   EXPECT_EQ(bohrRows, 136u);
 }
+
+TEST(TMasterDataMappers, RunTheRelationStatementsExactlyAsTheCatalogueDefinesThem) {
+  TDuebelDB db(catalogue_test::SampleCatalogue(),
+               ReadCatalogueKeyFile(catalogue_test::SampleCatalogueKeyFile()));
+  TMapperChain chain(db);
+  chain.Load();
+  // The relation statements stay in the statement cache after the load.
+  const char* const statements[] = {
+      "SELECT Sprachfamilie_ID,Land_ID FROM Land_Sprachfamilie",
+      "SELECT * FROM Land_Programm WHERE Programm_ID in (SELECT ID FROM Programm WHERE Name in (\"Fenwa "
+      "Dovetta\"));",
+      "SELECT LP.Produktpalette_ID, LP.Land_ID FROM Land_Produktpalette AS LP JOIN Programm_Produktpalette "
+      "ON "
+      "LP.Produktpalette_ID = Programm_Produktpalette.Produktpalette_ID WHERE  "
+      "Programm_Produktpalette.Programm_ID "
+      "in (SELECT ID FROM Programm WHERE Name in (\"Fenwa Dovetta\"))",
+      "SELECT Bild_ID,Familie_ID FROM Familie_Bild",
+      "SELECT * FROM Familie_Produktpalette",
+      "SELECT Artikel_ID,Familie_ID FROM Artikel_Familie",
+      "SELECT Bild_ID,Gruppe_ID FROM Gruppe_Bild",
+      "SELECT Gruppe_ID, DokumentNummer_ID FROM DokumentNummer_Gruppe",
+      "SELECT Bild_ID,MoertelFamilie_ID FROM MoertelFamilie_Bild",
+      "SELECT * FROM MoertelFamilie_Produktpalette",
+      "SELECT Artikel_ID,Moertelfamilie_ID FROM Artikel_Moertelfamilie",
+      "SELECT Bild_ID,SchraubenFamilie_ID FROM SchraubenFamilie_Bild",
+      "SELECT Duebel_ID,Schraubenfamilie_ID FROM Duebel_Schraubenfamilie",
+      "SELECT * FROM DuebelKopfform_Produktpalette",
+      "SELECT Bild_ID,DuebelKopfform_ID FROM DuebelKopfform_Bild",
+      "SELECT Duebel_ID,DuebelKopfform_ID FROM Duebel_DuebelKopfform",
+      "SELECT Artikel_ID, Produktpalette_ID FROM Artikel_Produktpalette",
+      "SELECT Bild_ID,ZubehoerArtikel_ID FROM ZubehoerArtikel_Bild",
+      "SELECT Artikel_ID, Value FROM Artikel_Montageart, Montageart WHERE Artikel_Montageart.Montageart_ID = "
+      "Montageart.ID",
+      "SELECT name FROM sqlite_master WHERE type=\"table\" AND name=\"ZubehoerArtikel_ZubehoerArtikel\"",
+      "SELECT ZubehoerArtikelFrom_ID,ZubehoerArtikelTo_ID FROM ZubehoerArtikel_ZubehoerArtikel",
+      "SELECT A.Artikel_ID, A.Duebel_ID, D.DuebelArtikelID  FROM Artikel_Duebel AS A, DuebelArtikel AS D "
+      "WHERE "
+      "A.Artikel_ID = D.Artikel_ID;",
+      "SELECT A.Artikel_ID, A.Duebel_ID FROM Artikel_Duebel AS A, ZubehoerArtikel AS Z WHERE A.Artikel_ID = "
+      "Z.Artikel_ID;",
+      "SELECT ZubehoerArtikel_ID,DuebelArtikel_ID FROM DuebelArtikel_ZubehoerArtikel",
+      "SELECT name FROM sqlite_master WHERE type=\"table\" AND name=\"AnschlussgewindeDurchmesser\"",
+      "SELECT ID,DuebelArtikelID FROM AnschlussgewindeDurchmesser",
+      "SELECT Artikel_ID,AnkerstangeDurchmesser_ID FROM Artikel_AnkerstangeDurchmesser",
+      "SELECT name FROM sqlite_master WHERE type=\"table\" AND name=\"Ankerstange_Produktpalette\"",
+      "SELECT * FROM Ankerstange_Produktpalette",
+      "SELECT Bild_ID,Ankerstange_ID FROM Ankerstange_Bild",
+      "SELECT Duebel_ID,Ankerstange_ID FROM Duebel_Ankerstange",
+      "select * from Duebel_BaseMaterial_Strength",
+      "SELECT Duebel_ID,BaseMaterial_Strength_ID,PsiValue ,kb ,kb_seis ,kb_100Y ,kb_seis_100Y FROM "
+      "Duebel_BaseMaterial_Strength",
+      "SELECT Picture_ID,BaseMaterial_ID FROM BaseMaterial_Picture",
+      "SELECT name FROM sqlite_master WHERE type=\"table\" AND name=\"Duebel_Bohrverfahren_Reinigung\"",
+      "SELECT DB.ID, B.Value FROM Bohrverfahren B, Duebel_Bohrverfahren DB, Duebel_Bohrverfahren_Reinigung "
+      "DBR "
+      "WHERE DB.Bohrverfahren_ID = B.ID and DBR.Duebel_Bohrverfahren_ID = DB.ID",
+      "SELECT db.Duebel_ID, dbr.ID FROM Duebel_Bohrverfahren_Reinigung dbr, Duebel_Bohrverfahren db WHERE  "
+      "dbr.Duebel_Bohrverfahren_ID = db.ID",
+  };
+  for (const char* statement : statements) EXPECT_NE(db.QueryList().Find(statement), nullptr) << statement;
+}
