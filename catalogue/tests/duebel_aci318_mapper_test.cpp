@@ -306,6 +306,10 @@ TEST(TCustomDuebelACI318Mapper, FailsTheLoadWithAClearMessageOnDamagedData) {
        "Column TemperaturbereichACI318-MaxShortTermTemp of temperature range 73 is NULL"},
       {"INSERT INTO AdhesiveAnchorData VALUES (99, 7, 2, 60, 200);", "Duplicates not allowed"},
       {"UPDATE BaseAnchorData SET \"BaseAnchorData-d\" = 'half an inch';", "BaseAnchorData-d"},
+      // 4294967308 = 2^32 + 12 must not be taken for group 12.
+      {"INSERT INTO Gruppe (ID, Name, Familie_ID) VALUES (4294967308, 'Wrap', 1);"
+       "UPDATE Duebel_Gruppe SET Gruppe_ID = 4294967308;",
+       "Gruppe_ID"},
       {"UPDATE SteelDuctility SET SteelDuctilityName = 'sdBrittle' WHERE SteelDuctilityValue = 0;",
        "Enumeration comparison Error"},
   };
