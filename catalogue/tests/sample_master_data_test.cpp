@@ -126,3 +126,32 @@ TEST(TMasterDataMappers, RunTheRelationStatementsExactlyAsTheCatalogueDefinesThe
   };
   for (const char* statement : statements) EXPECT_NE(db.QueryList().Find(statement), nullptr) << statement;
 }
+
+TEST(TMasterDataMappers, ListsHandedOutBeforeAFailedReloadStayReadable) {
+  // The whole sample (frame included) in a database that the test may damage.
+  const std::string sample = catalogue_test::SampleSql();
+  catalogue_test::TMasterDataDB data(sample.substr(sample.find("-- Steel sections")));
+  TMapperChain chain(*data.db);
+  chain.Load();
+  std::weak_ptr<TLoadGeneration> first = chain.familien.Generation();
+  const auto kopfformen = chain.kopfformen.GetByDuebelID(1);
+  const auto artikel = chain.duebelArtikel.GetByDuebelID(1);
+  ASSERT_FALSE(chain.bohrverfahren->DuebelID_ItemMap().Lists().empty());
+  const std::shared_ptr<IBohrverfahren_ReinigungstypList> bohrverfahren =
+      chain.bohrverfahren->DuebelID_ItemMap().Lists().begin()->second;
+  const auto strengthList = chain.baseMaterials.ItemList()->GetItem(0)->Strengths();
+  ASSERT_TRUE(kopfformen && artikel.DuebelArtikel && bohrverfahren);
+  const std::string kopfformName = kopfformen->GetItem(0)->Name();
+  const std::string artikelName = artikel.DuebelArtikel->GetItem(0)->Name();
+  const TBohrverfahrenType bohrverfahrenTyp = bohrverfahren->GetItem(0)->BohrverfahrenTyp();
+
+  // The second load fails late, at the base materials.
+  data.Exec("UPDATE BaseMaterial SET MaterialType_ID = 99;");
+  EXPECT_ANY_THROW(chain.Load());
+  EXPECT_FALSE(first.expired());
+  EXPECT_EQ(kopfformen->GetItem(0)->Name(), kopfformName);
+  EXPECT_EQ(artikel.DuebelArtikel->GetItem(0)->Name(), artikelName);
+  EXPECT_EQ(artikel.DuebelArtikel->GetItem(0)->Kopfform()->Name(), kopfformName);
+  EXPECT_EQ(bohrverfahren->GetItem(0)->BohrverfahrenTyp(), bohrverfahrenTyp);
+  EXPECT_FALSE(strengthList->IsEmpty());
+}
