@@ -249,3 +249,60 @@ TEST(TAllDuebelDBMapper, ReadsAKindOnceWhenItsClassIsGivenTwiceAndSkipsAKindWith
   EXPECT_THAT(Names(*load.loader->LoadAllFromDB()), ElementsAre("FIA"));
   EXPECT_EQ(TCountingMechanicalMapper::finished, 0);
 }
+
+namespace {
+
+// Records the steps of a load and what the hook sees.
+class TRecordingMapper : public TDuebelACI318AdhesiveMapper {
+ public:
+  static inline std::vector<std::string> log;
+  void LoadOptionTables() override {
+    log.push_back("LoadOptionTables");
+    TDuebelACI318AdhesiveMapper::LoadOptionTables();
+  }
+  bool FinishLoadDuebel() override {
+    log.push_back("FinishLoadDuebel " + std::to_string(IDMap().size()));
+    return TDuebelACI318AdhesiveMapper::FinishLoadDuebel();
+  }
+
+ protected:
+  void ReadDuebel(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
+    TDuebelACI318AdhesiveMapper::ReadDuebel(aDuebel, aDataSet);
+    log.push_back("ReadDuebel " + std::to_string(aDuebel.ID()));
+  }
+  void ReadDuebelOptions(TCustomDuebel& aDuebel, TLiteQuery& aDataSet) override {
+    TDuebelACI318AdhesiveMapper::ReadDuebelOptions(aDuebel, aDataSet);
+    log.push_back("ReadDuebelOptions " + std::to_string(aDuebel.ID()));
+  }
+  void AfterLoadDuebel(TCustomDuebel& aDuebel) override {
+    auto& adhesive = dynamic_cast<TDuebel_ACI318_Adhesive&>(aDuebel);
+    // Everything both readers attach is in place; the anchor is not yet in the identity map.
+    const bool ready = adhesive.Gruppe() != nullptr && adhesive.Metric() != nullptr &&
+                       adhesive.Imperial() != nullptr &&
+                       adhesive.Metric()->Temperaturbereiche().Count() == 2 &&
+                       adhesive.GUID() != TDuebelGUID{} && !IDMap().contains(aDuebel.ID());
+    log.push_back(std::string("AfterLoadDuebel ") + (ready ? "ready" : "incomplete"));
+    aDuebel.SetID(aDuebel.ID() + 1000);
+  }
+};
+
+}  // namespace
+
+TEST(TCustomDuebelMapper, RunsTheStepsOfALoadInOrderAndKeysTheAnchorByTheHookedIdentity) {
+  TRecordingMapper::log.clear();
+  TLoad load(
+      AdhesiveSql(7, "FIA") + "INSERT INTO DuebelGuid VALUES (7, '{21144135-3E2B-578E-8E49-8E8111805126}');",
+      {TDuebelDBMapperClass::Of<TRecordingMapper>(), TDuebelDBMapperClass::Of<TCoreMechanicalMapper>()});
+  const auto list = load.loader->LoadAllFromDB();
+  EXPECT_THAT(TRecordingMapper::log, ElementsAre("LoadOptionTables", "ReadDuebel 7", "ReadDuebelOptions 7",
+                                                 "AfterLoadDuebel ready", "FinishLoadDuebel 1"));
+  ASSERT_EQ(list->Count(), 1u);
+  EXPECT_EQ(list->GetItem(0)->ID(), 1007);
+  // The property mappers are registered in the order of the mapper classes; the second seismic
+  // category mapper replaced the first in its place.
+  EXPECT_THAT(
+      load.loader->DuebelOptionMappers().Names(),
+      ElementsAre("TSeismicAciMapper", "TAdhesiveAnchorDataMetricMapper", "TAdhesiveAnchorDataImperialMapper",
+                  "TTemperaturBereichAci318MetricMapper", "TTemperaturBereichAci318ImperialMapper",
+                  "TMechanicalAnchorDataMetricMapper", "TMechanicalAnchorDataImperialMapper"));
+}
