@@ -157,7 +157,8 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
   // such as 0E308) and are converted exactly, by the nearest double.
   bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
     const std::string_view text(str, length);
-    const bool integral = text.find_first_of(".eE") == std::string_view::npos;
+    bool integral = true;
+    for (char c : text) integral = integral && c != '.' && c != 'e' && c != 'E';
     if (integral && text.front() != '-') {
       std::uint64_t u = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), u);

@@ -313,7 +313,7 @@ void TObjectListInterceptor_Auto::Load_Values(const std::vector<TPersistValue*>&
     if (!created) continue;
     // The list owns the item from here on, also when loading it fails.
     if (!aAccess.Append(aList, created)) continue;
-    const TInstance item = aAccess.Item(aList, aAccess.Count(aList) - 1);
+    const TInstance item = created;  // still alive: the list owns it now
     fPersist.Path_Push(loaded);
     TPersist_Abstract::Object_LoadFromPersistObject(object, item, aOptions);
     fPersist.Path_Pop();

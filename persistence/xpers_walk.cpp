@@ -151,7 +151,10 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
 const TClassInfo* TPersistValue_Object::Load_TypeAsRttiType(const TClassInfo* aFallbackValue) {
   TPersist& persist = *ParentPersist();
   const std::string& typeKey = persist.Options().NameTypeString;
-  const TPersistValue_String* text = Get_String(typeKey);
+  // Items carry their type as the last member: search from there.
+  std::size_t hint = Count() > 0 ? Count() - 1 : 0;
+  const TPersistValue* typeNode = Get_Value(typeKey, hint);
+  const TPersistValue_String* text = typeNode ? typeNode->As<TPersistValue_String>() : nullptr;
   if (!text || text->Value().empty()) return aFallbackValue;
   if (persist.Options().Validation_NoUnusedData) ExcludeKeyFromValidation(typeKey);
   const std::string mapped = persist.GetMappedTypeName(text->Value());
