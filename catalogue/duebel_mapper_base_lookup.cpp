@@ -5,7 +5,6 @@
 #include "catalogue/base_material_mappers.h"
 #include "catalogue/db_mapper.h"
 #include "catalogue/duebel_mapper.h"
-#include "catalogue/product_lists.h"
 
 namespace catalogue {
 namespace {
@@ -58,11 +57,7 @@ class TDBMapperBaseLookup : public IDuebelBaseLookup {
     const TZubehoerartikelMapper* mapper = FBaseMapper->ZubehoerArtikelMapper();
     return mapper != nullptr ? mapper->GetItem(aArtikelID) : nullptr;
   }
-  std::shared_ptr<const TLoadGeneration> Generation() const override {
-    // The groups' list keeps the generation of the master data; the anchors keep it too.
-    const auto kept = std::dynamic_pointer_cast<const TKeptList<TGruppeList>>(FBaseMapper->Gruppen());
-    return kept ? kept->Generation() : nullptr;
-  }
+  std::shared_ptr<const TLoadGeneration> Generation() const override { return FBaseMapper->Generation(); }
 
  private:
   TDBMapper* FBaseMapper;
