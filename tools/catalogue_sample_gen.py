@@ -11,135 +11,27 @@ With --anchors N it writes a synthetic catalogue of about N anchors instead (for
 import argparse
 import math
 import pathlib
+import re
 import uuid
 
-ENUMS = {
-  'TMaterialType': [
-    'matOther', 'matFV', 'matGV', 'matR', 'matHCR', 'matBSt', 'matCarbonSteel_ASTM_F_1554',
-    'matCarbonSteel_ASTM_A_193', 'matStainlessSteel_F593', 'matCarbonSteel_ASTM_A307',
-    'matCarbonSteel_ASTM_A_615', 'matCAN_CSA_G30_18', 'matZlcs', 'matDP',
-    'matZincDiffusionCoating', 'matA2', 'matDV', 'matCarbonSteel_ASTM_A_449',
-    'matCarbonSteel_F568M', 'matStainlessSteel_ASTM_A_193_A_193M', 'matASTM_A767', 'matASTM_A996',
-    'matASTM_A706', 'matASTM_B633_SC1_type3', 'matA5',
-  ],
-  'TFestigkeitsklasseType': [
-    'fktNone', 'fkt3_6', 'fkt4_6', 'fkt4_8', 'fkt5_6', 'fkt5_8', 'fkt6_6', 'fkt6_8', 'fkt6_9',
-    'fkt8_8', 'fkt10_9', 'fkt12_9', 'fkt14_9', 'fkt50', 'fkt70', 'fkt80', 'fkt400', 'fkt500',
-    'fkt550', 'fktGradeA', 'fktGradeB7', 'fktGrade36', 'fktGrade40', 'fktGrade60', 'fktCW',
-    'fktSH', 'fkt1_4529', 'fkt1_4565', 'fktGrade55', 'fktGrade105', 'fktGradeB8_B8M2', 'fktCW2',
-    'fkt600',
-  ],
-  'TKrafteinleitungType': [
-    'None', 'Wegkontrolliert', 'Kraftkontrolliert', 'Betonschraube', 'Verbundanker', 'Kopfbolzen',
-  ],
-  'TMontageArt': [
-    'maDurchsteck', 'maVorsteck', 'maAuto',
-  ],
-  'TVerankerungsgrundMaterialType': [
-    'Normalbeton', 'Leichtbeton', 'Ziegel', 'Kalksandstein', 'Porenbeton', 'PorenbetonBewehrt',
-  ],
-  'TVerankerungsgrundFormatType': [
-    'Ungerissen', 'Gerissen', 'Vollstein', 'Lochstein',
-  ],
-  'TMemberMaterialType': [
-    'mmt_ConcreteNormalUcr', 'mmt_ConcreteNormalCr', 'mmt_ConcreteLightUcr', 'mmt_ConcreteLightCr',
-    'mmt_SolidClay', 'mmt_SolidCalciumSilicate', 'mmt_SolidConcreteNormal',
-    'mmt_SolidConcreteLight', 'mmt_PerforatedClay', 'mmt_PerforatedCalciumSilicate',
-    'mmt_PerforatedConcreteNormal', 'mmt_PerforatedConcreteLight', 'mmt_AacUnreinforced',
-    'mmt_AacReinforced', 'mmt_MaterialTypeDataField_Not_Used',
-  ],
-  'TMemberStrengthClassType': [
-    'msc_Custom', 'C12_15', 'C16_20', 'C20_25', 'C25_30', 'C30_37', 'C35_45', 'C40_50', 'C45_55',
-    'C50_60', 'C55_67', 'C60_75', 'C70_85', 'C80_95', 'C90_105', 'LC12_13', 'LC16_18', 'LC20_22',
-    'LC25_28', 'LC30_33', 'LC35_38', 'LC40_44', 'LC45_50', 'LC50_55', 'LC55_60', 'LC60_66',
-    'LC70_77', 'LC80_88', 'SFK1_6', 'SFK2', 'SFK3', 'SFK4', 'SFK5', 'SFK6', 'SFK7', 'SFK8',
-    'SFK10', 'SFK12', 'SFK16', 'SFK20', 'SFK28', 'SFK36', 'SFK48', 'SFK60', 'B25', 'B35', 'B45',
-    'B55', 'SFK9', 'SFK14', 'SFK27', 'MPa15', 'MPa20', 'MPa25', 'MPa28', 'MPa30', 'MPa32', 'MPa35',
-    'MPa40', 'MPa50', 'MPa60', 'MPa70', 'SFK2_7', 'B15', 'B20', 'B30', 'B40', 'B50', 'B60',
-    'PSI2500', 'PSI3000', 'PSI3500', 'PSI4000', 'PSI4500', 'PSI5000', 'PSI5500', 'PSI6000',
-    'PSI6500', 'PSI7000', 'PSI7500', 'PSI8000', 'PSI8500', 'SFK2_5', 'M15', 'M20', 'M25', 'M30',
-    'M35', 'M40', 'M45', 'M50', 'M55', 'M60', 'M65', 'M70', 'M75', 'M80', 'SFK3_1', 'SFK5_2',
-    'SFK12_5', 'SFK25', 'SFK35', 'SFK45', 'SFK54_81', 'SFK33_7', 'SFK31_07', 'SFK27_18', 'SFK15',
-    'SFK6_3', 'SFK8_4', 'SFK10_5', 'SFK13_02', 'SFK7_5', 'SFK9_43', 'SFK10_12', 'SFK7_94',
-    'SFK14_24', 'SFK10_09', 'SFK6_54', 'SFK9_54', 'SFK6_84', 'SFK6_09', 'SFK8_23', 'SFK10_11',
-    'SFK13_53', 'SFK11_91', 'SFK9_4', 'SFK9_7', 'SFK10_36', 'SFK8_99', 'SFK14_39', 'SFK10_86',
-    'SFK10_47', 'SFK7_38', 'SFK14_81', 'SFK6_24', 'SFK8_65', 'SFK7_8', 'SFK9_15', 'SFK19_18',
-    'SFK16_57', 'SFK8_03', 'SFK12_7', 'SFK8_89', 'SFK9_08', 'SFK8_42', 'SFK7_62', 'SFK10_21',
-    'SFK8_01', 'SFK10_55', 'SFK14_31', 'SFK8_3', 'SFK16_7', 'SFK17_32', 'SFK11', 'SFK10_73',
-    'SFK5_59', 'SFK13_75', 'SFK9_36', 'SFK6_83',
-  ],
-  'TWasherUsageType': [
-    'NichtErlaubt', 'Erlaubt', 'Erforderlich',
-  ],
-  'THeadVersions': [
-    'hv_None', 'hv_S', 'hv_SS', 'hv_Z', 'hv_SK_F', 'hv_P', 'hv_L', 'hv_ST_B', 'hv_ST_S',
-    'hv_ST_SK', 'hv_H', 'hv_I',
-  ],
-  'TZubehoerartikelType': [
-    'zatReinigungsbuerste', 'zatMaschinenaufnahmeSechskant', 'zatMaschinenaufnahmeSDSPlus',
-    'zatVerlaengerungReinigungsbuerste', 'zatBuerstenschablone', 'zatMaschinensetzwerkzeug',
-    'zatReduzierstueck', 'zatAusblaspumpe', 'zatAuspresspistole', 'zatStatikmischer',
-    'zatMischerverlaengerung', 'zatInjektionsadapter', 'zatNone', 'zatSchraube',
-    'zatAuspresspistolePneumatisch', 'zatDrehmomentschluessel', 'zatBohrerSDSplus',
-    'zatBohrerSDSmax', 'zatSiebhuelse', 'zatSystemkoffer', 'zatVerfuellset',
-    'zatAuspresspistoleElektrisch', 'zatHutmutter', 'zatAbsaugglocke', 'zatHandgriff',
-    'zatAkkuBohrhammer', 'zatDruckluftschlauch', 'zatHandschiebeventil', 'zatDruckluftduese',
-    'zatSchlauchschelle',
-  ],
-  'TMoertelartikelType': [
-    'matKartusche', 'matPatrone',
-  ],
-  'TBohrverfahrenType': [
-    'bvtHammerbohren', 'bvtDiamantbohren', 'bvtDrehbohren', 'bvtHohlbohren', 'bvtPressluftbohren',
-    'bvtSchlagbohren', 'bvtHammerbohrenMitPorenbetonstoeszel', 'bvtSaugbohren', 'bvtKernbohren',
-  ],
-  'TReinigungsType': [
-    'rtStandard', 'rtPremium', 'rtNone', 'rtAuto',
-  ],
-  'TDokumentType': [
-    'dtZulassung', 'dtSteckbrief', 'dtZeugnis', 'dtVideo', 'dtPruefbericht', 'dtLeistungsnachweis',
-    'dtZertifikat', 'dtFlyer', 'dtKatalog', 'dtInstallationsAnleitung', 'dtProduktDatenblatt',
-    'dtSicherheitsDatenblatt', 'dtTechnischesDatenblatt', 'dtHaftungsausschluss', 'dtLizenz',
-    'dtDXF', 'dtHilfe', 'dtWinkelscheibe', 'dtSenkscheibe', 'dtFTVerbinder', 'dtBewertungHBV',
-  ],
-  'TBildType': [
-    'btDuebel', 'btMontage', 'btAuswahl', 'btMontageConcrete', 'btMontageSolid',
-    'btMontagePerforated', 'btMontageAac',
-  ],
-  'TProfilType': [
-    'ptCustom', 'ptI', 'ptHEA', 'ptHEB', 'ptHEM', 'ptIPE', 'ptIPEo', 'ptIPEv', 'ptHD', 'ptFl',
-    'ptVierkant', 'ptRohr', 'ptRechteckHohl', 'ptQuadratHohl', 'ptUPE', 'ptU', 'ptL', 'ptZ',
-    'ptQuadratHohlKalt', 'ptQuadratHohlWarm', 'ptRechteckHohlKalt', 'ptRechteckHohlWarm',
-    'ptKreisVoll', 'ptQuadratVoll', 'ptDoppelFlachstahl', 'ptT', 'ptUserDefined', 'ptUC',
-  ],
-  'TFeuerwiderstand': [
-    'feuNone', 'feuR30', 'feuR60', 'feuR90', 'feuR120', 'feuR180', 'feuR240',
-  ],
-  'TNutzungsdauer': [
-    'nd50Jahre', 'nd100Jahre', 'nd50_100Jahre',
-  ],
-  'TACI_AnchorCategory': [
-    'acPostInstalled_Cat1', 'acPostInstalled_Cat2', 'acPostInstalled_Cat3', 'acCastIn',
-  ],
-  'TAnchorDiameterType': [
-    'adFractional', 'adMetric',
-  ],
-  'TSteelDuctility': [
-    'sdDuctile', 'sdBrittle',
-  ],
-  'TInstallationType': [
-    'itOther', 'itExpansion', 'itUndercut',
-  ],
-  'TUnitSystem': [
-    'usImperial', 'usMetric',
-  ],
-  'TACI_SeismicCategory': [
-    'scA', 'scB', 'scC', 'scD', 'scE', 'scF',
-  ],
-  'TEinheitenType': [
-    'et1', 'et2', 'et3', 'et4',
-  ],
-}
+REPO = pathlib.Path(__file__).resolve().parent.parent
+# The program declares its enumerations once, with DOVETTA_ENUM(Name, value, value, ...), in these
+# headers; the enumeration tables are written from the same name lists, so a table can only disagree
+# with the program when the headers changed after the last run of this script.
+ENUM_HEADERS = ['catalogue/duebel_types.h', 'catalogue/db_base_types.h']
+
+
+def read_enums(repo):
+    """Enumeration name -> value names in declaration order, from the program's headers."""
+    enums = {}
+    for header in ENUM_HEADERS:
+        text = re.sub(r'//[^\n]*', '', (repo / header).read_text())
+        for match in re.finditer(r'DOVETTA_ENUM\(\s*(\w+)\s*,([^)]*)\)', text):
+            enums[match.group(1)] = [v.strip() for v in match.group(2).split(',') if v.strip()]
+    return enums
+
+
+ENUMS = read_enums(REPO)
 
 # Enumeration tables: (table, enumeration, identity column, value column, name column)
 ENUM_TABLES = [
@@ -217,7 +109,7 @@ class Sql:
         self.lines.append('-- ' + text)
 
 
-def write_enums(path):
+def enum_sql():
     sql = Sql()
     sql.lines.append('-- Enumeration tables: one row per value, identity = ordinal + 1. Generated by')
     sql.lines.append('-- tools/catalogue_sample_gen.py from the same value names as the program; a test compares them.')
@@ -225,7 +117,7 @@ def write_enums(path):
         sql.comment(table)
         for ordinal, name in enumerate(ENUMS[enum]):
             sql.insert(table, **{idc: ordinal + 1, valc: ordinal, namec: name})
-    path.write_text('\n'.join(sql.lines) + '\n')
+    return '\n'.join(sql.lines) + '\n'
 
 
 # Threads: name -> (d, tensile stress area Ase, minor diameter), imperial in in/in², metric in mm/mm²
@@ -251,6 +143,8 @@ STEEL = {
     'CS': ('matCarbonSteel_ASTM_A_449', 'fktNone', 115000.0, 92000.0, True, 'imp'),
     'B7': ('matCarbonSteel_ASTM_A_193', 'fktGradeB7', 125000.0, 105000.0, True, 'imp'),
     'SS': ('matStainlessSteel_F593', 'fktCW', 100000.0, 65000.0, True, 'imp'),
+    # F593 condition CW2: the cold-worked stainless rods of 3/4 in and more reach only 85/45 ksi
+    'SS2': ('matStainlessSteel_F593', 'fktCW2', 85000.0, 45000.0, True, 'imp'),
     'HS': ('matZlcs', 'fktNone', 125000.0, 100000.0, False, 'imp'),
     'G60': ('matCarbonSteel_ASTM_A_615', 'fktGrade60', 90000.0, 60000.0, True, 'imp'),
     '8.8': ('matGV', 'fkt8_8', 800.0, 640.0, True, 'met'),
@@ -258,7 +152,7 @@ STEEL = {
     'HSM': ('matZlcs', 'fktNone', 860.0, 690.0, False, 'met'),
     'B500': ('matBSt', 'fkt500', 550.0, 500.0, True, 'met'),
 }
-STEEL_TEXT = {'CS': 'carbon steel', 'B7': 'carbon steel', 'SS': 'stainless steel', 'HS': 'hardened carbon steel',
+STEEL_TEXT = {'CS': 'carbon steel', 'B7': 'carbon steel', 'SS': 'stainless steel', 'SS2': 'stainless steel', 'HS': 'hardened carbon steel',
               'G60': 'Grade 60', '8.8': 'carbon steel', 'A4': 'stainless steel', 'HSM': 'hardened carbon steel',
               'B500': 'B500B'}
 
@@ -278,7 +172,6 @@ TORQUE = {
     'rod': {'3/8': 15, '1/2': 30, '5/8': 60, '3/4': 105, '7/8': 125, '1': 165,
             'M10': 20, 'M12': 40, 'M16': 80, 'M20': 120, 'M24': 160},
 }
-ARTIKEL_TYPES = ['atDuebelartikel', 'atZubehoerartikel', 'atSchraubenartikel', 'atMoertelartikel']
 FTLBF = 1.3558179483  # N m per ft-lbf
 
 MECHANICAL = {
@@ -287,18 +180,18 @@ MECHANICAL = {
     'wedge': dict(imp=[('3/8', [1.5, 2.5]), ('1/2', [2.0, 3.25, 4.0]), ('5/8', [2.75, 4.0, 5.0]), ('3/4', [3.375, 4.75])],
                   met=[('M10', [40.0, 60.0]), ('M12', [50.0, 70.0, 80.0]), ('M16', [65.0, 85.0, 100.0]), ('M20', [100.0, 120.0])],
                   steels_imp=['CS', 'SS'], steels_met=['8.8', 'A4'], cac=2.5, pullout=0.85, vsa=0.5, cmin=8.0,
-                  category='acPostInstalled_Cat1', install='itExpansion', seismic=True, bits=BIT_WEDGE,
-                  code='FWA', family=1),
+                  category='acPostInstalled_Cat1', install='itExpansion', seismic=True, neq=0.9, veq=0.75,
+                  bits=BIT_WEDGE, code='FWA', family=1),
     'undercut': dict(imp=[('3/8', [3.0, 4.0]), ('1/2', [4.0, 5.0]), ('5/8', [5.0, 7.0]), ('3/4', [7.0, 8.5])],
                      met=[('M10', [80.0, 100.0]), ('M12', [100.0, 125.0]), ('M16', [125.0, 190.0]), ('M20', [190.0, 250.0])],
                      steels_imp=['B7', 'SS'], steels_met=['8.8', 'A4'], cac=2.0, pullout=1.25, vsa=0.6, cmin=6.0,
-                     category='acPostInstalled_Cat1', install='itUndercut', seismic=True, bits=BIT_UNDERCUT,
-                     code='FUA', family=2),
+                     category='acPostInstalled_Cat1', install='itUndercut', seismic=True, neq=1.0, veq=1.0,
+                     bits=BIT_UNDERCUT, code='FUA', family=2),
     'screw': dict(imp=[('3/8', [1.625, 2.5]), ('1/2', [2.5, 3.25]), ('5/8', [3.25, 4.5]), ('3/4', [4.0, 5.5])],
                   met=[('10', [50.0, 70.0]), ('12', [60.0, 85.0]), ('14', [70.0, 100.0])],
                   steels_imp=['HS'], steels_met=['HSM'], cac=2.5, pullout=0.85, vsa=0.5, cmin=6.0,
-                  category='acPostInstalled_Cat2', install='itOther', seismic=False, bits=BIT_SCREW,
-                  code='FSA', family=3),
+                  category='acPostInstalled_Cat2', install='itOther', seismic=True, neq=0.85, veq=0.6,
+                  bits=BIT_SCREW, code='FSA', family=3),
 }
 CONCRETE_STRENGTHS = list(range(2500, 8501, 500))  # psi, the 13 pull-out factor columns
 FC_MIN_PSI, FC_MAX_PSI = 2500.0, 8500.0
@@ -353,8 +246,9 @@ class Catalogue:
         s.insert('Produktpalette', ID=2, Name='International', ResID=41002)
         s.insert('Programm_Produktpalette', Programm_ID=1, Produktpalette_ID=1)
         s.insert('Programm_Produktpalette', Programm_ID=1, Produktpalette_ID=2)
-        s.insert('Einheit', ID=1, Value=0, Name='Metric')
-        s.insert('Einheit', ID=2, Value=1, Name='Imperial')
+        # The anchor lists read et4 as the imperial record kind and et1 to et3 as metric ones.
+        s.insert('Einheit', ID=1, Value=ENUMS['TEinheitenType'].index('et1'), Name='Metric')
+        s.insert('Einheit', ID=2, Value=ENUMS['TEinheitenType'].index('et4'), Name='Imperial')
         countries = [(1, 'United States', 'Estados Unidos', 840, 'US', 'USA'),
                      (2, 'Canada', 'Canadá', 124, 'CA', 'CAN'),
                      (3, 'Mexico', 'México', 484, 'MX', 'MEX'),
@@ -457,7 +351,7 @@ class Catalogue:
 
     def article(self, typ, name, ranges, weight=0.0):
         art = self.next_id('Artikel')
-        self.sql.insert('Artikel', ArtikelID=art, ArtikelTyp_ID=ARTIKEL_TYPES.index(typ),
+        self.sql.insert('Artikel', ArtikelID=art, ArtikelTyp_ID=ENUMS['TArtikelType'].index(typ),
                         Artikelnummer='%06d' % (500000 + art), Name=name, VE=10 if typ == 'atDuebelartikel' else 1,
                         ResID=0, Gewicht=r(weight, 3), ResName='')
         for pp in ranges:
@@ -630,8 +524,8 @@ class Catalogue:
                         self.base_data(did, rec, c)
                         np_cr = spec['pullout'] * nb_cr
                         np_uncr = spec['pullout'] * nb_uncr
-                        n_eq = (np_cr if key == 'undercut' else 0.9 * np_cr) if seismic else 0.0
-                        v_eq = (vsa if key == 'undercut' else 0.75 * vsa) if seismic else 0.0
+                        n_eq = spec['neq'] * np_cr if seismic else 0.0
+                        v_eq = spec['veq'] * vsa if seismic else 0.0
                         for us, idx in (('usImperial', 0), ('usMetric', 1)):
                             L = lambda v: r(rec.length(v)[idx], 4 if idx == 0 else 2)
                             F = lambda v: r(rec.force(v)[idx], 0 if idx == 0 else 3)
@@ -659,7 +553,7 @@ class Catalogue:
                         L = lambda v: r(rec.length(v)[1], 1)
                         s.insert('DuebelArtikel', DuebelArtikelID=self.next_id('DuebelArtikel'), Artikel_ID=art,
                                  tfix=L(tfix), tfix_min=0.0, l=L(length), MSU=0.0, AnforderungErfuelltAb=0.0,
-                                 l_th=None, l_sdmin=None, DurchmesserUScheibe=L(2.0 * d), HoeheUScheibe=L(0.1 * d),
+                                 l_th=None, l_sdmin=None, DurchmesserUScheibe=L(2.0 * d), HoeheUScheibe=L(0.2 * d),
                                  dh=None, DuebelKopfform_ID=1 if key != 'screw' else 2)
                         s.insert('Artikel_Duebel', Artikel_ID=art, Duebel_ID=did)
 
@@ -676,8 +570,11 @@ class Catalogue:
                '#3': 2.5, '#4': 2.75, '#5': 3.125, '#6': 3.5, '#7': 3.5, '#8': 4.0,
                'M10': 64.0, 'M12': 70.0, 'M16': 80.0, 'M20': 90.0, 'M24': 96.0,
                '10 mm': 64.0, '12 mm': 70.0, '14 mm': 75.0, '16 mm': 80.0, '20 mm': 90.0, '25 mm': 100.0}
-    # Temperature ranges in degrees Fahrenheit: (max short-term, max long-term, bond factor)
-    TEMPERATURE_RANGES = [(130.0, 110.0, 1.0), (176.0, 122.0, 0.75)]
+    # Temperature ranges in degrees Fahrenheit: (max short-term, max long-term, bond factor, k_sust).
+    # k_sust is the product's own factor on the bond strength under sustained tension; the design
+    # code's 0.55 of the sustained-load check comes on top of it, so it is 1.0 where creep tests at the
+    # long-term temperature showed no loss and below 1 in the hot range.
+    TEMPERATURE_RANGES = [(130.0, 110.0, 1.0, 1.0), (176.0, 122.0, 0.75, 0.85)]
     # Strength reduction (phi) and bond factors (kappa) by concrete condition, continuous / periodic inspection
     PHI = {'dry': (0.65, 0.55), 'sat': (0.55, 0.45), 'wf': (0.45, 0.45), 'sub': (0.45, 0.45)}
     KAPPA = {'dry': (1.0, 0.95), 'sat': (1.0, 0.95), 'wf': (0.9, 0.85), 'sub': (0.9, 0.85)}
@@ -704,6 +601,8 @@ class Catalogue:
                 else:
                     d, ase = (REBAR_MET if metric else REBAR_IMP)[size]
                     core = d
+                size_steel = 'SS2' if steel == 'SS' and d >= 0.75 else steel
+                mat, fkt, futa, fya, ductile, _ = STEEL[size_steel]
                 bit = BIT_ROD[size]
                 rec = Record(metric)
                 nsa = ase * futa
@@ -713,14 +612,16 @@ class Catalogue:
                 df_pre, df_through = self.clearances(metric, d, bit)
                 tinst = TORQUE['rod'].get(size, 0.0) if kind == 'rod' else 0.0
                 tinst_nm = tinst if metric else tinst * FTLBF
-                h_min = ('hef+1,1811', 'hef+30') if metric else ('hef+1,25', 'hef+31,75')
+                # hef + 1-1/4 in (30 mm), and at least two hole diameters below the hole for the big sizes
+                h_min = (('hef+max(1,1811;2*d0)', 'hef+max(30;2*d0)') if metric
+                         else ('hef+max(1,25;2*d0)', 'hef+max(31,75;2*d0)'))
                 display = size if metric else size + ('"' if kind == 'rod' else '')
                 c = dict(d=d, bit=bit, core=core, ase=ase, futa=futa, fya=fya, nsa=nsa, vsa=vsa, df_pre=df_pre,
                          df_through=df_through, c_min=6.0 * d, s_min=6.0 * d, h_min=h_min, k_cp='2', size=display,
                          bit_name=self.bit_name(metric, bit), tinst_nm=tinst_nm,
                          df_pre_mm=rec.length(df_pre)[1], df_through_mm=rec.length(df_through)[1], hef=hef_min)
                 name = 'FIA 500 %s %s %s%s' % ('FIA-R' if kind == 'rod' else 'rebar', display, STEEL_TEXT[steel], suffix)
-                did = self.anchor_common(gid, name, steel, display, metric, c, True, [4] if kind == 'rod' else [],
+                did = self.anchor_common(gid, name, size_steel, display, metric, c, True, [4] if kind == 'rod' else [],
                                          ['maVorsteck', 'maDurchsteck'] if kind == 'rod' else ['maVorsteck'],
                                          True, 'adMetric' if metric else 'adFractional', 'acPostInstalled_Cat1',
                                          [('bvtHammerbohren', ['rtStandard', 'rtPremium']), ('bvtSaugbohren', ['rtNone']),
@@ -731,14 +632,14 @@ class Catalogue:
                     s.insert('AdhesiveAnchorData', AdhesiveAnchorDataID=self.next_id('AdhesiveAnchorData'), Duebel_ID=did,
                              **{'AdhesiveAnchorData-UnitSystem_UnitSystemID': enum_id('TUnitSystem', us),
                                 'AdhesiveAnchorData-h_ef_min': L(hef_min), 'AdhesiveAnchorData-h_ef_max': L(hef_max)})
-                for short, long_, factor in self.TEMPERATURE_RANGES:
+                for short, long_, factor, k_sust in self.TEMPERATURE_RANGES:
                     custom = self.next_id('CustomTemperaturBereichAci318')
                     s.insert('CustomTemperaturBereichAci318', CustomTemperaturbereichACI318ID=custom, Duebel_ID=did, **{
                         'CustomTemperaturbereichACI318-AllowedOverhead': True,
                         'CustomTemperaturbereichACI318-AllowedInWall': True,
                         'CustomTemperaturbereichACI318-ContInspReqForOverheadInstall': True,
                         'CustomTemperaturbereichACI318-ContInspReqForInWallInstall': False,
-                        'CustomTemperaturbereichACI318-Ksust': 0.55})
+                        'CustomTemperaturbereichACI318-Ksust': k_sust})
                     for us, idx in (('usImperial', 0), ('usMetric', 1)):
                         S = lambda v: r(rec.stress(v)[idx], 0 if idx == 0 else 2)
                         T = (lambda f: f) if idx == 0 else (lambda f: r((f - 32.0) / 1.8, 1))
@@ -784,7 +685,7 @@ class Catalogue:
                     L = lambda v: r(rec.length(v)[1], 1)
                     s.insert('DuebelArtikel', DuebelArtikelID=self.next_id('DuebelArtikel'), Artikel_ID=art,
                              tfix=L(tfix), tfix_min=0.0, l=L(length), MSU=0.0, AnforderungErfuelltAb=0.0, l_th=None,
-                             l_sdmin=None, DurchmesserUScheibe=L(2.0 * d), HoeheUScheibe=L(0.1 * d), dh=None,
+                             l_sdmin=None, DurchmesserUScheibe=L(2.0 * d), HoeheUScheibe=L(0.2 * d), dh=None,
                              DuebelKopfform_ID=4)
                     s.insert('Artikel_Duebel', Artikel_ID=art, Duebel_ID=did)
                     s.insert('Artikel_AnkerstangeDurchmesser', Artikel_ID=art, AnkerstangeDurchmesser_ID=dia)
@@ -805,9 +706,91 @@ class Catalogue:
                 s.insert('DokumentNummer_Gruppe', Gruppe_ID=gid, DokumentNummer_ID=fid)
 
 
+def verify(schema_sql, enum_sql, sample_sql):
+    """Checks the written catalogue before it is saved; raises ValueError with every finding.
+
+    The records of one anchor must agree after unit conversion (up to the rounding of the output), and
+    the numbers must stay inside what ACI 318 and qualified products allow: futa <= min(1.9 fya,
+    125 ksi), 4 d <= hef <= 20 d for bonded anchors, bond strengths of range A in 2500 psi concrete
+    700..1200 psi cracked and 1200..2200 psi uncracked, k_cp 1 below hef 2.5 in and 2 from there.
+    """
+    import sqlite3
+    db = sqlite3.connect(':memory:')
+    db.executescript(schema_sql + enum_sql + sample_sql)
+    problems = []
+
+    def near(a, b, rel, what):
+        if abs(a - b) > rel * max(abs(a), abs(b)) + 1e-9:
+            problems.append('%s: %r and %r disagree' % (what, a, b))
+
+    def col(table, name):
+        return '"%s-%s"' % (table, name)
+
+    b = 'BaseAnchorData'
+    rows = db.execute('SELECT Duebel_ID, "%s-UnitSystem_UnitSystemID", %s FROM %s' % (
+        b, ', '.join(col(b, c) for c in ('d', 'd_bit', 'N_sa', 'V_sa', 'f_y', 'f_ut', 'Kerndurchmesser',
+                                         'dfVorsteck', 'dfDurchsteck', 'k_cp')), b)).fetchall()
+    records = {}
+    for row in rows:
+        records.setdefault(row[0], {})[row[1]] = row[2:]
+    imp, met = enum_id('TUnitSystem', 'usImperial'), enum_id('TUnitSystem', 'usMetric')
+    for did, pair in records.items():
+        if set(pair) != {imp, met}:
+            problems.append('anchor %d: records %s' % (did, sorted(pair)))
+            continue
+        i, m = pair[imp], pair[met]
+        name = 'anchor %d' % did
+        for k, what in ((0, 'd'), (1, 'd_bit'), (6, 'core'), (7, 'df pre'), (8, 'df through')):
+            near(i[k] * IN, m[k], 2e-3, '%s %s' % (name, what))
+        for k, what in ((2, 'N_sa'), (3, 'V_sa')):
+            near(i[k] * LBF / 1000.0, m[k], 1e-3, '%s %s' % (name, what))
+        for k, what in ((4, 'f_y'), (5, 'f_ut')):
+            near(i[k] * PSI, m[k], 1e-3, '%s %s' % (name, what))
+        if i[5] > min(1.9 * i[4], 125000.0) + 0.5:
+            problems.append('%s: futa %g psi above min(1.9 fya, 125 ksi)' % (name, i[5]))
+    for did, hef, kcp in db.execute(
+            'SELECT M.Duebel_ID, M."MechanicalAnchorData-h_ef", B."BaseAnchorData-k_cp" FROM MechanicalAnchorData M '
+            'JOIN BaseAnchorData B ON B.Duebel_ID = M.Duebel_ID AND B."BaseAnchorData-UnitSystem_UnitSystemID" = '
+            'M."MechanicalAnchorData-UnitSystem_UnitSystemID" WHERE M."MechanicalAnchorData-UnitSystem_UnitSystemID" = ?',
+            (imp,)):
+        if kcp != ('1' if hef < 2.5 - 1e-3 else '2'):
+            problems.append('anchor %d: k_cp %s at hef %g in' % (did, kcp, hef))
+    for did, d, hmin, hmax in db.execute(
+            'SELECT A.Duebel_ID, B."BaseAnchorData-d", A."AdhesiveAnchorData-h_ef_min", A."AdhesiveAnchorData-h_ef_max" '
+            'FROM AdhesiveAnchorData A JOIN BaseAnchorData B ON B.Duebel_ID = A.Duebel_ID AND '
+            'B."BaseAnchorData-UnitSystem_UnitSystemID" = A."AdhesiveAnchorData-UnitSystem_UnitSystemID"'):
+        if hmin < 4.0 * d * (1 - 2e-3) or hmax > 20.0 * d * (1 + 2e-3):
+            problems.append('anchor %d: hef %g..%g outside 4d..20d (d %g)' % (did, hmin, hmax, d))
+    ranges = {}
+    for did, us, short, cr, ucr in db.execute(
+            'SELECT C.Duebel_ID, T."TemperaturbereichACI318-UnitSystem_UnitSystemID", '
+            'T."TemperaturbereichACI318-MaxShortTermTemp", T."TemperaturbereichACI318-TauRk_cr_dry_ci", '
+            'T."TemperaturbereichACI318-TauRk_ucr_dry_ci" FROM TemperaturBereichAci318 T JOIN '
+            'CustomTemperaturBereichAci318 C ON C.CustomTemperaturbereichACI318ID = '
+            'T."TemperaturbereichACI318-CustomTemperaturbereichACI318_CustomTemperaturbereichACI318ID" '
+            'ORDER BY T.TemperaturbereichACI318ID'):
+        ranges.setdefault((did, us), []).append((short, cr, ucr))
+    for (did, us), items in ranges.items():
+        if us != imp:
+            continue
+        other = ranges.get((did, met), [])
+        if len(other) != len(items):
+            problems.append('anchor %d: %d imperial and %d metric temperature ranges' % (did, len(items), len(other)))
+            continue
+        for (short, cr, ucr), (short_m, cr_m, ucr_m) in zip(items, other):
+            near((short - 32.0) / 1.8, short_m, 2e-3, 'anchor %d temperature' % did)
+            near(cr * PSI, cr_m, 2e-3, 'anchor %d tau_cr' % did)
+            near(ucr * PSI, ucr_m, 2e-3, 'anchor %d tau_uncr' % did)
+        short, cr, ucr = items[0]
+        if not (700.0 <= cr <= 1200.0 and 1200.0 <= ucr <= 2200.0):
+            problems.append('anchor %d: range A bond strengths %g / %g psi' % (did, cr, ucr))
+    if problems:
+        raise ValueError('the catalogue is not plausible:\n  ' + '\n  '.join(problems))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('--data-dir', default=str(pathlib.Path(__file__).resolve().parent.parent / 'data'))
+    parser.add_argument('--data-dir', default=str(REPO / 'data'))
     parser.add_argument('--anchors', type=int, default=0, help='write a synthetic catalogue of about this many anchors')
     parser.add_argument('--out', help='output file of the synthetic catalogue')
     args = parser.parse_args()
@@ -832,8 +815,10 @@ def main():
     if args.anchors:
         pathlib.Path(args.out).write_text('\n'.join(sql.lines) + '\n')
     else:
-        write_enums(data / 'catalogue_enums.sql')
-        (data / 'catalogue_sample.sql').write_text('\n'.join(sql.lines) + '\n')
+        sample = '\n'.join(sql.lines) + '\n'
+        verify((data / 'catalogue_schema.sql').read_text(), enum_sql(), sample)
+        (data / 'catalogue_enums.sql').write_text(enum_sql())
+        (data / 'catalogue_sample.sql').write_text(sample)
 
 
 if __name__ == '__main__':
