@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -373,10 +374,12 @@ bool FastDigits15(double magnitude, TDigits& digits) {
     return powers;
   }();
   if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
-  int binaryExponent = 0;
-  const double fraction = std::frexp(magnitude, &binaryExponent);  // magnitude = fraction * 2^binaryExponent
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int q = binaryExponent - 53;
+  // magnitude = mantissa * 2^q, read from the bits (a normal number in this range).
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int q = biased - 1075;
+  const int binaryExponent = q + 53;  // magnitude = fraction * 2^binaryExponent, fraction in [0.5, 1)
   // log10 from the binary exponent: off by at most one, which the loop corrects.
   int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -410,14 +413,20 @@ bool FastDigits15(double magnitude, TDigits& digits) {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    for (int i = 13; i >= 1; i -= 2) {  // two digits at a time, from the end
+    int count = 15;  // significant digits without trailing zeros (n has 15 digits, the first not 0)
+    while (n % 10 == 0) {
+      n /= 10;
+      --count;
+    }
+    int i = count - 1;
+    for (; i >= 1; i -= 2) {  // two digits at a time, from the end
       const auto pair = static_cast<std::size_t>(n % 100) * 2;
-      digits.Text[i] = cPairs[pair];
-      digits.Text[i + 1] = cPairs[pair + 1];
+      digits.Text[i - 1] = cPairs[pair];
+      digits.Text[i] = cPairs[pair + 1];
       n /= 100;
     }
-    digits.Text[0] = static_cast<char>('0' + n);
-    digits.Count = 15;
+    if (i == 0) digits.Text[0] = static_cast<char>('0' + n);
+    digits.Count = count;
     digits.Exponent = exponent;
     return true;
   }
@@ -479,24 +488,24 @@ std::string TCustomPrinter::Print() {
 }
 
 void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) {
-  if (aIndentFirst) AppendIndent();
+  if (aIndentFirst && !fCompact) AppendIndent();
   switch (aValue.Kind()) {
     case TPersistValueKind::pvkObject: {
       const auto& object = static_cast<const TPersistValue_Object&>(aValue);
       fStringBuilder += '{';
       fIndentString += "  ";
-      if (object.Count() > 0) AppendLineBreak();
+      if (object.Count() > 0 && !fCompact) AppendLineBreak();
       auto writeMember = [&](const std::string& key, const TPersistValue& value, bool last) {
-        AppendIndent();
+        if (!fCompact) AppendIndent();
         fStringBuilder += '"';
         AppendEscaped(fStringBuilder, key);
         fStringBuilder += '"';
-        AppendSpace();
+        if (!fCompact) AppendSpace();
         fStringBuilder += ':';
-        AppendSpace();
+        if (!fCompact) AppendSpace();
         WriteValue(value, false);
         if (!last) fStringBuilder += ',';
-        AppendLineBreak();
+        if (!fCompact) AppendLineBreak();
       };
       if (object.Meta_HasKey("SortObjectKeys")) {
         const auto pairs = object.GetAllPairs_Value(true);
@@ -508,7 +517,7 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
           writeMember(members[i].Key, *members[i].Value, i + 1 == members.size());
       }
       fIndentString.resize(fIndentString.size() - 2);
-      if (object.Count() > 0) AppendIndent();
+      if (object.Count() > 0 && !fCompact) AppendIndent();
       fStringBuilder += '}';
       break;
     }
@@ -516,14 +525,14 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
       const auto& array = static_cast<const TPersistValue_Array&>(aValue);
       fStringBuilder += '[';
       fIndentString += "  ";
-      if (array.Count() > 0) AppendLineBreak();
+      if (array.Count() > 0 && !fCompact) AppendLineBreak();
       for (std::size_t i = 0; i < array.Count(); ++i) {
         WriteValue(*array.Get_Value(i), true);
         if (i + 1 < array.Count()) fStringBuilder += ',';
-        AppendLineBreak();
+        if (!fCompact) AppendLineBreak();
       }
       fIndentString.resize(fIndentString.size() - 2);
-      if (array.Count() > 0) AppendIndent();
+      if (array.Count() > 0 && !fCompact) AppendIndent();
       fStringBuilder += ']';
       break;
     }

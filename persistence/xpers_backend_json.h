@@ -37,6 +37,7 @@ class TCustomPrinter {
   virtual void AppendLineBreak() = 0;
   std::string fStringBuilder;
   std::string fIndentString;
+  bool fCompact = false;  // all three layout operations add nothing: the printer skips them
 
  private:
   void WriteValue(const TPersistValue& aValue, bool aIndentFirst);
@@ -55,7 +56,7 @@ class TPrettyPrinter final : public TCustomPrinter {
 
 class TCompactPrinter final : public TCustomPrinter {
  public:
-  using TCustomPrinter::TCustomPrinter;
+  explicit TCompactPrinter(const TPersistValue* aValue) : TCustomPrinter(aValue) { fCompact = true; }
 
  protected:
   void AppendSpace() override {}
