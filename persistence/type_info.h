@@ -20,6 +20,14 @@
 //     }
 //   };
 //
+// The JSON members follow the description: a class's own fields in the order given, then its parent's,
+// and so on (so "FX", "Units", "FPlate", "FPoints", "FIds", then TCalcItem's). Renaming or retyping a
+// field breaks the build; a field left out of DvDescribe is simply not persisted. Creation uses the
+// parameterless constructor; a class without one names a factory, or its objects are never created
+// from a document (list items of it are skipped):
+//       c.Factory([]() -> TCalcPoint* { return new TCalcPoint(TUnitSystem::usMetric); });
+// Properties (getter, optional setter) are described with c.Property("Name", &C::Get, &C::Set).
+//
 // Root classes pass `void` as parent. Records (plain structs) use DV_RECORD(Type, "Unit") and the same
 // DvDescribe with a TRecordBuilder. Types that cannot carry members (foundation's quantities and points,
 // which must not depend on this module) are described from outside by specialising
