@@ -748,6 +748,30 @@ def verify(schema_sql, enum_sql, sample_sql):
             near(i[k] * PSI, m[k], 1e-3, '%s %s' % (name, what))
         if i[5] > min(1.9 * i[4], 125000.0) + 0.5:
             problems.append('%s: futa %g psi above min(1.9 fya, 125 ksi)' % (name, i[5]))
+    def pairs(table, columns):
+        out = {}
+        for row in db.execute('SELECT Duebel_ID, "%s-UnitSystem_UnitSystemID", %s FROM %s' % (
+                table, ', '.join(col(table, c) for c in columns), table)):
+            out.setdefault(row[0], {})[row[1]] = row[2:]
+        return out
+
+    mech = ('h_0', 'h_ef', 'h_nom', 'c_cr', 'N_p_uncr', 'N_p_cr', 'N_eq', 'V_eq', 'T_inst')
+    for did, pair in pairs('MechanicalAnchorData', mech).items():
+        if set(pair) != {imp, met}:
+            problems.append('anchor %d: mechanical records %s' % (did, sorted(pair)))
+            continue
+        i, m = pair[imp], pair[met]
+        for k in range(4):
+            near(i[k] * IN, m[k], 2e-3, 'anchor %d %s' % (did, mech[k]))
+        for k in range(4, 8):
+            near(i[k] * LBF / 1000.0, m[k], 2e-3, 'anchor %d %s' % (did, mech[k]))
+        near(i[8] * FTLBF, m[8], 5e-3, 'anchor %d T_inst' % did)
+    for did, pair in pairs('AdhesiveAnchorData', ('h_ef_min', 'h_ef_max')).items():
+        if set(pair) != {imp, met}:
+            problems.append('anchor %d: adhesive records %s' % (did, sorted(pair)))
+            continue
+        for k, what in ((0, 'h_ef_min'), (1, 'h_ef_max')):
+            near(pair[imp][k] * IN, pair[met][k], 2e-3, 'anchor %d %s' % (did, what))
     for did, hef, kcp in db.execute(
             'SELECT M.Duebel_ID, M."MechanicalAnchorData-h_ef", B."BaseAnchorData-k_cp" FROM MechanicalAnchorData M '
             'JOIN BaseAnchorData B ON B.Duebel_ID = M.Duebel_ID AND B."BaseAnchorData-UnitSystem_UnitSystemID" = '
