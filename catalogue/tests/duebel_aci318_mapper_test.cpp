@@ -368,3 +368,33 @@ TEST(TDuebelACI318Mappers, LoadEveryAnchorOfTheSampleCatalogue) {
   EXPECT_EQ(wedge->Gruppe(), base.GetGruppeByID(1));
   EXPECT_TRUE(wedge->Gruppe()->DuebelList()->Contains(wedge));
 }
+
+TEST(TDuebelACI318Mappers, KeepTheMasterDataOfTheirAnchorsAliveAcrossAReloadOfTheBaseTables) {
+  TDuebelDB db(catalogue_test::SampleCatalogue(),
+               ReadCatalogueKeyFile(catalogue_test::SampleCatalogueKeyFile()));
+  db.StartTransaction();
+  TDBMapper base(db, "Fenwa Dovetta", false);
+  base.LoadFromDB();
+  TAllDuebelDBMapper loader(
+      db, nullptr, &base,
+      {TDuebelDBMapperClass::Of<TCoreAdhesive>(), TDuebelDBMapperClass::Of<TCoreMechanical>()});
+  const auto first = loader.LoadAllFromDB();
+  TCustomDuebel* wedge = first->GetDuebelByID(-100004);
+  ASSERT_NE(wedge, nullptr);
+  const TGruppe* oldGruppe = wedge->Gruppe();
+  // The base tables load again into a new generation; the anchors of the first load still reach
+  // their group, family and articles.
+  base.LoadFromDB();
+  EXPECT_NE(base.GetGruppeByID(1), oldGruppe);
+  EXPECT_EQ(wedge->Gruppe()->Name(), "FWA wedge, carbon steel (inch)");
+  EXPECT_FALSE(wedge->Familie()->IsVerbund());
+  // The next anchor load enrols its anchors in the new groups and takes the old ones out of theirs.
+  const auto second = loader.LoadAllFromDB();
+  db.Rollback();
+  TCustomDuebel* again = second->GetDuebelByID(-100004);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Gruppe(), base.GetGruppeByID(1));
+  EXPECT_FALSE(oldGruppe->DuebelList()->Contains(wedge));
+  EXPECT_TRUE(base.GetGruppeByID(1)->DuebelList()->Contains(again));
+  EXPECT_EQ(wedge->Bezeichnung(), again->Bezeichnung());
+}
