@@ -172,3 +172,21 @@ TEST(TDuebelTR029Mapper, GivesEveryAnchorFiftyYearsWithoutTheWorkingLifeTable) {
   EXPECT_EQ(dynamic_cast<TCustomDuebelEU*>(load.loader->LoadAllFromDB()->GetItem(0))->Nutzungsdauer(),
             TNutzungsdauer::nd50Jahre);
 }
+
+TEST(TDuebelTR029Mapper, TakesDrillingMethodsAndFireDataOnlyWhereTheAnchorCallsForThem) {
+  TLoad load(TR029Sql(50, "FIA M12", 1) + TR029Sql(51, "FIA M16", 1) +
+             "INSERT INTO Duebel_Bohrverfahren (Duebel_ID, Bohrverfahren_ID) VALUES (50, 1), (51, 1);"
+             "INSERT INTO Brandbeanspruchung (ID, Duebel_ID, Nrksfi30) VALUES (1, 50, 2.2), (2, 51, 3.1);"
+             "INSERT INTO Duebel_Feuerwiderstand VALUES (51, 2);");
+  // Anchor 50 takes its drilling methods from its drilling-and-cleaning combinations.
+  load.lookup->AddReinigung(50);
+  const auto list = load.loader->LoadAllFromDB();
+  auto* combined = dynamic_cast<TDuebel_TR029*>(list->GetDuebelByID(50));
+  auto* plain = dynamic_cast<TDuebel_TR029*>(list->GetDuebelByID(51));
+  EXPECT_TRUE(combined->BohrverfahrenTypeSet().IsEmpty());
+  EXPECT_EQ(plain->BohrverfahrenTypeSet(), TBohrverfahrenTypeSet{TBohrverfahrenType::bvtHammerbohren});
+  // Without fire resistances the fire row stays unused.
+  EXPECT_EQ(combined->Brandbeanspruchung(), nullptr);
+  ASSERT_NE(plain->Brandbeanspruchung(), nullptr);
+  EXPECT_DOUBLE_EQ(plain->Brandbeanspruchung()->Nrksfi30, 3.1);
+}

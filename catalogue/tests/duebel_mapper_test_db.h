@@ -10,6 +10,7 @@
 
 #include "catalogue/artikel.h"
 #include "catalogue/base_material.h"
+#include "catalogue/bohrverfahren_reinigungstyp.h"
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_mapper.h"
 #include "catalogue/load_generation.h"
@@ -74,8 +75,15 @@ class TFakeBaseLookup : public IDuebelBaseLookup {
   }
   std::shared_ptr<IAnkerstangeList> GetAnkerstangenByDuebelID(std::int32_t) const override { return nullptr; }
   std::shared_ptr<IBohrverfahren_ReinigungstypList> GetBohrverfahren_ReinigungstypByDuebelID(
-      std::int32_t) const override {
-    return nullptr;
+      std::int32_t aDuebelID) const override {
+    const auto found = Reinigung.find(aDuebelID);
+    return found == Reinigung.end() ? nullptr : found->second;
+  }
+  // Gives the anchor one drilling-and-cleaning combination.
+  void AddReinigung(std::int32_t aDuebelID) {
+    auto list = std::make_shared<TBohrverfahren_ReinigungstypList>();
+    list->Add(FGeneration->Make<TBohrverfahren_Reinigungstyp>());
+    Reinigung[aDuebelID] = list;
   }
   std::vector<TDuebelBaseMaterialStrength> GetBaseMaterialStrengthByDuebelID(std::int32_t) const override {
     return {};
@@ -89,6 +97,7 @@ class TFakeBaseLookup : public IDuebelBaseLookup {
   std::map<std::int32_t, TGruppe*> Gruppen;
   std::map<std::int32_t, TZubehoerArtikel*> Zubehoer;
   std::map<std::int32_t, TDBBaseMaterial*> BaseMaterials;
+  std::map<std::int32_t, std::shared_ptr<IBohrverfahren_ReinigungstypList>> Reinigung;
 
  private:
   template <class Item>
