@@ -388,9 +388,11 @@ class Catalogue:
         core_mm = canon['core'] if metric else canon['core'] * IN
         ase_mm2 = canon['ase'] if metric else canon['ase'] * IN * IN
         hef_mm = canon['hef'] if metric else canon['hef'] * IN
+        # Visible is stored negated: 0 offers the anchor. Water in the hole does not weaken an expansion,
+        # undercut or screw anchor, and the bonded anchors are qualified for water-filled holes.
         s.insert('Duebel', ID=did, Name=name, IsSupervisorOnly=False, Visible=False,
                  Material_ID=enum_id('TMaterialType', mat), Festigkeitsklasse_ID=enum_id('TFestigkeitsklasseType', fkt),
-                 MoerteFamilie_ID=1 if adhesive else None, IsWassergefuelltesBohrloch=adhesive,
+                 MoerteFamilie_ID=1 if adhesive else None, IsWassergefuelltesBohrloch=True,
                  IsDemontierbar=(category == 'acPostInstalled_Cat2'),
                  Reinigungstyp_ID=enum_id('TReinigungsType', 'rtStandard' if adhesive else 'rtNone'),
                  Nutzungsdauer_ID=enum_id('TNutzungsdauer', 'nd50Jahre'), BaseMaterial_ID=1, Durchmesser=size_name,
