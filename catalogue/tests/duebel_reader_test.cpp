@@ -399,3 +399,65 @@ TEST(TDuebelDBReaderACIDecorator, AnswersAnEmptyListBeforeTheFirstLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TCatalogueSession, ACountryWithoutRangeTakesTheStandardRangeAndWithoutEitherTheLoadFails) {
+  {
+    const auto session = OpenSample();
+    // No country has ISO number 250 in the sample: the standard range (North America) is taken.
+    ASSERT_TRUE(session->LoadTables(250)) << session->LastLoadError();
+    ASSERT_NE(session->ChooseProduktpalette(250), nullptr);
+    EXPECT_EQ(session->ChooseProduktpalette(250)->Name(), "North America");
+  }
+  TCatalogueFixture fixture(
+      "DELETE FROM Land_Produktpalette WHERE Land_ID = 3;"
+      "UPDATE Programm SET Standard_Produktpalette_ID = NULL;");
+  const auto session = TCatalogueSession::Open({fixture.Database(), fixture.KeyFile()}, AciMapperClasses());
+  EXPECT_FALSE(session->LoadTables(484));
+  EXPECT_EQ(session->LastLoadError(), "No product range for country 484 and no standard range");
+  EXPECT_EQ(session->Reader()->AllDuebelList(), nullptr);
+  // A change to that country loads the anchors without range restriction.
+  TStatementRecorder recorder;
+  ASSERT_TRUE(session->ReloadAnchors(484)) << session->LastLoadError();
+  EXPECT_EQ(recorder.IndexOf("\"Produktpalette_ID\" = "), -1);
+  EXPECT_NE(recorder.IndexOf("FROM Duebel_Gruppe"), -1);
+  EXPECT_EQ(session->Reader()->AllDuebelList()->Count(), 120u);
+}
+
+TEST(TDuebelDBReader, GivesEveryAnchorTheIdentityOfItsGroup) {
+  const auto session = OpenSample();
+  ASSERT_TRUE(session->LoadTables(840));
+  // Anchor 7 of the sample sits in group 1 (Duebel_Gruppe): its identity becomes -(1 × 100000 + 7).
+  const TCustomDuebel* found = nullptr;
+  for (const TCustomDuebel* duebel : *session->Reader()->AllDuebelList()) {
+    ASSERT_NE(duebel->Gruppe(), nullptr);
+    const std::int64_t databaseId =
+        -static_cast<std::int64_t>(duebel->ID()) - duebel->Gruppe()->ID() * 100000LL;
+    EXPECT_GT(databaseId, 0);
+    EXPECT_LT(databaseId, 100000);
+    if (databaseId == 7) found = duebel;
+  }
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->ID(), -100007);
+  EXPECT_EQ(found->Gruppe()->ID(), 1);
+}
+
+TEST(TBaseDBReader, LoadsTheMasterDataAlone) {
+  TCatalogueFixture fixture;
+  TBaseDBReader reader(ConfigureCatalogueConnection({fixture.Database(), fixture.KeyFile()}), "Fenwa Dovetta",
+                       false);
+  EXPECT_TRUE(reader.Laender()->IsEmpty());
+  ASSERT_TRUE(reader.LoadBaseTables()) << reader.LastLoadError();
+  EXPECT_EQ(reader.Laender()->Count(), 4u);
+  EXPECT_EQ(reader.Familien()->Count(), 4u);
+  EXPECT_EQ(reader.AllProfiles()->Count(), 3u);
+  EXPECT_FALSE(reader.Connection().Connected());
+  // A second load gives the same lists, refilled.
+  const auto laender = reader.Laender();
+  ASSERT_TRUE(reader.LoadBaseTables());
+  EXPECT_EQ(reader.Laender(), laender);
+  EXPECT_EQ(laender->Count(), 4u);
+}
+
+}  // namespace
