@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace persistence::xPers {
 namespace {
@@ -133,6 +134,62 @@ std::optional<double> ParseIso(std::string_view text) {
 constexpr char cBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
+
+namespace {
+
+// Freed blocks by size, per thread; a block is taken again for a request of up to its size.
+class TBlockCache final : public std::pmr::memory_resource {
+  static constexpr std::size_t cMaxKeptBytes = std::size_t{8} << 20;
+  struct TBlock {
+    void* Memory;
+    std::size_t Bytes;
+    std::size_t Alignment;
+  };
+  struct TThreadBlocks {
+    std::vector<TBlock> Blocks;
+    std::size_t KeptBytes = 0;
+    ~TThreadBlocks() {
+      for (const TBlock& block : Blocks)
+        ::operator delete(block.Memory, block.Bytes, std::align_val_t(block.Alignment));
+    }
+  };
+  static TThreadBlocks& Blocks() {
+    thread_local TThreadBlocks blocks;
+    return blocks;
+  }
+
+  void* do_allocate(std::size_t aBytes, std::size_t aAlignment) override {
+    TThreadBlocks& cache = Blocks();
+    for (std::size_t i = 0; i < cache.Blocks.size(); ++i) {
+      const TBlock block = cache.Blocks[i];
+      if (block.Bytes == aBytes && block.Alignment == aAlignment) {
+        cache.Blocks.erase(cache.Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        cache.KeptBytes -= block.Bytes;
+        return block.Memory;
+      }
+    }
+    return ::operator new(aBytes, std::align_val_t(aAlignment));
+  }
+  void do_deallocate(void* aMemory, std::size_t aBytes, std::size_t aAlignment) override {
+    TThreadBlocks& cache = Blocks();
+    if (cache.KeptBytes + aBytes <= cMaxKeptBytes) {
+      cache.Blocks.push_back(TBlock{aMemory, aBytes, aAlignment});
+      cache.KeptBytes += aBytes;
+      return;
+    }
+    ::operator delete(aMemory, aBytes, std::align_val_t(aAlignment));
+  }
+  bool do_is_equal(const std::pmr::memory_resource& aOther) const noexcept override {
+    return this == &aOther;
+  }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* ArenaBlockCache() {
+  static TBlockCache* cache = new TBlockCache();  // outlives every engine
+  return cache;
+}
 
 DoNotValidateKeys::DoNotValidateKeys(const std::string& aKeys) {
   std::size_t start = 0;

@@ -21,6 +21,10 @@
 
 namespace persistence::xPers {
 
+// The upstream of every engine's arena: blocks freed by one operation are kept (per thread, up to a
+// few megabytes) for the next, so that each write or load does not fetch fresh pages for its tree.
+std::pmr::memory_resource* ArenaBlockCache();
+
 class TPersist {
  public:
   class TOptions {
@@ -237,7 +241,7 @@ class TPersist {
   std::map<std::string, std::string> fTypeMap;  // lower-case old name to new name
   TOptions fOptions;
   // Declared before everything that holds nodes, so that it is freed after them.
-  std::pmr::monotonic_buffer_resource fArena{16384};
+  std::pmr::monotonic_buffer_resource fArena{16384, ArenaBlockCache()};
   bool fUseArena = true;
   std::vector<TPersistValuePtr> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;

@@ -247,13 +247,19 @@ template <bool Strict>
 TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
   TTreeBuilder<Strict> builder(aPersist);
   rapidjson::Reader reader;
-  rapidjson::MemoryStream stream(aText.data(), aText.size());
-  // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader. The
-  // reader recurses per level, which the builder stops at cMaxNestingDepth.
-  constexpr unsigned cFlags = rapidjson::kParseNumbersAsStringsFlag;
-  rapidjson::ParseResult result =
-      IsValidUtf8(aText) ? reader.Parse<cFlags>(stream, builder)
-                         : rapidjson::ParseResult(rapidjson::kParseErrorStringInvalidEncoding, 0);
+  // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader, and then
+  // parsed in a copy, in which the reader decodes strings and finds numbers in place (a NUL character
+  // ends the copy, as it ends the text for the reader). The copy is kept per thread for the next text
+  // unless it grew large. The reader recurses per level, which the builder stops at cMaxNestingDepth.
+  constexpr unsigned cFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+  rapidjson::ParseResult result(rapidjson::kParseErrorStringInvalidEncoding, 0);
+  if (IsValidUtf8(aText)) {
+    thread_local std::string buffer;
+    buffer.assign(aText);
+    rapidjson::InsituStringStream stream(buffer.data());
+    result = reader.Parse<cFlags>(stream, builder);
+    if (buffer.capacity() > (std::size_t{1} << 20)) std::string().swap(buffer);
+  }
   if (result.IsError()) {
     if constexpr (Strict) {
       throw EJsonParserError(std::string(rapidjson::GetParseError_En(result.Code())) + " at offset " +
