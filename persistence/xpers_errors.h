@@ -1,4 +1,5 @@
-// Exceptions of the calculation-document persistence. All derive from EPersistError; the walk raises
+// Exceptions of the calculation-document persistence. All derive from EPersistError, which is one of
+// the module's EPersistenceError family (as the project-file framework's errors are); the walk raises
 // the diagnostic ones only under the options that ask for them, the parser error only from the
 // readers that must fail on invalid text, and EColorError whatever the options.
 #pragma once
@@ -6,11 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "persistence/persistence_error.h"
+
 namespace persistence::xPers {
 
-class EPersistError : public std::runtime_error {
+class EPersistError : public EPersistenceError {
  public:
-  using std::runtime_error::runtime_error;
+  using EPersistenceError::EPersistenceError;
 };
 
 #define DV_XPERS_ERROR(Name)            \
