@@ -76,7 +76,8 @@ using TAttributes = std::vector<std::shared_ptr<const TAttribute>>;
 template <class Attr>
 const Attr* FindAttribute(const TAttributes& attributes) {
   for (const auto& attribute : attributes)
-    if (attribute && typeid(*attribute) == typeid(Attr)) return static_cast<const Attr*>(attribute.get());
+    if (const TAttribute* a = attribute.get(); a && typeid(*a) == typeid(Attr))
+      return static_cast<const Attr*>(a);
   return nullptr;
 }
 
@@ -85,8 +86,8 @@ template <class Attr>
 std::vector<const Attr*> FindAttributes(const TAttributes& attributes) {
   std::vector<const Attr*> result;
   for (const auto& attribute : attributes)
-    if (attribute && typeid(*attribute) == typeid(Attr))
-      result.push_back(static_cast<const Attr*>(attribute.get()));
+    if (const TAttribute* a = attribute.get(); a && typeid(*a) == typeid(Attr))
+      result.push_back(static_cast<const Attr*>(a));
   return result;
 }
 

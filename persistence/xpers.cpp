@@ -149,8 +149,7 @@ class TBlockCache final : public std::pmr::memory_resource {
     std::vector<TBlock> Blocks;
     std::size_t KeptBytes = 0;
     ~TThreadBlocks() {
-      for (const TBlock& block : Blocks)
-        ::operator delete(block.Memory, block.Bytes, std::align_val_t(block.Alignment));
+      for (const TBlock& block : Blocks) ::operator delete(block.Memory, std::align_val_t(block.Alignment));
     }
   };
   static TThreadBlocks& Blocks() {
@@ -177,7 +176,7 @@ class TBlockCache final : public std::pmr::memory_resource {
       cache.KeptBytes += aBytes;
       return;
     }
-    ::operator delete(aMemory, aBytes, std::align_val_t(aAlignment));
+    ::operator delete(aMemory, std::align_val_t(aAlignment));
   }
   bool do_is_equal(const std::pmr::memory_resource& aOther) const noexcept override {
     return this == &aOther;
