@@ -36,10 +36,12 @@ public:
 
   void LoadFromDB() override {
     FIDMap.clear();
+    // Empty the list before it lets go of the previous generation: otherwise a failed enumeration
+    // check would leave it listing objects that are already freed.
+    FList->Clear();
     FGeneration = FDB->Generation();
     FList->KeepAlive(FGeneration);
     CheckEnumerations();
-    FList->Clear();
     TLiteQuery* query = GetSelectQuery();
     if (query != nullptr) {
       for (query->Execute(); !query->Eof(); query->Next()) {

@@ -27,7 +27,12 @@ public:
   int zuordnungen = 0;
   std::vector<std::string> calls;
 
-  void CheckEnumerations() override { calls.push_back("CheckEnumerations"); }
+  bool enumerationsDamaged = false;
+
+  void CheckEnumerations() override {
+    calls.push_back("CheckEnumerations");
+    if (enumerationsDamaged) throw EDuebelDBError("Enumeration comparison Error");
+  }
   void ClearZuordnungen() override { calls.push_back("ClearZuordnungen"); }
   void LoadZuordnungen() override {
     TGenericMapper::LoadZuordnungen();
@@ -246,6 +251,23 @@ TEST(TGenericMapper, AListKeptAcrossAFailedReloadOrTheMappersEndNeverPointsAtFre
   mapper.reset();
   db.reset();
   EXPECT_THAT(Names(*kept), ElementsAre("Metric", "Imperial"));
+}
+
+TEST(TGenericMapper, AReloadFailingItsEnumerationCheckLeavesTheListEmptyNotListingFreedItems) {
+  Database data("INSERT INTO Einheit VALUES (1, 0, 'Metric'), (2, 1, 'Imperial');");
+  TTestMapper mapper(*data.db);
+  data.db->BeginGeneration();
+  mapper.LoadFromDB();
+  const auto kept = mapper.ItemList();
+  std::weak_ptr<TLoadGeneration> first = mapper.Generation();
+
+  mapper.enumerationsDamaged = true;
+  data.db->BeginGeneration();
+  EXPECT_THROW(mapper.LoadFromDB(), EDuebelDBError);
+  // The first load's objects are gone; the published list must not name them any more.
+  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(kept->IsEmpty());
+  EXPECT_EQ(mapper.GetItem(1), nullptr);
 }
 
 TEST(TGenericMapper, ClearForgetsEveryItem) {
