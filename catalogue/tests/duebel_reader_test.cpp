@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "catalogue/base_material.h"
 #include "catalogue/catalogue_session.h"
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_reader_aci318.h"
@@ -458,6 +459,26 @@ TEST(TBaseDBReader, LoadsTheMasterDataAlone) {
   ASSERT_TRUE(reader.LoadBaseTables());
   EXPECT_EQ(reader.Laender(), laender);
   EXPECT_EQ(laender->Count(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TDuebelDBReader, ReadsTheAnchorKindsItIsToldFromTheNextLoadOn) {
+  const auto session = OpenSample();
+  auto& reader = *session->Reader();
+  ASSERT_TRUE(reader.LoadFromSQLiteDB());
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 120u);
+  // The sample's four head forms and two base materials (uncracked and cracked concrete).
+  EXPECT_EQ(reader.Duebelkopfformen()->Count(), 4u);
+  EXPECT_EQ(reader.GetBaseMaterials()->Count(), 2u);
+  reader.SetMapperClasses({TDuebelDBMapperClass::Of<TDuebelACI318MechanicalMapper>()});
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 120u);
+  ASSERT_TRUE(reader.LoadAnchorTables(nullptr)) << reader.LastLoadError();
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 86u);
+  for (const TCustomDuebel* duebel : *reader.AllDuebelList()) EXPECT_TRUE(duebel->IsMechanicalAnchor());
+  EXPECT_EQ(session->ReaderACI()->GetAllDuebelAmericaList()->Count(), 86u);
 }
 
 }  // namespace
