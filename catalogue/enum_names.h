@@ -91,12 +91,17 @@ constexpr std::optional<Enum> EnumFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// Raises the error of a value outside its enumeration.
+template <NamedEnum Enum>
+[[noreturn]] void ThrowInvalidOrdinal(Enum value) {
+  throw ECatalogueError("Invalid ordinal " + std::to_string(Ordinal(value)) + " of " +
+                        std::string(EnumTypeName(value)));
+}
+
 template <NamedEnum Enum>
 constexpr std::string_view EnumName(Enum value) {
   const int ordinal = Ordinal(value);
-  if (ordinal >= static_cast<int>(cEnumCount<Enum>))
-    throw ECatalogueError("Invalid ordinal " + std::to_string(ordinal) + " of " +
-                          std::string(EnumTypeName(value)));
+  if (ordinal >= static_cast<int>(cEnumCount<Enum>)) ThrowInvalidOrdinal(value);
   return cEnumNames<Enum>[static_cast<std::size_t>(ordinal)];
 }
 

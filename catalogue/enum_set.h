@@ -38,7 +38,7 @@ public:
   }
   constexpr void Include(Enum value) {
     const auto ordinal = static_cast<std::size_t>(Ordinal(value));
-    if (ordinal >= cCapacity) (void)EnumName(value);  // raises for a value outside the enumeration
+    if (ordinal >= cCapacity) ThrowInvalidOrdinal(value);
     FWords[ordinal / 64] |= std::uint64_t{1} << (ordinal % 64);
   }
   constexpr void Exclude(Enum value) {

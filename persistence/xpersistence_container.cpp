@@ -407,8 +407,17 @@ void SaveBytesToFileReplacing(const std::filesystem::path& aFile, std::string_vi
   std::filesystem::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                          std::to_string(counter++) + "." + std::to_string(random()) + ".tmp");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + std::string in optimised builds.
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    name += '.';
+    name += std::to_string(random());
+    name += ".tmp";
+    temporary = folder / name;
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) fail(ErrnoText(errno));
   }
