@@ -3,70 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "catalogue/artikel_mappers.h"
-#include "catalogue/base_material_mappers.h"
 #include "catalogue/load_generation.h"
 
 namespace catalogue {
-
-namespace {
-
-// The anchor mappers' view of the base mapper.
-class TDBMapperLookup : public IDuebelBaseLookup {
- public:
-  explicit TDBMapperLookup(const TDBMapper& aMapper) : FMapper(&aMapper) {}
-
-  std::vector<std::string> Programmeignungen() const override { return FMapper->Programmeignungen(); }
-  TGruppe* GetGruppeByID(std::int32_t aID) const override { return FMapper->GetGruppeByID(aID); }
-  TMoertelFamilie* GetMoertelfamilieByID(std::int32_t aID) const override {
-    return FMapper->GetMoertelfamilieByID(aID);
-  }
-  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t aID) const override {
-    return FMapper->GetBaseMaterialByID(aID);
-  }
-  std::shared_ptr<IDuebelArtikelList> GetDuebelartikelByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper->GetDuebelartikelByDuebelID(aDuebelID).DuebelArtikel;
-  }
-  std::shared_ptr<IZubehoerArtikelList> GetSpezialZubehoerArtikelByDuebelID(
-      std::int32_t aDuebelID) const override {
-    return FMapper->GetDuebelartikelByDuebelID(aDuebelID).SpezialZubehoerArtikel;
-  }
-  std::shared_ptr<IDuebelKopfformList> GetDuebelKopfformByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper->GetDuebelKopfformByDuebelID(aDuebelID);
-  }
-  std::shared_ptr<ISchraubenfamilieList> GetSchraubenFamilienByDuebelID(
-      std::int32_t aDuebelID) const override {
-    return FMapper->GetSchraubenFamilienByDuebelID(aDuebelID);
-  }
-  IProgrammList GetProgrammeByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper->GetProgrammeByDuebelID(aDuebelID);
-  }
-  std::shared_ptr<IAnkerstangeList> GetAnkerstangenByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper->GetAnkerstangenByDuebelID(aDuebelID);
-  }
-  std::shared_ptr<IBohrverfahren_ReinigungstypList> GetBohrverfahren_ReinigungstypByDuebelID(
-      std::int32_t aDuebelID) const override {
-    return FMapper->GetBohrverfahren_ReinigungstypByDuebelID(aDuebelID);
-  }
-  std::vector<TDuebelBaseMaterialStrength> GetBaseMaterialStrengthByDuebelID(
-      std::int32_t aDuebelID) const override {
-    std::vector<TDuebelBaseMaterialStrength> result;
-    if (const auto infos = FMapper->GetBaseMaterialStrengthByDuebelID(aDuebelID))
-      for (const TBaseMaterialStrengthInfo& info : *infos)
-        result.push_back({info.BaseMaterialStrength(), info.PsiValue()});
-    return result;
-  }
-  TZubehoerArtikel* GetZubehoerArtikelByArtikelID(std::int32_t aArtikelID) const override {
-    return FMapper->ZubehoerArtikelMapper() != nullptr ? FMapper->ZubehoerArtikelMapper()->GetItem(aArtikelID)
-                                                       : nullptr;
-  }
-  std::shared_ptr<const TLoadGeneration> Generation() const override { return FMapper->Generation(); }
-
- private:
-  const TDBMapper* FMapper;
-};
-
-}  // namespace
 
 // ---- TBaseDBReader ----
 
@@ -183,10 +122,7 @@ bool TBaseDBReader::LoadBaseTables() {
 TDuebelDBReader::TAllDuebelDBMapperClass TDuebelDBReader::DefaultLoaderClass() {
   return [](TDuebelDB& aDB, TProduktpalette* aProduktpalette, TDBMapper* aBaseMapper,
             const std::vector<TDuebelDBMapperClass>& aDuebelMapperClasses) {
-    std::shared_ptr<const IDuebelBaseLookup> lookup;
-    if (aBaseMapper != nullptr) lookup = std::make_shared<TDBMapperLookup>(*aBaseMapper);
-    return std::make_unique<TAllDuebelDBMapper>(aDB, aProduktpalette, std::move(lookup),
-                                                aDuebelMapperClasses);
+    return std::make_unique<TAllDuebelDBMapper>(aDB, aProduktpalette, aBaseMapper, aDuebelMapperClasses);
   };
 }
 
