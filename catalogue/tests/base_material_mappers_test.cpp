@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/tests/master_mapper_chain.h"
+#include "test_support/test_helpers.h"
 
 using namespace catalogue;
+using test_support::ErrorOf;
+using test_support::Ids;
 using catalogue_test::TMapperChain;
 using catalogue_test::TMasterDataDB;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-template <class List>
-std::vector<std::int32_t> Ids(const List& list) {
-  std::vector<std::int32_t> ids;
-  for (const auto* item : list) ids.push_back(item->ID());
-  return ids;
-}
 
 // Enumeration rows used: MaterialType 2 mmt_ConcreteNormalCr, 5 mmt_SolidClay; StrengthClass 3 C16_20,
 // 21 LC35_38; VerankerungsgrundMaterial 3 Ziegel; VerankerungsgrundTyp 2 Gerissen, 3 Vollstein;

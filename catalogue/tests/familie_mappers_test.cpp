@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/tests/master_mapper_chain.h"
+#include "test_support/test_helpers.h"
 
 using namespace catalogue;
+using test_support::ErrorOf;
+using test_support::Ids;
 using catalogue_test::TMapperChain;
 using catalogue_test::TMasterDataDB;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-template <class List>
-std::vector<std::int32_t> Ids(const List& list) {
-  std::vector<std::int32_t> ids;
-  for (const auto* item : list) ids.push_back(item->ID());
-  return ids;
-}
 
 // Product ranges 1 and 2 come with the frame. Krafteinleitung 3 is Kraftkontrolliert, WasherUsageType
 // 2 Erlaubt, DuebelKopfformTyp 4 hv_Z, BildTyp 3 btAuswahl (enumeration tables).

@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/tests/master_data_test_db.h"
+#include "test_support/test_helpers.h"
 
 using namespace catalogue;
+using test_support::ErrorOf;
+using test_support::Ids;
 using catalogue_test::TFrameMappers;
 using catalogue_test::TMasterDataDB;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-template <class List>
-std::vector<std::int32_t> Ids(const List& list) {
-  std::vector<std::int32_t> ids;
-  for (const auto* item : list) ids.push_back(item->ID());
-  return ids;
-}
 
 }  // namespace
 

@@ -5,23 +5,16 @@
 
 #include "catalogue/tests/master_data_test_db.h"
 #include "catalogue/value_table_mappers.h"
+#include "test_support/test_helpers.h"
 
 using namespace catalogue;
+using test_support::ErrorOf;
 using catalogue_test::TFrameMappers;
 using catalogue_test::TMasterDataDB;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 
 #include "catalogue/tests/catalogue_test_db.h"
 #include "test_support/temp_dir.h"
+#include "test_support/test_helpers.h"
 
 using namespace catalogue;
+using test_support::Ids;
 using ::testing::ElementsAre;
 
 namespace {
@@ -20,13 +22,6 @@ struct Database {
     db = std::make_unique<TDuebelDB>(dir.File("t.db"), catalogue_test::TestKey());
   }
 };
-
-template <class List>
-std::vector<std::int32_t> Ids(const List& list) {
-  std::vector<std::int32_t> ids;
-  for (const auto* item : list) ids.push_back(item->ID());
-  return ids;
-}
 
 const char* const cSeismicRows =
     "INSERT INTO CustomEUSeismik (CustomEUSeismikID, Duebel_ID, IsSeismicC1, IsSeismicC2, Nrks0Seis_C1,"
