@@ -7,5 +7,5 @@ add_dependencies(catalogue_print catalogue_sample_db)
 if(DOVETTA_BUILD_TESTS)
   add_test(NAME catalogue_print_sample COMMAND catalogue_print --data-dir ${CMAKE_BINARY_DIR}/bin/data --country DE)
   set_tests_properties(catalogue_print_sample PROPERTIES LABELS catalogue
-    PASS_REGULAR_EXPRESSION "Anchors of Germany \\(International\\): 120")
+    PASS_REGULAR_EXPRESSION "Anchors of Germany \\(International\\): 128")
 endif()

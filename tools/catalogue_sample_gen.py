@@ -150,11 +150,15 @@ STEEL = {
     '8.8': ('matGV', 'fkt8_8', 800.0, 640.0, True, 'met'),
     'A4': ('matR', 'fkt70', 700.0, 450.0, True, 'met'),
     'HSM': ('matZlcs', 'fktNone', 860.0, 690.0, False, 'met'),
+    # Stainless screws: cold-formed 316-type bodies with hardened threads; their elongation stays below
+    # what ACI 318 asks of ductile steel, so they are brittle like the carbon screws.
+    'SSS': ('matR', 'fktNone', 100000.0, 80000.0, False, 'imp'),
+    'SSM': ('matR', 'fktNone', 700.0, 560.0, False, 'met'),
     'B500': ('matBSt', 'fkt500', 550.0, 500.0, True, 'met'),
 }
 STEEL_TEXT = {'CS': 'carbon steel', 'B7': 'carbon steel', 'SS': 'stainless steel', 'SS2': 'stainless steel', 'HS': 'hardened carbon steel',
               'G60': 'Grade 60', '8.8': 'carbon steel', 'A4': 'stainless steel', 'HSM': 'hardened carbon steel',
-              'B500': 'B500B'}
+              'B500': 'B500B', 'SSS': 'stainless steel', 'SSM': 'stainless steel'}
 
 # Drill bits: anchor size -> bit diameter (in or mm)
 BIT_WEDGE = {'3/8': 0.375, '1/2': 0.5, '5/8': 0.625, '3/4': 0.75, 'M10': 10.0, 'M12': 12.0, 'M16': 16.0, 'M20': 20.0}
@@ -193,6 +197,11 @@ MECHANICAL = {
                   category='acPostInstalled_Cat2', install='itOther', seismic=True, neq=0.85, veq=0.6,
                   bits=BIT_SCREW, code='FSA', family=3),
 }
+# Stainless screws come in the small sizes only, at the depths of the carbon screws. They were added
+# after the first release of the sample and are written after the bonded anchors, so that every row
+# written before keeps its identity.
+STAINLESS_SCREWS = dict(imp=[('3/8', [1.625, 2.5]), ('1/2', [2.5, 3.25])], met=[('10', [50.0, 70.0]), ('12', [60.0, 85.0])],
+                        steels_imp=['SSS'], steels_met=['SSM'])
 CONCRETE_STRENGTHS = list(range(2500, 8501, 500))  # psi, the 13 pull-out factor columns
 FC_MIN_PSI, FC_MAX_PSI = 2500.0, 8500.0
 
@@ -474,8 +483,9 @@ class Catalogue:
     def bit_name(metric, bit):
         return ('%g mm' % bit) if metric else (fmt_fraction(bit) + '"')
 
-    def mechanical(self, key, suffix=''):
-        spec = MECHANICAL[key]
+    def mechanical(self, key, suffix='', **overrides):
+        """The groups and anchors of one mechanical family; overrides replace sizes or steels of the family."""
+        spec = dict(MECHANICAL[key], **overrides)
         s = self.sql
         for system in ('imp', 'met'):
             metric = system == 'met'
@@ -829,7 +839,7 @@ def main():
     cat.master_data()
     copies = 1
     if args.anchors:
-        copies = max(1, round(args.anchors / 120))
+        copies = max(1, round(args.anchors / 128))
     for copy in range(copies):
         suffix = '' if copy == 0 else ' S%d' % (copy + 1)
         sql.comment('Mechanical anchors%s' % suffix)
@@ -837,6 +847,8 @@ def main():
             cat.mechanical(key, suffix)
         sql.comment('Adhesive anchors%s' % suffix)
         cat.adhesive(suffix)
+        sql.comment('Stainless concrete screws%s' % suffix)
+        cat.mechanical('screw', suffix, **STAINLESS_SCREWS)
     cat.documents()
     if args.anchors:
         pathlib.Path(args.out).write_text('\n'.join(sql.lines) + '\n')

@@ -334,8 +334,8 @@ TEST(TDuebelACI318Mappers, LoadEveryAnchorOfTheSampleCatalogue) {
   db.Rollback();
   EXPECT_TRUE(db.ErrorLog().empty());
 
-  // The sample holds 34 adhesive and 86 mechanical anchors, each in one group of a family that both
-  // product ranges carry.
+  // The sample holds 34 adhesive and 94 mechanical anchors (40 wedge + 32 undercut + 14 carbon and
+  // 8 stainless screws), each in one group of a family that both product ranges carry.
   std::size_t adhesive = 0;
   std::size_t mechanical = 0;
   for (TCustomDuebel* duebel : *list) {
@@ -352,7 +352,7 @@ TEST(TDuebelACI318Mappers, LoadEveryAnchorOfTheSampleCatalogue) {
     EXPECT_NE(duebel->GUID(), TDuebelGUID{}) << duebel->Bezeichnung();
   }
   EXPECT_EQ(adhesive, 34u);
-  EXPECT_EQ(mechanical, 86u);
+  EXPECT_EQ(mechanical, 94u);
 
   // FWA 1/2" x 3-1/4" carbon steel (anchor 4 of group 1): N_sa = Ase·futa = 0.1419 in² × 115000 psi =
   // 16318.5 lbf, written in whole lbf; k_cr 17 imperial and 7 metric.
@@ -367,6 +367,21 @@ TEST(TDuebelACI318Mappers, LoadEveryAnchorOfTheSampleCatalogue) {
   EXPECT_DOUBLE_EQ(wedge->Metric()->k_cr(), 7.0);
   EXPECT_EQ(wedge->Gruppe(), base.GetGruppeByID(1));
   EXPECT_TRUE(wedge->Gruppe()->DuebelList()->Contains(wedge));
+
+  // FSA 3/8" x 1-5/8" stainless steel (anchor 121 of group 17), a screw like the carbon ones but of
+  // stainless steel: N_sa = π/4 × 0.295² in² × 100000 psi = 6834.9 lbf, written 6835 lbf; metric
+  // 6834.9 × 4.4482 N = 30.403 kN.
+  auto* screw = dynamic_cast<TDuebel_ACI318_Mechanical*>(list->GetDuebelByID(-1700121));
+  ASSERT_NE(screw, nullptr);
+  EXPECT_EQ(screw->Bezeichnung(), "FSA 3/8\" x 1-5/8\" stainless steel");
+  EXPECT_TRUE(screw->IsEdelstahl());
+  EXPECT_EQ(screw->SteelDuctility(), TSteelDuctility::sdBrittle);
+  ASSERT_NE(screw->Familie(), nullptr);
+  EXPECT_EQ(screw->Familie()->Name(), "FSA Screw Anchor");
+  ASSERT_NE(screw->Imperial(), nullptr);
+  ASSERT_NE(screw->Metric(), nullptr);
+  EXPECT_NEAR(screw->Imperial()->N_sa(), 6834.9, 0.5);
+  EXPECT_NEAR(screw->Metric()->N_sa(), 30.403, 0.001);
 }
 
 TEST(TDuebelACI318Mappers, KeepTheMasterDataOfTheirAnchorsAliveAcrossAReloadOfTheBaseTables) {

@@ -82,9 +82,10 @@ TEST(TDuebelDB, UsesAConnectionConfiguredByItsCreatorWithoutOwningIt) {
 TEST(TDuebelDB, OpensTheBuiltSampleCatalogueWithItsKeyFile) {
   const std::string key = ReadCatalogueKeyFile(catalogue_test::SampleCatalogueKeyFile());
   TDuebelDB db(catalogue_test::SampleCatalogue(), key);
-  // 40 wedge + 32 undercut + 14 screw + 34 adhesive anchors, each with two data records.
-  EXPECT_EQ(db.GetValue("SELECT count(*) FROM Duebel;"), 120);
-  EXPECT_EQ(db.GetValue("SELECT count(*) FROM BaseAnchorData;"), 240);
+  // 40 wedge + 32 undercut + 22 screw (14 carbon, 8 stainless: 3/8 and 1/2 in, 10 and 12 mm, two
+  // depths each) + 34 adhesive anchors = 128, each with two data records.
+  EXPECT_EQ(db.GetValue("SELECT count(*) FROM Duebel;"), 128);
+  EXPECT_EQ(db.GetValue("SELECT count(*) FROM BaseAnchorData;"), 256);
   EXPECT_TRUE(db.ErrorLog().empty());
 }
 

@@ -52,7 +52,8 @@ std::unique_ptr<TCatalogueSession> OpenSample() {
 TEST(TDuebelDBReader, LoadsTheSampleCatalogueForEveryCountry) {
   // From data/README.md and the sample rows: North America serves the United States and Canada,
   // International serves Mexico and Germany; every family is in both ranges, so each range offers
-  // all 120 anchors (86 mechanical, 34 adhesive), all visible. USA and Canada are imperial.
+  // all 128 anchors, all visible: 94 mechanical (40 wedge + 32 undercut + 14 carbon and 8 stainless
+  // screws) and 34 adhesive. USA and Canada are imperial.
   struct Case {
     std::int32_t iso;
     const char* land;
@@ -83,17 +84,17 @@ TEST(TDuebelDBReader, LoadsTheSampleCatalogueForEveryCountry) {
     EXPECT_EQ(session->ChooseProduktpalette(c.iso)->Name(), c.palette);
     const auto anchors = reader.AllDuebelList();
     ASSERT_NE(anchors, nullptr);
-    EXPECT_EQ(anchors->Count(), 120u);
+    EXPECT_EQ(anchors->Count(), 128u);
     std::size_t mechanical = 0, adhesive = 0;
     for (const TCustomDuebel* duebel : *anchors) {
       mechanical += duebel->IsMechanicalAnchor() ? 1 : 0;
       adhesive += duebel->IsAdhesiveAnchor() ? 1 : 0;
     }
-    EXPECT_EQ(mechanical, 86u);
+    EXPECT_EQ(mechanical, 94u);
     EXPECT_EQ(adhesive, 34u);
     const auto aci = session->ReaderACI()->GetAllDuebelAmericaList();
     ASSERT_NE(aci, nullptr);
-    EXPECT_EQ(aci->Count(), 120u);
+    EXPECT_EQ(aci->Count(), 128u);
     EXPECT_TRUE(reader.AllDuebelListEU()->IsEmpty());
     EXPECT_EQ(reader.Laender()->Count(), 4u);
     EXPECT_EQ(reader.Produktpaletten()->Count(), 2u);
@@ -192,7 +193,7 @@ TEST(TDuebelDBReader, LoadsCataloguesWithoutTheOptionalTablesAndColumns) {
   const auto reader = MakeReader(fixture);
   ASSERT_TRUE(reader->LoadFromSQLiteDB()) << reader->LastLoadError();
   ASSERT_NE(reader->AllDuebelList(), nullptr);
-  EXPECT_EQ(reader->AllDuebelList()->Count(), 120u);
+  EXPECT_EQ(reader->AllDuebelList()->Count(), 128u);
   for (const TCustomDuebel* duebel : *reader->AllDuebelList())
     EXPECT_EQ(duebel->Bohrverfahren_Reinigungstyp(), nullptr);
 }
@@ -202,7 +203,7 @@ TEST(TDuebelDBReader, KeepsOnlyVisibleAnchors) {
   TCatalogueFixture fixture("UPDATE Duebel SET Visible = 1 WHERE ID IN (1, 2, 87);");
   const auto reader = MakeReader(fixture);
   ASSERT_TRUE(reader->LoadFromSQLiteDB()) << reader->LastLoadError();
-  EXPECT_EQ(reader->AllDuebelList()->Count(), 117u);
+  EXPECT_EQ(reader->AllDuebelList()->Count(), 125u);  // 128 less the three hidden
   for (const TCustomDuebel* duebel : *reader->AllDuebelList()) EXPECT_TRUE(duebel->Visible());
 }
 
@@ -310,7 +311,7 @@ TEST(TDuebelDBReader, AFailedAnchorLoadLeavesNoListWhileListsHandedOutBeforeStay
   ASSERT_TRUE(reader->LoadFromSQLiteDB()) << reader->LastLoadError();
   const auto before = reader->AllDuebelList();
   const auto beforeAci = decorator->GetAllDuebelAmericaList();
-  ASSERT_EQ(before->Count(), 120u);
+  ASSERT_EQ(before->Count(), 128u);
 
   // The catalogue is damaged behind the reader's back; the next anchor load fails half-way.
   reader->Connection().Connect();
@@ -329,7 +330,7 @@ TEST(TDuebelDBReader, AFailedAnchorLoadLeavesNoListWhileListsHandedOutBeforeStay
     ASSERT_NE(duebel->Gruppe(), nullptr);
     EXPECT_FALSE(duebel->Gruppe()->Name().empty());
   }
-  EXPECT_EQ(beforeAci->Count(), 120u);
+  EXPECT_EQ(beforeAci->Count(), 128u);
   for (const TCustomDuebelAmerica* duebel : *beforeAci) EXPECT_FALSE(duebel->Bezeichnung().empty());
   reader->ClearDBLoadObservers();
 }
@@ -376,7 +377,7 @@ TEST(TDuebelDBReaderACIDecorator, HandsOutOneListPerLoadAndANewGeneralListOnEver
   for (std::size_t i = 0; i < first->Count(); ++i) EXPECT_EQ(general1->GetItem(i), first->GetItem(i));
   ASSERT_TRUE(session->ReloadAnchors(840));
   EXPECT_NE(decorator->GetAllDuebelAmericaList(), first);
-  EXPECT_EQ(decorator->GetAllDuebelAmericaList()->Count(), 120u);
+  EXPECT_EQ(decorator->GetAllDuebelAmericaList()->Count(), 128u);
 }
 
 TEST(TDuebelDBReaderACIDecorator, BuildsItsListFromTheReaderWhenItMissedTheLoad) {
@@ -386,7 +387,7 @@ TEST(TDuebelDBReaderACIDecorator, BuildsItsListFromTheReaderWhenItMissedTheLoad)
   const auto decorator = TDuebelDBReaderACIDecorator::Create(reader);
   const auto list = decorator->GetAllDuebelAmericaList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->Count(), 120u);
+  EXPECT_EQ(list->Count(), 128u);
   EXPECT_EQ(decorator->GetAllDuebelAmericaList(), list);
   reader->ClearDBLoadObservers();
 }
@@ -423,7 +424,7 @@ TEST(TCatalogueSession, ACountryWithoutRangeTakesTheStandardRangeAndWithoutEithe
   ASSERT_TRUE(session->ReloadAnchors(484)) << session->LastLoadError();
   EXPECT_EQ(recorder.IndexOf("\"Produktpalette_ID\" = "), -1);
   EXPECT_NE(recorder.IndexOf("FROM Duebel_Gruppe"), -1);
-  EXPECT_EQ(session->Reader()->AllDuebelList()->Count(), 120u);
+  EXPECT_EQ(session->Reader()->AllDuebelList()->Count(), 128u);
 }
 
 TEST(TDuebelDBReader, GivesEveryAnchorTheIdentityOfItsGroup) {
@@ -469,16 +470,16 @@ TEST(TDuebelDBReader, ReadsTheAnchorKindsItIsToldFromTheNextLoadOn) {
   const auto session = OpenSample();
   auto& reader = *session->Reader();
   ASSERT_TRUE(reader.LoadFromSQLiteDB());
-  EXPECT_EQ(reader.AllDuebelList()->Count(), 120u);
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 128u);
   // The sample's four head forms and two base materials (uncracked and cracked concrete).
   EXPECT_EQ(reader.Duebelkopfformen()->Count(), 4u);
   EXPECT_EQ(reader.GetBaseMaterials()->Count(), 2u);
   reader.SetMapperClasses({TDuebelDBMapperClass::Of<TDuebelACI318MechanicalMapper>()});
-  EXPECT_EQ(reader.AllDuebelList()->Count(), 120u);
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 128u);
   ASSERT_TRUE(reader.LoadAnchorTables(nullptr)) << reader.LastLoadError();
-  EXPECT_EQ(reader.AllDuebelList()->Count(), 86u);
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 94u);  // the mechanical anchors alone
   for (const TCustomDuebel* duebel : *reader.AllDuebelList()) EXPECT_TRUE(duebel->IsMechanicalAnchor());
-  EXPECT_EQ(session->ReaderACI()->GetAllDuebelAmericaList()->Count(), 86u);
+  EXPECT_EQ(session->ReaderACI()->GetAllDuebelAmericaList()->Count(), 94u);
 }
 
 }  // namespace

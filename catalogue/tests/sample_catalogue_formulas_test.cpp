@@ -87,7 +87,8 @@ const TRecords& SampleRecords() {
 
 TEST(SampleCatalogueFormulas, YieldFinitePositiveMinimaThatAgreeBetweenTheUnitSystems) {
   const TRecords& records = SampleRecords();
-  ASSERT_EQ(records.size(), 120u);
+  // 40 wedge + 32 undercut + 14 carbon and 8 stainless screw + 34 adhesive anchors.
+  ASSERT_EQ(records.size(), 128u);
   for (const auto& [id, pair] : records) {
     ASSERT_EQ(pair.size(), 2u) << "anchor " << id;
     const TRecord& imperial = pair.at(0);

@@ -17,18 +17,20 @@ TEST(TMasterDataMappers, LoadTheTablesOfTheSampleCatalogue) {
   db.Rollback();
   EXPECT_TRUE(db.ErrorLog().empty());
 
-  // Row counts of the sample's tables: every article lies in a range of the programme.
+  // Row counts of the sample's tables: every article lies in a range of the programme. The eight
+  // stainless screws (3/8 and 1/2 in, 10 and 12 mm, two depths each) add one article each and a
+  // group per unit system to the first release's 132 articles (108 anchor articles) and 16 groups.
   EXPECT_EQ(chain.profile.ItemList()->Count(), 3u);
   EXPECT_EQ(chain.dokumentNummern.ItemList()->Count(), 4u);
   EXPECT_EQ(chain.dokumentDateien.ItemList()->Count(), 8u);
   EXPECT_EQ(chain.kopfformen.ItemList()->Count(), 4u);
-  EXPECT_EQ(chain.artikel.ItemList()->Count(), 132u);
-  EXPECT_EQ(chain.duebelArtikel.ItemList()->Count(), 108u);
+  EXPECT_EQ(chain.artikel.ItemList()->Count(), 140u);
+  EXPECT_EQ(chain.duebelArtikel.ItemList()->Count(), 116u);
   EXPECT_EQ(chain.zubehoer.ItemList()->Count(), 20u);
   EXPECT_EQ(chain.moertelArtikel.ItemList()->Count(), 4u);
   EXPECT_EQ(chain.moertelFamilien.ItemList()->Count(), 1u);
   EXPECT_EQ(chain.familien.ItemList()->Count(), 4u);
-  EXPECT_EQ(chain.gruppen.ItemList()->Count(), 16u);
+  EXPECT_EQ(chain.gruppen.ItemList()->Count(), 18u);
   EXPECT_EQ(chain.stangen.ItemList()->Count(), 6u);
   EXPECT_EQ(chain.stangenDurchmesser.ItemList()->Count(), 34u);
   EXPECT_EQ(chain.strengths.ItemList()->Count(), 40u);
@@ -36,10 +38,10 @@ TEST(TMasterDataMappers, LoadTheTablesOfTheSampleCatalogue) {
   ASSERT_NE(chain.bohrverfahren, nullptr);
   EXPECT_EQ(chain.bohrverfahren->ItemList()->Count(), 136u);
 
-  // Every group belongs to a loaded family and every family lists its groups: 16 in all.
+  // Every group belongs to a loaded family and every family lists its groups: 18 in all.
   std::size_t grouped = 0;
   for (const TFamilie* familie : *chain.familien.ItemList()) grouped += familie->Gruppen()->Count();
-  EXPECT_EQ(grouped, 16u);
+  EXPECT_EQ(grouped, 18u);
   // Every rod diameter belongs to one of the rods.
   std::size_t diameters = 0;
   for (const TAnkerstange* stange : *chain.stangen.ItemList()) diameters += stange->Durchmesser()->Count();
@@ -50,14 +52,16 @@ TEST(TMasterDataMappers, LoadTheTablesOfTheSampleCatalogue) {
   for (const TDBBaseMaterial* material : *chain.baseMaterials.ItemList())
     strengths += material->Strengths()->Count();
   EXPECT_EQ(strengths, 40u);
-  // 142 article-anchor rows, 122 head-form rows, 34 rod rows and 136 drilling combinations per anchor.
+  // 150 article-anchor rows (142 + one article per stainless screw), 138 head-form rows (122 + two
+  // head forms per stainless screw), 34 rod rows and 136 drilling combinations per anchor (screws are
+  // hammer drilled without a cleaning row, so they add none).
   std::size_t anchorArticles = 0;
   for (const auto& [id, lists] : chain.duebelArtikel.DuebelID_ArtikelMap())
     anchorArticles += lists.DuebelArtikel->Count() + lists.SpezialZubehoerArtikel->Count();
-  EXPECT_EQ(anchorArticles, 142u);
+  EXPECT_EQ(anchorArticles, 150u);
   std::size_t kopfformRows = 0;
   for (const auto& [id, list] : chain.kopfformen.DuebelID_ItemMap().Lists()) kopfformRows += list->Count();
-  EXPECT_EQ(kopfformRows, 122u);
+  EXPECT_EQ(kopfformRows, 138u);
   std::size_t stangenRows = 0;
   for (const auto& [id, list] : chain.stangen.DuebelID_ItemMap().Lists()) stangenRows += list->Count();
   EXPECT_EQ(stangenRows, 34u);
