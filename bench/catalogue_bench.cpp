@@ -1,6 +1,6 @@
 // Loading the anchor catalogue as the program does at start: opening the encrypted file with its
 // key file, the base tables, then the anchors of one country (the United States); and a change of
-// country, which reloads only the anchors. Measured on the bundled sample (120 anchors) and on a
+// country, which reloads only the anchors. Measured on the bundled sample (128 anchors) and on a
 // generated catalogue of about 5000 anchors.
 #include <benchmark/benchmark.h>
 
