@@ -1,16 +1,11 @@
 #include "catalogue/custom_mapper.h"
 
+#include "foundation/ascii_text.h"
+
 namespace catalogue {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
+using foundation::SameTextAscii;
 
 const std::string& RequirePlain(const std::string& name) {
   if (!IsPlainIdentifier(name)) throw EDuebelDBError("Invalid name in statement: " + name);
@@ -81,7 +76,7 @@ void CheckEnumTableNames(TDuebelDB& aDB, const std::string& aValueField, const s
     const std::int64_t ordinal = query.Fields(0).AsLargeInt();
     const std::string stored = query.Fields(1).AsString();
     if (ordinal < 0 || static_cast<std::uint64_t>(ordinal) >= count ||
-        !SameTextIgnoringCase(names[static_cast<std::size_t>(ordinal)], stored))
+        !SameTextAscii(names[static_cast<std::size_t>(ordinal)], stored))
       throw ECatalogueError("Enumeration comparison Error");
   }
 }

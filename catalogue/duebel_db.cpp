@@ -9,20 +9,12 @@
 #include <system_error>
 
 #include "catalogue/catalogue_key.h"
+#include "foundation/ascii_text.h"
 
 namespace catalogue {
 namespace {
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using foundation::SameTextAscii;
 
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -194,7 +186,7 @@ void TLiteQuery::Step() {
 
 int TLiteQuery::FieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < FFieldNames.size(); ++i)
-    if (SameTextIgnoringCase(FFieldNames[i], name)) return static_cast<int>(i);
+    if (SameTextAscii(FFieldNames[i], name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -292,9 +284,9 @@ bool TLiteField::AsBoolean() const {
   if (const auto* number = std::get_if<double>(&value)) return *number != 0.0;
   const std::string text = Trimmed(std::get<std::string>(value));
   for (const char* yes : {"true", "t", "1", "yes", "y"})
-    if (SameTextIgnoringCase(text, yes)) return true;
+    if (SameTextAscii(text, yes)) return true;
   for (const char* no : {"false", "f", "0", "no", "n"})
-    if (SameTextIgnoringCase(text, no)) return false;
+    if (SameTextAscii(text, no)) return false;
   throw EDuebelDBError("Field '" + FieldName() + "': '" + text + "' is not a valid boolean value");
 }
 

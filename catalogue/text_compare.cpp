@@ -5,11 +5,6 @@
 namespace catalogue {
 namespace {
 
-unsigned char LowerAscii(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
-
 // The platform's CompareText folds onto the upper case, which decides where "_" and the other
 // characters between "Z" and "a" sort relative to letters.
 unsigned char UpperAscii(char c) {
@@ -18,13 +13,6 @@ unsigned char UpperAscii(char c) {
 }
 
 }  // namespace
-
-std::string AsciiLowerCase(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](char c) { return static_cast<char>(LowerAscii(c)); });
-  return result;
-}
 
 int CompareText(std::string_view left, std::string_view right) {
   const std::size_t common = std::min(left.size(), right.size());

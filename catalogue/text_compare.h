@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ascii_text.h"
+
 namespace catalogue {
 
 // The text with A-Z lowered to a-z, everything else unchanged.
-std::string AsciiLowerCase(std::string_view text);
+using foundation::AsciiLowerCase;
 
 // Case-insensitive ordinal comparison (a-z folded onto A-Z): -1, 0 or 1.
 int CompareText(std::string_view left, std::string_view right);

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
+#include "foundation/ascii_text.h"
+
 namespace foundation {
 
 void RaiseListIndexError(int AIndex) {
   throw EListError(AIndex);
 }
-
-namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 int TExpressList::Compare(const std::string_view& Key1, const std::string_view& Key2) const {
   const size_t n = std::min(Key1.size(), Key2.size());

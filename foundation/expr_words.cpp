@@ -15,13 +15,6 @@ int AsciiSeparator(char32_t ASeparator) {
   return (ASeparator > 0 && ASeparator < 0x80) ? static_cast<int>(ASeparator) : -1;
 }
 
-std::string AsciiLowerCase(std::string_view AText) {
-  std::string result(AText);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
 TExprWord::TExprWord(std::string_view AName, TDoubleFunc ADoubleFunc)
     : FName(AsciiLowerCase(AName)), FDoubleFunc(ADoubleFunc) {}
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ascii_text.h"
 #include "foundation/format_settings.h"
 
 namespace foundation {
@@ -47,9 +48,6 @@ void ExprValueCopy(TExpressionRec* ARec);
 
 // The separator as a byte when it is an ASCII character other than NUL, else -1 (never matches a byte).
 int AsciiSeparator(char32_t ASeparator);
-
-// Lower-cases the ASCII letters of a text; other bytes stay as they are.
-std::string AsciiLowerCase(std::string_view AText);
 
 class TExprWord {
 public:

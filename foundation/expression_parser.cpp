@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "foundation/ascii_text.h"
 #include "foundation/expr_builtin_words.h"
 #include "foundation/format_text.h"
 
@@ -30,7 +31,6 @@ const char* const MsgTooDeep = "Syntax error: expression nested too deeply";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
 bool IsIdentChar(char c) { return IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z'); }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Removes leading and trailing blanks and control characters.
 std::string_view Trim(std::string_view AText) {
@@ -39,13 +39,6 @@ std::string_view Trim(std::string_view AText) {
   while (first < last && static_cast<unsigned char>(AText[first]) <= ' ') ++first;
   while (last > first && static_cast<unsigned char>(AText[last - 1]) <= ' ') --last;
   return AText.substr(first, last - first);
-}
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
-  return true;
 }
 
 bool Is(const TExprWord* AWord, TVarType AType) { return AWord != nullptr && AWord->VarType() == AType; }

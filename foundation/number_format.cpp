@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+#include "foundation/ascii_text.h"
+
 namespace foundation {
 namespace {
 
@@ -193,16 +195,6 @@ bool StartsWithAt(std::string_view text, std::size_t pos, std::string_view what)
   return text.size() >= pos + what.size() && text.substr(pos, what.size()) == what;
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string FloatToStr(double value) {
@@ -269,11 +261,11 @@ std::optional<double> TryStrToFloat(std::string_view text, const TFormatSettings
   const std::string_view body = text.substr(begin, end - begin);
   if (body.empty()) return std::nullopt;
 
-  if (EqualsIgnoringCase(body, "NAN")) return std::numeric_limits<double>::quiet_NaN();
-  if (EqualsIgnoringCase(body, "INF") || EqualsIgnoringCase(body, "+INF")) {
+  if (SameTextAscii(body, "NAN")) return std::numeric_limits<double>::quiet_NaN();
+  if (SameTextAscii(body, "INF") || SameTextAscii(body, "+INF")) {
     return std::numeric_limits<double>::infinity();
   }
-  if (EqualsIgnoringCase(body, "-INF")) return -std::numeric_limits<double>::infinity();
+  if (SameTextAscii(body, "-INF")) return -std::numeric_limits<double>::infinity();
 
   // Rewrite into the one form from_chars reads: [-]digits[.digits][e[-]digits].
   const std::string separator = Utf8(settings.DecimalSeparator);

@@ -7,25 +7,12 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "foundation/ascii_text.h"
+
 namespace persistence {
 namespace {
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
-std::string LowerText(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = LowerAscii(c);
-  return result;
-}
+using foundation::SameTextAscii;
 
 std::string_view TrimBlanks(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -156,7 +143,7 @@ void TClassInfoAccess::Finish(TClassInfo& info) {
 
 const TClassInfo* FindClass(std::string_view qualifiedName) {
   TRegistry& registry = Registry();
-  const std::string key = LowerText(qualifiedName);
+  const std::string key = foundation::AsciiLowerCase(qualifiedName);
   std::shared_lock guard(registry.Lock);
   auto it = registry.ByName.find(key);
   return it == registry.ByName.end() ? nullptr : it->second;
@@ -172,7 +159,7 @@ const TClassInfo* FindClass(std::type_index cppType) {
 void RegisterClassInfo(const TClassInfo& info) {
   TRegistry& registry = Registry();
   std::unique_lock guard(registry.Lock);
-  registry.ByName.emplace(LowerText(info.QualifiedName()), &info);
+  registry.ByName.emplace(foundation::AsciiLowerCase(info.QualifiedName()), &info);
   registry.ByType.emplace(info.CppType(), &info);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
 
 namespace persistence::xPers {
@@ -525,16 +526,7 @@ TInstance TPersist::CreateInstance(const TClassInfo* aInstanceType) {
 
 namespace {
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using foundation::SameTextAscii;
 
 bool IsGenericCollectionsUnit(const TClassInfo& c) {
   return SameTextAscii(c.UnitName(), "System.Generics.Collections") ||

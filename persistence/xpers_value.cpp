@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
 
 namespace persistence::xPers {
@@ -26,9 +27,7 @@ TPersistNodePtr<Node> MakeNode(TPersist* aPersist, Args&&... aArgs) {
   return TPersistNodePtr<Node>(new Node(nullptr, std::forward<Args>(aArgs)...));
 }
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using foundation::LowerAscii;
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }

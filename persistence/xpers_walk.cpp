@@ -2,19 +2,12 @@
 // member in the order of the type descriptions (a class's own fields first, then its ancestors').
 #include "persistence/xpers.h"
 
+#include "foundation/ascii_text.h"
+
 namespace persistence::xPers {
 namespace {
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using foundation::SameTextAscii;
 
 TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes,
                                                   TPersistInstanceOptions aParent) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "foundation/ascii_text.h"
+
 namespace persistence::xPersistence {
 
 namespace {
@@ -10,16 +12,7 @@ namespace {
 const std::string kTypeMember = "@Type";
 const std::string kItemsMember = "@Items";
 
-std::string LowerCase(std::string_view aText) {
-  std::string result(aText);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
-}
+using foundation::SameTextAscii;
 
 // One member of an instance as the walk sees it: a field or a property.
 struct TMember {
@@ -160,7 +153,7 @@ void TJsonPersist::RegisterProxy(std::unique_ptr<TCustomJsonProxy> aProxy) {
 
 void TJsonPersist::AddTypeMapping(TRegistries& aRegistries, const std::string& aOld,
                                   const std::string& aNew) {
-  if (aOld.empty() || SameText(aOld, aNew)) return;
+  if (aOld.empty() || SameTextAscii(aOld, aNew)) return;
   aRegistries.TypeMap[aOld] = aNew;
 }
 
@@ -209,13 +202,13 @@ void TJsonPersist::Register_Global_EnumerationMapping(const TEnumInfo& aTypeInfo
                                                       int aNewValue) {
   if (!aTypeInfo.IsValid(aNewValue)) return;
   const std::string& current = aTypeInfo.NameOf(aNewValue);
-  if (SameText(aOldName, current)) return;
-  Global().EnumerationMap[TEnumerationKey{&aTypeInfo, LowerCase(aOldName), -1}] = current;
+  if (SameTextAscii(aOldName, current)) return;
+  Global().EnumerationMap[TEnumerationKey{&aTypeInfo, foundation::AsciiLowerCase(aOldName), -1}] = current;
 }
 
 void TJsonPersist::Unregister_Global_EnumerationMapping(const TEnumInfo& aTypeInfo,
                                                         const std::string& aOldName) {
-  Global().EnumerationMap.erase(TEnumerationKey{&aTypeInfo, LowerCase(aOldName), -1});
+  Global().EnumerationMap.erase(TEnumerationKey{&aTypeInfo, foundation::AsciiLowerCase(aOldName), -1});
 }
 
 TRecordInterceptorClass TJsonPersist::FindRecordInterceptor(const TTypeInfo& aType,
@@ -262,7 +255,7 @@ std::string TJsonPersist::MapTypeName(const std::string& aQualifiedName) const {
 
 std::optional<std::string> TJsonPersist::MapEnumerationName(const TEnumInfo& aTypeInfo,
                                                             const std::string& aName) const {
-  const TEnumerationKey key{&aTypeInfo, LowerCase(aName), -1};
+  const TEnumerationKey key{&aTypeInfo, foundation::AsciiLowerCase(aName), -1};
   if (auto it = fOwn.EnumerationMap.find(key); it != fOwn.EnumerationMap.end()) return it->second;
   const TRegistries& global = Global();
   if (auto it = global.EnumerationMap.find(key); it != global.EnumerationMap.end()) return it->second;

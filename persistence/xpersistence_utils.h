@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ascii_text.h"
 #include "persistence/type_info.h"
 #include "persistence/xpersistence_container.h"
 #include "persistence/xpersistence_errors.h"
@@ -28,17 +29,6 @@ class TJsonPersist;
 class TJsonObjectProxy;
 
 class TPersistUtils {
-  static bool SameTextAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-      if (x != y) return false;
-    }
-    return true;
-  }
-
  public:
   TPersistUtils() = delete;
 
@@ -126,7 +116,7 @@ class TPersistUtils {
   static const typename Members::value_type* GetMethod(const Members& aMethods,
                                                        std::string_view aMethodName) {
     for (const auto& method : aMethods)
-      if (SameTextAscii(method.Name, aMethodName)) return &method;
+      if (foundation::SameTextAscii(method.Name, aMethodName)) return &method;
     return nullptr;
   }
 
