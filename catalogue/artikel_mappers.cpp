@@ -93,9 +93,6 @@ TZubehoerartikelMapper::TZubehoerartikelMapper(TDuebelDB& aDB, TArtikelMapper& a
       FBildmapper(&aBildMapper) {}
 
 void TZubehoerartikelMapper::CheckEnumerations() {
-  // The published list already keeps the new load alive: it must not go on listing the previous
-  // load's items when the check fails.
-  FList->Clear();
   CheckEnumTable<TZubehoerartikelType>("Value", "Name", "Zubehoertyp");
 }
 
@@ -248,9 +245,6 @@ TMoertelartikelMapper::TMoertelartikelMapper(TDuebelDB& aDB, TArtikelMapper& aAr
       FMoertelfamilieMapper(&aMoertelfamilieMapper) {}
 
 void TMoertelartikelMapper::CheckEnumerations() {
-  // The published list already keeps the new load alive: it must not go on listing the previous
-  // load's items when the check fails.
-  FList->Clear();
   CheckEnumTable<TMoertelartikelType>("Value", "Name", "MoertelArtikelTyp");
 }
 

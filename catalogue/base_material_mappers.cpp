@@ -46,9 +46,6 @@ void TBaseMaterialStrengthMapper::LoadFromDB() {
 }
 
 void TBaseMaterialStrengthMapper::CheckEnumerations() {
-  // The published list already keeps the new load alive: it must not go on listing the previous
-  // load's items when the check fails.
-  FList->Clear();
   CheckEnumTable<TMemberStrengthClassType>("StrengthClassValue", "StrengthClassName",
                                            TStrengthClassDBFields::GetTableName());
 }
@@ -126,9 +123,6 @@ TBaseMaterialMapper::TBaseMaterialMapper(TDuebelDB& aDB, TBildMapper& aBildmappe
       FMaterialTypeMapper(&aMaterialTypeMapper) {}
 
 void TBaseMaterialMapper::CheckEnumerations() {
-  // The published list already keeps the new load alive: it must not go on listing the previous
-  // load's items when the check fails.
-  FList->Clear();
   CheckEnumTable<TMemberMaterialType>("MaterialTypeValue", "MaterialTypeName",
                                       TMaterialTypeDBFields::GetTableName());
 }

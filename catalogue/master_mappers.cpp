@@ -37,9 +37,6 @@ TProfilMapper::TProfilMapper(TDuebelDB& aDB)
                      {{"Profil", "Profiltyp_ID", "Profiltyp", "ID"}}) {}
 
 void TProfilMapper::CheckEnumerations() {
-  // The published list already keeps the new load alive: it must not go on listing the previous
-  // load's items when the check fails.
-  FList->Clear();
   CheckEnumTable<TProfilType>("Value", "Name", "Profiltyp");
 }
 

@@ -235,6 +235,9 @@ class TPersist {
   static bool IsObjectList(TInstance aObject);
 
  private:
+  // A number, null or (when untyped loading is allowed) numeric text as a whole number; aNullMessage
+  // is raised for null when number conversion errors are diagnosed.
+  bool ToWholeNumber(const TPersistValue* aSource, std::int64_t& aValue, const char* aNullMessage);
   friend class TPersistValue_Object;
   std::map<std::string, TRecordInterceptorClass> fRecordInterceptors;
   std::map<std::string, TInstanceInterceptorClass> fInstanceInterceptors;

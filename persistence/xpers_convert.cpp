@@ -224,34 +224,20 @@ bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TIntegerTypeI
       return true;
     }
   }
-  switch (aSource->Kind()) {
-    case TPersistValueKind::pvkNumber:
-      return TruncToInt64(static_cast<const TPersistValue_Number*>(aSource)->Value(), aValue);
-    case TPersistValueKind::pvkNull:
-      if (fOptions.Diag_NumberConvertError)
-        throw EConvertError("TPersist.ToIntegerDirect: null could not be converted to Integer" +
-                            Path_Print());
-      aValue = 0;
-      return true;
-    case TPersistValueKind::pvkString:
-      if (fOptions.AllowLoadFromUntyped)
-        return TruncToInt64(
-            TUtils::String_ToDouble(static_cast<const TPersistValue_String*>(aSource)->Value(), this),
-            aValue);
-      return false;
-    default:
-      return false;
-  }
+  return ToWholeNumber(aSource, aValue, "TPersist.ToIntegerDirect: null could not be converted to Integer");
 }
 
 bool TPersist::ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue) {
   if (!aSource) return false;
+  return ToWholeNumber(aSource, aValue, "TPersist.ToInt64Direct: null could not be converted to Int64");
+}
+
+bool TPersist::ToWholeNumber(const TPersistValue* aSource, std::int64_t& aValue, const char* aNullMessage) {
   switch (aSource->Kind()) {
     case TPersistValueKind::pvkNumber:
       return TruncToInt64(static_cast<const TPersistValue_Number*>(aSource)->Value(), aValue);
     case TPersistValueKind::pvkNull:
-      if (fOptions.Diag_NumberConvertError)
-        throw EConvertError("TPersist.ToInt64Direct: null could not be converted to Int64" + Path_Print());
+      if (fOptions.Diag_NumberConvertError) throw EConvertError(aNullMessage + Path_Print());
       aValue = 0;
       return true;
     case TPersistValueKind::pvkString:
