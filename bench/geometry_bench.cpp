@@ -22,7 +22,8 @@ TPointList2D Ring(int aCount) {
 }
 
 void BM_TransformPoint(benchmark::State& state) {
-  const Matrix m = TMatrixUtils::RotateMatrix(0.3L, {1, 2, 3}).MatrixMultiply(TMatrixUtils::TranslateMatrix({4, 5, 6}));
+  const Matrix m =
+      TMatrixUtils::RotateMatrix(0.3L, {1, 2, 3}).MatrixMultiply(TMatrixUtils::TranslateMatrix({4, 5, 6}));
   TPoint3D p{1, 2, 3};
   for (auto _ : state) {
     p = TransformPoint(p, m);

@@ -66,8 +66,8 @@ void BM_ReevaluateLonger(benchmark::State& state) {
   SetupCatalogueParser(parser);
   parser.DefineVariable("hef", &hef);
   parser.DefineVariable("d0", &d0);
-  const int index =
-      parser.AddExpression("if(hef>100;interpol(hef;100;2*d0;300;6*d0);max3(1,5*hef;3*d0;40))+sqrt(hef)^2/hef");
+  const int index = parser.AddExpression(
+      "if(hef>100;interpol(hef;100;2*d0;300;6*d0);max3(1,5*hef;3*d0;40))+sqrt(hef)^2/hef");
   for (auto _ : state) {
     hef += 1;
     if (hef > 400) hef = 50;

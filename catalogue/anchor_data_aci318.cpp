@@ -52,29 +52,45 @@ double TCustomAnchorData_ACI318::Kerndurchmesser() const {
   return foundation::IsZero(fKerndurchmesser) ? fd : fKerndurchmesser;
 }
 
-double TCustomAnchorData_ACI318::Get_h_min(double h_ef) const { return EvaluateFormula(fh_min, h_ef, true, fd_bit); }
+double TCustomAnchorData_ACI318::Get_h_min(double h_ef) const {
+  return EvaluateFormula(fh_min, h_ef, true, fd_bit);
+}
 
-double TCustomAnchorData_ACI318::LargerOf(const std::string& first, const std::string& second, double h_ef) const {
+double TCustomAnchorData_ACI318::LargerOf(const std::string& first, const std::string& second,
+                                          double h_ef) const {
   const double a = EvaluateFormula(first, h_ef, true, fd_bit);
   if (second.empty()) return a;
   const double b = EvaluateFormula(second, h_ef, true, fd_bit);
   return a > b ? a : b;  // b when either is NaN
 }
 
-double TCustomAnchorData_ACI318::SmallerOf(const std::string& first, const std::string& second, double h_ef) const {
+double TCustomAnchorData_ACI318::SmallerOf(const std::string& first, const std::string& second,
+                                           double h_ef) const {
   const double a = EvaluateFormula(first, h_ef, true, fd_bit);
   if (second.empty()) return a;
   const double b = EvaluateFormula(second, h_ef, true, fd_bit);
   return a >= b ? b : a;  // a when either is NaN
 }
 
-double TCustomAnchorData_ACI318::Get_c_min(double h_ef) const { return LargerOf(fc_min, fc_min2, h_ef); }
-double TCustomAnchorData_ACI318::Get_c_min2(double h_ef) const { return SmallerOf(fc_min, fc_min2, h_ef); }
-double TCustomAnchorData_ACI318::Get_s_min(double h_ef) const { return SmallerOf(fs_min, fs_min2, h_ef); }
-double TCustomAnchorData_ACI318::Get_s_min2(double h_ef) const { return LargerOf(fs_min, fs_min2, h_ef); }
-double TCustomAnchorData_ACI318::Get_k_cp(double h_ef) const { return EvaluateFormula(fk_cp, h_ef, false, 0.0); }
+double TCustomAnchorData_ACI318::Get_c_min(double h_ef) const {
+  return LargerOf(fc_min, fc_min2, h_ef);
+}
+double TCustomAnchorData_ACI318::Get_c_min2(double h_ef) const {
+  return SmallerOf(fc_min, fc_min2, h_ef);
+}
+double TCustomAnchorData_ACI318::Get_s_min(double h_ef) const {
+  return SmallerOf(fs_min, fs_min2, h_ef);
+}
+double TCustomAnchorData_ACI318::Get_s_min2(double h_ef) const {
+  return LargerOf(fs_min, fs_min2, h_ef);
+}
+double TCustomAnchorData_ACI318::Get_k_cp(double h_ef) const {
+  return EvaluateFormula(fk_cp, h_ef, false, 0.0);
+}
 
-TAnchorData_ACI318_Mechanical::TAnchorData_ACI318_Mechanical() { fConcreteFactor.fill("0"); }
+TAnchorData_ACI318_Mechanical::TAnchorData_ACI318_Mechanical() {
+  fConcreteFactor.fill("0");
+}
 
 void TAnchorData_ACI318_Mechanical::Assign(const TDBObject& aSource) {
   TCustomAnchorData_ACI318::Assign(aSource);
@@ -93,7 +109,8 @@ void TAnchorData_ACI318_Mechanical::Assign(const TDBObject& aSource) {
   fConcreteFactor = source->fConcreteFactor;
 }
 
-const std::string& TAnchorData_ACI318_Mechanical::ConcreteFactor(TACI_ConcreteCompressiveStrength aStrength) const {
+const std::string& TAnchorData_ACI318_Mechanical::ConcreteFactor(
+    TACI_ConcreteCompressiveStrength aStrength) const {
   return fConcreteFactor.at(static_cast<std::size_t>(aStrength));
 }
 

@@ -22,7 +22,7 @@ namespace catalogue {
 class TTemperaturbereichACI318List;
 
 class TCustomAnchorData_ACI318 : public TDBObject {
-public:
+ public:
   TCustomAnchorData_ACI318() = default;
 
   // Copies every field; Kerndurchmesser becomes the source's effective core diameter.
@@ -44,8 +44,8 @@ public:
   double Get_k_cp(double h_ef) const;
 
   CATALOGUE_PROPERTY(std::string, fDiameterName, DiameterName);
-  CATALOGUE_PROPERTY(double, fd, d, 0.0);            // nominal diameter, length
-  CATALOGUE_PROPERTY(double, fd_bit, d_bit, 0.0);    // drill bit diameter, length
+  CATALOGUE_PROPERTY(double, fd, d, 0.0);          // nominal diameter, length
+  CATALOGUE_PROPERTY(double, fd_bit, d_bit, 0.0);  // drill bit diameter, length
   CATALOGUE_PROPERTY(std::string, fc_min, c_min, "0");
   CATALOGUE_PROPERTY(std::string, fs_min, s_min, "0");
   CATALOGUE_PROPERTY(std::string, fc_min2, c_min2);
@@ -53,7 +53,7 @@ public:
   CATALOGUE_PROPERTY(std::string, fh_min, h_min, "0");
   CATALOGUE_PROPERTY(double, fdfVorsteck, dfVorsteck, 0.0);      // fixture hole, pre-set, length
   CATALOGUE_PROPERTY(double, fdfDurchsteck, dfDurchsteck, 0.0);  // fixture hole, through-set, length
-  CATALOGUE_PROPERTY(double, fN_sa, N_sa, 0.0);  // steel strength in tension, force
+  CATALOGUE_PROPERTY(double, fN_sa, N_sa, 0.0);                  // steel strength in tension, force
   // Breakout effectiveness factors (uncracked, cracked). Their numbers hold for one system's
   // formula only: 24 and 17 with in, lbf and psi; 10 and 7 with mm, N and N/mm² (note: N, where
   // the metric record's forces are kN).
@@ -68,27 +68,29 @@ public:
   CATALOGUE_PROPERTY(double, ffy, fy, 0.0);
   CATALOGUE_PROPERTY(double, ffut, fut, 0.0);
 
-protected:
+ protected:
   double fKerndurchmesser = 0.0;
 
-private:
+ private:
   // The first formula, or the larger/smaller of both when the second is not empty.
   double LargerOf(const std::string& first, const std::string& second, double h_ef) const;
   double SmallerOf(const std::string& first, const std::string& second, double h_ef) const;
 };
 
 class TAnchorData_ACI318_Mechanical : public TCustomAnchorData_ACI318 {
-public:
+ public:
   TAnchorData_ACI318_Mechanical();
   void Assign(const TDBObject& aSource) override;
 
   // The concrete factor text (dimensionless) of one concrete strength (2500 to 8500 psi).
   const std::string& ConcreteFactor(TACI_ConcreteCompressiveStrength aStrength) const;
   void SetConcreteFactor(TACI_ConcreteCompressiveStrength aStrength, const std::string& aValue);
-#define CATALOGUE_CONCRETE_FACTOR(Psi)                                                          \
-  const std::string& ConcreteFactor_##Psi() const { return ConcreteFactor(TACI_ConcreteCompressiveStrength::ccs##Psi); } \
-  void SetConcreteFactor_##Psi(const std::string& aValue) {                                   \
-    SetConcreteFactor(TACI_ConcreteCompressiveStrength::ccs##Psi, aValue);                      \
+#define CATALOGUE_CONCRETE_FACTOR(Psi)                                     \
+  const std::string& ConcreteFactor_##Psi() const {                        \
+    return ConcreteFactor(TACI_ConcreteCompressiveStrength::ccs##Psi);     \
+  }                                                                        \
+  void SetConcreteFactor_##Psi(const std::string& aValue) {                \
+    SetConcreteFactor(TACI_ConcreteCompressiveStrength::ccs##Psi, aValue); \
   }
   CATALOGUE_CONCRETE_FACTOR(2500)
   CATALOGUE_CONCRETE_FACTOR(3000)
@@ -117,12 +119,12 @@ public:
   CATALOGUE_PROPERTY(double, fN_eq, N_eq, 0.0);
   CATALOGUE_PROPERTY(double, fV_eq, V_eq, 0.0);
 
-protected:
+ protected:
   std::array<std::string, 13> fConcreteFactor;
 };
 
 class TAnchorData_ACI318_Adhesive : public TCustomAnchorData_ACI318 {
-public:
+ public:
   TAnchorData_ACI318_Adhesive();
   ~TAnchorData_ACI318_Adhesive() override;
 
@@ -139,7 +141,7 @@ public:
   CATALOGUE_PROPERTY(double, fh_ef_min, h_ef_min, 0.0);
   CATALOGUE_PROPERTY(double, fh_ef_max, h_ef_max, 0.0);
 
-protected:
+ protected:
   std::unique_ptr<TTemperaturbereichACI318List> fTemperatureRanges;
 };
 

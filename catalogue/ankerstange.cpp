@@ -50,7 +50,9 @@ void TAnkerstangeDurchmesser::Assign(const TDBObject& source) {
   FZubehoerartikel->AddRange(durchmesser->FZubehoerartikel->Items());
 }
 
-double TAnkerstangeDurchmesser::DurchmesserAsFloat() const { return TDuebelUtils::DiameterToFloat(FDurchmesser); }
+double TAnkerstangeDurchmesser::DurchmesserAsFloat() const {
+  return TDuebelUtils::DiameterToFloat(FDurchmesser);
+}
 
 void TAnkerstangeDurchmesser::AddZubehoerArtikel(TZubehoerArtikel* artikel) {
   if (artikel != nullptr) FZubehoerartikel->Add(artikel);

@@ -17,7 +17,7 @@ namespace catalogue {
 class TGruppe;
 
 class TAnkerstange : public TDBObject {
-public:
+ public:
   TAnkerstange();
   ~TAnkerstange() override;
   // Copies name, group, material and strength class, and appends the source's pictures,
@@ -36,7 +36,7 @@ public:
   const std::shared_ptr<IAnkerstangeDurchmesserList>& Durchmesser() const { return FDurchmesser; }
   const std::shared_ptr<IProduktpaletteList>& Produktpaletten() const { return FProduktpaletten; }
 
-protected:
+ protected:
   std::string FName;
   TGruppe* FGruppe = nullptr;
   TMaterialType FMaterial = TMaterialType::matOther;
@@ -47,7 +47,7 @@ protected:
 };
 
 class TAnkerstangeDurchmesser : public TDBObject {
-public:
+ public:
   TAnkerstangeDurchmesser();
   ~TAnkerstangeDurchmesser() override;
   // Copies the own fields; the article and accessory lists get the source's items.
@@ -78,7 +78,7 @@ public:
   void AddZubehoerArtikel(TZubehoerArtikel* artikel);
   void RemoveZubehoerArtikel(const TZubehoerArtikel* artikel);
 
-protected:
+ protected:
   std::int32_t FAnkerstangeID = 0;
   std::string FDurchmesser;
   double FKerndurchmesser = 0.0;

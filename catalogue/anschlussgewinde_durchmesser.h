@@ -8,13 +8,13 @@
 namespace catalogue {
 
 class TAnschlussgewindeDurchmesser : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   const std::string& Durchmesser() const { return FDurchmesser; }
   void SetDurchmesser(std::string value) { FDurchmesser = std::move(value); }
 
-protected:
+ protected:
   std::string FDurchmesser;
 };
 

@@ -1,11 +1,10 @@
 #include "catalogue/artikel.h"
 
-#include "foundation/tolerance.h"
-
 #include "catalogue/anschlussgewinde_durchmesser.h"
 #include "catalogue/moertel_familie.h"
 #include "catalogue/produktpalette.h"
 #include "catalogue/schrauben_familie.h"
+#include "foundation/tolerance.h"
 
 namespace catalogue {
 
@@ -62,7 +61,9 @@ double TDuebelArtikel::GetTfixmax(double hef, double length) const {
   return Ftfix;
 }
 
-double TDuebelArtikel::GetTfixmax(double hef) const { return GetTfixmax(hef, Fl); }
+double TDuebelArtikel::GetTfixmax(double hef) const {
+  return GetTfixmax(hef, Fl);
+}
 
 double TDuebelArtikel::GetTfixmax_WithWasher(TVerankerungstiefe hef, TScheibendicke washer) const {
   return GetTfixmax(hef.Value) - washer.Value;
@@ -121,7 +122,8 @@ void TSchraubenArtikel::SetSchraubenFamilie(TSchraubenFamilie* value) {
 }
 
 TZubehoerArtikel::TZubehoerArtikel()
-    : FBilder(std::make_shared<TBildList>()), FZubehoerartikelList(std::make_shared<TZubehoerartikelList>()) {}
+    : FBilder(std::make_shared<TBildList>()),
+      FZubehoerartikelList(std::make_shared<TZubehoerartikelList>()) {}
 
 TZubehoerArtikel::~TZubehoerArtikel() = default;
 
@@ -140,13 +142,17 @@ void TZubehoerArtikel::Assign(const TDBObject& source) {
   FZubehoerartikelList->AddRange(artikel->FZubehoerartikelList->Items());
 }
 
-TBild* TZubehoerArtikel::Bild() const { return FirstBildOfTyp(FBilder.get(), TBildType::btDuebel); }
+TBild* TZubehoerArtikel::Bild() const {
+  return FirstBildOfTyp(FBilder.get(), TBildType::btDuebel);
+}
 
 void TZubehoerArtikel::AddBild(TBild* bild) {
   if (bild != nullptr) FBilder->Add(bild);
 }
 
-void TZubehoerArtikel::RemoveBild(const TBild* bild) { FBilder->Remove(bild); }
+void TZubehoerArtikel::RemoveBild(const TBild* bild) {
+  FBilder->Remove(bild);
+}
 
 void TZubehoerArtikel::AddZubehoerArtikel(TZubehoerArtikel* artikel) {
   if (artikel != nullptr) FZubehoerartikelList->Add(artikel);

@@ -19,7 +19,7 @@ namespace catalogue {
 class IDBBaseMaterialStrengthList;
 
 class TDBBaseMaterialStrength : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   // The compressive strength of the class (cube strength for concrete classes); 0 for classes
@@ -34,14 +34,14 @@ public:
   double Density() const { return FDensity; }
   void SetDensity(double value) { FDensity = value; }
 
-protected:
+ protected:
   std::int32_t FBaseMaterial_ID = 0;
   TMemberStrengthClassType FStrengthClass = TMemberStrengthClassType::msc_Custom;
   double FDensity = 0.0;
 };
 
 class TDBBaseMaterial : public TPicturedDBObject {
-public:
+ public:
   TDBBaseMaterial();
   ~TDBBaseMaterial() override;
   // Copies every own field (not the pictures); Strengths is emptied and then holds the source's
@@ -64,7 +64,9 @@ public:
   TMemberMaterialType MaterialType() const { return FMaterialType; }
   void SetMaterialType(TMemberMaterialType value) { FMaterialType = value; }
   TVerankerungsgrundMaterialType VerankerungsgrundMaterial() const { return FVerankerungsgrundMaterial; }
-  void SetVerankerungsgrundMaterial(TVerankerungsgrundMaterialType value) { FVerankerungsgrundMaterial = value; }
+  void SetVerankerungsgrundMaterial(TVerankerungsgrundMaterialType value) {
+    FVerankerungsgrundMaterial = value;
+  }
   TVerankerungsgrundFormatType VerankerungsgrundFormat() const { return FVerankerungsgrundFormat; }
   void SetVerankerungsgrundFormat(TVerankerungsgrundFormatType value) { FVerankerungsgrundFormat = value; }
   double BrickLength() const { return FBrickLength; }
@@ -83,7 +85,7 @@ public:
   double StandardStossfugenBreite() const { return FStandardStossfugenBreite; }
   void SetStandardStossfugenBreite(double value) { FStandardStossfugenBreite = value; }
 
-protected:
+ protected:
   std::string FName;
   std::int32_t FResID = 0;
   std::string FStandard;
@@ -101,7 +103,7 @@ protected:
 };
 
 class IDBBaseMaterialStrengthList : public virtual IExtendedList<TDBBaseMaterialStrength> {
-public:
+ public:
   virtual std::shared_ptr<IDBBaseMaterialStrengthList> GetByStrengthClass(
       TMemberStrengthClassType strengthClass) const = 0;
   // By compressive strength, ties by density (both tolerant); descending when ascending is false.
@@ -110,7 +112,7 @@ public:
 
 class TDBBaseMaterialStrengthList : public TExtendedList<TDBBaseMaterialStrength>,
                                     public virtual IDBBaseMaterialStrengthList {
-public:
+ public:
   using TExtendedList<TDBBaseMaterialStrength>::TExtendedList;
   std::shared_ptr<IDBBaseMaterialStrengthList> GetByStrengthClass(
       TMemberStrengthClassType strengthClass) const override;
@@ -118,9 +120,10 @@ public:
 };
 
 class IDBBaseMaterialList : public virtual IExtendedList<TDBBaseMaterial> {
-public:
+ public:
   virtual std::shared_ptr<IDBBaseMaterialList> GetByMaterialType(TMemberMaterialType materialType) const = 0;
-  virtual std::shared_ptr<IDBBaseMaterialList> GetByMaterialTypes(const TMemberMaterialTypeSet& materialTypes) const = 0;
+  virtual std::shared_ptr<IDBBaseMaterialList> GetByMaterialTypes(
+      const TMemberMaterialTypeSet& materialTypes) const = 0;
   virtual std::shared_ptr<IDBBaseMaterialList> GetByVerankerungsgrundMaterialien(
       const TVerankerungsgrundMaterialTypeSet& values) const = 0;
   virtual std::shared_ptr<IDBBaseMaterialList> GetByVerankerungsgrundTypen(
@@ -130,42 +133,45 @@ public:
   virtual std::shared_ptr<IDBBaseMaterialList> SortByMaterial_Name_Size(bool ascending) const = 0;
   // By the natural order of the value names of VerankerungsgrundMaterial, then of
   // VerankerungsgrundFormat; each negated when descending.
-  virtual std::shared_ptr<IDBBaseMaterialList> SortByVerankerungsgrundMaterialAndFormat(bool ascending) const = 0;
+  virtual std::shared_ptr<IDBBaseMaterialList> SortByVerankerungsgrundMaterialAndFormat(
+      bool ascending) const = 0;
   // By Name in natural order; reversed when descending.
   virtual std::shared_ptr<IDBBaseMaterialList> SortByName(bool ascending) const = 0;
 };
 
 class TDBBaseMaterialList : public TExtendedList<TDBBaseMaterial>, public virtual IDBBaseMaterialList {
-public:
+ public:
   using TExtendedList<TDBBaseMaterial>::TExtendedList;
   std::shared_ptr<IDBBaseMaterialList> GetByMaterialType(TMemberMaterialType materialType) const override;
-  std::shared_ptr<IDBBaseMaterialList> GetByMaterialTypes(const TMemberMaterialTypeSet& materialTypes) const override;
+  std::shared_ptr<IDBBaseMaterialList> GetByMaterialTypes(
+      const TMemberMaterialTypeSet& materialTypes) const override;
   std::shared_ptr<IDBBaseMaterialList> GetByVerankerungsgrundMaterialien(
       const TVerankerungsgrundMaterialTypeSet& values) const override;
   std::shared_ptr<IDBBaseMaterialList> GetByVerankerungsgrundTypen(
       const TVerankerungsgrundFormatTypeSet& values) const override;
   std::shared_ptr<IDBBaseMaterialList> SortByMaterial_Name_Size(bool ascending) const override;
-  std::shared_ptr<IDBBaseMaterialList> SortByVerankerungsgrundMaterialAndFormat(bool ascending) const override;
+  std::shared_ptr<IDBBaseMaterialList> SortByVerankerungsgrundMaterialAndFormat(
+      bool ascending) const override;
   std::shared_ptr<IDBBaseMaterialList> SortByName(bool ascending) const override;
 };
 
 class IDBMaterialTypeList : public virtual IExtendedList<TDBMaterialType> {};
 class TDBMaterialTypeList : public TExtendedList<TDBMaterialType>, public virtual IDBMaterialTypeList {
-public:
+ public:
   using TExtendedList<TDBMaterialType>::TExtendedList;
 };
 
 class IDBVerankerungsgrundMaterialList : public virtual IExtendedList<TDBVerankerungsgrundMaterial> {};
 class TVerankerungsgrundMaterialList : public TExtendedList<TDBVerankerungsgrundMaterial>,
                                        public virtual IDBVerankerungsgrundMaterialList {
-public:
+ public:
   using TExtendedList<TDBVerankerungsgrundMaterial>::TExtendedList;
 };
 
 class IDBVerankerungsgrundTypList : public virtual IExtendedList<TDBVerankerungsgrundTyp> {};
 class TVerankerungsgrundTypList : public TExtendedList<TDBVerankerungsgrundTyp>,
                                   public virtual IDBVerankerungsgrundTypList {
-public:
+ public:
   using TExtendedList<TDBVerankerungsgrundTyp>::TExtendedList;
 };
 

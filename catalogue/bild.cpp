@@ -29,20 +29,27 @@ void TBild::Assign(const TDBObject& source) {
 
 TBild* FirstBildOfTyp(const IBildList* bilder, TBildType typ) {
   if (bilder == nullptr) return nullptr;
-  return bilder->FirstOrDefault([typ](const TBild* bild) { return bild != nullptr && bild->BildTyp() == typ; });
+  return bilder->FirstOrDefault(
+      [typ](const TBild* bild) { return bild != nullptr && bild->BildTyp() == typ; });
 }
 
 TPicturedDBObject::TPicturedDBObject() : FBilder(std::make_shared<TBildList>()) {}
 TPicturedDBObject::~TPicturedDBObject() = default;
 
-TBild* TPicturedDBObject::GetBild() const { return FirstBildOfTyp(FBilder.get(), TBildType::btDuebel); }
+TBild* TPicturedDBObject::GetBild() const {
+  return FirstBildOfTyp(FBilder.get(), TBildType::btDuebel);
+}
 
-TBild* TPicturedDBObject::GetMontagebild() const { return FirstBildOfTyp(FBilder.get(), TBildType::btMontage); }
+TBild* TPicturedDBObject::GetMontagebild() const {
+  return FirstBildOfTyp(FBilder.get(), TBildType::btMontage);
+}
 
 void TPicturedDBObject::AddBild(TBild* bild) {
   if (bild != nullptr) FBilder->Add(bild);
 }
 
-void TPicturedDBObject::RemoveBild(const TBild* bild) { FBilder->Remove(bild); }
+void TPicturedDBObject::RemoveBild(const TBild* bild) {
+  FBilder->Remove(bild);
+}
 
 }  // namespace catalogue

@@ -14,7 +14,7 @@
 namespace catalogue {
 
 class TBild : public TDBObject {
-public:
+ public:
   TBild();
   ~TBild() override;
   // Copies name, kind and material; the images are copied as new pictures.
@@ -32,7 +32,7 @@ public:
   TMaterialType Material() const { return FMaterial; }
   void SetMaterial(TMaterialType value) { FMaterial = value; }
 
-protected:
+ protected:
   std::string FName;
   std::unique_ptr<TCatalogueImage> FImage;
   std::unique_ptr<TCatalogueImage> FImageSmall;
@@ -44,7 +44,7 @@ protected:
 TBild* FirstBildOfTyp(const IBildList* bilder, TBildType typ);
 
 class TPicturedDBObject : public TDBObject {
-public:
+ public:
   TPicturedDBObject();
   ~TPicturedDBObject() override;
 
@@ -58,7 +58,7 @@ public:
   void AddBild(TBild* bild);
   void RemoveBild(const TBild* bild);
 
-protected:
+ protected:
   std::shared_ptr<IBildList> FBilder;
 };
 

@@ -8,7 +8,7 @@
 namespace catalogue {
 
 class TBohrverfahren_Reinigungstyp : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   TBohrverfahrenType BohrverfahrenTyp() const { return FBohrverfahrenTyp; }
@@ -32,7 +32,7 @@ public:
   double Gamma_MspWaterfilled() const { return FGamma_MspWaterfilled; }
   void SetGamma_MspWaterfilled(double value) { FGamma_MspWaterfilled = value; }
 
-protected:
+ protected:
   TBohrverfahrenType FBohrverfahrenTyp = TBohrverfahrenType::bvtHammerbohren;
   TReinigungsType FReinigungsTyp = TReinigungsType::rtStandard;
   double FGamma_instN = 0.0;

@@ -10,7 +10,7 @@
 namespace catalogue {
 
 class ECatalogueError : public foundation::EDovettaError {
-public:
+ public:
   explicit ECatalogueError(const std::string& aMessage,
                            foundation::TErrorCode aCode = foundation::TErrorCode::ecNone)
       : EDovettaError(aMessage, aCode) {}

@@ -25,7 +25,7 @@ namespace catalogue {
 
 template <class Item>
 class TCatalogueHandle {
-public:
+ public:
   TCatalogueHandle() = default;
   TCatalogueHandle(std::nullptr_t) {}
   // aGeneration must own aItem (directly or through its dependencies), or be nullptr for an object
@@ -34,8 +34,8 @@ public:
       : FGeneration(aItem != nullptr ? std::move(aGeneration) : nullptr), FItem(aItem) {}
   // A handle of a derived class converts to one of its base class.
   template <class Other>
-    requires std::is_convertible_v<Other*, Item*>
-  TCatalogueHandle(const TCatalogueHandle<Other>& aOther) : FGeneration(aOther.Generation()), FItem(aOther.Get()) {}
+  requires std::is_convertible_v<Other*, Item*> TCatalogueHandle(const TCatalogueHandle<Other>& aOther)
+      : FGeneration(aOther.Generation()), FItem(aOther.Get()) {}
 
   // A handle of an object that is alive now, owning the load the object belongs to. Call it while a
   // list or handle keeps the object alive; a null pointer gives an empty handle.
@@ -62,7 +62,7 @@ public:
   }
   bool operator==(std::nullptr_t) const { return FItem == nullptr; }
 
-private:
+ private:
   std::shared_ptr<const TLoadGeneration> FGeneration;
   Item* FItem = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "catalogue/catalogue_image.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <limits>
-
-#include <jpeglib.h>
 
 namespace catalogue {
 namespace {
@@ -149,15 +149,15 @@ std::unique_ptr<TCatalogueImage> TCatalogueImage::FromBlob(std::string_view data
       !ReadBmpHeader(data, header))
     return nullptr;
   if (!PlausibleSize(header.Width, header.Height)) return nullptr;
-  return std::unique_ptr<TCatalogueImage>(new TCatalogueImage(
-      header.Format, static_cast<int>(header.Width), static_cast<int>(header.Height), data));
+  return std::unique_ptr<TCatalogueImage>(new TCatalogueImage(header.Format, static_cast<int>(header.Width),
+                                                              static_cast<int>(header.Height), data));
 }
 
 std::unique_ptr<TCatalogueImage> TCatalogueImage::PngFromBlob(std::string_view data) {
   THeader header{};
   if (!ReadPngHeader(data, header) || !PlausibleSize(header.Width, header.Height)) return nullptr;
-  return std::unique_ptr<TCatalogueImage>(new TCatalogueImage(
-      header.Format, static_cast<int>(header.Width), static_cast<int>(header.Height), data));
+  return std::unique_ptr<TCatalogueImage>(new TCatalogueImage(header.Format, static_cast<int>(header.Width),
+                                                              static_cast<int>(header.Height), data));
 }
 
 const TImagePixels* TCatalogueImage::Pixels() const {

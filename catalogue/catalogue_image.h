@@ -22,7 +22,7 @@ struct TImagePixels {
 };
 
 class TCatalogueImage {
-public:
+ public:
   // A picture of any recognised format (PNG, JPEG, GIF, BMP); nullptr when the data is empty,
   // of another format, or its header is unreadable.
   static std::unique_ptr<TCatalogueImage> FromBlob(std::string_view data);
@@ -43,7 +43,7 @@ public:
   // not decoded here (PNG, GIF, BMP: hand Data() to the display layer instead).
   const TImagePixels* Pixels() const;
 
-private:
+ private:
   TCatalogueImage(TImageFormat format, int width, int height, std::string_view data);
 
   TImageFormat FFormat;

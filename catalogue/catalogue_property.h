@@ -8,13 +8,17 @@
 
 #include <type_traits>
 
-#define CATALOGUE_PROPERTY(Type, Field, Name, ...)                                 \
- public:                                                                           \
-  const std::type_identity_t<Type>& Name() const { return Field; }                 \
-  void Set##Name(const std::type_identity_t<Type>& value) { Field = value; }       \
-                                                                                   \
- protected:                                                                        \
-  std::type_identity_t<Type> Field __VA_OPT__(= __VA_ARGS__);                      \
-                                                                                   \
- public:                                                                           \
+#define CATALOGUE_PROPERTY(Type, Field, Name, ...)            \
+ public:                                                      \
+  const std::type_identity_t<Type>& Name() const {            \
+    return Field;                                             \
+  }                                                           \
+  void Set##Name(const std::type_identity_t<Type>& value) {   \
+    Field = value;                                            \
+  }                                                           \
+                                                              \
+ protected:                                                   \
+  std::type_identity_t<Type> Field __VA_OPT__(= __VA_ARGS__); \
+                                                              \
+ public:                                                      \
   static_assert(true, "CATALOGUE_PROPERTY ends here")

@@ -7,13 +7,11 @@
 
 namespace catalogue {
 
-DOVETTA_ENUM(TDokumentType,
-             dtZulassung, dtSteckbrief, dtZeugnis, dtVideo, dtPruefbericht, dtLeistungsnachweis,
-             dtZertifikat, dtFlyer, dtKatalog, dtInstallationsAnleitung, dtProduktDatenblatt,
-             dtSicherheitsDatenblatt, dtTechnischesDatenblatt, dtHaftungsausschluss, dtLizenz, dtDXF,
-             dtHilfe, dtWinkelscheibe, dtSenkscheibe, dtFTVerbinder, dtBewertungHBV)
-DOVETTA_ENUM(TEinheitenType,
-             et1, et2, et3, et4)
+DOVETTA_ENUM(TDokumentType, dtZulassung, dtSteckbrief, dtZeugnis, dtVideo, dtPruefbericht,
+             dtLeistungsnachweis, dtZertifikat, dtFlyer, dtKatalog, dtInstallationsAnleitung,
+             dtProduktDatenblatt, dtSicherheitsDatenblatt, dtTechnischesDatenblatt, dtHaftungsausschluss,
+             dtLizenz, dtDXF, dtHilfe, dtWinkelscheibe, dtSenkscheibe, dtFTVerbinder, dtBewertungHBV)
+DOVETTA_ENUM(TEinheitenType, et1, et2, et3, et4)
 
 using TDokumentTypeSet = TEnumSet<TDokumentType>;
 

@@ -13,7 +13,7 @@ namespace catalogue {
 
 template <NamedEnum Enum>
 class TDBEnumRow : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override {
     TDBObject::Assign(source);
     if (const auto* row = dynamic_cast<const TDBEnumRow*>(&source)) {
@@ -30,7 +30,7 @@ public:
   // The value of the ordinal; nullopt when it lies outside the enumeration.
   std::optional<Enum> AsEnum() const { return EnumFromOrdinal<Enum>(FValue); }
 
-protected:
+ protected:
   std::int32_t FValue = 0;
   std::string FName;
 };
@@ -43,7 +43,7 @@ class TDBVerankerungsgrundTyp : public TDBEnumRow<TVerankerungsgrundFormatType> 
 
 // Load transfer of a family; Value and Name are plain fields.
 class TKrafteinleitung : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override {
     TDBObject::Assign(source);
     if (const auto* row = dynamic_cast<const TKrafteinleitung*>(&source)) {

@@ -13,7 +13,7 @@ namespace catalogue {
 class TLoadGeneration;
 
 class TDBObject {
-public:
+ public:
   TDBObject() = default;
   TDBObject(const TDBObject&) = delete;
   TDBObject& operator=(const TDBObject&) = delete;
@@ -31,10 +31,10 @@ public:
   // cannot happen while the object is alive, when its load is gone).
   std::shared_ptr<const TLoadGeneration> Generation() const { return FGeneration.lock(); }
 
-protected:
+ protected:
   std::int32_t FID = -1;
 
-private:
+ private:
   friend class TLoadGeneration;
   std::weak_ptr<const TLoadGeneration> FGeneration;
 };

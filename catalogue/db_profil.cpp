@@ -2,7 +2,9 @@
 
 namespace catalogue {
 
-TDBProfil::TDBProfil() { FID = 0; }
+TDBProfil::TDBProfil() {
+  FID = 0;
+}
 
 void TDBProfil::Assign(const TDBObject& source) {
   TDBObject::Assign(source);

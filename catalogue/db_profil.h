@@ -11,7 +11,7 @@
 namespace catalogue {
 
 class TDBProfil : public TDBObject {
-public:
+ public:
   TDBProfil();
   void Assign(const TDBObject& source) override;
 
@@ -42,7 +42,7 @@ public:
   double ey() const { return Fey; }
   void Setey(double value) { Fey = value; }
 
-protected:
+ protected:
   TProfilType FTyp = TProfilType::ptHEB;
   double FBreite = 0.0;
   double FHoehe = 0.0;

@@ -63,7 +63,9 @@ void TDokumentNummer::AddDokumentDatei(TDokumentDatei* datei) {
   if (datei != nullptr) FDokumentDateien->Add(datei);
 }
 
-void TDokumentNummer::RemoveDokumentDatei(const TDokumentDatei* datei) { FDokumentDateien->Remove(datei); }
+void TDokumentNummer::RemoveDokumentDatei(const TDokumentDatei* datei) {
+  FDokumentDateien->Remove(datei);
+}
 
 std::shared_ptr<IDokumentDateiList> TDokumentNummer::GetFilesBySprachFamilie(
     const TSprachFamilie* sprachFamilie) const {
@@ -78,18 +80,22 @@ std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySprache(const TSpra
   return GetBySprachFamilie(sprache->Sprachfamilie());
 }
 
-std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySpracheOrDefaultSprache(const TSprache* sprache) const {
+std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySpracheOrDefaultSprache(
+    const TSprache* sprache) const {
   if (sprache == nullptr) return std::make_shared<TDokumentDateiList>();
   return GetBySprachFamilieOrDefaultSprachFamilie(sprache->Sprachfamilie());
 }
 
-std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySpracheAndDefaultSprache(const TSprache* sprache) const {
+std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySpracheAndDefaultSprache(
+    const TSprache* sprache) const {
   if (sprache == nullptr) return std::make_shared<TDokumentDateiList>();
   return GetBySprachFamilieAndDefaultSprachFamilie(sprache->Sprachfamilie());
 }
 
-std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySprachFamilie(const TSprachFamilie* familie) const {
-  return Filter<TDokumentDateiList>([familie](const TDokumentDatei* datei) { return HasSprachFamilie(datei, familie); });
+std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySprachFamilie(
+    const TSprachFamilie* familie) const {
+  return Filter<TDokumentDateiList>(
+      [familie](const TDokumentDatei* datei) { return HasSprachFamilie(datei, familie); });
 }
 
 std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySprachFamilieOrDefaultSprachFamilie(
@@ -108,11 +114,13 @@ std::shared_ptr<IDokumentDateiList> TDokumentDateiList::GetBySprachFamilieAndDef
 
 std::shared_ptr<IDokumentNummerList> TDokumentNummerList::GetBySprache(const TSprache* sprache) const {
   if (sprache == nullptr) return std::make_shared<TDokumentNummerList>();
-  return Filter<TDokumentNummerList>(
-      [sprache](const TDokumentNummer* nummer) { return !nummer->DokumentDateien()->GetBySprache(sprache)->IsEmpty(); });
+  return Filter<TDokumentNummerList>([sprache](const TDokumentNummer* nummer) {
+    return !nummer->DokumentDateien()->GetBySprache(sprache)->IsEmpty();
+  });
 }
 
-std::shared_ptr<IDokumentNummerList> TDokumentNummerList::GetBySprachFamilie(const TSprachFamilie* familie) const {
+std::shared_ptr<IDokumentNummerList> TDokumentNummerList::GetBySprachFamilie(
+    const TSprachFamilie* familie) const {
   return Filter<TDokumentNummerList>([familie](const TDokumentNummer* nummer) {
     return !nummer->DokumentDateien()->GetBySprachFamilie(familie)->IsEmpty();
   });

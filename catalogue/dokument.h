@@ -18,7 +18,7 @@ class TDokumentNummer;
 class IDokumentDateiList;
 
 class TDokumentDatei : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   const std::string& Name() const { return FName; }
@@ -37,7 +37,7 @@ public:
   const std::string& Version() const { return FVersion; }
   void SetVersion(std::string value) { FVersion = std::move(value); }
 
-protected:
+ protected:
   std::string FName;
   TSprache* FSprache = nullptr;
   TDokumentNummer* FDokumentNummer = nullptr;
@@ -47,7 +47,7 @@ protected:
 };
 
 class TDokumentNummer : public TDBObject {
-public:
+ public:
   TDokumentNummer();
   // Copies the own fields; DokumentDateien gets the source's files (the same objects).
   void Assign(const TDBObject& source) override;
@@ -73,7 +73,7 @@ public:
   // files of the standard language's family.
   std::shared_ptr<IDokumentDateiList> GetFilesBySprachFamilie(const TSprachFamilie* sprachFamilie) const;
 
-protected:
+ protected:
   std::string FName;
   TSprache* FStandardSprache = nullptr;
   TDokumentType FDokumentTyp = TDokumentType::dtZulassung;
@@ -84,11 +84,12 @@ protected:
 };
 
 class IDokumentDateiList : public virtual IExtendedList<TDokumentDatei> {
-public:
+ public:
   // No language: an empty list; otherwise the query of the same name below with the language's family.
   virtual std::shared_ptr<IDokumentDateiList> GetBySprache(const TSprache* sprache) const = 0;
   virtual std::shared_ptr<IDokumentDateiList> GetBySpracheOrDefaultSprache(const TSprache* sprache) const = 0;
-  virtual std::shared_ptr<IDokumentDateiList> GetBySpracheAndDefaultSprache(const TSprache* sprache) const = 0;
+  virtual std::shared_ptr<IDokumentDateiList> GetBySpracheAndDefaultSprache(
+      const TSprache* sprache) const = 0;
   // Files that have a language of that family.
   virtual std::shared_ptr<IDokumentDateiList> GetBySprachFamilie(const TSprachFamilie* familie) const = 0;
   // GetBySprachFamilie; only when that is empty, the files in the family of their document
@@ -102,7 +103,7 @@ public:
 };
 
 class TDokumentDateiList : public TExtendedList<TDokumentDatei>, public virtual IDokumentDateiList {
-public:
+ public:
   using TExtendedList<TDokumentDatei>::TExtendedList;
   std::shared_ptr<IDokumentDateiList> GetBySprache(const TSprache* sprache) const override;
   std::shared_ptr<IDokumentDateiList> GetBySpracheOrDefaultSprache(const TSprache* sprache) const override;
@@ -115,7 +116,7 @@ public:
 };
 
 class IDokumentNummerList : public virtual IExtendedList<TDokumentNummer> {
-public:
+ public:
   // No language: an empty list; otherwise the numbers with at least one file for the language.
   virtual std::shared_ptr<IDokumentNummerList> GetBySprache(const TSprache* sprache) const = 0;
   virtual std::shared_ptr<IDokumentNummerList> GetBySprachFamilie(const TSprachFamilie* familie) const = 0;
@@ -124,7 +125,7 @@ public:
 };
 
 class TDokumentNummerList : public TExtendedList<TDokumentNummer>, public virtual IDokumentNummerList {
-public:
+ public:
   using TExtendedList<TDokumentNummer>::TExtendedList;
   std::shared_ptr<IDokumentNummerList> GetBySprache(const TSprache* sprache) const override;
   std::shared_ptr<IDokumentNummerList> GetBySprachFamilie(const TSprachFamilie* familie) const override;

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "catalogue/catalogue_error.h"
-#include "catalogue/duebel_list.h"
-#include "catalogue/duebel_utils.h"
 #include "catalogue/artikel.h"
 #include "catalogue/base_material.h"
 #include "catalogue/bild.h"
+#include "catalogue/catalogue_error.h"
 #include "catalogue/duebel_kopfform.h"
+#include "catalogue/duebel_list.h"
+#include "catalogue/duebel_utils.h"
 #include "catalogue/moertel_familie.h"
 #include "catalogue/produktpalette.h"
 #include "catalogue/schrauben_familie.h"
@@ -62,7 +62,8 @@ std::shared_ptr<IZubehoerArtikelList> TCustomDuebel::ZubehoerArtikel() const {
   result->KeepAlive(Generation());  // the anchor's load keeps the master data it refers to
   const TFamilie* familie = Familie();
   if (familie != nullptr && familie->Zubehoerartikel()) result->AddAllNew(familie->Zubehoerartikel().get());
-  if (FDuebelZubehoerartikel && !FDuebelZubehoerartikel->IsEmpty()) result->AddAllNew(FDuebelZubehoerartikel.get());
+  if (FDuebelZubehoerartikel && !FDuebelZubehoerartikel->IsEmpty())
+    result->AddAllNew(FDuebelZubehoerartikel.get());
   return result;
 }
 
@@ -72,12 +73,13 @@ void TCustomDuebel::AddZubehoerArtikel(TZubehoerArtikel* aZubehoerArtikel) {
   FZubehoerartikel->Add(aZubehoerArtikel);
 }
 
-void TCustomDuebel::AddDuebelZubehoerArtikelList(const std::shared_ptr<IZubehoerArtikelList>& aZubehoerArtikelList) {
+void TCustomDuebel::AddDuebelZubehoerArtikelList(
+    const std::shared_ptr<IZubehoerArtikelList>& aZubehoerArtikelList) {
   if (aZubehoerArtikelList) FDuebelZubehoerartikel = aZubehoerArtikelList;
 }
 
 std::shared_ptr<IBildList> TCustomDuebel::GetFirstBildList(const TDuebelKopfform* aDuebelKopfform,
-                                                          TBildType aBildType) const {
+                                                           TBildType aBildType) const {
   if (aDuebelKopfform != nullptr && FDuebelKopfformList) {
     const TDuebelKopfform* own = FDuebelKopfformList->GetDuebelKopfformByID(aDuebelKopfform->ID());
     if (own != nullptr)
@@ -129,13 +131,20 @@ bool TCustomDuebel::IsEdelstahl() const {
 
 std::string TCustomDuebel::MaterialToString() const {
   switch (FMaterial) {
-    case TMaterialType::matOther: return "Other";
-    case TMaterialType::matFV: return "./F";
-    case TMaterialType::matGV: return "./S";
-    case TMaterialType::matR: return "./A4";
-    case TMaterialType::matHCR: return "./HCR";
-    case TMaterialType::matBSt: return "Bst";
-    default: return "";
+    case TMaterialType::matOther:
+      return "Other";
+    case TMaterialType::matFV:
+      return "./F";
+    case TMaterialType::matGV:
+      return "./S";
+    case TMaterialType::matR:
+      return "./A4";
+    case TMaterialType::matHCR:
+      return "./HCR";
+    case TMaterialType::matBSt:
+      return "Bst";
+    default:
+      return "";
   }
 }
 
@@ -146,7 +155,9 @@ void TCustomDuebel::SetGruppe(TGruppe* aGruppe) {
   FGruppe = aGruppe;
 }
 
-TFamilie* TCustomDuebel::Familie() const { return FGruppe != nullptr ? FGruppe->Familie() : nullptr; }
+TFamilie* TCustomDuebel::Familie() const {
+  return FGruppe != nullptr ? FGruppe->Familie() : nullptr;
+}
 
 std::shared_ptr<IProduktpaletteList> TCustomDuebel::Produktpaletten() const {
   return FGruppe != nullptr ? FGruppe->Produktpaletten() : nullptr;
@@ -154,7 +165,8 @@ std::shared_ptr<IProduktpaletteList> TCustomDuebel::Produktpaletten() const {
 
 // --- TCustomDuebelEU ------------------------------------------------------------------------
 
-TCustomDuebelEU::TCustomDuebelEU() : FBaseMaterialStrengths(std::make_shared<TDBBaseMaterialStrengthList>()) {}
+TCustomDuebelEU::TCustomDuebelEU()
+    : FBaseMaterialStrengths(std::make_shared<TDBBaseMaterialStrengthList>()) {}
 
 TCustomDuebelEU::~TCustomDuebelEU() = default;
 
@@ -246,41 +258,66 @@ double TCustomDuebelEU::fyk() const {
 std::string TCustomDuebelEU::GetName(const std::string& aName) const {
   std::string result;
   if (FMoertelFamilie != nullptr) {
-    result += FMoertelFamilie->DisplayName().empty() ? FMoertelFamilie->Name() : FMoertelFamilie->DisplayName();
+    result +=
+        FMoertelFamilie->DisplayName().empty() ? FMoertelFamilie->Name() : FMoertelFamilie->DisplayName();
     result += " + ";
   }
-  if (!aName.empty()) result += aName;
-  else if (FGruppe != nullptr) result += FGruppe->NameTranslated();
+  if (!aName.empty())
+    result += aName;
+  else if (FGruppe != nullptr)
+    result += FGruppe->NameTranslated();
   result += " ";
   result += FDurchmesser;
   if (FSiebhuelse != nullptr && FSiebhuelse->Name() != "-") result += " + " + FSiebhuelse->Name();
   return result;
 }
 
-double TCustomDuebelEU::DurchmesserAsFloat() const { return TDuebelUtils::DiameterToFloat(FDurchmesser); }
+double TCustomDuebelEU::DurchmesserAsFloat() const {
+  return TDuebelUtils::DiameterToFloat(FDurchmesser);
+}
 
 std::string TCustomDuebelEU::FestigkeitsklasseToString() const {
   switch (FFestigkeitsklasse) {
-    case TFestigkeitsklasseType::fktNone: return "-";
-    case TFestigkeitsklasseType::fkt3_6: return "3.6";
-    case TFestigkeitsklasseType::fkt4_6: return "4.6";
-    case TFestigkeitsklasseType::fkt4_8: return "4.8";
-    case TFestigkeitsklasseType::fkt5_6: return "5.6";
-    case TFestigkeitsklasseType::fkt5_8: return "5.8";
-    case TFestigkeitsklasseType::fkt6_6: return "6.6";
-    case TFestigkeitsklasseType::fkt6_8: return "6.8";
-    case TFestigkeitsklasseType::fkt6_9: return "6.9";
-    case TFestigkeitsklasseType::fkt8_8: return "8.8";
-    case TFestigkeitsklasseType::fkt10_9: return "10.9";
-    case TFestigkeitsklasseType::fkt12_9: return "12.9";
-    case TFestigkeitsklasseType::fkt14_9: return "14.9";
-    case TFestigkeitsklasseType::fkt50: return "50";
-    case TFestigkeitsklasseType::fkt70: return "70";
-    case TFestigkeitsklasseType::fkt80: return "80";
-    case TFestigkeitsklasseType::fkt400: return "400";
-    case TFestigkeitsklasseType::fkt500: return "500";
-    case TFestigkeitsklasseType::fkt550: return "550";
-    default: return "";
+    case TFestigkeitsklasseType::fktNone:
+      return "-";
+    case TFestigkeitsklasseType::fkt3_6:
+      return "3.6";
+    case TFestigkeitsklasseType::fkt4_6:
+      return "4.6";
+    case TFestigkeitsklasseType::fkt4_8:
+      return "4.8";
+    case TFestigkeitsklasseType::fkt5_6:
+      return "5.6";
+    case TFestigkeitsklasseType::fkt5_8:
+      return "5.8";
+    case TFestigkeitsklasseType::fkt6_6:
+      return "6.6";
+    case TFestigkeitsklasseType::fkt6_8:
+      return "6.8";
+    case TFestigkeitsklasseType::fkt6_9:
+      return "6.9";
+    case TFestigkeitsklasseType::fkt8_8:
+      return "8.8";
+    case TFestigkeitsklasseType::fkt10_9:
+      return "10.9";
+    case TFestigkeitsklasseType::fkt12_9:
+      return "12.9";
+    case TFestigkeitsklasseType::fkt14_9:
+      return "14.9";
+    case TFestigkeitsklasseType::fkt50:
+      return "50";
+    case TFestigkeitsklasseType::fkt70:
+      return "70";
+    case TFestigkeitsklasseType::fkt80:
+      return "80";
+    case TFestigkeitsklasseType::fkt400:
+      return "400";
+    case TFestigkeitsklasseType::fkt500:
+      return "500";
+    case TFestigkeitsklasseType::fkt550:
+      return "550";
+    default:
+      return "";
   }
 }
 
@@ -299,16 +336,20 @@ bool TCustomDuebelEU::IsBeton() const {
 bool TCustomDuebelEU::IsBetonGerissen() const {
   if (FBaseMaterial == nullptr) return false;
   const TMemberMaterialType type = FBaseMaterial->MaterialType();
-  return type == TMemberMaterialType::mmt_ConcreteNormalCr || type == TMemberMaterialType::mmt_ConcreteLightCr;
+  return type == TMemberMaterialType::mmt_ConcreteNormalCr ||
+         type == TMemberMaterialType::mmt_ConcreteLightCr;
 }
 
 bool TCustomDuebelEU::IsBetonUngerissen() const {
   if (FBaseMaterial == nullptr) return false;
   const TMemberMaterialType type = FBaseMaterial->MaterialType();
-  return type == TMemberMaterialType::mmt_ConcreteNormalUcr || type == TMemberMaterialType::mmt_ConcreteLightUcr;
+  return type == TMemberMaterialType::mmt_ConcreteNormalUcr ||
+         type == TMemberMaterialType::mmt_ConcreteLightUcr;
 }
 
-bool TCustomDuebelEU::IsVerbund() const { return FGruppe != nullptr && FGruppe->IsVerbund(); }
+bool TCustomDuebelEU::IsVerbund() const {
+  return FGruppe != nullptr && FGruppe->IsVerbund();
+}
 
 // --- TCustomDuebelAmerica -------------------------------------------------------------------
 
@@ -329,7 +370,9 @@ void TCustomDuebelAmerica::Assign(const TDBObject& aSource) {
   FBohrverfahrenTypeSet = source->FBohrverfahrenTypeSet;
 }
 
-bool TCustomDuebelAmerica::IsPostInstalledAnchor() const { return fAnchorCategory != TACI_AnchorCategory::acCastIn; }
+bool TCustomDuebelAmerica::IsPostInstalledAnchor() const {
+  return fAnchorCategory != TACI_AnchorCategory::acCastIn;
+}
 
 // --- TFamilie -------------------------------------------------------------------------------
 
@@ -345,13 +388,17 @@ void TFamilie::SetName(const std::string& aName) {
   FNameTranslated = aName;
 }
 
-TBild* TFamilie::Bild() const { return FBilder->GetByTyp(TBildType::btDuebel)->FirstOrDefault(); }
+TBild* TFamilie::Bild() const {
+  return FBilder->GetByTyp(TBildType::btDuebel)->FirstOrDefault();
+}
 
 void TFamilie::AddBild(TBild* aBild) {
   if (aBild != nullptr) FBilder->Add(aBild);
 }
 
-void TFamilie::RemoveBild(TBild* aBild) { FBilder->Remove(aBild); }
+void TFamilie::RemoveBild(TBild* aBild) {
+  FBilder->Remove(aBild);
+}
 
 void TFamilie::AddZubehoerArtikel(TZubehoerArtikel* aZubehoerArtikel) {
   if (aZubehoerArtikel == nullptr) return;
@@ -367,7 +414,9 @@ void TFamilie::AddGruppe(TGruppe* aGruppe) {
   if (aGruppe != nullptr) FGruppen->Add(aGruppe);
 }
 
-void TFamilie::RemoveGruppe(TGruppe* aGruppe) { FGruppen->Remove(aGruppe); }
+void TFamilie::RemoveGruppe(TGruppe* aGruppe) {
+  FGruppen->Remove(aGruppe);
+}
 
 void TFamilie::AddProduktpalette(TProduktpalette* aProduktpalette, std::int32_t aSortOrder,
                                  bool aUseForAutoCalculation) {
@@ -413,19 +462,25 @@ void TGruppe::SetFamilie(TFamilie* aFamilie) {
   FFamilie = aFamilie;
 }
 
-TBild* TGruppe::Bild() const { return FBilder->GetByTyp(TBildType::btDuebel)->FirstOrDefault(); }
+TBild* TGruppe::Bild() const {
+  return FBilder->GetByTyp(TBildType::btDuebel)->FirstOrDefault();
+}
 
 void TGruppe::AddBild(TBild* aBild) {
   if (aBild != nullptr) FBilder->Add(aBild);
 }
 
-void TGruppe::RemoveBild(TBild* aBild) { FBilder->Remove(aBild); }
+void TGruppe::RemoveBild(TBild* aBild) {
+  FBilder->Remove(aBild);
+}
 
 void TGruppe::AddDuebel(TCustomDuebel* aDuebel) {
   if (aDuebel != nullptr) FDuebelList->Add(aDuebel);
 }
 
-void TGruppe::RemoveDuebel(TCustomDuebel* aDuebel) { FDuebelList->Remove(aDuebel); }
+void TGruppe::RemoveDuebel(TCustomDuebel* aDuebel) {
+  FDuebelList->Remove(aDuebel);
+}
 
 std::shared_ptr<IDuebelKopfformList> TGruppe::DuebelKopfformen() const {
   auto result = std::make_shared<TDuebelKopfformList>();
@@ -447,7 +502,9 @@ std::shared_ptr<IProduktpaletteList> TGruppe::Produktpaletten() const {
   return FFamilie != nullptr ? FFamilie->Produktpaletten() : nullptr;
 }
 
-bool TGruppe::IsVerbund() const { return FFamilie != nullptr && FFamilie->IsVerbund(); }
+bool TGruppe::IsVerbund() const {
+  return FFamilie != nullptr && FFamilie->IsVerbund();
+}
 
 // --- fire and seismic records ---------------------------------------------------------------
 
@@ -455,34 +512,69 @@ void TBrandbeanspruchungEC::Assign(const TDBObject& aSource) {
   TDBObject::Assign(aSource);
   const auto* s = dynamic_cast<const TBrandbeanspruchungEC*>(&aSource);
   if (s == nullptr || s == this) return;
-  Nrksfi30 = s->Nrksfi30; Nrksfi60 = s->Nrksfi60; Nrksfi90 = s->Nrksfi90; Nrksfi120 = s->Nrksfi120;
-  Nrkpfi30 = s->Nrkpfi30; Nrkpfi60 = s->Nrkpfi60; Nrkpfi90 = s->Nrkpfi90; Nrkpfi120 = s->Nrkpfi120;
-  Nrkcfi30 = s->Nrkcfi30; Nrkcfi60 = s->Nrkcfi60; Nrkcfi90 = s->Nrkcfi90; Nrkcfi120 = s->Nrkcfi120;
-  Vrksfi30 = s->Vrksfi30; Vrksfi60 = s->Vrksfi60; Vrksfi90 = s->Vrksfi90; Vrksfi120 = s->Vrksfi120;
-  Mrks0fi30 = s->Mrks0fi30; Mrks0fi60 = s->Mrks0fi60; Mrks0fi90 = s->Mrks0fi90; Mrks0fi120 = s->Mrks0fi120;
-  scrnfi = s->scrnfi; ccrnfi = s->ccrnfi; cminfi = s->cminfi; sminfi = s->sminfi; k8_fi = s->k8_fi;
+  Nrksfi30 = s->Nrksfi30;
+  Nrksfi60 = s->Nrksfi60;
+  Nrksfi90 = s->Nrksfi90;
+  Nrksfi120 = s->Nrksfi120;
+  Nrkpfi30 = s->Nrkpfi30;
+  Nrkpfi60 = s->Nrkpfi60;
+  Nrkpfi90 = s->Nrkpfi90;
+  Nrkpfi120 = s->Nrkpfi120;
+  Nrkcfi30 = s->Nrkcfi30;
+  Nrkcfi60 = s->Nrkcfi60;
+  Nrkcfi90 = s->Nrkcfi90;
+  Nrkcfi120 = s->Nrkcfi120;
+  Vrksfi30 = s->Vrksfi30;
+  Vrksfi60 = s->Vrksfi60;
+  Vrksfi90 = s->Vrksfi90;
+  Vrksfi120 = s->Vrksfi120;
+  Mrks0fi30 = s->Mrks0fi30;
+  Mrks0fi60 = s->Mrks0fi60;
+  Mrks0fi90 = s->Mrks0fi90;
+  Mrks0fi120 = s->Mrks0fi120;
+  scrnfi = s->scrnfi;
+  ccrnfi = s->ccrnfi;
+  cminfi = s->cminfi;
+  sminfi = s->sminfi;
+  k8_fi = s->k8_fi;
 }
 
 void TSeismicBetonEC::Assign(const TDBObject& aSource) {
   TDBObject::Assign(aSource);
   const auto* s = dynamic_cast<const TSeismicBetonEC*>(&aSource);
   if (s == nullptr || s == this) return;
-  GeeignetFuerSeismicC1 = s->GeeignetFuerSeismicC1; GeeignetFuerSeismicC2 = s->GeeignetFuerSeismicC2;
-  NRks0Seis_C1 = s->NRks0Seis_C1; NRks0Seis_C2 = s->NRks0Seis_C2;
-  AlphaGap_Ns_Lochspiel = s->AlphaGap_Ns_Lochspiel; AlphaGap_Ns_KeinLochspiel = s->AlphaGap_Ns_KeinLochspiel;
-  AlphaGap_Np_Lochspiel = s->AlphaGap_Np_Lochspiel; AlphaGap_Np_KeinLochspiel = s->AlphaGap_Np_KeinLochspiel;
-  AlphaGap_Nc_Lochspiel = s->AlphaGap_Nc_Lochspiel; AlphaGap_Nc_KeinLochspiel = s->AlphaGap_Nc_KeinLochspiel;
-  AlphaGap_Nsp_Lochspiel = s->AlphaGap_Nsp_Lochspiel; AlphaGap_Nsp_KeinLochspiel = s->AlphaGap_Nsp_KeinLochspiel;
-  AlphaGap_Vs_Lochspiel = s->AlphaGap_Vs_Lochspiel; AlphaGap_Vs_KeinLochspiel = s->AlphaGap_Vs_KeinLochspiel;
-  AlphaGap_Vc_Lochspiel = s->AlphaGap_Vc_Lochspiel; AlphaGap_Vc_KeinLochspiel = s->AlphaGap_Vc_KeinLochspiel;
-  AlphaGap_Vcp_Lochspiel = s->AlphaGap_Vcp_Lochspiel; AlphaGap_Vcp_KeinLochspiel = s->AlphaGap_Vcp_KeinLochspiel;
-  AlphaSeis_Ns_Einzel = s->AlphaSeis_Ns_Einzel; AlphaSeis_Ns_Gruppe = s->AlphaSeis_Ns_Gruppe;
-  AlphaSeis_Np_Einzel = s->AlphaSeis_Np_Einzel; AlphaSeis_Np_Gruppe = s->AlphaSeis_Np_Gruppe;
-  AlphaSeis_Nc_Einzel = s->AlphaSeis_Nc_Einzel; AlphaSeis_Nc_Gruppe = s->AlphaSeis_Nc_Gruppe;
-  AlphaSeis_Nsp_Einzel = s->AlphaSeis_Nsp_Einzel; AlphaSeis_Nsp_Gruppe = s->AlphaSeis_Nsp_Gruppe;
-  AlphaSeis_Vs_Einzel = s->AlphaSeis_Vs_Einzel; AlphaSeis_Vs_Gruppe = s->AlphaSeis_Vs_Gruppe;
-  AlphaSeis_Vc_Einzel = s->AlphaSeis_Vc_Einzel; AlphaSeis_Vc_Gruppe = s->AlphaSeis_Vc_Gruppe;
-  AlphaSeis_Vcp_Einzel = s->AlphaSeis_Vcp_Einzel; AlphaSeis_Vcp_Gruppe = s->AlphaSeis_Vcp_Gruppe;
+  GeeignetFuerSeismicC1 = s->GeeignetFuerSeismicC1;
+  GeeignetFuerSeismicC2 = s->GeeignetFuerSeismicC2;
+  NRks0Seis_C1 = s->NRks0Seis_C1;
+  NRks0Seis_C2 = s->NRks0Seis_C2;
+  AlphaGap_Ns_Lochspiel = s->AlphaGap_Ns_Lochspiel;
+  AlphaGap_Ns_KeinLochspiel = s->AlphaGap_Ns_KeinLochspiel;
+  AlphaGap_Np_Lochspiel = s->AlphaGap_Np_Lochspiel;
+  AlphaGap_Np_KeinLochspiel = s->AlphaGap_Np_KeinLochspiel;
+  AlphaGap_Nc_Lochspiel = s->AlphaGap_Nc_Lochspiel;
+  AlphaGap_Nc_KeinLochspiel = s->AlphaGap_Nc_KeinLochspiel;
+  AlphaGap_Nsp_Lochspiel = s->AlphaGap_Nsp_Lochspiel;
+  AlphaGap_Nsp_KeinLochspiel = s->AlphaGap_Nsp_KeinLochspiel;
+  AlphaGap_Vs_Lochspiel = s->AlphaGap_Vs_Lochspiel;
+  AlphaGap_Vs_KeinLochspiel = s->AlphaGap_Vs_KeinLochspiel;
+  AlphaGap_Vc_Lochspiel = s->AlphaGap_Vc_Lochspiel;
+  AlphaGap_Vc_KeinLochspiel = s->AlphaGap_Vc_KeinLochspiel;
+  AlphaGap_Vcp_Lochspiel = s->AlphaGap_Vcp_Lochspiel;
+  AlphaGap_Vcp_KeinLochspiel = s->AlphaGap_Vcp_KeinLochspiel;
+  AlphaSeis_Ns_Einzel = s->AlphaSeis_Ns_Einzel;
+  AlphaSeis_Ns_Gruppe = s->AlphaSeis_Ns_Gruppe;
+  AlphaSeis_Np_Einzel = s->AlphaSeis_Np_Einzel;
+  AlphaSeis_Np_Gruppe = s->AlphaSeis_Np_Gruppe;
+  AlphaSeis_Nc_Einzel = s->AlphaSeis_Nc_Einzel;
+  AlphaSeis_Nc_Gruppe = s->AlphaSeis_Nc_Gruppe;
+  AlphaSeis_Nsp_Einzel = s->AlphaSeis_Nsp_Einzel;
+  AlphaSeis_Nsp_Gruppe = s->AlphaSeis_Nsp_Gruppe;
+  AlphaSeis_Vs_Einzel = s->AlphaSeis_Vs_Einzel;
+  AlphaSeis_Vs_Gruppe = s->AlphaSeis_Vs_Gruppe;
+  AlphaSeis_Vc_Einzel = s->AlphaSeis_Vc_Einzel;
+  AlphaSeis_Vc_Gruppe = s->AlphaSeis_Vc_Gruppe;
+  AlphaSeis_Vcp_Einzel = s->AlphaSeis_Vcp_Einzel;
+  AlphaSeis_Vcp_Gruppe = s->AlphaSeis_Vcp_Gruppe;
   Bohrverfahren = s->Bohrverfahren;
 }
 

@@ -40,7 +40,7 @@ class TDuebelList;
 using TDuebelGUID = std::array<std::uint8_t, 16>;
 
 class TCustomDuebel : public TDBObject {
-public:
+ public:
   TCustomDuebel();
   ~TCustomDuebel() override;
 
@@ -59,11 +59,14 @@ public:
 
   void AddZubehoerArtikel(TZubehoerArtikel* aZubehoerArtikel);
   void AddDuebelZubehoerArtikelList(const std::shared_ptr<IZubehoerArtikelList>& aZubehoerArtikelList);
-  std::shared_ptr<IZubehoerArtikelList> GetCustomDuebelZubehoerArtikelList() const { return FDuebelZubehoerartikel; }
+  std::shared_ptr<IZubehoerArtikelList> GetCustomDuebelZubehoerArtikelList() const {
+    return FDuebelZubehoerartikel;
+  }
 
   // Pictures of one kind from the first source that has some: the given head form (when the
   // anchor has it), the anchor's first head form, the group, the family; nullptr when none has.
-  std::shared_ptr<IBildList> GetFirstBildList(const TDuebelKopfform* aDuebelKopfform, TBildType aBildType) const;
+  std::shared_ptr<IBildList> GetFirstBildList(const TDuebelKopfform* aDuebelKopfform,
+                                              TBildType aBildType) const;
   TBild* GetFirstBild(const TDuebelKopfform* aDuebelKopfform, TBildType aBildType) const;
   // Of GetFirstBildList: the first picture of the anchor's material, else the first picture.
   TBild* GetBild(const TDuebelKopfform* aDuebelKopfform, TBildType aBildType) const;
@@ -85,7 +88,8 @@ public:
   CATALOGUE_PROPERTY(bool, FVisible, Visible, false);
   CATALOGUE_PROPERTY(bool, FSupervisorOnly, SupervisorOnly, false);
   CATALOGUE_PROPERTY(TMaterialType, FMaterial, Material, TMaterialType::matOther);
-  CATALOGUE_PROPERTY(TFestigkeitsklasseType, FFestigkeitsklasse, Festigkeitsklasse, TFestigkeitsklasseType::fktNone);
+  CATALOGUE_PROPERTY(TFestigkeitsklasseType, FFestigkeitsklasse, Festigkeitsklasse,
+                     TFestigkeitsklasseType::fktNone);
   CATALOGUE_PROPERTY(TMontageArten, FMontageArten, Montagearten);
   CATALOGUE_PROPERTY(std::shared_ptr<IDuebelArtikelList>, FDuebelartikel, DuebelArtikel);
   CATALOGUE_PROPERTY(std::shared_ptr<IDuebelKopfformList>, FDuebelKopfformList, DuebelKopfformen);
@@ -100,14 +104,14 @@ public:
   CATALOGUE_PROPERTY(bool, FIsDemontierbar, IsDemontierbar, false);
   CATALOGUE_PROPERTY(bool, FWassergefuelltesBohrloch, WassergefuelltesBohrloch, false);
 
-protected:
+ protected:
   std::shared_ptr<IZubehoerArtikelList> FZubehoerartikel;
   std::shared_ptr<IZubehoerArtikelList> FDuebelZubehoerartikel;
   TGruppe* FGruppe = nullptr;
 };
 
 class TCustomDuebelEU : public TCustomDuebel {
-public:
+ public:
   TCustomDuebelEU();
   ~TCustomDuebelEU() override;
 
@@ -155,7 +159,9 @@ public:
   const std::vector<TCustomDuebelEU*>& PartnerDuebelVerankerungstiefe() const {
     return FPartnerDuebelVerankerungstiefe;
   }
-  const std::shared_ptr<IDBBaseMaterialStrengthList>& BaseMaterialStrengths() const { return FBaseMaterialStrengths; }
+  const std::shared_ptr<IDBBaseMaterialStrengthList>& BaseMaterialStrengths() const {
+    return FBaseMaterialStrengths;
+  }
 
   // Torques TInst, Tmax in N·m; the stressed cross-section in mm²; drill bit diameter, depths hef,
   // le, hnom and minimum fixture holes in mm.
@@ -184,7 +190,7 @@ public:
   CATALOGUE_PROPERTY(bool, FGeeignetFuerDynamic, GeeignetFuerDynamic, false);
   CATALOGUE_PROPERTY(TNutzungsdauer, FNutzungsdauer, Nutzungsdauer, TNutzungsdauer::nd50Jahre);
 
-protected:
+ protected:
   double FKerndurchmesser = 0.0;
   double FdfVorsteck = 0.0;
   double FdfDurchsteck = 0.0;
@@ -193,7 +199,7 @@ protected:
 };
 
 class TCustomDuebelAmerica : public TCustomDuebel {
-public:
+ public:
   TCustomDuebelAmerica() = default;
 
   void Assign(const TDBObject& aSource) override;
@@ -206,20 +212,22 @@ public:
   CATALOGUE_PROPERTY(TAnchorDiameterType, fDiameterType, DiameterType, TAnchorDiameterType::adFractional);
   CATALOGUE_PROPERTY(TSteelDuctility, fSteelDuctility, SteelDuctility, TSteelDuctility::sdDuctile);
   CATALOGUE_PROPERTY(std::string, fHint, Hint);
-  CATALOGUE_PROPERTY(TACI_AnchorCategory, fAnchorCategory, AnchorCategory, TACI_AnchorCategory::acPostInstalled_Cat1);
+  CATALOGUE_PROPERTY(TACI_AnchorCategory, fAnchorCategory, AnchorCategory,
+                     TACI_AnchorCategory::acPostInstalled_Cat1);
   CATALOGUE_PROPERTY(bool, fAllowedInCrackedConcrete, AllowedInCrackedConcrete, false);
   CATALOGUE_PROPERTY(bool, fAllowedInUncrackedConcrete, AllowedInUncrackedConcrete, false);
   CATALOGUE_PROPERTY(std::string, fDrillBitName, DrillBitName);
   CATALOGUE_PROPERTY(bool, fAllowedInSandLightweightConcrete, AllowedInSandLightweightConcrete, false);
-  CATALOGUE_PROPERTY(double, flambda_concrete, Lambda_Concrete, 0.0);  // lightweight concrete λ (dimensionless)
+  CATALOGUE_PROPERTY(double, flambda_concrete, Lambda_Concrete,
+                     0.0);  // lightweight concrete λ (dimensionless)
   CATALOGUE_PROPERTY(TBohrverfahrenTypeSet, FBohrverfahrenTypeSet, BohrverfahrenTypeSet);
 
-protected:
+ protected:
   TUnitSystem fUnitSystem = TUnitSystem::usImperial;
 };
 
 class TFamilie : public TDBObject {
-public:
+ public:
   TFamilie();
   ~TFamilie() override;
 
@@ -246,14 +254,15 @@ public:
 
   const std::shared_ptr<IProduktpaletteList>& Produktpaletten() const { return FProduktpaletten; }
   // A range added twice raises ECatalogueError ("Duplicates not allowed") and changes nothing.
-  void AddProduktpalette(TProduktpalette* aProduktpalette, std::int32_t aSortOrder, bool aUseForAutoCalculation);
+  void AddProduktpalette(TProduktpalette* aProduktpalette, std::int32_t aSortOrder,
+                         bool aUseForAutoCalculation);
   void RemoveProduktpalette(TProduktpalette* aProduktpalette);
   void ClearProduktpaletten();
   bool GetUseForAutoCalculation(const TProduktpalette* aProduktpalette) const;
   // Sort position per range.
   const TProduktpaletteMap<std::int32_t>& Sortorder() const { return FSortOrder; }
 
-protected:
+ protected:
   std::string FName;
   std::shared_ptr<IGruppeList> FGruppen;
   std::shared_ptr<IBildList> FBilder;
@@ -263,7 +272,7 @@ protected:
 };
 
 class TGruppe : public TDBObject {
-public:
+ public:
   TGruppe();
   ~TGruppe() override;
 
@@ -293,7 +302,7 @@ public:
   std::shared_ptr<IProduktpaletteList> Produktpaletten() const;
   bool IsVerbund() const;
 
-protected:
+ protected:
   std::string FName;
   TFamilie* FFamilie = nullptr;
   std::shared_ptr<IBildList> FBilder;
@@ -303,7 +312,7 @@ protected:
 // Fire resistance data of a European anchor for 30 to 120 minutes: resistances N, V in kN, moments
 // M in N·m, spacings and edge distances in mm, k8_fi dimensionless.
 class TBrandbeanspruchungEC : public TDBObject {
-public:
+ public:
   TBrandbeanspruchungEC() = default;
   void Assign(const TDBObject& aSource) override;
 
@@ -321,7 +330,7 @@ public:
 // Seismic data of a European anchor in concrete: N_Rk,s,0,seis in kN; the α_gap and α_seis
 // reduction factors are dimensionless.
 class TSeismicBetonEC : public TDBObject {
-public:
+ public:
   TSeismicBetonEC() = default;
   void Assign(const TDBObject& aSource) override;
 

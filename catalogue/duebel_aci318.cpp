@@ -31,9 +31,13 @@ void TCustomDuebel_ACI318::SetUnitSystem(TUnitSystem aValue) {
   fCurrentData = aValue == TUnitSystem::usImperial ? fImperialData : fMetricData;
 }
 
-void TCustomDuebel_ACI318::SetImperial(TCustomAnchorData_ACI318* aValue) { fImperialData = aValue; }
+void TCustomDuebel_ACI318::SetImperial(TCustomAnchorData_ACI318* aValue) {
+  fImperialData = aValue;
+}
 
-void TCustomDuebel_ACI318::SetMetric(TCustomAnchorData_ACI318* aValue) { fMetricData = aValue; }
+void TCustomDuebel_ACI318::SetMetric(TCustomAnchorData_ACI318* aValue) {
+  fMetricData = aValue;
+}
 
 void TCustomDuebel_ACI318::CreateAnchorData() {
   fImperialData = nullptr;
@@ -44,7 +48,8 @@ void TCustomDuebel_ACI318::AdoptAnchorData(std::unique_ptr<TCustomAnchorData_ACI
                                            std::unique_ptr<TCustomAnchorData_ACI318> aMetric) {
   fImperialData = aImperial.get();
   fMetricData = aMetric.get();
-  if (fCurrentData != nullptr) fCurrentData = fUnitSystem == TUnitSystem::usImperial ? fImperialData : fMetricData;
+  if (fCurrentData != nullptr)
+    fCurrentData = fUnitSystem == TUnitSystem::usImperial ? fImperialData : fMetricData;
   // The previous records may still be Current of nothing else: release them only now.
   fOwnedImperial = std::move(aImperial);
   fOwnedMetric = std::move(aMetric);
@@ -56,7 +61,9 @@ const TCustomAnchorData_ACI318& TCustomDuebel_ACI318::RequireCurrent() const {
   return *fCurrentData;
 }
 
-bool TCustomDuebel_ACI318::IsThreadedRod() const { return IsAdhesiveAnchor() && !IsRebar(); }
+bool TCustomDuebel_ACI318::IsThreadedRod() const {
+  return IsAdhesiveAnchor() && !IsRebar();
+}
 
 void TCustomDuebel_ACI318::SetupParser(foundation::TExpressionParser& aParser) {
   foundation::TFormatSettings settings = aParser.FormatSettings();
@@ -125,7 +132,8 @@ void TDuebel_ACI318_Adhesive::Assign(const TDBObject& aSource) {
 }
 
 void TDuebel_ACI318_Adhesive::CreateAnchorData() {
-  AdoptAnchorData(std::make_unique<TAnchorData_ACI318_Adhesive>(), std::make_unique<TAnchorData_ACI318_Adhesive>());
+  AdoptAnchorData(std::make_unique<TAnchorData_ACI318_Adhesive>(),
+                  std::make_unique<TAnchorData_ACI318_Adhesive>());
 }
 
 TAnchorData_ACI318_Adhesive* TDuebel_ACI318_Adhesive::Current() const {
@@ -154,10 +162,14 @@ double TDuebel_ACI318_Adhesive::GetConditionPhi(TACI_Inspection aInspection,
   const bool continuous = aInspection == TACI_Inspection::inContinuous;
   if (!continuous && aInspection != TACI_Inspection::inPeriodic) return 0.0;
   switch (aConcreteCondition) {
-    case TACI_ConcreteCondition::ccDry: return continuous ? fPhi_dry_ci : fPhi_dry_pi;
-    case TACI_ConcreteCondition::ccWaterSaturated: return continuous ? fPhi_sat_ci : fPhi_sat_pi;
-    case TACI_ConcreteCondition::ccWaterFilledHoles: return continuous ? fPhi_wf_ci : fPhi_wf_pi;
-    case TACI_ConcreteCondition::ccSubmerged: return continuous ? fPhi_sub_ci : fPhi_sub_pi;
+    case TACI_ConcreteCondition::ccDry:
+      return continuous ? fPhi_dry_ci : fPhi_dry_pi;
+    case TACI_ConcreteCondition::ccWaterSaturated:
+      return continuous ? fPhi_sat_ci : fPhi_sat_pi;
+    case TACI_ConcreteCondition::ccWaterFilledHoles:
+      return continuous ? fPhi_wf_ci : fPhi_wf_pi;
+    case TACI_ConcreteCondition::ccSubmerged:
+      return continuous ? fPhi_sub_ci : fPhi_sub_pi;
   }
   return 0.0;
 }
@@ -167,10 +179,14 @@ double TDuebel_ACI318_Adhesive::GetConditionKappa(TACI_Inspection aInspection,
   const bool continuous = aInspection == TACI_Inspection::inContinuous;
   if (!continuous && aInspection != TACI_Inspection::inPeriodic) return 0.0;
   switch (aConcreteCondition) {
-    case TACI_ConcreteCondition::ccDry: return continuous ? fkappa_dry_ci : fkappa_dry_pi;
-    case TACI_ConcreteCondition::ccWaterSaturated: return continuous ? fkappa_sat_ci : fkappa_sat_pi;
-    case TACI_ConcreteCondition::ccWaterFilledHoles: return continuous ? fkappa_wf_ci : fkappa_wf_pi;
-    case TACI_ConcreteCondition::ccSubmerged: return continuous ? fkappa_sub_ci : fkappa_sub_pi;
+    case TACI_ConcreteCondition::ccDry:
+      return continuous ? fkappa_dry_ci : fkappa_dry_pi;
+    case TACI_ConcreteCondition::ccWaterSaturated:
+      return continuous ? fkappa_sat_ci : fkappa_sat_pi;
+    case TACI_ConcreteCondition::ccWaterFilledHoles:
+      return continuous ? fkappa_wf_ci : fkappa_wf_pi;
+    case TACI_ConcreteCondition::ccSubmerged:
+      return continuous ? fkappa_sub_ci : fkappa_sub_pi;
   }
   return 0.0;
 }

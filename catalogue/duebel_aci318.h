@@ -22,7 +22,7 @@ namespace catalogue {
 class TTemperaturbereichACI318;
 
 class TCustomDuebel_ACI318 : public TCustomDuebelAmerica {
-public:
+ public:
   TCustomDuebel_ACI318() = default;
   ~TCustomDuebel_ACI318() override;
 
@@ -54,12 +54,14 @@ public:
 
   TCustomDuebel_ACI318* PartnerDuebel() const { return FPartnerDuebel; }
   void SetPartnerDuebel(TCustomDuebel_ACI318* aValue) { FPartnerDuebel = aValue; }
-  std::vector<TCustomDuebel_ACI318*>& PartnerDuebelVerankerungstiefe() { return FPartnerDuebelVerankerungstiefe; }
+  std::vector<TCustomDuebel_ACI318*>& PartnerDuebelVerankerungstiefe() {
+    return FPartnerDuebelVerankerungstiefe;
+  }
   const std::vector<TCustomDuebel_ACI318*>& PartnerDuebelVerankerungstiefe() const {
     return FPartnerDuebelVerankerungstiefe;
   }
 
-protected:
+ protected:
   const TCustomAnchorData_ACI318& RequireCurrent() const;
   // Records made by CreateAnchorData.
   void AdoptAnchorData(std::unique_ptr<TCustomAnchorData_ACI318> aImperial,
@@ -71,13 +73,13 @@ protected:
   TCustomAnchorData_ACI318* fImperialData = nullptr;
   TCustomAnchorData_ACI318* fMetricData = nullptr;
 
-private:
+ private:
   std::unique_ptr<TCustomAnchorData_ACI318> fOwnedImperial;
   std::unique_ptr<TCustomAnchorData_ACI318> fOwnedMetric;
 };
 
 class TDuebel_ACI318_Mechanical : public TCustomDuebel_ACI318 {
-public:
+ public:
   TDuebel_ACI318_Mechanical() = default;
   void Assign(const TDBObject& aSource) override;
   void CreateAnchorData() override;
@@ -97,7 +99,7 @@ public:
 };
 
 class TDuebel_ACI318_Adhesive : public TCustomDuebel_ACI318 {
-public:
+ public:
   TDuebel_ACI318_Adhesive() = default;
   void Assign(const TDBObject& aSource) override;
   void CreateAnchorData() override;

@@ -50,7 +50,9 @@ double NominalDiameterOf(const TCustomDuebel* duebel) {
   return aci != nullptr && aci->Current() != nullptr ? aci->Current()->d() : 0.0;
 }
 
-int Sign(std::int64_t value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+int Sign(std::int64_t value) {
+  return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
 
 // Both positions exist: their difference's sign; otherwise std::nullopt-like "no decision" (2).
 constexpr int cNoDecision = 2;
@@ -79,7 +81,8 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByV
 }
 
 template <class Item>
-std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetByIsMechanical(bool aIsMechanical) const {
+std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetByIsMechanical(
+    bool aIsMechanical) const {
   return Where([&](const Item* d) { return d->IsMechanicalAnchor() == aIsMechanical; });
 }
 
@@ -97,7 +100,8 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetByIsRebar
 }
 
 template <class Item>
-std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetByIsThreadedRod(bool aIsThreadedRod) const {
+std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetByIsThreadedRod(
+    bool aIsThreadedRod) const {
   return Where([&](const Item* d) {
     const auto* aci = AsACI318(d);
     return aci != nullptr && aci->IsThreadedRod() == aIsThreadedRod;
@@ -117,11 +121,13 @@ IDurchmesserList TDuebelAmericaList<Item>::GetDurchmesser() const {
 }
 
 template <class Item>
-std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByBetonType(TBetonType BetonType) const {
+std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByBetonType(
+    TBetonType BetonType) const {
   return Where([&](const Item* d) {
     const auto* aci = AsACI318(d);
     if (aci == nullptr) return false;
-    return BetonType == TBetonType::btGerissen ? aci->AllowedInCrackedConcrete() : aci->AllowedInUncrackedConcrete();
+    return BetonType == TBetonType::btGerissen ? aci->AllowedInCrackedConcrete()
+                                               : aci->AllowedInUncrackedConcrete();
   });
 }
 
@@ -173,19 +179,23 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByM
     std::int32_t aMaxTemperature) const {
   return Where([&](const Item* d) {
     const auto* adhesive = dynamic_cast<const TDuebel_ACI318_Adhesive*>(d);
-    return adhesive == nullptr || adhesive->GetTemperaturbereich(static_cast<double>(aMaxTemperature)) != nullptr;
+    return adhesive == nullptr ||
+           adhesive->GetTemperaturbereich(static_cast<double>(aMaxTemperature)) != nullptr;
   });
 }
 
 template <class Item>
-std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByFamilie(const TFamilie* aFamilie) const {
+std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByFamilie(
+    const TFamilie* aFamilie) const {
   return Where([&](const Item* d) { return d->Familie() == aFamilie; });
 }
 
 template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByMoertelfamilie(
     const TMoertelFamilie* aMoertelfamilie) const {
-  return Where([&](const Item* d) { return d->MoertelFamilie() != nullptr && d->MoertelFamilie() == aMoertelfamilie; });
+  return Where([&](const Item* d) {
+    return d->MoertelFamilie() != nullptr && d->MoertelFamilie() == aMoertelfamilie;
+  });
 }
 
 template <class Item>
@@ -240,12 +250,14 @@ template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByFestigkeitsklasse(
     const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const {
   return Where([&](const Item* d) {
-    return d->Festigkeitsklasse() == TFestigkeitsklasseType::fktNone || Festigkeitsklassen.Contains(d->Festigkeitsklasse());
+    return d->Festigkeitsklasse() == TFestigkeitsklasseType::fktNone ||
+           Festigkeitsklassen.Contains(d->Festigkeitsklasse());
   });
 }
 
 template <class Item>
-std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByGruppe(const TGruppe* aGruppe) const {
+std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByGruppe(
+    const TGruppe* aGruppe) const {
   return Where([&](const Item* d) { return d->Gruppe() == aGruppe; });
 }
 
@@ -261,7 +273,8 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByA
 }
 
 template <class Item>
-std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByDemontierbar(bool aIsDemontierbar) const {
+std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByDemontierbar(
+    bool aIsDemontierbar) const {
   return Where([&](const Item* d) { return d->IsDemontierbar() == aIsDemontierbar; });
 }
 
@@ -271,12 +284,16 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByB
   return Where([&](const Item* d) {
     if (d->IsAdhesiveAnchor()) {
       TACI_ConcreteCondition condition;
-      if (BohrlochTypen.Contains(TBohrlochType::bltTrocken)) condition = TACI_ConcreteCondition::ccDry;
-      else if (BohrlochTypen.Contains(TBohrlochType::bltFeucht)) condition = TACI_ConcreteCondition::ccWaterSaturated;
+      if (BohrlochTypen.Contains(TBohrlochType::bltTrocken))
+        condition = TACI_ConcreteCondition::ccDry;
+      else if (BohrlochTypen.Contains(TBohrlochType::bltFeucht))
+        condition = TACI_ConcreteCondition::ccWaterSaturated;
       else if (BohrlochTypen.Contains(TBohrlochType::bltWassergefuellt))
         condition = TACI_ConcreteCondition::ccWaterFilledHoles;
-      else if (BohrlochTypen.Contains(TBohrlochType::bltUnterWasser)) condition = TACI_ConcreteCondition::ccSubmerged;
-      else return true;  // no hole condition asked for
+      else if (BohrlochTypen.Contains(TBohrlochType::bltUnterWasser))
+        condition = TACI_ConcreteCondition::ccSubmerged;
+      else
+        return true;  // no hole condition asked for
       const auto* adhesive = dynamic_cast<const TDuebel_ACI318_Adhesive*>(d);
       return adhesive != nullptr && !foundation::IsZero(adhesive->GetConditionPhi(Inspection, condition)) &&
              !foundation::IsZero(adhesive->GetConditionKappa(Inspection, condition));
@@ -320,16 +337,20 @@ template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::SortByWVorgabe(
     const TProduktpalette* aProduktpalette, bool aAscending) const {
   const auto compare = [&](const Item* a, const Item* b) {
-    if (const int byDiameter = foundation::CompareValue(NominalDiameterOf(a), NominalDiameterOf(b)); byDiameter != 0)
+    if (const int byDiameter = foundation::CompareValue(NominalDiameterOf(a), NominalDiameterOf(b));
+        byDiameter != 0)
       return byDiameter;
-    if (const int byFamily = CompareFamilyPositions(*a, *b, aProduktpalette); byFamily != cNoDecision && byFamily != 0)
+    if (const int byFamily = CompareFamilyPositions(*a, *b, aProduktpalette);
+        byFamily != cNoDecision && byFamily != 0)
       return byFamily;
-    if (const int byMortar = CompareMoertelPositions(*a, *b, aProduktpalette); byMortar != cNoDecision && byMortar != 0)
+    if (const int byMortar = CompareMoertelPositions(*a, *b, aProduktpalette);
+        byMortar != cNoDecision && byMortar != 0)
       return byMortar;
     if (const int byMaterial = TMaterialComparer::CompareResult(a->MaterialToString(), b->MaterialToString());
         byMaterial != 0)
       return byMaterial;
-    return Sign(std::int64_t{static_cast<int>(a->Festigkeitsklasse())} - static_cast<int>(b->Festigkeitsklasse()));
+    return Sign(std::int64_t{static_cast<int>(a->Festigkeitsklasse())} -
+                static_cast<int>(b->Festigkeitsklasse()));
   };
   std::vector<Item*> items = this->Items();
   std::stable_sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {

@@ -21,7 +21,7 @@ namespace catalogue {
 
 template <class Item>
 class TDuebelAmericaList : public TDuebelList<Item> {
-public:
+ public:
   using TDuebelList<Item>::TDuebelList;
 
   template <class Predicate>
@@ -52,20 +52,23 @@ public:
   std::shared_ptr<TDuebelAmericaList> GetDuebelByMaxShortTimeTemperature(std::int32_t aMaxTemperature) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByFamilie(const TFamilie* aFamilie) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByMoertelfamilie(const TMoertelFamilie* aMoertelfamilie) const;
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByUseForAutoCalculation(const TProduktpalette* aProduktpalette) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByUseForAutoCalculation(
+      const TProduktpalette* aProduktpalette) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByProduktpalette(const TProduktpalette* aPalette) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByBohrverfahren(TBohrverfahrenType aBohrverfahren) const;
   // "0" in the list stands for any diameter. Without a unit type the Current record's designation
   // decides; et4 compares the imperial record's, et1 to et3 the metric record's.
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByDurchmesserList(const std::vector<std::string>& aDurchmesserList) const;
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByDurchmesserList(const std::vector<std::string>& aDurchmesserList,
-                                                                 TEinheitenType aUnitType) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByDurchmesserList(
+      const std::vector<std::string>& aDurchmesserList) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByDurchmesserList(
+      const std::vector<std::string>& aDurchmesserList, TEinheitenType aUnitType) const;
   // Strength class in the set, or fktNone.
   std::shared_ptr<TDuebelAmericaList> GetDuebelByFestigkeitsklasse(
       const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByGruppe(const TGruppe* aGruppe) const;
   // Anchors without rods, or whose first rod has no range list or one that holds the range.
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByAnkerstangenProduktpalette(const TProduktpalette* aPalette) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByAnkerstangenProduktpalette(
+      const TProduktpalette* aPalette) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByDemontierbar(bool aIsDemontierbar) const;
   // Adhesive anchors: φ and κ of the first requested hole condition are approved (an empty set
   // asks for nothing and keeps them). Others: water-filled holes only when approved for them.
@@ -78,7 +81,8 @@ public:
   std::shared_ptr<TDuebelAmericaList> SortByFamilySortorder(const TProduktpalette* aProduktpalette,
                                                             bool aAscending) const;
   // By nominal diameter, family and mortar family positions, material text, strength class.
-  std::shared_ptr<TDuebelAmericaList> SortByWVorgabe(const TProduktpalette* aProduktpalette, bool aAscending) const;
+  std::shared_ptr<TDuebelAmericaList> SortByWVorgabe(const TProduktpalette* aProduktpalette,
+                                                     bool aAscending) const;
   // Links cracked/uncracked twins (PartnerDuebel) and the other depths of each anchor.
   void UpdatePartnerDuebel() const;
 };

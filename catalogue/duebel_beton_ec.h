@@ -14,7 +14,7 @@
 namespace catalogue {
 
 class TCustomDuebelSimpleConcreteEC : public TCustomDuebelEU {
-public:
+ public:
   void Assign(const TDBObject& aSource) override;
 
   CATALOGUE_PROPERTY(double, FGammaMsqm, GammaMsqm, 0.0);
@@ -28,7 +28,7 @@ public:
 };
 
 class TCustomDuebelBetonEC : public TCustomDuebelSimpleConcreteEC {
-public:
+ public:
   void Assign(const TDBObject& aSource) override;
   std::string GetVerfahrenAsString() const override { return ""; }
 
@@ -55,7 +55,8 @@ public:
   CATALOGUE_PROPERTY(bool, FAbweichungSpaltenNachW_FAZ, AbweichungSpaltenNachW_FAZ, false);
   CATALOGUE_PROPERTY(bool, FAbweichungSpaltenNachW_VIZ, AbweichungSpaltenNachW_VIZ, false);
   CATALOGUE_PROPERTY(bool, FAbweichungBetonausbruch, AbweichungBetonausbruch, false);
-  CATALOGUE_PROPERTY(bool, FAbweichungQuerkraftUnguenstigsteDuebel, AbweichungQuerkraftUnguenstigsteDuebel, false);
+  CATALOGUE_PROPERTY(bool, FAbweichungQuerkraftUnguenstigsteDuebel, AbweichungQuerkraftUnguenstigsteDuebel,
+                     false);
   CATALOGUE_PROPERTY(std::int32_t, Fcmin2, cmin2, 0);
   CATALOGUE_PROPERTY(std::int32_t, Fsmin2, smin2, 0);
   CATALOGUE_PROPERTY(double, Fscrsp, scrsp, 0.0);
@@ -91,7 +92,7 @@ public:
   CATALOGUE_PROPERTY(bool, FErhoehtesDfZulaessig, ErhoehtesDfZulaessig, false);
   CATALOGUE_PROPERTY(double, FBohrlochtiefe, Bohrlochtiefe, 0.0);
 
-protected:
+ protected:
   std::map<TMemberStrengthClassType, double> FpsiValues;
 };
 

@@ -9,8 +9,12 @@
 namespace catalogue {
 namespace {
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+char16_t LowerAscii(char16_t c) {
+  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 // UTF-8 to UTF-16 code units, ASCII letters lower-cased; a malformed sequence becomes U+FFFD so the
 // comparison stays total on damaged texts.
@@ -31,7 +35,10 @@ std::u16string ToLowerUtf16(std::string_view s) {
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
           const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-          if ((b & 0xC0) != 0x80) { ok = false; break; }
+          if ((b & 0xC0) != 0x80) {
+            ok = false;
+            break;
+          }
           v = (v << 6) | (b & 0x3F);
         }
         if (ok && v <= 0x10FFFF) {
@@ -61,15 +68,16 @@ std::int64_t DigitRunValue(std::u16string_view run) {
 }
 
 template <class Number>
-int Sign(Number a, Number b) { return a < b ? -1 : (b < a ? 1 : 0); }
+int Sign(Number a, Number b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 int MaterialRank(std::string_view s) {
-  static constexpr std::array<std::string_view, 8> kRanking = {"./S", "./A4", "./F", "./HCR", "Bst400",
-                                                                "Bst500", "Bst550", ""};
+  static constexpr std::array<std::string_view, 8> kRanking = {"./S",    "./A4",   "./F",    "./HCR",
+                                                               "Bst400", "Bst500", "Bst550", ""};
   for (std::size_t i = 0; i < kRanking.size(); ++i) {
     const auto& r = kRanking[i];
-    if (r.size() == s.size() &&
-        std::equal(r.begin(), r.end(), s.begin(), [](char a, char b) {
+    if (r.size() == s.size() && std::equal(r.begin(), r.end(), s.begin(), [](char a, char b) {
           return LowerAscii(static_cast<unsigned char>(a)) == LowerAscii(static_cast<unsigned char>(b));
         }))
       return static_cast<int>(i);

@@ -24,7 +24,7 @@ class IDBBaseMaterialList;
 
 template <class Item>
 class TDuebelEUList : public TDuebelList<Item> {
-public:
+ public:
   using TDuebelList<Item>::TDuebelList;
   using TList = TDuebelEUList;
   using TListPtr = std::shared_ptr<TDuebelEUList>;
@@ -47,8 +47,8 @@ public:
   // case-sensitive, unanchored). A pattern that does not compile excludes nothing.
   TListPtr ExcludeByName(std::string_view aRegexString) const;
   // Anchors that fit a fixture hole of diameter d; an anchor fit for both installations comes twice.
-  TListPtr GetDuebelByAnbauteilLochDurchmesser(double aAnbauteilLochDurchmesser, const TMontageArten& aMontageArten,
-                                               bool aVerfuellt) const;
+  TListPtr GetDuebelByAnbauteilLochDurchmesser(double aAnbauteilLochDurchmesser,
+                                               const TMontageArten& aMontageArten, bool aVerfuellt) const;
   TListPtr GetDuebelByArtikelVerfuegbarkeit(const TProduktpalette* aPalette) const;
   TListPtr GetDuebelByBaseMaterialCategories(const TMemberCategoryTypeSet& aBaseMaterialCategories) const;
   TListPtr GetDuebelByBaseMaterial(const TDBBaseMaterial* aBaseMaterial) const;
@@ -67,7 +67,8 @@ public:
   TListPtr GetDuebelByFamilie(const TFamilie* aFamilie) const;
   TListPtr GetDuebelByFamilie(std::int32_t aFamilieId) const;
   // Family name found in the list; letter case is ignored unless aCaseSensitive.
-  TListPtr GetDuebelByFamilienName(const std::vector<std::string>& aFamilien, bool aCaseSensitive = false) const;
+  TListPtr GetDuebelByFamilienName(const std::vector<std::string>& aFamilien,
+                                   bool aCaseSensitive = false) const;
   TListPtr GetDuebelByFestigkeitsklasse(TFestigkeitsklasseType aFestigkeitsklasse) const;
   // Strength class in the set, or fktNone.
   TListPtr GetDuebelByFestigkeitsklasse(const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const;
@@ -82,7 +83,8 @@ public:
   TListPtr GetDuebelByMoertelfamilie(const TMoertelFamilie* aMoertelfamilie) const;
   // Anchors without mortar family, and those whose mortar family's name is in the list (case ignored
   // unless aCaseSensitive).
-  TListPtr GetDuebelByMoertelfamilieName(const std::vector<std::string>& aFamilien, bool aCaseSensitive = false) const;
+  TListPtr GetDuebelByMoertelfamilieName(const std::vector<std::string>& aFamilien,
+                                         bool aCaseSensitive = false) const;
   TListPtr GetDuebelByMontageArt(TMontageArt aMontageArt) const;
   // Mounting types share at least one member with the argument.
   TListPtr GetDuebelByMontageArten(const TMontageArten& aMontageArten) const;

@@ -20,7 +20,9 @@ void TDuebelKopfform::Assign(const TDBObject& source) {
   FIsStandard = kopfform->FIsStandard;
 }
 
-TBild* TDuebelKopfform::BildKopf() const { return FirstBildOfTyp(FBilder.get(), TBildType::btAuswahl); }
+TBild* TDuebelKopfform::BildKopf() const {
+  return FirstBildOfTyp(FBilder.get(), TBildType::btAuswahl);
+}
 
 void TDuebelKopfform::AddProduktpalette(TProduktpalette* produktpalette, std::int32_t sortOrder) {
   if (produktpalette == nullptr) return;

@@ -8,13 +8,13 @@
 
 #include "catalogue/bild.h"
 #include "catalogue/duebel_types.h"
-#include "catalogue/produktpalette_map.h"
 #include "catalogue/product_lists.h"
+#include "catalogue/produktpalette_map.h"
 
 namespace catalogue {
 
 class TDuebelKopfform : public TPicturedDBObject {
-public:
+ public:
   TDuebelKopfform();
   ~TDuebelKopfform() override;
   // Copies name, washer usage, head version, standard flag, the ranges and their sort positions.
@@ -39,7 +39,7 @@ public:
   void RemoveProduktpalette(const TProduktpalette* produktpalette);
   void ClearProduktpaletten();
 
-protected:
+ protected:
   std::string FName;
   TWasherUsageType FWasherUsage = TWasherUsageType::NichtErlaubt;
   THeadVersions FTyp = THeadVersions::hv_None;

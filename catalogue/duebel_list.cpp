@@ -1,9 +1,9 @@
 #include "catalogue/duebel_list.h"
 
-#include "catalogue/duebel_aci318.h"
 #include "catalogue/artikel.h"
 #include "catalogue/base_material.h"
 #include "catalogue/bild.h"
+#include "catalogue/duebel_aci318.h"
 #include "catalogue/duebel_kopfform.h"
 #include "catalogue/moertel_familie.h"
 #include "catalogue/produktpalette.h"
@@ -48,7 +48,8 @@ bool HasDuebelkopfform(const TCustomDuebel& aDuebel, const TDuebelKopfform* aDue
   return aDuebel.DuebelKopfformen() && aDuebel.DuebelKopfformen()->Contains(aDuebelkopfform);
 }
 
-bool FamilySortOrder(const TCustomDuebel& aDuebel, const TProduktpalette* aPalette, std::int32_t& aSortOrder) {
+bool FamilySortOrder(const TCustomDuebel& aDuebel, const TProduktpalette* aPalette,
+                     std::int32_t& aSortOrder) {
   const TFamilie* familie = aDuebel.Familie();
   if (familie == nullptr) return false;
   const auto position = familie->Sortorder().Get(aPalette);
@@ -73,7 +74,8 @@ template <class Item>
 std::shared_ptr<IGruppeList> TDuebelList<Item>::GetGruppen() const {
   auto result = this->template NewResult<TGruppeList>();
   for (const Item* duebel : this->Items())
-    if (TGruppe* gruppe = duebel->Gruppe(); gruppe != nullptr && !result->Contains(gruppe)) result->Add(gruppe);
+    if (TGruppe* gruppe = duebel->Gruppe(); gruppe != nullptr && !result->Contains(gruppe))
+      result->Add(gruppe);
   return result;
 }
 
@@ -100,7 +102,8 @@ template <class Item>
 std::shared_ptr<IFamilieList> TDuebelList<Item>::GetFamilien() const {
   auto result = this->template NewResult<TFamilieList>();
   for (const Item* duebel : this->Items())
-    if (TFamilie* familie = duebel->Familie(); familie != nullptr && !result->Contains(familie)) result->Add(familie);
+    if (TFamilie* familie = duebel->Familie(); familie != nullptr && !result->Contains(familie))
+      result->Add(familie);
   return result;
 }
 

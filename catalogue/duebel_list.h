@@ -23,7 +23,7 @@ namespace catalogue {
 
 template <class Item>
 class TDuebelList : public TExtendedList<Item> {
-public:
+ public:
   using TExtendedList<Item>::TExtendedList;
 
   // The anchors for which aPredicate (callable with const Item*) holds; called once per anchor.
@@ -75,7 +75,8 @@ bool MatchesMontagetyp(const TCustomDuebel& aDuebel, const TMontageTypeSet& aMon
 bool HasDuebelkopfform(const TCustomDuebel& aDuebel, const TDuebelKopfform* aDuebelkopfform);
 // The family's sort position for a range; false without family or position.
 bool FamilySortOrder(const TCustomDuebel& aDuebel, const TProduktpalette* aPalette, std::int32_t& aSortOrder);
-bool MoertelFamilySortOrder(const TCustomDuebel& aDuebel, const TProduktpalette* aPalette, std::int32_t& aSortOrder);
+bool MoertelFamilySortOrder(const TCustomDuebel& aDuebel, const TProduktpalette* aPalette,
+                            std::int32_t& aSortOrder);
 }  // namespace duebel_rules
 
 extern template class TDuebelList<TCustomDuebel>;

@@ -57,8 +57,10 @@ void TDuebel_TR029::Assign(const TDBObject& aSource) {
 bool TDuebel_TR029::GetIsGeeignetFuerSeismicKategorie(TErdbebenLeistungskategorieType aErdbebentyp) const {
   if (FSeismic == nullptr) return false;
   switch (aErdbebentyp) {
-    case TErdbebenLeistungskategorieType::elktC1: return FSeismic->GeeignetFuerSeismicC1;
-    case TErdbebenLeistungskategorieType::elktC2: return FSeismic->GeeignetFuerSeismicC2;
+    case TErdbebenLeistungskategorieType::elktC1:
+      return FSeismic->GeeignetFuerSeismicC1;
+    case TErdbebenLeistungskategorieType::elktC2:
+      return FSeismic->GeeignetFuerSeismicC2;
   }
   return false;
 }

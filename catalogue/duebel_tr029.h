@@ -17,7 +17,7 @@ class TTemperaturbereichTR029List;
 class TTemperaturbereichTR029SeismicList;
 
 class TSeismicTR029 : public TSeismicBetonEC {
-public:
+ public:
   TSeismicTR029();
   ~TSeismicTR029() override;
   // Copies the flags and values; each range list becomes a copy of the source's list.
@@ -32,13 +32,13 @@ public:
   double AlphaVsSeis_C1 = 0, AlphaVsSeis_C2 = 0;
   double VRks0Seis_C1 = 0, VRks0Seis_C2 = 0;
 
-private:
+ private:
   std::unique_ptr<TTemperaturbereichTR029SeismicList> FTemperaturbereicheC1;
   std::unique_ptr<TTemperaturbereichTR029SeismicList> FTemperaturbereicheC2;
 };
 
 class TDuebel_TR029 : public TCustomDuebelBetonEC {
-public:
+ public:
   TDuebel_TR029();
   ~TDuebel_TR029() override;
 
@@ -73,7 +73,7 @@ public:
   CATALOGUE_PROPERTY(double, FFlankendurchmesser, Flankendurchmesser, 0.0);
   CATALOGUE_PROPERTY(double, FK, k, 0.0);
 
-protected:
+ protected:
   std::unique_ptr<TTemperaturbereichTR029List> FTemperaturbereiche;
 };
 

@@ -7,14 +7,18 @@
 namespace catalogue {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Digits, "," and "." of the text, every separator read as a decimal point; 0 when that is no number.
 double PlainNumber(std::string_view text) {
   std::string kept;
   for (char c : text) {
-    if (IsDigit(c)) kept.push_back(c);
-    else if (c == ',' || c == '.') kept.push_back('.');
+    if (IsDigit(c))
+      kept.push_back(c);
+    else if (c == ',' || c == '.')
+      kept.push_back('.');
   }
   if (kept.empty()) return 0.0;
   double value = 0.0;

@@ -12,7 +12,7 @@
 namespace catalogue {
 
 class TEinheit : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   const std::string& Name() const { return FName; }
@@ -20,19 +20,19 @@ public:
   TEinheitenType Value() const { return FValue; }
   void SetValue(TEinheitenType value) { FValue = value; }
 
-protected:
+ protected:
   std::string FName;
   TEinheitenType FValue = TEinheitenType::et1;
 };
 
 class IEinheitList : public virtual IExtendedList<TEinheit> {
-public:
+ public:
   // First record whose Value equals the argument; nullptr when none.
   virtual TEinheit* GetByTyp(TEinheitenType value) const = 0;
 };
 
 class TEinheitList : public TExtendedList<TEinheit>, public virtual IEinheitList {
-public:
+ public:
   using TExtendedList<TEinheit>::TExtendedList;
   TEinheit* GetByTyp(TEinheitenType value) const override;
 };

@@ -19,7 +19,9 @@
 namespace catalogue {
 namespace enum_detail {
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+constexpr bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 constexpr std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -52,10 +54,14 @@ constexpr std::array<std::string_view, Count> SplitNames(std::string_view list) 
 
 // Declares a scoped one-byte enumeration whose ordinals count from 0 in the order given, together
 // with the functions that the look-ups below find by argument-dependent lookup.
-#define DOVETTA_ENUM(EnumType, ...)                                              \
-  enum class EnumType : std::uint8_t { __VA_ARGS__ };                            \
-  constexpr std::string_view EnumNameList(EnumType) { return #__VA_ARGS__; }     \
-  constexpr std::string_view EnumTypeName(EnumType) { return #EnumType; }
+#define DOVETTA_ENUM(EnumType, ...)                   \
+  enum class EnumType : std::uint8_t { __VA_ARGS__ }; \
+  constexpr std::string_view EnumNameList(EnumType) { \
+    return #__VA_ARGS__;                              \
+  }                                                   \
+  constexpr std::string_view EnumTypeName(EnumType) { \
+    return #EnumType;                                 \
+  }
 
 // An enumeration declared with DOVETTA_ENUM (in any namespace).
 template <class Enum>

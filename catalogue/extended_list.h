@@ -30,7 +30,7 @@ namespace catalogue {
 
 template <class Item>
 class IExtendedList {
-public:
+ public:
   using TPredicate = std::function<bool(const Item*)>;
   // Strict weak ordering: true when a comes before b.
   using TLess = std::function<bool(const Item*, const Item*)>;
@@ -87,7 +87,7 @@ public:
   auto begin() const { return Items().begin(); }
   auto end() const { return Items().end(); }
 
-private:
+ private:
   TCatalogueHandle<Item> HandleFor(Item* item) const {
     std::shared_ptr<const TLoadGeneration> generation = static_cast<const TDBObject*>(item)->Generation();
     return TCatalogueHandle<Item>(generation ? std::move(generation) : Generation(), item);
@@ -96,7 +96,7 @@ private:
 
 template <class Item>
 class TExtendedList : public virtual IExtendedList<Item> {
-public:
+ public:
   using typename IExtendedList<Item>::TPredicate;
   using typename IExtendedList<Item>::TLess;
   using IExtendedList<Item>::AddAllNew;
@@ -193,7 +193,7 @@ public:
   // changes what a list keeps alive.
   void KeepAlive(std::shared_ptr<const TLoadGeneration> aGeneration) { FGeneration = std::move(aGeneration); }
 
-protected:
+ protected:
   // An empty list of class List (a catalogue list of any item class) that keeps alive what a result
   // of this list must: this list's load, or, for a list that keeps none, the loads of its items.
   // Every query builds its result on one of these.
@@ -228,7 +228,7 @@ protected:
     return result;
   }
 
-private:
+ private:
   [[noreturn]] static void ThrowIndexError(std::size_t index) {
     throw ECatalogueError("List index out of bounds (" + std::to_string(index) + ")");
   }

@@ -10,8 +10,7 @@ namespace {
 std::unique_ptr<TCatalogueImage> CopyImage(const TCatalogueImage* image) {
   if (image == nullptr) return nullptr;
   const auto& data = image->Data();
-  return TCatalogueImage::FromBlob(
-      std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  return TCatalogueImage::FromBlob(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 }  // namespace
@@ -57,9 +56,13 @@ void TLand::AddSprachFamilie(TSprachFamilie* familie) {
   if (familie != nullptr) FSprachFamilien->Add(familie);
 }
 
-void TLand::RemoveSprache(const TSprache* sprache) { FSprachen->Remove(sprache); }
+void TLand::RemoveSprache(const TSprache* sprache) {
+  FSprachen->Remove(sprache);
+}
 
-void TLand::RemoveSprachfamilie(const TSprachFamilie* familie) { FSprachFamilien->Remove(familie); }
+void TLand::RemoveSprachfamilie(const TSprachFamilie* familie) {
+  FSprachFamilien->Remove(familie);
+}
 
 void TLand::Clear() {
   FName.clear();
@@ -88,12 +91,14 @@ TLand* TLandList::GetByISONumber(std::int32_t number) const {
 }
 
 std::shared_ptr<ILandList> TLandList::SortByName() const {
-  return Sorted<TLandList>([](const TLand* a, const TLand* b) { return CompareText(a->Name(), b->Name()) < 0; });
+  return Sorted<TLandList>(
+      [](const TLand* a, const TLand* b) { return CompareText(a->Name(), b->Name()) < 0; });
 }
 
 std::shared_ptr<ILandList> TLandList::SortByNameTranslated() const {
-  return Sorted<TLandList>(
-      [](const TLand* a, const TLand* b) { return CompareText(a->NameTranslated(), b->NameTranslated()) < 0; });
+  return Sorted<TLandList>([](const TLand* a, const TLand* b) {
+    return CompareText(a->NameTranslated(), b->NameTranslated()) < 0;
+  });
 }
 
 }  // namespace catalogue

@@ -17,7 +17,7 @@
 namespace catalogue {
 
 class TLand : public TDBObject {
-public:
+ public:
   TLand();
   ~TLand() override;
   // Copies the own fields; the flags are copied as new pictures, the language lists get the
@@ -57,7 +57,7 @@ public:
   // NameTranslated and Einheit stay.
   void Clear();
 
-protected:
+ protected:
   std::int32_t FISONumber = 0;
   std::string FName;
   mutable std::string FNameTranslated;
@@ -72,7 +72,7 @@ protected:
 };
 
 class ILandList : public virtual IExtendedList<TLand> {
-public:
+ public:
   // First country whose code equals the argument, ASCII case ignored; nullptr when none.
   virtual TLand* GetByISO2Code(std::string_view code) const = 0;
   virtual TLand* GetByISO3Code(std::string_view code) const = 0;
@@ -84,7 +84,7 @@ public:
 };
 
 class TLandList : public TExtendedList<TLand>, public virtual ILandList {
-public:
+ public:
   using TExtendedList<TLand>::TExtendedList;
   TLand* GetByISO2Code(std::string_view code) const override;
   TLand* GetByISO3Code(std::string_view code) const override;

@@ -20,7 +20,7 @@
 namespace catalogue {
 
 class TLoadGeneration : public std::enable_shared_from_this<TLoadGeneration> {
-public:
+ public:
   TLoadGeneration() = default;
   TLoadGeneration(const TLoadGeneration&) = delete;
   TLoadGeneration& operator=(const TLoadGeneration&) = delete;
@@ -61,7 +61,7 @@ public:
     return combined;
   }
 
-private:
+ private:
   std::vector<std::unique_ptr<TDBObject>> FObjects;
   std::vector<std::shared_ptr<const TLoadGeneration>> FDependencies;
 };

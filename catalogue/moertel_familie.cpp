@@ -61,12 +61,16 @@ void TMoertelFamilie::AddMoertelArtikel(TMoertelArtikel* artikel) {
   if (artikel != nullptr) FMoertelartikel->Add(artikel);
 }
 
-void TMoertelFamilie::RemoveMoertelArtikel(const TMoertelArtikel* artikel) { FMoertelartikel->Remove(artikel); }
+void TMoertelFamilie::RemoveMoertelArtikel(const TMoertelArtikel* artikel) {
+  FMoertelartikel->Remove(artikel);
+}
 
 void TMoertelFamilie::AddZubehoerArtikel(TZubehoerArtikel* artikel) {
   if (artikel != nullptr) FZubehoerartikel->Add(artikel);
 }
 
-void TMoertelFamilie::RemoveZubehoerArtikel(const TZubehoerArtikel* artikel) { FZubehoerartikel->Remove(artikel); }
+void TMoertelFamilie::RemoveZubehoerArtikel(const TZubehoerArtikel* artikel) {
+  FZubehoerartikel->Remove(artikel);
+}
 
 }  // namespace catalogue

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "catalogue/bild.h"
-#include "catalogue/produktpalette_map.h"
 #include "catalogue/product_lists.h"
+#include "catalogue/produktpalette_map.h"
 
 namespace catalogue {
 
 class TMoertelFamilie : public TPicturedDBObject {
-public:
+ public:
   TMoertelFamilie();
   ~TMoertelFamilie() override;
   // Copies names, supervisor flag, articles, accessories, ranges and both per-range maps.
@@ -48,7 +48,7 @@ public:
   void AddZubehoerArtikel(TZubehoerArtikel* artikel);
   void RemoveZubehoerArtikel(const TZubehoerArtikel* artikel);
 
-protected:
+ protected:
   std::string FName;
   std::string FNameInDB;
   std::string FDisplayName;

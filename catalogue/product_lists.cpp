@@ -29,7 +29,9 @@ bool HasPalette(const std::shared_ptr<IProduktpaletteList>& paletten, const TPro
 }
 
 // a is not greater than b, tolerantly.
-bool NotGreater(double a, double b) { return a < b || SameValue(a, b); }
+bool NotGreater(double a, double b) {
+  return a < b || SameValue(a, b);
+}
 
 // Sort-position comparison of two items with per-range positions: 0 when either has none.
 template <class Object>
@@ -45,8 +47,10 @@ int CompareSortOrder(const Object* a, const Object* b, const TProduktpalette* pa
 
 // --- articles -------------------------------------------------------------------------------
 
-std::shared_ptr<IArtikelList> TArtikelList::GetByProduktpalette(const TProduktpalette* aProduktpalette) const {
-  return Filter<TArtikelList>([&](const TArtikel* a) { return HasPalette(a->Produktpaletten(), aProduktpalette); });
+std::shared_ptr<IArtikelList> TArtikelList::GetByProduktpalette(
+    const TProduktpalette* aProduktpalette) const {
+  return Filter<TArtikelList>(
+      [&](const TArtikel* a) { return HasPalette(a->Produktpaletten(), aProduktpalette); });
 }
 
 // --- pictures -------------------------------------------------------------------------------
@@ -55,7 +59,9 @@ std::shared_ptr<IBildList> TBildList::GetByTyp(const TBildTypeSet& aBildTypes) c
   return Filter<TBildList>([&](const TBild* bild) { return aBildTypes.Contains(bild->BildTyp()); });
 }
 
-std::shared_ptr<IBildList> TBildList::GetByTyp(TBildType aBildType) const { return GetByTyp(TBildTypeSet{aBildType}); }
+std::shared_ptr<IBildList> TBildList::GetByTyp(TBildType aBildType) const {
+  return GetByTyp(TBildTypeSet{aBildType});
+}
 
 TBild* TBildList::GetBildByMaterial(TMaterialType aMaterial) const {
   return FirstOrDefault([&](const TBild* bild) { return bild->Material() == aMaterial; });
@@ -63,7 +69,8 @@ TBild* TBildList::GetBildByMaterial(TMaterialType aMaterial) const {
 
 // --- anchor articles ------------------------------------------------------------------------
 
-std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByKopfform(const TDuebelKopfform* aKopfform) const {
+std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByKopfform(
+    const TDuebelKopfform* aKopfform) const {
   if (aKopfform == nullptr) {
     // The list itself; a list that is not held by a shared_ptr can only hand out a copy.
     if (auto self = std::const_pointer_cast<TDuebelartikelList>(weak_from_this().lock())) return self;
@@ -72,7 +79,8 @@ std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByKopfform(const TDue
   return Filter<TDuebelartikelList>([&](const TDuebelArtikel* a) { return a->Kopfform() == aKopfform; });
 }
 
-std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByKopfform(const IDuebelKopfformList* aKopfformen) const {
+std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByKopfform(
+    const IDuebelKopfformList* aKopfformen) const {
   return Filter<TDuebelartikelList>([&](const TDuebelArtikel* a) {
     return aKopfformen != nullptr && a->Kopfform() != nullptr && aKopfformen->Contains(a->Kopfform());
   });
@@ -87,8 +95,10 @@ std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByTfix(TKlemmdicke aT
   });
 }
 
-std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByProduktpalette(const TProduktpalette* aPalette) const {
-  return Filter<TDuebelartikelList>([&](const TDuebelArtikel* a) { return HasPalette(a->Produktpaletten(), aPalette); });
+std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByProduktpalette(
+    const TProduktpalette* aPalette) const {
+  return Filter<TDuebelartikelList>(
+      [&](const TDuebelArtikel* a) { return HasPalette(a->Produktpaletten(), aPalette); });
 }
 
 std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::GetByErdbeben(bool aIsErdbeben) const {
@@ -105,7 +115,8 @@ TDuebelArtikel* TDuebelartikelList::GetBestArtikelByTFix(TKlemmdicke aTfix, TVer
       best = artikel;  // a fallback without clamping data; any qualifying article replaces it
       continue;
     }
-    if (NotGreater(aTfix.Value, m) && NotGreater(artikel->tfix_min(), aTfix.Value) && m < bestMax && !SameValue(m, bestMax)) {
+    if (NotGreater(aTfix.Value, m) && NotGreater(artikel->tfix_min(), aTfix.Value) && m < bestMax &&
+        !SameValue(m, bestMax)) {
       best = artikel;
       bestMax = m;
     }
@@ -129,7 +140,9 @@ std::shared_ptr<IDuebelArtikelList> TDuebelartikelList::SortByTfixLaenge(double 
 
 // --- head forms -----------------------------------------------------------------------------
 
-TDuebelKopfform* TDuebelKopfformList::GetDuebelKopfformByID(std::int32_t aID) const { return GetByID(aID); }
+TDuebelKopfform* TDuebelKopfformList::GetDuebelKopfformByID(std::int32_t aID) const {
+  return GetByID(aID);
+}
 
 TDuebelKopfform* TDuebelKopfformList::GetByName(std::string_view aName) const {
   return FirstOrDefault([&](const TDuebelKopfform* k) { return k->Name() == aName; });
@@ -147,8 +160,8 @@ std::shared_ptr<IDuebelKopfformList> TDuebelKopfformList::SortByName() const {
   });
 }
 
-std::shared_ptr<IDuebelKopfformList> TDuebelKopfformList::SortBySortOrder(const TProduktpalette* aProduktpalette,
-                                                                         bool aAscending) const {
+std::shared_ptr<IDuebelKopfformList> TDuebelKopfformList::SortBySortOrder(
+    const TProduktpalette* aProduktpalette, bool aAscending) const {
   return Sorted<TDuebelKopfformList>([&](const TDuebelKopfform* a, const TDuebelKopfform* b) {
     return CompareSortOrder(a, b, aProduktpalette, aAscending) < 0;
   });
@@ -157,8 +170,9 @@ std::shared_ptr<IDuebelKopfformList> TDuebelKopfformList::SortBySortOrder(const 
 // --- families and groups --------------------------------------------------------------------
 
 std::shared_ptr<IFamilieList> TFamilieList::SortByName() const {
-  return Sorted<TFamilieList>(
-      [](const TFamilie* a, const TFamilie* b) { return TDuebelDBUtils::CompareNatural(a->Name(), b->Name()) < 0; });
+  return Sorted<TFamilieList>([](const TFamilie* a, const TFamilie* b) {
+    return TDuebelDBUtils::CompareNatural(a->Name(), b->Name()) < 0;
+  });
 }
 
 std::shared_ptr<IFamilieList> TFamilieList::SortByNameTranslated() const {
@@ -180,8 +194,9 @@ std::shared_ptr<ISchraubenfamilieList> TGruppeList::GetSchraubenfamilien() const
 }
 
 std::shared_ptr<IGruppeList> TGruppeList::SortByName() const {
-  return Sorted<TGruppeList>(
-      [](const TGruppe* a, const TGruppe* b) { return TDuebelDBUtils::CompareNatural(a->Name(), b->Name()) < 0; });
+  return Sorted<TGruppeList>([](const TGruppe* a, const TGruppe* b) {
+    return TDuebelDBUtils::CompareNatural(a->Name(), b->Name()) < 0;
+  });
 }
 
 std::shared_ptr<IGruppeList> TGruppeList::SortByNameTranslated() const {
@@ -199,8 +214,9 @@ std::shared_ptr<IGruppeList> TGruppeList::SortByDisplayName() const {
 // --- mortar ---------------------------------------------------------------------------------
 
 std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::GetByDurchmesser(double aDurchmesser) const {
-  return Filter<TMoertelartikelList>(
-      [&](const TMoertelArtikel* a) { return IsZero(a->Durchmesser()) || SameValue(a->Durchmesser(), aDurchmesser); });
+  return Filter<TMoertelartikelList>([&](const TMoertelArtikel* a) {
+    return IsZero(a->Durchmesser()) || SameValue(a->Durchmesser(), aDurchmesser);
+  });
 }
 
 TMoertelArtikel* TMoertelartikelList::GetByName(std::string_view aName) const {
@@ -208,15 +224,19 @@ TMoertelArtikel* TMoertelartikelList::GetByName(std::string_view aName) const {
 }
 
 std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::GetByVolumen(double aVolumen) const {
-  return Filter<TMoertelartikelList>([&](const TMoertelArtikel* a) { return SameValue(a->Volumen(), aVolumen); });
+  return Filter<TMoertelartikelList>(
+      [&](const TMoertelArtikel* a) { return SameValue(a->Volumen(), aVolumen); });
 }
 
-std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::GetByProduktpalette(const TProduktpalette* aPalette) const {
-  return Filter<TMoertelartikelList>([&](const TMoertelArtikel* a) { return HasPalette(a->Produktpaletten(), aPalette); });
+std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::GetByProduktpalette(
+    const TProduktpalette* aPalette) const {
+  return Filter<TMoertelartikelList>(
+      [&](const TMoertelArtikel* a) { return HasPalette(a->Produktpaletten(), aPalette); });
 }
 
 std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::GetByHef(double aHef) const {
-  return Filter<TMoertelartikelList>([&](const TMoertelArtikel* a) { return IsZero(a->hef()) || a->hef() >= aHef; });
+  return Filter<TMoertelartikelList>(
+      [&](const TMoertelArtikel* a) { return IsZero(a->hef()) || a->hef() >= aHef; });
 }
 
 std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::SortByVolumen(bool aAscending) const {
@@ -226,11 +246,14 @@ std::shared_ptr<IMoertelArtikelList> TMoertelartikelList::SortByVolumen(bool aAs
   });
 }
 
-TMoertelFamilie* TMoertelFamilieList::GetMoertelFamilieByID(std::int32_t aID) const { return GetByID(aID); }
+TMoertelFamilie* TMoertelFamilieList::GetMoertelFamilieByID(std::int32_t aID) const {
+  return GetByID(aID);
+}
 
 std::shared_ptr<IMoertelFamilieList> TMoertelFamilieList::GetMoertelFamilieByProduktpalette(
     const TProduktpalette* aPalette) const {
-  return Filter<TMoertelFamilieList>([&](const TMoertelFamilie* f) { return HasPalette(f->Produktpaletten(), aPalette); });
+  return Filter<TMoertelFamilieList>(
+      [&](const TMoertelFamilie* f) { return HasPalette(f->Produktpaletten(), aPalette); });
 }
 
 std::shared_ptr<IExtendedList<TMoertelFamilie>> TMoertelFamilieList::SortBySortOrder(
@@ -247,7 +270,8 @@ TMoertelFamilie* TMoertelFamilieList::GetMoertelFamilieByName(std::string_view a
 // --- product ranges and profiles ------------------------------------------------------------
 
 std::shared_ptr<IProduktpaletteList> TProduktPaletteList::GetByLand(const TLand* aLand) const {
-  return Filter<TProduktPaletteList>([&](const TProduktpalette* p) { return p->Laender() && p->Laender()->Contains(aLand); });
+  return Filter<TProduktPaletteList>(
+      [&](const TProduktpalette* p) { return p->Laender() && p->Laender()->Contains(aLand); });
 }
 
 TProduktpalette* TProduktPaletteList::GetStandardPalette() const {
@@ -265,7 +289,9 @@ std::shared_ptr<IProfilList> TProfilList::GetByTyp(const TProfilTypes& aTypes) c
   return Filter<TProfilList>([&](const TDBProfil* p) { return aTypes.Contains(p->Typ()); });
 }
 
-std::shared_ptr<IProfilList> TProfilList::GetByTyp(TProfilType aTyp) const { return GetByTyp(TProfilTypes{aTyp}); }
+std::shared_ptr<IProfilList> TProfilList::GetByTyp(TProfilType aTyp) const {
+  return GetByTyp(TProfilTypes{aTyp});
+}
 
 std::shared_ptr<IProfilList> TProfilList::SortByName(bool aAscending) const {
   return Sorted<TProfilList>([aAscending](const TDBProfil* a, const TDBProfil* b) {
@@ -277,11 +303,14 @@ std::shared_ptr<IProfilList> TProfilList::SortByName(bool aAscending) const {
 // --- screws ---------------------------------------------------------------------------------
 
 std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetByDurchmesser(double aDurchmesser) const {
-  return Filter<TSchraubenartikelList>([&](const TSchraubenArtikel* a) { return a->Durchmesser() == aDurchmesser; });
+  return Filter<TSchraubenartikelList>(
+      [&](const TSchraubenArtikel* a) { return a->Durchmesser() == aDurchmesser; });
 }
 
-std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetByMontageart(const TMontageArten& aMontageArten) const {
-  return Filter<TSchraubenartikelList>([&](const TSchraubenArtikel* a) { return aMontageArten <= a->MontageArten(); });
+std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetByMontageart(
+    const TMontageArten& aMontageArten) const {
+  return Filter<TSchraubenartikelList>(
+      [&](const TSchraubenArtikel* a) { return aMontageArten <= a->MontageArten(); });
 }
 
 std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetBySelectedSchraubenfamilie(
@@ -294,12 +323,15 @@ std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetBySelectedSchra
       [&](const TSchraubenArtikel* a) { return a->SchraubenFamilie() == aSchraubenfamilie; });
 }
 
-std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetByProduktpalette(const TProduktpalette* aPalette) const {
+std::shared_ptr<ISchraubenArtikelList> TSchraubenartikelList::GetByProduktpalette(
+    const TProduktpalette* aPalette) const {
   return Filter<TSchraubenartikelList>(
       [&](const TSchraubenArtikel* a) { return HasPalette(a->Produktpaletten(), aPalette); });
 }
 
-TSchraubenFamilie* TSchraubenfamilieList::GetSchraubenfamilieByID(std::int32_t aID) const { return GetByID(aID); }
+TSchraubenFamilie* TSchraubenfamilieList::GetSchraubenfamilieByID(std::int32_t aID) const {
+  return GetByID(aID);
+}
 
 std::shared_ptr<ISchraubenArtikelList> TSchraubenfamilieList::SchraubenArtikel() const {
   auto result = NewResult<TSchraubenartikelList>();
@@ -322,16 +354,20 @@ std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByDurchmesserPref
       [&](const TZubehoerArtikel* a) { return a->DurchmesserPrefix() == aDurchmesserPrefix; });
 }
 
-std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByMontageart(const TMontageArten& aMontageArten) const {
-  return Filter<TZubehoerartikelList>([&](const TZubehoerArtikel* a) { return a->MontageArten() <= aMontageArten; });
+std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByMontageart(
+    const TMontageArten& aMontageArten) const {
+  return Filter<TZubehoerartikelList>(
+      [&](const TZubehoerArtikel* a) { return a->MontageArten() <= aMontageArten; });
 }
 
-std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByProduktpalette(const TProduktpalette* aPalette) const {
+std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByProduktpalette(
+    const TProduktpalette* aPalette) const {
   return Filter<TZubehoerartikelList>(
       [&](const TZubehoerArtikel* a) { return HasPalette(a->Produktpaletten(), aPalette); });
 }
 
-std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByZubehoerTyp(TZubehoerartikelType aTyp) const {
+std::shared_ptr<IZubehoerArtikelList> TZubehoerartikelList::GetByZubehoerTyp(
+    TZubehoerartikelType aTyp) const {
   return Filter<TZubehoerartikelList>([&](const TZubehoerArtikel* a) { return a->ZubehoerTyp() == aTyp; });
 }
 
@@ -346,28 +382,31 @@ TZubehoerArtikel* TZubehoerartikelList::GetByArtikelID(std::int32_t aArtikelID) 
 // --- rods -----------------------------------------------------------------------------------
 
 TAnkerstangeDurchmesser* TAnkerstangeDurchmesserList::GetItemByDiameter(double aDiameter) const {
-  return FirstOrDefault(
-      [&](const TAnkerstangeDurchmesser* d) { return std::fabs(d->DurchmesserAsFloat() - aDiameter) <= 0.001; });
+  return FirstOrDefault([&](const TAnkerstangeDurchmesser* d) {
+    return std::fabs(d->DurchmesserAsFloat() - aDiameter) <= 0.001;
+  });
 }
 
 // --- drilling and cleaning ------------------------------------------------------------------
 
-bool TBohrverfahren_ReinigungstypList::IntersectionOrEmpty(const IBohrverfahren_ReinigungstypList* aList) const {
+bool TBohrverfahren_ReinigungstypList::IntersectionOrEmpty(
+    const IBohrverfahren_ReinigungstypList* aList) const {
   if (aList == nullptr) return IsEmpty();
   if (IsEmpty() && aList->IsEmpty()) return true;
   return Any([&](const TBohrverfahren_Reinigungstyp* item) {
-    return aList->GetItemByBohrverfahrenReinigungstyp(item->BohrverfahrenTyp(), item->ReinigungsTyp()) != nullptr;
+    return aList->GetItemByBohrverfahrenReinigungstyp(item->BohrverfahrenTyp(), item->ReinigungsTyp()) !=
+           nullptr;
   });
 }
 
-std::shared_ptr<IBohrverfahren_ReinigungstypList> TBohrverfahren_ReinigungstypList::GetItemListByBohrverfahren(
-    TBohrverfahrenType aBohrverfahren) const {
+std::shared_ptr<IBohrverfahren_ReinigungstypList>
+TBohrverfahren_ReinigungstypList::GetItemListByBohrverfahren(TBohrverfahrenType aBohrverfahren) const {
   return Filter<TBohrverfahren_ReinigungstypList>(
       [&](const TBohrverfahren_Reinigungstyp* item) { return item->BohrverfahrenTyp() == aBohrverfahren; });
 }
 
-std::shared_ptr<IBohrverfahren_ReinigungstypList> TBohrverfahren_ReinigungstypList::GetItemListByReinigungstyp(
-    TReinigungsType aReinigungstyp) const {
+std::shared_ptr<IBohrverfahren_ReinigungstypList>
+TBohrverfahren_ReinigungstypList::GetItemListByReinigungstyp(TReinigungsType aReinigungstyp) const {
   return Filter<TBohrverfahren_ReinigungstypList>(
       [&](const TBohrverfahren_Reinigungstyp* item) { return item->ReinigungsTyp() == aReinigungstyp; });
 }

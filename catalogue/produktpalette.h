@@ -12,7 +12,7 @@
 namespace catalogue {
 
 class TProduktpalette : public TDBObject {
-public:
+ public:
   TProduktpalette();
   // Copies name, resource id and the standard flag; Laender gets the source's countries.
   void Assign(const TDBObject& source) override;
@@ -25,7 +25,7 @@ public:
   bool IsStandard() const { return FIsStandard; }
   void SetIsStandard(bool value) { FIsStandard = value; }
 
-protected:
+ protected:
   std::string FName;
   std::int32_t FResID = 0;
   std::shared_ptr<ILandList> FLaender;

@@ -14,7 +14,7 @@ class TProduktpalette;
 
 template <class Value>
 class TProduktpaletteMap {
-public:
+ public:
   // Adds the value for a range; raises ECatalogueError("Duplicates not allowed") when the range
   // is already there (nothing changes then).
   void Add(const TProduktpalette* palette, Value value) {
@@ -30,7 +30,7 @@ public:
   }
   std::size_t Count() const { return FValues.size(); }
 
-private:
+ private:
   std::unordered_map<const TProduktpalette*, Value> FValues;
 };
 

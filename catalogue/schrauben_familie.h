@@ -10,7 +10,7 @@
 namespace catalogue {
 
 class TSchraubenFamilie : public TPicturedDBObject {
-public:
+ public:
   TSchraubenFamilie();
   ~TSchraubenFamilie() override;
   // Copies the name and the articles.
@@ -23,7 +23,7 @@ public:
   void AddSchraubenArtikel(TSchraubenArtikel* artikel);
   void RemoveSchraubenArtikel(const TSchraubenArtikel* artikel);
 
-protected:
+ protected:
   std::string FName;
   std::shared_ptr<ISchraubenArtikelList> FSchraubenArtikel;
 };

@@ -25,6 +25,8 @@ void TSiebhuelse::Assign(const TDBObject& source) {
   FProduktpaletten->AddRange(huelse->FProduktpaletten->Items());
 }
 
-TBild* TSiebhuelse::Bild() const { return FirstBildOfTyp(FBilder.get(), TBildType::btDuebel); }
+TBild* TSiebhuelse::Bild() const {
+  return FirstBildOfTyp(FBilder.get(), TBildType::btDuebel);
+}
 
 }  // namespace catalogue

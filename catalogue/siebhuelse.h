@@ -12,7 +12,7 @@
 namespace catalogue {
 
 class TSiebhuelse : public TDBObject {
-public:
+ public:
   TSiebhuelse();
   ~TSiebhuelse() override;
   // Copies name, outer diameter and length, and appends the source's articles, pictures and
@@ -31,7 +31,7 @@ public:
   void SetName(std::string value) { FName = std::move(value); }
   const std::shared_ptr<IProduktpaletteList>& Produktpaletten() const { return FProduktpaletten; }
 
-protected:
+ protected:
   std::shared_ptr<IArtikelList> FArtikel;
   double FAussendurchmesser = 0.0;
   std::shared_ptr<IBildList> FBilder;

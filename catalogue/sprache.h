@@ -15,7 +15,7 @@ namespace catalogue {
 class TLand;
 
 class TSprachFamilie : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   const std::string& ISO2Code() const { return FISO2Code; }
@@ -25,14 +25,14 @@ public:
   const std::string& Name() const { return FName; }
   void SetName(std::string value) { FName = std::move(value); }
 
-protected:
+ protected:
   std::string FISO2Code;
   std::string FISO3Code;
   std::string FName;
 };
 
 class TSprache : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   std::int32_t LCID() const { return FLCID; }
@@ -56,7 +56,7 @@ public:
   const std::string& SprachDllName() const { return FSprachDllName; }
   void SetSprachDllName(std::string value) { FSprachDllName = std::move(value); }
 
-protected:
+ protected:
   std::int32_t FLCID = 0;
   TSprachFamilie* FSprachfamilie = nullptr;
   TLand* FLand = nullptr;
@@ -71,12 +71,12 @@ protected:
 class ISprachFamilieList : public virtual IExtendedList<TSprachFamilie> {};
 
 class TSprachFamilieList : public TExtendedList<TSprachFamilie>, public virtual ISprachFamilieList {
-public:
+ public:
   using TExtendedList<TSprachFamilie>::TExtendedList;
 };
 
 class ISprachList : public virtual IExtendedList<TSprache> {
-public:
+ public:
   // Languages whose Land is that very country.
   virtual std::shared_ptr<ISprachList> GetByLand(const TLand* land) const = 0;
   // First language with that LCID; nullptr when none.
@@ -90,7 +90,7 @@ public:
 };
 
 class TSprachList : public TExtendedList<TSprache>, public virtual ISprachList {
-public:
+ public:
   using TExtendedList<TSprache>::TExtendedList;
   std::shared_ptr<ISprachList> GetByLand(const TLand* land) const override;
   TSprache* GetByLCID(std::int32_t lcid) const override;

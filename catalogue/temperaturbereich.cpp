@@ -8,7 +8,9 @@ namespace catalogue {
 namespace {
 
 // asked is above the maximum and not tolerantly equal to it.
-bool Greater(double a, double b) { return a > b && !foundation::SameValue(a, b); }
+bool Greater(double a, double b) {
+  return a > b && !foundation::SameValue(a, b);
+}
 
 // The maximum covers the asked temperature: not greater, tolerantly; never for NaN.
 bool Covers(double maximum, double asked) {
@@ -66,7 +68,8 @@ void TTemperaturbereichACI318::Assign(const TDBObject& source) {
   if (b == nullptr) return;
   FAllowedOverhead = b->FAllowedOverhead;
   FAllowedInWall = b->FAllowedInWall;
-  FContinousInspectionRequiredForOverheadInstallation = b->FContinousInspectionRequiredForOverheadInstallation;
+  FContinousInspectionRequiredForOverheadInstallation =
+      b->FContinousInspectionRequiredForOverheadInstallation;
   FContinousInspectionRequiredForInWallInstallation = b->FContinousInspectionRequiredForInWallInstallation;
   FTau_Rk_cr_dry_ci = b->FTau_Rk_cr_dry_ci;
   FTau_Rk_cr_dry_pi = b->FTau_Rk_cr_dry_pi;

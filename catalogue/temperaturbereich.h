@@ -37,7 +37,7 @@ struct TLangzeitTemperatur {
 };
 
 class TCustomTemperaturbereich : public TDBObject {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   std::int32_t Duebel_ID() const { return FDuebel_ID; }
@@ -49,14 +49,14 @@ public:
   double LangzeitTemperatur() const { return FLangzeitTemperatur; }
   void SetLangzeitTemperatur(double value) { FLangzeitTemperatur = value; }
 
-protected:
+ protected:
   std::int32_t FDuebel_ID = 0;
   double FKurzzeitTemperatur = 0.0;
   double FLangzeitTemperatur = 0.0;
 };
 
 class TTemperaturbereichACI318 : public TCustomTemperaturbereich {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   // Characteristic bond strength in cracked / uncracked concrete for the inspection (_ci, _pi)
@@ -82,9 +82,13 @@ public:
     FContinousInspectionRequiredForInWallInstallation = value;
   }
 
-#define DOVETTA_TAU_PROPERTY(Name)                  \
-  double Name() const { return F##Name; }           \
-  void Set##Name(double value) { F##Name = value; }
+#define DOVETTA_TAU_PROPERTY(Name) \
+  double Name() const {            \
+    return F##Name;                \
+  }                                \
+  void Set##Name(double value) {   \
+    F##Name = value;               \
+  }
   DOVETTA_TAU_PROPERTY(Tau_Rk_cr_dry_ci)
   DOVETTA_TAU_PROPERTY(Tau_Rk_cr_dry_pi)
   DOVETTA_TAU_PROPERTY(Tau_Rk_cr_sat_ci)
@@ -105,7 +109,7 @@ public:
   DOVETTA_TAU_PROPERTY(Ksust)
 #undef DOVETTA_TAU_PROPERTY
 
-protected:
+ protected:
   bool FAllowedOverhead = false;
   bool FAllowedInWall = false;
   bool FContinousInspectionRequiredForOverheadInstallation = false;
@@ -132,7 +136,7 @@ protected:
 // Bond strengths τ_Rk in N/mm²; displacement factors (short term 0, long term ∞) as the approvals
 // tabulate them: δ_N in mm per N/mm² of bond stress, δ_V in mm per kN of shear.
 class TTemperaturbereichTR029 : public TCustomTemperaturbereich {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   double TauRk_Trocken() const { return FTauRk_Trocken; }
@@ -150,7 +154,7 @@ public:
   double Delta_V_Unendlich() const { return FDelta_V_Unendlich; }
   void SetDelta_V_Unendlich(double value) { FDelta_V_Unendlich = value; }
 
-protected:
+ protected:
   double FTauRk_Trocken = 0.0;
   double FTauRk_Wassergefuellt = 0.0;
   double FTauRk_UnterWasser = 0.0;
@@ -163,7 +167,7 @@ protected:
 // Seismic bond strengths τ_Rk,0,seis in N/mm²; displacements δ_seis at damage limitation (DLS) and
 // ultimate limit state (ULS) in mm.
 class TTemperaturbereichTR029Seismic : public TCustomTemperaturbereich {
-public:
+ public:
   void Assign(const TDBObject& source) override;
 
   double TauRk0Seis_Trocken() const { return FTauRk0Seis_Trocken; }
@@ -179,7 +183,7 @@ public:
   double DeltaVSeis_ULS() const { return FDeltaVSeis_ULS; }
   void SetDeltaVSeis_ULS(double value) { FDeltaVSeis_ULS = value; }
 
-protected:
+ protected:
   double FTauRk0Seis_Trocken = 0.0;
   double FTauRk0Seis_Wassergefuellt = 0.0;
   double FDeltaNSeis_DLS = 0.0;
@@ -202,7 +206,7 @@ template <class Bereich>
 class TCustomTemperaturbereichList : public TExtendedList<Bereich> {
   static_assert(std::is_base_of_v<TCustomTemperaturbereich, Bereich>);
 
-public:
+ public:
   TCustomTemperaturbereichList() = default;
   TCustomTemperaturbereichList(const TCustomTemperaturbereichList&) = delete;
   TCustomTemperaturbereichList& operator=(const TCustomTemperaturbereichList&) = delete;
@@ -237,7 +241,7 @@ public:
     for (const auto& copy : FOwnedCopies) this->Add(copy.get());
   }
 
-private:
+ private:
   std::vector<const TCustomTemperaturbereich*> Ranges() const {
     return std::vector<const TCustomTemperaturbereich*>(this->Items().begin(), this->Items().end());
   }
@@ -250,6 +254,7 @@ private:
 
 class TTemperaturbereichACI318List : public TCustomTemperaturbereichList<TTemperaturbereichACI318> {};
 class TTemperaturbereichTR029List : public TCustomTemperaturbereichList<TTemperaturbereichTR029> {};
-class TTemperaturbereichTR029SeismicList : public TCustomTemperaturbereichList<TTemperaturbereichTR029Seismic> {};
+class TTemperaturbereichTR029SeismicList
+    : public TCustomTemperaturbereichList<TTemperaturbereichTR029Seismic> {};
 
 }  // namespace catalogue

@@ -16,10 +16,10 @@
 
 #include "catalogue/ankerstange.h"
 #include "catalogue/artikel.h"
+#include "catalogue/product_lists.h"
 #include "catalogue_db/db_fields.h"
 #include "catalogue_db/generic_mapper.h"
 #include "catalogue_db/mapper_fields.h"
-#include "catalogue/product_lists.h"
 
 namespace catalogue {
 

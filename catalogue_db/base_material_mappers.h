@@ -15,9 +15,9 @@
 
 #include "catalogue/base_material.h"
 #include "catalogue/bohrverfahren_reinigungstyp.h"
+#include "catalogue/product_lists.h"
 #include "catalogue_db/generic_mapper.h"
 #include "catalogue_db/mapper_fields.h"
-#include "catalogue/product_lists.h"
 
 namespace catalogue {
 

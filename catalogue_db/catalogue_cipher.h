@@ -54,7 +54,8 @@ inline std::string PragmaValue(sqlite3* aDB, const std::string& aSql) {
   const std::unique_ptr<sqlite3_stmt, TStatementFinalizer> statement(raw);
   const int rc = sqlite3_step(raw);
   if (rc == SQLITE_DONE) return {};
-  if (rc != SQLITE_ROW) throw ECatalogueError(sqlite3_errmsg(aDB), foundation::TErrorCode::ecDatabaseStatement);
+  if (rc != SQLITE_ROW)
+    throw ECatalogueError(sqlite3_errmsg(aDB), foundation::TErrorCode::ecDatabaseStatement);
   const unsigned char* text = sqlite3_column_text(raw, 0);
   return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
@@ -74,8 +75,8 @@ inline void ApplyCatalogueCipherSettings(sqlite3* aDB) {
                                            std::string(setting.FValueOfLibrariesWithoutIt) == setting.FValue
                                      : answer == setting.FValue;
     if (!kept)
-      throw ECatalogueError(std::string("This SQLCipher cannot keep the catalogue format (") + setting.FPragma +
-                                " " + setting.FValue + ")",
+      throw ECatalogueError(std::string("This SQLCipher cannot keep the catalogue format (") +
+                                setting.FPragma + " " + setting.FValue + ")",
                             foundation::TErrorCode::ecDatabaseStatement);
   }
 }

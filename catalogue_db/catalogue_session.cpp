@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "catalogue_db/catalogue_key.h"
 #include "catalogue/land.h"
 #include "catalogue/produktpalette.h"
+#include "catalogue_db/catalogue_key.h"
 
 namespace catalogue {
 

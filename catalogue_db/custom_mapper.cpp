@@ -37,10 +37,11 @@ std::string IntegerKeysToText(const std::vector<std::int32_t>& keys) {
   return result;
 }
 
-std::string BuildJoinCondition(const std::string& aCondition, const std::string& aTable, const std::string& aField,
-                               const std::string& aFKTable, const std::string& aFKField) {
-  const std::string join = RequirePlain(aTable) + "." + QuoteIdentifier(aField) + "=" + RequirePlain(aFKTable) + "." +
-                           QuoteIdentifier(aFKField);
+std::string BuildJoinCondition(const std::string& aCondition, const std::string& aTable,
+                               const std::string& aField, const std::string& aFKTable,
+                               const std::string& aFKField) {
+  const std::string join = RequirePlain(aTable) + "." + QuoteIdentifier(aField) + "=" +
+                           RequirePlain(aFKTable) + "." + QuoteIdentifier(aFKField);
   return aCondition.empty() ? join : aCondition + " AND " + join;
 }
 
@@ -63,15 +64,16 @@ bool IsPlainIdentifier(std::string_view name) {
 }
 
 bool TableExists(TDuebelDB& aDB, const std::string& aTableName) {
-  TLiteQuery& query = aDB.GetQuery("SELECT name FROM sqlite_master WHERE type='table' AND name=?;", {aTableName});
+  TLiteQuery& query =
+      aDB.GetQuery("SELECT name FROM sqlite_master WHERE type='table' AND name=?;", {aTableName});
   query.Execute();
   return !query.Eof();
 }
 
 void CheckEnumTableNames(TDuebelDB& aDB, const std::string& aValueField, const std::string& aNameField,
                          const std::string& aTable, const std::string_view* names, std::size_t count) {
-  TLiteQuery& query = aDB.GetQuery("SELECT " + QuoteIdentifier(aValueField) + ", " + QuoteIdentifier(aNameField) +
-                                   " FROM " + QuoteIdentifier(aTable));
+  TLiteQuery& query = aDB.GetQuery("SELECT " + QuoteIdentifier(aValueField) + ", " +
+                                   QuoteIdentifier(aNameField) + " FROM " + QuoteIdentifier(aTable));
   for (query.Execute(); !query.Eof(); query.Next()) {
     const std::int64_t ordinal = query.Fields(0).AsLargeInt();
     const std::string stored = query.Fields(1).AsString();
@@ -121,11 +123,15 @@ std::string TCustomMapper::SelectStatement() const {
     condition = BuildJoinCondition(condition, fk.FTableName, fk.FKField, fk.FKTable, fk.ForeignTableFKField);
   }
   const std::string where = condition.empty() ? std::string() : " WHERE " + condition;
-  const std::string group = FGroupByFieldName.empty() ? std::string() : " Group BY " + RequirePlain(FGroupByFieldName);
-  const std::string order = FOrderFieldName.empty() ? std::string() : " ORDER BY " + RequirePlain(FOrderFieldName);
+  const std::string group =
+      FGroupByFieldName.empty() ? std::string() : " Group BY " + RequirePlain(FGroupByFieldName);
+  const std::string order =
+      FOrderFieldName.empty() ? std::string() : " ORDER BY " + RequirePlain(FOrderFieldName);
   return "SELECT " + fields + " FROM " + tables + " " + where + " " + group + " " + order + ";";
 }
 
-TLiteQuery* TCustomMapper::GetSelectQuery() { return &FDB->GetQuery(SelectStatement()); }
+TLiteQuery* TCustomMapper::GetSelectQuery() {
+  return &FDB->GetQuery(SelectStatement());
+}
 
 }  // namespace catalogue

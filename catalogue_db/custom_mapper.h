@@ -15,8 +15,8 @@
 
 #include "catalogue/catalogue_image.h"
 #include "catalogue/db_object.h"
-#include "catalogue_db/duebel_db.h"
 #include "catalogue/enum_names.h"
+#include "catalogue_db/duebel_db.h"
 
 namespace catalogue {
 
@@ -44,8 +44,9 @@ std::string IntegerKeysToText(const std::map<std::int32_t, Value>& map) {
   return IntegerKeysToText(keys);
 }
 // aTable."aField"=aFKTable."aFKField", after aCondition and " AND " when aCondition is not empty.
-std::string BuildJoinCondition(const std::string& aCondition, const std::string& aTable, const std::string& aField,
-                               const std::string& aFKTable, const std::string& aFKField);
+std::string BuildJoinCondition(const std::string& aCondition, const std::string& aTable,
+                               const std::string& aField, const std::string& aFKTable,
+                               const std::string& aFKField);
 // A table or column name that may stand unquoted in a statement (letters, digits, "_", and "."
 // between parts). Names that are not are refused by the statement builders.
 bool IsPlainIdentifier(std::string_view name);
@@ -68,9 +69,10 @@ std::unique_ptr<TCatalogueImage> LoadPNGFromBlob(const TLiteField& aField);
 std::unique_ptr<TCatalogueImage> LoadSmartImageFromBlob(const TLiteField& aField);
 
 class TCustomMapper {
-public:
-  TCustomMapper(TDuebelDB& aDB, std::string aDBTableName, std::string aOrderFieldName, std::string aGroupByFieldName,
-                std::string aIDFieldName, TForeignKeyDescriptions aFKDescriptions);
+ public:
+  TCustomMapper(TDuebelDB& aDB, std::string aDBTableName, std::string aOrderFieldName,
+                std::string aGroupByFieldName, std::string aIDFieldName,
+                TForeignKeyDescriptions aFKDescriptions);
   TCustomMapper(const TCustomMapper&) = delete;
   TCustomMapper& operator=(const TCustomMapper&) = delete;
   virtual ~TCustomMapper() = default;
@@ -94,7 +96,7 @@ public:
   const std::string& GroupByFieldName() const { return FGroupByFieldName; }
   TDuebelDB& DB() const { return *FDB; }
 
-protected:
+ protected:
   TDuebelDB* FDB;
   TForeignKeyDescriptions FFKDescriptions;
   std::string FIDFieldname;

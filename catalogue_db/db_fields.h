@@ -18,7 +18,7 @@ struct TDBFields {
   static std::string GetIDFieldName() { return "ID"; }
   static std::vector<std::string> GetFieldNames() { throw ECatalogueError("Abstract error"); }
 
-protected:
+ protected:
   // A new array with the same names in the same order; the caller may change it.
   static std::vector<std::string> DoGetFieldNames(std::initializer_list<const char*> aPersitentFieldNames) {
     return std::vector<std::string>(aPersitentFieldNames.begin(), aPersitentFieldNames.end());
@@ -99,15 +99,14 @@ struct TSprachFamilieDBFields : TDBFields {
 struct TLand_SprachfamilieDBFields : TDBFields {
   static std::string GetTableName() { return "Land_Sprachfamilie"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"lcid", "Sprachfamilie_ID", "Land_ID", "Name", "Name2", "ANSICodepage", "OEMCodepage"});
+    return DoGetFieldNames(
+        {"lcid", "Sprachfamilie_ID", "Land_ID", "Name", "Name2", "ANSICodepage", "OEMCodepage"});
   }
 };
 
 struct TEinheitDBFields : TDBFields {
   static std::string GetTableName() { return "Einheit"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Value", "Name"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Value", "Name"}); }
 };
 
 struct TProgrammDBFields : TDBFields {
@@ -119,9 +118,7 @@ struct TProgrammDBFields : TDBFields {
 
 struct TProduktpaletteDBFields : TDBFields {
   static std::string GetTableName() { return "Produktpalette"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Name", "ResID"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Name", "ResID"}); }
 };
 
 struct TProgramm_ProduktpaletteDBFields : TDBFields {
@@ -133,9 +130,7 @@ struct TProgramm_ProduktpaletteDBFields : TDBFields {
 
 struct TDuebel_ProgrammDBFields : TDBFields {
   static std::string GetTableName() { return "Duebel_Programm"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Duebel_ID", "Programm_ID"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Duebel_ID", "Programm_ID"}); }
 };
 
 struct TBildDBFields : TDBFields {
@@ -148,14 +143,16 @@ struct TBildDBFields : TDBFields {
 struct TProfilDBFields : TDBFields {
   static std::string GetTableName() { return "Profil"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"ID", "Profiltyp_ID", "Name", "Hoehe", "Breite", "Dicke", "A", "Wy", "Wz", "Iy", "Iz"});
+    return DoGetFieldNames(
+        {"ID", "Profiltyp_ID", "Name", "Hoehe", "Breite", "Dicke", "A", "Wy", "Wz", "Iy", "Iz"});
   }
 };
 
 struct TDokumentNummerDBFields : TDBFields {
   static std::string GetTableName() { return "DokumentNummer"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Name", "Typ_ID", "Standard_Land_Sprachfamilie_ID", "GueltigBis", "GueltigVon", "MoertelFamilie_ID"});
+    return DoGetFieldNames({"Name", "Typ_ID", "Standard_Land_Sprachfamilie_ID", "GueltigBis", "GueltigVon",
+                            "MoertelFamilie_ID"});
   }
 };
 
@@ -191,7 +188,8 @@ struct TSchraubenFamilieDBFields : TDBFields {
 struct TDuebelKopfformDBFields : TDBFields {
   static std::string GetTableName() { return "DuebelKopfform"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"StandardBezeichnung", "Bild", "Bild2", "DuebelKopfform-IsUnterlegscheibeErlaubt", "WasherUsageType_ID", "DuebelKopfformTyp_ID", "IsStandard"});
+    return DoGetFieldNames({"StandardBezeichnung", "Bild", "Bild2", "DuebelKopfform-IsUnterlegscheibeErlaubt",
+                            "WasherUsageType_ID", "DuebelKopfformTyp_ID", "IsStandard"});
   }
 };
 
@@ -207,7 +205,8 @@ struct TDuebelArtikelDBFields : TDBFields {
   static std::string GetTableName() { return "DuebelArtikel"; }
   static std::string GetIDFieldName() { return "DuebelArtikelID"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Artikel_ID", "tfix", "l", "MSU", "DuebelKopfform_ID", "AnforderungErfuelltAb", "dh", "DurchmesserUScheibe", "HoeheUScheibe", "l_th", "l_sdmin"});
+    return DoGetFieldNames({"Artikel_ID", "tfix", "l", "MSU", "DuebelKopfform_ID", "AnforderungErfuelltAb",
+                            "dh", "DurchmesserUScheibe", "HoeheUScheibe", "l_th", "l_sdmin"});
   }
 };
 
@@ -215,7 +214,8 @@ struct TZubehoerArtikelDBFields : TDBFields {
   static std::string GetTableName() { return "ZubehoerArtikel"; }
   static std::string GetIDFieldName() { return "ZubehoerArtikelID"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Artikel_ID", "Zubehoertyp_ID", "DurchmesserMin", "DurchmesserMax", "DurchmesserPrefix", "Bild_ID", "ScheibenDicke"});
+    return DoGetFieldNames({"Artikel_ID", "Zubehoertyp_ID", "DurchmesserMin", "DurchmesserMax",
+                            "DurchmesserPrefix", "Bild_ID", "ScheibenDicke"});
   }
 };
 
@@ -223,7 +223,8 @@ struct TSchraubenArtikelDBFields : TDBFields {
   static std::string GetTableName() { return "SchraubenArtikel"; }
   static std::string GetIDFieldName() { return "SchraubenArtikelID"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Artikel_ID", "Durchmesser", "DurchmesserPrefix", "Material_ID", "Schraubenfamilie_ID", "tfix", "Tinst"});
+    return DoGetFieldNames({"Artikel_ID", "Durchmesser", "DurchmesserPrefix", "Material_ID",
+                            "Schraubenfamilie_ID", "tfix", "Tinst"});
   }
 };
 
@@ -231,7 +232,8 @@ struct TMoertelArtikelDBFields : TDBFields {
   static std::string GetTableName() { return "MoertelArtikel"; }
   static std::string GetIDFieldName() { return "MoertelArtikelID"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Artikel_ID", "Durchmesser", "DurchmesserPrefix", "Moertelfamilie_ID", "MoertelArtikelTyp_ID", "Volumen", "hef"});
+    return DoGetFieldNames({"Artikel_ID", "Durchmesser", "DurchmesserPrefix", "Moertelfamilie_ID",
+                            "MoertelArtikelTyp_ID", "Volumen", "hef"});
   }
 };
 
@@ -252,43 +254,34 @@ struct TAnkerstangeDBFields : TDBFields {
 struct TAnkerstangeDurchmesserDBFields : TDBFields {
   static std::string GetTableName() { return "AnkerstangeDurchmesser"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Ankerstange_ID", "Durchmesser", "Kerndurchmesser", "Spannungsquerschnitt", "NRk_s", "VRk_s", "MRk_s", "Flankendurchmesser", "d_nom"});
+    return DoGetFieldNames({"Ankerstange_ID", "Durchmesser", "Kerndurchmesser", "Spannungsquerschnitt",
+                            "NRk_s", "VRk_s", "MRk_s", "Flankendurchmesser", "d_nom"});
   }
 };
 
 struct TMaterialDBFields : TDBFields {
   static std::string GetTableName() { return "Material"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Value", "Name"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Value", "Name"}); }
 };
 
 struct TFestigkeitsklasseDBFields : TDBFields {
   static std::string GetTableName() { return "Festigkeitsklasse"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Value", "Name"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Value", "Name"}); }
 };
 
 struct TKrafteinleitungDBFields : TDBFields {
   static std::string GetTableName() { return "Krafteinleitung"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Value", "Name"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Value", "Name"}); }
 };
 
 struct TVerankerungsgrundMaterialDBFields : TDBFields {
   static std::string GetTableName() { return "VerankerungsgrundMaterial"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Value", "Name"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Value", "Name"}); }
 };
 
 struct TVerankerungsgrundTypDBFields : TDBFields {
   static std::string GetTableName() { return "VerankerungsgrundTyp"; }
-  static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Value", "Name"});
-  }
+  static std::vector<std::string> GetFieldNames() { return DoGetFieldNames({"Value", "Name"}); }
 };
 
 struct TMaterialTypeDBFields : TDBFields {
@@ -310,7 +303,10 @@ struct TStrengthClassDBFields : TDBFields {
 struct TBaseMaterialDBFields : TDBFields {
   static std::string GetTableName() { return "BaseMaterial"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Name", "ResID", "Standard", "MaterialType_ID", "BrickLength", "BrickWidth", "BrickHeight", "IsBrickSizeMinimum", "IsStrengthAndDensityMinimum", "IsOnlyStretcherBond", "VerankerungsgrundMaterial_ID", "VerankerungsgrundTyp_ID", "StandardStossfugenBreite"});
+    return DoGetFieldNames({"Name", "ResID", "Standard", "MaterialType_ID", "BrickLength", "BrickWidth",
+                            "BrickHeight", "IsBrickSizeMinimum", "IsStrengthAndDensityMinimum",
+                            "IsOnlyStretcherBond", "VerankerungsgrundMaterial_ID", "VerankerungsgrundTyp_ID",
+                            "StandardStossfugenBreite"});
   }
 };
 
@@ -331,7 +327,9 @@ struct TBaseMaterial_StrengthDBFields : TDBFields {
 struct TBohrverfahrenReinigungstypDBFields : TDBFields {
   static std::string GetTableName() { return "Duebel_Bohrverfahren_Reinigung"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"ID", "Duebel_Bohrverfahren_ID", "Reinigungstyp_ID", "Gamma_instN", "Gamma_Mc", "Gamma_Mp", "Gamma_Msp", "Gamma_instNWaterfilled", "Gamma_McWaterfilled", "Gamma_MpWaterfilled", "Gamma_MspWaterfilled"});
+    return DoGetFieldNames({"ID", "Duebel_Bohrverfahren_ID", "Reinigungstyp_ID", "Gamma_instN", "Gamma_Mc",
+                            "Gamma_Mp", "Gamma_Msp", "Gamma_instNWaterfilled", "Gamma_McWaterfilled",
+                            "Gamma_MpWaterfilled", "Gamma_MspWaterfilled"});
   }
 };
 
@@ -342,21 +340,28 @@ struct TAciSeismicCategoryDBFields : TEnumDBFields {
 struct TCustomDuebelExDBFields : TDBFields {
   static std::string GetTableName() { return "DuebelEx"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"ID", "Duebel_ID", "Nrks", "Vrks", "Mrks0", "smin", "cmin", "GammaMs", "GammaMp", "GammaMc", "GammaMsq", "GammaMsqm", "AbminderungStahlversagenQuer", "ErhoehtesDfZulaessig"});
+    return DoGetFieldNames({"ID", "Duebel_ID", "Nrks", "Vrks", "Mrks0", "smin", "cmin", "GammaMs", "GammaMp",
+                            "GammaMc", "GammaMsq", "GammaMsqm", "AbminderungStahlversagenQuer",
+                            "ErhoehtesDfZulaessig"});
   }
 };
 
 struct TCustomDuebelSimpleConcreteEC_DBFields : TDBFields {
   static std::string GetTableName() { return "DuebelSimpleConcreteEC"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Duebel_ID", "Mrks0", "GammaMsqm", "scrn", "ccrn", "smin", "cmin", "sminRand", "cminRand"});
+    return DoGetFieldNames(
+        {"Duebel_ID", "Mrks0", "GammaMsqm", "scrn", "ccrn", "smin", "cmin", "sminRand", "cminRand"});
   }
 };
 
 struct TBrandbeanspruchungDBFields : TDBFields {
   static std::string GetTableName() { return "Brandbeanspruchung"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Duebel_ID", "Nrksfi30", "Nrksfi60", "Nrksfi90", "Nrksfi120", "Nrkpfi30", "Nrkpfi60", "Nrkpfi90", "Nrkpfi120", "Nrkcfi30", "Nrkcfi60", "Nrkcfi90", "Nrkcfi120", "Vrksfi30", "Vrksfi60", "Vrksfi90", "Vrksfi120", "Mrks0fi30", "Mrks0fi60", "Mrks0fi90", "Mrks0fi120", "scrnfi", "ccrnfi", "cminfi", "sminfi", "K8_fi"});
+    return DoGetFieldNames({"Duebel_ID", "Nrksfi30",  "Nrksfi60",   "Nrksfi90", "Nrksfi120", "Nrkpfi30",
+                            "Nrkpfi60",  "Nrkpfi90",  "Nrkpfi120",  "Nrkcfi30", "Nrkcfi60",  "Nrkcfi90",
+                            "Nrkcfi120", "Vrksfi30",  "Vrksfi60",   "Vrksfi90", "Vrksfi120", "Mrks0fi30",
+                            "Mrks0fi60", "Mrks0fi90", "Mrks0fi120", "scrnfi",   "ccrnfi",    "cminfi",
+                            "sminfi",    "K8_fi"});
   }
 };
 
@@ -364,14 +369,19 @@ struct TSeismikTR029DBFields : TDBFields {
   static std::string GetTableName() { return "SeismikTR029"; }
   static std::string GetIDFieldName() { return "SeismikTR029ID"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Duebel_ID", "AlphaSeis_Kombiniert_1", "AlphaSeis_Kombiniert_n", "AlphaGap_Kombiniert_Lochspiel", "AlphaGap_Kombiniert_KeinLochspiel", "UseAlphaFactors", "AlphaNs_Seis_C1", "AlphaNs_Seis_C2", "AlphaNp_Seis_C1", "AlphaNp_Seis_C2", "AlphaVs_Seis_C1", "AlphaVs_Seis_C2"});
+    return DoGetFieldNames({"Duebel_ID", "AlphaSeis_Kombiniert_1", "AlphaSeis_Kombiniert_n",
+                            "AlphaGap_Kombiniert_Lochspiel", "AlphaGap_Kombiniert_KeinLochspiel",
+                            "UseAlphaFactors", "AlphaNs_Seis_C1", "AlphaNs_Seis_C2", "AlphaNp_Seis_C1",
+                            "AlphaNp_Seis_C2", "AlphaVs_Seis_C1", "AlphaVs_Seis_C2"});
   }
 };
 
 struct TTemperaturbereichTR029DBFields : TCustomTemperaturbereichDBFields {
   static std::string GetTableName() { return "TemperaturbereichTR029"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Duebel_ID", "KurzzeitTemperatur", "LangzeitTemperatur", "TauRk_Trocken", "TauRk_Wassergefuellt", "TauRk_UnterWasser", "Delta_N_0", "Delta_N_unendlich", "Delta_V_0", "Delta_V_unendlich"});
+    return DoGetFieldNames({"Duebel_ID", "KurzzeitTemperatur", "LangzeitTemperatur", "TauRk_Trocken",
+                            "TauRk_Wassergefuellt", "TauRk_UnterWasser", "Delta_N_0", "Delta_N_unendlich",
+                            "Delta_V_0", "Delta_V_unendlich"});
   }
 };
 
@@ -379,7 +389,9 @@ struct TTemperaturbereichSeismikTR029DBFields : TCustomTemperaturbereichDBFields
   static std::string GetTableName() { return "TemperaturbereichSeismikTR029"; }
   static std::string GetIDFieldName() { return "TemperaturbereichSeismikTR029ID"; }
   static std::vector<std::string> GetFieldNames() {
-    return DoGetFieldNames({"Duebel_ID", "IsSeismicCx", "KurzzeitTemperatur", "LangzeitTemperatur", "TauRk_Trocken", "TauRk_Wassergefuellt", "Delta_N_seis", "Delta_V_seis", "Delta_N_seis_ULS", "Delta_V_seis_ULS"});
+    return DoGetFieldNames({"Duebel_ID", "IsSeismicCx", "KurzzeitTemperatur", "LangzeitTemperatur",
+                            "TauRk_Trocken", "TauRk_Wassergefuellt", "Delta_N_seis", "Delta_V_seis",
+                            "Delta_N_seis_ULS", "Delta_V_seis_ULS"});
   }
 };
 

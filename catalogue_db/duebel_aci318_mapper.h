@@ -13,9 +13,9 @@
 
 #include "catalogue/anchor_data_aci318.h"
 #include "catalogue/duebel_aci318.h"
+#include "catalogue/temperaturbereich.h"
 #include "catalogue_db/duebel_mapper.h"
 #include "catalogue_db/duebel_option_mappers.h"
-#include "catalogue/temperaturbereich.h"
 
 namespace catalogue {
 

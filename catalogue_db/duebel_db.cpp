@@ -75,7 +75,9 @@ std::string VariantToText(const TVariant& value) {
 
 // ---- TLiteConnection ----
 
-TLiteConnection::~TLiteConnection() { Disconnect(); }
+TLiteConnection::~TLiteConnection() {
+  Disconnect();
+}
 
 void TLiteConnection::Connect() {
   if (FHandle != nullptr) return;
@@ -159,11 +161,12 @@ void TLiteTransaction::Rollback() {
 
 // ---- TLiteQuery ----
 
-TLiteQuery::TLiteQuery(TLiteConnection& connection, std::string sql) : FConnection(connection), FSQL(std::move(sql)) {
+TLiteQuery::TLiteQuery(TLiteConnection& connection, std::string sql)
+    : FConnection(connection), FSQL(std::move(sql)) {
   if (!connection.Connected()) throw EDuebelDBError("Connection is not open");
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(connection.Handle(), FSQL.c_str(), static_cast<int>(FSQL.size()), &FStatement, &tail) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v2(connection.Handle(), FSQL.c_str(), static_cast<int>(FSQL.size()), &FStatement,
+                         &tail) != SQLITE_OK) {
     sqlite3_finalize(FStatement);
     FStatement = nullptr;
     ThrowSqlite(connection.Handle());
@@ -179,11 +182,17 @@ TLiteQuery::TLiteQuery(TLiteConnection& connection, std::string sql) : FConnecti
   }
 }
 
-TLiteQuery::~TLiteQuery() { sqlite3_finalize(FStatement); }
+TLiteQuery::~TLiteQuery() {
+  sqlite3_finalize(FStatement);
+}
 
-int TLiteQuery::ParamCount() const { return sqlite3_bind_parameter_count(FStatement); }
+int TLiteQuery::ParamCount() const {
+  return sqlite3_bind_parameter_count(FStatement);
+}
 
-void TLiteQuery::SetParams(TVariants params) { FParams = std::move(params); }
+void TLiteQuery::SetParams(TVariants params) {
+  FParams = std::move(params);
+}
 
 void TLiteQuery::Execute() {
   sqlite3_reset(FStatement);
@@ -192,7 +201,8 @@ void TLiteQuery::Execute() {
   FRecNo = 0;
   const int count = ParamCount();
   if (static_cast<int>(FParams.size()) > count)
-    throw EDuebelDBError("Too many parameters (" + std::to_string(FParams.size()) + " for " + std::to_string(count) + ")");
+    throw EDuebelDBError("Too many parameters (" + std::to_string(FParams.size()) + " for " +
+                         std::to_string(count) + ")");
   for (int i = 0; i < static_cast<int>(FParams.size()); ++i) {
     const TVariant& value = FParams[static_cast<std::size_t>(i)];
     int rc = SQLITE_OK;
@@ -201,7 +211,8 @@ void TLiteQuery::Execute() {
     else if (const auto* number = std::get_if<double>(&value))
       rc = sqlite3_bind_double(FStatement, i + 1, *number);
     else if (const auto* text = std::get_if<std::string>(&value))
-      rc = sqlite3_bind_text(FStatement, i + 1, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(FStatement, i + 1, text->data(), static_cast<int>(text->size()),
+                             SQLITE_TRANSIENT);
     else
       rc = sqlite3_bind_null(FStatement, i + 1);
     if (rc != SQLITE_OK) ThrowSqlite(FConnection.Handle());
@@ -264,7 +275,9 @@ void TLiteQuery::RequireRow(int index) const {
 
 // ---- TLiteField ----
 
-const std::string& TLiteField::FieldName() const { return FQuery->FFieldNames[static_cast<std::size_t>(FIndex)]; }
+const std::string& TLiteField::FieldName() const {
+  return FQuery->FFieldNames[static_cast<std::size_t>(FIndex)];
+}
 
 bool TLiteField::IsNull() const {
   FQuery->RequireRow(FIndex);
@@ -275,10 +288,14 @@ TVariant TLiteField::Value() const {
   FQuery->RequireRow(FIndex);
   sqlite3_stmt* statement = FQuery->FStatement;
   switch (sqlite3_column_type(statement, FIndex)) {
-    case SQLITE_NULL: return std::monostate{};
-    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(statement, FIndex));
-    case SQLITE_FLOAT: return sqlite3_column_double(statement, FIndex);
-    default: return AsBytes();
+    case SQLITE_NULL:
+      return std::monostate{};
+    case SQLITE_INTEGER:
+      return static_cast<std::int64_t>(sqlite3_column_int64(statement, FIndex));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement, FIndex);
+    default:
+      return AsBytes();
   }
 }
 
@@ -389,7 +406,9 @@ void TQueryLease::Release() noexcept {
 
 // ---- TDuebelDB ----
 
-TDuebelDB::TDuebelDB(TLiteConnection& aConnection) : FConnection(&aConnection) { Open(); }
+TDuebelDB::TDuebelDB(TLiteConnection& aConnection) : FConnection(&aConnection) {
+  Open();
+}
 
 TDuebelDB::TDuebelDB(const std::filesystem::path& aDatabase, const std::string& aKey)
     : FOwnedConnection(std::make_unique<TLiteConnection>()), FConnection(FOwnedConnection.get()) {
@@ -413,11 +432,19 @@ void TDuebelDB::Open() {
   if (!FConnection->Connected()) throw EDuebelDBError("Connection Error (DB: " + database.string() + ")");
 }
 
-void TDuebelDB::StartTransaction() { FConnection->StartTransaction(); }
-void TDuebelDB::Commit() { FConnection->Commit(); }
-void TDuebelDB::Rollback() { FConnection->Rollback(); }
+void TDuebelDB::StartTransaction() {
+  FConnection->StartTransaction();
+}
+void TDuebelDB::Commit() {
+  FConnection->Commit();
+}
+void TDuebelDB::Rollback() {
+  FConnection->Rollback();
+}
 
-TLiteQuery& TDuebelDB::GetQuery(const std::string& queryString) { return GetQuery(queryString, {}); }
+TLiteQuery& TDuebelDB::GetQuery(const std::string& queryString) {
+  return GetQuery(queryString, {});
+}
 
 TLiteQuery& TDuebelDB::GetQuery(const std::string& queryString, TVariants params) {
   TLiteQuery* query = FQueryList.Find(queryString);
@@ -430,7 +457,7 @@ void TDuebelDB::LogFailure(const std::exception& aError) {
   FErrorLog.emplace_back(aError.what());
   const auto* coded = dynamic_cast<const foundation::EDovettaError*>(&aError);
   FLastErrorCode = coded != nullptr && coded->Code() != TErrorCode::ecNone ? coded->Code()
-                                                                            : TErrorCode::ecDatabaseStatement;
+                                                                           : TErrorCode::ecDatabaseStatement;
 }
 
 bool TDuebelDB::Execute(const std::string& aQuery, TVariants params) {
@@ -464,7 +491,9 @@ bool TDuebelDB::ExecuteValue(const std::string& aQuery, TVariants params) {
   }
 }
 
-std::int32_t TDuebelDB::GetValue(const std::string& aQuery) { return GetValue(aQuery, {}); }
+std::int32_t TDuebelDB::GetValue(const std::string& aQuery) {
+  return GetValue(aQuery, {});
+}
 
 std::int32_t TDuebelDB::GetValue(const std::string& aQuery, TVariants params) {
   if (!ExecuteValue(aQuery, std::move(params)) || FLiteQueryValue == nullptr) return 0;

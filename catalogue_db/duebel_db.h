@@ -34,7 +34,7 @@ namespace catalogue {
 // database), ecDatabaseDamagedRow (a value that does not convert, a repeated key),
 // ecDatabaseStatement (any other failure).
 class EDuebelDBError : public ECatalogueError {
-public:
+ public:
   explicit EDuebelDBError(const std::string& message,
                           foundation::TErrorCode aCode = foundation::TErrorCode::ecDatabaseStatement)
       : ECatalogueError(message, aCode) {}
@@ -52,7 +52,7 @@ enum class TLiteEncryptionAlgorithm : std::uint8_t { leNone, leAES256 };
 // another format raises EDuebelDBError "file is encrypted or is not a database" (ecDatabaseWrongKey),
 // a missing file ecDatabaseMissingFile.
 class TLiteConnection {
-public:
+ public:
   TLiteConnection() = default;
   TLiteConnection(const TLiteConnection&) = delete;
   TLiteConnection& operator=(const TLiteConnection&) = delete;
@@ -84,7 +84,7 @@ public:
   // Runs statements without results (test set-up, transactions). Throws EDuebelDBError.
   void ExecSQL(const std::string& sql);
 
-private:
+ private:
   std::string FEncryptionKey;
   sqlite3* FHandle = nullptr;
   bool FInTransaction = false;
@@ -94,7 +94,7 @@ private:
 // Commit (also while an exception unwinds), so no path leaves it open. Commit and Rollback throw
 // EDuebelDBError; the rollback of the destructor swallows a failure, as nothing can be done then.
 class TLiteTransaction {
-public:
+ public:
   explicit TLiteTransaction(TLiteConnection& aConnection) : FConnection(&aConnection) {
     aConnection.StartTransaction();
   }
@@ -105,7 +105,7 @@ public:
   void Commit();
   void Rollback();
 
-private:
+ private:
   TLiteConnection* FConnection;  // nullptr once committed or rolled back
 };
 
@@ -115,7 +115,7 @@ class TLiteQuery;
 // false; a value that does not convert (text that is no number, an integer outside 32 bits, a
 // fractional number read as integer) raises EDuebelDBError naming the field (ecDatabaseDamagedRow).
 class TLiteField {
-public:
+ public:
   TLiteField(const TLiteQuery& query, int index) : FQuery(&query), FIndex(index) {}
 
   const std::string& FieldName() const;
@@ -130,7 +130,7 @@ public:
   std::string AsBytes() const;
   TVariant Value() const;
 
-private:
+ private:
   const TLiteQuery* FQuery;
   int FIndex;
 };
@@ -140,7 +140,7 @@ private:
 // result; a name that repeats an earlier one gets the suffix "_1", "_2", … (compared without regard
 // to ASCII letter case, as is every look-up by name).
 class TLiteQuery {
-public:
+ public:
   // Prepares sql on the connection; throws EDuebelDBError on a preparation error.
   TLiteQuery(TLiteConnection& connection, std::string sql);
   TLiteQuery(const TLiteQuery&) = delete;
@@ -169,7 +169,7 @@ public:
   bool HasField(std::string_view name) const { return FieldIndex(name) >= 0; }
   TLiteField Fields(int index) const;
 
-private:
+ private:
   friend class TLiteField;
   int FieldIndex(std::string_view name) const;
   void RequireRow(int index) const;
@@ -186,7 +186,7 @@ private:
 
 // The statement cache: SQL text -> owned query.
 class TQueryList {
-public:
+ public:
   TLiteQuery* Find(const std::string& sql) const;
   // Stores the query under its SQL text, replacing (and freeing) one stored under the same text.
   TLiteQuery& addQuery(std::unique_ptr<TLiteQuery> query);
@@ -195,14 +195,14 @@ public:
   void Clear() { FQueries.clear(); }
   std::size_t Count() const { return FQueries.size(); }
 
-private:
+ private:
   std::map<std::string, std::unique_ptr<TLiteQuery>> FQueries;
 };
 
 // The catalogue's connection wrapper. The readers derive from it, so every mapper reaches the
 // database through one instance.
 class TDuebelDB {
-public:
+ public:
   // Keeps aConnection without owning it (configured by its creator: file, key). Throws
   // EDuebelDBError "DB File <path> not found." (ecDatabaseMissingFile) when the file does not exist,
   // "Connection Error (DB: <path>)" when the connection did not come up; errors of the connection
@@ -254,13 +254,13 @@ public:
   // Starts a new generation for the next load; the previous one lives on while anything keeps it.
   const std::shared_ptr<TLoadGeneration>& BeginGeneration();
 
-protected:
+ protected:
   // Run a statement; on failure log it (message, then the statement and its parameters) and
   // return false.
   bool Execute(const std::string& aQuery, TVariants params = {});
   bool ExecuteValue(const std::string& aQuery, TVariants params = {});
 
-private:
+ private:
   void Open();
   void LogFailure(const std::exception& aError);
 
@@ -278,7 +278,7 @@ private:
 // statement is left half-walked, holding its table. Holds nothing for a null query. Move-only; the
 // TDuebelDB must outlive it.
 class TQueryLease {
-public:
+ public:
   TQueryLease() = default;
   TQueryLease(TDuebelDB& aDB, TLiteQuery* aQuery) : FDB(&aDB), FQuery(aQuery) {}
   ~TQueryLease() { Release(); }
@@ -296,7 +296,7 @@ public:
   // Closes the walk and releases the query now.
   void Release() noexcept;
 
-private:
+ private:
   TDuebelDB* FDB = nullptr;
   TLiteQuery* FQuery = nullptr;
 };

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "catalogue/duebel_beton_ec.h"
-#include "catalogue_db/duebel_mapper.h"
 #include "catalogue/duebel_tr029.h"
+#include "catalogue_db/duebel_mapper.h"
 #include "catalogue_db/tr029_mappers.h"
 
 namespace catalogue {

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "catalogue/artikel.h"
-#include "catalogue_db/custom_mapper.h"
 #include "catalogue/produktpalette.h"
+#include "catalogue_db/custom_mapper.h"
 
 namespace catalogue {
 namespace {

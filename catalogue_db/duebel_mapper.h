@@ -21,8 +21,8 @@
 
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_list.h"
-#include "catalogue_db/duebel_option_mappers.h"
 #include "catalogue/load_generation.h"
+#include "catalogue_db/duebel_option_mappers.h"
 
 namespace catalogue {
 

@@ -76,8 +76,8 @@ std::int32_t RequiredOrdinal(const TLiteQuery& aQuery, std::string_view aField, 
   const std::int32_t ordinal = RequiredInteger(aQuery, aField, aOwner);
   if (ordinal < 0 || static_cast<std::size_t>(ordinal) >= aCount)
     throw ECatalogueError("Column " + std::string(aField) + " of " + std::string(aOwner) +
-                          " holds the ordinal " + std::to_string(ordinal) +
-                          ", which is no value of its enumeration",
+                              " holds the ordinal " + std::to_string(ordinal) +
+                              ", which is no value of its enumeration",
                           foundation::TErrorCode::ecDatabaseDamagedRow);
   return ordinal;
 }

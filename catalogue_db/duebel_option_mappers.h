@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue_db/custom_mapper.h"
-#include "catalogue_db/db_fields.h"
 #include "catalogue/duebel.h"
 #include "catalogue/enum_set.h"
 #include "catalogue/extended_list.h"
+#include "catalogue_db/custom_mapper.h"
+#include "catalogue_db/db_fields.h"
 #include "catalogue_db/generic_mapper.h"
 
 namespace catalogue {

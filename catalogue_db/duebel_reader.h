@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_db/db_mapper.h"
-#include "catalogue_db/duebel_db.h"
 #include "catalogue/duebel_eu_list.h"
 #include "catalogue/duebel_list.h"
+#include "catalogue_db/db_mapper.h"
+#include "catalogue_db/duebel_db.h"
 #include "catalogue_db/duebel_mapper.h"
 
 namespace catalogue {

@@ -1,9 +1,9 @@
 #include "catalogue_db/familie_mappers.h"
 
+#include "catalogue/dokument.h"
 #include "catalogue_db/artikel_mappers.h"
 #include "catalogue_db/db_fields.h"
 #include "catalogue_db/db_mapper.h"
-#include "catalogue/dokument.h"
 #include "catalogue_db/land_mappers.h"
 #include "catalogue_db/master_mappers.h"
 #include "catalogue_db/value_table_mappers.h"

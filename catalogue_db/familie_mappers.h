@@ -15,12 +15,12 @@
 
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_kopfform.h"
-#include "catalogue_db/generic_mapper.h"
-#include "catalogue_db/mapper_fields.h"
 #include "catalogue/moertel_familie.h"
 #include "catalogue/product_lists.h"
 #include "catalogue/produktpalette_map.h"
 #include "catalogue/schrauben_familie.h"
+#include "catalogue_db/generic_mapper.h"
+#include "catalogue_db/mapper_fields.h"
 
 namespace catalogue {
 

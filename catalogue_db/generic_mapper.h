@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_db/custom_mapper.h"
 #include "catalogue/load_generation.h"
+#include "catalogue_db/custom_mapper.h"
 
 namespace catalogue {
 
 template <class Item, class List, class ListClass>
 class TGenericMapper : public TCustomMapper {
-public:
+ public:
   using TItem = Item;
   using TItemList = std::shared_ptr<List>;
 
@@ -80,7 +80,7 @@ public:
   const std::map<std::int32_t, Item*>& IDMap() const { return FIDMap; }
   const std::shared_ptr<TLoadGeneration>& Generation() const { return FGeneration; }
 
-protected:
+ protected:
   // Fills item from the current row and returns its key. The base reads the identity column.
   virtual std::int32_t ReadItem(Item& item, TLiteQuery& query) {
     item.SetID(query.FieldByName(FIDFieldname).AsInteger());
@@ -88,7 +88,8 @@ protected:
   }
 
   template <NamedEnum Enum>
-  void CheckEnumTable(const std::string& aValueField, const std::string& aNameField, const std::string& aTable) {
+  void CheckEnumTable(const std::string& aValueField, const std::string& aNameField,
+                      const std::string& aTable) {
     catalogue::CheckEnumTable<Enum>(*FDB, aValueField, aNameField, aTable);
   }
 
@@ -103,7 +104,7 @@ protected:
   std::map<std::int32_t, Item*> FIDMap;
   std::shared_ptr<TLoadGeneration> FGeneration;
 
-private:
+ private:
   // An item whose row failed is never reachable through the published list.
   void Unpublish(Item* item) {
     while (FList->Remove(item)) {

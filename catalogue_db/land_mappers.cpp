@@ -8,8 +8,8 @@ namespace {
 // " A.B in (SELECT C FROM D WHERE E in P)"
 std::string InCondition(const std::string& table, const std::string& column, const std::string& idColumn,
                         const TProgrammeignungen& programme) {
-  return " " + table + "." + column + " in (SELECT " + idColumn + " FROM " + TProgrammDBFields::GetTableName() +
-         " WHERE Name in " + QuotedNameList(programme, true) + ")";
+  return " " + table + "." + column + " in (SELECT " + idColumn + " FROM " +
+         TProgrammDBFields::GetTableName() + " WHERE Name in " + QuotedNameList(programme, true) + ")";
 }
 
 [[noreturn]] void ThrowItemNotFound(const std::string& table, std::int32_t id) {
@@ -42,7 +42,8 @@ std::int32_t TEinheitMapper::ReadItem(TEinheit& item, TLiteQuery& query) {
 // ---- TSprachFamilieMapper ----
 
 TSprachFamilieMapper::TSprachFamilieMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen)
-    : TGenericMapper(aDB, TSprachFamilieDBFields::GetTableName(), "Name", "ID", TSprachFamilieDBFields::GetIDFieldName(),
+    : TGenericMapper(aDB, TSprachFamilieDBFields::GetTableName(), "Name", "ID",
+                     TSprachFamilieDBFields::GetIDFieldName(),
                      {{"Sprachfamilie", "ID", "Land_Sprachfamilie", "Sprachfamilie_ID"},
                       {"Land_Sprachfamilie", "ID", "Land_Sprachfamilie_SprachDLL", "Land_Sprachfamilie_ID"},
                       {"Land_Sprachfamilie_SprachDLL", "SprachDLL_ID", "SprachDLL", "ID"},
@@ -64,8 +65,9 @@ std::int32_t TSprachFamilieMapper::ReadItem(TSprachFamilie& item, TLiteQuery& qu
 
 // ---- TLandMapper ----
 
-TLandMapper::TLandMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen, TEinheitMapper& aEinheitMapper,
-                         TSprachFamilieMapper& aSprachFamilieMapper, bool aUseFilter)
+TLandMapper::TLandMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen,
+                         TEinheitMapper& aEinheitMapper, TSprachFamilieMapper& aSprachFamilieMapper,
+                         bool aUseFilter)
     : TGenericMapper(aDB, TLandDBFields::GetTableName(), TLandDBFields::GetIDFieldName(), "",
                      TLandDBFields::GetIDFieldName()),
       FProgrammeignungen(std::move(aProgrammeignungen)),
@@ -76,9 +78,11 @@ TLandMapper::TLandMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen, 
 std::string TLandMapper::GetWhereCondition() const {
   if (!FUseFilter) return {};
   const std::string programme = QuotedNameList(FProgrammeignungen, true);
-  return "(ID in (SELECT Land_ID FROM LAND_PROGRAMM WHERE PROGRAMM_ID in (SELECT ID FROM Programm WHERE Name in " +
+  return "(ID in (SELECT Land_ID FROM LAND_PROGRAMM WHERE PROGRAMM_ID in (SELECT ID FROM Programm WHERE Name "
+         "in " +
          programme +
-         ")))  OR (ID in (SELECT Land_ID FROM Programm_SprachDLL, Land_Sprachfamilie_SprachDLL, Land_Sprachfamilie "
+         ")))  OR (ID in (SELECT Land_ID FROM Programm_SprachDLL, Land_Sprachfamilie_SprachDLL, "
+         "Land_Sprachfamilie "
          "WHERE  Programm_SprachDLL.Programm_ID in (SELECT ID FROM Programm WHERE Name in " +
          programme +
          ") AND Land_Sprachfamilie_SprachDLL.SprachDLL_ID = Programm_SprachDLL.SprachDLL_ID AND  "
@@ -115,7 +119,8 @@ void TLandMapper::LoadZuordnungen() {
   TGenericMapper::LoadZuordnungen();
   TLiteQuery& query = FDB->GetQuery("SELECT Sprachfamilie_ID,Land_ID FROM Land_Sprachfamilie");
   for (query.Execute(); !query.Eof(); query.Next()) {
-    TSprachFamilie* familie = FSprachFamilieMapper->GetItem(query.FieldByName("Sprachfamilie_ID").AsInteger());
+    TSprachFamilie* familie =
+        FSprachFamilieMapper->GetItem(query.FieldByName("Sprachfamilie_ID").AsInteger());
     TLand* land = GetItem(query.FieldByName("Land_ID").AsInteger());
     if (familie != nullptr && land != nullptr) land->AddSprachFamilie(familie);
   }
@@ -124,9 +129,10 @@ void TLandMapper::LoadZuordnungen() {
 void TLandMapper::LoadFromDB() {
   FStandardEinheit = nullptr;
   TGenericMapper::LoadFromDB();
-  TLiteQuery& query = FDB->GetQuery("SELECT * FROM Land_Programm WHERE Programm_ID in (SELECT ID FROM Programm "
-                                    "WHERE Name in " +
-                                    QuotedNameList(FProgrammeignungen, true) + ");");
+  TLiteQuery& query = FDB->GetQuery(
+      "SELECT * FROM Land_Programm WHERE Programm_ID in (SELECT ID FROM Programm "
+      "WHERE Name in " +
+      QuotedNameList(FProgrammeignungen, true) + ");");
   for (query.Execute(); !query.Eof(); query.Next()) {
     const std::int32_t landId = query.FieldByName("Land_ID").AsInteger();
     TLand* land = GetItem(landId);
@@ -146,7 +152,8 @@ void TLandMapper::LoadFromDB() {
 void TLandMapper::SetStandardsprachen(const ISprachList& aAllSprachen) {
   TLiteQuery& query = FDB->GetQuery("SELECT Sprachfamilie_ID,Land_ID FROM Land_StandardSprachfamilie");
   for (query.Execute(); !query.Eof(); query.Next()) {
-    TSprachFamilie* familie = FSprachFamilieMapper->GetItem(query.FieldByName("Sprachfamilie_ID").AsInteger());
+    TSprachFamilie* familie =
+        FSprachFamilieMapper->GetItem(query.FieldByName("Sprachfamilie_ID").AsInteger());
     TLand* land = GetItem(query.FieldByName("Land_ID").AsInteger());
     if (familie == nullptr || land == nullptr) continue;
     TSprache* sprache = land->Sprachen()->GetBySprachfamilie(familie)->FirstOrDefault();
@@ -202,8 +209,8 @@ std::int32_t TSprachMapper::ReadItem(TSprache& item, TLiteQuery& query) {
 
 TProduktpaletteMapper::TProduktpaletteMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen,
                                              TLandMapper& aLandMapper)
-    : TGenericMapper(aDB, TProduktpaletteDBFields::GetTableName(), TProduktpaletteDBFields::GetIDFieldName(), "",
-                     TProduktpaletteDBFields::GetIDFieldName(),
+    : TGenericMapper(aDB, TProduktpaletteDBFields::GetTableName(), TProduktpaletteDBFields::GetIDFieldName(),
+                     "", TProduktpaletteDBFields::GetIDFieldName(),
                      {{"Produktpalette", "ID", "Programm_Produktpalette", "Produktpalette_ID"},
                       {"Programm_Produktpalette", "Programm_ID", "Programm", "ID"}}),
       FLandMapper(&aLandMapper),

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "catalogue/einheit.h"
-#include "catalogue_db/generic_mapper.h"
 #include "catalogue/land.h"
 #include "catalogue/product_lists.h"
 #include "catalogue/produktpalette.h"
 #include "catalogue/sprache.h"
+#include "catalogue_db/generic_mapper.h"
 
 namespace catalogue {
 
@@ -22,28 +22,28 @@ namespace catalogue {
 using TProgrammeignungen = std::vector<std::string>;
 
 class TEinheitMapper : public TGenericMapper<TEinheit, IEinheitList, TEinheitList> {
-public:
+ public:
   explicit TEinheitMapper(TDuebelDB& aDB);
 
-protected:
+ protected:
   // Throws ECatalogueError for a Value outside TEinheitenType.
   std::int32_t ReadItem(TEinheit& item, TLiteQuery& query) override;
 };
 
 class TSprachFamilieMapper : public TGenericMapper<TSprachFamilie, ISprachFamilieList, TSprachFamilieList> {
-public:
+ public:
   TSprachFamilieMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen);
   std::string GetWhereCondition() const override;
 
-protected:
+ protected:
   std::int32_t ReadItem(TSprachFamilie& item, TLiteQuery& query) override;
 
-private:
+ private:
   TProgrammeignungen FProgrammeignungen;
 };
 
 class TLandMapper : public TGenericMapper<TLand, ILandList, TLandList> {
-public:
+ public:
   // aUseFilter: the country filter (list only the countries the programme names in Land_Programm).
   TLandMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen, TEinheitMapper& aEinheitMapper,
               TSprachFamilieMapper& aSprachFamilieMapper, bool aUseFilter);
@@ -58,10 +58,10 @@ public:
   // available.") when a listed country has none and family 41 has no language.
   void SetStandardsprachen(const ISprachList& aAllSprachen);
 
-protected:
+ protected:
   std::int32_t ReadItem(TLand& item, TLiteQuery& query) override;
 
-private:
+ private:
   TEinheit* StandardEinheit();
 
   TProgrammeignungen FProgrammeignungen;
@@ -72,33 +72,34 @@ private:
 };
 
 class TSprachMapper : public TGenericMapper<TSprache, ISprachList, TSprachList> {
-public:
+ public:
   TSprachMapper(TDuebelDB& aDB, TLandMapper& aLandMapper, TProgrammeignungen aProgrammeignungen,
                 TSprachFamilieMapper& aSprachFamilieMapper);
   std::string GetWhereCondition() const override;
   TSprache* GetSpracheById(std::int32_t aID) const { return GetItem(aID); }
 
-protected:
+ protected:
   // Throws ECatalogueError("DB Error - Country not assigned") for a language of no loaded country.
   std::int32_t ReadItem(TSprache& item, TLiteQuery& query) override;
 
-private:
+ private:
   TProgrammeignungen FProgrammeignungen;
   TLandMapper* FLandMapper;
   TSprachFamilieMapper* FSprachFamilieMapper;
 };
 
-class TProduktpaletteMapper : public TGenericMapper<TProduktpalette, IProduktpaletteList, TProduktPaletteList> {
-public:
+class TProduktpaletteMapper
+    : public TGenericMapper<TProduktpalette, IProduktpaletteList, TProduktPaletteList> {
+ public:
   TProduktpaletteMapper(TDuebelDB& aDB, TProgrammeignungen aProgrammeignungen, TLandMapper& aLandMapper);
   std::string GetWhereCondition() const override;
   void ClearZuordnungen() override;
   void LoadZuordnungen() override;
 
-protected:
+ protected:
   std::int32_t ReadItem(TProduktpalette& item, TLiteQuery& query) override;
 
-private:
+ private:
   TLandMapper* FLandMapper;
   TProgrammeignungen FProgrammeignungen;
 };

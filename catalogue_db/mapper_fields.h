@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue_db/duebel_db.h"
 #include "catalogue/enum_names.h"
 #include "catalogue/load_generation.h"
+#include "catalogue_db/duebel_db.h"
 
 namespace catalogue {
 
@@ -23,8 +23,8 @@ Enum EnumOfOrdinal(std::int64_t ordinal, std::string_view table, std::int32_t id
   const auto value = EnumFromOrdinal<Enum>(ordinal);
   if (!value)
     throw ECatalogueError("Invalid ordinal " + std::to_string(ordinal) + " of " +
-                          std::string(EnumTypeName<Enum>()) + " (" + std::string(table) + " " +
-                          std::to_string(id) + ")",
+                              std::string(EnumTypeName<Enum>()) + " (" + std::string(table) + " " +
+                              std::to_string(id) + ")",
                           foundation::TErrorCode::ecDatabaseDamagedRow);
   return *value;
 }

@@ -11,8 +11,8 @@
 #include "catalogue/bild.h"
 #include "catalogue/db_profil.h"
 #include "catalogue/dokument.h"
-#include "catalogue_db/generic_mapper.h"
 #include "catalogue/product_lists.h"
+#include "catalogue_db/generic_mapper.h"
 
 namespace catalogue {
 

@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
-#include "catalogue_db/db_fields.h"
 #include "catalogue/duebel.h"
-#include "catalogue_db/duebel_option_mappers.h"
 #include "catalogue/duebel_tr029.h"
 #include "catalogue/temperaturbereich.h"
+#include "catalogue_db/db_fields.h"
+#include "catalogue_db/duebel_option_mappers.h"
 
 namespace catalogue {
 

@@ -10,10 +10,10 @@
 
 #include "catalogue/anschlussgewinde_durchmesser.h"
 #include "catalogue/base_material.h"
-#include "catalogue_db/db_fields.h"
 #include "catalogue/db_lookup_rows.h"
-#include "catalogue_db/generic_mapper.h"
 #include "catalogue/product_lists.h"
+#include "catalogue_db/db_fields.h"
+#include "catalogue_db/generic_mapper.h"
 
 namespace catalogue {
 

@@ -7,7 +7,9 @@
 
 namespace foundation {
 
-constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The text with A-Z lowered to a-z, everything else unchanged.
 inline std::string AsciiLowerCase(std::string_view text) {

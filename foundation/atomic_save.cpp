@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <system_error>
 #include <random>
 #include <string>
+#include <system_error>
 
 namespace foundation {
 
@@ -88,7 +88,9 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const
   if (exists && S_ISREG(existing.st_mode) && ::fchmod(FFd, existing.st_mode & 07777) != 0) FailErrno(errno);
 }
 
-TAtomicFileWriter::~TAtomicFileWriter() { Discard(); }
+TAtomicFileWriter::~TAtomicFileWriter() {
+  Discard();
+}
 
 void TAtomicFileWriter::Write(std::string_view aBytes) {
   if (FFd < 0) Fail("The file is already closed");

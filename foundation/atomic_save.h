@@ -27,7 +27,7 @@
 namespace foundation {
 
 class EAtomicSaveError : public EFoundationError {
-public:
+ public:
   explicit EAtomicSaveError(const std::string& aMessage)
       : EFoundationError(aMessage, TErrorCode::ecFileCreate) {}
 };
@@ -42,7 +42,7 @@ struct TAtomicSaveOptions {
 // Destroying an uncommitted writer removes the temporary. A caller that lets another library write
 // the file (SQLite) may write to TemporaryPath() itself and then call Commit().
 class TAtomicFileWriter {
-public:
+ public:
   explicit TAtomicFileWriter(const std::filesystem::path& aTarget, const TAtomicSaveOptions& aOptions = {});
   ~TAtomicFileWriter();
   TAtomicFileWriter(const TAtomicFileWriter&) = delete;
@@ -58,7 +58,7 @@ public:
   // Synchronises the temporary to disk and renames it over the final path. Once only.
   void Commit();
 
-private:
+ private:
   [[noreturn]] void Fail(const std::string& aReason) const;
   [[noreturn]] void FailErrno(int aError);
   void Discard() noexcept;

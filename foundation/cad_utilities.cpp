@@ -17,7 +17,9 @@ constexpr double cTwoPi = 2.0 * cPi;
 // Beyond this many turns the angle is reduced with fmod instead of turn by turn.
 constexpr double cLoopLimit = 64.0 * cTwoPi;
 
-int BitIndex(int aBit) { return aBit & 31; }
+int BitIndex(int aBit) {
+  return aBit & 31;
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ void SetIntBit(std::int32_t& aFlags, int aBit, bool aOn) {
 
 bool SamePoint3D(const TPoint3D& P1, const TPoint3D& P2, double aTolerance) {
   const long double tol = aTolerance;
-  return IsZeroExt(static_cast<long double>(P1.x) - P2.x, tol) && IsZeroExt(static_cast<long double>(P1.y) - P2.y, tol) &&
+  return IsZeroExt(static_cast<long double>(P1.x) - P2.x, tol) &&
+         IsZeroExt(static_cast<long double>(P1.y) - P2.y, tol) &&
          IsZeroExt(static_cast<long double>(P1.z) - P2.z, tol);
 }
 
@@ -154,13 +157,14 @@ void GetEllipsePoints(const TPoint3D& aMajorAxis, TPointList& aPoints, double aR
   aPoints = std::move(points);
 }
 
-void GetEllipsePointsAt(const TPoint3D& aCenter, const TPoint3D& aMajorAxis, TPointList& aPoints, double aRatio,
-                        double aStartParam, double aEndParam) {
+void GetEllipsePointsAt(const TPoint3D& aCenter, const TPoint3D& aMajorAxis, TPointList& aPoints,
+                        double aRatio, double aStartParam, double aEndParam) {
   GetEllipsePoints(aMajorAxis, aPoints, aRatio, aStartParam, aEndParam);
   MovePointList(aPoints, aCenter);
 }
 
-void BulgeToArcPoint(const TPoint3D& P1, const TPoint3D& P2, TPoint3D& aCenter, double& aRadius, double aBulge) {
+void BulgeToArcPoint(const TPoint3D& P1, const TPoint3D& P2, TPoint3D& aCenter, double& aRadius,
+                     double aBulge) {
   if (aBulge == 0.0) return;
   const double d = P2.Distance(P1);
   const double h = d * aBulge / 2.0;
@@ -209,13 +213,16 @@ TPointList GetExtentsPoints(const std::pair<TPoint3D, TPoint3D>& aExtents) {
   return points;
 }
 
-TPointList GetExtentsPoints(const TPoint3D& aMin, const TPoint3D& aMax) { return GetExtentsPoints({aMin, aMax}); }
+TPointList GetExtentsPoints(const TPoint3D& aMin, const TPoint3D& aMax) {
+  return GetExtentsPoints({aMin, aMax});
+}
 
 void GetExtentsPoints(const TPoint3D& aMin, const TPoint3D& aMax, TPointList& aPoints) {
   GetBoxPoints(aMax, aMin, aPoints);
 }
 
-void GetTransformedBoxPoints(const TPoint3D& aMax, const TPoint3D& aMin, const Matrix& aMatrix, TPointList& aPoints) {
+void GetTransformedBoxPoints(const TPoint3D& aMax, const TPoint3D& aMin, const Matrix& aMatrix,
+                             TPointList& aPoints) {
   GetBoxPoints(aMax, aMin, aPoints);
   for (TPoint3D& p : aPoints) p = TransformPointUnscaled(p, aMatrix);
 }
@@ -261,12 +268,24 @@ double CubeMax(const std::array<TPoint3D, 8>& aPoints, Get aGet) {
 }
 }  // namespace
 
-double TCubePoints::MinX() const { return CubeMin(FPoints, [](const TPoint3D& p) { return p.x; }); }
-double TCubePoints::MinY() const { return CubeMin(FPoints, [](const TPoint3D& p) { return p.y; }); }
-double TCubePoints::MinZ() const { return CubeMin(FPoints, [](const TPoint3D& p) { return p.z; }); }
-double TCubePoints::MaxX() const { return CubeMax(FPoints, [](const TPoint3D& p) { return p.x; }); }
-double TCubePoints::MaxY() const { return CubeMax(FPoints, [](const TPoint3D& p) { return p.y; }); }
-double TCubePoints::MaxZ() const { return CubeMax(FPoints, [](const TPoint3D& p) { return p.z; }); }
+double TCubePoints::MinX() const {
+  return CubeMin(FPoints, [](const TPoint3D& p) { return p.x; });
+}
+double TCubePoints::MinY() const {
+  return CubeMin(FPoints, [](const TPoint3D& p) { return p.y; });
+}
+double TCubePoints::MinZ() const {
+  return CubeMin(FPoints, [](const TPoint3D& p) { return p.z; });
+}
+double TCubePoints::MaxX() const {
+  return CubeMax(FPoints, [](const TPoint3D& p) { return p.x; });
+}
+double TCubePoints::MaxY() const {
+  return CubeMax(FPoints, [](const TPoint3D& p) { return p.y; });
+}
+double TCubePoints::MaxZ() const {
+  return CubeMax(FPoints, [](const TPoint3D& p) { return p.z; });
+}
 
 double TCubePoints::CalculateScaleFromCubePoints(double Width, double Height) const {
   const double dx = MaxX() - MinX();

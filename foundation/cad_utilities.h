@@ -57,10 +57,11 @@ bool IsPointInPointList(const TPoint3D& aPoint, const TPointList& aList);
 // Points of an elliptical arc relative to its centre (DXF parameters in radians).
 void GetEllipsePoints(const TPoint3D& aMajorAxis, TPointList& aPoints, double aRatio, double aStartParam,
                       double aEndParam);
-void GetEllipsePointsAt(const TPoint3D& aCenter, const TPoint3D& aMajorAxis, TPointList& aPoints, double aRatio,
-                        double aStartParam, double aEndParam);
+void GetEllipsePointsAt(const TPoint3D& aCenter, const TPoint3D& aMajorAxis, TPointList& aPoints,
+                        double aRatio, double aStartParam, double aEndParam);
 // Centre and radius of the arc from P1 to P2 with the bulge; a zero bulge leaves both outputs.
-void BulgeToArcPoint(const TPoint3D& P1, const TPoint3D& P2, TPoint3D& aCenter, double& aRadius, double aBulge);
+void BulgeToArcPoint(const TPoint3D& P1, const TPoint3D& P2, TPoint3D& aCenter, double& aRadius,
+                     double aBulge);
 // Polar angles (radians) of the two points about aCenter with aEndAngle >= aStartAngle.
 void ArcAnglesFromPoints(const TPoint3D& aCenter, const TPoint3D& aStartPoint, const TPoint3D& aEndPoint,
                          double& aStartAngle, double& aEndAngle);
@@ -73,11 +74,12 @@ TPointList GetExtentsPoints(const std::pair<TPoint3D, TPoint3D>& aExtents);
 TPointList GetExtentsPoints(const TPoint3D& aMin, const TPoint3D& aMax);
 void GetExtentsPoints(const TPoint3D& aMin, const TPoint3D& aMax, TPointList& aPoints);
 void GetBoxPoints(const TPoint3D& aMax, const TPoint3D& aMin, TPointList& aPoints);
-void GetTransformedBoxPoints(const TPoint3D& aMax, const TPoint3D& aMin, const Matrix& aMatrix, TPointList& aPoints);
+void GetTransformedBoxPoints(const TPoint3D& aMax, const TPoint3D& aMin, const Matrix& aMatrix,
+                             TPointList& aPoints);
 
 // The eight corners of an extents box and the zoom scale at which they fit a view.
 class TCubePoints {
-public:
+ public:
   void Initialize(const TPoint3D& emin, const TPoint3D& emax);
   // Index 0..7; anything else throws EListError.
   TPoint3D GetItem(int Index) const;
@@ -97,7 +99,7 @@ public:
   double CalculateScaleFromCubePointsPerspective(double Width, double Height, const coord_convert& CAD2Screen,
                                                  const Matrix& aObjectSystem) const;
 
-private:
+ private:
   std::array<TPoint3D, 8> FPoints{};
 };
 

@@ -21,13 +21,13 @@ enum class TErrorCode : int {
 };
 
 class EDovettaError : public std::runtime_error {
-public:
+ public:
   explicit EDovettaError(const std::string& aMessage, TErrorCode aCode = TErrorCode::ecNone)
       : std::runtime_error(aMessage), FCode(aCode) {}
 
   TErrorCode Code() const noexcept { return FCode; }
 
-private:
+ private:
   TErrorCode FCode;
 };
 

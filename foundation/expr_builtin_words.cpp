@@ -13,7 +13,9 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-inline double A(const TExpressionRec* r, int i) { return *r->Args[static_cast<size_t>(i)]; }
+inline double A(const TExpressionRec* r, int i) {
+  return *r->Args[static_cast<size_t>(i)];
+}
 
 // The generator behind "random" and "randg": one per thread, so that parsers on different threads never
 // share state; seeded once from the system's entropy source.
@@ -43,12 +45,19 @@ void FuncFactorial(TExpressionRec* r) {
   r->Res = static_cast<double>(product);
 }
 
-void FuncPercent(TExpressionRec* r) { r->Res = A(r, 0) * 0.01; }
-void FuncNegate(TExpressionRec* r) { r->Res = -A(r, 0); }
-void FuncPlus(TExpressionRec* r) { r->Res = A(r, 0); }
+void FuncPercent(TExpressionRec* r) {
+  r->Res = A(r, 0) * 0.01;
+}
+void FuncNegate(TExpressionRec* r) {
+  r->Res = -A(r, 0);
+}
+void FuncPlus(TExpressionRec* r) {
+  r->Res = A(r, 0);
+}
 
 void FuncPower(TExpressionRec* r) {
-  r->Res = static_cast<double>(std::pow(static_cast<long double>(A(r, 0)), static_cast<long double>(A(r, 1))));
+  r->Res =
+      static_cast<double>(std::pow(static_cast<long double>(A(r, 0)), static_cast<long double>(A(r, 1))));
 }
 
 void FuncIntPower(TExpressionRec* r) {
@@ -73,8 +82,12 @@ void FuncIntPower(TExpressionRec* r) {
   r->Res = static_cast<double>(result);
 }
 
-void FuncMultiply(TExpressionRec* r) { r->Res = A(r, 0) * A(r, 1); }
-void FuncDivide(TExpressionRec* r) { r->Res = A(r, 0) / A(r, 1); }
+void FuncMultiply(TExpressionRec* r) {
+  r->Res = A(r, 0) * A(r, 1);
+}
+void FuncDivide(TExpressionRec* r) {
+  r->Res = A(r, 0) / A(r, 1);
+}
 
 // Integer division of rounded operands; NaN when an operand is not a 64-bit integer after rounding.
 void IntDivision(TExpressionRec* r, bool AWantRemainder) {
@@ -95,18 +108,38 @@ void IntDivision(TExpressionRec* r, bool AWantRemainder) {
   r->Res = static_cast<double>(AWantRemainder ? a % b : a / b);
 }
 
-void FuncDiv(TExpressionRec* r) { IntDivision(r, false); }
-void FuncMod(TExpressionRec* r) { IntDivision(r, true); }
+void FuncDiv(TExpressionRec* r) {
+  IntDivision(r, false);
+}
+void FuncMod(TExpressionRec* r) {
+  IntDivision(r, true);
+}
 
-void FuncAdd(TExpressionRec* r) { r->Res = A(r, 0) + A(r, 1); }
-void FuncSubtract(TExpressionRec* r) { r->Res = A(r, 0) - A(r, 1); }
+void FuncAdd(TExpressionRec* r) {
+  r->Res = A(r, 0) + A(r, 1);
+}
+void FuncSubtract(TExpressionRec* r) {
+  r->Res = A(r, 0) - A(r, 1);
+}
 
-void FuncGreater(TExpressionRec* r) { r->Res = A(r, 0) > A(r, 1) ? 1.0 : 0.0; }
-void FuncGreaterEqual(TExpressionRec* r) { r->Res = A(r, 0) + 1e-30 >= A(r, 1) ? 1.0 : 0.0; }
-void FuncLessEqual(TExpressionRec* r) { r->Res = A(r, 0) <= A(r, 1) + 1e-30 ? 1.0 : 0.0; }
-void FuncLess(TExpressionRec* r) { r->Res = A(r, 0) < A(r, 1) ? 1.0 : 0.0; }
-void FuncNotEqual(TExpressionRec* r) { r->Res = std::fabs(A(r, 0) - A(r, 1)) > 1e-30 ? 1.0 : 0.0; }
-void FuncEqual(TExpressionRec* r) { r->Res = std::fabs(A(r, 0) - A(r, 1)) < 1e-30 ? 1.0 : 0.0; }
+void FuncGreater(TExpressionRec* r) {
+  r->Res = A(r, 0) > A(r, 1) ? 1.0 : 0.0;
+}
+void FuncGreaterEqual(TExpressionRec* r) {
+  r->Res = A(r, 0) + 1e-30 >= A(r, 1) ? 1.0 : 0.0;
+}
+void FuncLessEqual(TExpressionRec* r) {
+  r->Res = A(r, 0) <= A(r, 1) + 1e-30 ? 1.0 : 0.0;
+}
+void FuncLess(TExpressionRec* r) {
+  r->Res = A(r, 0) < A(r, 1) ? 1.0 : 0.0;
+}
+void FuncNotEqual(TExpressionRec* r) {
+  r->Res = std::fabs(A(r, 0) - A(r, 1)) > 1e-30 ? 1.0 : 0.0;
+}
+void FuncEqual(TExpressionRec* r) {
+  r->Res = std::fabs(A(r, 0) - A(r, 1)) < 1e-30 ? 1.0 : 0.0;
+}
 
 // "not" and "if" take 0 as false and any other integer as true; a NaN operand gives NaN.
 void FuncNot(TExpressionRec* r) {
@@ -128,9 +161,15 @@ void Bitwise(TExpressionRec* r, Op op) {
   }
   r->Res = static_cast<double>(op(a, b));
 }
-void FuncOr(TExpressionRec* r) { Bitwise(r, [](long long a, long long b) { return a | b; }); }
-void FuncAnd(TExpressionRec* r) { Bitwise(r, [](long long a, long long b) { return a & b; }); }
-void FuncXor(TExpressionRec* r) { Bitwise(r, [](long long a, long long b) { return a ^ b; }); }
+void FuncOr(TExpressionRec* r) {
+  Bitwise(r, [](long long a, long long b) { return a | b; });
+}
+void FuncAnd(TExpressionRec* r) {
+  Bitwise(r, [](long long a, long long b) { return a & b; });
+}
+void FuncXor(TExpressionRec* r) {
+  Bitwise(r, [](long long a, long long b) { return a ^ b; });
+}
 
 void FuncAssign(TExpressionRec* r) {
   const double b = A(r, 1);
@@ -138,7 +177,9 @@ void FuncAssign(TExpressionRec* r) {
   r->Res = b;
 }
 
-void FuncRandom(TExpressionRec* r) { r->Res = std::uniform_real_distribution<double>(0.0, 1.0)(Generator()); }
+void FuncRandom(TExpressionRec* r) {
+  r->Res = std::uniform_real_distribution<double>(0.0, 1.0)(Generator());
+}
 
 void FuncRandG(TExpressionRec* r) {
   // Marsaglia's polar method: no distribution object, so a standard deviation of 0 or below is allowed.
@@ -167,8 +208,12 @@ void FuncIf(TExpressionRec* r) {
   r->Res = a != 0 ? A(r, 1) : A(r, 2);
 }
 
-void FuncSqr(TExpressionRec* r) { r->Res = A(r, 0) * A(r, 0); }
-void FuncAbs(TExpressionRec* r) { r->Res = std::fabs(A(r, 0)); }
+void FuncSqr(TExpressionRec* r) {
+  r->Res = A(r, 0) * A(r, 0);
+}
+void FuncAbs(TExpressionRec* r) {
+  r->Res = std::fabs(A(r, 0));
+}
 
 void FuncRound(TExpressionRec* r) {
   long long n = 0;
@@ -176,15 +221,21 @@ void FuncRound(TExpressionRec* r) {
   r->Res = TryRoundToInt64(A(r, 0), n) ? static_cast<double>(n) : A(r, 0);
 }
 
-void FuncTrunc(TExpressionRec* r) { r->Res = std::trunc(A(r, 0)); }
+void FuncTrunc(TExpressionRec* r) {
+  r->Res = std::trunc(A(r, 0));
+}
 
 void FuncLogN(TExpressionRec* r) {
   r->Res = static_cast<double>(std::log(static_cast<long double>(A(r, 1))) /
                                std::log(static_cast<long double>(A(r, 0))));
 }
 
-void FuncMax(TExpressionRec* r) { r->Res = A(r, 0) >= A(r, 1) ? A(r, 0) : A(r, 1); }
-void FuncMin(TExpressionRec* r) { r->Res = A(r, 0) <= A(r, 1) ? A(r, 0) : A(r, 1); }
+void FuncMax(TExpressionRec* r) {
+  r->Res = A(r, 0) >= A(r, 1) ? A(r, 0) : A(r, 1);
+}
+void FuncMin(TExpressionRec* r) {
+  r->Res = A(r, 0) <= A(r, 1) ? A(r, 0) : A(r, 1);
+}
 
 template <int N>
 void FuncMaxN(TExpressionRec* r) {
@@ -195,7 +246,8 @@ void FuncMaxN(TExpressionRec* r) {
 }
 
 void FuncArcTan2(TExpressionRec* r) {
-  r->Res = static_cast<double>(std::atan2(static_cast<long double>(A(r, 0)), static_cast<long double>(A(r, 1))));
+  r->Res =
+      static_cast<double>(std::atan2(static_cast<long double>(A(r, 0)), static_cast<long double>(A(r, 1))));
 }
 
 void FuncDegToRad(TExpressionRec* r) {
@@ -212,26 +264,58 @@ void FuncInterpol(TExpressionRec* r) {
   const double y1 = A(r, 2);
   const double x2 = A(r, 3);
   const double y2 = A(r, 4);
-  const double m = static_cast<double>((static_cast<long double>(y2) - y1) / (static_cast<long double>(x2) - x1));
-  const double intercept = static_cast<double>(static_cast<long double>(y2) - static_cast<long double>(m) * x2);
+  const double m =
+      static_cast<double>((static_cast<long double>(y2) - y1) / (static_cast<long double>(x2) - x1));
+  const double intercept =
+      static_cast<double>(static_cast<long double>(y2) - static_cast<long double>(m) * x2);
   r->Res = static_cast<double>(static_cast<long double>(m) * x + intercept);
 }
 
-long double Exp(long double x) { return std::exp(x); }
-long double Sqrt(long double x) { return std::sqrt(x); }
-long double Ln(long double x) { return std::log(x); }
-long double Log10(long double x) { return std::log10(x); }
-long double Sin(long double x) { return std::sin(x); }
-long double Cos(long double x) { return std::cos(x); }
-long double Tan(long double x) { return std::tan(x); }
-long double ArcSin(long double x) { return std::asin(x); }
-long double ArcCos(long double x) { return std::acos(x); }
-long double Sinh(long double x) { return std::sinh(x); }
-long double Cosh(long double x) { return std::cosh(x); }
-long double Tanh(long double x) { return std::tanh(x); }
-long double ArcSinh(long double x) { return std::asinh(x); }
-long double ArcCosh(long double x) { return std::acosh(x); }
-long double ArcTanh(long double x) { return std::atanh(x); }
+long double Exp(long double x) {
+  return std::exp(x);
+}
+long double Sqrt(long double x) {
+  return std::sqrt(x);
+}
+long double Ln(long double x) {
+  return std::log(x);
+}
+long double Log10(long double x) {
+  return std::log10(x);
+}
+long double Sin(long double x) {
+  return std::sin(x);
+}
+long double Cos(long double x) {
+  return std::cos(x);
+}
+long double Tan(long double x) {
+  return std::tan(x);
+}
+long double ArcSin(long double x) {
+  return std::asin(x);
+}
+long double ArcCos(long double x) {
+  return std::acos(x);
+}
+long double Sinh(long double x) {
+  return std::sinh(x);
+}
+long double Cosh(long double x) {
+  return std::cosh(x);
+}
+long double Tanh(long double x) {
+  return std::tanh(x);
+}
+long double ArcSinh(long double x) {
+  return std::asinh(x);
+}
+long double ArcCosh(long double x) {
+  return std::acosh(x);
+}
+long double ArcTanh(long double x) {
+  return std::atanh(x);
+}
 
 }  // namespace
 

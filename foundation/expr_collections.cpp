@@ -30,13 +30,13 @@ TExprWord* TExpressList::Find(std::string_view AName) const {
 void TExpressList::AddAll(std::vector<std::unique_ptr<TExprWord>> AWords) {
   FItems.reserve(FItems.size() + AWords.size());
   for (auto& word : AWords) FItems.push_back(std::move(word));
-  std::stable_sort(FItems.begin(), FItems.end(), [this](const auto& a, const auto& b) {
-    return Compare(a->Name(), b->Name()) < 0;
-  });
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [this](const auto& a, const auto& b) { return Compare(a->Name(), b->Name()) < 0; });
   // Of equal names the first stays: the one already listed, else the first given.
-  FItems.erase(std::unique(FItems.begin(), FItems.end(),
-                           [this](const auto& a, const auto& b) { return Compare(a->Name(), b->Name()) == 0; }),
-               FItems.end());
+  FItems.erase(
+      std::unique(FItems.begin(), FItems.end(),
+                  [this](const auto& a, const auto& b) { return Compare(a->Name(), b->Name()) == 0; }),
+      FItems.end());
 }
 
 void TExprCollection::Check() const {

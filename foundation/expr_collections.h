@@ -19,7 +19,7 @@ namespace foundation {
 // A list that owns its items.
 template <class Item>
 class TOCollection {
-public:
+ public:
   explicit TOCollection(int ACapacity = 0) {
     if (ACapacity > 0) FItems.reserve(static_cast<size_t>(ACapacity));
   }
@@ -55,7 +55,7 @@ public:
       if (FItems[static_cast<size_t>(i)].get() == AItem) return AtFree(i);
   }
 
-protected:
+ protected:
   size_t CheckIndex(int AIndex) const {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
     return static_cast<size_t>(AIndex);
@@ -66,7 +66,7 @@ protected:
 // The same list without ownership: the items are observed.
 template <class Item>
 class TNoOwnerCollection {
-public:
+ public:
   explicit TNoOwnerCollection(int ACapacity = 0) {
     if (ACapacity > 0) FItems.reserve(static_cast<size_t>(ACapacity));
   }
@@ -84,7 +84,7 @@ public:
   void FreeItem(Item*) {}
   void Clear() { FItems.clear(); }
 
-protected:
+ protected:
   size_t CheckIndex(int AIndex) const {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
     return static_cast<size_t>(AIndex);
@@ -95,7 +95,7 @@ protected:
 // An owning list kept in the order of Compare on the items' keys.
 template <class Item, class Key>
 class TSortedCollection : public TOCollection<Item> {
-public:
+ public:
   using TOCollection<Item>::TOCollection;
   bool Duplicates = false;
 
@@ -154,7 +154,7 @@ public:
 
 // The word table: words keyed by name, compared case-insensitively (ASCII); names are unique.
 class TExpressList : public TSortedCollection<TExprWord, std::string_view> {
-public:
+ public:
   using TSortedCollection::TSortedCollection;
   int Compare(const std::string_view& Key1, const std::string_view& Key2) const override;
   std::string_view KeyOf(const TExprWord& AItem) const override { return AItem.Name(); }
@@ -167,7 +167,7 @@ public:
 
 // The token list of one expression; the words are observed.
 class TExprCollection : public TNoOwnerCollection<TExprWord> {
-public:
+ public:
   using TNoOwnerCollection::TNoOwnerCollection;
   // Brackets must balance and no ")" may come before its "(": else EParserException "Unequal brackets".
   void Check() const;

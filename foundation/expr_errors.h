@@ -10,25 +10,25 @@ namespace foundation {
 
 // Base of every parser error; raised itself for "Cannot replace variable/function NFuntionArg doesn't match".
 class EParserError : public EFoundationError {
-public:
+ public:
   using EFoundationError::EFoundationError;
 };
 
 // Syntax errors and misuse of the parser ("Unequal brackets", "Too many arguments", ...).
 class EParserException : public EParserError {
-public:
+ public:
   using EParserError::EParserError;
 };
 
 // A number literal the format settings cannot read, or a hexadecimal literal that is not a 32-bit integer.
 class EParserConvertError : public EParserError {
-public:
+ public:
   using EParserError::EParserError;
 };
 
 // Integer division by zero in "div" or "mod" ("Division by zero"); floating-point faults never raise.
 class EParserDivByZero : public EParserError {
-public:
+ public:
   using EParserError::EParserError;
 };
 

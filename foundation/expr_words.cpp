@@ -9,7 +9,9 @@
 
 namespace foundation {
 
-void ExprValueCopy(TExpressionRec* ARec) { ARec->Res = *ARec->Args[0]; }
+void ExprValueCopy(TExpressionRec* ARec) {
+  ARec->Res = *ARec->Args[0];
+}
 
 int AsciiSeparator(char32_t ASeparator) {
   return (ASeparator > 0 && ASeparator < 0x80) ? static_cast<int>(ASeparator) : -1;
@@ -87,7 +89,9 @@ TStringConstant::TStringConstant(std::string_view AValue)
 TStringVariable::TStringVariable(std::string_view AName, const std::string* AValue)
     : TExprWord(AName, &ExprValueCopy), FValue(AValue) {}
 
-std::string TStringVariable::AsString() const { return FValue ? Unquoted(*FValue) : std::string(); }
+std::string TStringVariable::AsString() const {
+  return FValue ? Unquoted(*FValue) : std::string();
+}
 
 TFunction::TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg)
     : TFunction(AName, ADoubleFunc, ANFunctionArg, false, 0) {}
@@ -128,7 +132,9 @@ bool TLogicalStringOper::Evaluate() const {
   return false;
 }
 
-bool TLogicalStringOper::CanVary() const { return FLeftArg->CanVary() || FRightArg->CanVary(); }
+bool TLogicalStringOper::CanVary() const {
+  return FLeftArg->CanVary() || FRightArg->CanVary();
+}
 
 void TLogicalStringOper::ReplaceArg(const TExprWord* AOld, TExprWord* ANew) {
   if (FLeftArg == AOld) FLeftArg = ANew;
@@ -138,7 +144,9 @@ void TLogicalStringOper::ReplaceArg(const TExprWord* AOld, TExprWord* ANew) {
 TDoubleVar::TDoubleVar(std::string_view varName)
     : FName(varName), FOwnValue(std::make_unique<double>(0.0)), FPValue(FOwnValue.get()) {}
 
-double TDoubleVar::Value() const { return FPValue ? *FPValue : std::numeric_limits<double>::quiet_NaN(); }
+double TDoubleVar::Value() const {
+  return FPValue ? *FPValue : std::numeric_limits<double>::quiet_NaN();
+}
 
 void TDoubleVar::SetValue(double AValue) {
   if (FPValue) *FPValue = AValue;

@@ -50,7 +50,7 @@ void ExprValueCopy(TExpressionRec* ARec);
 int AsciiSeparator(char32_t ASeparator);
 
 class TExprWord {
-public:
+ public:
   // The name is stored lower-cased (ASCII).
   TExprWord(std::string_view AName, TDoubleFunc ADoubleFunc);
   virtual ~TExprWord() = default;
@@ -73,13 +73,13 @@ public:
   // True for every word that stands for a value (constants, variables, strings).
   bool isVariable() const { return FDoubleFunc == &ExprValueCopy; }
 
-private:
+ private:
   std::string FName;
   TDoubleFunc FDoubleFunc;
 };
 
 class TDoubleConstant : public TExprWord {
-public:
+ public:
   // Reads AValue with the given decimal separator (ASCII separators only); an empty text gives NaN.
   // Throws EParserConvertError.
   TDoubleConstant(std::string_view AName, std::string_view AValue, const TFormatSettings& AFormatSettings);
@@ -88,19 +88,19 @@ public:
   double* AsPointer() override { return &Value; }
   double Value;
 
-protected:
+ protected:
   TDoubleConstant(std::string_view AName, double AValue);
 };
 
 class TBooleanConstant : public TDoubleConstant {
-public:
+ public:
   TBooleanConstant(std::string_view AName, double AValue) : TDoubleConstant(AName, AValue) {}
   TVarType VarType() const override { return TVarType::vtBoolean; }
 };
 
 // Made for an unknown name, with value NaN; the caller may set Value between evaluations.
 class TGeneratedVariable : public TDoubleConstant {
-public:
+ public:
   explicit TGeneratedVariable(std::string_view AName);
   bool CanVary() const override { return true; }
   std::string AsString() const override { return FAsString; }
@@ -108,60 +108,60 @@ public:
   TVarType VarType() const override { return FVarType; }
   void SetVarType(TVarType AValue) { FVarType = AValue; }
 
-private:
+ private:
   std::string FAsString;
   TVarType FVarType = TVarType::vtDouble;
 };
 
 // A variable bound to a Double the caller holds; the Double must outlive every evaluation that reads it.
 class TDoubleVariable : public TExprWord {
-public:
+ public:
   TDoubleVariable(std::string_view AName, double* AValue);
   double* AsPointer() override { return FValue; }
   bool CanVary() const override { return true; }
 
-private:
+ private:
   double* FValue;
 };
 
 // A string literal; the name is the literal text, the value the text without its enclosing quotes.
 class TStringConstant : public TExprWord {
-public:
+ public:
   explicit TStringConstant(std::string_view AValue);
   std::string AsString() const override { return FValue; }
   TVarType VarType() const override { return TVarType::vtString; }
 
-private:
+ private:
   std::string FValue;
 };
 
 // A variable bound to a string the caller holds (and keeps alive).
 class TStringVariable : public TExprWord {
-public:
+ public:
   TStringVariable(std::string_view AName, const std::string* AValue);
   std::string AsString() const override;
   TVarType VarType() const override { return TVarType::vtString; }
   bool CanVary() const override { return true; }
 
-private:
+ private:
   const std::string* FValue;
 };
 
 class TLeftBracket : public TExprWord {
-public:
+ public:
   explicit TLeftBracket(std::string_view AName) : TExprWord(AName, nullptr) {}
   TVarType VarType() const override { return TVarType::vtLeftBracket; }
 };
 
 class TRightBracket : public TExprWord {
-public:
+ public:
   explicit TRightBracket(std::string_view AName) : TExprWord(AName, nullptr) {}
   TVarType VarType() const override { return TVarType::vtRightBracket; }
 };
 
 // The argument separator.
 class TComma : public TExprWord {
-public:
+ public:
   explicit TComma(std::string_view AName) : TExprWord(AName, nullptr) {}
   TVarType VarType() const override { return TVarType::vtComma; }
 };
@@ -169,7 +169,7 @@ public:
 // A function (written before a bracketed argument list) or an operator.
 // More than MaxArg arguments throws EParserException "Too many arguments"; fewer than 0 is refused too.
 class TFunction : public TExprWord {
-public:
+ public:
   TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg);
   // CreateOper: an operator of the given precedence (smaller binds more tightly).
   TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg, bool AIsOper, int AOperPrec);
@@ -178,7 +178,7 @@ public:
   int NFunctionArg() const override { return FNFunctionArg; }
   int OperPrec() const { return FOperPrec; }
 
-private:
+ private:
   int FNFunctionArg;
   bool FIsOper;
   int FOperPrec;
@@ -186,20 +186,20 @@ private:
 
 // A function whose result changes between evaluations even for constant arguments (random numbers).
 class TVaryingFunction : public TFunction {
-public:
+ public:
   using TFunction::TFunction;
   bool CanVary() const override { return true; }
 };
 
 class TBooleanFunction : public TFunction {
-public:
+ public:
   using TFunction::TFunction;
   TVarType VarType() const override { return TVarType::vtBoolean; }
 };
 
 // A comparison of two string words; its routine writes 1 or 0. The operands are observed, not owned.
 class TLogicalStringOper : public TExprWord {
-public:
+ public:
   TLogicalStringOper(TOper AOper, TExprWord* ALeftArg, TExprWord* ARightArg);
   bool Evaluate() const;
   bool CanVary() const override;
@@ -211,7 +211,7 @@ public:
   // Used when a word is replaced in the parser so that no comparison observes a destroyed word.
   void ReplaceArg(const TExprWord* AOld, TExprWord* ANew);
 
-private:
+ private:
   TOper FOper;
   TExprWord* FLeftArg;
   TExprWord* FRightArg;
@@ -219,7 +219,7 @@ private:
 
 // A named Double of the auto-define mode. PValue starts at an own Double (0.0) and may be pointed elsewhere.
 class TDoubleVar {
-public:
+ public:
   explicit TDoubleVar(std::string_view varName);
 
   const std::string& Name() const { return FName; }
@@ -232,7 +232,7 @@ public:
   // Hands the own Double to a keeper so that pointers to it stay valid after this object is gone.
   std::unique_ptr<double> ReleaseOwnValue() { return std::move(FOwnValue); }
 
-private:
+ private:
   std::string FName;
   std::unique_ptr<double> FOwnValue;
   double* FPValue;
@@ -241,7 +241,7 @@ private:
 // Dictionary from name (case-sensitive) to TDoubleVar; owns its values. The own Double of a removed,
 // replaced or cleared entry is kept until the list is destroyed, because parser words may still point at it.
 class TVariablesList {
-public:
+ public:
   TVariablesList() = default;
   TVariablesList(const TVariablesList&) = delete;
   TVariablesList& operator=(const TVariablesList&) = delete;
@@ -258,7 +258,7 @@ public:
   int Count() const { return static_cast<int>(FItems.size()); }
   bool ContainsKey(const std::string& variableName) const { return FItems.count(variableName) != 0; }
 
-private:
+ private:
   void Retire(std::unique_ptr<TDoubleVar> AVar);
 
   std::map<std::string, std::unique_ptr<TDoubleVar>> FItems;

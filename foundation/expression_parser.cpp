@@ -28,9 +28,15 @@ const char* const MsgInvalidArgs = "Syntax error: function or operand has invali
 const char* const MsgSyntaxError = "Syntax error in expression ";
 const char* const MsgTooDeep = "Syntax error: expression nested too deeply";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
-bool IsIdentChar(char c) { return IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f');
+}
+bool IsIdentChar(char c) {
+  return IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z');
+}
 
 // Removes leading and trailing blanks and control characters.
 std::string_view Trim(std::string_view AText) {
@@ -41,11 +47,13 @@ std::string_view Trim(std::string_view AText) {
   return AText.substr(first, last - first);
 }
 
-bool Is(const TExprWord* AWord, TVarType AType) { return AWord != nullptr && AWord->VarType() == AType; }
+bool Is(const TExprWord* AWord, TVarType AType) {
+  return AWord != nullptr && AWord->VarType() == AType;
+}
 
 // The compiled regular expression of the auto-define scan, made once per process.
 class TNamePattern {
-public:
+ public:
   TNamePattern() {
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -80,7 +88,7 @@ public:
     return result;
   }
 
-private:
+ private:
   pcre2_code* FCode = nullptr;
 };
 
@@ -104,7 +112,7 @@ struct TExpressionParser::TCacheEntry {
 
 // One compilation of one text: the stages of AddExpression in order.
 class TExprCompiler {
-public:
+ public:
   TExprCompiler(TExpressionParser& AParser, std::string_view AText)
       : FParser(AParser),
         FText(Trim(AsciiLowerCase(AText))),
@@ -131,7 +139,7 @@ public:
     return std::move(FResult);
   }
 
-private:
+ private:
   [[noreturn]] void SyntaxError() const { throw EParserException(MsgSyntaxError + FText); }
 
   TExpressionRec* NewRec() {
@@ -299,7 +307,8 @@ private:
         throw EParserException("Missing operand between constant/variable and (");
       // Integer power.
       if (word->Name() == "^" && next != nullptr && typeid(*next) == typeid(TDoubleConstant) &&
-          (FDecimalSeparator < 0 || next->Name().find(static_cast<char>(FDecimalSeparator)) == std::string::npos)) {
+          (FDecimalSeparator < 0 ||
+           next->Name().find(static_cast<char>(FDecimalSeparator)) == std::string::npos)) {
         if (TExprWord* intPower = Word("^@")) ATokens.Put(i, intPower);
       }
     }
@@ -369,7 +378,8 @@ private:
   void BuildInto(TExpressionRec* ARec, int& AFree, const TExprCollection& ATokens, int AFrom, int ATo,
                  int ALevel) {
     if (AFree >= MaxArg) throw EParserException(MsgInvalidArgs);
-    if (ATo > AFrom) ARec->ArgList[static_cast<size_t>(AFree)] = MakeTree(Sub(ATokens, AFrom, ATo), ALevel + 1);
+    if (ATo > AFrom)
+      ARec->ArgList[static_cast<size_t>(AFree)] = MakeTree(Sub(ATokens, AFrom, ATo), ALevel + 1);
     ++AFree;
   }
 
@@ -463,7 +473,8 @@ private:
     const auto it = FVaries.find(ARec);
     if (it != FVaries.end()) return it->second;
     bool varies = ARec->ExprWord->CanVary();
-    for (int i = 0; i < ArgCount(ARec) && !varies; ++i) varies = Varies(ARec->ArgList[static_cast<size_t>(i)]);
+    for (int i = 0; i < ArgCount(ARec) && !varies; ++i)
+      varies = Varies(ARec->ArgList[static_cast<size_t>(i)]);
     FVaries[ARec] = varies;
     return varies;
   }
@@ -519,7 +530,9 @@ private:
 TExpressionParser::TExpressionParser() : TExpressionParser(false) {}
 
 TExpressionParser::TExpressionParser(bool AutodefineVariables)
-    : FAutoDefineVariables(AutodefineVariables), FFormatSettings(foundation::FormatSettings()), FNoValue(NaN) {
+    : FAutoDefineVariables(AutodefineVariables),
+      FFormatSettings(foundation::FormatSettings()),
+      FNoValue(NaN) {
   TExpressionParser::BuildWordTable();
   FCurrentIndex = 0;  // a new parser starts at entry 0 of its empty cache; only clearing sets -1
 }
@@ -604,7 +617,8 @@ void TExpressionParser::DefineStringVariable(std::string_view AVarName, const st
   EnterWord(std::make_unique<TStringVariable>(AVarName, AValue));
 }
 
-void TExpressionParser::DefineFunction(std::string_view AFunctName, TDoubleFunc AFuncAddress, int NArguments) {
+void TExpressionParser::DefineFunction(std::string_view AFunctName, TDoubleFunc AFuncAddress,
+                                       int NArguments) {
   EnterWord(std::make_unique<TFunction>(AFunctName, AFuncAddress, NArguments));
 }
 
@@ -740,7 +754,9 @@ std::string TExpressionParser::GetAsHexadecimal(int AIndex) {
   return std::string(1, FHexChar) + digits;
 }
 
-std::string TExpressionParser::GetExpression(int AIndex) const { return Entry(AIndex).Text; }
+std::string TExpressionParser::GetExpression(int AIndex) const {
+  return Entry(AIndex).Text;
+}
 
 int TExpressionParser::GetExprSize(int AIndex) const {
   if (AIndex < 0) return 0;

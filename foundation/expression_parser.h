@@ -15,7 +15,7 @@
 namespace foundation {
 
 class TExpressionParser {
-public:
+ public:
   TExpressionParser();
   explicit TExpressionParser(bool AutodefineVariables);
   virtual ~TExpressionParser();
@@ -93,7 +93,7 @@ public:
   // Literal constants, folded values and string comparisons of the compiled expressions.
   const TOCollection<TExprWord>& Constants() const { return FConstants; }
 
-private:
+ private:
   struct TCompiledExpression;
   struct TCacheEntry;
 

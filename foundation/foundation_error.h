@@ -9,13 +9,13 @@
 namespace foundation {
 
 class EFoundationError : public EDovettaError {
-public:
+ public:
   using EDovettaError::EDovettaError;
 };
 
 // An index outside the range a list operation allows.
 class EListError : public EFoundationError {
-public:
+ public:
   explicit EListError(long long aIndex)
       : EFoundationError("List index out of bounds (" + std::to_string(aIndex) + ")") {}
 };

@@ -182,52 +182,62 @@ double SmallestAbove(const Items& aItems, Get aGet, double aMinValue) {
 
 template <typename Item>
 double TGeometryPoints2D<Item>::GetMaxX(TLengthUnit aUnit) const {
-  return ExtremeIn(FItems, [aUnit](const Item& p) { return p.X().GetValueIn(aUnit); }, true);
+  return ExtremeIn(
+      FItems, [aUnit](const Item& p) { return p.X().GetValueIn(aUnit); }, true);
 }
 
 template <typename Item>
 double TGeometryPoints2D<Item>::GetMaxY(TLengthUnit aUnit) const {
-  return ExtremeIn(FItems, [aUnit](const Item& p) { return p.Y().GetValueIn(aUnit); }, true);
+  return ExtremeIn(
+      FItems, [aUnit](const Item& p) { return p.Y().GetValueIn(aUnit); }, true);
 }
 
 template <typename Item>
 double TGeometryPoints2D<Item>::GetMinX(TLengthUnit aUnit) const {
-  return ExtremeIn(FItems, [aUnit](const Item& p) { return p.X().GetValueIn(aUnit); }, false);
+  return ExtremeIn(
+      FItems, [aUnit](const Item& p) { return p.X().GetValueIn(aUnit); }, false);
 }
 
 template <typename Item>
 double TGeometryPoints2D<Item>::GetMinY(TLengthUnit aUnit) const {
-  return ExtremeIn(FItems, [aUnit](const Item& p) { return p.Y().GetValueIn(aUnit); }, false);
+  return ExtremeIn(
+      FItems, [aUnit](const Item& p) { return p.Y().GetValueIn(aUnit); }, false);
 }
 
 template <typename Item>
 TLengthValueRecord TGeometryPoints2D<Item>::GetMax_X() const {
-  return ExtremeRecord(FItems, [](const Item& p) -> const TLengthValue& { return p.X(); }, true);
+  return ExtremeRecord(
+      FItems, [](const Item& p) -> const TLengthValue& { return p.X(); }, true);
 }
 
 template <typename Item>
 TLengthValueRecord TGeometryPoints2D<Item>::GetMax_Y() const {
-  return ExtremeRecord(FItems, [](const Item& p) -> const TLengthValue& { return p.Y(); }, true);
+  return ExtremeRecord(
+      FItems, [](const Item& p) -> const TLengthValue& { return p.Y(); }, true);
 }
 
 template <typename Item>
 TLengthValueRecord TGeometryPoints2D<Item>::GetMin_X() const {
-  return ExtremeRecord(FItems, [](const Item& p) -> const TLengthValue& { return p.X(); }, false);
+  return ExtremeRecord(
+      FItems, [](const Item& p) -> const TLengthValue& { return p.X(); }, false);
 }
 
 template <typename Item>
 TLengthValueRecord TGeometryPoints2D<Item>::GetMin_Y() const {
-  return ExtremeRecord(FItems, [](const Item& p) -> const TLengthValue& { return p.Y(); }, false);
+  return ExtremeRecord(
+      FItems, [](const Item& p) -> const TLengthValue& { return p.Y(); }, false);
 }
 
 template <typename Item>
 double TGeometryPoints2D<Item>::GetMinX(TLengthUnit aUnit, double aMinValue) const {
-  return SmallestAbove(FItems, [aUnit](const Item& p) { return p.X().GetValueIn(aUnit); }, aMinValue);
+  return SmallestAbove(
+      FItems, [aUnit](const Item& p) { return p.X().GetValueIn(aUnit); }, aMinValue);
 }
 
 template <typename Item>
 double TGeometryPoints2D<Item>::GetMinY(TLengthUnit aUnit, double aMinValue) const {
-  return SmallestAbove(FItems, [aUnit](const Item& p) { return p.Y().GetValueIn(aUnit); }, aMinValue);
+  return SmallestAbove(
+      FItems, [aUnit](const Item& p) { return p.Y().GetValueIn(aUnit); }, aMinValue);
 }
 
 template <typename Item>

@@ -20,7 +20,7 @@ struct TDescribe;  // the persistence layer describes FX and FY from outside
 namespace foundation {
 
 class TGeometryPoint2D {
-public:
+ public:
   // X and Y zero in the global unit.
   TGeometryPoint2D() = default;
   TGeometryPoint2D(double X, double Y, TLengthUnit aUnit) : FX(X, aUnit), FY(Y, aUnit) {}
@@ -36,7 +36,9 @@ public:
   TPoint2D AsPoint2D() const { return {FX.Value(), FY.Value()}; }
   TPoint2D AsPoint2D(TLengthUnit aUnit) const { return {FX.GetValueIn(aUnit), FY.GetValueIn(aUnit)}; }
   TPoint3D AsPoint3D() const { return {FX.Value(), FY.Value(), 0.0}; }
-  TPoint3D AsPoint3D(TLengthUnit aUnit, double Z) const { return {FX.GetValueIn(aUnit), FY.GetValueIn(aUnit), Z}; }
+  TPoint3D AsPoint3D(TLengthUnit aUnit, double Z) const {
+    return {FX.GetValueIn(aUnit), FY.GetValueIn(aUnit), Z};
+  }
   // Value and unit of both coordinates (not their callbacks).
   virtual void Assign(const TGeometryPoint2D& Source);
   // Adds the deltas read in aUnit and stores the coordinates with aUnit; the callbacks fire.
@@ -44,7 +46,7 @@ public:
   // X := x and Y := y with aUnit; z is ignored.
   void FromPoint3D(const TPoint3D& aPoint3D, TLengthUnit aUnit);
 
-private:
+ private:
   template <class>
   friend struct persistence::TDescribe;
 
@@ -55,7 +57,7 @@ private:
 // An owning list of points; deleting, clearing or destroying it frees them.
 template <typename Item = TGeometryPoint2D>
 class TGeometryPoints2D {
-public:
+ public:
   using TLengthRecord = TLengthValueRecord;
 
   TGeometryPoints2D() = default;
@@ -124,7 +126,7 @@ public:
   void RotateAroundCenter(double aAngleDeg);
   void RotateAroundMidPoint(double aAngleDeg);
 
-private:
+ private:
   std::vector<std::unique_ptr<Item>> FItems;
 };
 

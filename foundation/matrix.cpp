@@ -18,7 +18,8 @@ double Minor3(const std::array<double, 16>& m, int r, int c) {
     if (i != c) cols[k++] = i;
   }
   auto e = [&](int i, int j) { return m[static_cast<std::size_t>(4 * rows[i] + cols[j])]; };
-  return e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) - e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0)) +
+  return e(0, 0) * (e(1, 1) * e(2, 2) - e(1, 2) * e(2, 1)) -
+         e(0, 1) * (e(1, 0) * e(2, 2) - e(1, 2) * e(2, 0)) +
          e(0, 2) * (e(1, 0) * e(2, 1) - e(1, 1) * e(2, 0));
 }
 
@@ -87,7 +88,9 @@ TPoint3D TransformPointUnscaled(const TPoint3D& p, const Matrix& m) {
   return {t.x / w, t.y / w, t.z / w};
 }
 
-std::unique_ptr<Matrix> TMatrixUtils::Allocate_Matrix() { return std::make_unique<Matrix>(IdentityMatrix); }
+std::unique_ptr<Matrix> TMatrixUtils::Allocate_Matrix() {
+  return std::make_unique<Matrix>(IdentityMatrix);
+}
 
 Matrix TMatrixUtils::TranslateMatrix(const TPoint3D& aDirection) {
   Matrix m = IdentityMatrix;
@@ -97,7 +100,9 @@ Matrix TMatrixUtils::TranslateMatrix(const TPoint3D& aDirection) {
   return m;
 }
 
-Matrix TMatrixUtils::ScaleMatrix(double aFactor) { return ScaleMatrix(TPoint3D{aFactor, aFactor, aFactor}); }
+Matrix TMatrixUtils::ScaleMatrix(double aFactor) {
+  return ScaleMatrix(TPoint3D{aFactor, aFactor, aFactor});
+}
 
 Matrix TMatrixUtils::ScaleMatrix(const TPoint3D& p) {
   Matrix m = IdentityMatrix;
@@ -128,7 +133,8 @@ Matrix TMatrixUtils::RotateMatrix(long double AngleInRad, const TPoint3D& aAxis)
   return m;
 }
 
-Matrix TMatrixUtils::TransformationMatrix(const TPoint3D& aAxisx, const TPoint3D& aAxisy, const TPoint3D& aAxisz) {
+Matrix TMatrixUtils::TransformationMatrix(const TPoint3D& aAxisx, const TPoint3D& aAxisy,
+                                          const TPoint3D& aAxisz) {
   Matrix m = IdentityMatrix;
   const TPoint3D axes[3] = {aAxisx, aAxisy, aAxisz};
   for (int c = 0; c < 3; ++c) {

@@ -41,7 +41,7 @@ TPoint3D TransformPoint(const TPoint3D& aPoint, const Matrix& aMatrix);
 TPoint3D TransformPointUnscaled(const TPoint3D& aPoint, const Matrix& aMatrix);
 
 class TMatrixUtils {
-public:
+ public:
   // A heap matrix initialised to the identity; the caller owns it.
   static std::unique_ptr<Matrix> Allocate_Matrix();
   // Frees the matrix and leaves m null.
@@ -58,7 +58,7 @@ public:
 };
 
 class TMatrixUtilsLegacy : public TMatrixUtils {
-public:
+ public:
   // The axes as the first three rows: maps object (u, v, w) to u*Ax + v*Ay + w*Az.
   static Matrix CreateTransformation(const TPoint3D& aAxisx, const TPoint3D& aAxisy, const TPoint3D& aAxisz);
   // Column-vector rotations from cosine and sine; under TransformPoint they turn by -a.

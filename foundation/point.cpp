@@ -31,13 +31,17 @@ Matrix Inverted(const Matrix& aMatrix) {
   return inverse;
 }
 
-bool InBox(double v, double a, double b) { return std::min(a, b) <= v && v <= std::max(a, b); }
+bool InBox(double v, double a, double b) {
+  return std::min(a, b) <= v && v <= std::max(a, b);
+}
 
 }  // namespace
 
 // ---- TPoint3D ----
 
-TPoint3D TPoint3D::Round() const { return {std::nearbyint(x), std::nearbyint(y), std::nearbyint(z)}; }
+TPoint3D TPoint3D::Round() const {
+  return {std::nearbyint(x), std::nearbyint(y), std::nearbyint(z)};
+}
 
 double TPoint3D::Distance2D(const TPoint3D& aDestination, TConversionStategy2D3D aConversionStrategy) const {
   return TPoint2D::FromPoint3D(*this, aConversionStrategy)
@@ -50,7 +54,9 @@ double TPoint3D::AngleInRad() const {
   return std::acos(c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c));
 }
 
-double TPoint3D::AngleInDegree() const { return AngleInRad() * cRadToDeg; }
+double TPoint3D::AngleInDegree() const {
+  return AngleInRad() * cRadToDeg;
+}
 
 TPoint3D TPoint3D::NewPointPolar(double aDistance, double aAngleInDeg) const {
   const double a = aAngleInDeg * cDegToRad;
@@ -97,15 +103,25 @@ TPoint3D TPoint3D::Rotate(const TPoint3D& aCenter, const TPoint3D& aAxis, double
   return aCenter.Add(v.Scale(c)).Add(k.Cross(v).Scale(s)).Add(k.Scale(k.Dot(v) * (1.0 - c)));
 }
 
-TPoint3D TPoint3D::FromWcsToOcs(const TPoint3D& aOcsAxis) const { return Transform(OcsMatrix(aOcsAxis)); }
+TPoint3D TPoint3D::FromWcsToOcs(const TPoint3D& aOcsAxis) const {
+  return Transform(OcsMatrix(aOcsAxis));
+}
 
-TPoint3D TPoint3D::FromOcsToWcs(const TPoint3D& aOcsAxis) const { return UnTransform(OcsMatrix(aOcsAxis)); }
+TPoint3D TPoint3D::FromOcsToWcs(const TPoint3D& aOcsAxis) const {
+  return UnTransform(OcsMatrix(aOcsAxis));
+}
 
-TPoint3D TPoint3D::Transform(const Matrix& aMatrix) const { return TransformPoint(*this, aMatrix); }
+TPoint3D TPoint3D::Transform(const Matrix& aMatrix) const {
+  return TransformPoint(*this, aMatrix);
+}
 
-TPoint3D TPoint3D::TransformUnscaled(const Matrix& aMatrix) const { return TransformPointUnscaled(*this, aMatrix); }
+TPoint3D TPoint3D::TransformUnscaled(const Matrix& aMatrix) const {
+  return TransformPointUnscaled(*this, aMatrix);
+}
 
-TPoint3D TPoint3D::UnTransform(const Matrix& aMatrix) const { return TransformPoint(*this, Inverted(aMatrix)); }
+TPoint3D TPoint3D::UnTransform(const Matrix& aMatrix) const {
+  return TransformPoint(*this, Inverted(aMatrix));
+}
 
 TPoint3D TPoint3D::UnTransformUnscaled(const Matrix& aMatrix) const {
   return TransformPointUnscaled(*this, Inverted(aMatrix));
@@ -115,18 +131,24 @@ TPoint3D TPoint3D::UnTransformUnscaled(const Matrix& aMatrix) const {
 
 TPoint2D TPoint2D::FromPoint3D(const TPoint3D& aPoint3D, TConversionStategy2D3D aConversionStrategy) {
   switch (aConversionStrategy) {
-    case TConversionStategy2D3D::csIgnoreX: return {aPoint3D.y, aPoint3D.z};
-    case TConversionStategy2D3D::csIgnoreY: return {aPoint3D.x, aPoint3D.z};
-    case TConversionStategy2D3D::csIgnoreZ: return {aPoint3D.x, aPoint3D.y};
+    case TConversionStategy2D3D::csIgnoreX:
+      return {aPoint3D.y, aPoint3D.z};
+    case TConversionStategy2D3D::csIgnoreY:
+      return {aPoint3D.x, aPoint3D.z};
+    case TConversionStategy2D3D::csIgnoreZ:
+      return {aPoint3D.x, aPoint3D.y};
   }
   return {};
 }
 
 TPoint3D TPoint2D::ToPoint3D(TConversionStategy2D3D aConversionStrategy) const {
   switch (aConversionStrategy) {
-    case TConversionStategy2D3D::csIgnoreX: return {0.0, x, y};
-    case TConversionStategy2D3D::csIgnoreY: return {x, 0.0, y};
-    case TConversionStategy2D3D::csIgnoreZ: return {x, y, 0.0};
+    case TConversionStategy2D3D::csIgnoreX:
+      return {0.0, x, y};
+    case TConversionStategy2D3D::csIgnoreY:
+      return {x, 0.0, y};
+    case TConversionStategy2D3D::csIgnoreZ:
+      return {x, y, 0.0};
   }
   return {};
 }
@@ -136,7 +158,9 @@ double TPoint2D::AngleInRad() const {
   return std::atan2(y, x);
 }
 
-double TPoint2D::AngleInDegree() const { return AngleInRad() * cRadToDeg; }
+double TPoint2D::AngleInDegree() const {
+  return AngleInRad() * cRadToDeg;
+}
 
 TPoint2D TPoint2D::NewPointPolar(double aDistance, double aAngleInDeg) const {
   const double a = aAngleInDeg / 180.0 * cPi;

@@ -28,10 +28,19 @@ struct TPoint3D {
   constexpr TPoint3D(double aX, double aY, double aZ) : x(aX), y(aY), z(aZ) {}
 
   // Construction and conversion.
-  TPoint3D& Create(double aX, double aY, double aZ) { x = aX; y = aY; z = aZ; return *this; }
+  TPoint3D& Create(double aX, double aY, double aZ) {
+    x = aX;
+    y = aY;
+    z = aZ;
+    return *this;
+  }
   static constexpr TPoint3D Make(double aX, double aY, double aZ) { return {aX, aY, aZ}; }
   void Assign(const TPoint3D& aSource) { *this = aSource; }
-  static void Swap(TPoint3D& A, TPoint3D& B) { const TPoint3D t = A; A = B; B = t; }
+  static void Swap(TPoint3D& A, TPoint3D& B) {
+    const TPoint3D t = A;
+    A = B;
+    B = t;
+  }
   TPoint4D ToPoint4d(double w) const;
 
   // Class forms that write an out argument.
@@ -47,12 +56,16 @@ struct TPoint3D {
   TPoint3D Scale(double aFactorX, double aFactorY, double aFactorZ) const {
     return {x * aFactorX, y * aFactorY, z * aFactorZ};
   }
-  TPoint3D Add(const TPoint3D& aPointToAdd) const { return {x + aPointToAdd.x, y + aPointToAdd.y, z + aPointToAdd.z}; }
+  TPoint3D Add(const TPoint3D& aPointToAdd) const {
+    return {x + aPointToAdd.x, y + aPointToAdd.y, z + aPointToAdd.z};
+  }
   TPoint3D Add(double aX, double aY, double aZ) const { return {x + aX, y + aY, z + aZ}; }
   TPoint3D Subtract(const TPoint3D& aPointToSubtract) const {
     return {x - aPointToSubtract.x, y - aPointToSubtract.y, z - aPointToSubtract.z};
   }
-  TPoint3D SubtractFrom(const TPoint3D& aPointToSubtractFrom) const { return aPointToSubtractFrom.Subtract(*this); }
+  TPoint3D SubtractFrom(const TPoint3D& aPointToSubtractFrom) const {
+    return aPointToSubtractFrom.Subtract(*this);
+  }
   TPoint3D VectorTo(const TPoint3D& aDestination) const { return aDestination.Subtract(*this); }
   TPoint3D IncX(double aIncreaseBy) const { return {x + aIncreaseBy, y, z}; }
   TPoint3D IncY(double aIncreaseBy) const { return {x, y + aIncreaseBy, z}; }
@@ -83,9 +96,12 @@ struct TPoint3D {
   double Distance2D(const TPoint3D& aDestination, TConversionStategy2D3D aConversionStrategy) const;
   double Dot(const TPoint3D& v) const { return x * v.x + y * v.y + z * v.z; }
   long double Dot80(const TPoint3D& v) const {
-    return static_cast<long double>(x) * v.x + static_cast<long double>(y) * v.y + static_cast<long double>(z) * v.z;
+    return static_cast<long double>(x) * v.x + static_cast<long double>(y) * v.y +
+           static_cast<long double>(z) * v.z;
   }
-  TPoint3D Cross(const TPoint3D& v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
+  TPoint3D Cross(const TPoint3D& v) const {
+    return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+  }
   // Self / VectorLength; the origin when the length is exactly 0.
   TPoint3D Normalize() const {
     const double len = VectorLength();
@@ -94,7 +110,9 @@ struct TPoint3D {
   }
   // The origin when the length is within 1e-12 of 0, else Normalize.
   TPoint3D NormalizeOrOrigin() const { return IsZero(VectorLength()) ? TPoint3D{} : Normalize(); }
-  TPoint3D NormalizedDirection(const TPoint3D& aDestination) const { return VectorTo(aDestination).Normalize(); }
+  TPoint3D NormalizedDirection(const TPoint3D& aDestination) const {
+    return VectorTo(aDestination).Normalize();
+  }
   // Unsigned angle to +X in space, 0..pi; pi/2 for a zero vector.
   double AngleInRad() const;
   double AngleInDegree() const;
@@ -128,14 +146,28 @@ struct TPoint3D {
   TPoint3D UnTransformUnscaled(const Matrix& aMatrix) const;
 };
 
-inline TPoint3D operator+(const TPoint3D& a, const TPoint3D& b) { return a.Add(b); }
-inline TPoint3D operator-(const TPoint3D& a, const TPoint3D& b) { return a.Subtract(b); }
-inline TPoint3D operator-(const TPoint3D& a) { return a.Negate(); }
-inline TPoint3D operator+(const TPoint3D& a) { return a; }
-inline TPoint3D operator*(const TPoint3D& a, double b) { return a.Scale(b); }
-inline TPoint3D operator*(double a, const TPoint3D& b) { return b.Scale(a); }
+inline TPoint3D operator+(const TPoint3D& a, const TPoint3D& b) {
+  return a.Add(b);
+}
+inline TPoint3D operator-(const TPoint3D& a, const TPoint3D& b) {
+  return a.Subtract(b);
+}
+inline TPoint3D operator-(const TPoint3D& a) {
+  return a.Negate();
+}
+inline TPoint3D operator+(const TPoint3D& a) {
+  return a;
+}
+inline TPoint3D operator*(const TPoint3D& a, double b) {
+  return a.Scale(b);
+}
+inline TPoint3D operator*(double a, const TPoint3D& b) {
+  return b.Scale(a);
+}
 // Scales by 1 / b: a zero divisor gives infinities or NaN by the IEEE rules.
-inline TPoint3D operator/(const TPoint3D& a, double b) { return a.Scale(1.0 / b); }
+inline TPoint3D operator/(const TPoint3D& a, double b) {
+  return a.Scale(1.0 / b);
+}
 
 struct TPoint2D {
   double x = 0.0;
@@ -144,7 +176,11 @@ struct TPoint2D {
   constexpr TPoint2D() = default;
   constexpr TPoint2D(double aX, double aY) : x(aX), y(aY) {}
 
-  TPoint2D& Create(double aX, double aY) { x = aX; y = aY; return *this; }
+  TPoint2D& Create(double aX, double aY) {
+    x = aX;
+    y = aY;
+    return *this;
+  }
   static constexpr TPoint2D Make(double aX, double aY) { return {aX, aY}; }
   void Assign(const TPoint2D& aSource) { *this = aSource; }
   static TPoint2D FromPoint3D(const TPoint3D& aPoint3D, TConversionStategy2D3D aConversionStrategy);
@@ -156,8 +192,12 @@ struct TPoint2D {
   TPoint2D Scale(const TPoint2D& aFactors) const { return {x * aFactors.x, y * aFactors.y}; }
   TPoint2D Add(const TPoint2D& aPointToAdd) const { return {x + aPointToAdd.x, y + aPointToAdd.y}; }
   TPoint2D Add(double aX, double aY) const { return {x + aX, y + aY}; }
-  TPoint2D Subtract(const TPoint2D& aPointToSubtract) const { return {x - aPointToSubtract.x, y - aPointToSubtract.y}; }
-  TPoint2D SubtractFrom(const TPoint2D& aPointToSubtractFrom) const { return aPointToSubtractFrom.Subtract(*this); }
+  TPoint2D Subtract(const TPoint2D& aPointToSubtract) const {
+    return {x - aPointToSubtract.x, y - aPointToSubtract.y};
+  }
+  TPoint2D SubtractFrom(const TPoint2D& aPointToSubtractFrom) const {
+    return aPointToSubtractFrom.Subtract(*this);
+  }
   TPoint2D VectorTo(const TPoint2D& aDestination) const { return aDestination.Subtract(*this); }
   TPoint2D IncX(double aIncreaseBy) const { return {x + aIncreaseBy, y}; }
   TPoint2D IncY(double aIncreaseBy) const { return {x, y + aIncreaseBy}; }
@@ -167,7 +207,9 @@ struct TPoint2D {
   TPoint2D SetY(double aNewValue) const { return {x, aNewValue}; }
   TPoint2D NegX() const { return {-x, y}; }
   TPoint2D NegY() const { return {x, -y}; }
-  TPoint2D Middle(const TPoint2D& aDestination) const { return {(x + aDestination.x) / 2.0, (y + aDestination.y) / 2.0}; }
+  TPoint2D Middle(const TPoint2D& aDestination) const {
+    return {(x + aDestination.x) / 2.0, (y + aDestination.y) / 2.0};
+  }
   TPoint2D Move(const TPoint2D& aNormalizedDirection, double aDistance) const {
     return Add(aNormalizedDirection.Scale(aDistance));
   }
@@ -206,13 +248,27 @@ struct TPoint2D {
   friend bool operator==(const TPoint2D& a, const TPoint2D& b) { return a.Equals(b, cSingleTinyEpsilon); }
 };
 
-inline TPoint2D operator+(const TPoint2D& a, const TPoint2D& b) { return a.Add(b); }
-inline TPoint2D operator-(const TPoint2D& a, const TPoint2D& b) { return a.Subtract(b); }
-inline TPoint2D operator-(const TPoint2D& a) { return a.Negate(); }
-inline TPoint2D operator+(const TPoint2D& a) { return a; }
-inline TPoint2D operator*(const TPoint2D& a, double b) { return a.Scale(b); }
-inline TPoint2D operator*(double a, const TPoint2D& b) { return b.Scale(a); }
-inline TPoint2D operator/(const TPoint2D& a, double b) { return a.Scale(1.0 / b); }
+inline TPoint2D operator+(const TPoint2D& a, const TPoint2D& b) {
+  return a.Add(b);
+}
+inline TPoint2D operator-(const TPoint2D& a, const TPoint2D& b) {
+  return a.Subtract(b);
+}
+inline TPoint2D operator-(const TPoint2D& a) {
+  return a.Negate();
+}
+inline TPoint2D operator+(const TPoint2D& a) {
+  return a;
+}
+inline TPoint2D operator*(const TPoint2D& a, double b) {
+  return a.Scale(b);
+}
+inline TPoint2D operator*(double a, const TPoint2D& b) {
+  return b.Scale(a);
+}
+inline TPoint2D operator/(const TPoint2D& a, double b) {
+  return a.Scale(1.0 / b);
+}
 
 struct TPoint4D {
   double x = 0.0;
@@ -222,11 +278,19 @@ struct TPoint4D {
 
   constexpr TPoint4D() = default;
   constexpr TPoint4D(double aX, double aY, double aZ, double aW) : x(aX), y(aY), z(aZ), w(aW) {}
-  TPoint4D& Create(double aX, double aY, double aZ, double aW) { x = aX; y = aY; z = aZ; w = aW; return *this; }
+  TPoint4D& Create(double aX, double aY, double aZ, double aW) {
+    x = aX;
+    y = aY;
+    z = aZ;
+    w = aW;
+    return *this;
+  }
   static constexpr TPoint4D Make(double aX, double aY, double aZ, double aW) { return {aX, aY, aZ, aW}; }
 };
 
-inline TPoint4D TPoint3D::ToPoint4d(double w) const { return {x, y, z, w}; }
+inline TPoint4D TPoint3D::ToPoint4d(double w) const {
+  return {x, y, z, w};
+}
 
 // Axis-parallel rectangle; y grows upwards, so Top is the larger y and Bottom the smaller.
 struct TDblRect {
@@ -237,8 +301,14 @@ struct TDblRect {
 
   TPoint2D TopLeft() const { return {Left, Top}; }
   TPoint2D BottomRight() const { return {Right, Bottom}; }
-  void SetTopLeft(const TPoint2D& p) { Left = p.x; Top = p.y; }
-  void SetBottomRight(const TPoint2D& p) { Right = p.x; Bottom = p.y; }
+  void SetTopLeft(const TPoint2D& p) {
+    Left = p.x;
+    Top = p.y;
+  }
+  void SetBottomRight(const TPoint2D& p) {
+    Right = p.x;
+    Bottom = p.y;
+  }
   // All bounds inclusive; an inverted rectangle contains nothing.
   bool IsPoint2DinRect(const TPoint2D& aP) const {
     return Left <= aP.x && aP.x <= Right && Bottom <= aP.y && aP.y <= Top;

@@ -31,7 +31,8 @@ void SortByKey(std::vector<Point>& aList, const std::function<double(const Point
   std::vector<std::pair<double, Point>> keyed;
   keyed.reserve(aList.size());
   for (const Point& p : aList) keyed.emplace_back(aKey(p), p);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
   for (std::size_t i = 0; i < keyed.size(); ++i) aList[i] = keyed[i].second;
 }
 
@@ -138,7 +139,9 @@ int TPoint3DList::IndexOf(const TPoint3D& aValue) const {
   return result;
 }
 
-TPoint3D TPoint3DList::GetCenter() const { return GetPointListCenter(FList); }
+TPoint3D TPoint3DList::GetCenter() const {
+  return GetPointListCenter(FList);
+}
 
 bool TPoint3DList::GetBoundingCube(double& aMinX, double& aMinY, double& aMinZ, double& aMaxX, double& aMaxY,
                                    double& aMaxZ) const {
@@ -165,12 +168,30 @@ double Extreme(const std::vector<Point>& aList, Get aGet, bool aMax) {
 }
 }  // namespace
 
-double TPoint3DList::MinX() const { return Extreme(FList, [](const TPoint3D& p) { return p.x; }, false); }
-double TPoint3DList::MinY() const { return Extreme(FList, [](const TPoint3D& p) { return p.y; }, false); }
-double TPoint3DList::MinZ() const { return Extreme(FList, [](const TPoint3D& p) { return p.z; }, false); }
-double TPoint3DList::MaxX() const { return Extreme(FList, [](const TPoint3D& p) { return p.x; }, true); }
-double TPoint3DList::MaxY() const { return Extreme(FList, [](const TPoint3D& p) { return p.y; }, true); }
-double TPoint3DList::MaxZ() const { return Extreme(FList, [](const TPoint3D& p) { return p.z; }, true); }
+double TPoint3DList::MinX() const {
+  return Extreme(
+      FList, [](const TPoint3D& p) { return p.x; }, false);
+}
+double TPoint3DList::MinY() const {
+  return Extreme(
+      FList, [](const TPoint3D& p) { return p.y; }, false);
+}
+double TPoint3DList::MinZ() const {
+  return Extreme(
+      FList, [](const TPoint3D& p) { return p.z; }, false);
+}
+double TPoint3DList::MaxX() const {
+  return Extreme(
+      FList, [](const TPoint3D& p) { return p.x; }, true);
+}
+double TPoint3DList::MaxY() const {
+  return Extreme(
+      FList, [](const TPoint3D& p) { return p.y; }, true);
+}
+double TPoint3DList::MaxZ() const {
+  return Extreme(
+      FList, [](const TPoint3D& p) { return p.z; }, true);
+}
 
 double TPoint3DList::MinX(double aFixedY) const {
   double result = cInf;
@@ -278,7 +299,9 @@ void TPoint3DList::SortByAngle(const TPoint3D& aVector) {
   });
 }
 
-TPointList TPoint3DList::ToPointList(int aStartIndex, int aCount) const { return Slice(FList, aStartIndex, aCount); }
+TPointList TPoint3DList::ToPointList(int aStartIndex, int aCount) const {
+  return Slice(FList, aStartIndex, aCount);
+}
 
 TPointList2D TPoint3DList::ToPointList2D(TConversionStategy2D3D aConversionStrategy) const {
   TPointList2D result;
@@ -296,7 +319,8 @@ TPointList4D TPoint3DList::ToPointList4D(double aW) const {
 
 void TPoint3DList::SaveToStream(TPointStreamBytes& aStream, double aFaktor) const {
   if (FList.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw EPointStreamError("Point list stream: too many points to write (" + std::to_string(FList.size()) + ")");
+    throw EPointStreamError("Point list stream: too many points to write (" + std::to_string(FList.size()) +
+                            ")");
   }
   aStream.clear();
   aStream.reserve(4 + 24 * FList.size());
@@ -337,7 +361,9 @@ void TPoint2DList::AddRange(const TPoint2DList& aList) {
   FList.insert(FList.end(), copy.begin(), copy.end());
 }
 
-void TPoint2DList::AddRange(const TPointList2D& aList) { FList.insert(FList.end(), aList.begin(), aList.end()); }
+void TPoint2DList::AddRange(const TPointList2D& aList) {
+  FList.insert(FList.end(), aList.begin(), aList.end());
+}
 
 void TPoint2DList::Assign(const TPoint2DList* aSource) {
   if (aSource == this) return;
@@ -350,7 +376,9 @@ void TPoint2DList::FromPointList(const TPointList& aList, TConversionStategy2D3D
   for (const TPoint3D& p : aList) FList.push_back(TPoint2D::FromPoint3D(p, aConversionStrategy));
 }
 
-void TPoint2DList::FromPointList2D(const TPointList2D& aList) { FList = aList; }
+void TPoint2DList::FromPointList2D(const TPointList2D& aList) {
+  FList = aList;
+}
 
 void TPoint2DList::Delete(int aIndex) {
   CheckIndex(FList, aIndex);
@@ -380,10 +408,22 @@ TPoint2D TPoint2DList::GetCenter() const {
   return sum / static_cast<double>(FList.size());
 }
 
-double TPoint2DList::MinX() const { return Extreme(FList, [](const TPoint2D& p) { return p.x; }, false); }
-double TPoint2DList::MinY() const { return Extreme(FList, [](const TPoint2D& p) { return p.y; }, false); }
-double TPoint2DList::MaxX() const { return Extreme(FList, [](const TPoint2D& p) { return p.x; }, true); }
-double TPoint2DList::MaxY() const { return Extreme(FList, [](const TPoint2D& p) { return p.y; }, true); }
+double TPoint2DList::MinX() const {
+  return Extreme(
+      FList, [](const TPoint2D& p) { return p.x; }, false);
+}
+double TPoint2DList::MinY() const {
+  return Extreme(
+      FList, [](const TPoint2D& p) { return p.y; }, false);
+}
+double TPoint2DList::MaxX() const {
+  return Extreme(
+      FList, [](const TPoint2D& p) { return p.x; }, true);
+}
+double TPoint2DList::MaxY() const {
+  return Extreme(
+      FList, [](const TPoint2D& p) { return p.y; }, true);
+}
 
 double TPoint2DList::Area() const {
   double sum = 0.0;
@@ -411,7 +451,9 @@ TPoint2D TPoint2DList::CenterOfGravity() const {
   return {sx / s / 3.0, sy / s / 3.0};
 }
 
-void TPoint2DList::Reverse() { std::reverse(FList.begin(), FList.end()); }
+void TPoint2DList::Reverse() {
+  std::reverse(FList.begin(), FList.end());
+}
 
 void TPoint2DList::Move(const TPoint2D& aVector) {
   for (TPoint2D& p : FList) p = p.Add(aVector);
@@ -426,7 +468,9 @@ void TPoint2DList::GrowFromCenter(double aDelta) {
   for (TPoint2D& p : FList) p = p.Add(p.Subtract(c).Normalize().Scale(aDelta));
 }
 
-TPointList2D TPoint2DList::ToPointList2D(int aStartIndex, int aCount) const { return Slice(FList, aStartIndex, aCount); }
+TPointList2D TPoint2DList::ToPointList2D(int aStartIndex, int aCount) const {
+  return Slice(FList, aStartIndex, aCount);
+}
 
 TPointList TPoint2DList::ToPointList(TConversionStategy2D3D aConversionStrategy) const {
   TPointList result;
@@ -461,14 +505,15 @@ TPointList2D TPointUtils::GetCirclePoints(const TPoint2D& aCenter, double aRadiu
   return result;
 }
 
-void TPointUtils::GetCirclePoints(TPoint2DList& aTarget, const TPoint2D& aCenter, double aRadius, int aSegments) {
+void TPointUtils::GetCirclePoints(TPoint2DList& aTarget, const TPoint2D& aCenter, double aRadius,
+                                  int aSegments) {
   const TPointList2D points = GetCirclePoints(aCenter, aRadius, aSegments);
   aTarget.Clear();
   aTarget.AddRange(points);
 }
 
-TPointList TPointUtils::GetArcPoints(const TPoint3D& aCenter, double aRadius, double aStartAngle, double aEndAngle,
-                                     int aSegments, bool aClockwise) {
+TPointList TPointUtils::GetArcPoints(const TPoint3D& aCenter, double aRadius, double aStartAngle,
+                                     double aEndAngle, int aSegments, bool aClockwise) {
   double e = aEndAngle;
   double s = aStartAngle;
   if (CompareValue(e, cTwoPi) == 1 && CompareValue(s, cTwoPi) == 1) {
@@ -541,7 +586,9 @@ void MovePointList(TPointList& aList, const TPoint3D& aOffset) {
   for (TPoint3D& p : aList) p = p.Add(aOffset);
 }
 
-void MovePointList(TPointList& aList, double aX, double aY, double aZ) { MovePointList(aList, TPoint3D{aX, aY, aZ}); }
+void MovePointList(TPointList& aList, double aX, double aY, double aZ) {
+  MovePointList(aList, TPoint3D{aX, aY, aZ});
+}
 
 TPointList RotatePointList(const TPointList& aList, const TPoint3D& aCenter, const TPoint3D& aAxis,
                            double aAngleInDeg) {
@@ -551,7 +598,8 @@ TPointList RotatePointList(const TPointList& aList, const TPoint3D& aCenter, con
   return result;
 }
 
-void GetPointListExtents(const TPointList& aList, double& aMinX, double& aMinY, double& aMaxX, double& aMaxY) {
+void GetPointListExtents(const TPointList& aList, double& aMinX, double& aMinY, double& aMaxX,
+                         double& aMaxY) {
   aMinX = aMinY = aMaxX = aMaxY = 0.0;
   if (aList.empty()) return;
   aMinX = aMaxX = aList.front().x;

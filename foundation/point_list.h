@@ -23,7 +23,7 @@ struct Matrix;
 
 // A point-list stream that is shorter than its count announces, or carries a negative count.
 class EPointStreamError : public EFoundationError {
-public:
+ public:
   using EFoundationError::EFoundationError;
 };
 
@@ -31,7 +31,7 @@ public:
 using TPointStreamBytes = std::vector<std::uint8_t>;
 
 class TPoint3DList {
-public:
+ public:
   using TPoint3DFunc = std::function<TPoint3D(const TPoint3D&)>;
 
   int Count() const { return static_cast<int>(FList.size()); }
@@ -109,7 +109,7 @@ public:
   std::vector<TPoint3D>::const_iterator begin() const { return FList.begin(); }
   std::vector<TPoint3D>::const_iterator end() const { return FList.end(); }
 
-private:
+ private:
   template <class>
   friend struct persistence::TDescribe;
 
@@ -117,7 +117,7 @@ private:
 };
 
 class TPoint2DList {
-public:
+ public:
   int Count() const { return static_cast<int>(FList.size()); }
   const std::vector<TPoint2D>& List() const { return FList; }
 
@@ -162,7 +162,7 @@ public:
   std::vector<TPoint2D>::const_iterator begin() const { return FList.begin(); }
   std::vector<TPoint2D>::const_iterator end() const { return FList.end(); }
 
-private:
+ private:
   template <class>
   friend struct persistence::TDescribe;
 
@@ -172,7 +172,7 @@ private:
 // Point generators; angles in radians. A segment or vertex count below 1, or an arc that would
 // need more than cMaxGeneratedPoints points, throws EFoundationError.
 class TPointUtils {
-public:
+ public:
   static constexpr int cMaxGeneratedPoints = 1000000;
 
   // aSegments + 1 points, the last repeating the first up to rounding.
@@ -180,8 +180,8 @@ public:
   static TPointList GetCirclePoints(double aRadius, int aSegments);
   static TPointList2D GetCirclePoints(const TPoint2D& aCenter, double aRadius, int aSegments);
   static void GetCirclePoints(TPoint2DList& aTarget, const TPoint2D& aCenter, double aRadius, int aSegments);
-  static TPointList GetArcPoints(const TPoint3D& aCenter, double aRadius, double aStartAngle, double aEndAngle,
-                                 int aSegments, bool aClockwise);
+  static TPointList GetArcPoints(const TPoint3D& aCenter, double aRadius, double aStartAngle,
+                                 double aEndAngle, int aSegments, bool aClockwise);
   static TPointList GetArcPoints(double aRadius, double aStartAngle, double aEndAngle, int aSegments,
                                  bool aClockwise);
   // aVertices corners on a circle of aDiameter about the origin; not closed.

@@ -14,7 +14,8 @@ namespace {
 // Calls aEdge(previous, current) for every edge, the first running from the last corner.
 template <typename Edge>
 void ForEachEdge(const std::vector<TPoint2D>& aItems, Edge aEdge) {
-  for (std::size_t i = 0; i < aItems.size(); ++i) aEdge(aItems[i == 0 ? aItems.size() - 1 : i - 1], aItems[i]);
+  for (std::size_t i = 0; i < aItems.size(); ++i)
+    aEdge(aItems[i == 0 ? aItems.size() - 1 : i - 1], aItems[i]);
 }
 
 }  // namespace
@@ -39,7 +40,9 @@ TPoint2D& TPolygon::operator[](int aIndex) {
   return FItems[static_cast<std::size_t>(aIndex)];
 }
 
-void TPolygon::Sort(const TComparison& aLess) { std::sort(FItems.begin(), FItems.end(), aLess); }
+void TPolygon::Sort(const TComparison& aLess) {
+  std::sort(FItems.begin(), FItems.end(), aLess);
+}
 
 void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {
   std::vector<TPoint2D> result;
@@ -65,7 +68,9 @@ void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {
   aTarget.FItems = std::move(result);  // built apart, so aTarget may be this polygon
 }
 
-void TPolygon::CutAboveLine(const TGerade& ALine) { CutAboveLine(ALine, *this); }
+void TPolygon::CutAboveLine(const TGerade& ALine) {
+  CutAboveLine(ALine, *this);
+}
 
 void TPolygon::CutOutsideRect(const TDblRect& ARect, TPolygon& aTarget) const {
   TGerade line;
@@ -79,7 +84,9 @@ void TPolygon::CutOutsideRect(const TDblRect& ARect, TPolygon& aTarget) const {
   aTarget.CutAboveLine(line);
 }
 
-void TPolygon::CutOutsideRect(const TDblRect& ARect) { CutOutsideRect(ARect, *this); }
+void TPolygon::CutOutsideRect(const TDblRect& ARect) {
+  CutOutsideRect(ARect, *this);
+}
 
 double TPolygon::Flaeche() const {
   double sum = 0.0;

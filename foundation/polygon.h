@@ -14,16 +14,20 @@ namespace foundation {
 
 // A·x + B·y + C = 0; the sign of the value tells the side of the line.
 class TGerade {
-public:
+ public:
   double A() const { return FA; }
   double B() const { return FB; }
   double C() const { return FC; }
-  void SetKonstanten(double aA, double aB, double aC) { FA = aA; FB = aB; FC = aC; }
+  void SetKonstanten(double aA, double aB, double aC) {
+    FA = aA;
+    FB = aB;
+    FC = aC;
+  }
   void Clear() { FA = FB = FC = 0.0; }
   double Value(double x, double y) const { return FA * x + FB * y + FC; }
   double Value(const TPoint2D& P) const { return Value(P.x, P.y); }
 
-private:
+ private:
   double FA = 0.0;
   double FB = 0.0;
   double FC = 0.0;
@@ -53,7 +57,7 @@ struct TMomentValues {
 // polygon that repeats its first corner at the end is explicitly closed; its closing edge has
 // length 0 and changes no integral.
 class TPolygon {
-public:
+ public:
   using TComparison = std::function<bool(const TPoint2D&, const TPoint2D&)>;
 
   TPolygon() = default;
@@ -95,7 +99,7 @@ public:
   void SortByVector(const TPoint2D& aVector);
   void Rotate(const TPoint2D& aCenter, double aAngleInDeg);
 
-private:
+ private:
   std::vector<TPoint2D> FItems;
 };
 

@@ -36,7 +36,9 @@ TPointList GetBulgeArcPoints(const TPoint3D& aCenter, double aRadius, double aSt
   return points;
 }
 
-bool HasFlag(std::int32_t aFlags, std::int32_t aFlag) { return (aFlags & aFlag) != 0; }
+bool HasFlag(std::int32_t aFlags, std::int32_t aFlag) {
+  return (aFlags & aFlag) != 0;
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ void TVertexList::Move(const TPoint3D& vector) {
 }
 
 void TVertexList::Rotate(double angleInDeg) {
-  const Matrix rotation = TMatrixUtils::RotateMatrix(static_cast<long double>(angleInDeg) * cDegToRad, AxisZ3D);
+  const Matrix rotation =
+      TMatrixUtils::RotateMatrix(static_cast<long double>(angleInDeg) * cDegToRad, AxisZ3D);
   for (auto& vertex : FItems) vertex->SetP(TransformPointUnscaled(vertex->P(), rotation));
 }
 

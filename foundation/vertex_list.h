@@ -16,14 +16,14 @@ namespace foundation {
 
 // Base of the CAD engine's lists: two numbers free for the owner's use.
 class TCAD_List {
-public:
+ public:
   virtual ~TCAD_List() = default;
   std::int32_t ID() const { return FID; }
   void SetID(std::int32_t aValue) { FID = aValue; }
   std::int32_t ParentID() const { return FParentID; }
   void SetParentID(std::int32_t aValue) { FParentID = aValue; }
 
-private:
+ private:
   std::int32_t FID = 0;
   std::int32_t FParentID = 0;
 };
@@ -31,7 +31,7 @@ private:
 // One polyline vertex. A plain construction leaves everything zero or empty, the extrusion
 // included; TVertexList::NewItem sets the extrusion to (0, 0, 1).
 class TTKVertex {
-public:
+ public:
   // Flag70 value of a spline frame control point; Flag70 value 1 of a polyline means closed.
   static constexpr std::int32_t cSplineFrameFlag = 16;
 
@@ -70,7 +70,7 @@ public:
   // Copies every field.
   void assign(const TTKVertex& aSource) { *this = aSource; }
 
-private:
+ private:
   TPoint3D FP;
   std::string FHandle;
   double FStartwidth = 0.0;
@@ -87,7 +87,7 @@ private:
 
 // Owns its vertices: deleting, clearing or destroying the list frees them.
 class TVertexList : public TCAD_List {
-public:
+ public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // Index outside 0 .. Count - 1 throws EListError.
   TTKVertex& Items(int aIndex);
@@ -119,8 +119,9 @@ public:
   // their point only when SPLFrame is true, and only an exactly zero bulge counts as straight.
   TPointList GetPolylinePoints(std::uint8_t Flag70, bool SPLFrame, std::uint8_t Segments) const;
 
-private:
-  void AppendArc(TPointList& aPoints, const TTKVertex& aFrom, const TTKVertex& aTo, std::uint8_t Segments) const;
+ private:
+  void AppendArc(TPointList& aPoints, const TTKVertex& aFrom, const TTKVertex& aTo,
+                 std::uint8_t Segments) const;
 
   std::vector<std::unique_ptr<TTKVertex>> FItems;
 };

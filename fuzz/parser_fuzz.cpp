@@ -22,17 +22,23 @@ enum : unsigned {
   cAutoDefine = 1U << 0,
   cNoOptimize = 1U << 1,
   cNoFullArgsCheck = 1U << 2,
-  cDecimalPoint = 1U << 3,    // "." decimal and "," between arguments instead of the catalogue's "," and ";"
-  cReplaceWords = 1U << 4,    // replace a variable, a function and an operator between compilations
-  cRebuildMidway = 1U << 5,   // rebuild the word table after the first half of the lines
-  cStringForHef = 1U << 6,    // rebind hef to a string after compiling
+  cDecimalPoint = 1U << 3,   // "." decimal and "," between arguments instead of the catalogue's "," and ";"
+  cReplaceWords = 1U << 4,   // replace a variable, a function and an operator between compilations
+  cRebuildMidway = 1U << 5,  // rebuild the word table after the first half of the lines
+  cStringForHef = 1U << 6,   // rebind hef to a string after compiling
   cOtherHexChar = 1U << 7,
 };
 
 // Each routine reads exactly the slots of its argument count.
-void Twice(TExpressionRec* ARec) { ARec->Res = 2.0 * *ARec->Args[0]; }
-void Half(TExpressionRec* ARec) { ARec->Res = *ARec->Args[0] / 2.0; }
-void Sum2(TExpressionRec* ARec) { ARec->Res = *ARec->Args[0] + *ARec->Args[1]; }
+void Twice(TExpressionRec* ARec) {
+  ARec->Res = 2.0 * *ARec->Args[0];
+}
+void Half(TExpressionRec* ARec) {
+  ARec->Res = *ARec->Args[0] / 2.0;
+}
+void Sum2(TExpressionRec* ARec) {
+  ARec->Res = *ARec->Args[0] + *ARec->Args[1];
+}
 void Sum5(TExpressionRec* ARec) {
   double sum = 0.0;
   for (double* arg : ARec->Args) sum += *arg;

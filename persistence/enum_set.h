@@ -30,9 +30,10 @@ inline constexpr std::size_t cEnumValueCount = detail::EnumNameCount(EnumNameLis
 // argument-dependent lookup prefers, so one set type serves every module.
 template <class Enum>
 [[noreturn]] void ThrowInvalidOrdinal(Enum value) {
-  throw EPersistenceError("Invalid ordinal " +
-                          std::to_string(static_cast<long long>(static_cast<std::underlying_type_t<Enum>>(value))) +
-                          " of " + std::string(EnumTypeName(value)));
+  throw EPersistenceError(
+      "Invalid ordinal " +
+      std::to_string(static_cast<long long>(static_cast<std::underlying_type_t<Enum>>(value))) + " of " +
+      std::string(EnumTypeName(value)));
 }
 
 template <class Enum>

@@ -7,7 +7,7 @@
 namespace persistence {
 
 class EPersistenceError : public foundation::EDovettaError {
-public:
+ public:
   using EDovettaError::EDovettaError;
 };
 

@@ -162,8 +162,8 @@ std::size_t OffsetIn(const void* object, const void* member) {
 template <class Members>
 void AddSpans(const Members& members, const void* object, void* self, std::vector<TSpan>& spans) {
   for (const auto& member : members)
-    spans.push_back({OffsetIn(object, member.Address(member.Access, self)), member.Size, member.Alignment,
-                     member.Name});
+    spans.push_back(
+        {OffsetIn(object, member.Address(member.Access, self)), member.Size, member.Alignment, member.Name});
 }
 
 // Walks the spans in order: a span that starts later than the padding before it allows leaves a gap,

@@ -236,8 +236,8 @@ struct TFieldInfo {
   const TTypeInfo* Owner;  // the declaring class or record
   // Address of the field in an object of the declaring type (self points to that type).
   void* (*Address)(const void* access, void* self);
-  const void* Access;  // the erased member pointer that Address reads
-  std::size_t Size = 0;       // sizeof and alignof of the field's C++ type, for the coverage check
+  const void* Access;    // the erased member pointer that Address reads
+  std::size_t Size = 0;  // sizeof and alignof of the field's C++ type, for the coverage check
   std::size_t Alignment = 1;
   void* AddressIn(void* self) const { return Address(Access, self); }
   const void* AddressIn(const void* self) const { return Address(Access, const_cast<void*>(self)); }

@@ -40,11 +40,14 @@ concept OwnDescription = requires {
 template <class C>
 concept ExternalDescription = requires {
   { TDescribe<C>::IsRecord } -> std::convertible_to<bool>;
-} && (requires {
-  { TDescribe<C>::Name } -> std::convertible_to<std::string_view>;
-} || requires {
-  { TDescribe<C>::Name() } -> std::convertible_to<std::string>;
-});
+}
+&&(
+    requires {
+      { TDescribe<C>::Name } -> std::convertible_to<std::string_view>;
+    } ||
+    requires {
+      { TDescribe<C>::Name() } -> std::convertible_to<std::string>;
+    });
 
 template <class C>
 concept DescribedClass = (OwnDescription<C> && !C::DvIsRecord) ||

@@ -17,7 +17,7 @@
 namespace test_support {
 
 class TAnchorCatalogue {
-public:
+ public:
   template <class Object, class... Args>
   Object* Make(Args&&... args) {
     auto object = std::make_unique<Object>(std::forward<Args>(args)...);
@@ -53,7 +53,8 @@ public:
     return duebel;
   }
 
-  catalogue::TDuebel_TR029* TR029(const std::string& bezeichnung, catalogue::TGruppe* gruppe, std::int32_t id = -1) {
+  catalogue::TDuebel_TR029* TR029(const std::string& bezeichnung, catalogue::TGruppe* gruppe,
+                                  std::int32_t id = -1) {
     auto* duebel = Make<catalogue::TDuebel_TR029>();
     duebel->SetID(id);
     duebel->SetBezeichnung(bezeichnung);
@@ -70,7 +71,8 @@ public:
 
   // A concrete or masonry base material of the given material type and format.
   catalogue::TDBBaseMaterial* BaseMaterial(catalogue::TMemberMaterialType materialType,
-                                           catalogue::TVerankerungsgrundFormatType format, std::int32_t id = -1) {
+                                           catalogue::TVerankerungsgrundFormatType format,
+                                           std::int32_t id = -1) {
     auto* material = Make<catalogue::TDBBaseMaterial>();
     material->SetID(id);
     material->SetMaterialType(materialType);
@@ -78,7 +80,7 @@ public:
     return material;
   }
 
-private:
+ private:
   std::vector<std::unique_ptr<catalogue::TDBObject>> FObjects;
 };
 

@@ -7,7 +7,7 @@
 namespace test_support {
 
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -17,7 +17,7 @@ public:
   // Path of a file inside the folder (the file is not created).
   std::filesystem::path File(const std::string& name) const { return FPath / name; }
 
-private:
+ private:
   std::filesystem::path FPath;
 };
 

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue_db/catalogue_session.h"
 #include "catalogue/duebel.h"
 #include "catalogue/einheit.h"
 #include "catalogue/land.h"
 #include "catalogue/produktpalette.h"
 #include "catalogue/sprache.h"
+#include "catalogue_db/catalogue_session.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "catalogue/base_material.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "catalogue/base_material.h"
 
 namespace catalogue {
 namespace {
@@ -49,9 +49,10 @@ TEST(TDBBaseMaterialStrength, KnowsTheCompressiveStrengthOfEachClass) {
     double expected;
   };
   const Case cases[] = {
-      {S::C30_37, 37},  {S::SFK2_7, 2.7},  {S::PSI4000, 0}, {S::LC12_13, 13}, {S::B25, 25},    {S::B30, 0},
-      {S::MPa32, 32},   {S::SFK1_6, 1.6},  {S::SFK12_5, 0}, {S::SFK6_83, 0},  {S::msc_Custom, 0},
-      {S::C90_105, 105}, {S::M80, 0},      {S::SFK60, 60},  {S::LC80_88, 88}, {S::SFK27, 27},
+      {S::C30_37, 37}, {S::SFK2_7, 2.7}, {S::PSI4000, 0},    {S::LC12_13, 13},
+      {S::B25, 25},    {S::B30, 0},      {S::MPa32, 32},     {S::SFK1_6, 1.6},
+      {S::SFK12_5, 0}, {S::SFK6_83, 0},  {S::msc_Custom, 0}, {S::C90_105, 105},
+      {S::M80, 0},     {S::SFK60, 60},   {S::LC80_88, 88},   {S::SFK27, 27},
   };
   for (const Case& c : cases) {
     TDBBaseMaterialStrength strength;
@@ -92,16 +93,18 @@ TEST(TDBBaseMaterialStrengthList, SortsByStrengthThenDensity) {
   strongHeavy.SetDensity(1.8);
   sameAsWeak.SetStrengthClass(S::SFK12);
   sameAsWeak.SetDensity(1.0);
-  TDBBaseMaterialStrengthList list(std::vector<TDBBaseMaterialStrength*>{&strongHeavy, &weak, &strongLight, &sameAsWeak});
+  TDBBaseMaterialStrengthList list(
+      std::vector<TDBBaseMaterialStrength*>{&strongHeavy, &weak, &strongLight, &sameAsWeak});
   EXPECT_EQ(list.SortByStrengthClass(true)->Items(),
             (std::vector<TDBBaseMaterialStrength*>{&sameAsWeak, &weak, &strongLight, &strongHeavy}));
   EXPECT_EQ(list.SortByStrengthClass(false)->Items(),
             (std::vector<TDBBaseMaterialStrength*>{&strongHeavy, &strongLight, &weak, &sameAsWeak}));
-  EXPECT_EQ(list.GetByStrengthClass(S::SFK12)->Items(), (std::vector<TDBBaseMaterialStrength*>{&weak, &sameAsWeak}));
+  EXPECT_EQ(list.GetByStrengthClass(S::SFK12)->Items(),
+            (std::vector<TDBBaseMaterialStrength*>{&weak, &sameAsWeak}));
 }
 
 class BaseMaterialListFixture : public ::testing::Test {
-protected:
+ protected:
   TDBBaseMaterial* Add(const char* name, TMemberMaterialType type, V material, F format, double length = 0,
                        double width = 0, double height = 0) {
     auto item = std::make_unique<TDBBaseMaterial>();
@@ -157,7 +160,8 @@ TEST_F(BaseMaterialListFixture, FiltersByMaterialTypeAndGroundAndSortsByName) {
   EXPECT_EQ(list->GetByMaterialType(M::mmt_ConcreteNormalCr)->Items(), std::vector<TDBBaseMaterial*>{b10});
   EXPECT_EQ(list->GetByMaterialTypes({M::mmt_ConcreteNormalCr, M::mmt_AacUnreinforced})->Items(),
             (std::vector<TDBBaseMaterial*>{b10, aac}));
-  EXPECT_EQ(list->GetByVerankerungsgrundMaterialien({V::Porenbeton})->Items(), std::vector<TDBBaseMaterial*>{aac});
+  EXPECT_EQ(list->GetByVerankerungsgrundMaterialien({V::Porenbeton})->Items(),
+            std::vector<TDBBaseMaterial*>{aac});
   EXPECT_EQ(list->GetByVerankerungsgrundTypen({F::Gerissen, F::Ungerissen})->Items(),
             (std::vector<TDBBaseMaterial*>{b10, b9}));
   EXPECT_EQ(list->SortByName(true)->Items(), (std::vector<TDBBaseMaterial*>{b9, b10, aac}));

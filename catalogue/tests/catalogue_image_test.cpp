@@ -1,13 +1,12 @@
+#include "catalogue/catalogue_image.h"
+
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-
-#include "catalogue/catalogue_image.h"
 
 namespace catalogue {
 namespace {
@@ -99,7 +98,7 @@ TEST(TCatalogueImage, ReadsPngGifAndBmpHeaders) {
   std::string bmp(26, '\0');
   bmp[0] = 'B';
   bmp[1] = 'M';
-  bmp[18] = 7;                     // width 7
+  bmp[18] = 7;                      // width 7
   bmp[22] = static_cast<char>(-2);  // height -2: stored top-down
   bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);
   auto bitmap = TCatalogueImage::FromBlob(bmp);
@@ -112,9 +111,9 @@ TEST(TCatalogueImage, RefusesDamagedOrForeignDataWithoutAnError) {
   const std::string cases[] = {
       "",
       "not a picture",
-      PngHeader(16, 32).substr(0, 20),    // cut inside the header
-      PngHeader(0, 32),                   // no width
-      PngHeader(100000, 100000),          // implausibly large
+      PngHeader(16, 32).substr(0, 20),  // cut inside the header
+      PngHeader(0, 32),                 // no width
+      PngHeader(100000, 100000),        // implausibly large
       std::string("\xFF\xD8\xFF\xE0garbage", 11),
       std::string("GIF89a\x00\x00\x03\x00", 10),
   };

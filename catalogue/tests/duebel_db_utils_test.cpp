@@ -18,10 +18,22 @@ struct CompareCase {
 
 TEST(TDuebelDBUtils, CompareNaturalOrdersNumbersByValueAndFoldsAsciiCase) {
   const CompareCase cases[] = {
-      {"M8", "M10", -1},    {"M10", "M8", 1},    {"M10", "m10", 0},  {"", "a", -1},
-      {"a", "", 1},         {"", "", 0},         {"a1x", "a1y", -1}, {"007", "7", 0},
-      {"m8", "m10", -1},    {"m10", "m10x", -1}, {"M12", "m12", 0},  {"5/8", "5/16", -1},
-      {"a01", "a1", 0},     {"b", "a10", 1},     {"a10", "b", -1},   {"A", "b", -1},
+      {"M8", "M10", -1},
+      {"M10", "M8", 1},
+      {"M10", "m10", 0},
+      {"", "a", -1},
+      {"a", "", 1},
+      {"", "", 0},
+      {"a1x", "a1y", -1},
+      {"007", "7", 0},
+      {"m8", "m10", -1},
+      {"m10", "m10x", -1},
+      {"M12", "m12", 0},
+      {"5/8", "5/16", -1},
+      {"a01", "a1", 0},
+      {"b", "a10", 1},
+      {"a10", "b", -1},
+      {"A", "b", -1},
       // 20 digits do not fit 64 bits and count as 0, so they order before 1.
       {"99999999999999999999", "1", -1},
       // Letters compare as UTF-16 code units after folding: "_" (0x5F) lies between "Z" and "a".
@@ -36,9 +48,9 @@ TEST(TDuebelDBUtils, CompareNaturalOrdersNumbersByValueAndFoldsAsciiCase) {
 
 TEST(TDuebelDBUtils, CompareMaterialRanksTheListedMaterialTexts) {
   const CompareCase cases[] = {
-      {"./S", "./A4", -1},   {"Bst500", "bst500", 0}, {"steel", "./S", -1}, {"", "Bst550", 1},
-      {"./HCR", "./F", 1},   {"foo", "bar", 0},       {"./a4", "./F", -1},  {"Bst400", "Bst550", -1},
-      {"Other", "", -1},
+      {"./S", "./A4", -1}, {"Bst500", "bst500", 0},  {"steel", "./S", -1},
+      {"", "Bst550", 1},   {"./HCR", "./F", 1},      {"foo", "bar", 0},
+      {"./a4", "./F", -1}, {"Bst400", "Bst550", -1}, {"Other", "", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TDuebelDBUtils::CompareMaterial(c.s1, c.s2), c.expected) << c.s1 << " vs " << c.s2;

@@ -82,10 +82,10 @@ TEST(TCustomDuebelEU, SteelStrengthsFollowTheStrengthClass) {
     double fuk;
     double fyk;
   } cases[] = {
-      {TFestigkeitsklasseType::fkt8_8, 800, 640},  {TFestigkeitsklasseType::fkt4_6, 400, 240},
-      {TFestigkeitsklasseType::fkt70, 700, 450},   {TFestigkeitsklasseType::fkt500, 525, 500},
-      {TFestigkeitsklasseType::fkt600, 648, 600},  {TFestigkeitsklasseType::fkt1_4529, 650, 300},
-      {TFestigkeitsklasseType::fktGradeA, 0, 0},   {TFestigkeitsklasseType::fktNone, 0, 0},
+      {TFestigkeitsklasseType::fkt8_8, 800, 640}, {TFestigkeitsklasseType::fkt4_6, 400, 240},
+      {TFestigkeitsklasseType::fkt70, 700, 450},  {TFestigkeitsklasseType::fkt500, 525, 500},
+      {TFestigkeitsklasseType::fkt600, 648, 600}, {TFestigkeitsklasseType::fkt1_4529, 650, 300},
+      {TFestigkeitsklasseType::fktGradeA, 0, 0},  {TFestigkeitsklasseType::fktNone, 0, 0},
   };
   TDuebel_TR029 duebel;
   for (const auto& c : cases) {

@@ -1,10 +1,11 @@
+#include "catalogue/duebel_types.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "catalogue/db_base_types.h"
-#include "catalogue/duebel_types.h"
 
 namespace catalogue {
 namespace {

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "persistence/type_info.h"
-
 #include "catalogue/db_base_types.h"
 #include "catalogue/duebel_types.h"
+#include "persistence/type_info.h"
 
 namespace catalogue {
 namespace {
@@ -40,7 +39,8 @@ TEST(DuebelTypes, DescribesTheEnumerationsTheDatabaseChecksForPersistence) {
 }
 
 TEST(DuebelTypes, DescribesSetsOverTheirEnumeration) {
-  const auto& info = static_cast<const persistence::TSetInfo&>(persistence::TypeInfoOf<TACI_SeismicCategories>());
+  const auto& info =
+      static_cast<const persistence::TSetInfo&>(persistence::TypeInfoOf<TACI_SeismicCategories>());
   EXPECT_EQ(info.ElementType().Name(), "TACI_SeismicCategory");
   TACI_SeismicCategories set{TACI_SeismicCategory::scF, TACI_SeismicCategory::scB};
   EXPECT_EQ(info.Get(&set), (std::vector<int>{1, 5}));

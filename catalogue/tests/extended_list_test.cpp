@@ -1,15 +1,15 @@
+#include "catalogue/extended_list.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "catalogue/extended_list.h"
-
 namespace catalogue {
 namespace {
 
 class TItem : public TDBObject {
-public:
+ public:
   explicit TItem(int id) { SetID(id); }
 };
 

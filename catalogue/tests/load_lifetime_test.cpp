@@ -88,7 +88,8 @@ const TLifetimeCase cCases[] = {
     {"Where", [](TTwoLoads& l) { return l.aci->Where([](const TCustomDuebelAmerica*) { return true; }); }},
     {"a chain of filters and a sort",
      [](TTwoLoads& l) {
-       return l.aci->GetVisible()->GetDuebelByNotSupervisor()->GetByIsMechanical(true)->SortByWVorgabe(nullptr, true);
+       return l.aci->GetVisible()->GetDuebelByNotSupervisor()->GetByIsMechanical(true)->SortByWVorgabe(
+           nullptr, true);
      }},
     {"IExtendedList::Where on the interface",
      [](TTwoLoads& l) {

@@ -120,9 +120,10 @@ TEST(TLand, ClearKeepsTranslationAndUnitSystem) {
   land.AddSprache(nullptr);
   land.AddSprachFamilie(&familie);
   land.SetStandardSprache(&sprache);
-  land.SetFlagge16(TCatalogueImage::PngFromBlob(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10"
-                                                            "\x08\x06\0\0\0\0\0\0\0",
-                                                            33)));
+  land.SetFlagge16(
+      TCatalogueImage::PngFromBlob(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10"
+                                               "\x08\x06\0\0\0\0\0\0\0",
+                                               33)));
   ASSERT_NE(land.Flagge16(), nullptr);
   EXPECT_EQ(land.Sprachen()->Count(), 1U);
   land.Clear();
@@ -170,7 +171,7 @@ TEST(TLandList, SortsByNameAndByTranslatedName) {
 
 // Two families (German, English); documents whose standard language is German or none.
 class DokumentFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     deutsch.SetSprachfamilie(&germanFamily);
     englisch.SetSprachfamilie(&englishFamily);
@@ -207,13 +208,15 @@ TEST_F(DokumentFixture, FilesFollowTheirDocumentNumber) {
 }
 
 TEST_F(DokumentFixture, FallsBackToTheStandardLanguageOnlyWhenAFamilyHasNoFiles) {
-  EXPECT_EQ(files->GetBySprachFamilie(&englishFamily)->Items(), (std::vector<TDokumentDatei*>{&approvalEn, &helpEn}));
+  EXPECT_EQ(files->GetBySprachFamilie(&englishFamily)->Items(),
+            (std::vector<TDokumentDatei*>{&approvalEn, &helpEn}));
   EXPECT_EQ(files->GetBySprachFamilieOrDefaultSprachFamilie(&englishFamily)->Items(),
             (std::vector<TDokumentDatei*>{&approvalEn, &helpEn}));
   // no French file: the German file of the approval (standard language German); help has no standard language
   EXPECT_EQ(files->GetBySprachFamilieOrDefaultSprachFamilie(&frenchFamily)->Items(),
             std::vector<TDokumentDatei*>{&approvalDe});
-  EXPECT_EQ(files->GetBySpracheOrDefaultSprache(&franzoesisch)->Items(), std::vector<TDokumentDatei*>{&approvalDe});
+  EXPECT_EQ(files->GetBySpracheOrDefaultSprache(&franzoesisch)->Items(),
+            std::vector<TDokumentDatei*>{&approvalDe});
 }
 
 TEST_F(DokumentFixture, UnitesTheFamilyAndTheStandardLanguageInListOrder) {
@@ -226,8 +229,10 @@ TEST_F(DokumentFixture, UnitesTheFamilyAndTheStandardLanguageInListOrder) {
 }
 
 TEST_F(DokumentFixture, DocumentAnswersFilesOfAFamilyOrOfItsStandardLanguage) {
-  EXPECT_EQ(approval.GetFilesBySprachFamilie(&frenchFamily)->Items(), std::vector<TDokumentDatei*>{&approvalDe});
-  EXPECT_EQ(approval.GetFilesBySprachFamilie(&englishFamily)->Items(), std::vector<TDokumentDatei*>{&approvalEn});
+  EXPECT_EQ(approval.GetFilesBySprachFamilie(&frenchFamily)->Items(),
+            std::vector<TDokumentDatei*>{&approvalDe});
+  EXPECT_EQ(approval.GetFilesBySprachFamilie(&englishFamily)->Items(),
+            std::vector<TDokumentDatei*>{&approvalEn});
   EXPECT_TRUE(help.GetFilesBySprachFamilie(&frenchFamily)->IsEmpty());  // no standard language
 }
 

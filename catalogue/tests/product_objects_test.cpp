@@ -19,8 +19,8 @@ namespace {
 
 struct TfixCase {
   double l, msu, tfix, hef, washer;
-  double expectedMax;        // GetTfixmax(hef)
-  double expectedWithWasher; // GetTfixmax_WithWasher(hef, washer)
+  double expectedMax;         // GetTfixmax(hef)
+  double expectedWithWasher;  // GetTfixmax_WithWasher(hef, washer)
   const char* why;
 };
 
@@ -46,7 +46,9 @@ TEST(TDuebelArtikel, DerivesTheLargestFixtureThickness) {
     artikel.SetMSU(c.msu);
     artikel.Settfix(c.tfix);
     EXPECT_DOUBLE_EQ(artikel.GetTfixmax(c.hef), c.expectedMax) << c.why;
-    EXPECT_DOUBLE_EQ(artikel.GetTfixmax_WithWasher(TVerankerungstiefe(c.hef), TScheibendicke(c.washer)), c.expectedWithWasher) << c.why;
+    EXPECT_DOUBLE_EQ(artikel.GetTfixmax_WithWasher(TVerankerungstiefe(c.hef), TScheibendicke(c.washer)),
+                     c.expectedWithWasher)
+        << c.why;
   }
 }
 
@@ -81,8 +83,8 @@ TEST(TDBProfil, NamesItselfByType) {
     const char* expected;
   };
   const Case cases[] = {
-      {TProfilType::ptHEB, "HEB200"}, {TProfilType::ptUC, "HEB200"},  {TProfilType::ptRohr, "200"},
-      {TProfilType::ptFl, "200"},     {TProfilType::ptCustom, ""},    {TProfilType::ptQuadratHohlKalt, ""},
+      {TProfilType::ptHEB, "HEB200"},   {TProfilType::ptUC, "HEB200"}, {TProfilType::ptRohr, "200"},
+      {TProfilType::ptFl, "200"},       {TProfilType::ptCustom, ""},   {TProfilType::ptQuadratHohlKalt, ""},
       {TProfilType::ptUserDefined, ""},
   };
   for (const Case& c : cases) {

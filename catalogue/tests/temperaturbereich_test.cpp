@@ -1,3 +1,5 @@
+#include "catalogue/temperaturbereich.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,22 +8,26 @@
 #include <type_traits>
 #include <vector>
 
-#include "catalogue/temperaturbereich.h"
-
 namespace catalogue {
 namespace {
 
 // The two temperatures cannot be passed as bare numbers, nor one for the other.
 template <class List>
-concept TakesBareNumbers = requires(const List& list) { list.GetTemperaturbereich(60.0, 40.0); };
+concept TakesBareNumbers = requires(const List& list) {
+  list.GetTemperaturbereich(60.0, 40.0);
+};
 template <class List>
-concept TakesBracedNumbers = requires(const List& list) { list.GetTemperaturbereich({60.0}, {40.0}); };
+concept TakesBracedNumbers = requires(const List& list) {
+  list.GetTemperaturbereich({60.0}, {40.0});
+};
 template <class List>
-concept TakesSwappedTemperatures =
-    requires(const List& list) { list.GetTemperaturbereich(TLangzeitTemperatur(40), TKurzzeitTemperatur(60)); };
+concept TakesSwappedTemperatures = requires(const List& list) {
+  list.GetTemperaturbereich(TLangzeitTemperatur(40), TKurzzeitTemperatur(60));
+};
 template <class List>
-concept TakesNamedTemperatures =
-    requires(const List& list) { list.GetTemperaturbereich(TKurzzeitTemperatur(60), TLangzeitTemperatur(40)); };
+concept TakesNamedTemperatures = requires(const List& list) {
+  list.GetTemperaturbereich(TKurzzeitTemperatur(60), TLangzeitTemperatur(40));
+};
 static_assert(!TakesBareNumbers<TTemperaturbereichACI318List>);
 static_assert(!TakesBracedNumbers<TTemperaturbereichACI318List>);
 static_assert(!TakesSwappedTemperatures<TTemperaturbereichTR029List>);
@@ -29,7 +35,7 @@ static_assert(TakesNamedTemperatures<TTemperaturbereichTR029SeismicList>);
 
 // A list of ranges (short/long) owned by the fixture, as the readers own them.
 class TemperaturbereichFixture : public ::testing::Test {
-protected:
+ protected:
   TTemperaturbereichACI318* AddRange(double kurzzeit, double langzeit) {
     auto bereich = std::make_unique<TTemperaturbereichACI318>();
     bereich->SetKurzzeitTemperatur(kurzzeit);

@@ -7,10 +7,10 @@
 #include "test_support/test_helpers.h"
 
 using namespace catalogue;
-using test_support::ErrorOf;
-using test_support::Ids;
 using catalogue_test::TMapperChain;
 using catalogue_test::TMasterDataDB;
+using test_support::ErrorOf;
+using test_support::Ids;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -20,8 +20,9 @@ using namespace catalogue;
 namespace {
 
 std::unique_ptr<TCatalogueSession> OpenSampleFor(std::int32_t aLandISONumber) {
-  auto session = TCatalogueSession::Open({catalogue_test::SampleCatalogue(), catalogue_test::SampleCatalogueKeyFile()},
-                                         DefaultDuebelMapperClasses());
+  auto session =
+      TCatalogueSession::Open({catalogue_test::SampleCatalogue(), catalogue_test::SampleCatalogueKeyFile()},
+                              DefaultDuebelMapperClasses());
   if (session && !session->LoadTables(aLandISONumber)) ADD_FAILURE() << session->LastLoadError();
   return session;
 }

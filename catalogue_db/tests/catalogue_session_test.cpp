@@ -1,8 +1,8 @@
 #include "catalogue_db/catalogue_session.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "catalogue_db/tests/catalogue_fixtures.h"
 #include "foundation/dovetta_error.h"

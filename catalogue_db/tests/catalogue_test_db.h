@@ -57,9 +57,15 @@ inline void CreateDatabase(const std::filesystem::path& path, const std::string&
 inline std::string CatalogueSql(const std::string& name) {
   return test_support::ReadFile(std::filesystem::path(DOVETTA_CATALOGUE_SQL_DIR) / name);
 }
-inline std::string SchemaSql() { return CatalogueSql("catalogue_schema.sql"); }
-inline std::string EnumSql() { return CatalogueSql("catalogue_enums.sql"); }
-inline std::string SampleSql() { return CatalogueSql("catalogue_sample.sql"); }
+inline std::string SchemaSql() {
+  return CatalogueSql("catalogue_schema.sql");
+}
+inline std::string EnumSql() {
+  return CatalogueSql("catalogue_enums.sql");
+}
+inline std::string SampleSql() {
+  return CatalogueSql("catalogue_sample.sql");
+}
 
 inline std::filesystem::path SampleCatalogue() {
   return std::filesystem::path(DOVETTA_SAMPLE_CATALOGUE_DIR) / "FenwaAnchor.db";

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/base_material.h"
-#include "catalogue_db/base_material_mappers.h"
 #include "catalogue/db_profil.h"
 #include "catalogue/duebel.h"
-#include "catalogue_db/duebel_db.h"
 #include "catalogue/land.h"
 #include "catalogue/moertel_familie.h"
 #include "catalogue/product_lists.h"
 #include "catalogue/sprache.h"
+#include "catalogue_db/base_material_mappers.h"
+#include "catalogue_db/duebel_db.h"
 #include "catalogue_db/tests/catalogue_fixtures.h"
 
 using namespace catalogue;

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "catalogue/produktpalette.h"
 #include "catalogue_db/catalogue_key.h"
 #include "catalogue_db/db_mapper.h"
-#include "catalogue/produktpalette.h"
 #include "catalogue_db/tests/duebel_mapper_test_db.h"
 
 using namespace catalogue;

@@ -1,10 +1,10 @@
 #include "catalogue_db/duebel_db.h"
 
-#include <memory>
-#include <stdexcept>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
 
 #include "catalogue_db/catalogue_key.h"
 #include "catalogue_db/tests/catalogue_test_db.h"
@@ -22,7 +22,7 @@ namespace {
 
 // TDuebelDB exposes its protected statement runners to the tests.
 class TTestDuebelDB : public TDuebelDB {
-public:
+ public:
   using TDuebelDB::Execute;
   using TDuebelDB::ExecuteValue;
   using TDuebelDB::TDuebelDB;
@@ -149,7 +149,8 @@ TEST(TDuebelDB, AFailedStatementLogsItsMessageStatementAndParameters) {
 }
 
 TEST(TDuebelDB, DeleteTablesEmptiesEveryTableWhateverItsName) {
-  SmallDatabase db(std::string(cPeopleSql) + "CREATE TABLE \"Odd-Name\" (x INTEGER); INSERT INTO \"Odd-Name\" VALUES (1);");
+  SmallDatabase db(std::string(cPeopleSql) +
+                   "CREATE TABLE \"Odd-Name\" (x INTEGER); INSERT INTO \"Odd-Name\" VALUES (1);");
   TDuebelDB wrapper(db.path, TestKey());
   wrapper.DeleteTables();
   EXPECT_EQ(wrapper.GetValue("SELECT (SELECT count(*) FROM A) + (SELECT count(*) FROM B) + "

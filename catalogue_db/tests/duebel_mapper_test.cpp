@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "catalogue_db/duebel_aci318_mapper.h"
 #include "catalogue/produktpalette.h"
+#include "catalogue_db/duebel_aci318_mapper.h"
 #include "catalogue_db/tests/duebel_mapper_test_db.h"
 
 using namespace catalogue;

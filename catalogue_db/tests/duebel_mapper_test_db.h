@@ -12,8 +12,8 @@
 #include "catalogue/base_material.h"
 #include "catalogue/bohrverfahren_reinigungstyp.h"
 #include "catalogue/duebel.h"
-#include "catalogue_db/duebel_mapper.h"
 #include "catalogue/load_generation.h"
+#include "catalogue_db/duebel_mapper.h"
 #include "catalogue_db/tests/catalogue_test_db.h"
 #include "test_support/temp_dir.h"
 

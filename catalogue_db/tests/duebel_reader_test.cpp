@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/base_material.h"
-#include "catalogue_db/catalogue_session.h"
 #include "catalogue/duebel.h"
-#include "catalogue_db/duebel_reader_aci318.h"
 #include "catalogue/einheit.h"
 #include "catalogue/land.h"
 #include "catalogue/produktpalette.h"
 #include "catalogue/sprache.h"
+#include "catalogue_db/catalogue_session.h"
+#include "catalogue_db/duebel_reader_aci318.h"
 #include "catalogue_db/tests/catalogue_fixtures.h"
 
 using namespace catalogue;
@@ -316,8 +316,9 @@ TEST(TDuebelDBReader, AFailedAnchorLoadLeavesNoListWhileListsHandedOutBeforeStay
 
   // The catalogue is damaged behind the reader's back (the reader itself only reads); the next
   // anchor load fails half-way.
-  TDuebelDB(fixture.Database(), TestKey()).Connection().ExecSQL(
-      "UPDATE Montageart SET Name = 'maBroken' WHERE Value = 0;");
+  TDuebelDB(fixture.Database(), TestKey())
+      .Connection()
+      .ExecSQL("UPDATE Montageart SET Name = 'maBroken' WHERE Value = 0;");
   EXPECT_FALSE(reader->LoadAnchorTables(nullptr));
   EXPECT_EQ(reader->AllDuebelList(), nullptr);
   EXPECT_TRUE(reader->AllDuebelListEU()->IsEmpty());

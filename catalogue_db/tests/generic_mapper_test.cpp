@@ -1,9 +1,9 @@
 #include "catalogue_db/generic_mapper.h"
 
-#include <ranges>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <ranges>
 
 #include "catalogue/duebel_types.h"
 #include "catalogue/einheit.h"
@@ -20,7 +20,7 @@ namespace {
 // A mapper of a small table of unit-system rows that publishes every row, with hooks for the tests:
 // a row whose Name is "boom" fails after it was published.
 class TTestMapper : public TGenericMapper<TEinheit, IEinheitList, TEinheitList> {
-public:
+ public:
   TTestMapper(TDuebelDB& db, std::string table = "Einheit", std::string order = "ID", std::string group = "",
               TForeignKeyDescriptions joins = {})
       : TGenericMapper(db, std::move(table), std::move(order), std::move(group), "ID", std::move(joins)) {}
@@ -40,7 +40,7 @@ public:
     ++zuordnungen;
   }
 
-protected:
+ protected:
   std::int32_t ReadItem(TEinheit& item, TLiteQuery& query) override {
     const std::int32_t key = TGenericMapper::ReadItem(item, query);
     item.SetName(query.FieldByName("Name").AsString());
@@ -72,9 +72,10 @@ TEST(TCustomMapper, BuildsTheSelectStatementWithItsBlanks) {
   TTestMapper plain(*data.db, "T", "ID");
   EXPECT_EQ(plain.SelectStatement(), "SELECT T.* FROM T    ORDER BY ID;");
   TTestMapper profil(*data.db, "Profil", "Name", "", {{"Profil", "Profiltyp_ID", "Profiltyp", "ID"}});
-  EXPECT_EQ(profil.SelectStatement(),
-            "SELECT Profil.*, Profiltyp.* FROM Profil, Profiltyp  WHERE Profil.\"Profiltyp_ID\"=Profiltyp.\"ID\"   "
-            "ORDER BY Name;");
+  EXPECT_EQ(
+      profil.SelectStatement(),
+      "SELECT Profil.*, Profiltyp.* FROM Profil, Profiltyp  WHERE Profil.\"Profiltyp_ID\"=Profiltyp.\"ID\"   "
+      "ORDER BY Name;");
   TTestMapper grouped(*data.db, "T", "", "ID");
   EXPECT_EQ(grouped.SelectStatement(), "SELECT T.* FROM T   Group BY T.ID ;");
 }
@@ -85,7 +86,8 @@ TEST(TCustomMapper, PrefixesAGroupColumnWithTheTableOnlyWhenItHasNone) {
     const char* table;
     const char* group;
     const char* expected;
-  } cases[] = {{"Sprachfamilie", "ID", "Sprachfamilie.ID"}, {"T", "X.Y", "X.Y"}, {"", "Y", "Y"}, {"T", "", ""}};
+  } cases[] = {
+      {"Sprachfamilie", "ID", "Sprachfamilie.ID"}, {"T", "X.Y", "X.Y"}, {"", "Y", "Y"}, {"T", "", ""}};
   for (const Case& c : cases) {
     TTestMapper mapper(*data.db, c.table, "ID", c.group);
     EXPECT_EQ(mapper.GroupByFieldName(), c.expected) << c.table << " " << c.group;
@@ -141,7 +143,8 @@ TEST(CheckEnumTable, AcceptsMatchingRowsIgnoringLetterCaseAndRefusesOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
     test_support::TempDir dir;
-    std::string sql = "CREATE TABLE UnitSystem (UnitSystemID INTEGER, UnitSystemValue INTEGER, UnitSystemName TEXT);";
+    std::string sql =
+        "CREATE TABLE UnitSystem (UnitSystemID INTEGER, UnitSystemValue INTEGER, UnitSystemName TEXT);";
     if (*c.rows != '\0') sql += std::string("INSERT INTO UnitSystem VALUES ") + c.rows + ";";
     CreateDatabase(dir.File("e.db"), sql);
     TDuebelDB db(dir.File("e.db"), TestKey());
@@ -217,8 +220,9 @@ TEST(TGenericMapper, ARowThatThrowsStillReleasesTheSelectQueryAndItsTable) {
   EXPECT_EQ(data.db->QueryList().Find(mapper.SelectStatement()), nullptr);
   // A statement left half-walked would hold its table ("database table is locked").
   EXPECT_NO_THROW(data.db->Connection().ExecSQL("DROP TABLE Einheit;"));
-  data.db->Connection().ExecSQL("CREATE TABLE Einheit (ID INTEGER, Value INTEGER, Name TEXT);"
-                                "INSERT INTO Einheit VALUES (1, 0, 'Metric');");
+  data.db->Connection().ExecSQL(
+      "CREATE TABLE Einheit (ID INTEGER, Value INTEGER, Name TEXT);"
+      "INSERT INTO Einheit VALUES (1, 0, 'Metric');");
   mapper.LoadFromDB();
   EXPECT_THAT(Names(*mapper.ItemList()), ElementsAre("Metric"));
 }
@@ -245,8 +249,9 @@ TEST(TGenericMapper, ReloadingYieldsTheSameContentsAndFreesTheFirstLoadOnceNothi
 
 TEST(TGenericMapper, AListKeptAcrossAFailedReloadOrTheMappersEndNeverPointsAtFreedItems) {
   test_support::TempDir dir;
-  CreateDatabase(dir.File("good.db"), "CREATE TABLE Einheit (ID INTEGER, Value INTEGER, Name TEXT);"
-                                      "INSERT INTO Einheit VALUES (1, 0, 'Metric'), (2, 1, 'Imperial');");
+  CreateDatabase(dir.File("good.db"),
+                 "CREATE TABLE Einheit (ID INTEGER, Value INTEGER, Name TEXT);"
+                 "INSERT INTO Einheit VALUES (1, 0, 'Metric'), (2, 1, 'Imperial');");
   auto db = std::make_unique<TDuebelDB>(dir.File("good.db"), TestKey());
   auto mapper = std::make_unique<TTestMapper>(*db);
   db->BeginGeneration();

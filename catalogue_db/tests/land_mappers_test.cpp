@@ -7,16 +7,14 @@
 #include "test_support/test_helpers.h"
 
 using namespace catalogue;
-using test_support::ErrorOf;
-using test_support::Ids;
 using catalogue_test::TFrameMappers;
 using catalogue_test::TMasterDataDB;
+using test_support::ErrorOf;
+using test_support::Ids;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(TLandMappers, BuildTheStatementsOfTheProgramme) {
   TMasterDataDB data("");

@@ -8,15 +8,13 @@
 #include "test_support/test_helpers.h"
 
 using namespace catalogue;
-using test_support::ErrorOf;
 using catalogue_test::TFrameMappers;
 using catalogue_test::TMasterDataDB;
+using test_support::ErrorOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- pictures ----
 

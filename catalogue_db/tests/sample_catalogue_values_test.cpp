@@ -26,8 +26,9 @@ constexpr double cMillimetresPerInch = 25.4;
 class SampleCatalogueValues : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    session = TCatalogueSession::Open(
-        {catalogue_test::SampleCatalogue(), catalogue_test::SampleCatalogueKeyFile()}, DefaultDuebelMapperClasses());
+    session =
+        TCatalogueSession::Open({catalogue_test::SampleCatalogue(), catalogue_test::SampleCatalogueKeyFile()},
+                                DefaultDuebelMapperClasses());
     ASSERT_TRUE(session->LoadTables(840)) << session->LastLoadError();
     list = session->ReaderACI()->GetAllDuebelAmericaList();
   }
@@ -117,7 +118,8 @@ TEST_F(SampleCatalogueValues, SteelLabelsCarryTheStrengthsOfTheirStandard) {
       case TMaterialType::matStainlessSteel_F593: {
         const bool cw2 = imperial->d() >= 0.75 - 1e-9;
         expected = cw2 ? Strength{85000.0, 45000.0} : Strength{100000.0, 65000.0};
-        EXPECT_EQ(duebel->Festigkeitsklasse(), cw2 ? TFestigkeitsklasseType::fktCW2 : TFestigkeitsklasseType::fktCW)
+        EXPECT_EQ(duebel->Festigkeitsklasse(),
+                  cw2 ? TFestigkeitsklasseType::fktCW2 : TFestigkeitsklasseType::fktCW)
             << duebel->Bezeichnung();
         break;
       }
@@ -171,14 +173,19 @@ TEST_F(SampleCatalogueValues, BondedAnchorsReduceTheBondStrengthOfAnInstallation
     double kappa;
   };
   const std::vector<Case> cases = {
-      {I::inContinuous, C::ccDry, 1.0},          {I::inContinuous, C::ccWaterSaturated, 1.0},
-      {I::inContinuous, C::ccWaterFilledHoles, 0.85}, {I::inContinuous, C::ccSubmerged, 0.75},
-      {I::inPeriodic, C::ccDry, 0.95},           {I::inPeriodic, C::ccWaterSaturated, 0.95},
-      {I::inPeriodic, C::ccWaterFilledHoles, 0.8075}, {I::inPeriodic, C::ccSubmerged, 0.7125},
+      {I::inContinuous, C::ccDry, 1.0},
+      {I::inContinuous, C::ccWaterSaturated, 1.0},
+      {I::inContinuous, C::ccWaterFilledHoles, 0.85},
+      {I::inContinuous, C::ccSubmerged, 0.75},
+      {I::inPeriodic, C::ccDry, 0.95},
+      {I::inPeriodic, C::ccWaterSaturated, 0.95},
+      {I::inPeriodic, C::ccWaterFilledHoles, 0.8075},
+      {I::inPeriodic, C::ccSubmerged, 0.7125},
   };
   for (const TDuebel_ACI318_Adhesive* duebel : Bonded()) {
     for (const Case& c : cases) {
-      EXPECT_DOUBLE_EQ(duebel->GetConditionKappa(c.inspection, c.condition), c.kappa) << duebel->Bezeichnung();
+      EXPECT_DOUBLE_EQ(duebel->GetConditionKappa(c.inspection, c.condition), c.kappa)
+          << duebel->Bezeichnung();
       for (const TAnchorData_ACI318_Adhesive* record : {duebel->Imperial(), duebel->Metric()}) {
         for (const TTemperaturbereichACI318* range : record->Temperaturbereiche().Items()) {
           const double dryCr = range->GetTau_Rk_cr(I::inContinuous, C::ccDry);
@@ -209,7 +216,8 @@ TEST_F(SampleCatalogueValues, PryOutFactorFollowsTheEmbedmentDepthInBothUnitSyst
   const std::vector<Case> cases = {{2.0, 1.0}, {2.49, 1.0}, {2.5, 2.0}, {3.0, 2.0}, {12.0, 2.0}};
   for (TCustomDuebel_ACI318* duebel : Anchors()) {
     for (const Case& c : cases) {
-      EXPECT_EQ(duebel->Imperial()->Get_k_cp(c.hefIn), c.kcp) << duebel->Bezeichnung() << " at " << c.hefIn << " in";
+      EXPECT_EQ(duebel->Imperial()->Get_k_cp(c.hefIn), c.kcp)
+          << duebel->Bezeichnung() << " at " << c.hefIn << " in";
       EXPECT_EQ(duebel->Metric()->Get_k_cp(c.hefIn * cMillimetresPerInch), c.kcp)
           << duebel->Bezeichnung() << " at " << c.hefIn * cMillimetresPerInch << " mm";
     }

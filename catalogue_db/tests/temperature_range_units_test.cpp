@@ -15,8 +15,9 @@ using namespace catalogue;
 namespace {
 
 TEST(TTemperaturbereichACI318, AnImperialRecordChoosesItsRangeInFahrenheitAndAMetricOneInCelsius) {
-  const auto session = TCatalogueSession::Open(
-      {catalogue_test::SampleCatalogue(), catalogue_test::SampleCatalogueKeyFile()}, DefaultDuebelMapperClasses());
+  const auto session =
+      TCatalogueSession::Open({catalogue_test::SampleCatalogue(), catalogue_test::SampleCatalogueKeyFile()},
+                              DefaultDuebelMapperClasses());
   ASSERT_TRUE(session->LoadTables(840)) << session->LastLoadError();
   // One service temperature, 150 °F = (150 − 32) / 1.8 = 65.56 °C. data/README.md: every adhesive
   // has range A (130 °F = 54.4 °C short term) and range B (176 °F = 80 °C) with three quarters of

@@ -58,7 +58,8 @@ TEST(AtomicSaveFile, RefusesAReadOnlyFileAndLeavesItAsItWas) {
     FAIL() << "a read-only file was replaced";
   } catch (const EDovettaError& error) {  // one root catches it, and the code says what failed
     EXPECT_EQ(error.Code(), TErrorCode::ecFileCreate);
-    EXPECT_NE(std::string(error.what()).find("Cannot create file \"" + target.string() + "\"."), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("Cannot create file \"" + target.string() + "\"."),
+              std::string::npos);
   }
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(OtherEntries(dir.Path(), "doc.json"), 0);

@@ -79,7 +79,7 @@ TEST(CadUtilities, MeasuresAnglesAndDirections) {
   for (const Case& c : cases) EXPECT_NEAR(GetVectorAngle(c.v), c.degrees, 1e-12) << c.v.x << "," << c.v.y;
   // Right triangle with the hypotenuse 2: the circumradius is 1.
   EXPECT_DOUBLE_EQ(CircleRadiusFrom3Points({-1, 0, 0}, {1, 0, 0}, {0, 1, 0}), 1.0);
-  EXPECT_EQ(CircleRadiusFrom3Points({0, 0, 0}, {1, 0, 0}, {2, 0, 0}), 0.0);   // angle 0 at C
+  EXPECT_EQ(CircleRadiusFrom3Points({0, 0, 0}, {1, 0, 0}, {2, 0, 0}), 0.0);  // angle 0 at C
   // Nearly on the chord: the sagitta h = 1e-6 of the chord 2 gives r = (1 + h^2) / (2h); the
   // law of cosines loses digits this close to 180 degrees, about 1e-4 relative here.
   EXPECT_NEAR(CircleRadiusFrom3Points({0, 0, 0}, {2, 0, 0}, {1, 1e-6, 0}), (1 + 1e-12) / 2e-6, 50.0);
@@ -187,7 +187,8 @@ TEST(CadUtilities, CombinesOptionalMatricesInOneBuffer) {
 
 TEST(CadUtilities, ListsBoxCornersWithXFastest) {
   const TPointList corners = GetExtentsPoints({{0, 0, 0}, {1, 2, 3}});
-  const TPointList expected = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}, {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
+  const TPointList expected = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0},
+                               {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
   ASSERT_EQ(corners.size(), 8U);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_TRUE(corners[i] == expected[i]) << i;
   TPointList box;
@@ -214,18 +215,19 @@ TEST(TCubePoints, FitsABoxIntoAParallelView) {
     double width, height, scale;
   };
   const Case cases[] = {
-      {{10, 5, 0}, 800, 600, 10},      // 100 / dx: 800 < 10*600/5
+      {{10, 5, 0}, 800, 600, 10},  // 100 / dx: 800 < 10*600/5
       {{10, 20, 0}, 800, 600, 100.0 / (20.0 * 800 / 600)},
-      {{10, 20, 0}, 600, 800, 5},      // 100 / dy
+      {{10, 20, 0}, 600, 800, 5},  // 100 / dy
       {{30, 20, 0}, 600, 800, 100.0 / (30.0 * 800 / 600)},
-      {{0, 0, 7}, 800, 600, 1},        // flat in x and y
-      {{10, 0, 0}, 800, 600, 10},      // no height span: the width decides
+      {{0, 0, 7}, 800, 600, 1},    // flat in x and y
+      {{10, 0, 0}, 800, 600, 10},  // no height span: the width decides
       {{0, 4, 0}, 800, 600, 100.0 / (4.0 * 800 / 600)},
   };
   for (const Case& c : cases) {
     TCubePoints cube;
     cube.Initialize(Origin3D, c.max);
-    EXPECT_DOUBLE_EQ(cube.CalculateScaleFromCubePoints(c.width, c.height), c.scale) << c.max.x << "," << c.max.y;
+    EXPECT_DOUBLE_EQ(cube.CalculateScaleFromCubePoints(c.width, c.height), c.scale)
+        << c.max.x << "," << c.max.y;
     // The same as the largest scale at which both spans fit (min formula).
     if (c.max.x > 0 && c.max.y > 0) {
       const double l = std::max(c.width, c.height);

@@ -35,23 +35,77 @@ double EvaluateComma(const std::string& AText) {
 
 TEST(TBuiltInWords, ComputeTheirValues) {
   const TFormulaCase cases[] = {
-      {"5!", 120}, {"0!", 1}, {"(-3)!", 1}, {"2,6!", 6}, {"10%", 0.1},
-      {"7 div 2", 3}, {"-7 div 2", -3}, {"7 mod -2", 1}, {"-7 mod 2", -1},
-      {"round(2,5)", 2}, {"round(3,5)", 4}, {"round(-2,5)", -2}, {"trunc(-2,7)", -2},  // ties to even
-      {"1 = 1,0000000001", 0}, {"0,1+0,2 = 0,3", 0}, {"2 = 2", 1}, {"1 <> 2", 1}, {"2 <> 2", 0},
-      {"2 > 1", 1}, {"2 >= 2", 1}, {"2 <= 1", 0}, {"1 < 2", 1}, {"3 in 3", 1},
-      {"max(2;2)", 2}, {"max4(1;7;3;7)", 7}, {"min(3;1)", 1}, {"max3(1;9;4)", 9}, {"max5(1;2;3;4;5)", 5},
-      {"interpol(5;0;0;10;100)", 50}, {"interpol(20;0;0;10;100)", 200},
-      {"logn(2;8)", 3}, {"arctan2(1;0)", Pi / 2}, {"pow(2;10)", 1024}, {"power(2;0,5)", std::sqrt(2.0)},
-      {"intpower(2;-2)", 0.25}, {"intpower(2;2,6)", 8},  // exponent rounds to 3
-      {"if(1>2;10;20)", 20}, {"if(1<2;10;20)", 10},
-      {"3 and 5", 1}, {"3 or 4", 7}, {"1 xor 1", 0}, {"6 xor 3", 5},
-      {"not 1>2", 1}, {"not 1 or 1", 1}, {"not 0", 1}, {"not not 1", 1},
-      {"2^0,5", std::sqrt(2.0)}, {"2^3", 8}, {"(-2)^3", -8}, {"2^10/4", 256},
-      {"sqr(3)", 9}, {"sqrt(16)", 4}, {"abs(-2,5)", 2.5}, {"exp(0)", 1}, {"ln(exp(2))", 2},
-      {"log10(1000)", 3}, {"sin(pi/2)", 1}, {"cos(0)", 1}, {"tan(0)", 0}, {"arcsin(1)", Pi / 2},
-      {"arccos(1)", 0}, {"sinh(0)", 0}, {"cosh(0)", 1}, {"tanh(0)", 0}, {"arcsinh(0)", 0}, {"arccosh(1)", 0},
-      {"arctanh(0)", 0}, {"degtorad(180)", Pi}, {"radtodeg(pi)", 180}, {"pi", Pi}, {"PI*2", 2 * Pi},
+      {"5!", 120},
+      {"0!", 1},
+      {"(-3)!", 1},
+      {"2,6!", 6},
+      {"10%", 0.1},
+      {"7 div 2", 3},
+      {"-7 div 2", -3},
+      {"7 mod -2", 1},
+      {"-7 mod 2", -1},
+      {"round(2,5)", 2},
+      {"round(3,5)", 4},
+      {"round(-2,5)", -2},
+      {"trunc(-2,7)", -2},  // ties to even
+      {"1 = 1,0000000001", 0},
+      {"0,1+0,2 = 0,3", 0},
+      {"2 = 2", 1},
+      {"1 <> 2", 1},
+      {"2 <> 2", 0},
+      {"2 > 1", 1},
+      {"2 >= 2", 1},
+      {"2 <= 1", 0},
+      {"1 < 2", 1},
+      {"3 in 3", 1},
+      {"max(2;2)", 2},
+      {"max4(1;7;3;7)", 7},
+      {"min(3;1)", 1},
+      {"max3(1;9;4)", 9},
+      {"max5(1;2;3;4;5)", 5},
+      {"interpol(5;0;0;10;100)", 50},
+      {"interpol(20;0;0;10;100)", 200},
+      {"logn(2;8)", 3},
+      {"arctan2(1;0)", Pi / 2},
+      {"pow(2;10)", 1024},
+      {"power(2;0,5)", std::sqrt(2.0)},
+      {"intpower(2;-2)", 0.25},
+      {"intpower(2;2,6)", 8},  // exponent rounds to 3
+      {"if(1>2;10;20)", 20},
+      {"if(1<2;10;20)", 10},
+      {"3 and 5", 1},
+      {"3 or 4", 7},
+      {"1 xor 1", 0},
+      {"6 xor 3", 5},
+      {"not 1>2", 1},
+      {"not 1 or 1", 1},
+      {"not 0", 1},
+      {"not not 1", 1},
+      {"2^0,5", std::sqrt(2.0)},
+      {"2^3", 8},
+      {"(-2)^3", -8},
+      {"2^10/4", 256},
+      {"sqr(3)", 9},
+      {"sqrt(16)", 4},
+      {"abs(-2,5)", 2.5},
+      {"exp(0)", 1},
+      {"ln(exp(2))", 2},
+      {"log10(1000)", 3},
+      {"sin(pi/2)", 1},
+      {"cos(0)", 1},
+      {"tan(0)", 0},
+      {"arcsin(1)", Pi / 2},
+      {"arccos(1)", 0},
+      {"sinh(0)", 0},
+      {"cosh(0)", 1},
+      {"tanh(0)", 0},
+      {"arcsinh(0)", 0},
+      {"arccosh(1)", 0},
+      {"arctanh(0)", 0},
+      {"degtorad(180)", Pi},
+      {"radtodeg(pi)", 180},
+      {"pi", Pi},
+      {"PI*2", 2 * Pi},
       {"randg(5;0)", 5},  // no spread: always the mean
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(EvaluateComma(c.Text), c.Expected) << c.Text;
@@ -59,9 +113,9 @@ TEST(TBuiltInWords, ComputeTheirValues) {
 
 TEST(TBuiltInWords, BindAccordingToTheirPrecedence) {
   const TFormulaCase cases[] = {
-      {"1+2*3^2", 19},       // ^ before * before +
-      {"2*3 mod 4", 2},      // * and mod share a level, left to right: 6 mod 4
-      {"1+2 = 3", 1},        // + before =
+      {"1+2*3^2", 19},         // ^ before * before +
+      {"2*3 mod 4", 2},        // * and mod share a level, left to right: 6 mod 4
+      {"1+2 = 3", 1},          // + before =
       {"1 < 2 and 3 > 2", 1},  // comparisons before and
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(EvaluateComma(c.Text), c.Expected) << c.Text;

@@ -47,11 +47,10 @@ struct TFormulaCase {
 
 TEST(TExpressionParser, EvaluatesPrecedenceSignsAndPostfixOperators) {
   const TFormulaCase cases[] = {
-      {"2+3*4", 14},   {"(2+3)*4", 20}, {"10-2-3", 5}, {"2^3^2", 64},  // powers associate from the left
-      {"-2^2", 4},     {"2^-2", 0.25},  {"2*-3", -6},  {"--3", 3},    {"2*-+-3", 6},
-      {"5!+1", 121},   {"2*5!", 240},   {"50%*2", 1},  {"$ff", 255},  {"((7))", 7},
-      {"2 + 3", 5},    {"2\t*\t3", 6},  {" 4 ", 4},    {"-(2+3)", -5}, {"10/4", 2.5},
-      {"2*(3+4)*5", 70},  // 2*7*5
+      {"2+3*4", 14}, {"(2+3)*4", 20}, {"10-2-3", 5}, {"2^3^2", 64},  // powers associate from the left
+      {"-2^2", 4},   {"2^-2", 0.25},  {"2*-3", -6},  {"--3", 3},        {"2*-+-3", 6}, {"5!+1", 121},
+      {"2*5!", 240}, {"50%*2", 1},    {"$ff", 255},  {"((7))", 7},      {"2 + 3", 5},  {"2\t*\t3", 6},
+      {" 4 ", 4},    {"-(2+3)", -5},  {"10/4", 2.5}, {"2*(3+4)*5", 70},  // 2*7*5
   };
   for (const auto& c : cases) {
     TExpressionParser parser;
@@ -62,7 +61,7 @@ TEST(TExpressionParser, EvaluatesPrecedenceSignsAndPostfixOperators) {
 
 TEST(TExpressionParser, ReadsDecimalCommaAndSemicolonArguments) {
   const TFormulaCase cases[] = {
-      {"max(1,5;2)*2", 4}, {"1,5e1", 15}, {",5+1", 1.5}, {"2,6!", 6},  // 2.6 rounds to 3
+      {"max(1,5;2)*2", 4},       {"1,5e1", 15},   {",5+1", 1.5},      {"2,6!", 6},  // 2.6 rounds to 3
       {"2^0,5", std::sqrt(2.0)}, {"min(3;1)", 1}, {"1,5e-1*10", 1.5},
   };
   for (const auto& c : cases) {
@@ -212,13 +211,15 @@ TEST(TExpressionParser, RejectsMoreArgumentsThanTheRecordHasSlots) {
   }
   TExpressionParser parser;
   EXPECT_EQ(MessageOf(parser, "max3(1;2;3)"), "(no error)");
-  EXPECT_THROW(parser.DefineFunction("six", [](TExpressionRec*) {}, 6), EParserException);
+  EXPECT_THROW(parser.DefineFunction(
+                   "six", [](TExpressionRec*) {}, 6),
+               EParserException);
 }
 
 TEST(TExpressionParser, IgnoresSurplusArgumentsWithoutFullCheck) {
   TExpressionParser parser;
   parser.SetFullArgsCheck(false);
-  EXPECT_DOUBLE_EQ(parser.Evaluate("max(1;5;9)"), 5);  // the third argument is dropped
+  EXPECT_DOUBLE_EQ(parser.Evaluate("max(1;5;9)"), 5);         // the third argument is dropped
   EXPECT_THROW(parser.Evaluate("max(1)"), EParserException);  // a missing one still fails
 }
 
@@ -256,13 +257,13 @@ TEST(TExpressionParser, ComparesStringsAfterLowerCasingTheText) {
 
 // Sets the process-wide number format for one test and puts the previous one back.
 class TProcessFormatGuard {
-public:
+ public:
   explicit TProcessFormatGuard(const TFormatSettings& ASettings) : FSaved(foundation::FormatSettings()) {
     foundation::FormatSettings() = ASettings;
   }
   ~TProcessFormatGuard() { foundation::FormatSettings() = FSaved; }
 
-private:
+ private:
   TFormatSettings FSaved;
 };
 
@@ -334,13 +335,15 @@ TEST(TExpressionParser, RebindsCompiledExpressionsToReplacedFunctions) {
   TExpressionParser parser;
   double x = 3;
   parser.DefineVariable("x", &x);
-  parser.DefineFunction("twice", [](TExpressionRec* r) { r->Res = 2 * *r->Args[0]; }, 1);
+  parser.DefineFunction(
+      "twice", [](TExpressionRec* r) { r->Res = 2 * *r->Args[0]; }, 1);
   const int index = parser.AddExpression("twice(x)+1");
   EXPECT_DOUBLE_EQ(parser.GetResults(index), 7);
-  parser.DefineFunction("twice", [](TExpressionRec* r) { r->Res = 3 * *r->Args[0]; }, 1);
+  parser.DefineFunction(
+      "twice", [](TExpressionRec* r) { r->Res = 3 * *r->Args[0]; }, 1);
   EXPECT_DOUBLE_EQ(parser.GetResults(index), 10);
-  parser.ReplaceFunction("twice",
-                         std::make_unique<TFunction>("half", [](TExpressionRec* r) { r->Res = *r->Args[0] / 2; }, 1));
+  parser.ReplaceFunction("twice", std::make_unique<TFunction>(
+                                      "half", [](TExpressionRec* r) { r->Res = *r->Args[0] / 2; }, 1));
   EXPECT_DOUBLE_EQ(parser.GetResults(index), 2.5);
   EXPECT_DOUBLE_EQ(parser.Evaluate("half(8)"), 4);
   EXPECT_THROW(parser.Evaluate("twice(8)"), EParserException);  // "twice" is gone: an unknown function

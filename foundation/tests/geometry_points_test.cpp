@@ -8,7 +8,7 @@ namespace {
 
 // Millimetres as the global length unit for the test, restored afterwards.
 class GeometryPointsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FSaved = TLengthValue::GetGlobalUnit();
     TLengthValue::SetGlobalUnit(lu_mm);
@@ -22,7 +22,7 @@ protected:
     aList.New(0, 10, lu_mm);
   }
 
-private:
+ private:
   TLengthUnit FSaved = lu_mm;
 };
 

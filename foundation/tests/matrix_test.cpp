@@ -18,7 +18,8 @@ void ExpectMatrixNear(const Matrix& a, const Matrix& b, double tol) {
 TEST(Matrix, TranslatesAndScalesRowVectors) {
   EXPECT_TRUE(TransformPoint({1, 2, 3}, TMatrixUtils::TranslateMatrix({10, 0, 0})) == TPoint3D(11, 2, 3));
   EXPECT_TRUE(TransformPoint({1, 2, 3}, TMatrixUtils::ScaleMatrix(2.0)) == TPoint3D(2, 4, 6));
-  EXPECT_TRUE(TransformPoint({1, 2, 3}, TMatrixUtils::ScaleMatrix(TPoint3D{1, 10, 100})) == TPoint3D(1, 20, 300));
+  EXPECT_TRUE(TransformPoint({1, 2, 3}, TMatrixUtils::ScaleMatrix(TPoint3D{1, 10, 100})) ==
+              TPoint3D(1, 20, 300));
 }
 
 TEST(Matrix, MultipliesSoThatTheLeftFactorAppliesFirst) {
@@ -102,7 +103,8 @@ TEST(Matrix, DividesByWInTheUnscaledTransform) {
   EXPECT_TRUE(TransformPoint({2, 4, 6}, m) == TPoint3D(2, 4, 6));
   const Matrix translate = TMatrixUtils::TranslateMatrix({1, 2, 3});
   EXPECT_TRUE(TPoint3D(5, 5, 5).Transform(translate).UnTransform(translate) == TPoint3D(5, 5, 5));
-  EXPECT_TRUE(TPoint3D(5, 5, 5).TransformUnscaled(translate).UnTransformUnscaled(translate) == TPoint3D(5, 5, 5));
+  EXPECT_TRUE(TPoint3D(5, 5, 5).TransformUnscaled(translate).UnTransformUnscaled(translate) ==
+              TPoint3D(5, 5, 5));
 }
 
 TEST(TMatrixUtils, AllocatesAnIdentityAndDeallocatesToNull) {

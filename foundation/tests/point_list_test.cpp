@@ -218,14 +218,15 @@ TEST(TPointUtils, GeneratesArcsWithTheRoundedPointCount) {
     double firstAngle, lastAngle;
   };
   const Case cases[] = {
-      {0, cPi / 2, false, 9, 0, cPi / 2},           // 32/4 segments + 1
-      {0, 2 * cPi, false, 32, 0, 2 * cPi},          // full turn: aSegments points
-      {0, cPi / 2, true, 25, 2 * cPi, cPi / 2},     // three-quarter arc clockwise
-      {cPi / 2, 0, false, 25, cPi / 2, 2 * cPi},    // end raised by a full turn
-      {0, 1e-9, false, 2, 0, 1e-9},                 // never fewer than 2
+      {0, cPi / 2, false, 9, 0, cPi / 2},         // 32/4 segments + 1
+      {0, 2 * cPi, false, 32, 0, 2 * cPi},        // full turn: aSegments points
+      {0, cPi / 2, true, 25, 2 * cPi, cPi / 2},   // three-quarter arc clockwise
+      {cPi / 2, 0, false, 25, cPi / 2, 2 * cPi},  // end raised by a full turn
+      {0, 1e-9, false, 2, 0, 1e-9},               // never fewer than 2
   };
   for (const Case& c : cases) {
-    const TPointList points = TPointUtils::GetArcPoints(TPoint3D{1, 2, 3}, 2.0, c.start, c.end, 32, c.clockwise);
+    const TPointList points =
+        TPointUtils::GetArcPoints(TPoint3D{1, 2, 3}, 2.0, c.start, c.end, 32, c.clockwise);
     ASSERT_EQ(points.size(), c.count) << c.start << " " << c.end;
     EXPECT_NEAR(points.front().x, 1 + 2 * std::cos(c.firstAngle), 1e-12);
     EXPECT_NEAR(points.front().y, 2 + 2 * std::sin(c.firstAngle), 1e-12);
@@ -270,10 +271,11 @@ TEST(PointInPolygonSign, TellsInsideOutsideAndBorder) {
     int sign;
   };
   const Case cases[] = {
-      {{0.5, 0.5}, 1}, {{0.5, 0}, 0}, {{0.5, 1}, 0}, {{0, 0.3}, 0}, {{1, 1}, 0}, {{-0.5, 0.5}, -1},
-      {{0.5, 1.5}, -1}, {{1.5, 1}, -1}, {{-1, 0}, -1},
+      {{0.5, 0.5}, 1},   {{0.5, 0}, 0},    {{0.5, 1}, 0},  {{0, 0.3}, 0}, {{1, 1}, 0},
+      {{-0.5, 0.5}, -1}, {{0.5, 1.5}, -1}, {{1.5, 1}, -1}, {{-1, 0}, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(PointInPolygonSign(square, c.p, 0.0), c.sign) << c.p.x << "," << c.p.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(PointInPolygonSign(square, c.p, 0.0), c.sign) << c.p.x << "," << c.p.y;
   // The clockwise order changes nothing.
   const TPointList2D clockwise = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(PointInPolygonSign(clockwise, c.p, 0.0), c.sign);

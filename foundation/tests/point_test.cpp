@@ -47,7 +47,7 @@ TEST(TPoint3D, ComparesRelativelyWithAnAbsoluteFloor) {
 TEST(TPoint2D, ComparesPracticallyExactly) {
   EXPECT_FALSE(TPoint2D(1e-13, 0) == TPoint2D(0, 0));
   EXPECT_TRUE(TPoint2D(0.5, 0.25) == TPoint2D(0.5, 0.25));
-  EXPECT_TRUE(TPoint2D(1, 1).Equals(TPoint2D(1, 1 + 1e-17)));   // default floor 1e-16
+  EXPECT_TRUE(TPoint2D(1, 1).Equals(TPoint2D(1, 1 + 1e-17)));  // default floor 1e-16
   EXPECT_FALSE(TPoint2D(1, 1).Equals(TPoint2D(1, 1 + 1e-15)));
   EXPECT_TRUE(TPoint2D(1, 1).Equals(TPoint2D(1.01, 1), 0.1F));
 }

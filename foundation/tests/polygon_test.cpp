@@ -66,8 +66,8 @@ TEST(TPolygon, IntegratesAnLShapeInBothOrientations) {
     const double sign = p.Flaeche() > 0 ? 1.0 : -1.0;
     EXPECT_DOUBLE_EQ(std::fabs(p.Flaeche()), 3.0);
     const TPoint2D c = p.Schwerpunkt();
-    EXPECT_DOUBLE_EQ(c.x, 2.5 / 3);  // (2*1 + 1*0.5) / 3
-    EXPECT_DOUBLE_EQ(c.y, 2.5 / 3);  // (2*0.5 + 1*1.5) / 3
+    EXPECT_DOUBLE_EQ(c.x, 2.5 / 3);                // (2*1 + 1*0.5) / 3
+    EXPECT_DOUBLE_EQ(c.y, 2.5 / 3);                // (2*0.5 + 1*1.5) / 3
     EXPECT_DOUBLE_EQ(p.Ix({0, 0}), sign * 3.0);    // 2*(1/3) + 1*(8-1)/3
     EXPECT_DOUBLE_EQ(p.Iy({0, 0}), sign * 3.0);    // (8/3)*1 + (1/3)*1
     EXPECT_DOUBLE_EQ(p.Ixy({0, 0}), sign * 1.75);  // 2*0.5 + 0.5*1.5
@@ -153,8 +153,9 @@ TEST(TPolygon, TellsWhereAPointLies) {
   };
   using R = TPointInPolygonRelationship;
   const Case cases[] = {
-      {{0.5, 0.5}, R::piInside}, {{0, 0}, R::piOnEdge},     {{1, 1}, R::piOnEdge},   {{0.5, 0}, R::piOnEdge},
-      {{1, 0.3}, R::piOnEdge},   {{1.5, 0.5}, R::piOutside}, {{-1, 1}, R::piOutside}, {{0.5, 1.01}, R::piOutside},
+      {{0.5, 0.5}, R::piInside}, {{0, 0}, R::piOnEdge},       {{1, 1}, R::piOnEdge},
+      {{0.5, 0}, R::piOnEdge},   {{1, 0.3}, R::piOnEdge},     {{1.5, 0.5}, R::piOutside},
+      {{-1, 1}, R::piOutside},   {{0.5, 1.01}, R::piOutside},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cUnitSquare.IsPointInPolygon(c.p), c.expected) << c.p.x << "," << c.p.y;
@@ -183,7 +184,8 @@ TEST(ConvexHull2D, DropsOrKeepsCollinearPoints) {
   ConvexHull2D(points, false, hull);
   const TPointList2D expected = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
   EXPECT_EQ(hull.size(), expected.size());
-  for (std::size_t i = 0; i < std::min(hull.size(), expected.size()); ++i) EXPECT_TRUE(hull[i] == expected[i]) << i;
+  for (std::size_t i = 0; i < std::min(hull.size(), expected.size()); ++i)
+    EXPECT_TRUE(hull[i] == expected[i]) << i;
   ConvexHull2D(points, true, hull);
   const TPointList2D expectedKept = {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}};
   EXPECT_EQ(hull.size(), expectedKept.size());

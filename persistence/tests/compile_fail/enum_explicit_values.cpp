@@ -14,8 +14,12 @@ DV_ENUM(TGapped, "CompileFail", gaA, gaB = 5, gaC)
 
 #if defined(PROTOCOL_ENUM_WITH_EXPLICIT_VALUE)
 enum class TNumbered : std::uint8_t { nuA = 1, nuB };
-constexpr std::string_view EnumNameList(TNumbered) { return "nuA = 1, nuB"; }
-constexpr std::string_view EnumTypeName(TNumbered) { return "TNumbered"; }
+constexpr std::string_view EnumNameList(TNumbered) {
+  return "nuA = 1, nuB";
+}
+constexpr std::string_view EnumTypeName(TNumbered) {
+  return "TNumbered";
+}
 const persistence::TTypeInfo& NumberedInfo = persistence::TypeInfoOf<TNumbered>();
 #endif
 
