@@ -238,12 +238,17 @@ TEST(TGenericMapper, ReloadingYieldsTheSameContentsAndFreesTheFirstLoadOnceNothi
   TTestMapper mapper(*data.db);
   data.db->BeginGeneration();
   mapper.LoadFromDB();
-  std::weak_ptr<TLoadGeneration> first = mapper.Generation();
+  // Holding the first load while reloading keeps its memory from being reused, so a differing address
+  // really means a new object and not the allocator handing the freed block out again.
+  std::shared_ptr<const TLoadGeneration> heldFirst = mapper.Generation();
+  std::weak_ptr<const TLoadGeneration> first = heldFirst;
   const TEinheit* firstMetric = mapper.GetItem(1);
   data.db->BeginGeneration();
   mapper.LoadFromDB();
-  EXPECT_TRUE(first.expired());
   EXPECT_NE(mapper.GetItem(1), firstMetric);
+  EXPECT_EQ(firstMetric->Name(), "Metric");
+  heldFirst.reset();
+  EXPECT_TRUE(first.expired());
   EXPECT_THAT(Names(*mapper.ItemList()), ElementsAre("Metric", "Imperial"));
 }
 
