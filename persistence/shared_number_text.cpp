@@ -120,7 +120,8 @@ bool FastDigits15(double magnitude, TDigits& digits) {
   const int q = biased - 1075;
   const int binaryExponent = q + 53;  // magnitude = fraction * 2^binaryExponent, fraction in [0.5, 1)
   // log10 from the binary exponent: off by at most one, which the loop corrects.
-  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  // 78913 / 2^18 is log10(2) to six digits, exact enough for the binary exponents of this range.
+  int exponent = ((binaryExponent - 1) * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 14 - exponent;
     if (k < 0 || k > 21) return false;
@@ -256,6 +257,8 @@ bool IsJsonNumber(std::string_view aText, std::size_t& aIntegerDigits, bool& aLa
 }
 
 // Eight ASCII digits at aText as their number, eight bytes at once; false when one of them is no digit.
+static_assert(std::endian::native == std::endian::little,
+              "the eight-digit reading takes the first byte as the lowest");
 bool EightDigits(const char* aText, std::uint64_t& aValue) {
   std::uint64_t v;
   std::memcpy(&v, aText, 8);
@@ -297,7 +300,10 @@ bool ReadShortNumber(std::string_view aText, double& aValue) {
   };
   std::uint64_t digits = 0;
   const char* const integerStart = p;
-  readDigits(digits);
+  // The integer part is mostly a digit or two: read one by one first.
+  for (int i = 0; i < 3 && p != end && isDigit(*p); ++i, ++p)
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  if (p != end && isDigit(*p)) readDigits(digits);
   std::ptrdiff_t count = p - integerStart;
   if (count == 0) return false;
   long scale = 0;
@@ -349,7 +355,7 @@ char* WriteNumberText(char* aOut, double aValue) {
   const double magnitude = std::fabs(aValue);
   if (magnitude == 0.0) {
     *end++ = '0';
-  } else if (magnitude < 1e15 && magnitude == std::trunc(magnitude)) {
+  } else if (magnitude < 1e15 && static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
     // Integers of up to 15 digits print as they are.
     if (negative) *end++ = '-';
     end = std::to_chars(end, aOut + cMaxNumberTextLength, static_cast<std::uint64_t>(magnitude)).ptr;

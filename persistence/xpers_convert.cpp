@@ -134,7 +134,12 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
     }
     case TTypeKind::tkFloat: {
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
-      return FromFloat(type.Get(aValue), type.Flavour());
+      const double value = type.Get(aValue);
+      // The common case, a finite plain number, straight to its node.
+      const TFloatFlavour flavour = type.Flavour();
+      if ((flavour == TFloatFlavour::Double || flavour == TFloatFlavour::Single) && std::isfinite(value))
+        return NewNode<TPersistValue_Number>(value);
+      return FromFloat(value, flavour);
     }
     case TTypeKind::tkSet: {
       const auto& type = static_cast<const TSetInfo&>(aType);

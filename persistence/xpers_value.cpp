@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <limits>
@@ -39,6 +40,14 @@ Int TruncateToRange(double value) {
   if (t <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
   if (t >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
   return static_cast<Int>(t);
+}
+
+// Equal bytes, compared in place for the short names members have (a library call costs more there).
+bool SameBytes(const char* a, const char* b, std::size_t aCount) {
+  if (aCount > 16) return std::memcmp(a, b, aCount) == 0;
+  for (std::size_t i = 0; i < aCount; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -151,8 +160,8 @@ std::vector<std::uint8_t> ReadWholeStream(std::istream& aStream) {
 TPersistValue* TPersistValue_Array::Add_Binary(std::istream& aStream) {
   return Add_Binary(ReadWholeStream(aStream));
 }
-TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::istream& aStream) {
-  return Add_Binary(std::move(aKey), ReadWholeStream(aStream));
+TPersistValue* TPersistValue_Object::Add_Binary(std::string_view aKey, std::istream& aStream) {
+  return Add_Binary(aKey, ReadWholeStream(aStream));
 }
 
 bool TPersistValue_Object::Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const {
@@ -217,7 +226,7 @@ std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t 
   if (aStart >= count) aStart = 0;
   for (std::size_t n = 0, i = aStart; n < count; ++n, i = (i + 1 == count ? 0 : i + 1)) {
     const std::string& key = fMembers[i].Key;
-    if (key.size() == aKey.size() && (key.empty() || (key[0] == aKey[0] && key == aKey)))
+    if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
       return static_cast<std::ptrdiff_t>(i);
   }
   return -1;
@@ -250,12 +259,16 @@ TPersistValue* TPersistValue_Object::Insert(Key&& aKey, TPersistValuePtr aValue)
   const std::uint64_t bit = KeyBit(key);
   const std::ptrdiff_t index = (fKeyBits & bit) ? IndexOf(key) : -1;
   if (index >= 0) {
+    // The name may be the very member's name that goes: it is kept apart first.
+    std::string name(std::forward<Key>(aKey));
     fMembers.erase(fMembers.begin() + index);
     if (fIndex) RebuildIndex();
     RebuildKeyBits();
+    return aValue ? Insert(std::move(name), std::move(aValue)) : nullptr;
   }
   if (!aValue) return nullptr;
-  if (fMembers.capacity() == 0) fMembers.reserve(8);
+  // Room for the members of most classes at once: growing the vector would move every member.
+  if (fMembers.capacity() == 0) fMembers.reserve(16);
   fKeyBits |= bit;
   TMember& member = fMembers.emplace_back(std::forward<Key>(aKey), std::move(aValue));
   if (fIndex)
@@ -283,47 +296,46 @@ void TPersistValue_Object::RebuildIndex() {
   for (std::size_t i = 0; i < fMembers.size(); ++i) (*fIndex)[fMembers[i].Key] = i;
 }
 
-TPersistValue_Object* TPersistValue_Object::Add_Object(std::string aKey) {
+TPersistValue_Object* TPersistValue_Object::Add_Object(std::string_view aKey) {
   return static_cast<TPersistValue_Object*>(
-      Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Object>(ParentPersist())));
+      Add_PersistValue(aKey, MakeNode<TPersistValue_Object>(ParentPersist())));
 }
-TPersistValue_Array* TPersistValue_Object::Add_Array(std::string aKey) {
+TPersistValue_Array* TPersistValue_Object::Add_Array(std::string_view aKey) {
   return static_cast<TPersistValue_Array*>(
-      Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Array>(ParentPersist())));
+      Add_PersistValue(aKey, MakeNode<TPersistValue_Array>(ParentPersist())));
 }
-TPersistValue* TPersistValue_Object::Add_String(std::string aKey, std::string aValue) {
-  return Add_PersistValue(std::move(aKey),
-                          MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
+TPersistValue* TPersistValue_Object::Add_String(std::string_view aKey, std::string aValue) {
+  return Add_PersistValue(aKey, MakeNode<TPersistValue_String>(ParentPersist(), std::move(aValue)));
 }
-TPersistValue* TPersistValue_Object::Add_Number(std::string aKey, double aValue) {
-  return Add_PersistValue(std::move(aKey), EngineOf(*this).FromFloat(aValue));
+TPersistValue* TPersistValue_Object::Add_Number(std::string_view aKey, double aValue) {
+  return Add_PersistValue(aKey, EngineOf(*this).FromFloat(aValue));
 }
-TPersistValue* TPersistValue_Object::Add_Boolean(std::string aKey, bool aValue) {
-  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Boolean>(ParentPersist(), aValue));
+TPersistValue* TPersistValue_Object::Add_Boolean(std::string_view aKey, bool aValue) {
+  return Add_PersistValue(aKey, MakeNode<TPersistValue_Boolean>(ParentPersist(), aValue));
 }
-TPersistValue* TPersistValue_Object::Add_Null(std::string aKey) {
-  return Add_PersistValue(std::move(aKey), MakeNode<TPersistValue_Null>(ParentPersist()));
+TPersistValue* TPersistValue_Object::Add_Null(std::string_view aKey) {
+  return Add_PersistValue(aKey, MakeNode<TPersistValue_Null>(ParentPersist()));
 }
-TPersistValue* TPersistValue_Object::Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes) {
-  return Add_PersistValue(std::move(aKey),
-                          MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
+TPersistValue* TPersistValue_Object::Add_Binary(std::string_view aKey, std::vector<std::uint8_t> aBytes) {
+  return Add_PersistValue(aKey, MakeNode<TPersistValue_Binary>(ParentPersist(), std::move(aBytes)));
 }
-TPersistValue* TPersistValue_Object::Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String) {
+TPersistValue* TPersistValue_Object::Add_BinaryFromBase64(std::string_view aKey,
+                                                          std::string_view aBase64String) {
   std::vector<std::uint8_t> bytes;
   TPersist::TUtils::LoadStreamFromBase64String(aBase64String, bytes);
-  return Add_Binary(std::move(aKey), std::move(bytes));
+  return Add_Binary(aKey, std::move(bytes));
 }
-TPersistValue* TPersistValue_Object::AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType,
-                                              const TFieldInfo* aField) {
+TPersistValue* TPersistValue_Object::AddValue(std::string_view aKey, const void* aValue,
+                                              const TTypeInfo& aType, const TFieldInfo* aField) {
   TPersistValuePtr node = EngineOf(*this).FromValue(aValue, aType, aField);
   if (!node) return nullptr;
-  return Add_PersistValue(std::move(aKey), std::move(node));
+  return Add_PersistValue(aKey, std::move(node));
 }
-TPersistValue* TPersistValue_Object::AddValue_Property(std::string aKey, TInstance aInstance,
+TPersistValue* TPersistValue_Object::AddValue_Property(std::string_view aKey, TInstance aInstance,
                                                        const TPropertyInfo& aProperty) {
   TPersistValuePtr node = EngineOf(*this).FromValue_Property(aInstance, aProperty);
   if (!node) return nullptr;
-  return Add_PersistValue(std::move(aKey), std::move(node));
+  return Add_PersistValue(aKey, std::move(node));
 }
 
 TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey) const {

@@ -88,10 +88,17 @@ class TPersistValue {
 
 inline void TPersistValueDeleter::operator()(TPersistValue* aValue) const noexcept {
   if (!aValue) return;
-  if (aValue->fInArena)
-    aValue->~TPersistValue();
-  else
+  if (!aValue->fInArena) {
     delete aValue;
+    return;
+  }
+  // A number, Boolean or null without meta owns nothing: its storage goes with the arena, and running
+  // its destructor would do nothing but cost a call (most nodes of a document are numbers).
+  const TPersistValueKind kind = aValue->fKind;
+  if (!aValue->fMeta && (kind == TPersistValueKind::pvkNumber || kind == TPersistValueKind::pvkBoolean ||
+                         kind == TPersistValueKind::pvkNull))
+    return;
+  aValue->~TPersistValue();
 }
 
 class TPersistValue_String final : public TPersistValue {
@@ -244,22 +251,24 @@ class TPersistValue_Object final : public TPersistValue {
   TPersistValue* Add_PersistValue(const char* aKey, TPersistValuePtr aValue) {
     return Add_PersistValue(std::string_view(aKey), std::move(aValue));
   }
-  TPersistValue_Object* Add_Object(std::string aKey);
-  TPersistValue_Array* Add_Array(std::string aKey);
-  TPersistValue* Add_String(std::string aKey, std::string aValue);
-  TPersistValue* Add_Number(std::string aKey, double aValue);  // NaN and infinity through the float rule
-  TPersistValue* Add_Boolean(std::string aKey, bool aValue);
-  TPersistValue* Add_Null(std::string aKey);
-  TPersistValue* Add_Binary(std::string aKey, std::vector<std::uint8_t> aBytes);
-  TPersistValue* Add_Binary(std::string aKey, std::istream& aStream);  // the whole stream, from its start
-  TPersistValue* Add_BinaryFromBase64(std::string aKey, std::string_view aBase64String);
-  TPersistValue* AddValue(std::string aKey, const void* aValue, const TTypeInfo& aType,
+  TPersistValue_Object* Add_Object(std::string_view aKey);
+  TPersistValue_Array* Add_Array(std::string_view aKey);
+  TPersistValue* Add_String(std::string_view aKey, std::string aValue);
+  TPersistValue* Add_Number(std::string_view aKey, double aValue);  // NaN and infinity through the float rule
+  TPersistValue* Add_Boolean(std::string_view aKey, bool aValue);
+  TPersistValue* Add_Null(std::string_view aKey);
+  TPersistValue* Add_Binary(std::string_view aKey, std::vector<std::uint8_t> aBytes);
+  TPersistValue* Add_Binary(std::string_view aKey,
+                            std::istream& aStream);  // the whole stream, from its start
+  TPersistValue* Add_BinaryFromBase64(std::string_view aKey, std::string_view aBase64String);
+  TPersistValue* AddValue(std::string_view aKey, const void* aValue, const TTypeInfo& aType,
                           const TFieldInfo* aField = nullptr);
   template <class V>
-  TPersistValue* AddValue(std::string aKey, const V& aValue) {
-    return AddValue(std::move(aKey), &aValue, TypeInfoOf<V>(), nullptr);
+  TPersistValue* AddValue(std::string_view aKey, const V& aValue) {
+    return AddValue(aKey, &aValue, TypeInfoOf<V>(), nullptr);
   }
-  TPersistValue* AddValue_Property(std::string aKey, TInstance aInstance, const TPropertyInfo& aProperty);
+  TPersistValue* AddValue_Property(std::string_view aKey, TInstance aInstance,
+                                   const TPropertyInfo& aProperty);
 
   TPersistValue* Get_Value(std::string_view aKey) const;
   // The same, searching from aHint on (wrapping around); aHint then points behind the member found.

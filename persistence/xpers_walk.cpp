@@ -152,7 +152,9 @@ const TClassInfo* TPersistValue_Object::Load_TypeAsRttiType(const TClassInfo* aF
   std::string storage;
   const std::string& mapped = persist.GetMappedTypeName(text->Value(), storage);
   // Most items name their declared class: no registry look-up for them.
-  if (aFallbackValue && SameTextAscii(aFallbackValue->QualifiedName(), mapped)) return aFallbackValue;
+  if (aFallbackValue &&
+      (aFallbackValue->QualifiedName() == mapped || SameTextAscii(aFallbackValue->QualifiedName(), mapped)))
+    return aFallbackValue;
   const TClassInfo* found = FindClass(mapped);
   if (!found && persist.Options().Diag_TypeNotFound)
     throw ETypeNotFound("xPersistence: Type not found " + mapped + persist.Path_Print());
