@@ -1,0 +1,301 @@
+#include "core/calc/duebel_plausibility.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "foundation/number_format.h"
+#include "foundation/quantity_values.h"
+
+namespace core {
+
+using TType = TDuebelPlausibilityType;
+using enum TPlausibilityMessage;
+
+// ---- values ---------------------------------------------------------------------------------
+
+TPlausibilityValue TPlausibilityValue::Number(double aValue) {
+  return {TPlausibilityValueKind::pvkNumber, aValue, foundation::lu_mm, {}};
+}
+
+TPlausibilityValue TPlausibilityValue::Text(std::string aText) {
+  return {TPlausibilityValueKind::pvkText, 0, foundation::lu_mm, std::move(aText)};
+}
+
+TPlausibilityValue TPlausibilityValue::Length(double aValue, foundation::TLengthUnit aUnit) {
+  return {TPlausibilityValueKind::pvkLength, aValue, aUnit, {}};
+}
+
+std::string TPlausibilityValue::AsText(bool aShortest, int aAdditionalDecimalPlaces) const {
+  switch (FKind) {
+    case TPlausibilityValueKind::pvkText:
+      return FText;
+    case TPlausibilityValueKind::pvkLength:
+      return foundation::TLengthValue::ConvertedValueAsString(FValue, FUnit, true, aShortest,
+                                                              aAdditionalDecimalPlaces);
+    case TPlausibilityValueKind::pvkNumber:
+      break;
+  }
+  return foundation::FloatToStr(FValue);
+}
+
+// ---- entries and list -----------------------------------------------------------------------
+
+void TDuebelPlausibilityItem::Assign(const TPlausibilityItem& aSource) {
+  TPlausibilityItem::Assign(aSource);
+  if (const auto* source = dynamic_cast<const TDuebelPlausibilityItem*>(&aSource)) {
+    FType = source->FType;
+    FValues = source->FValues;
+  } else {
+    FType = TType::ptNone;
+    FValues.clear();
+  }
+}
+
+bool TDuebelPlausibilityList::HasSame(TSeverityType aSeverity, std::string_view aText, TType aType) const {
+  return AnyItem([&](const TDuebelPlausibilityItem& i) {
+    return i.FSeverity == aSeverity && i.FType == aType && i.FText == aText;
+  });
+}
+
+TDuebelPlausibilityItem* TDuebelPlausibilityList::AddItem(TSeverityType aSeverity, std::string_view aText,
+                                                          TType aType, TValueArray aValues) {
+  if (HasSame(aSeverity, aText, aType)) return nullptr;
+  return Add(
+      std::make_unique<TDuebelPlausibilityItem>(aSeverity, std::string(aText), aType, std::move(aValues)));
+}
+
+TDuebelPlausibilityItem* TDuebelPlausibilityList::AddNote(std::string_view aText, TType aType,
+                                                          TValueArray aValues) {
+  return AddItem(TSeverityType::Note, aText, aType, std::move(aValues));
+}
+
+TDuebelPlausibilityItem* TDuebelPlausibilityList::AddHint(std::string_view aText, TType aType,
+                                                          TValueArray aValues) {
+  return AddItem(TSeverityType::Hint, aText, aType, std::move(aValues));
+}
+
+TDuebelPlausibilityItem* TDuebelPlausibilityList::AddWarning(std::string_view aText, TType aType,
+                                                             TValueArray aValues) {
+  return AddItem(TSeverityType::Warning, aText, aType, std::move(aValues));
+}
+
+TDuebelPlausibilityItem* TDuebelPlausibilityList::AddError(std::string_view aText, TType aType,
+                                                           TValueArray aValues) {
+  return AddItem(TSeverityType::Error, aText, aType, std::move(aValues));
+}
+
+bool TDuebelPlausibilityList::HasType(TType aType) const {
+  return GetItemByType(aType) != nullptr;
+}
+
+TDuebelPlausibilityItem* TDuebelPlausibilityList::GetItemByType(TType aType) const {
+  for (const auto& item : Storage())
+    if (item && item->FType == aType) return item.get();
+  return nullptr;
+}
+
+void TDuebelPlausibilityList::Merge(const TDuebelPlausibilityList& aList) {
+  if (&aList == this) return;
+  for (const auto& item : aList.Storage()) {
+    if (!item || HasSame(item->FSeverity, item->FText, item->FType)) continue;
+    auto copy = std::make_unique<TDuebelPlausibilityItem>();
+    copy->Assign(*item);
+    Add(std::move(copy));
+  }
+}
+
+int TDuebelPlausibilityList::CompareItems(const TDuebelPlausibilityItem& aLeft,
+                                          const TDuebelPlausibilityItem& aRight) const {
+  if (aLeft.FSeverity != aRight.FSeverity || aLeft.FType == aRight.FType)
+    return CompareSeverityThenText(aLeft, aRight);
+  return catalogue::Ordinal(aLeft.FType) < catalogue::Ordinal(aRight.FType) ? -1 : 1;
+}
+
+// ---- message table --------------------------------------------------------------------------
+
+namespace {
+
+constexpr TSeverityType cError = TSeverityType::Error;
+constexpr TSeverityType cWarning = TSeverityType::Warning;
+
+constexpr int CountPlaces(std::string_view aText) {
+  int count = 0;
+  for (std::size_t i = 0; i + 1 < aText.size(); ++i) {
+    if (aText[i] != '%') continue;
+    if (aText[i + 1] == 's') ++count;
+    ++i;  // "%%" and "%s" both take two characters
+  }
+  return count;
+}
+
+constexpr TPlausibilityMessageInfo Row(TPlausibilityMessage aMessage, TType aType, TSeverityType aSeverity,
+                                       std::int32_t aTextId, std::string_view aText,
+                                       std::string_view aSuffix = {}) {
+  return {aMessage, aType, aSeverity, aTextId, aText, aSuffix, CountPlaces(aText) + CountPlaces(aSuffix)};
+}
+
+constexpr std::string_view cNotSeismic =
+    "Der Dübel ist nicht für die gewählte seismische Beanspruchung geeignet.";
+constexpr std::string_view cNoFire = "Der Dübel ist nicht für Brandbeanspruchung zugelassen.";
+
+// clang-format off
+constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessages{{
+  Row(pmAllLoadsZero, TType::ptAllLoadsZero, cError, 20000631, "No loads given."),
+  Row(pmAnchorSr, TType::ptAnchorSr, cError, 20000579,
+      "Der Abstand zwischen Dübeln und dem Ankerplattenrand muss mindestens %s betragen.", " (%s)"),
+  Row(pmAnchorSrSlottedHole, TType::ptAnchorSrSlottedHole, cError, 20012284,
+      "Der Abstand vom äußeren Mittelpunkt eines Langlochs zum Ankerplattenrand muss mindestens %s betragen.",
+      " (%s)"),
+  Row(pmAnchorOutsideAP, TType::ptAnchorOutsideAP, cError, 20000595,
+      "Mindestens ein Dübel ist außerhalb der Ankerplatte."),
+  Row(pmAnchorOutsideConcrete, TType::ptAnchorOutsideConcrete, cError, 20000840,
+      "At least one anchor lies outside the concrete member."),
+  Row(pmAnchorTemperature, TType::ptAnchorTemperature, cError, 20000596,
+      "Der Dübel ist für den gewählten Temperaturbereich nicht geeignet."),
+  Row(pmAnchorCminSmin, TType::ptAnchorCminSmin, cError, 20000588, "Ungültiger Achs- oder Randabstand."),
+  Row(pmAnchorCmin, TType::ptAnchorCmin, cError, 20000585,
+      "Der vorhandene kleinste Randabstand c = %s ist kleiner als der erforderliche Randabstand cmin = %s."),
+  Row(pmAnchorSmin, TType::ptAnchorSmin, cError, 20000592,
+      "Der vorhandene kleinste Achsabstand s = %s ist kleiner als der erforderliche Achsabstand smin = %s."),
+  Row(pmAnchorHmin, TType::ptAnchorHmin, cError, 20000586,
+      "Die vorhandene Bauteildicke h = %s ist kleiner als die erforderliche Bauteildicke hmin = %s."),
+  Row(pmAnchorFireR30, TType::ptAnchorFireR30, cError, 20000584, cNoFire),
+  Row(pmAnchorFireR60, TType::ptAnchorFireR60, cError, 20000584, cNoFire),
+  Row(pmAnchorFireR90, TType::ptAnchorFireR90, cError, 20000584, cNoFire),
+  Row(pmAnchorFireR120, TType::ptAnchorFireR120, cError, 20000584, cNoFire),
+  Row(pmAnchorKlemmungNichtGeeignet, TType::ptAnchorKlemmungNichtGeeignet, cError, 20000580,
+      "Der Dübel ist für Abstandsmontage mit Klemmung nicht geeignet."),
+  Row(pmAnchorAbstandsmontageNichtGeeignet, TType::ptAnchorAbstandsmontageNichtGeeignet, cError, 20000581,
+      "Der Dübel ist für Abstandsmontage ohne Klemmung nicht geeignet."),
+  Row(pmAnchorAbstandsmontageMontagearten, TType::ptAnchorAbstandsmontageMontagearten, cError, 20000582,
+      "Bei Abstandsmontage darf keine Durchsteckmontage erfolgen."),
+  Row(pmAnchorSeismicC1, TType::ptAnchorSeismicC1, cError, 20000590, cNotSeismic),
+  Row(pmAnchorSeismicC2, TType::ptAnchorSeismicC2, cError, 20000591, cNotSeismic),
+  Row(pmConcreteCompressiveStrength_ACI, TType::ptConcreteCompressiveStrength_ACI, cError, 20000597,
+      "Der Dübel wurde für andere Betondruckfestigkeiten getestet. Die gewählte Betondruckfestigkeit ist in der "
+      "Zulassung nicht geregelt."),
+  Row(pmHefKleinerZulassung, TType::ptHefKleinerZulassung, cError, 20000594,
+      "Die eingegebene Verankerungstiefe hef = %s ist kleiner als die zugelassene minimale Verankerungstiefe "
+      "hef,min = %s."),
+  Row(pmAnchorKerndurchmesser, TType::ptAnchorKerndurchmesser, cError, 20000576, "Dübel benötigt Kerndurchmesser."),
+  Row(pmCalcSchnittkraftZug, TType::ptCalcSchnittkraftZug, cError, 20000577,
+      "Berechnung der Zugkräfte nicht möglich."),
+  Row(pmCalcSchnittkraftQuer, TType::ptCalcSchnittkraftQuer, cError, 20000578,
+      "Berechnung der Querkräfte nicht möglich."),
+  Row(pmAnchorBohrverfahrenNichtGeeignet, TType::ptAnchorBohrverfahrenNichtGeeignet, cError, 20000583,
+      "Der Dübel ist mit dem gewählten Bohrverfahren nicht verfügbar."),
+  Row(pmAnchorCondition, TType::ptAnchorCondition, cError, 20000598,
+      "Die gewählten Installationsbedingungen sind für diesen Dübel nicht zugelassen."),
+  Row(pmSeismicCategory, TType::ptSeismicCategory, cError, 20000599,
+      "Die gewählte Erdbebenkategorie ist für diesen Dübel nicht zugelassen."),
+  Row(pmAnchorInstallDirection, TType::ptAnchorInstallDirection, cError, 20000600,
+      "Die gewählte Einbaurichtung ist für diesen Dübel nicht zugelassen."),
+  Row(pmSeismicConcreteCondition, TType::ptSeismicConcreteCondition, cError, 20000601,
+      "Der Dübel ist bei Erdbeben für ungerissenen Beton nicht zugelassen."),
+  Row(pmConcreteCondition, TType::ptConcreteCondition, cError, 20000602,
+      "Der Dübel ist für den gewählten Betonzustand nicht zugelassen."),
+  Row(pmContinousInspectionRequired_ACI, TType::ptContinousInspectionRequired_ACI, cError, 20000649,
+      "Kontinuierliche Inspektion erforderlich."),
+  Row(pmMechanical_NoBreakoutTension, TType::ptMechanical_NoBreakoutTension, cError, 20000800,
+      "Mechanische Dübel erfordern den Nachweis für Betonausbruch."),
+  Row(pmHefGroesserZulassung, TType::ptHefGroesserZulassung, cError, 0,
+      "Die eingegebene Verankerungstiefe hef = %s ist größer als die zugelassene maximale Verankerungstiefe "
+      "hef,max = %s."),
+  Row(pmArticle_tfixmax, TType::ptArticle_tfixmax, cError, 0,
+      "Die benötigte Befestigungsdicke tfix = %s ist größer als die maximale Befestigungsdicke tfix,max = %s "
+      "des gewählten Artikels."),
+  Row(pmSeismicNoShear, TType::ptSeismicNoShear, cError, 20000563,
+      "Der Dübel ist bei Erdbeben für Querkräfte nicht zugelassen."),
+  Row(pmSeismicDesignOptionB, TType::ptSeismicDesignOptionB, cError, 0, cNotSeismic),
+  Row(pmAnchorMontageartDurchsteck, TType::ptAnchorMontageartDurchsteck, cError, 0,
+      "Durchsteckmontage ist für diesen Anker nicht möglich. Bitte wählen Sie einen anderen Anker oder "
+      "Vorsteckmontage aus."),
+  Row(pmAnchorMontageartVorsteck, TType::ptAnchorMontageartVorsteck, cError, 0,
+      "Vorsteckmontage ist für diesen Anker nicht möglich. Bitte wählen Sie einen anderen Anker oder "
+      "Durchsteckmontage aus."),
+  Row(pmDrillHoleCondition, TType::ptDrillHoleCondition, cError, 0,
+      "Die gewählte Bohrlochbedingung ist für dieses Produkt nicht zugelassen."),
+  Row(pmStrictEdgeCondition, TType::ptStrictEdgeCondition, cWarning, 20000878,
+      "Nach strenger Auslegung der Norm ist die gewählte Dübelanordnung im Bereich max(10 · hef; 60 · d) nicht "
+      "erlaubt."),
+  Row(pmSeismicTensionTypeA, TType::ptSeismicTensionTypeA, cError, 0,
+      "Bei dem gewähltem Berechnungstyp für Seismic muss Stahlversagen maßgebend sein."),
+  Row(pmAnchorCminSminDetail, TType::ptAnchorCminSminDetail, cError, 0,
+      "Ungültiger Achs- oder Randabstand. Minimal erforderlich sind cmin = %s oder smin = %s oder hef = %s."),
+  Row(pmHangerReinforcementRequired_TR029, TType::ptHangerReinforcementRequired_TR029, cWarning, 20000877,
+      "Nach TR 029: 7.2 muss entweder die Verankerungstiefe hef ≥ 0,8 · h sein oder die Lasten durch "
+      "zusätzliche Rückhängebewehrung aufgenommen werden können."),
+  Row(pmWorkingLife, TType::ptWorkingLife, cError, 0,
+      "Der Anker ist für die gewählte Nutzungsdauer nicht zugelassen."),
+  Row(pmSeismicUnterfuetterung, TType::ptSeismicUnterfuetterung, cError, 0,
+      "Die Dicke der Unterfütterung ist mit %s größer als die zulässige Dicke bei seismischer Beanspruchung "
+      "von %s."),
+  Row(pmAnchorPlateOutsideConcrete, TType::ptNone, cError, 20000632,
+      "The anchor plate projects beyond the base material."),
+  Row(pmMemberThicknessZero, TType::ptNone, cError, 20000633, "The member thickness must be greater than 0."),
+  Row(pmStandOffDistanceZero, TType::ptNone, cWarning, 20000841, "The stand-off distance of the installation is 0."),
+  Row(pmGroutLayerDistanceZero, TType::ptNone, cWarning, 20000842,
+      "The stand-off distance of the installation is 0."),
+  Row(pmWaterFilledDrillHole, TType::ptNone, cError, 0,
+      "Bei wassergefülltem Bohrloch muss mit Pressluft gereinigt werden."),
+}};
+// clang-format on
+
+constexpr bool RowsFollowTheEnumeration() {
+  for (std::size_t i = 0; i < cMessages.size(); ++i)
+    if (static_cast<std::size_t>(cMessages[i].FMessage) != i) return false;
+  return true;
+}
+static_assert(RowsFollowTheEnumeration(), "the message rows must follow TPlausibilityMessage");
+
+}  // namespace
+
+const TPlausibilityMessageInfo& PlausibilityMessageInfo(TPlausibilityMessage aMessage) {
+  const auto index = static_cast<std::size_t>(aMessage);
+  if (index >= cMessages.size()) throw std::out_of_range("Unknown plausibility message");
+  return cMessages[index];
+}
+
+std::span<const TPlausibilityMessageInfo> PlausibilityMessages() {
+  return cMessages;
+}
+
+std::string FormatPlausibilityText(std::string_view aFormat, std::span<const std::string> aArgs) {
+  std::string result;
+  result.reserve(aFormat.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < aFormat.size(); ++i) {
+    const char c = aFormat[i];
+    const char following = i + 1 < aFormat.size() ? aFormat[i + 1] : '\0';
+    if (c == '%' && following == 's') {
+      result += next < aArgs.size() ? aArgs[next] : std::string("?");
+      ++next;
+      ++i;
+    } else if (c == '%' && following == '%') {
+      result += '%';
+      ++i;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+std::string PlausibilityMessageText(TPlausibilityMessage aMessage, std::span<const std::string> aArgs) {
+  const TPlausibilityMessageInfo& info = PlausibilityMessageInfo(aMessage);
+  std::string format(info.FText);
+  format += info.FSuffix;
+  return FormatPlausibilityText(format, aArgs);
+}
+
+TDuebelPlausibilityItem* AddPlausibilityMessage(TDuebelPlausibilityList& aList, TPlausibilityMessage aMessage,
+                                                std::span<const std::string> aArgs, TValueArray aValues) {
+  const TPlausibilityMessageInfo& info = PlausibilityMessageInfo(aMessage);
+  const std::string text = PlausibilityMessageText(aMessage, aArgs);
+  if (info.FType != TType::ptNone) return aList.AddItem(info.FSeverity, text, info.FType, std::move(aValues));
+  TDuebelPlausibilityItem* item = aList.AddItem(info.FSeverity, text);
+  if (item) item->FValues = std::move(aValues);
+  return item;
+}
+
+}  // namespace core
