@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the update system's libFuzzer targets with clang into build-fuzz-update/ and runs one of
+# them: update/fuzz/run.sh packed_file [seconds]. Exits non-zero when the fuzzer finds a crash.
+# BUILD_DIR and JOBS override the defaults.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+target="${1:?usage: update/fuzz/run.sh <packed_file> [seconds]}"
+seconds="${2:-60}"
+build_dir="${BUILD_DIR:-build-fuzz-update}"
+if [ ! -f "$build_dir/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVETTA_FUZZ=ON
+fi
+cmake --build "$build_dir" --target "fuzz_update_$target" -j "${JOBS:-3}"
+corpus="$build_dir/corpus-update-$target"
+mkdir -p "$corpus"
+if [ "$target" = packed_file ] && [ -z "$(ls -A "$corpus")" ]; then
+  # Seeds: small packed files made by update-pack's own code path at two levels.
+  printf 'abc' > "$corpus/.src"
+  "$build_dir/bin/update-pack" pack --level 6 "$corpus/.src" "$corpus/seed-abc" || true
+  printf '' > "$corpus/.src"
+  "$build_dir/bin/update-pack" pack --level 0 "$corpus/.src" "$corpus/seed-empty" || true
+  rm -f "$corpus/.src"
+fi
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+exec "$build_dir/bin/fuzz_update_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$build_dir/" "$corpus"

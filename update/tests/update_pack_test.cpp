@@ -1,0 +1,49 @@
+// The update-pack command, run as a person would run it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "test_support/temp_dir.h"
+
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+int RunPack(const std::string& aArguments, const std::filesystem::path& aOutput = "/dev/null") {
+  const std::string command =
+      std::string(DOVETTA_UPDATE_PACK) + " " + aArguments + " >'" + aOutput.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(UpdatePackCommand, PacksUnpacksAndDescribes) {
+  test_support::TempDir dir;
+  const std::string content(3000, 'q');
+  WriteFile(dir.File("tool.exe"), content);
+  const std::string in = "'" + dir.File("tool.exe").string() + "'";
+  const std::string packed = "'" + dir.File("tool.pak").string() + "'";
+  const std::string out = "'" + dir.File("out.exe").string() + "'";
+  for (const char* level : {"0", "1", "6", "9"}) {
+    ASSERT_EQ(RunPack(std::string("pack --level ") + level + " " + in + " " + packed), 0) << level;
+    ASSERT_EQ(RunPack("unpack " + packed + " " + out), 0) << level;
+    EXPECT_EQ(ReadFile(dir.File("out.exe")), content);
+  }
+  ASSERT_EQ(RunPack("info " + packed, dir.File("info.txt")), 0);
+  const std::string info = ReadFile(dir.File("info.txt"));
+  EXPECT_NE(info.find("ID: QMVZLIBFILE\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("FileName: tool.exe\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Size: 3000\n"), std::string::npos) << info;
+}
+
+TEST(UpdatePackCommand, FailsOnDamageAndOnWrongUse) {
+  test_support::TempDir dir;
+  WriteFile(dir.File("bad.pak"), "not a packed file");
+  EXPECT_EQ(RunPack("unpack '" + dir.File("bad.pak").string() + "' '" + dir.File("x").string() + "'"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
+  EXPECT_EQ(RunPack("pack --level 5 a b"), 2);
+  EXPECT_EQ(RunPack("frobnicate"), 2);
+}
+
+}  // namespace
