@@ -1,0 +1,269 @@
+// The parameter documents as the libraries read them: golden texts written by hand from the key tables
+// (keys, order, defaults, "@Type" of list items), round trips, foreign item types, missing and unknown
+// keys, damaged text, and every described field through both frameworks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/calc/calc_parameter.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_parameter_beton_ec.h"
+#include "core/calc/calc_parameter_forces.h"
+#include "core/calc/calc_parameter_tr029.h"
+#include "foundation/dovetta_error.h"
+#include "persistence/xpers_errors.h"
+#include "test_support/persistence_round_trip.h"
+
+namespace core {
+namespace {
+
+using catalogue::TUnitSystem;
+
+// The common keys of a fresh parameter object, written from the tables: every list empty, the anchor
+// group's factors 1.0, 60, 1.2 and 1.5, plate and profile visible, utilisation limit 100 %.
+const std::string cFreshGeometry =
+    R"("FGeometry":{"FAnchorGroup":{"FLayout":"agl_Custom","FPoints":{"@Items":[]},"FDuebelBiegung":"dbtNone",)"
+    R"("FConstructiveMeasures":false,"FRingspalt":false,"FMountingDistance":0,"FAlphaM":1,"FMortarStrength":60,)"
+    R"("FIsUserEinbindetiefe":false,"FHefNutzerdefiniert":0,"FSlottedHoleSizeType":"sht2",)"
+    R"("FFaktorRandabstandRundloch":1.2,"FFaktorRandabstandLangloch":1.5,"FCalcDuebelbiegung":true,)"
+    R"("FWasherThickness":0},)"
+    R"("FAnchorPlate":{"FPoints":{"@Items":[]},"FThickness":0,"FHeight":0,"FEccentricityUp":0,)"
+    R"("FLastangriffspunkt":{"Fx":0,"Fy":0},"FIsVisible":true,"Fdf":0},)"
+    R"("FMember":{"FPoints":{"@Items":[]},"FEdges":{"@Items":[]},"FThickness":0,"FBevelWidth":0}},)";
+
+const std::string cFreshCommonTail =
+    R"("FBemessungsmethode":"Default","FConsiderDisplacement":true,"FUnitSystem":"usMetric",)"
+    R"("FInstallationType":"maAuto","FUtilisationMax":100,"FNutzungsdauer":"nd50Jahre"})";
+
+// A fresh ACI 318-14 parameter object: its own (inherited ACI 318) keys first, then the common ones.
+const std::string cFreshAci318_14 =
+    R"({"FLoads":{"FLoadFactors":"lfACI318_Section_9_2","FACI_SeismicCategory":"scA","FBuiltUpGroutPads":false,)"
+    R"("FSustainedLoad":false,"FSeismicTensionType":"stb","FSeismicShearType":"ssb","FOmega":2.5},)"
+    R"("FMaterial":{"FCracked":true,"FCompressiveStrength":{"FValue":2500,"FUnit":"su_psi"},)"
+    R"("FReinforcementTension":false,"FInspection":"inContinuous","FConcreteCondition":"ccDry",)"
+    R"("FInstallDirection":"aid_Down","FReinforcementShear":false,"FReinforcementShearStirrups":false,)"
+    R"("FReinforcementSplitting":false,"FLambda":0,"FConcreteType":"Normalbeton"},)"
+    R"("FProofs":{"FDoNotEvaluateConcreteShear":false,"FDoNotEvaluateConcreteTension":false},)"
+    R"("FShortTimeTemperature":0,"FLongTimeTemperature":0,)" +
+    cFreshGeometry + cFreshCommonTail;
+
+// A forces document with one item in every list: a profile outline (a list inside a list), a slotted
+// anchor, a plate corner, two member corners and one finite edge with working arrays; the modulus of
+// the concrete is +infinity, which the documents carry as null.
+const std::string cForcesDocument =
+    R"({"FProfile":{"FAngle":90,"FIsVisible":true,"FOutlineList":{"@Items":[{"@Items":[)"
+    R"({"Fx":-10,"Fy":0,"@Type":"CalcParameter.TCalcParameterPoint2D"},)"
+    R"({"Fx":10,"Fy":0.5,"@Type":"CalcParameter.TCalcParameterPoint2D"}],)"
+    R"("@Type":"CalcParameter.TCalcParameterPoint2DList"}]}},)"
+    R"("FEs":210000,"FEcm":null,"FAbweichungQuerkraftUnguenstigsteDuebel":true,"FDuebelCanDruck":false,)"
+    R"("FGeometry":{"FAnchorGroup":{"FLayout":"agl_1","FPoints":{"@Items":[{"FIsSlottedHole":true,"FHoleAngle":90,)"
+    R"("Fx":-60,"Fy":0.25,"@Type":"CalcParameter.TCalcParameterAnchorPoint2D"}]},"FDuebelBiegung":"dbtNone",)"
+    R"("FConstructiveMeasures":false,"FRingspalt":true,"FMountingDistance":0,"FAlphaM":1,"FMortarStrength":60,)"
+    R"("FIsUserEinbindetiefe":false,"FHefNutzerdefiniert":0,"FSlottedHoleSizeType":"sht2",)"
+    R"("FFaktorRandabstandRundloch":1.2,"FFaktorRandabstandLangloch":1.5,"FCalcDuebelbiegung":true,)"
+    R"("FWasherThickness":0},)"
+    R"("FAnchorPlate":{"FPoints":{"@Items":[{"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"}]},)"
+    R"("FThickness":15,"FHeight":0,"FEccentricityUp":0,"FLastangriffspunkt":{"Fx":0,"Fy":12.5},"FIsVisible":true,)"
+    R"("Fdf":14},)"
+    R"("FMember":{"FPoints":{"@Items":[{"Fx":-1000,"Fy":-1000,"@Type":"CalcParameter.TCalcParameterPoint2D"},)"
+    R"({"Fx":1000,"Fy":-1000,"@Type":"CalcParameter.TCalcParameterPoint2D"}]},)"
+    R"("FEdges":{"@Items":[{"FP1":0,"FP2":1,"FIsInfinite":false,"BreakPointsTop":[1.5],"BreakPointsBottom":[],)"
+    R"("BreakMatrix":[[1,2],[]],"@Type":"CalcParameter.TCalcEdge"}]},"FThickness":200,"FBevelWidth":0}},)"
+    R"("FBemessungsmethode":"Li","FConsiderDisplacement":false,"FUnitSystem":"usMetric",)"
+    R"("FInstallationType":"maVorsteck","FUtilisationMax":95.5,"FNutzungsdauer":"nd50Jahre"})";
+
+void FillForcesDocument(TCalcParameterForces& p) {
+  p.FProfile.FAngle = 90;
+  auto* outline = p.FProfile.FOutlineList.Emplace();
+  outline->NewPoint(-10, 0);
+  outline->NewPoint(10, 0.5);
+  p.FEs = 210000;
+  p.FEcm = std::numeric_limits<double>::infinity();
+  p.FAbweichungQuerkraftUnguenstigsteDuebel = true;
+  TCalcParameterGeometry& g = p.FGeometry;
+  g.FAnchorGroup.FLayout = catalogue::TAnchorGroupLayout::agl_1;
+  g.FAnchorGroup.FPoints.NewPoint(-60, 0.25, true, 90);
+  g.FAnchorGroup.FRingspalt = true;
+  g.FAnchorPlate.FPoints.NewPoint(-100, -100);
+  g.FAnchorPlate.FThickness = 15;
+  g.FAnchorPlate.FLastangriffspunkt = TCalcParameterPoint2D(0, 12.5);
+  g.FAnchorPlate.Fdf = 14;
+  g.FMember.FPoints.NewPoint(-1000, -1000);
+  g.FMember.FPoints.NewPoint(1000, -1000);
+  TCalcEdge* edge = g.FMember.FEdges[static_cast<std::size_t>(g.FMember.FEdges.New(0, 1, false))];
+  edge->BreakPointsTop = {1.5};
+  edge->BreakMatrix = {{1, 2}, {}};
+  g.FMember.FThickness = 200;
+  p.FBemessungsmethode = catalogue::TBemessungsmethodeType::Li;
+  p.FConsiderDisplacement = false;
+  p.FInstallationType = catalogue::TMontageArt::maVorsteck;
+  p.FUtilisationMax = 95.5;
+}
+
+TEST(TCalcParameterDocument, FreshAci318_14IsWrittenAsTheTablesSay) {
+  const TCalcParameterACI318_14 fresh;
+  EXPECT_EQ(fresh.ToJson(), cFreshAci318_14);
+}
+
+TEST(TCalcParameterDocument, FreshForcesParameterStartsWithItsOwnKeys) {
+  const TCalcParameterForces fresh;
+  EXPECT_EQ(fresh.ToJson(),
+            R"({"FProfile":{"FAngle":0,"FIsVisible":true,"FOutlineList":{"@Items":[]}},"FEs":0,"FEcm":0,)"
+            R"("FAbweichungQuerkraftUnguenstigsteDuebel":false,"FDuebelCanDruck":false,)" +
+                cFreshGeometry + cFreshCommonTail);
+}
+
+TEST(TCalcParameterDocument, ForcesDocumentWithEveryListIsWrittenAndReadBackExactly) {
+  TCalcParameterForces written;
+  FillForcesDocument(written);
+  EXPECT_EQ(written.ToJson(), cForcesDocument);
+
+  TCalcParameterForces read;
+  read.FromJson(cForcesDocument);
+  EXPECT_EQ(read.ToJson(), cForcesDocument);
+  EXPECT_TRUE(std::isnan(read.FEcm));  // null reads as not-a-number
+  ASSERT_EQ(read.FGeometry.FAnchorGroup.FPoints.Count(), 1u);
+  EXPECT_TRUE(read.FGeometry.FAnchorGroup.FPoints[0]->IsSlottedHoleDirZ());
+  ASSERT_EQ(read.FProfile.FOutlineList.Count(), 1u);
+  EXPECT_EQ(read.FProfile.FOutlineList[0]->Count(), 2u);
+}
+
+TEST(TCalcParameterDocument, Aci318RoundTripKeepsEveryChangedValue) {
+  TCalcParameterACI318_14 written;
+  written.FLoads.SetSeismicTensionType(catalogue::TACI_SeismicTensionType::stD);
+  written.FMaterial.FCompressiveStrength =
+      foundation::TStressValueRecord(27.5, foundation::TStressUnit::su_N_mm2);
+  written.FMaterial.FConcreteType = catalogue::TACI_ConcreteType::All_lightweightConcrete;
+  written.FLongTimeTemperature = 43;
+  written.FUnitSystem = TUnitSystem::usImperial;
+  const std::string text = written.ToJson();
+  EXPECT_NE(text.find(R"("FCompressiveStrength":{"FValue":27.5,"FUnit":"su_N_mm2"})"), std::string::npos);
+
+  TCalcParameterACI318_14 read;
+  read.FromJson(text);
+  EXPECT_EQ(read.ToJson(), text);
+  EXPECT_TRUE(read.FMaterial.IsLightWeightConcrete());
+  EXPECT_EQ(read.FUnitSystem, TUnitSystem::usImperial);
+}
+
+// Whatever an item's "@Type" names (a class no program knows, a class of another kind, the item class's
+// own ancestor), the item is read into the list's declared item class with its fields.
+TEST(TCalcParameterDocument, ForeignItemTypesLoadTheDeclaredItemClass) {
+  const std::string text =
+      R"({"FGeometry":{"FAnchorGroup":{"FPoints":{"@Items":[)"
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":1,"Fy":2,"@Type":"Elsewhere.TUnknownAnchor"},)"
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":3,"Fy":4,"@Type":"CalcParameterForces.TCalcParameterProfil"},)"
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"},)"
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":7,"Fy":8}]}}}})";
+  TCalcParameterACI318_11 p;
+  p.FromJson(text);
+  const TCalcParameterDuebelPoint2DList& points = p.FGeometry.FAnchorGroup.FPoints;
+  ASSERT_EQ(points.Count(), 4u);
+  for (std::size_t i = 0; i < points.Count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(typeid(*points[i]), typeid(TCalcParameterAnchorPoint2D));
+    EXPECT_TRUE(points[i]->IsSlottedHoleDirY());
+    EXPECT_EQ(points[i]->Fx, 2.0 * i + 1);
+    EXPECT_EQ(points[i]->Fy, 2.0 * i + 2);
+  }
+}
+
+TEST(TCalcParameterDocument, MissingKeysKeepValuesAndUnknownKeysAreIgnored) {
+  TCalcParameterACI318_08 p;
+  p.FUtilisationMax = 80;  // not in the text: stays
+  p.FGeometry.FAnchorGroup.FPoints.NewPoint(1, 1);
+  p.FromJson(R"({"FBogus":[1,{"x":2}],"FLoads":{"FOmega":3,"FOther":"x"},"FMaterial":{},)"
+             R"("FGeometry":{"FMember":{"FThickness":250}}})");
+  EXPECT_EQ(p.FLoads.Omega(), 3.0);
+  EXPECT_EQ(p.FLoads.SeismicShearType(), catalogue::TACI_SeismicShearType::ssb);
+  EXPECT_TRUE(p.FMaterial.FCracked);
+  EXPECT_EQ(p.FMaterial.FCompressiveStrength.FValue, 2500.0);
+  EXPECT_EQ(p.FUtilisationMax, 80.0);
+  EXPECT_EQ(p.FGeometry.FMember.FThickness, 250.0);
+  EXPECT_EQ(p.FGeometry.FAnchorGroup.FPoints.Count(), 1u);  // the list is not in the text
+}
+
+// Damaged text raises the persistence error (one root for the library entry), never crashes, and
+// leaves the object as it was.
+TEST(TCalcParameterDocument, DamagedTextRaisesThePersistenceError) {
+  for (const char* text : {"", "{", "not json", R"({"FLoads":{"FOmega":1,})", "[1,2]", "42", "null"}) {
+    SCOPED_TRACE(text);
+    TCalcParameterACI318_14 p;
+    EXPECT_THROW(p.FromJson(text), persistence::xPers::EJsonParserError);
+    EXPECT_EQ(p.ToJson(), cFreshAci318_14);
+  }
+}
+
+// Values of the wrong kind or out of range are not taken, and nothing crashes.
+TEST(TCalcParameterDocument, ValuesOfTheWrongKindDoNotCrash) {
+  for (const char* text :
+       {R"({"FLoads":5,"FMaterial":null,"FGeometry":[1]})",
+        R"({"FLoads":{"FOmega":"abc","FLoadFactors":"lfNone"}})",
+        R"({"FGeometry":{"FAnchorGroup":{"FPoints":{"@Items":[1,null,"x",[]]}}}})",
+        R"({"FGeometry":{"FAnchorGroup":{"FPoints":{"@Items":{"Fx":1}}}}})",
+        R"({"FUnitSystem":7,"FMaterial":{"FCompressiveStrength":{"FValue":1,"FUnit":"su_bogus"}}})"}) {
+    SCOPED_TRACE(text);
+    TCalcParameterACI318_14 p;
+    try {
+      p.FromJson(text);
+    } catch (const foundation::EDovettaError&) {
+    }
+    EXPECT_EQ(p.FLoads.FLoadFactors, catalogue::TAmerica_LoadFactors::lfACI318_Section_9_2);
+    EXPECT_EQ(p.FMaterial.FCompressiveStrength.FUnit, foundation::TStressUnit::su_psi);
+  }
+}
+
+TEST(TCalcParameterDocument, EveryDescribedFieldRoundTrips) {
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterPoint2D>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterAnchorPoint2D>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterPoint2DList>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterPoint2DPolyList>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterDuebelPoint2DList>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcEdge>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcEdgeList>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterMember>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterAnchorGroup>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterAnchorPlate>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterGeometry>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterReinforcement>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterInstallationsbedingung>();
+  test_support::ExpectEveryFieldRoundTrips<TCustomCalcParameterBelastung>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterProfil>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterForces>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterLoads>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterMaterial>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterProofs>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterACI318_08>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterACI318_11>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterACI318_14>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterSeismic>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterFire>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterFatique>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterBelastung>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterConcrete>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterBetonEC>();
+  test_support::ExpectEveryFieldRoundTrips<TCalcParameterTR029>();
+}
+
+TEST(TCalcParameterDocument, EuropeanParametersKeepTheirKeyOrder) {
+  const TCalcParameterTR029 fresh;
+  const std::string text = fresh.ToJson();
+  EXPECT_TRUE(
+      text.starts_with(R"({"FShortTimeTemperature":0,"FLongTimeTemperature":0,"FBelastung":{"FSeismic":)"))
+      << text;
+  EXPECT_NE(
+      text.find(R"("FFatique":{"FDynamicType":"dtschwellend","FIsFatique":false},"FBemessungslasten":false},)"
+                R"("FInst":{"FBohrlochType":"bltTrocken")"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find(R"("FConcrete":{"FEs":0,"FEcm":0,"FTyp":"btGerissen","FFestigkeitsklasse":"msc_Custom",)"
+                R"("FWuerfelZylinderGroesse":"wzt200_200_200","FFck":0,"FFck_cube":0},"FGeometry":)"),
+      std::string::npos)
+      << text;
+}
+
+}  // namespace
+}  // namespace core
