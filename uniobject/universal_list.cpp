@@ -1,0 +1,429 @@
+#include "uniobject/universal_list.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "uniobject/uni_dialogs.h"
+#include "uniobject/uniobject_error.h"
+
+namespace uniobject {
+
+namespace {
+
+std::string AsciiUpper(std::string aText) {
+  for (char& c : aText)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return aText;
+}
+
+// Lower-cases ASCII letters and the Latin-1 letters of two-byte UTF-8 (À..Þ without ×).
+std::string LowerText(std::string aText) {
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    auto& c = reinterpret_cast<unsigned char&>(aText[i]);
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<unsigned char>(c - 'A' + 'a');
+    } else if (c == 0xC3 && i + 1 < aText.size()) {
+      auto& next = reinterpret_cast<unsigned char&>(aText[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97) next = static_cast<unsigned char>(next + 0x20);
+      ++i;
+    }
+  }
+  return aText;
+}
+
+}  // namespace
+
+TUniversalList::TUniversalList(TUniversalObject* aParentObject) : FParentObject(aParentObject) {}
+
+TUniversalList::~TUniversalList() {
+  FListStatus = TUniListStatus::lsDestroying;
+  // Deep trees are freed level by level from the bottom, so destruction needs no deep recursion.
+  std::vector<std::unique_ptr<TUniversalList>> lists;
+  for (auto& item : FItems)
+    if (item->FChildList) lists.push_back(std::move(item->FChildList));
+  while (!lists.empty()) {
+    std::unique_ptr<TUniversalList> list = std::move(lists.back());
+    lists.pop_back();
+    for (auto& item : list->FItems)
+      if (item->FChildList) lists.push_back(std::move(item->FChildList));
+  }
+}
+
+void TUniversalList::Clear() {
+  FItems.clear();
+  if (FItems.capacity() > 4) FItems.shrink_to_fit();
+  FLastUpdate = cUniDefaultLastUpdate;
+  FUpdateNr = 0;
+  FZuordnungNr = 0;
+  FSuperProtection = false;
+}
+
+TUniversalObject* TUniversalList::Get(int aPosition) const {
+  if (!CheckListPosition(aPosition, Count() - 1)) return nullptr;
+  return FItems[aPosition].get();
+}
+
+TUniversalObject* TUniversalList::AddItem(std::unique_ptr<TUniversalObject> aItem) {
+  if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.size() + (FItems.size() < 16 ? 4 : 8));
+  aItem->FInternListIndex = Count();
+  FItems.push_back(std::move(aItem));
+  return FItems.back().get();
+}
+
+TUniversalObject* TUniversalList::Add(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList) {
+  if (!aItem) return nullptr;
+  if (aChangeParentList) aItem->FParentList = this;
+  return AddItem(std::move(aItem));
+}
+
+TUniversalObject* TUniversalList::NewItem(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID,
+                                          const std::string& aName) {
+  return AddItem(
+      std::make_unique<TUniversalObject>(aID, aID2, aTypID, GetParentID(), GetParentID2(), aName, this));
+}
+
+TUniversalObject* TUniversalList::NewItem(TUniversalList* aListForStartAutoIDSearch, std::int32_t aTypID,
+                                          const std::string& aName) {
+  std::int32_t id = 0;
+  std::uint8_t id2 = 0;
+  (aListForStartAutoIDSearch ? *aListForStartAutoIDSearch : TopList()).FindNextFreeID(id, id2);
+  return NewItem(id, id2, aTypID, aName);
+}
+
+TUniversalObject* TUniversalList::CopyItem(const TUniversalObject* aItemToCopy, bool aCopyChildLists,
+                                           int aMaxChildLevel) {
+  if (!aItemToCopy) return nullptr;
+  auto copy = std::make_unique<TUniversalObject>(0, 0, 0, 0, 0, "", this);
+  copy->Assign(*aItemToCopy, aCopyChildLists, aMaxChildLevel);
+  return AddItem(std::move(copy));
+}
+
+void TUniversalList::RenumberFrom(int aPosition) {
+  for (int i = std::max(aPosition, 0); i < Count(); ++i) FItems[i]->FInternListIndex = i;
+}
+
+bool TUniversalList::Insert(int aPosition, std::unique_ptr<TUniversalObject>& aItem) {
+  if (!aItem || !CheckListPosition(aPosition, Count())) return false;
+  FItems.insert(FItems.begin() + aPosition, std::move(aItem));
+  RenumberFrom(aPosition);
+  return true;
+}
+
+std::unique_ptr<TUniversalObject> TUniversalList::Extract(int aPosition) {
+  if (!CheckListPosition(aPosition, Count() - 1)) return nullptr;
+  std::unique_ptr<TUniversalObject> item = std::move(FItems[aPosition]);
+  FItems.erase(FItems.begin() + aPosition);
+  RenumberFrom(aPosition);
+  return item;
+}
+
+bool TUniversalList::Delete(int aPosition) {
+  return Extract(aPosition) != nullptr;
+}
+
+int TUniversalList::Remove_Objekt(const TUniversalObject* aItem) {
+  const int index = IndexOfObject(aItem);
+  if (index >= 0) Delete(index);
+  return index;
+}
+
+std::unique_ptr<TUniversalObject> TUniversalList::Extract_Objekt(const TUniversalObject* aItem) {
+  const int index = IndexOfObject(aItem);
+  return index >= 0 ? Extract(index) : nullptr;
+}
+
+int TUniversalList::Remove(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID) {
+  TUniversalObject* found = SearchObject(aID, aID2, aTypID, false);
+  if (!found || !found->FParentList) return -1;
+  return found->FParentList->Remove_Objekt(found);
+}
+
+bool TUniversalList::Exchange(int aPosition1, int aPosition2) {
+  if (!CheckListPosition(aPosition1, Count() - 1) || !CheckListPosition(aPosition2, Count() - 1))
+    return false;
+  std::swap(FItems[aPosition1], FItems[aPosition2]);
+  FItems[aPosition1]->FInternListIndex = aPosition1;
+  FItems[aPosition2]->FInternListIndex = aPosition2;
+  return true;
+}
+
+bool TUniversalList::Move(int aCurIndex, int aNewIndex) {
+  if (aCurIndex == aNewIndex || !CheckListPosition(aCurIndex, Count() - 1) ||
+      !CheckListPosition(aNewIndex, Count() - 1))
+    return false;
+  std::unique_ptr<TUniversalObject> item = std::move(FItems[aCurIndex]);
+  FItems.erase(FItems.begin() + aCurIndex);
+  FItems.insert(FItems.begin() + aNewIndex, std::move(item));
+  RenumberFrom(std::min(aCurIndex, aNewIndex));
+  return true;
+}
+
+bool TUniversalList::MoveObjectIntoOtherChildList(TUniversalObject* aObjectToMove,
+                                                  TUniversalList* aDestination) {
+  if (!aObjectToMove || !aDestination || !aObjectToMove->FParentList) return false;
+  TUniversalList* source = aObjectToMove->FParentList;
+  if (source == aDestination || source->IndexOfObject(aObjectToMove) < 0) return false;
+  // An object cannot hold itself: a destination below it would leave the subtree owned by nobody.
+  if (aDestination->FParentObject && aDestination->FParentObject->IsObjectOneChild(aObjectToMove))
+    return false;
+  std::unique_ptr<TUniversalObject> item = source->Extract_Objekt(aObjectToMove);
+  if (source->FParentObject) source->FParentObject->SetStatusBit(sbChildsExists, source->Count() > 0);
+  aDestination->AddItem(std::move(item));
+  aObjectToMove->SetStatusBit(sbStatus_Moved, true);
+  aObjectToMove->SetStatus_Changed(true);
+  aObjectToMove->FParentList = aDestination;
+  aObjectToMove->FParentID = aDestination->GetParentID();
+  aObjectToMove->FParentID2 = aDestination->GetParentID2();
+  if (aDestination->FParentObject) aDestination->FParentObject->SetStatusBit(sbChildsExists, true);
+  return true;
+}
+
+bool TUniversalList::ReserveCapacity(int aNewItemCountToReserve) {
+  if (aNewItemCountToReserve < 1) return false;
+  FItems.reserve(FItems.size() + static_cast<std::size_t>(aNewItemCountToReserve));
+  return true;
+}
+
+int TUniversalList::IndexOfObject(const TUniversalObject* aObject) const {
+  if (!aObject) return -1;
+  const int cached = aObject->FInternListIndex;
+  if (cached >= 0 && cached < Count() && FItems[cached].get() == aObject) return cached;
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[i].get() == aObject) return const_cast<TUniversalObject*>(aObject)->FInternListIndex = i;
+  return -1;
+}
+
+int TUniversalList::IndexOfID(std::int32_t aID, std::uint8_t aID2) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[i]->FID == aID && FItems[i]->FID2 == aID2) return i;
+  return -1;
+}
+
+int TUniversalList::IndexOfName(const std::string& aName) const {
+  const std::string wanted = AsciiUpper(aName);
+  for (int i = 0; i < Count(); ++i)
+    if (AsciiUpper(FItems[i]->FName) == wanted) return i;
+  return -1;
+}
+
+std::int32_t TUniversalList::GetParentID() const {
+  return FParentObject ? FParentObject->FID : 0;
+}
+std::uint8_t TUniversalList::GetParentID2() const {
+  return FParentObject ? FParentObject->FID2 : 0;
+}
+
+const TUniversalList& TUniversalList::TopList() const {
+  const TUniversalList* list = this;
+  while (list->FParentObject && list->FParentObject->FParentList) list = list->FParentObject->FParentList;
+  return *list;
+}
+
+TUniversalList& TUniversalList::TopList() {
+  return const_cast<TUniversalList&>(static_cast<const TUniversalList*>(this)->TopList());
+}
+
+TUniversalObject* TUniversalList::TopItem() const {
+  const TUniversalList& top = TopList();
+  return top.Count() > 0 ? top.FItems.front().get() : nullptr;
+}
+
+TUniversalObject* TUniversalList::LastItem() const {
+  return Count() > 0 ? FItems.back().get() : nullptr;
+}
+
+int TUniversalList::Level() const {
+  int level = 1;
+  for (const TUniversalObject* parent = FParentObject; parent; parent = parent->ParentObject()) ++level;
+  return level;
+}
+
+int TUniversalList::MaxLevel() const {
+  int maxLevel = Level();
+  VisitSubtree(
+      [&](TUniversalObject& o) {
+        if (o.HasObjectChilds()) maxLevel = std::max(maxLevel, o.FChildList->Level());
+        return false;
+      },
+      false);
+  return maxLevel;
+}
+
+int TUniversalList::CountOfAllObjects() const {
+  int count = 0;
+  VisitSubtree([&](TUniversalObject&) { return ++count, false; }, false);
+  return count;
+}
+
+// Pre-order walk with an explicit stack (trees read from streams may be deep); stops when aVisit
+// gives True and then gives True itself.
+bool TUniversalList::VisitSubtree(const std::function<bool(TUniversalObject&)>& aVisit,
+                                  bool aOnlyOneLevel) const {
+  std::vector<std::pair<const TUniversalList*, int>> stack{{this, 0}};
+  while (!stack.empty()) {
+    auto& [list, next] = stack.back();
+    if (next >= list->Count()) {
+      stack.pop_back();
+      continue;
+    }
+    TUniversalObject& item = *list->FItems[next++];
+    if (aVisit(item)) return true;
+    if (!aOnlyOneLevel && item.HasObjectChilds()) stack.emplace_back(item.FChildList.get(), 0);
+  }
+  return false;
+}
+
+TUniversalObject* TUniversalList::SearchObjectIf(const std::function<bool(const TUniversalObject&)>& aMatch,
+                                                 bool aOnlyOneLevel) const {
+  TUniversalObject* found = nullptr;
+  VisitSubtree([&](TUniversalObject& o) { return aMatch(o) ? (found = &o, true) : false; }, aOnlyOneLevel);
+  return found;
+}
+
+TUniversalObject* TUniversalList::SearchObject(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID,
+                                               bool aOnlyOneLevel) const {
+  return SearchObjectIf(
+      [&](const TUniversalObject& o) { return o.FID == aID && o.FID2 == aID2 && o.FTypID == aTypID; },
+      aOnlyOneLevel);
+}
+
+TUniversalObject* TUniversalList::SearchObjectByID(std::int32_t aID, std::uint8_t aID2,
+                                                   bool aOnlyOneLevel) const {
+  return SearchObjectIf([&](const TUniversalObject& o) { return o.FID == aID && o.FID2 == aID2; },
+                        aOnlyOneLevel);
+}
+
+TUniversalObject* TUniversalList::SearchObjectByTypID(std::int32_t aTypID, bool aOnlyOneLevel) const {
+  return SearchObjectIf([&](const TUniversalObject& o) { return o.FTypID == aTypID; }, aOnlyOneLevel);
+}
+
+TUniversalObject* TUniversalList::SearchObjectByName(const std::string& aName, bool aOnlyOneLevel,
+                                                     bool aCompareLowerCase) const {
+  if (!aCompareLowerCase)
+    return SearchObjectIf([&](const TUniversalObject& o) { return o.FName == aName; }, aOnlyOneLevel);
+  const std::string wanted = LowerText(aName);
+  return SearchObjectIf([&](const TUniversalObject& o) { return LowerText(o.FName) == wanted; },
+                        aOnlyOneLevel);
+}
+
+void TUniversalList::FindNextFreeID(std::int32_t& aID, std::uint8_t& aID2) const {
+  std::int32_t id = -1;
+  std::uint8_t id2 = 0;
+  VisitSubtree(
+      [&](TUniversalObject& o) {
+        if (o.FID2 == id2)
+          id = std::min(id, o.FID);
+        else if (o.FID2 > id2)
+          id = o.FID, id2 = o.FID2;
+        return false;
+      },
+      false);
+  // The generation is used up when the next step would reach -2147483647 (or the smallest ID is
+  // already below that): the next ID2 starts again at -1.
+  if (id <= std::numeric_limits<std::int32_t>::min() + 2) {
+    if (id2 == std::numeric_limits<std::uint8_t>::max())
+      throw EUniListError("Es ist keine freie Identität mehr vorhanden (ID2 255 ist ausgeschöpft).");
+    aID = -1;
+    aID2 = static_cast<std::uint8_t>(id2 + 1);
+    return;
+  }
+  aID = id - 1;
+  aID2 = id2;
+}
+
+std::int32_t TUniversalList::FindNextFreeID_OnlyID1() const {
+  std::int32_t id = 0;
+  std::uint8_t id2 = 0;
+  FindNextFreeID(id, id2);
+  return id;
+}
+
+std::int32_t TUniversalList::FindNextFreeTypID() const {
+  std::int32_t typID = -1;
+  VisitSubtree([&](TUniversalObject& o) { return typID = std::min(typID, o.FTypID), false; }, false);
+  if (typID == std::numeric_limits<std::int32_t>::min())
+    throw EUniListError("Es ist keine freie Typnummer mehr vorhanden.");
+  return typID - 1;
+}
+
+std::string TUniversalList::FindName_AlsEindeutig(const std::string& aCurName, bool aOnlyOneLevel,
+                                                  bool aCompareLowerCase,
+                                                  bool aMustNumberExtensionToFirstName) const {
+  if (aCurName.empty()) return {};
+  long long counter = aMustNumberExtensionToFirstName ? 1 : 0;
+  std::string candidate = aMustNumberExtensionToFirstName ? aCurName + "1" : aCurName;
+  while (SearchObjectByName(candidate, aOnlyOneLevel, aCompareLowerCase))
+    candidate = aCurName + std::to_string(++counter);
+  return candidate;
+}
+
+void TUniversalList::Assign(const TUniversalList* aSource, bool aOnlyOneLevel, int aMaxChildLevel,
+                            bool aOnlyAppendNewItems) {
+  if (!aOnlyAppendNewItems) Clear();
+  if (!aSource || aSource->Count() == 0) return;
+  ReserveCapacity(aSource->Count());
+  const bool withChildren = !aOnlyOneLevel && aMaxChildLevel != 1;
+  const int childLevel = aMaxChildLevel > 1 ? aMaxChildLevel - 1 : 0;
+  for (int i = 0; i < aSource->Count(); ++i) CopyItem(aSource->FItems[i].get(), withChildren, childLevel);
+}
+
+TUniversalObjectView TUniversalList::GetParentOfParent_ObjectList(const TUniversalObject* aStartObject,
+                                                                  bool aStartAtTopList) {
+  TUniversalObjectView parents;
+  if (!aStartObject) return parents;
+  for (TUniversalObject* parent = aStartObject->ParentObject(); parent; parent = parent->ParentObject())
+    parents.push_back(parent);
+  if (aStartAtTopList) std::reverse(parents.begin(), parents.end());
+  return parents;
+}
+
+void TUniversalList::ShellSort(const TUOCustomSortProc& aSortProc) {
+  const int n = Count();
+  if (n < 2) return;
+  for (int gap = n == 2 ? 1 : (n - 1) / 2; gap > 0; gap /= 2)
+    for (int i = 0; i <= n - 1 - gap; ++i)
+      for (int j = i; j >= 0 && aSortProc(*FItems[j], *FItems[j + gap]); j -= gap) {
+        std::swap(FItems[j], FItems[j + gap]);
+        FItems[j]->FInternListIndex = j;
+        FItems[j + gap]->FInternListIndex = j + gap;
+      }
+}
+
+void TUniversalList::CustomSort(const TUOCustomSortProc& aSortProc, bool aOnlyOneLevel) {
+  if (!aOnlyOneLevel)
+    VisitSubtree(
+        [&](TUniversalObject& o) {
+          if (o.HasObjectChilds()) o.FChildList->ShellSort(aSortProc);
+          return false;
+        },
+        false);
+  ShellSort(aSortProc);
+}
+
+void TUniversalList::AlphaSort(bool aA_to_Z, bool aOnlyOneLevel) {
+  if (aA_to_Z)
+    CustomSort([](const TUniversalObject& a, const TUniversalObject& b) { return a.Name() > b.Name(); },
+               aOnlyOneLevel);
+  else
+    CustomSort([](const TUniversalObject& a, const TUniversalObject& b) { return !(a.Name() > b.Name()); },
+               aOnlyOneLevel);
+}
+
+void TUniversalList::SortOrderSort(bool aOnlyOneLevel, bool aSortAscending) {
+  if (aSortAscending)
+    CustomSort(
+        [](const TUniversalObject& a, const TUniversalObject& b) { return a.SortOrder() > b.SortOrder(); },
+        aOnlyOneLevel);
+  else
+    CustomSort(
+        [](const TUniversalObject& a, const TUniversalObject& b) { return !(a.SortOrder() > b.SortOrder()); },
+        aOnlyOneLevel);
+}
+
+std::size_t TUniversalList::SaveSize() const {
+  std::size_t size = 21;
+  for (const auto& item : FItems) size += item->SaveSize();
+  return size;
+}
+
+}  // namespace uniobject
