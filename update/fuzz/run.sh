@@ -10,7 +10,7 @@ build_dir="${BUILD_DIR:-build-fuzz-update}"
 if [ ! -f "$build_dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVETTA_FUZZ=ON
 fi
-cmake --build "$build_dir" --target "fuzz_update_$target" -j "${JOBS:-3}"
+cmake --build "$build_dir" --target "fuzz_update_$target" update-pack -j "${JOBS:-3}"
 corpus="$build_dir/corpus-update-$target"
 mkdir -p "$corpus"
 if [ "$target" = packed_file ] && [ -z "$(ls -A "$corpus")" ]; then
