@@ -9,7 +9,9 @@
 #include "core/calc/calc_document.h"
 #include "core/calc/custom_plausibility.h"
 #include "core/calc/duebel_plausibility.h"
+#include "foundation/quantity_values.h"
 #include "test_support/persistence_round_trip.h"
+#include "test_support/unit_state_guard.h"
 
 namespace core {
 namespace {
@@ -255,6 +257,16 @@ TEST(TDuebelPlausibilityList, PersistsEveryField) {
   test_support::ExpectEveryFieldRoundTrips<TPlausibilityItem>();
   test_support::ExpectEveryFieldRoundTrips<TDuebelPlausibilityItem>();
   test_support::ExpectEveryFieldRoundTrips<TDuebelPlausibilityList>();
+}
+
+TEST(TPlausibilityValue, ShowsALengthInTheDisplayUnit) {
+  test_support::UnitStateGuard guard;
+  foundation::TLengthValue::SetGlobalUnit(foundation::lu_mm);
+  foundation::TLengthValue::SetDecimalPlaces(foundation::lu_mm, 1);
+  // 0.5 in = 0.5 * 25.4 mm = 12.7 mm; shortest form with one decimal more than the unit's one.
+  EXPECT_EQ(TPlausibilityValue::Length(0.5, foundation::lu_in).AsText(true, 1), "12.7 mm");
+  EXPECT_EQ(TPlausibilityValue::Number(2.5).AsText(), "2.5");
+  EXPECT_EQ(TPlausibilityValue::Text("#1, #3").AsText(), "#1, #3");
 }
 
 // ---- message table ----
