@@ -2,8 +2,7 @@
 // calculation library needs, handed over as the second calculation document. This header holds the
 // common base and the European variants (built on the TR029 path only) with their temperature ranges.
 // Units follow the unit system of the calculation: lengths in mm (metric) or in (imperial),
-// temperatures in °C or °F. Nothing here throws, except that the document readers raise what
-// persistence raises for values of the wrong kind. One thread at a time per object.
+// temperatures in °C or °F. Nothing here throws. One thread at a time per object.
 #pragma once
 
 #include <limits>
@@ -25,8 +24,8 @@ class TCustomCalcAnchor {
 
   // The anchor document: compact JSON, the dynamic class's own fields first, infinities as null.
   std::string ToJson() const;
-  // Fills this object from an anchor document: missing keys keep their values, unknown keys are
-  // ignored. False for text that is not a JSON object (never raises for it).
+  // Fills this object from an anchor document: missing keys, and values of the wrong kind, keep their
+  // fields; unknown keys are ignored. False, and nothing changed, for text that is not a JSON object.
   bool FromJson(std::string_view aValue);
 
   // Largest clamping thickness (a length) at the embedment depth ahef: Laenge_Befestigung when it is

@@ -17,7 +17,8 @@ namespace {
 
 using namespace catalogue;
 
-// The base keys as every ACI 318 and forces document ends: df and the lengths are never set there.
+// Each list item ends with its "@Type". The base keys as every ACI 318 and forces document ends: df and the
+// lengths are never set there.
 #define BASE_TAIL(Montagearten, IsBonded, Krafteinleitung)                                          \
   "\"Fdf\":0,\"FMontagearten\":\"" Montagearten                                                     \
   "\",\"FLaenge\":null,\"FLaenge_Unbenutzbar\":0,"                                                  \
@@ -114,6 +115,15 @@ TEST(TCalcAnchorDocument, RefusesTextThatIsNoObjectAndKeepsTheAnchor) {
     EXPECT_FALSE(anchor.FromJson(text)) << text;
     EXPECT_EQ(anchor.Fd, 0.5) << text;
   }
+}
+
+TEST(TCalcAnchorDocument, KeepsFieldsWhoseValuesAreOfTheWrongKind) {
+  TCalcDuebelACI318_Mechanic anchor;
+  ASSERT_TRUE(anchor.FromJson(cMechanicDocument));
+  ASSERT_TRUE(anchor.FromJson(
+      "{\"Fd\":\"abc\",\"Fh_ef\":[1],\"Fccr\":{},\"FfAnchorCategory\":\"acNone\",\"FInstallationType\":7,"
+      "\"FIsBonded\":1,\"Fk_cp\":5}"));
+  EXPECT_EQ(anchor.ToJson(), cMechanicDocument);
 }
 
 TEST(TCalcAnchorDocument, ReadsUnlimitedLengthsBackAsUnlimited) {
