@@ -135,10 +135,16 @@ bool TCustomNachweis::IsClass(const persistence::TClassInfo& aClass) const {
 
 namespace {
 
-// The position of the next "%v" or "%V" from aFrom; npos when none.
+// The position of the next "%v" or "%V" from aFrom; npos when none. "%%" is a percent sign, so the "v"
+// of "100 %%v" is plain text.
 std::size_t FindPlaceholder(std::string_view aText, std::size_t aFrom) {
-  for (std::size_t i = aText.find('%', aFrom); i != std::string_view::npos; i = aText.find('%', i + 1))
-    if (i + 1 < aText.size() && (aText[i + 1] == 'v' || aText[i + 1] == 'V')) return i;
+  for (std::size_t i = aText.find('%', aFrom); i != std::string_view::npos; i = aText.find('%', i + 1)) {
+    if (i + 1 >= aText.size()) break;
+    if (aText[i + 1] == '%')
+      ++i;
+    else if (aText[i + 1] == 'v' || aText[i + 1] == 'V')
+      return i;
+  }
   return std::string_view::npos;
 }
 

@@ -272,6 +272,7 @@ TEST(TCustomNachweis, ValueStrFillsThePlaceholdersInTurn) {
   // "%v" and "%V" both become "%.2f"; a surplus value is ignored.
   EXPECT_EQ(TCustomNachweis::ValueStr("%v / %V", {12.5, 3.0, 7.0}), "12.50 / 3.00");
   EXPECT_THROW(TCustomNachweis::ValueStr("%v / %v", {1.0}), foundation::EFormatError);
+  EXPECT_EQ(TCustomNachweis::ValueStr("%v %%v", {0.5}), "0.50 %v");  // "%%" is a percent sign
 
   test_support::UnitStateGuard guard;
   foundation::TLengthValue::SetGlobalUnit(foundation::TLengthUnit::lu_mm);
