@@ -38,6 +38,12 @@ class TWinAPIConsumer {
   const std::string& LastErrorMessageFull() const { return FLastErrorMessageFull; }
   bool RaiseExceptions() const { return FRaiseExceptions; }
   void SetRaiseExceptions(bool aRaise) { FRaiseExceptions = aRaise; }
+  // HandleCallError with aError (errno when 0); answers false for the caller to return.
+  bool FailCall(std::string_view aMethod, std::string_view aFunction, int aError = 0) {
+    if (aError != 0) SetLastError(aError);
+    HandleCallError(aMethod, aFunction);
+    return false;
+  }
   // Records a failure whose number the caller already holds (errno may have changed since).
   void SetLastError(int aError);
 

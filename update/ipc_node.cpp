@@ -1,0 +1,202 @@
+#include "update/ipc_node.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace update {
+
+TIPCNode::TIPCNode(std::string aName, bool aIsService, TIPCEndpoint aEndpoint)
+    : FName(std::move(aName)), FIsService(aIsService), FEndpoint(std::move(aEndpoint)) {
+  if (FIsService) {
+    FServer = std::make_unique<TMessageSocketServer>(FEndpoint.FSocketPath);
+    if (!FServer->Start()) Fail(FServer->LastError(), FServer->LastErrorMessageFull());
+  } else {
+    FClient = std::make_unique<TMessageSocketClient>(FEndpoint.FSocketPath);
+    FClient->Connect();
+  }
+}
+
+TIPCNode::~TIPCNode() = default;
+
+bool TIPCNode::Fail(std::uint32_t aError, const std::string& aMessage) {
+  FLastErorr = aError;
+  FLastErrorMessage = aMessage;
+  return false;
+}
+
+std::uint32_t TIPCNode::LastError() const {
+  std::lock_guard lock(FLock);
+  return FLastErorr;
+}
+
+std::string TIPCNode::LastErrorMessage() const {
+  std::lock_guard lock(FLock);
+  return FLastErrorMessage;
+}
+
+void TIPCNode::SetDefaultRecipient(const std::string& aRecipient) {
+  std::lock_guard lock(FLock);
+  FDefaultRecipient = aRecipient;
+  FDefaultRecipientUnavailable = false;
+}
+
+bool TIPCNode::WaitForMessages(int aTimeoutMs) {
+  std::unique_lock lock(FLock);
+  if (FServer) return FServer->WaitForMessages(aTimeoutMs);
+  if (!FClient->Ready() && !FClient->Connect()) return false;
+  return FClient->WaitForMessages(aTimeoutMs);
+}
+
+bool TIPCNode::GetMessages(std::vector<TIPCReceived>& aList) {
+  std::lock_guard lock(FLock);
+  std::vector<TSocketFrame> frames;
+  if (FServer) {
+    FServer->GetMessages(frames);
+    const auto open = FServer->Connections();
+    std::erase_if(FConnectionNames, [&](const auto& aEntry) {
+      return std::find(open.begin(), open.end(), aEntry.first) == open.end();
+    });
+  } else if (FClient->Ready() || FClient->Connect()) {
+    std::vector<std::string> bytes;
+    FClient->GetMessages(bytes);
+    // Frames from a socket that the service's user does not serve are not the service's.
+    if (FEndpoint.FServiceUid && FClient->Peer().FUid != *FEndpoint.FServiceUid) {
+      FClient->Disconnect();
+      bytes.clear();
+    }
+    for (std::string& b : bytes) frames.push_back({std::move(b), 0, FClient->Peer()});
+  }
+  const std::size_t before = aList.size();
+  for (TSocketFrame& frame : frames) {
+    auto message = TIPCMessage::Create(frame.FBytes);
+    if (!message) continue;
+    if (FServer) {
+      auto known = std::find_if(FConnectionNames.begin(), FConnectionNames.end(),
+                                [&](const auto& aEntry) { return aEntry.first == frame.FConnection; });
+      if (known == FConnectionNames.end()) known = FConnectionNames.insert(known, {frame.FConnection, {}});
+      known->second = message->Sender;
+    }
+    aList.push_back({std::move(*message), std::move(frame.FSender), frame.FConnection});
+  }
+  if (aList.size() == before) {
+    if (FServer) Fail(FServer->LastError(), FServer->LastErrorMessageFull());
+    return false;
+  }
+  return true;
+}
+
+bool TIPCNode::Send(std::int32_t aMessageType, std::string_view aData) {
+  std::lock_guard lock(FLock);
+  if (FDefaultRecipientUnavailable) return false;
+  const bool sent = Send(FDefaultRecipient, aMessageType, aData);
+  if (!sent) FDefaultRecipientUnavailable = true;
+  return sent;
+}
+
+bool TIPCNode::Send(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData) {
+  std::lock_guard lock(FLock);
+  return SendLocked(aRecipient, aMessageType, aData, 0);
+}
+
+bool TIPCNode::Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, std::string_view aData) {
+  std::lock_guard lock(FLock);
+  if (!FServer) return Send(aRequest.FMessage.Sender, aMessageType, aData);
+  return SendLocked(aRequest.FMessage.Sender, aMessageType, aData, aRequest.FConnection);
+}
+
+// aConnection 0: every connection whose node has aRecipient's name (service) or the one connection.
+bool TIPCNode::SendLocked(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData,
+                          std::uint64_t aConnection) {
+  std::vector<std::uint64_t> targets;
+  if (FServer) {
+    const auto open = FServer->Connections();
+    for (const auto& [id, name] : FConnectionNames)
+      if ((aConnection == 0 ? name == aRecipient : id == aConnection) &&
+          std::find(open.begin(), open.end(), id) != open.end())
+        targets.push_back(id);
+    if (targets.empty()) return Fail(ENOTCONN, "No connection of \"" + aRecipient + "\"");
+  } else if (!FClient->Ready() && !FClient->Connect()) {
+    return Fail(FClient->LastError(), FClient->LastErrorMessageFull());
+  } else if (FEndpoint.FServiceUid && FClient->Peer().FUid != *FEndpoint.FServiceUid) {
+    FClient->Disconnect();
+    return Fail(EPERM, "The update socket is served by another user");
+  }
+  TIPCMessage message{++FCurrentID, FName, aRecipient, aMessageType, std::string(aData)};
+  const std::string bytes = message.ToBuffer();
+  bool sent = false;
+  if (FServer) {
+    for (const std::uint64_t id : targets) sent = FServer->Send(id, bytes) || sent;
+    if (!sent) Fail(FServer->LastError(), FServer->LastErrorMessageFull());
+  } else {
+    sent = FClient->Send(bytes);
+    if (!sent) Fail(FClient->LastError(), FClient->LastErrorMessageFull());
+  }
+  if (!sent && FRaiseExceptionsOnSend) throw EWinAPIException(FLastErrorMessage);
+  return sent;
+}
+
+bool TUpdateIPCNode::Send(std::int32_t aMessageType, std::string_view aData) {
+  std::lock_guard lock(FLock);
+  if (!FSendMessages) return false;
+  const bool sent = TIPCNode::Send(aMessageType, aData);
+  if (!sent && OnSendError) OnSendError(*this);
+  return sent;
+}
+
+bool TUpdateIPCNode::Send(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData) {
+  if (!FSendMessages) return false;
+  return TIPCNode::Send(aRecipient, aMessageType, aData);
+}
+
+bool TUpdateIPCNode::SendNone(std::int32_t aMessageType) {
+  return Send(DefaultRecipient(), aMessageType, {});
+}
+
+bool TUpdateIPCNode::SendByte(std::int32_t aMessageType, std::uint8_t aValue) {
+  return Send(DefaultRecipient(), aMessageType, BytePayload(aValue));
+}
+
+bool TUpdateIPCNode::SendInteger(std::int32_t aMessageType, std::int32_t aValue) {
+  return Send(DefaultRecipient(), aMessageType, Int32Payload(aValue));
+}
+
+bool TUpdateIPCNode::SendText(std::int32_t aMessageType, std::string_view aText) {
+  return Send(DefaultRecipient(), aMessageType, TextPayload(aText));
+}
+
+bool TUpdateIPCNode::SendJSON(std::int32_t aMessageType, std::string_view aCompactJson) {
+  return Send(DefaultRecipient(), aMessageType, TextPayload(aCompactJson));
+}
+
+bool TUpdateIPCNode::AdmitRequest(const TIPCReceived& aRequest, const std::vector<gid_t>& aOperatorGroups,
+                                  const TLogLine& aLog) {
+  const std::int32_t type = aRequest.FMessage.MessageType;
+  if (IsRequestAllowed(type, aRequest.FSender, aOperatorGroups)) return true;
+  if (aLog)
+    aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " +
+         std::to_string(aRequest.FSender.FUid) + " (pid " + std::to_string(aRequest.FSender.FPid) + ")");
+  Reply(aRequest, static_cast<std::int32_t>(TUpdateReply::Error_AccessDenied), Int32Payload(type));
+  return false;
+}
+
+bool TUpdateIPCNode::CheckForServer(const TIPCEndpoint& aEndpoint) {
+  TMessageSocketClient client(aEndpoint.FSocketPath);
+  return client.Connect() && (!aEndpoint.FServiceUid || client.Peer().FUid == *aEndpoint.FServiceUid);
+}
+
+bool IsRequestAllowed(std::int32_t aMessageType, const TPeerCredentials& aSender,
+                      const std::vector<gid_t>& aOperatorGroups) {
+  switch (RequestAccess(aMessageType)) {
+    case TRequestAccess::raQuery:
+      return true;
+    case TRequestAccess::raOperate:
+      return aSender.IsRoot() || std::any_of(aOperatorGroups.begin(), aOperatorGroups.end(),
+                                             [&](gid_t aGroup) { return aSender.InGroup(aGroup); });
+    case TRequestAccess::raAdminister:
+      break;
+  }
+  return aSender.IsRoot();
+}
+
+}  // namespace update

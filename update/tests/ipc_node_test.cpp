@@ -1,0 +1,238 @@
+#include "update/ipc_node.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "test_support/temp_dir.h"
+
+namespace {
+
+using update::TIPCEndpoint;
+using update::TIPCReceived;
+using update::TUpdateIPCNode;
+using update::TUpdateReply;
+using update::TUpdateRequest;
+
+constexpr auto Code = [](auto aCode) { return static_cast<std::int32_t>(aCode); };
+const std::string ServiceName(update::ServiceNodeName);
+const std::string ClientName(update::ClientNodeName);
+
+// Collects messages until aCount arrived or five seconds passed.
+std::vector<TIPCReceived> Receive(update::TIPCNode& aNode, std::size_t aCount) {
+  std::vector<TIPCReceived> list;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (list.size() < aCount && std::chrono::steady_clock::now() < deadline) {
+    aNode.WaitForMessages(50);
+    aNode.GetMessages(list);
+  }
+  return list;
+}
+
+// Runs aChild in a forked process; its exit status is aChild's answer (0 = all as expected).
+pid_t Fork(const std::function<int()>& aChild) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(aChild());
+  return pid;
+}
+
+int Wait(pid_t aPid) {
+  int status = 0;
+  ::waitpid(aPid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+class TIPCNodeTest : public ::testing::Test {
+ protected:
+  TIPCEndpoint Endpoint() const { return {FDir.Path() / update::ServiceSocketName, ::getuid()}; }
+  test_support::TempDir FDir;
+};
+
+TEST_F(TIPCNodeTest, ServiceAndClientExchangeMessagesWithTheSendersCredentials) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  TUpdateIPCNode client(ClientName, false, Endpoint());
+  client.SetDefaultRecipient(ServiceName);
+  ASSERT_TRUE(client.SendNone(Code(TUpdateRequest::Query_State)));
+  ASSERT_TRUE(client.SendText(Code(TUpdateRequest::Set_IPAddress), "updates.example/x"));
+  const auto requests = Receive(service, 2);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].FMessage.ID, 1u);
+  EXPECT_EQ(requests[1].FMessage.ID, 2u);
+  EXPECT_EQ(requests[0].FMessage.Sender, ClientName);
+  EXPECT_EQ(requests[0].FMessage.Recipient, ServiceName);
+  EXPECT_EQ(update::PayloadText(requests[1].FMessage.Data), "updates.example/x");
+  EXPECT_EQ(requests[0].FSender.FUid, ::getuid());
+  EXPECT_EQ(requests[0].FSender.FPid, ::getpid());
+
+  // An answer to the request's connection, and an event to every node of the client's name.
+  ASSERT_TRUE(service.Reply(requests[0], Code(TUpdateReply::Reply_State), update::TextPayload("{}")));
+  ASSERT_TRUE(service.Send(ClientName, Code(TUpdateReply::Signal_Status), update::BytePayload(2)));
+  EXPECT_FALSE(service.Send("Somebody\\Else", Code(TUpdateReply::Signal_Status)));
+  const auto replies = Receive(client, 2);
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0].FMessage.MessageType, Code(TUpdateReply::Reply_State));
+  EXPECT_EQ(update::PayloadByte(replies[1].FMessage.Data), 2);
+  EXPECT_EQ(replies[1].FMessage.ID, 2u);  // the failed send used no ID
+}
+
+TEST_F(TIPCNodeTest, TwoProcessesExchangeMessagesInOrder) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  constexpr int count = 200;
+  const pid_t child = Fork([&] {
+    TUpdateIPCNode client(ClientName, false, Endpoint());
+    client.SetDefaultRecipient(ServiceName);
+    for (int i = 0; i < count; ++i)
+      if (!client.SendInteger(Code(TUpdateRequest::Query_Status), i)) return 1;
+    const auto replies = Receive(client, count);
+    if (replies.size() != count) return 2;
+    for (int i = 0; i < count; ++i)
+      if (update::PayloadInt32(replies[i].FMessage.Data) != i * 10) return 3;
+    return 0;
+  });
+  const auto requests = Receive(service, count);
+  ASSERT_EQ(requests.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(update::PayloadInt32(requests[i].FMessage.Data), i);
+    EXPECT_EQ(requests[i].FMessage.ID, static_cast<std::uint32_t>(i + 1));
+    EXPECT_EQ(requests[i].FSender.FPid, child);
+    service.Reply(requests[i], Code(TUpdateReply::Signal_FilesDone), update::Int32Payload(i * 10));
+  }
+  EXPECT_EQ(Wait(child), 0);
+}
+
+TEST_F(TIPCNodeTest, ANobodySenderIsAnsweredForQueriesAndRefusedForTheRest) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing to the user nobody needs root";
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);  // nobody must reach the socket
+  constexpr uid_t nobody = 65534;
+  const TIPCEndpoint endpoint = Endpoint();  // the service's user, before the child changes its own
+  TUpdateIPCNode service(ServiceName, true, endpoint);
+  const TUpdateRequest asked[] = {TUpdateRequest::Query_State, TUpdateRequest::Start_Install,
+                                  TUpdateRequest::Set_Settings, TUpdateRequest::Cancel_All};
+  const pid_t child = Fork([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) return 10;
+    TUpdateIPCNode client(ClientName, false, endpoint);
+    client.SetDefaultRecipient(ServiceName);
+    for (const TUpdateRequest request : asked)
+      if (!client.SendNone(Code(request))) return 11;
+    const auto replies = Receive(client, 4);
+    if (replies.size() != 4 || replies[0].FMessage.MessageType != Code(TUpdateReply::Reply_State)) return 12;
+    for (int i = 1; i < 4; ++i)
+      if (replies[i].FMessage.MessageType != Code(TUpdateReply::Error_AccessDenied) ||
+          update::PayloadInt32(replies[i].FMessage.Data) != Code(asked[i]))
+        return 13;
+    return 0;
+  });
+  const auto requests = Receive(service, 4);
+  ASSERT_EQ(requests.size(), 4u);
+  std::vector<std::string> log;
+  for (const TIPCReceived& request : requests) {
+    EXPECT_EQ(request.FSender.FUid, nobody);
+    if (service.AdmitRequest(request, {}, [&](const std::string& aLine) { log.push_back(aLine); }))
+      service.Reply(request, Code(TUpdateReply::Reply_State), update::TextPayload("{}"));
+  }
+  EXPECT_EQ(Wait(child), 0);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].rfind("\tRequest refused: Type 100100003 from uid 65534", 0), 0u) << log[0];
+}
+
+TEST(IsRequestAllowed, LetsOperatorGroupsOperateButOnlyRootAdminister) {
+  const update::TPeerCredentials root{1, 0, 0, {}};
+  const update::TPeerCredentials operatorUser{2, 1000, 1000, {27, 50}};
+  const update::TPeerCredentials otherUser{3, 1001, 1001, {27}};
+  const std::vector<gid_t> operators{50};
+  struct TCase {
+    TUpdateRequest FRequest;
+    bool FRoot, FOperator, FOther;
+  };
+  const TCase cases[] = {
+      {TUpdateRequest::Query_Progress, true, true, true},
+      {TUpdateRequest::Start_Download, true, true, false},
+      {TUpdateRequest::Cancel_StopDownload, true, true, false},
+      {TUpdateRequest::Set_Job, true, false, false},
+      {TUpdateRequest::Set_ProxySettings, true, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Code(c.FRequest));
+    EXPECT_EQ(update::IsRequestAllowed(Code(c.FRequest), root, operators), c.FRoot);
+    EXPECT_EQ(update::IsRequestAllowed(Code(c.FRequest), operatorUser, operators), c.FOperator);
+    EXPECT_EQ(update::IsRequestAllowed(Code(c.FRequest), otherUser, operators), c.FOther);
+  }
+  // The primary group counts as well.
+  EXPECT_TRUE(update::IsRequestAllowed(Code(TUpdateRequest::Start_Install), {4, 1002, 50, {}}, operators));
+}
+
+TEST_F(TIPCNodeTest, ASendToAnAbsentServiceFailsWithoutUsingAnIDOrTrippingTheLatch) {
+  TUpdateIPCNode client(ClientName, false, Endpoint());
+  client.SetDefaultRecipient(ServiceName);
+  EXPECT_FALSE(client.SendNone(Code(TUpdateRequest::Query_State)));
+  EXPECT_NE(client.LastError(), 0u);
+  EXPECT_EQ(client.CurrentID(), 0u);
+  EXPECT_FALSE(TUpdateIPCNode::CheckForServer(Endpoint()));
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  EXPECT_TRUE(TUpdateIPCNode::CheckForServer(Endpoint()));
+  EXPECT_TRUE(client.SendNone(Code(TUpdateRequest::Query_State)));
+  const auto received = Receive(service, 1);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].FMessage.ID, 1u);
+}
+
+TEST_F(TIPCNodeTest, TheLatchedDefaultSendStopsAfterAFailureUntilTheRecipientIsSetAgain) {
+  TUpdateIPCNode client(ClientName, false, Endpoint());
+  client.SetDefaultRecipient(ServiceName);
+  int errors = 0;
+  client.OnSendError = [&](TUpdateIPCNode&) { ++errors; };
+  EXPECT_FALSE(client.Send(Code(TUpdateRequest::Query_State)));
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  EXPECT_FALSE(client.Send(Code(TUpdateRequest::Query_State)));  // latched
+  EXPECT_EQ(errors, 2);
+  client.SetDefaultRecipient(ServiceName);
+  EXPECT_TRUE(client.Send(Code(TUpdateRequest::Query_State)));
+  client.SetSendMessages(false);
+  EXPECT_FALSE(client.SendNone(Code(TUpdateRequest::Query_State)));
+}
+
+TEST_F(TIPCNodeTest, ASecondServiceCannotTakeTheSocket) {
+  TUpdateIPCNode first(ServiceName, true, Endpoint());
+  TUpdateIPCNode second(ServiceName, true, Endpoint());
+  EXPECT_NE(second.LastErrorMessage().find("TMessageSocketServer.StartServer(): bind"), std::string::npos)
+      << second.LastErrorMessage();
+  std::vector<TIPCReceived> list;
+  EXPECT_FALSE(second.GetMessages(list));
+  EXPECT_TRUE(TUpdateIPCNode::CheckForServer(Endpoint()));  // the first still serves
+}
+
+TEST_F(TIPCNodeTest, AClientRefusesASocketServedByAnotherUser) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  TIPCEndpoint wrong = Endpoint();
+  wrong.FServiceUid = ::getuid() + 1;
+  TUpdateIPCNode client(ClientName, false, wrong);
+  client.SetDefaultRecipient(ServiceName);
+  EXPECT_FALSE(client.SendNone(Code(TUpdateRequest::Query_State)));
+  EXPECT_EQ(client.LastError(), static_cast<std::uint32_t>(EPERM));
+  EXPECT_FALSE(TUpdateIPCNode::CheckForServer(wrong));
+}
+
+TEST_F(TIPCNodeTest, AMalformedFrameIsDroppedAndTheFramesAroundItArrive) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  update::TMessageSocketClient raw(Endpoint().FSocketPath);
+  ASSERT_TRUE(raw.Connect());
+  update::TIPCMessage message{1, ClientName, ServiceName, Code(TUpdateRequest::Query_Job), {}};
+  ASSERT_TRUE(raw.Send(message.ToBuffer()));
+  std::string damaged = message.ToBuffer();
+  damaged[damaged.size() - 4] = 9;  // DataLen 9 with no data behind it
+  ASSERT_TRUE(raw.Send(damaged));
+  message.ID = 3;
+  ASSERT_TRUE(raw.Send(message.ToBuffer()));
+  const auto received = Receive(service, 2);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].FMessage.ID, 1u);
+  EXPECT_EQ(received[1].FMessage.ID, 3u);
+}
+
+}  // namespace
