@@ -17,8 +17,8 @@ class EInvalidCast : public foundation::EDovettaError {
   using EDovettaError::EDovettaError;
 };
 
-// Copies into aTarget every field its class and its ancestors describe, read from aSource, which must
-// be of the target's class or a descendant (else EInvalidCast, with aTarget unchanged). Owned objects
+// Copies into aTarget every field its own (dynamic) class and its ancestors describe, read from aSource,
+// which must be of that class or a descendant (else EInvalidCast, with aTarget unchanged). Owned objects
 // are copied deeply (a null source object empties the target's); list items are replaced by copies of
 // the source items with their own classes; the members a description omits (callbacks) stay as they
 // are. Copying an object onto itself changes nothing.

@@ -5,13 +5,17 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 
 #include "core/calc/calc_parameter.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_beton_ec.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_parameter_tr029.h"
+#include "core/calc/described_assign.h"
 #include "foundation/dovetta_error.h"
 #include "persistence/xpers_errors.h"
 #include "test_support/persistence_round_trip.h"
@@ -20,6 +24,19 @@ namespace core {
 namespace {
 
 using catalogue::TUnitSystem;
+
+// Owned objects, which the parameter classes do not have, for the owned-object paths of Assign.
+class TAssignProbe {
+ public:
+  virtual ~TAssignProbe() = default;
+  std::unique_ptr<TCalcParameterPoint2D> FOwned;
+  std::unique_ptr<TCalcParameterPoint2D> FSpare;
+  DV_CLASS(TAssignProbe, void, "CalcParameterTest")
+  static void DvDescribe(persistence::TClassBuilder<TAssignProbe>& c) {
+    c.Field(DV_FIELD(FOwned));
+    c.Field(DV_FIELD(FSpare));
+  }
+};
 
 // The common keys of a fresh parameter object, written from the tables: every list empty, the anchor
 // group's factors 1.0, 60, 1.2 and 1.5, plate and profile visible, utilisation limit 100 %.
@@ -212,6 +229,87 @@ TEST(TCalcParameterDocument, ValuesOfTheWrongKindDoNotCrash) {
     }
     EXPECT_EQ(p.FLoads.FLoadFactors, catalogue::TAmerica_LoadFactors::lfACI318_Section_9_2);
     EXPECT_EQ(p.FMaterial.FCompressiveStrength.FUnit, foundation::TStressUnit::su_psi);
+  }
+}
+
+TEST(TCalcParameterDocument, AssignCopiesAWholeDocumentDeeply) {
+  TCalcParameterForces source;
+  FillForcesDocument(source);
+  TCalcParameterForces copy;
+  copy.FGeometry.FAnchorGroup.FPoints.NewPoint(5, 5);  // replaced, not kept
+  AssignDescribed(copy, source);
+  EXPECT_EQ(copy.ToJson(), cForcesDocument);
+  source.FProfile.FOutlineList[0]->Clear();
+  source.FGeometry.FMember.FEdges[0]->BreakMatrix.clear();
+  EXPECT_EQ(copy.ToJson(), cForcesDocument);
+
+  AssignDescribed(copy, copy);  // onto itself: unchanged
+  EXPECT_EQ(copy.ToJson(), cForcesDocument);
+
+  TCalcParameterACI318_14 aci;
+  EXPECT_THROW(AssignDescribed(aci, copy), EInvalidCast);
+  TCustomCalcParameter& common = aci;  // the object's own class decides, not the reference's
+  EXPECT_THROW(AssignDescribed(common, copy), EInvalidCast);
+  EXPECT_EQ(aci.ToJson(), cFreshAci318_14);
+}
+
+TEST(TCalcParameterDocument, AssignCopiesOwnedObjectsWithTheirClass) {
+  TAssignProbe source;
+  source.FOwned = std::make_unique<TCalcParameterAnchorPoint2D>(1, 2, true, 90);
+  TAssignProbe target;
+  target.FSpare = std::make_unique<TCalcParameterPoint2D>(3, 4);
+  AssignDescribed(target, source);
+  ASSERT_NE(target.FOwned, nullptr);
+  EXPECT_NE(target.FOwned.get(), source.FOwned.get());
+  ASSERT_EQ(typeid(*target.FOwned), typeid(TCalcParameterAnchorPoint2D));
+  EXPECT_TRUE(static_cast<TCalcParameterAnchorPoint2D&>(*target.FOwned).IsSlottedHoleDirZ());
+  EXPECT_EQ(target.FSpare, nullptr);  // the source holds none
+}
+
+// Every class is known under the qualified name the documents carry in "@Type", and a library can
+// create it from that name alone.
+TEST(TCalcParameterDocument, ClassesAreRegisteredUnderTheirQualifiedNames) {
+  const std::pair<const char*, const std::type_info*> cases[] = {
+      {"CalcParameter.TCalcParameterPoint2D", &typeid(TCalcParameterPoint2D)},
+      {"CalcParameter.TCalcParameterAnchorPoint2D", &typeid(TCalcParameterAnchorPoint2D)},
+      {"CalcParameter.TCalcParameterPoint2DList", &typeid(TCalcParameterPoint2DList)},
+      {"CalcParameter.TCalcParameterPoint2DPolyList", &typeid(TCalcParameterPoint2DPolyList)},
+      {"CalcParameter.TCalcParameterDuebelPoint2DList", &typeid(TCalcParameterDuebelPoint2DList)},
+      {"CalcParameter.TCalcEdge", &typeid(TCalcEdge)},
+      {"CalcParameter.TCalcEdgeList", &typeid(TCalcEdgeList)},
+      {"CalcParameter.TCalcParameterMember", &typeid(TCalcParameterMember)},
+      {"CalcParameter.TCalcParameterAnchorGroup", &typeid(TCalcParameterAnchorGroup)},
+      {"CalcParameter.TCalcParameterAnchorPlate", &typeid(TCalcParameterAnchorPlate)},
+      {"CalcParameter.TCalcParameterGeometry", &typeid(TCalcParameterGeometry)},
+      {"CalcParameter.TCalcParameterReinforcement", &typeid(TCalcParameterReinforcement)},
+      {"CalcParameter.TCalcParameterInstallationsbedingung", &typeid(TCalcParameterInstallationsbedingung)},
+      {"CalcParameter.TCustomCalcParameterBelastung", &typeid(TCustomCalcParameterBelastung)},
+      {"CalcParameter.TCustomCalcParameter", &typeid(TCustomCalcParameter)},
+      {"CalcParameterForces.TCalcParameterProfil", &typeid(TCalcParameterProfil)},
+      {"CalcParameterForces.TCalcParameterForces", &typeid(TCalcParameterForces)},
+      {"CalcParameterACI318.TCalcParameterLoads", &typeid(TCalcParameterLoads)},
+      {"CalcParameterACI318.TCalcParameterMaterial", &typeid(TCalcParameterMaterial)},
+      {"CalcParameterACI318.TCalcParameterProofs", &typeid(TCalcParameterProofs)},
+      {"CalcParameterACI318.TCustomCalcParameterACI318", &typeid(TCustomCalcParameterACI318)},
+      {"CalcParameterACI318.TCalcParameterACI318_08", &typeid(TCalcParameterACI318_08)},
+      {"CalcParameterACI318.TCalcParameterACI318_11", &typeid(TCalcParameterACI318_11)},
+      {"CalcParameterACI318.TCalcParameterACI318_14", &typeid(TCalcParameterACI318_14)},
+      {"CalcParameterBetonEC.TCalcParameterSeismic", &typeid(TCalcParameterSeismic)},
+      {"CalcParameterBetonEC.TCalcParameterFire", &typeid(TCalcParameterFire)},
+      {"CalcParameterBetonEC.TCalcParameterFatique", &typeid(TCalcParameterFatique)},
+      {"CalcParameterBetonEC.TCalcParameterBelastung", &typeid(TCalcParameterBelastung)},
+      {"CalcParameterBetonEC.TCalcParameterConcrete", &typeid(TCalcParameterConcrete)},
+      {"CalcParameterBetonEC.TCalcParameterBetonEC", &typeid(TCalcParameterBetonEC)},
+      {"CalcParameterTR029.TCalcParameterTR029", &typeid(TCalcParameterTR029)},
+  };
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    const persistence::TClassInfo* info = persistence::FindClass(name);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->CppType(), std::type_index(*type));
+    EXPECT_EQ(info->QualifiedName(), name);
+    ASSERT_TRUE(info->CanCreate());
+    info->Destroy(info->Create());
   }
 }
 
