@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "core/calc/described_assign.h"
 #include "foundation/format_text.h"
 #include "foundation/tolerance.h"
 
@@ -287,9 +288,7 @@ void TLastfallItem::DvDescribe(persistence::TClassBuilder<TLastfallItem>& c) {
 // ---- TLastfallItemList ----
 
 void TLastfallItemList::Assign(const TLastfallItemList& aSource) {
-  if (&aSource == this) return;
-  Clear();
-  for (const auto& item : aSource) NewItem()->Assign(*item);
+  AssignDescribed(*this, aSource);
 }
 
 TLastfallItem* TLastfallItemList::NewItem() {

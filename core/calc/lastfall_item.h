@@ -132,7 +132,7 @@ class TLastfallItem : public TCustomLastfalLoad {
 // The load cases of one combination, in load-case order (owned).
 class TLastfallItemList : public persistence::TObjectList<TLastfallItem> {
  public:
-  // Deep copy of every load case.
+  // Deep copy of every load case, through the description.
   void Assign(const TLastfallItemList& aSource);
   // Appends a new load case with the defaults and returns it (owned by the list).
   TLastfallItem* NewItem();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/calc/described_assign.h"
 #include "foundation/tolerance.h"
 
 namespace core {
@@ -128,19 +129,7 @@ void TSKType::DvDescribe(persistence::TClassBuilder<TSKType>& c) {
 // ---- TSchnittkraefte ----
 
 void TSchnittkraefte::Assign(const TSchnittkraefte& aSource) {
-  if (&aSource == this) return;
-  Clear();
-  for (const auto& sk : aSource) Emplace(*sk);
-  FSKType.Assign(aSource.FSKType);
-  FInPointsDruck.Assign(&aSource.FInPointsDruck);
-  FHasSchwerpunktDruck = aSource.FHasSchwerpunktDruck;
-  FHasSchwerpunktZug = aSource.FHasSchwerpunktZug;
-  FSchwerpunktDruck = aSource.FSchwerpunktDruck;
-  FSchwerpunktZug = aSource.FSchwerpunktZug;
-  FNulllinienPunkt1 = aSource.FNulllinienPunkt1;
-  FNulllinienPunkt2 = aSource.FNulllinienPunkt2;
-  FSigmaB = aSource.FSigmaB;
-  FBetonKraft = aSource.FBetonKraft;
+  AssignDescribed(*this, aSource);
 }
 
 namespace {
@@ -319,9 +308,7 @@ void TSchnittkraefte::DvDescribe(persistence::TClassBuilder<TSchnittkraefte>& c)
 // ---- TSchnittkraftList ----
 
 void TSchnittkraftList::Assign(const TSchnittkraftList& aSource) {
-  if (&aSource == this) return;
-  Clear();
-  for (const auto& set : aSource) Emplace()->Assign(*set);
+  AssignDescribed(*this, aSource);
 }
 
 TSchnittkraefte* TSchnittkraftList::GetDefaultSchnittkraft() const {

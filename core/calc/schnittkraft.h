@@ -152,7 +152,8 @@ class TSchnittkraefte : public persistence::TObjectList<TSchnittkraft> {
   double FSigmaB = 0;      // concrete compressive stress
   double FBetonKraft = 0;  // concrete compression force (negative or 0), set by SetBetonkraft
 
-  // Deep copy: new anchors, points and kind; the source keeps its own objects.
+  // Deep copy of every described field (core/calc/described_assign.h): new anchors, points and kind;
+  // the source keeps its own objects.
   void Assign(const TSchnittkraefte& aSource);
 
   TSKType& SKType() { return FSKType; }
@@ -225,7 +226,7 @@ class TSchnittkraefte : public persistence::TObjectList<TSchnittkraft> {
 // The force sets of one load-case result: one default set and any number of edge sets (owned).
 class TSchnittkraftList : public persistence::TObjectList<TSchnittkraefte> {
  public:
-  // Deep copy of every set.
+  // Deep copy of every set, through the description.
   void Assign(const TSchnittkraftList& aSource);
   // The first set of kind skDefault; null when none.
   TSchnittkraefte* GetDefaultSchnittkraft() const;

@@ -8,11 +8,22 @@
 
 #include "core/calc/calc_document.h"
 #include "foundation/quantity_values.h"
+#include "test_support/described_fields.h"
 #include "test_support/persistence_round_trip.h"
 #include "test_support/unit_state_guard.h"
 
 namespace core {
 namespace {
+
+// Assign copies every described field: a source with every field set writes the same document as its copy.
+template <class C>
+void ExpectAssignCopiesEveryField() {
+  C source;
+  test_support::FillDescribedFields(persistence::InstanceOf(source), false);
+  C target;
+  target.Assign(&source);
+  EXPECT_EQ(CalcDocumentToJson(target), CalcDocumentToJson(source)) << persistence::ClassInfoOf<C>().Name();
+}
 
 using catalogue::TWiderstandsermittlungType;
 constexpr auto ETAG029 = TWiderstandsermittlungType::ETAG029;
@@ -278,6 +289,12 @@ TEST(TBaustellenTestResultAuszug2016, WritesTheDocumentFormAndReadsItBack) {
   TBaustellenTestResultAuszug2016 read;
   ASSERT_TRUE(CalcDocumentFromJson(cPullOutTest, read));
   EXPECT_EQ(CalcDocumentToJson(read), cPullOutTest);
+}
+
+TEST(TCustomBaustellenTestResult, AssignCopiesEveryDescribedValue) {
+  ExpectAssignCopiesEveryField<TBaustellenTestResultAuszug2016>();
+  ExpectAssignCopiesEveryField<TBaustellenTestResultAbnahme2016>();
+  ExpectAssignCopiesEveryField<TBaustellenTestResultProbe2016>();
 }
 
 TEST(TCustomBaustellenTestResult, PersistsEveryField) {

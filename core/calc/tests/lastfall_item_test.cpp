@@ -6,10 +6,21 @@
 
 #include "core/calc/calc_document.h"
 #include "foundation/format_settings.h"
+#include "test_support/described_fields.h"
 #include "test_support/persistence_round_trip.h"
 
 namespace core {
 namespace {
+
+// Assign copies every described field: a source with every field set writes the same document as its copy.
+template <class C>
+void ExpectAssignCopiesEveryField() {
+  C source;
+  test_support::FillDescribedFields(persistence::InstanceOf(source), false);
+  C target;
+  target.Assign(source);
+  EXPECT_EQ(CalcDocumentToJson(target), CalcDocumentToJson(source)) << persistence::ClassInfoOf<C>().Name();
+}
 
 using catalogue::TLoadKind;
 using catalogue::TLoadType;
@@ -242,6 +253,12 @@ TEST(TLastfallItem, ANewLoadCaseHasTheDefaults) {
       R"({"@Items":[{"FGamma":1,"FLoadKind":"lkNone","FLoadType":"ltNormal","FPsi0":1,"FPsi2":1,"FPsi1":1,)"
       R"("FHasPsi0":false,"FHasPsi1":false,"FHasPsi2":false,"FHasGamma":false,"FLF":0,"FN":0,"FN_sus":0,)"
       R"("FVz":0,"FVy":0,"FMx":0,"FMy":0,"FMy_sus":0,"FMz":0,"FMz_sus":0,"@Type":"CalcResult.TLastfallItem"}]})");
+}
+
+TEST(TLastfallItem, AssignCopiesEveryDescribedField) {
+  ExpectAssignCopiesEveryField<TCustomLastfalLoad>();
+  ExpectAssignCopiesEveryField<TLastfallItem>();
+  ExpectAssignCopiesEveryField<TLastfallItemList>();
 }
 
 TEST(TLastfallItem, PersistsEveryField) {

@@ -7,10 +7,21 @@
 #include <string>
 
 #include "core/calc/calc_document.h"
+#include "test_support/described_fields.h"
 #include "test_support/persistence_round_trip.h"
 
 namespace core {
 namespace {
+
+// Assign copies every described field: a source with every field set writes the same document as its copy.
+template <class C>
+void ExpectAssignCopiesEveryField() {
+  C source;
+  test_support::FillDescribedFields(persistence::InstanceOf(source), false);
+  C target;
+  target.Assign(source);
+  EXPECT_EQ(CalcDocumentToJson(target), CalcDocumentToJson(source)) << persistence::ClassInfoOf<C>().Name();
+}
 
 using foundation::TDblRect;
 
@@ -330,6 +341,13 @@ TEST(TSchnittkraftList, ItemsCarryTheirTypeAndNullLeavesTheKindInPlace) {
   set.FSKType.FEdgeIndex = 4;
   ASSERT_TRUE(CalcDocumentFromJson(R"({"FSKType":null,"FInPointsDruck":null})", set));
   EXPECT_EQ(set.FSKType.FEdgeIndex, 4);
+}
+
+TEST(TSchnittkraft, AssignCopiesEveryDescribedField) {
+  ExpectAssignCopiesEveryField<TSchnittkraft>();
+  ExpectAssignCopiesEveryField<TSKType>();
+  ExpectAssignCopiesEveryField<TSchnittkraefte>();
+  ExpectAssignCopiesEveryField<TSchnittkraftList>();
 }
 
 TEST(TSchnittkraft, PersistsEveryField) {
