@@ -5,7 +5,9 @@
 //
 // Forces in kN; beta, k_s, v, alpha_Probe and gammaM are plain numbers. A result owns its report lines
 // (null until the first UpdateReport). Calc never divides by zero: with beta or NRk_ETA zero (1e-12 rule)
-// the quotients by them are not formed (see Calc of each class). Not thread-safe; nothing throws.
+// the quotients by them are not formed (see Calc of each class). Report values are shown in the display
+// force unit (the class-wide unit tables are read, not locked). Not thread-safe; nothing throws except
+// ValueStr given fewer units than values (foundation::EFormatError, a caller error).
 #pragma once
 
 #include <cstdint>
