@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the update system's libFuzzer targets with clang into build-fuzz-update/ and runs one of
-# them: update/fuzz/run.sh packed_file [seconds]. Exits non-zero when the fuzzer finds a crash.
+# them: update/fuzz/run.sh packed_file|ipc_message [seconds]. Exits non-zero when the fuzzer finds a crash.
 # BUILD_DIR and JOBS override the defaults.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-target="${1:?usage: update/fuzz/run.sh <packed_file> [seconds]}"
+target="${1:?usage: update/fuzz/run.sh <packed_file|ipc_message> [seconds]}"
 seconds="${2:-60}"
 build_dir="${BUILD_DIR:-build-fuzz-update}"
 if [ ! -f "$build_dir/build.ninja" ]; then
@@ -20,6 +20,11 @@ if [ "$target" = packed_file ] && [ -z "$(ls -A "$corpus")" ]; then
   printf '' > "$corpus/.src"
   "$build_dir/bin/update-pack" pack --level 0 "$corpus/.src" "$corpus/seed-empty" || true
   rm -f "$corpus/.src"
+fi
+if [ "$target" = ipc_message ] && [ -z "$(ls -A "$corpus")" ]; then
+  # Seeds: an empty frame and one with a sender, a recipient and one byte of data.
+  printf '\1\0\0\0\0\0\0\0\0\0\0\0\345\164\372\5\0\0\0\0' > "$corpus/seed-empty"
+  printf '\2\0\0\0\2\0\0\0A\0\2\0\0\0B\0\6\314\370\13\1\0\0\0\3' > "$corpus/seed-texts"
 fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 exec "$build_dir/bin/fuzz_update_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

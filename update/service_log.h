@@ -1,0 +1,66 @@
+// The update service's two text logs in its log folder: the event log (one line per step of every
+// part of the service, errors as "--" and the message) and the file-list log (one block per file
+// list). New entries go on top, so the newest is the first line; a file is cut to its newest
+// MaxLines lines before an entry is added. Every write loads, trims, inserts and saves the whole file
+// through foundation's atomic save. Texts are UTF-8, lines end with LF.
+// Secrets registered with AddSecret (the proxy password) are masked in every entry as a last guard;
+// writers never pass them in the first place.
+// Errors: a log that cannot be written is skipped silently (logging never stops the service).
+// Thread safety: every operation may be called from any thread; one lock serialises the file work.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "update/update_file.h"
+
+namespace update {
+
+inline constexpr std::string_view EventLogName = "QMV.Update.Service.log";
+inline constexpr std::string_view FileListLogName = "QMV.Update.log";
+
+class TServiceLog {
+ public:
+  using TClock = std::function<std::chrono::system_clock::time_point()>;
+
+  // aLogDir: the log folder; aClock: now (the system clock unless a test injects one).
+  explicit TServiceLog(std::filesystem::path aLogDir, TClock aClock = {});
+
+  // Creates the log folder with its parents.
+  void InitLogs();
+  // "<date time>:\t(<thread id>)\t<text>"
+  void LogLine(std::string_view aText);
+  // "--" and the text on the line below it.
+  void LogError(std::string_view aText);
+  void AddFileLogEntry(std::string_view aText);
+  // 50 hyphens, "<date time>\t(<count>)\t<caption>", 50 hyphens, a tab and the text form of each
+  // file, and one empty line.
+  void WriteFileListLog(const TUpdateFileList& aList, std::string_view aCaption);
+  // A text that is written as "***" wherever an entry holds it.
+  void AddSecret(std::string aSecret);
+  // LogLine as a callback for the parts that take one.
+  TLogLine AsLogLine();
+
+  std::filesystem::path EventLogPath() const { return FLogDir / EventLogName; }
+  std::filesystem::path FileListLogPath() const { return FLogDir / FileListLogName; }
+  std::size_t MaxLines() const { return FMaxLines; }
+  void SetMaxLines(std::size_t aLines) { FMaxLines = aLines; }
+
+ private:
+  std::string Now() const;
+  void AddEntry(const std::filesystem::path& aFile, std::string_view aEntry);
+
+  std::filesystem::path FLogDir;
+  TClock FClock;
+  std::size_t FMaxLines = 100000;
+  std::vector<std::string> FSecrets;
+  std::mutex FLock;
+};
+
+}  // namespace update

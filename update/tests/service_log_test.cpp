@@ -1,0 +1,104 @@
+#include "update/service_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <sstream>
+#include <thread>
+
+#include "test_support/temp_dir.h"
+
+namespace {
+
+using test_support::ReadFile;
+using update::TServiceLog;
+
+std::vector<std::string> Lines(const std::filesystem::path& aFile) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(aFile));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// 2026-03-04 05:06:07 in local time.
+std::chrono::system_clock::time_point FixedNow() {
+  std::tm local{};
+  local.tm_year = 126, local.tm_mon = 2, local.tm_mday = 4, local.tm_hour = 5, local.tm_min = 6,
+  local.tm_sec = 7;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+class TServiceLogTest : public ::testing::Test {
+ protected:
+  test_support::TempDir FDir;
+  TServiceLog FLog{FDir.Path() / "Logs", FixedNow};
+};
+
+TEST_F(TServiceLogTest, PutsTheNewestEntryOnTop) {
+  FLog.InitLogs();
+  FLog.LogLine("+TQMVUpdateSvc.Start_FileCheck");
+  FLog.LogLine("\tError: Busy");
+  const std::string thread = std::to_string(::syscall(SYS_gettid));
+  EXPECT_EQ(
+      Lines(FLog.EventLogPath()),
+      (std::vector<std::string>{"2026-03-04 05:06:07:\t(" + thread + ")\t\tError: Busy",
+                                "2026-03-04 05:06:07:\t(" + thread + ")\t+TQMVUpdateSvc.Start_FileCheck"}));
+  EXPECT_EQ(FLog.EventLogPath(), FDir.Path() / "Logs" / "QMV.Update.Service.log");
+}
+
+TEST_F(TServiceLogTest, WritesAnErrorAsTwoLines) {
+  FLog.LogLine("first");
+  FLog.LogError("Access violation");
+  const auto lines = Lines(FLog.EventLogPath());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "--");
+  EXPECT_EQ(lines[1], "Access violation");
+}
+
+TEST_F(TServiceLogTest, CutsALongFileToItsNewestLines) {
+  FLog.InitLogs();
+  std::string text;
+  for (int i = 1; i <= 100005; ++i) text += "line " + std::to_string(i) + "\n";
+  test_support::WriteFile(FLog.EventLogPath(), text);
+  FLog.LogError("new");
+  const auto lines = Lines(FLog.EventLogPath());
+  ASSERT_EQ(lines.size(), 100002u);  // "--", "new" and the newest 100000 lines
+  EXPECT_EQ(lines[2], "line 1");
+  EXPECT_EQ(lines.back(), "line 100000");
+}
+
+TEST_F(TServiceLogTest, WritesAFileListBlock) {
+  update::TUpdateFileList list;
+  for (const char* name : {"/opt/a", "/opt/b", "/opt/c"})
+    list.Items().push_back({"", name, "", update::TUpdateFileStatus::fsDownload_Complete});
+  FLog.WriteFileListLog(list, "TUpdateManager.Download_DownloadDone: Download (Success)");
+  const std::string rule(50, '-');
+  EXPECT_EQ(Lines(FLog.FileListLogPath()),
+            (std::vector<std::string>{
+                rule, "2026-03-04 05:06:07\t(3)\tTUpdateManager.Download_DownloadDone: Download (Success)",
+                rule, "\tDownload_Complete\t\t\t/opt/a", "\tDownload_Complete\t\t\t/opt/b",
+                "\tDownload_Complete\t\t\t/opt/c", ""}));
+}
+
+TEST_F(TServiceLogTest, NeverWritesARegisteredSecret) {
+  FLog.AddSecret("s3cr3t!");
+  FLog.LogLine("proxy user:s3cr3t!@host and s3cr3t! again");
+  const std::string text = ReadFile(FLog.EventLogPath());
+  EXPECT_EQ(text.find("s3cr3t!"), std::string::npos) << text;
+  EXPECT_NE(text.find("user:***@host and *** again"), std::string::npos) << text;
+}
+
+TEST_F(TServiceLogTest, KeepsEveryLineOfWritersOnSeveralThreads) {
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t)
+    writers.emplace_back([this, t] {
+      for (int i = 0; i < 25; ++i) FLog.LogLine("writer " + std::to_string(t) + " line " + std::to_string(i));
+    });
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(Lines(FLog.EventLogPath()).size(), 100u);
+}
+
+}  // namespace
