@@ -3,6 +3,7 @@
 // written into the result document and their order is fixed: ordinals are shared by every deliverable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
