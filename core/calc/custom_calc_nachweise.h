@@ -80,6 +80,7 @@ class TCustomNachweis {
   virtual void UpdateReport(TReportFormat aReportFormat);
 
   // A new proof of this proof's described class (made by its parameterless constructor), then Assign.
+  // Raises foundation::EDovettaError when the proof's own class lacks its description.
   std::unique_ptr<TCustomNachweis> Clone() const;
 
   bool HasCapacity() const;  // capacity greater than 0 within tolerance
@@ -177,8 +178,8 @@ class TNachweisComparer {
 // run in list order; "performed" means NachweisGefuehrt.
 class TNachweisList : public persistence::TObjectList<TCustomNachweis> {
  public:
-  // A new proof of class C (or of the described class aClass, which must be a creatable proof class),
-  // appended and returned.
+  // A new proof of class C (or of the described class aClass), appended and returned; an aClass that is
+  // no creatable proof class raises foundation::EDovettaError and leaves the list as it was.
   template <class C>
   C* AddNew() {
     return Emplace<C>();
@@ -254,7 +255,8 @@ class TNachweisList : public persistence::TObjectList<TCustomNachweis> {
 // RegisterNachweisClass on an abstract class maps its name to the nearest creatable ancestor, so a
 // document naming it keeps that ancestor's values instead of losing the item.
 
-// Registers a described class derived from TCustomNachweis; registering twice is harmless. Thread-safe.
+// Registers a described class derived from TCustomNachweis; registering twice is harmless; any other
+// class raises foundation::EDovettaError. Call at start-up, before documents are read on other threads.
 void RegisterNachweisClassInfo(const persistence::TClassInfo& aClass);
 template <class C>
 void RegisterNachweisClass() {
