@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/calc/anchor_calc_utils.h"
@@ -19,6 +20,13 @@ using foundation::TPoint2D;
 namespace {
 
 constexpr double cInf = cCalcParameterInfinity;
+constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The smaller of two distances. A not-a-number (a coordinate read back from null) wins instead of
+// being passed over, so a damaged point never looks far from everything.
+double MinDistance(double a, double b) {
+  return std::isnan(a) || std::isnan(b) ? cNaN : std::min(a, b);
+}
 
 // Bounding box of one outline; false (and nothing touched) when it has no points.
 bool ExtendExtrema(const TCalcParameterPoint2DList& aList, double& aMinX, double& aMinY, double& aMaxX,
@@ -39,7 +47,8 @@ double MinOverPairs(const TCalcParameterDuebelPoint2DList& aPoints, Counts aCoun
   double result = cInf;
   for (std::size_t i = 0; i < aPoints.Count(); ++i)
     for (std::size_t j = i + 1; j < aPoints.Count(); ++j)
-      if (aCounts(*aPoints[i], *aPoints[j])) result = std::min(result, aDistance(*aPoints[i], *aPoints[j]));
+      if (aCounts(*aPoints[i], *aPoints[j]))
+        result = MinDistance(result, aDistance(*aPoints[i], *aPoints[j]));
   return result;
 }
 
@@ -51,7 +60,7 @@ double MinToOthers(const TCalcParameterDuebelPoint2DList& aPoints, const TCalcPa
   if (!aPoint) return result;
   for (const auto& other : aPoints)
     if (other.get() != aPoint && aCounts(*aPoint, *other))
-      result = std::min(result, aDistance(*aPoint, *other));
+      result = MinDistance(result, aDistance(*aPoint, *other));
   return result;
 }
 
@@ -378,6 +387,7 @@ double TCalcParameterGeometry::GetMinC_Edge(const TCalcEdge& aEdge,
   const TCalcParameterAnchorPoint2D* nearest = nullptr;
   for (const auto& anchor : FAnchorGroup.FPoints) {
     const double c = GetMinC(*anchor, aEdge);
+    if (std::isnan(c)) return c;  // nothing assigned
     if (c < result) {
       result = c;
       nearest = anchor.get();
@@ -389,13 +399,13 @@ double TCalcParameterGeometry::GetMinC_Edge(const TCalcEdge& aEdge,
 
 double TCalcParameterGeometry::GetMinC(const TCalcParameterPoint2D& aAnchor) const {
   double result = cInf;
-  for (const auto& edge : FMember.FEdges) result = std::min(result, GetMinC(aAnchor, *edge));
+  for (const auto& edge : FMember.FEdges) result = MinDistance(result, GetMinC(aAnchor, *edge));
   return result;
 }
 
 double TCalcParameterGeometry::GetMinC() const {
   double result = cInf;
-  for (const auto& anchor : FAnchorGroup.FPoints) result = std::min(result, GetMinC(*anchor));
+  for (const auto& anchor : FAnchorGroup.FPoints) result = MinDistance(result, GetMinC(*anchor));
   return result;
 }
 
@@ -403,7 +413,7 @@ double TCalcParameterGeometry::GetMinC_vertikal() const {
   double result = cInf;
   for (const auto& edge : FMember.FEdges)
     if (!edge->FIsInfinite && SameValue(FMember.EdgeStart(*edge).y, FMember.EdgeEnd(*edge).y))
-      result = std::min(result, GetMinC_Edge(*edge));
+      result = MinDistance(result, GetMinC_Edge(*edge));
   return result;
 }
 
@@ -411,7 +421,7 @@ double TCalcParameterGeometry::GetMinC_horizontal() const {
   double result = cInf;
   for (const auto& edge : FMember.FEdges)
     if (!edge->FIsInfinite && SameValue(FMember.EdgeStart(*edge).x, FMember.EdgeEnd(*edge).x))
-      result = std::min(result, GetMinC_Edge(*edge));
+      result = MinDistance(result, GetMinC_Edge(*edge));
   return result;
 }
 
@@ -420,13 +430,13 @@ double TCalcParameterGeometry::GetMinSe(const TCalcParameterPoint2D& aAnchorPoin
   const TPoint2D anchor = aAnchorPoint.AsPoint2D();
   double result = cInf;
   for (std::size_t i = 0; i < plate.size(); ++i)
-    result = std::min(result, anchor.DistanceToLineSegment(plate[i], plate[(i + 1) % plate.size()]));
+    result = MinDistance(result, anchor.DistanceToLineSegment(plate[i], plate[(i + 1) % plate.size()]));
   return result;
 }
 
 double TCalcParameterGeometry::GetMinSe() const {
   double result = cInf;
-  for (const auto& anchor : FAnchorGroup.FPoints) result = std::min(result, GetMinSe(*anchor));
+  for (const auto& anchor : FAnchorGroup.FPoints) result = MinDistance(result, GetMinSe(*anchor));
   return result;
 }
 
@@ -434,6 +444,7 @@ double TCalcParameterGeometry::GetMinsr(const TCalcParameterAnchorPoint2D& aAnch
                                         double adnom) const {
   const double d =
       TAnchorCalcUtils::DistanceSlottedHoleCenters(adnom, aDf, FAnchorGroup.FSlottedHoleSizeType);
+  if (std::isnan(d) || std::isnan(aAnchorPoint.Fx) || std::isnan(aAnchorPoint.Fy)) return cNaN;
   const foundation::TPointList2D plate = FAnchorPlate.FPoints.AsPointList2D();
   const TPoint2D anchor = aAnchorPoint.AsPoint2D();
   std::vector<TPoint2D> tests;
@@ -445,7 +456,7 @@ double TCalcParameterGeometry::GetMinsr(const TCalcParameterAnchorPoint2D& aAnch
     tests = {anchor};
   double result = cInf;
   for (const TPoint2D& test : tests)
-    result = std::min(result, foundation::SignedDistanceToPolygon(plate, test));
+    result = MinDistance(result, foundation::SignedDistanceToPolygon(plate, test));
   return result;
 }
 

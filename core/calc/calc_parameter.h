@@ -7,6 +7,8 @@
 // are in degrees. Objects own their nested objects and list items; nothing here is shared between
 // threads (one thread builds, writes or reads a document at a time). Queries never throw except for
 // an edge that names an outline point that does not exist (ECalcParameterError), a damaged document.
+// A coordinate read back from null is not-a-number; every distance query it takes part in answers
+// not-a-number rather than passing it over.
 #pragma once
 
 #include <cstdint>
@@ -275,7 +277,8 @@ class TCalcParameterGeometry {
   // Distance from the anchor to the edge's segment; +infinity for an infinite edge.
   double GetMinC(const TCalcParameterPoint2D& aAnchor, const TCalcEdge& aEdge) const;
   // Smallest GetMinC of the anchors to the edge; the first anchor at that distance is assigned into
-  // aResultAnchor when one is given (left alone when no anchor is finite away).
+  // aResultAnchor when one is given (left alone when no anchor is a finite distance away, or when a
+  // distance is not-a-number).
   double GetMinC_Edge(const TCalcEdge& aEdge, TCalcParameterAnchorPoint2D* aResultAnchor = nullptr) const;
   double GetMinC(const TCalcParameterPoint2D& aAnchor) const;  // to all edges
   double GetMinC() const;                                      // whole group

@@ -214,6 +214,9 @@ TEST_F(TGeometryFixture, ExtremeEdgesAndMemberRectangle) {
   EXPECT_EQ(rect.Right, 950.0);
   EXPECT_EQ(rect.Bottom, 50.0);
   EXPECT_EQ(rect.Top, cInf);
+  g.FMember.FEdges.New(2, 2, false);  // a finite edge of no length is no side: the right side stays
+  EXPECT_EQ(m.GetMemberRect(50).Right, 950.0);
+  g.FMember.FEdges.Delete(4);
 
   EXPECT_EQ(m.FEdges.EdgeLeft(0), m.FEdges[3]);
   EXPECT_EQ(m.FEdges.EdgeRight(3), m.FEdges[0]);
@@ -237,6 +240,25 @@ TEST_F(TGeometryFixture, EdgeNamingAMissingPointIsReported) {
   EXPECT_THROW(g.FMember.GetMemberRect(0), ECalcParameterError);
   g.FMember.FEdges.New(-1, 0, false);
   EXPECT_THROW(g.FMember.EdgeStart(*g.FMember.FEdges[5]), ECalcParameterError);
+}
+
+// An anchor whose coordinate came back from null must not look far from the edges and its neighbours.
+TEST_F(TGeometryFixture, NotANumberCoordinateMakesTheDistancesNotANumber) {
+  g.FAnchorGroup.FPoints.NewPoint(NAN, 100, true, 0);
+  const TCalcParameterAnchorPoint2D& damaged = *g.FAnchorGroup.FPoints[4];
+  EXPECT_TRUE(std::isnan(g.GetMinC()));
+  EXPECT_TRUE(std::isnan(g.GetMinC_vertikal()));
+  EXPECT_TRUE(std::isnan(g.GetMinSe()));
+  EXPECT_TRUE(std::isnan(g.FAnchorGroup.GetMinS()));
+  EXPECT_TRUE(std::isnan(g.FAnchorGroup.GetMinS_horizontal()));
+  EXPECT_TRUE(std::isnan(g.GetMinsr(damaged, 14, 12)));
+  TCalcParameterAnchorPoint2D nearest(-1, -1);
+  EXPECT_TRUE(std::isnan(g.GetMinC_Edge(Edge(0), &nearest)));
+  EXPECT_EQ(nearest.AsPoint2D(), TPoint2D(-1, -1));
+  // A slot length that is not a number (nominal diameter from null) neither.
+  EXPECT_FALSE(std::isnan(g.GetMinsr(*g.FAnchorGroup.FPoints[0], 14, NAN)));  // sht2 does not use dnom
+  g.FAnchorGroup.FSlottedHoleSizeType = TSlottedHoleSizeType::shtshort;
+  EXPECT_TRUE(std::isnan(g.GetMinsr(TCalcParameterAnchorPoint2D(80, 0, true, 0), 14, NAN)));
 }
 
 TEST_F(TGeometryFixture, PlateDistances) {
