@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/artikel.h"
 #include "catalogue/duebel.h"
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel.h"

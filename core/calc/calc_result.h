@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/artikel.h"
 #include "catalogue/catalogue_handle.h"
 #include "catalogue/duebel_types.h"
 #include "core/calc/baustellen_test_result.h"
@@ -33,7 +32,8 @@
 
 namespace catalogue {
 class TCustomDuebel;
-}
+class TDuebelArtikel;
+}  // namespace catalogue
 
 namespace core {
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "catalogue/artikel.h"
 #include "catalogue/duebel_tr029.h"
 #include "core/calc/calc_duebel.h"
 #include "core/calc/tests/calc_result_test_helpers.h"
@@ -109,6 +110,22 @@ TEST(TResult, AssignCopiesEveryAnchorResultAndTheProjectWideList) {
   EXPECT_EQ(copy.GetCurrentDuebelResult(), copy.FDuebelResultList[0]);
   copy.Assign(copy);
   EXPECT_EQ(copy.FDuebelResultList.Count(), 2U);
+}
+
+// The lists' Assign clears the list before copying the source: onto itself it must keep the items.
+TEST(TDuebelResult, AssigningOntoItselfKeepsEverything) {
+  TDuebelResult result;
+  AddKombination(result.FLastkombinationen, {40});
+  result.FLastkombinationen[0]->FLastfallResultList.Assign(result.FLastkombinationen[0]->FLastfallResultList);
+  result.FLastkombinationen.Assign(result.FLastkombinationen);
+  result.Assign(result);
+  TDuebelResultList list;
+  AddAnchor(list, {60});
+  list.Assign(list);
+  ASSERT_EQ(list.Count(), 1U);
+  EXPECT_EQ(list[0]->MaxAuslastung(), 60);
+  ASSERT_EQ(result.FLastkombinationen.Count(), 1U);
+  EXPECT_EQ(result.MaxAuslastung(), 40);
 }
 
 struct TDfCase {
