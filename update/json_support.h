@@ -1,0 +1,34 @@
+// Helpers of the update module's JSON files and payloads; included by its sources only, so
+// RapidJSON stays out of the public headers.
+// The files are UTF-8 with a byte-order mark, indented, CR LF line ends, characters outside ASCII
+// written as they are; payloads are the same objects in compact form.
+#pragma once
+
+#include <rapidjson/document.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace update::json {
+
+// The object a text holds; nullopt when it is no JSON object.
+std::optional<rapidjson::Document> ParseObject(std::string_view aText);
+// The text of a file (a UTF-8 or UTF-16 byte-order mark decides the encoding, else UTF-8);
+// nullopt when the file cannot be read.
+std::optional<std::string> ReadText(const std::filesystem::path& aFile);
+// Indented (CR LF) or compact text of a value.
+std::string Render(const rapidjson::Value& aValue, bool aIndent);
+// Writes the indented text with a byte-order mark through the atomic save; false on failure.
+bool SaveFile(const std::filesystem::path& aFile, const rapidjson::Value& aValue, mode_t aNewFileMode = 0644);
+
+// Typed reads of an object member: a missing member reads as 0, false or empty; a member of
+// another type answers false.
+bool ReadInt(const rapidjson::Value& aObject, const char* aName, int& aValue);
+bool ReadBool(const rapidjson::Value& aObject, const char* aName, bool& aValue);
+bool ReadString(const rapidjson::Value& aObject, const char* aName, std::string& aValue);
+bool ReadDouble(const rapidjson::Value& aObject, const char* aName, double& aValue);
+
+}  // namespace update::json

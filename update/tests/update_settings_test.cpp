@@ -1,0 +1,159 @@
+#include "update/update_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "test_support/temp_dir.h"
+
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+using update::TUpdateSettings;
+using Ask = update::TSettings_AskInstallOption;
+using Check = update::TSettings_AllowCheckForUpdates;
+using Download = update::TSettings_AllowDownload;
+using Interval = update::TSettings_IntervalCheckForUpdates;
+
+class TUpdateSettingsTest : public ::testing::Test {
+ protected:
+  TUpdateSettingsTest() { FConfig.FRoot = FDir.Path(); }
+  std::filesystem::path SettingsFile() const { return FConfig.DataDir() / "Settings.json"; }
+  test_support::TempDir FDir;
+  update::TUpdateConfig FConfig;
+};
+
+TEST_F(TUpdateSettingsTest, DefaultsStandForAMissingOrIncompleteFile) {
+  const TUpdateSettings settings = update::LoadSettings(FConfig, false);
+  EXPECT_EQ(settings.AllowCheckForUpdates, Check::acAutoOnSystemStart);
+  EXPECT_EQ(settings.IntervalCheckForUpdates, Interval::icDaily);
+  EXPECT_EQ(settings.AllowDownload, Download::adAutoAlways);
+  EXPECT_EQ(settings.AskInstall, (update::TSettings_AskInstall{Ask::aiOnProgramStart, Ask::aiOnProgramEnd}));
+  EXPECT_EQ(settings.NotificationStyle, update::TSettings_NotificationStyle::nsBalloonHint);
+  EXPECT_EQ(settings.TrayVisible, update::TSettings_TrayVisible::tvOnUserInteractionRequired);
+  EXPECT_TRUE(settings.ClientAutoStart);
+  const char* damaged[] = {
+      R"({"AllowDownload": 0})",                      // no AskInstall array
+      R"({"AskInstall": [], "AllowDownload": 3})",    // outside the enumeration
+      R"({"AskInstall": [], "AllowDownload": "0"})",  // a text where a number belongs
+      R"({"AskInstall": ["1"]})",
+      "[1, 2]",
+      "not json",
+      "",
+  };
+  for (const char* text : damaged) {
+    TUpdateSettings read;
+    read.AllowDownload = Download::adOnRequest;
+    read.LoadFromJson(text);
+    EXPECT_EQ(read, TUpdateSettings{}) << text;
+  }
+}
+
+TEST_F(TUpdateSettingsTest, ReadsTheAskInstallSetInAnyOrderAndWritesItAscending) {
+  TUpdateSettings settings;
+  settings.LoadFromJson(R"({"AllowCheckForUpdates": 1, "AskInstall": [3, 1], "TrayVisible": 4})");
+  EXPECT_EQ(settings.AskInstall, (update::TSettings_AskInstall{Ask::aiOnProgramStart, Ask::aiWhenAvailable}));
+  EXPECT_EQ(settings.AllowCheckForUpdates, Check::acAutoOnProgramStart);
+  EXPECT_EQ(settings.AllowDownload, Download::adOnRequest);  // missing keys read as 0
+  EXPECT_FALSE(settings.ClientAutoStart);
+  EXPECT_EQ(settings.SaveToJson(false),
+            R"({"AllowCheckForUpdates":1,"IntervalCheckForUpdates":0,"AllowDownload":0,"AskInstall":[1,3],)"
+            R"("NotificationStyle":0,"TrayVisible":4,"ClientAutoStart":false})");
+}
+
+TEST_F(TUpdateSettingsTest, SavesAnIndentedUtf8FileWithByteOrderMarkAndReadsItBack) {
+  TUpdateSettings settings;
+  settings.IntervalCheckForUpdates = Interval::icWeekly;
+  settings.AskInstall = {};
+  ASSERT_TRUE(update::SaveSettings(FConfig, settings, false));
+  const std::string text = ReadFile(SettingsFile());
+  EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF{\r\n  \"AllowCheckForUpdates\": 2,\r\n")) << text;
+  EXPECT_EQ(update::LoadSettings(FConfig, false), settings);
+}
+
+TEST(TUpdateSettings, SaysWhatItRequiresOfTheClientAndTheProgram) {
+  struct TCase {
+    Check FCheck;
+    Download FDownload;
+    update::TSettings_AskInstall FAsk;
+    bool FAuto, FAutoStart, FOnLaunch;
+  };
+  const TCase cases[] = {
+      {Check::acOnRequest, Download::adOnRequest, {}, false, false, false},
+      {Check::acAutoOnSystemStart, Download::adAutoAlways, {Ask::aiOnProgramEnd}, true, true, true},
+      {Check::acAutoOnProgramStart, Download::adAutoWhileProgramRunning, {}, false, false, true},
+      {Check::acAutoOnProgramStart, Download::adOnRequest, {Ask::aiWhenAvailable}, false, true, true},
+      {Check::acOnRequest, Download::adOnRequest, {Ask::aiOnSystemStart}, false, true, false},
+      {Check::acOnRequest, Download::adOnRequest, {Ask::aiOnProgramStart}, false, false, true},
+  };
+  for (const TCase& c : cases) {
+    TUpdateSettings settings;
+    settings.AllowCheckForUpdates = c.FCheck;
+    settings.AllowDownload = c.FDownload;
+    settings.AskInstall = c.FAsk;
+    SCOPED_TRACE(settings.SaveToJson(false));
+    EXPECT_EQ(settings.AutoUpdateEnabled(), c.FAuto);
+    EXPECT_EQ(settings.ClientAutoStartRequired(), c.FAutoStart);
+    EXPECT_EQ(settings.ClientStartOnProgramLaunchRequired(), c.FOnLaunch);
+  }
+}
+
+std::chrono::system_clock::time_point Local(int aYear, int aMonth, int aDay, int aHour, int aMinute) {
+  std::tm local{};
+  local.tm_year = aYear - 1900, local.tm_mon = aMonth - 1, local.tm_mday = aDay;
+  local.tm_hour = aHour, local.tm_min = aMinute, local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+TEST(TUpdateSettings, KnowsWhenTheCheckIntervalRanOut) {
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  using std::chrono::seconds;
+  const auto now = Local(2026, 5, 20, 0, 1);
+  struct TCase {
+    Interval FInterval;
+    std::optional<std::chrono::system_clock::time_point> FLast;
+    bool FExpired;
+  };
+  const TCase cases[] = {
+      {Interval::icDaily, Local(2026, 5, 19, 23, 59), true},  // yesterday 23:59, now 00:01
+      {Interval::icDaily, Local(2026, 5, 20, 0, 0), false},
+      {Interval::icWeekly, now - hours(7 * 24) + minutes(1), false},
+      {Interval::icWeekly, now - hours(7 * 24), true},
+      {Interval::icMonthly, now - hours(30 * 24), false},
+      {Interval::icMonthly, now - seconds(2629800), true},  // 30.4375 days x 86400 s
+      {Interval::icAlways, now, true},
+      {Interval::icWeekly, std::nullopt, true},  // never checked
+  };
+  for (const TCase& c : cases) {
+    TUpdateSettings settings;
+    settings.IntervalCheckForUpdates = c.FInterval;
+    EXPECT_EQ(settings.CheckForUpdatesIntervalExpired(c.FLast, now), c.FExpired)
+        << static_cast<int>(c.FInterval) << " "
+        << (c.FLast ? std::chrono::system_clock::to_time_t(*c.FLast) : 0);
+  }
+}
+
+TEST_F(TUpdateSettingsTest, KeepsTheAutostartEntryInStepWithTheSetting) {
+  TUpdateSettings settings;
+  ASSERT_TRUE(update::SaveSettings(FConfig, settings, true));
+  const std::filesystem::path entry = FConfig.AutostartDir() / "fenwa-update.desktop";
+  EXPECT_NE(ReadFile(entry).find("Exec=\"" + (FDir.Path() / "opt/dovetta/bin/FenwaUpdate").string() +
+                                 "\" -autostart\n"),
+            std::string::npos);
+  EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
+
+  // A path in other letters counts as absent.
+  std::string text = ReadFile(entry);
+  text.replace(text.find("FenwaUpdate"), 11, "fenwaupdate");
+  WriteFile(entry, text);
+  EXPECT_FALSE(update::LoadSettings(FConfig, true).ClientAutoStart);
+
+  settings.ClientAutoStart = false;
+  ASSERT_TRUE(update::SaveSettings(FConfig, settings, true));
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  EXPECT_FALSE(update::LoadSettings(FConfig, false).ClientAutoStart);
+}
+
+}  // namespace

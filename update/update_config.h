@@ -1,0 +1,53 @@
+// The one configuration of the update system: every folder it reads or writes, the users and groups
+// it trusts, and the built-in server address. It comes from one file (default
+// /etc/dovetta-update/update.conf, or the file DOVETTA_UPDATE_CONFIG names), so a test runs the
+// whole system under a temporary root without privileges.
+// File format: "Key = Value" lines, "#" starts a comment line. "Root" moves every folder that is
+// not given as an absolute path below it. Unknown keys are ignored; a missing file gives the
+// defaults.
+// Thread safety: plain value type.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace update {
+
+inline constexpr const char* UpdateConfigVariable = "DOVETTA_UPDATE_CONFIG";
+inline constexpr const char* DefaultUpdateConfigFile = "/etc/dovetta-update/update.conf";
+
+struct TUpdateConfig {
+  std::filesystem::path FRoot = "/";
+  std::filesystem::path FInstallDir = "opt/dovetta";          // the installed product
+  std::filesystem::path FMachineDir = "etc/dovetta-update";   // machine values, key, proxy (root-only)
+  std::filesystem::path FDataDir = "var/lib/dovetta-update";  // settings, job, state
+  std::filesystem::path FLogDir = "var/log/dovetta-update";   // the service's logs
+  std::filesystem::path FDownloadDir = "var/cache/dovetta-update/DownloadTemp";
+  std::filesystem::path FRuntimeDir = "run/dovetta-update";       // the service's socket
+  std::filesystem::path FAutostartDir = "etc/xdg/autostart";      // the tray client's logon start
+  std::vector<std::string> FOperatorGroups{"dovetta-update"};     // may start, install and cancel
+  uid_t FServiceUid = 0;                                          // the user the service runs as
+  std::string FServerAddress = "updates.dovetta.example/update";  // host and path, no scheme
+
+  // A folder of the configuration made absolute below FRoot.
+  std::filesystem::path Resolve(const std::filesystem::path& aFolder) const;
+  std::filesystem::path InstallDir() const { return Resolve(FInstallDir); }
+  std::filesystem::path MachineDir() const { return Resolve(FMachineDir); }
+  std::filesystem::path DataDir() const { return Resolve(FDataDir); }
+  std::filesystem::path LogDir() const { return Resolve(FLogDir); }
+  std::filesystem::path DownloadDir() const { return Resolve(FDownloadDir); }
+  std::filesystem::path RuntimeDir() const { return Resolve(FRuntimeDir); }
+  std::filesystem::path AutostartDir() const { return Resolve(FAutostartDir); }
+  // The group ids of FOperatorGroups that exist on this machine.
+  std::vector<gid_t> OperatorGroupIds() const;
+};
+
+// Reads aFile; a missing or unreadable file gives the defaults, a line it cannot use is skipped.
+TUpdateConfig LoadUpdateConfig(const std::filesystem::path& aFile);
+// The file DOVETTA_UPDATE_CONFIG names, else the default file.
+TUpdateConfig LoadUpdateConfig();
+
+}  // namespace update
