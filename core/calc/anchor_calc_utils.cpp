@@ -15,8 +15,11 @@ using foundation::SameValue;
 namespace {
 
 // The distinct values, ascending; values equal by the same-value rule to the one before are dropped.
+// Not-a-number (a coordinate read back from null) sorts last and is never equal to anything, so such
+// an anchor makes no frame; sorting with the plain < would break the sort's ordering contract.
 std::vector<double> DistinctValues(std::vector<double> aValues) {
-  std::sort(aValues.begin(), aValues.end());
+  std::sort(aValues.begin(), aValues.end(),
+            [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
   std::vector<double> result;
   for (double value : aValues)
     if (result.empty() || !SameValue(result.back(), value)) result.push_back(value);

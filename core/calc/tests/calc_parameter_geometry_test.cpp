@@ -416,6 +416,7 @@ TEST(TAnchorCalcUtils, ConfigurationTests) {
       {{{0, 0}, {10, 5}}, 2, 2, false, false},           // staggered
       {{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 4, 1, true, false},
       {{{0, 0}, {100, 1e-13}, {0, 50}, {100, 50}}, 2, 2, true, true},  // same y within 1e-12
+      {{{NAN, 0}, {10, 0}, {NAN, 5}, {0, 5}}, 4, 2, false, false},     // 0, 10 and each NaN apart
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
