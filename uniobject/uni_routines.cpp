@@ -52,7 +52,9 @@ std::string FormatTimePart(double aValue) {
   return text;
 }
 
-std::string FormatCheckedValue(int aKind, double aValue) {
+}  // namespace
+
+std::string FormatValueByTypeCode(int aKind, double aValue) {
   switch (aKind) {
     case 1:
       return FormatDatePart(aValue);
@@ -65,6 +67,8 @@ std::string FormatCheckedValue(int aKind, double aValue) {
   }
 }
 
+namespace {
+
 bool RefuseValue(const std::string& aMsg) {
   if (UniListSettings().FShowValueMessages) UniListMessageDlg(aMsg, TUniMsgDlgType::mtWarning);
   return false;
@@ -74,16 +78,16 @@ bool RefuseValue(const std::string& aMsg) {
 
 bool CheckMinValue(int aKind, double aNewValue, double aMinValue) {
   if (aNewValue >= aMinValue) return true;
-  return RefuseValue("Der neue Wert (" + FormatCheckedValue(aKind, aNewValue) +
+  return RefuseValue("Der neue Wert (" + FormatValueByTypeCode(aKind, aNewValue) +
                      ") ist kleiner als der minimal erforderliche Wert von " +
-                     FormatCheckedValue(aKind, aMinValue) + ". Der Wert wird nicht übernommen.");
+                     FormatValueByTypeCode(aKind, aMinValue) + ". Der Wert wird nicht übernommen.");
 }
 
 bool CheckMaxValue(int aKind, double aNewValue, double aMaxValue) {
   if (aNewValue <= aMaxValue) return true;
-  return RefuseValue("Der neue Wert (" + FormatCheckedValue(aKind, aNewValue) +
+  return RefuseValue("Der neue Wert (" + FormatValueByTypeCode(aKind, aNewValue) +
                      ") ist größer als der maximal zulässige Wert von " +
-                     FormatCheckedValue(aKind, aMaxValue) + ". Der Wert wird nicht übernommen.");
+                     FormatValueByTypeCode(aKind, aMaxValue) + ". Der Wert wird nicht übernommen.");
 }
 
 bool IsByteValue(long long aValue) {
@@ -112,6 +116,12 @@ int CompareDoubleValues(double aA, double aB) {
 
 std::string BoolToJaNein(bool aValue) {
   return aValue ? "Ja" : "Nein";
+}
+
+double NowAsDateTime() {
+  using namespace std::chrono;
+  const auto since = system_clock::now() - sys_days{1899y / December / 30};
+  return duration_cast<duration<double, days::period>>(since).count();
 }
 
 void TruncTimeToSeconds(double& aValue) {

@@ -36,6 +36,9 @@ bool CheckSaveVersion(int& aVersion);
 
 // Kind 1 formats the values as dates, 2 as times, 3 as both, any other with three decimals (the
 // process format settings). False, with the warning shown when value messages are on, when refused.
+// The value as the messages show it: 1 date (year-month-day), 2 time (24-hour), 3 both, any other
+// code with three decimals in the process format settings.
+std::string FormatValueByTypeCode(int aKind, double aValue);
 bool CheckMinValue(int aKind, double aNewValue, double aMinValue);
 bool CheckMaxValue(int aKind, double aNewValue, double aMaxValue);
 
@@ -51,6 +54,8 @@ bool HasAccessRight(TAccessKind aAccessKind, std::int32_t aSecurityValue);
 int CompareDoubleValues(double aA, double aB);
 
 std::string BoolToJaNein(bool aValue);
+// The current date and time (UTC) as a TDateTime.
+double NowAsDateTime();
 // The time of day with whole seconds; the date part is dropped.
 void TruncTimeToSeconds(double& aValue);
 // The date part kept, the milliseconds of the time dropped.

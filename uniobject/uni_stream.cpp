@@ -16,6 +16,10 @@ void TUniStreamWriter::WriteDouble(double aValue) {
   WriteLittleEndian(std::bit_cast<std::uint64_t>(aValue), 8);
 }
 
+void TUniStreamWriter::WriteSingle(float aValue) {
+  WriteLittleEndian(std::bit_cast<std::uint32_t>(aValue), 4);
+}
+
 void TUniStreamWriter::WriteString(const std::string& aText, int aVersion) {
   if (aVersion >= 17) {
     const std::u16string units = Utf8ToUtf16(aText);
@@ -79,6 +83,17 @@ void TUniStreamReader::CheckCount(std::int64_t aCount, std::size_t aMinItemBytes
   throw EUniListReadError("Der Stream ist beschädigt: " + std::string(aWhat) + " " + std::to_string(aCount) +
                           " an Byte " + std::to_string(FPos) + " passt nicht zu den " +
                           std::to_string(Remaining()) + " verbleibenden Bytes.");
+}
+
+float TUniStreamReader::ReadSingle() {
+  return std::bit_cast<float>(static_cast<std::uint32_t>(ReadLittleEndian(4)));
+}
+
+std::vector<std::uint8_t> TUniStreamReader::ReadBytes(std::size_t aCount) {
+  Require(aCount);
+  std::vector<std::uint8_t> bytes(FBytes.begin() + FPos, FBytes.begin() + FPos + aCount);
+  FPos += aCount;
+  return bytes;
 }
 
 }  // namespace uniobject

@@ -26,7 +26,12 @@ class TUniStreamWriter {
   void WriteUInt16(std::uint16_t aValue) { WriteLittleEndian(aValue, 2); }
   void WriteInt32(std::int32_t aValue) { WriteLittleEndian(static_cast<std::uint32_t>(aValue), 4); }
   void WriteUInt32(std::uint32_t aValue) { WriteLittleEndian(aValue, 4); }
+  void WriteInt64(std::int64_t aValue) { WriteLittleEndian(static_cast<std::uint64_t>(aValue), 8); }
+  void WriteSingle(float aValue);
   void WriteDouble(double aValue);
+  void WriteBytes(const std::uint8_t* aBytes, std::size_t aCount) {
+    FBytes.insert(FBytes.end(), aBytes, aBytes + aCount);
+  }
   // Int32 length in characters, then UTF-16LE code units (version 17 and above) or Windows-1252
   // bytes; aText is UTF-8.
   void WriteString(const std::string& aText, int aVersion);
@@ -48,7 +53,11 @@ class TUniStreamReader {
   std::uint16_t ReadUInt16() { return static_cast<std::uint16_t>(ReadLittleEndian(2)); }
   std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadLittleEndian(4)); }
   std::uint32_t ReadUInt32() { return static_cast<std::uint32_t>(ReadLittleEndian(4)); }
+  std::int64_t ReadInt64() { return static_cast<std::int64_t>(ReadLittleEndian(8)); }
+  float ReadSingle();
   double ReadDouble();
+  // aCount bytes (checked before anything is allocated).
+  std::vector<std::uint8_t> ReadBytes(std::size_t aCount);
   // The stream string of aVersion, as UTF-8; a length of 0 or less gives ''.
   std::string ReadString(int aVersion);
   // Skips aCount bytes (checked).

@@ -90,11 +90,11 @@ TUniversalObject* TUniversalList::NewItem(TUniversalList* aListForStartAutoIDSea
   return NewItem(id, id2, aTypID, aName);
 }
 
-TUniversalObject* TUniversalList::CopyItem(const TUniversalObject* aItemToCopy, bool aCopyChildLists,
-                                           int aMaxChildLevel) {
+TUniversalObject* TUniversalList::CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties,
+                                           bool aCopyChildLists, int aMaxChildLevel) {
   if (!aItemToCopy) return nullptr;
   auto copy = std::make_unique<TUniversalObject>(0, 0, 0, 0, 0, "", this);
-  copy->Assign(*aItemToCopy, aCopyChildLists, aMaxChildLevel);
+  copy->Assign(*aItemToCopy, aCopyProperties, aCopyChildLists, aMaxChildLevel);
   return AddItem(std::move(copy));
 }
 
@@ -357,14 +357,15 @@ std::string TUniversalList::FindName_AlsEindeutig(const std::string& aCurName, b
   return candidate;
 }
 
-void TUniversalList::Assign(const TUniversalList* aSource, bool aOnlyOneLevel, int aMaxChildLevel,
-                            bool aOnlyAppendNewItems) {
+void TUniversalList::Assign(const TUniversalList* aSource, bool aOnlyOneLevel, bool aCopyProperties,
+                            int aMaxChildLevel, bool aOnlyAppendNewItems) {
   if (!aOnlyAppendNewItems) Clear();
   if (!aSource || aSource->Count() == 0) return;
   ReserveCapacity(aSource->Count());
   const bool withChildren = !aOnlyOneLevel && aMaxChildLevel != 1;
   const int childLevel = aMaxChildLevel > 1 ? aMaxChildLevel - 1 : 0;
-  for (int i = 0; i < aSource->Count(); ++i) CopyItem(aSource->FItems[i].get(), withChildren, childLevel);
+  for (int i = 0; i < aSource->Count(); ++i)
+    CopyItem(aSource->FItems[i].get(), aCopyProperties, withChildren, childLevel);
 }
 
 TUniversalObjectView TUniversalList::GetParentOfParent_ObjectList(const TUniversalObject* aStartObject,

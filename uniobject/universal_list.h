@@ -73,7 +73,8 @@ class TUniversalList {
   TUniversalObject* NewItem(TUniversalList* aListForStartAutoIDSearch, std::int32_t aTypID,
                             const std::string& aName);
   // Appends a copy of aItemToCopy (identity kept, ParentList this list).
-  TUniversalObject* CopyItem(const TUniversalObject* aItemToCopy, bool aCopyChildLists, int aMaxChildLevel);
+  TUniversalObject* CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties, bool aCopyChildLists,
+                             int aMaxChildLevel);
   // Puts aItem at aPosition (0 .. Count); on success takes it from aItem and gives True. The item's
   // ParentList is not set.
   bool Insert(int aPosition, std::unique_ptr<TUniversalObject>& aItem);
@@ -131,7 +132,7 @@ class TUniversalList {
 
   // Unless aOnlyAppendNewItems, empties the list first; then appends copies of aSource's objects,
   // with child lists unless aOnlyOneLevel or aMaxChildLevel = 1 (0 = all levels).
-  void Assign(const TUniversalList* aSource, bool aOnlyOneLevel, int aMaxChildLevel,
+  void Assign(const TUniversalList* aSource, bool aOnlyOneLevel, bool aCopyProperties, int aMaxChildLevel,
               bool aOnlyAppendNewItems);
   // The parent object of aStartObject, its parent and so on to the top (top-most first with
   // aStartAtTopList); the objects stay where they are.

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "foundation/atomic_save.h"
+#include "uniobject/property_list.h"
 #include "uniobject/uni_dialogs.h"
 #include "uniobject/uniobject_error.h"
 #include "uniobject/universal_list.h"
@@ -76,7 +77,13 @@ void TUniversalObject::WriteToStream(TUniStreamWriter& aStream, int aVersion) co
   aStream.WriteInt32(FParentID);
   aStream.WriteUInt8(FParentID2);
   aStream.WriteUInt8(static_cast<std::uint8_t>(FServerInfo));
+  if (FRefs) {
+    aStream.WriteUInt8(cMarkRefList);
+    FRefs->WriteToStream(aStream, aVersion);
+  }
   if (FChildList) FChildList->WriteBody(aStream, aVersion);
+  if (FProps) FProps->WriteToStream(aStream, aVersion);
+  if (FShortProps) FShortProps->WriteToStream(aStream, aVersion);
   aStream.WriteUInt8(cMarkObjectEnd);
 }
 
@@ -98,15 +105,25 @@ void TUniversalObject::ReadFromStream(TUniStreamReader& aStream, int aVersion, i
   FParentID2 = aStream.ReadUInt8();
   FServerInfo = static_cast<TServerInfo>(aStream.ReadUInt8());
   std::uint8_t marker = aStream.ReadUInt8();
-  if (marker == cMarkRefList || marker == cMarkPropsStart || marker == cMarkShortPropsStart)
-    throw EUniListReadError(
-        "Eigenschaftslisten und Verweise können in diesem Programmstand noch nicht "
-        "gelesen werden.");
+  if (marker == cMarkRefList) {
+    aStream.ReadUInt8();  // the reference list's own marker 9, not tested
+    FRefs = std::make_unique<TPropertyList_Short>(this);
+    FRefs->ReadFromStream(aStream, aVersion);
+    marker = aStream.ReadUInt8();
+  }
   if (marker == cMarkListStart) {
     if (aDepth + 1 > cMaxListDepth)
       throw EUniListReadError("Der Stream ist beschädigt: die Unterlisten sind tiefer als " +
                               std::to_string(cMaxListDepth) + " Ebenen verschachtelt.");
     PrepareChildList().ReadBody(aStream, aVersion, aDepth + 1);
+    marker = aStream.ReadUInt8();
+  }
+  if (marker == cMarkPropsStart) {
+    PreparePropertyList().ReadFromStream(aStream, aVersion);
+    marker = aStream.ReadUInt8();
+  }
+  if (marker == cMarkShortPropsStart) {
+    PreparePropertyListShort().ReadFromStream(aStream, aVersion);
     marker = aStream.ReadUInt8();
   }
   if (marker == cMarkToDoList) throw EUniListReadError("ToDoListe wird nicht mehr unterstützt!");

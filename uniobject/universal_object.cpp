@@ -1,5 +1,6 @@
 #include "uniobject/universal_object.h"
 
+#include "uniobject/property_list.h"
 #include "uniobject/universal_list.h"
 
 namespace uniobject {
@@ -17,12 +18,19 @@ TUniversalObject::TUniversalObject(std::int32_t aID, std::uint8_t aID2, std::int
   SetStatus_Changed(true);
 }
 
-TUniversalObject::~TUniversalObject() = default;
+TUniversalObject::~TUniversalObject() {
+  // Long properties, references, children, short values: the order the store frees them in.
+  FProps.reset();
+  FRefs.reset();
+  FChildList.reset();
+  FShortProps.reset();
+}
 
 std::unique_ptr<TUniversalObject> TUniversalObject::DuplicateObject(bool aSetParentList,
+                                                                    bool aWithProps_And_ShortProps,
                                                                     bool aWithChildLists) const {
   auto copy = std::make_unique<TUniversalObject>(0, 0, 0, 0, 0, "", aSetParentList ? FParentList : nullptr);
-  copy->Assign(*this, aWithChildLists, 0);
+  copy->Assign(*this, aWithProps_And_ShortProps, aWithChildLists, 0);
   return copy;
 }
 
@@ -67,10 +75,116 @@ bool TUniversalObject::HasObjectChilds(TAccessKind aMinAccessKind) const {
   return false;
 }
 
-void TUniversalObject::ResetStatus() {
+void TUniversalObject::ResetStatus(bool aWithProps) {
   for (TUniStatusBit bit :
        {sbStatus_Changed, sbStatus_Deleted, sbStatus_Moved, sbStatus_NameChanged, sbParentObjStatusDeleted})
     SetLongBit(FStatusDef, bit, false);
+  if (!aWithProps) return;
+  if (FProps) FProps->ResetStatus();
+  if (FShortProps) FShortProps->ResetStatus();
+  if (FRefs) FRefs->ResetStatus();
+}
+
+TPropertyList& TUniversalObject::PreparePropertyList() {
+  if (!FProps) FProps = std::make_unique<TPropertyList>(this);
+  return *FProps;
+}
+
+TPropertyList_Short& TUniversalObject::PreparePropertyListShort() {
+  if (!FShortProps) FShortProps = std::make_unique<TPropertyList_Short>(this);
+  return *FShortProps;
+}
+
+TPropertyList_Short* TUniversalObject::PrepareRefList(const TPropertyList_Short* aRefVorlage) {
+  if (!HasObjectRefs() && aRefVorlage && aRefVorlage->Count() > 0) {
+    FRefs = std::make_unique<TPropertyList_Short>(this);
+    for (const auto& entry : *aRefVorlage) FRefs->CopyItem(entry.get());
+  }
+  return FRefs.get();
+}
+
+void TUniversalObject::SetRefs(std::unique_ptr<TPropertyList_Short> aRefs) {
+  FRefs = std::move(aRefs);
+}
+void TUniversalObject::FreeAndNilPropertyList() {
+  FProps.reset();
+}
+void TUniversalObject::FreeAndNilShortPropertyList() {
+  FShortProps.reset();
+}
+void TUniversalObject::FreeAndNilRefList() {
+  FRefs.reset();
+}
+bool TUniversalObject::HasObjectProps() const {
+  return FProps && FProps->Count() > 0;
+}
+bool TUniversalObject::HasObjectShortProps() const {
+  return FShortProps && FShortProps->Count() > 0;
+}
+bool TUniversalObject::HasObjectRefs() const {
+  return FRefs && FRefs->Count() > 0;
+}
+
+TPropertyObject* TUniversalObject::SearchPropertyByName(const std::string& aPropertyName) const {
+  return FProps ? FProps->SearchPropertyByName(aPropertyName) : nullptr;
+}
+
+TPropertyObject* TUniversalObject::SearchPropertyByID(std::int32_t aPropID) const {
+  return FProps ? FProps->SearchProperty(aPropID) : nullptr;
+}
+
+TPropertyObject_Short* TUniversalObject::SearchShortPropertyByID(std::int32_t aPropID) const {
+  return FShortProps ? FShortProps->SearchProperty(aPropID) : nullptr;
+}
+
+TPropertyObject_Short* TUniversalObject::FindOrAddShortProperty(TPropertyKind aKind, std::int32_t aID) {
+  TPropertyList_Short& values = PreparePropertyListShort();
+  TPropertyObject_Short* value = values.SearchProperty(aID);
+  if (!value) {
+    value = values.NewItem(nullptr, aKind);
+    if (!value) return nullptr;
+    value->SetID(aID);
+  }
+  return value->PropertyKind() == aKind ? value : nullptr;
+}
+
+namespace {
+
+template <class Kind, class Setter>
+TPropertyObject_Short* SetShortValue(TPropertyObject_Short* aValue, Setter aSet) {
+  auto* typed = dynamic_cast<Kind*>(aValue);
+  return typed && aSet(*typed) ? aValue : nullptr;
+}
+
+}  // namespace
+
+TPropertyObject_Short* TUniversalObject::SetShortText(std::int32_t aID, const std::string& aValue) {
+  return SetShortValue<TPr_Text_Short>(FindOrAddShortProperty(TPropertyKind::pkText, aID),
+                                       [&](TPr_Text_Short& v) { return v.SetValue_Text(aValue), true; });
+}
+
+TPropertyObject_Short* TUniversalObject::SetShortLongInt(std::int32_t aID, std::int32_t aValue) {
+  return SetShortValue<TPr_LongInt_Short>(FindOrAddShortProperty(TPropertyKind::pkLongInt, aID),
+                                          [&](TPr_LongInt_Short& v) { return v.SetValue(aValue); });
+}
+
+TPropertyObject_Short* TUniversalObject::SetShortDouble(std::int32_t aID, double aValue) {
+  return SetShortValue<TPr_Double_Short>(FindOrAddShortProperty(TPropertyKind::pkDouble, aID),
+                                         [&](TPr_Double_Short& v) { return v.SetValue(aValue); });
+}
+
+TPropertyObject_Short* TUniversalObject::SetShortBoolean(std::int32_t aID, bool aValue) {
+  return SetShortValue<TPr_Boolean_Short>(
+      FindOrAddShortProperty(TPropertyKind::pkBoolean, aID),
+      [&](TPr_Boolean_Short& v) { return v.SetValue_Boolean(aValue), true; });
+}
+
+TPropertyObject_Short* TUniversalObject::SetShortImage(std::int32_t aID, const TUniPicture* aValue) {
+  return SetShortValue<TPr_Image_Short>(
+      FindOrAddShortProperty(TPropertyKind::pkImage, aID), [&](TPr_Image_Short& v) {
+        v.SetValue_Image(aValue ? std::optional<TUniPicture>(*aValue) : std::nullopt);
+        return true;
+      });
 }
 
 bool TUniversalObject::IsObjectOneChild(const TUniversalObject* aTreeStartObject) const {
@@ -96,7 +210,8 @@ bool TUniversalObject::HasObjectChanges(TSearchTyp aSearchTyp, bool aTestOwnChil
              !aTestAllChildLists) != nullptr;
 }
 
-void TUniversalObject::Assign(const TUniversalObject& aSource, bool aAssignChildList, int aMaxChildLevel) {
+void TUniversalObject::Assign(const TUniversalObject& aSource, bool aAssignProps, bool aAssignChildList,
+                              int aMaxChildLevel) {
   if (&aSource == this) return;
   FName = aSource.FName;
   FID = aSource.FID;
@@ -115,10 +230,22 @@ void TUniversalObject::Assign(const TUniversalObject& aSource, bool aAssignChild
   FObjectStatus = aSource.FObjectStatus;
   FSelectedIndex = aSource.FSelectedIndex;
   FImageIndex = aSource.FImageIndex;
+  if (aAssignProps) {
+    if (FProps) FProps->Clear();
+    if (aSource.HasObjectProps()) PreparePropertyList().Assign(*aSource.FProps);
+    if (FShortProps) FShortProps->Clear();
+    if (aSource.HasObjectShortProps()) PreparePropertyListShort().Assign(*aSource.FShortProps, false);
+  }
+  FRefs.reset();
+  if (aSource.FRefs) {
+    FRefs = std::make_unique<TPropertyList_Short>(this);
+    FRefs->Assign(*aSource.FRefs, false);
+  }
   if (!aAssignChildList) return;
   // The source may lie inside this object's own subtree: copy before the own children go.
   auto copied = std::make_unique<TUniversalList>(this);
-  if (aSource.HasObjectChilds()) copied->Assign(aSource.FChildList.get(), false, aMaxChildLevel, false);
+  if (aSource.HasObjectChilds())
+    copied->Assign(aSource.FChildList.get(), false, aAssignProps, aMaxChildLevel, false);
   if (FChildList || aSource.HasObjectChilds()) FChildList = std::move(copied);
 }
 
@@ -175,7 +302,8 @@ TUniversalObject* TUniversalObject::GetPrev() const {
 }
 
 std::size_t TUniversalObject::SaveSize() const {
-  return FName.size() + 55 + (FChildList ? FChildList->SaveSize() : 0);
+  return FName.size() + 55 + (FRefs ? 1 + FRefs->SaveSize() : 0) + (FChildList ? FChildList->SaveSize() : 0) +
+         (FProps ? FProps->SaveSize() : 0) + (FShortProps ? FShortProps->SaveSize() : 0);
 }
 
 bool ObjectIsOlderEx(const TUniversalObject& aObj, const TUniversalObject& aOther, bool aTestOnlyLastUpdate) {

@@ -16,6 +16,14 @@
 namespace uniobject {
 
 class TUniversalList;
+class TPropertyList;
+class TPropertyList_Short;
+class TPropertyObject;
+class TPropertyObject_Short;
+class TPr_Text_Short;
+class TPr_Image_Short;
+struct TUniPicture;
+enum class TPropertyKind : std::uint8_t;
 class TUniStreamWriter;
 class TUniStreamReader;
 
@@ -105,7 +113,8 @@ class TUniversalObject {
   TUniversalObject& operator=(const TUniversalObject&) = delete;
 
   // A copy in no list, made by Assign; its ParentList is this one's when aSetParentList.
-  std::unique_ptr<TUniversalObject> DuplicateObject(bool aSetParentList, bool aWithChildLists) const;
+  std::unique_ptr<TUniversalObject> DuplicateObject(bool aSetParentList, bool aWithProps_And_ShortProps,
+                                                    bool aWithChildLists) const;
 
   // Writing Name, ID, ID2, ParentID, ParentID2, TypID, ZuordnungNr or SecurityValue marks the object
   // changed (also with the current value); SortOrder only when the value differs.
@@ -166,14 +175,49 @@ class TUniversalObject {
   // akAll: the child list exists and is not empty; any other kind: a child grants it.
   bool HasObjectChilds(TAccessKind aMinAccessKind = TAccessKind::akAll) const;
 
-  void ResetStatus();
+  // The long properties, short values and references, created on first need; nullptr until then.
+  TPropertyList* Props() const { return FProps.get(); }
+  TPropertyList_Short* ShortProps() const { return FShortProps.get(); }
+  TPropertyList_Short* Refs() const { return FRefs.get(); }
+  TPropertyList& PreparePropertyList();
+  TPropertyList_Short& PreparePropertyListShort();
+  // Without references and with a non-empty template, the references become copies of its entries.
+  TPropertyList_Short* PrepareRefList(const TPropertyList_Short* aRefVorlage);
+  // Replaces the reference list; the object owns the new one.
+  void SetRefs(std::unique_ptr<TPropertyList_Short> aRefs);
+  void FreeAndNilPropertyList();
+  void FreeAndNilShortPropertyList();
+  void FreeAndNilRefList();
+  bool HasObjectProps() const;
+  bool HasObjectShortProps() const;
+  bool HasObjectRefs() const;
+
+  TPropertyObject* SearchPropertyByName(const std::string& aPropertyName) const;
+  TPropertyObject* SearchPropertyByID(std::int32_t aPropID) const;
+  TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aPropID) const;
+
+  // The short value with aID, appended with aKind when missing. nullptr when the existing value is of
+  // another kind (it stays untouched) or the kind cannot be created.
+  TPropertyObject_Short* FindOrAddShortProperty(TPropertyKind aKind, std::int32_t aID);
+  // FindOrAddShortProperty, then the value written; nullptr (and nothing written) on a kind clash or
+  // a refused value.
+  TPropertyObject_Short* SetShortText(std::int32_t aID, const std::string& aValue);
+  TPropertyObject_Short* SetShortLongInt(std::int32_t aID, std::int32_t aValue);
+  TPropertyObject_Short* SetShortDouble(std::int32_t aID, double aValue);
+  TPropertyObject_Short* SetShortBoolean(std::int32_t aID, bool aValue);
+  TPropertyObject_Short* SetShortImage(std::int32_t aID, const TUniPicture* aValue);
+
+  // Clears changed, deleted, moved, name-changed and parent-deleted; with aWithProps also the status
+  // of every property, short value and reference.
+  void ResetStatus(bool aWithProps = false);
   // True when aTreeStartObject is this object or one of its ancestors.
   bool IsObjectOneChild(const TUniversalObject* aTreeStartObject) const;
   bool HasObjectChanges(TSearchTyp aSearchTyp, bool aTestOwnChildList, bool aTestAllChildLists) const;
 
-  // Copies every field but ParentList and the slot number; with aAssignChildList the child list is
-  // replaced by a copy of the source's, aMaxChildLevel levels deep (0 = all).
-  void Assign(const TUniversalObject& aSource, bool aAssignChildList, int aMaxChildLevel);
+  // Copies every field but ParentList and the slot number, and always the references; with
+  // aAssignProps the long and short properties; with aAssignChildList the child list is replaced by a
+  // copy of the source's, aMaxChildLevel levels deep (0 = all).
+  void Assign(const TUniversalObject& aSource, bool aAssignProps, bool aAssignChildList, int aMaxChildLevel);
 
   // Navigation; nullptr where there is no such object. Pre-order over the whole tree.
   TUniversalObject* GetNext() const;
@@ -216,6 +260,9 @@ class TUniversalObject {
   std::int16_t FUpdateNr = 0;
   void* FData = nullptr;
   std::unique_ptr<TUniversalList> FChildList;
+  std::unique_ptr<TPropertyList> FProps;
+  std::unique_ptr<TPropertyList_Short> FShortProps;
+  std::unique_ptr<TPropertyList_Short> FRefs;
   std::int32_t FSecurityValue = 0;
   std::int32_t FSortOrder = 0;
   std::int32_t FObjectStatus = 0;

@@ -111,13 +111,13 @@ TEST_F(TUniversalTreeTest, NavigationWalksThePreOrder) {
 
 TEST_F(TUniversalTreeTest, AssignCopiesTheChildLevelsAsked) {
   TUniversalObject copy(0, 0, 0, 0, 0, "", nullptr);
-  copy.Assign(*FA, true, 1);
+  copy.Assign(*FA, false, true, 1);
   EXPECT_EQ(copy.Name(), "A");
   EXPECT_EQ(copy.ID(), -2);
   ASSERT_NE(copy.ChildList(), nullptr);
   EXPECT_EQ(copy.ChildList()->Count(), 2);
   EXPECT_EQ(copy.ChildList()->Get(0)->ChildList(), nullptr);  // one level only
-  copy.Assign(*FA, true, 0);
+  copy.Assign(*FA, false, true, 0);
   EXPECT_EQ(copy.ChildList()->CountOfAllObjects(), 4);
   EXPECT_EQ(copy.ChildList()->Get(0)->ParentList(), copy.ChildList());
 }
@@ -125,7 +125,7 @@ TEST_F(TUniversalTreeTest, AssignCopiesTheChildLevelsAsked) {
 TEST_F(TUniversalTreeTest, AnObjectCanTakeOverItsOwnChild) {
   // The source lies in the object's own child list, which the assignment replaces: B's children
   // C and D must be copied before A's old list (holding B) is freed.
-  FA->Assign(*FB, true, 0);
+  FA->Assign(*FB, true, true, 0);
   EXPECT_EQ(FA->Name(), "B");
   ASSERT_NE(FA->ChildList(), nullptr);
   ASSERT_EQ(FA->ChildList()->Count(), 2);

@@ -1,0 +1,123 @@
+// The owning lists of properties: TPropertyList (long properties of an object or type) and
+// TPropertyList_Short (an object's short values and its references). Both create the class of a kind
+// (property_kinds.h), look items up by ID, and read and write their stream envelopes.
+//
+// Ownership: the list owns its items; ParentObject only observes and is handed to every item the list
+// creates. Failures: bad positions go through CheckListPosition; creation and stream failures are
+// shown or raised as the switches of uni_dialogs.h say. Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uniobject/property_kinds.h"
+
+namespace uniobject {
+
+// What both lists share: slots, positions and lookups by ID.
+template <class Item>
+class TCustomPropertyList {
+ public:
+  explicit TCustomPropertyList(TUniversalObject* aParentObject) : FParentObject(aParentObject) {}
+  virtual ~TCustomPropertyList() = default;
+  TCustomPropertyList(const TCustomPropertyList&) = delete;
+  TCustomPropertyList& operator=(const TCustomPropertyList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // nullptr (and the position message) for a bad position.
+  Item* Get(int aIndex) const;
+  TUniversalObject* ParentObject() const { return FParentObject; }
+  void SetParentObject(TUniversalObject* aValue) { FParentObject = aValue; }
+
+  // Appends aItem itself; nullptr for nullptr.
+  Item* Add(std::unique_ptr<Item> aItem);
+  // Frees the item at aIndex; false for a bad position.
+  bool Delete(int aIndex);
+  std::unique_ptr<Item> Extract(int aIndex);
+  void Move(int aCurIndex, int aNewIndex);
+  void Clear() { FItems.clear(); }
+
+  int IndexOfProperty(const Item* aItem) const;
+  int IndexOfID(std::int32_t aID) const;
+  Item* SearchProperty(std::int32_t aID) const;
+  // Frees the first match; its former position, or -1 when nothing was removed.
+  int Remove_ByProperty(const Item* aItem);
+  int Remove_ByID(std::int32_t aID);
+  // The first free ID counting down from min(aStartID, -1).
+  std::int32_t FindNextFreeID(std::int32_t aStartID) const;
+  bool ReserveCapacity(int aCount);
+  // Clears new, changed and deleted of every item.
+  void ResetStatus();
+  std::size_t SaveSize() const;
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ protected:
+  // Appends with the slot growth of the store (4 below 16 items, then 8).
+  Item* AddItem(std::unique_ptr<Item> aItem);
+  std::vector<std::unique_ptr<Item>> FItems;
+
+ private:
+  TUniversalObject* FParentObject;
+};
+
+class TPropertyList : public TCustomPropertyList<TPropertyObject> {
+ public:
+  using TCustomPropertyList::TCustomPropertyList;
+
+  // The class of the kind at the end; nullptr for the kinds without class, and after a creation
+  // failure (shown, or raised as EUniListError).
+  TPropertyObject* NewItem(std::int32_t aID, const std::string& aName, TPropertyKind aKind);
+  // A copy of aItemToCopy (ID, name, value) at the end.
+  TPropertyObject* CopyItem(const TPropertyObject* aItemToCopy);
+  void Assign(const TPropertyList& aSource);
+
+  // Names compared with ASCII letters upper-cased.
+  int IndexOfName(const std::string& aName) const;
+  // Names compared case-insensitively (ASCII and Latin-1 letters).
+  TPropertyObject* SearchPropertyByName(const std::string& aName) const;
+  std::string FindName_AlsEindeutig(const std::string& aCurName) const;
+
+  void SortOrderSort();
+  // Brings local condition properties in front of the properties that depend on them. Stops after
+  // Count² moves, so condition references that form a cycle end too.
+  void ConditionSort();
+  // False when a chain of condition properties above the item holds False and is not marked
+  // deleted; a chain that runs into a cycle counts as visible.
+  bool IsPropertyToView_ByCondition(int aPropIndex, bool aIsTypProperty) const;
+
+  bool HasListChanges(TSearchTyp aSearchTyp) const;
+
+  void WriteToStream(TUniStreamWriter& aStream, int aVersion) const;
+  // Reads after the list marker; raises EUniListReadError on damage (the list is then empty).
+  void ReadFromStream(TUniStreamReader& aStream, int aVersion);
+};
+
+class TPropertyList_Short : public TCustomPropertyList<TPropertyObject_Short> {
+ public:
+  using TCustomPropertyList::TCustomPropertyList;
+
+  // The class of the kind at the end, bound to aSource (its ID taken); nullptr for the kinds without
+  // class and after a creation failure (shown, or raised as EUniListError).
+  TPropertyObject_Short* NewItem(TCustomPropertyObject* aSource, TPropertyKind aKind);
+  TPropertyObject_Short* CopyItem(const TPropertyObject_Short* aItemToCopy);
+  void Assign(const TPropertyList_Short& aSource, bool aDoResetStatus);
+  // Position 0 .. Count; on success takes the item from aItem.
+  bool Insert(std::unique_ptr<TPropertyObject_Short>& aItem, int aIndex);
+  bool Exchange(int aIndex1, int aIndex2);
+
+  bool HasListChanges(TSearchTyp aSearchTyp) const;
+
+  void WriteToStream(TUniStreamWriter& aStream, int aVersion) const;
+  void ReadFromStream(TUniStreamReader& aStream, int aVersion);
+};
+
+// The change rules of one property.
+bool HasPropertyChanges(const TPropertyObject& aProperty, TSearchTyp aSearchTyp);
+bool HasPropertyChanges(const TPropertyObject_Short& aProperty, TSearchTyp aSearchTyp);
+
+}  // namespace uniobject

@@ -1,0 +1,106 @@
+#include "uniobject/property_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include "uniobject/tests/uni_test_fixture.h"
+
+namespace uniobject {
+namespace {
+
+using TPropertyKindsTest = test::TUniTest;
+
+TEST_F(TPropertyKindsTest, LongIntegerRangeStartsOneAboveTheTypesLowest) {
+  TPr_LongInt property(1, "n", nullptr);
+  EXPECT_EQ(property.MinValue(), -2147483647);
+  EXPECT_FALSE(property.SetValue(-2147483647 - 1));
+  EXPECT_EQ(property.GetValue(), 0);
+  EXPECT_EQ(LastMessage(),
+            "Der neue Wert (-2147483648.000) ist kleiner als der minimal erforderliche Wert von "
+            "-2147483647.000. Der Wert wird nicht übernommen.");
+  EXPECT_TRUE(property.SetValue(-2147483647));
+}
+
+TEST_F(TPropertyKindsTest, AllValuesNeedAnOrderedRange) {
+  TPr_Double property(1, "d", nullptr);
+  EXPECT_TRUE(property.SetAllValues(2.0, 2.0, 2.0));
+  EXPECT_FALSE(property.SetAllValues(2.0, 3.0, 1.0));
+  EXPECT_EQ(LastMessage(), "Der neue Maximalwert ist kleiner als der neue Minimalwert!");
+  EXPECT_FALSE(property.SetAllValues(5.0, 0.0, 4.0));
+  EXPECT_EQ(property.GetValue(), 2.0);
+  EXPECT_TRUE(property.SetAllValues(1.0, 0.0, 4.0));
+  EXPECT_FALSE(property.SetValue(4.5));  // above the stored maximum
+}
+
+TEST_F(TPropertyKindsTest, DateDifferenceTypeChecksItsOwnRange) {
+  TPr_DateTime property(1, "t", nullptr);
+  EXPECT_TRUE(property.SetValue(-100000.0));  // type 0 stores unchecked
+  property.SetDateTimeTyp(4);
+  EXPECT_EQ(property.GetValue(), 0.0);
+  EXPECT_EQ(property.MinValue(), 0.0);
+  EXPECT_EQ(property.MaxValue(), 50000.0);
+  EXPECT_EQ(property.UnitDefID(), 4);
+  EXPECT_FALSE(property.SetValue(60000.0));
+  EXPECT_EQ(LastMessage(),
+            "Der neue Wert (60000.000) ist größer als der maximal zulässige Wert von 50000.000. "
+            "Der Wert wird nicht übernommen.");
+}
+
+TEST_F(TPropertyKindsTest, ShortNumbersTestAgainstTheirDefinition) {
+  TPr_Byte definition(8, "b", nullptr);
+  ASSERT_TRUE(definition.SetAllValues(0, 0, 100));
+  TPr_Byte_Short value(&definition, nullptr);
+  EXPECT_EQ(value.ID(), 8);
+  EXPECT_FALSE(value.SetValue(200));
+  EXPECT_EQ(LastMessage(),
+            "Der neue Wert (200.000) ist größer als der maximal zulässige Wert von 100.000. "
+            "Der Wert wird nicht übernommen.");
+  value.SetValueTest_BySourceProperty(false);
+  EXPECT_TRUE(value.SetValue(200));
+}
+
+TEST_F(TPropertyKindsTest, FixedLengthTextsKeepTheirFirstCharacters) {
+  TPr_CharN text(1, "c", nullptr, TPropertyKind::pkChar10);
+  text.SetValue_CharN("abcdefghijkl");
+  EXPECT_EQ(text.Value_Text(), "abcdefghij");
+  text.SetMaxCharCount(3);
+  EXPECT_EQ(text.Value_Text(), "abc");
+  text.SetMaxCharCount(0);
+  EXPECT_EQ(text.MaxCharCount(), 3);
+  text.SetValue_CharN("äöüß");  // counted in characters, not bytes
+  EXPECT_EQ(text.Value_Text(), "äöü");
+}
+
+TEST_F(TPropertyKindsTest, ShortValuesCompareByTheirKindsRules) {
+  TPr_Text_Short text(nullptr, nullptr);
+  text.SetValue_Text("b");
+  TPr_Link_Short link(nullptr, nullptr);
+  link.SetValue_Text("a");
+  EXPECT_EQ(text.CompareValue(link), 1);
+  TPr_Link_Short other(nullptr, nullptr);
+  link.SetLink({2, 10, 0});
+  other.SetLink({2, 10, 0});
+  EXPECT_EQ(link.CompareValue(other), 0);
+  other.SetLink({2, 9, 0});
+  EXPECT_EQ(link.CompareValue(other), -1);
+  EXPECT_EQ(other.CompareValue(link), -1);  // never 1 for document links
+  TPr_Double_Short one(nullptr, nullptr), two(nullptr, nullptr);
+  one.SetValue(1.0);
+  two.SetValue(1.0 + 1e-16);
+  EXPECT_EQ(one.CompareValue(two), 0);
+  EXPECT_EQ(one.CompareValue(text), -2);
+}
+
+TEST_F(TPropertyKindsTest, BooleanTextsCanBeReplacedByTheOwner) {
+  TPr_Boolean_Short value(nullptr, nullptr);
+  EXPECT_EQ(value.GetValueAsString(), "Nein");
+  value.SetValue_Boolean(true);
+  EXPECT_EQ(value.GetValueAsString(), "Ja");
+  value.OnGetValueAsString = [](const TCustomPropertyObject&, std::string& aText) { aText = "yes"; };
+  EXPECT_EQ(value.GetValueAsString(), "yes");
+  TPr_Money_Short money(nullptr, nullptr);
+  money.SetValue(12345);  // a count of 1/10000: 1.2345
+  EXPECT_EQ(money.GetValueAsString(), "1.2345");
+}
+
+}  // namespace
+}  // namespace uniobject
