@@ -69,16 +69,34 @@ bool TAnchorCalcUtils::IsStandardConfiguration(const TCalcParameterDuebelPoint2D
   return IsStandardConfiguration(aAnchorPoints.AsPointList2D());
 }
 
+namespace {
+
+constexpr double cMillimetresPerInch = 25.4;
+
+// Below the step and not equal to it by the same-value rule (16 / 25.4 x 25.4 is no longer exactly 16).
+bool Below(double aValue, double aStep) {
+  return aValue < aStep && !SameValue(aValue, aStep);
+}
+
+// The short slot's centre distance in mm for a nominal diameter in mm.
+double ShortSlotMillimetres(double adnomMillimetres) {
+  if (std::isnan(adnomMillimetres)) return adnomMillimetres;
+  if (Below(adnomMillimetres, 16)) return 4;
+  if (Below(adnomMillimetres, 24)) return 6;
+  if (Below(adnomMillimetres, 27)) return 8;
+  return 10;
+}
+
+}  // namespace
+
 double TAnchorCalcUtils::DistanceSlottedHoleCenters(double adnom, double adf,
-                                                    catalogue::TSlottedHoleSizeType aType) {
+                                                    catalogue::TSlottedHoleSizeType aType,
+                                                    catalogue::TUnitSystem aUnitSystem) {
   using catalogue::TSlottedHoleSizeType;
+  const double toMillimetres = aUnitSystem == catalogue::TUnitSystem::usImperial ? cMillimetresPerInch : 1.0;
   switch (aType) {
     case TSlottedHoleSizeType::shtshort:
-      if (std::isnan(adnom)) return adnom;
-      if (adnom < 16) return 4;
-      if (adnom < 24) return 6;
-      if (adnom < 27) return 8;
-      return 10;
+      return ShortSlotMillimetres(adnom * toMillimetres) / toMillimetres;
     case TSlottedHoleSizeType::sht2:
       return 2 * adf - adf;
     case TSlottedHoleSizeType::sht3:

@@ -441,9 +441,9 @@ double TCalcParameterGeometry::GetMinSe() const {
 }
 
 double TCalcParameterGeometry::GetMinsr(const TCalcParameterAnchorPoint2D& aAnchorPoint, double aDf,
-                                        double adnom) const {
-  const double d =
-      TAnchorCalcUtils::DistanceSlottedHoleCenters(adnom, aDf, FAnchorGroup.FSlottedHoleSizeType);
+                                        double adnom, catalogue::TUnitSystem aUnitSystem) const {
+  const double d = TAnchorCalcUtils::DistanceSlottedHoleCenters(adnom, aDf, FAnchorGroup.FSlottedHoleSizeType,
+                                                                aUnitSystem);
   if (std::isnan(d) || std::isnan(aAnchorPoint.Fx) || std::isnan(aAnchorPoint.Fy)) return cNaN;
   const foundation::TPointList2D plate = FAnchorPlate.FPoints.AsPointList2D();
   const TPoint2D anchor = aAnchorPoint.AsPoint2D();

@@ -288,8 +288,10 @@ class TCalcParameterGeometry {
   double GetMinSe(const TCalcParameterPoint2D& aAnchorPoint) const;
   double GetMinSe() const;
   // Smallest signed distance (positive inside the plate) of the anchor, or of both extreme positions
-  // in its slot, to the plate outline. aDf and adnom: hole and nominal diameter.
-  double GetMinsr(const TCalcParameterAnchorPoint2D& aAnchorPoint, double aDf, double adnom) const;
+  // in its slot, to the plate outline. aDf and adnom: hole and nominal diameter; aUnitSystem: the
+  // document's, which the short slot's millimetre steps need.
+  double GetMinsr(const TCalcParameterAnchorPoint2D& aAnchorPoint, double aDf, double adnom,
+                  catalogue::TUnitSystem aUnitSystem = catalogue::TUnitSystem::usMetric) const;
   double GetTfix() const;  // clamping thickness
   // Edges whose smallest anchor distance is below aCLimit; aMaxC the largest such distance (0: none).
   int GetAnzahlRaender(double aCLimit) const;

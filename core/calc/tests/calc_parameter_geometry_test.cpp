@@ -454,6 +454,39 @@ TEST(TAnchorCalcUtils, DistanceSlottedHoleCenters) {
       std::isnan(TAnchorCalcUtils::DistanceSlottedHoleCenters(NAN, 14, TSlottedHoleSizeType::shtshort)));
 }
 
+// The short slot's steps are millimetres: an imperial document gets them in inches, not 4 to 10 inches.
+TEST(TAnchorCalcUtils, ShortSlotOfAnImperialDocumentIsInInches) {
+  struct TCase {
+    double dnomInches, distanceMillimetres;
+  } cases[] = {
+      {0.5, 4},         // 12.7 mm
+      {16 / 25.4, 6},   // exactly 16 mm, whatever the last bit of the inch value
+      {0.625, 4},       // 15.875 mm
+      {0.75, 6},        // 19.05 mm
+      {1.0, 8},         // 25.4 mm
+      {27 / 25.4, 10},  // exactly 27 mm
+      {1.25, 10},       // 31.75 mm
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.dnomInches);
+    EXPECT_DOUBLE_EQ(
+        TAnchorCalcUtils::DistanceSlottedHoleCenters(c.dnomInches, 0.75, TSlottedHoleSizeType::shtshort,
+                                                     catalogue::TUnitSystem::usImperial),
+        c.distanceMillimetres / 25.4);
+  }
+  // The other kinds do not depend on the unit: 2 x 0.75 - 0.75.
+  EXPECT_EQ(TAnchorCalcUtils::DistanceSlottedHoleCenters(0.5, 0.75, TSlottedHoleSizeType::sht2,
+                                                         catalogue::TUnitSystem::usImperial),
+            0.75);
+  // Plate -4..4 in, anchor at x 3.5 in a slot along x, 1/2 in anchor: ends at 3.5 ± 2 mm / 25.4.
+  TCalcParameterGeometry g;
+  AddPoints(g.FAnchorPlate.FPoints, {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}});
+  g.FAnchorGroup.FSlottedHoleSizeType = TSlottedHoleSizeType::shtshort;
+  EXPECT_DOUBLE_EQ(g.GetMinsr(TCalcParameterAnchorPoint2D(3.5, 0, true, 0), 0.5625, 0.5,
+                              catalogue::TUnitSystem::usImperial),
+                   0.5 - 2 / 25.4);
+}
+
 TEST(TAnchorPositionComparer, ComparesWithTheSameValueRule) {
   const TAnchorPositionComparer comparer;
   EXPECT_EQ(comparer.Compare(1, 1 + 1e-13), 0);
