@@ -6,7 +6,8 @@
 // usMetric, in for usImperial); x runs horizontally and y vertically in the concrete surface. Angles
 // are in degrees. Objects own their nested objects and list items; nothing here is shared between
 // threads (one thread builds, writes or reads a document at a time). Queries never throw except for
-// an edge that names an outline point that does not exist (ECalcParameterError), a damaged document.
+// an edge that names an outline point that does not exist (ECalcParameterError, a damaged document)
+// and a list index out of range (std::out_of_range).
 // A coordinate read back from null is not-a-number; every distance query it takes part in answers
 // not-a-number rather than passing it over.
 #pragma once
