@@ -429,7 +429,9 @@ bool TDuebelResult::GetSelectionEta(double& aEta) const {
   const TLastKombination* governing = FLastkombinationen.GetLastKombinationMaxEta();
   if (!governing) return false;
   const TNachweisList* proofs = GoverningProofs(*governing);
-  aEta = proofs ? SafeMaxEta(*proofs) : 0;
+  // A performed proof that could not be carried out (eta -1) leaves MaxEta untouched, yet it means the
+  // anchor is not verified: it counts as infinitely used, so the anchor never passes.
+  aEta = proofs ? std::max(SafeMaxEta(*proofs), SafeMaxAuslastung(*proofs)) : 0;
   return true;
 }
 

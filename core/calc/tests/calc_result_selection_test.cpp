@@ -321,6 +321,9 @@ TEST(TDuebelResult, AcceptableOnlyWhenCalculatedWithoutErrorAndNotAbove100Within
       {"not calculated", {30}, dcsNotCalculated, false, false, false},
       {"a library failed", {30}, dcsFailed, false, false, false},
       {"no utilisation above 0", {0}, dcsCalculated, false, true, false},
+      // eta -1 is a proof that could not be carried out: the anchor is not verified, although its
+      // MaxEta (performed proofs, -1 below the others) is only 30.
+      {"a proof that could not be carried out", {30, -1}, dcsCalculated, false, false, true},
   };
   for (const TAnchorCase& c : cases) {
     TDuebelResultList list;
@@ -387,6 +390,13 @@ TEST(TDuebelResultList, SelectionsComparePlainlyAndSkipAnchorsThatWereNotCalcula
        0,
        {}},
       {"NaN is an overload, never a pass", {{cNaN, dcsCalculated}, {150, dcsCalculated}}, -1, 1, -1, 1, {}},
+      {"a proof that could not be carried out never passes",
+       {{-1, dcsCalculated}, {60, dcsCalculated}},
+       1,
+       0,
+       1,
+       1,
+       {1}},
   };
   for (const TListCase& c : cases) {
     TResult result;
