@@ -37,6 +37,17 @@ TEST(UpdatePackCommand, PacksUnpacksAndDescribes) {
   EXPECT_NE(info.find("Size: 3000\n"), std::string::npos) << info;
 }
 
+TEST(UpdatePackCommand, BuildsAServerTree) {
+  test_support::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "src");
+  WriteFile(dir.Path() / "src" / "a.txt", "a");
+  ASSERT_EQ(RunPack("tree --key Tools --main prog '" + (dir.Path() / "src").string() + "' '" +
+                    (dir.Path() / "server").string() + "'"),
+            0);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "server" / "Tools.zml"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "server" / "prog" / "a.txt.qz"));
+}
+
 TEST(UpdatePackCommand, FailsOnDamageAndOnWrongUse) {
   test_support::TempDir dir;
   WriteFile(dir.File("bad.pak"), "not a packed file");

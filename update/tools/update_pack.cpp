@@ -2,6 +2,8 @@
 //   update-pack pack [--level 0|1|6|9] <file> <packed>
 //   update-pack unpack <packed> <file>
 //   update-pack info <packed>
+//   update-pack tree [--key K] [--main NAME] [--special TOKEN] [--url URL] <folder> <server>
+//     packs every file of <folder> into <server>/<NAME>/… and writes the setup script <server>/<K>.zml
 // Exit status 0 on success, 1 when the operation failed (its result is printed), 2 on wrong use.
 #include <cstdio>
 #include <filesystem>
@@ -9,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "update/server_tree.h"
+#include "update/setup_script.h"
 #include "update/zlib_handler.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: update-pack pack [--level 0|1|6|9] <file> <packed>\n"
-               "       update-pack unpack <packed> <file>\n"
-               "       update-pack info <packed>\n";
+  std::cerr
+      << "usage: update-pack pack [--level 0|1|6|9] <file> <packed>\n"
+         "       update-pack unpack <packed> <file>\n"
+         "       update-pack info <packed>\n"
+         "       update-pack tree [--key K] [--main NAME] [--special TOKEN] [--url URL] <folder> <server>\n";
   return 2;
 }
 
@@ -85,6 +91,28 @@ int Info(const std::vector<std::string>& aArgs) {
   return 0;
 }
 
+int Tree(std::vector<std::string> aArgs) {
+  update::TServerTreeOptions options;
+  while (aArgs.size() > 2 && aArgs[0].starts_with("--")) {
+    std::string* const target = aArgs[0] == "--key"       ? &options.FProgramKey
+                                : aArgs[0] == "--main"    ? &options.FMainName
+                                : aArgs[0] == "--special" ? &options.FSpecialDir
+                                : aArgs[0] == "--url"     ? &options.FMainURL
+                                                          : nullptr;
+    if (target == nullptr) return Usage();
+    *target = aArgs[1];
+    aArgs.erase(aArgs.begin(), aArgs.begin() + 2);
+  }
+  if (aArgs.size() != 2) return Usage();
+  try {
+    update::BuildServerTree(aArgs[0], aArgs[1], options);
+  } catch (const std::exception& e) {
+    std::cerr << "update-pack: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +122,6 @@ int main(int argc, char** argv) {
   if (command == "pack") return Pack(args);
   if (command == "unpack") return Unpack(args);
   if (command == "info") return Info(args);
+  if (command == "tree") return Tree(args);
   return Usage();
 }
