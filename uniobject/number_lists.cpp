@@ -24,6 +24,12 @@ std::int32_t* TIntegerList2D::Find(std::int32_t aKey, int aColumn) {
   return nullptr;
 }
 
+std::size_t TIntegerList2D::SaveSize() const {
+  std::size_t size = 11;
+  for (const TIntegerList& row : FRows) size += 5 + 4 * row.size();
+  return size;
+}
+
 void WriteIntegerList2D(TUniStreamWriter& aStream, const TIntegerList2D& aTable) {
   aStream.WriteUInt8(cIntegerList2DKind);
   aStream.WriteInt32(aTable.FColCount);

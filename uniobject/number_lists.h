@@ -30,7 +30,8 @@ struct TIntegerList2D {
 
   // Column aColumn of the row whose column 0 is aKey, nullptr when there is none.
   std::int32_t* Find(std::int32_t aKey, int aColumn);
-  std::size_t SaveSize() const { return 11 + FRows.size() * (5 + 4 * static_cast<std::size_t>(FColCount)); }
+  // Counted from the rows held: the column count read from a stream may promise other widths.
+  std::size_t SaveSize() const;
   friend bool operator==(const TIntegerList2D&, const TIntegerList2D&) = default;
 };
 

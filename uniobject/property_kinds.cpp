@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "foundation/number_format.h"
+#include "uniobject/table_kinds.h"
 #include "uniobject/uni_dialogs.h"
 #include "uniobject/uni_stream.h"
 #include "uniobject/uni_text.h"
@@ -653,6 +654,12 @@ std::unique_ptr<TPropertyObject> CreateLongProperty(TPropertyKind aKind, std::in
       return std::make_unique<TPr_Condition>(aID, aName, aParentObject);
     case pkCardinal:
       return std::make_unique<TPr_Cardinal>(aID, aName, aParentObject);
+    case pkTable:
+      return std::make_unique<TPr_Table>(aID, aName, aParentObject);
+    case pkChoose:
+      return std::make_unique<TPr_Choose>(aID, aName, aParentObject);
+    case pkGraphicLink:
+      return std::make_unique<TPr_GraphicLink>(aID, aParentObject);
     case pkORVAUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -709,6 +716,12 @@ std::unique_ptr<TPropertyObject_Short> CreateShortProperty(TPropertyKind aKind,
       return std::make_unique<TPr_Condition_Short>(aSource, aParentObject);
     case pkCardinal:
       return std::make_unique<TPr_Cardinal_Short>(aSource, aParentObject);
+    case pkTable:
+      return std::make_unique<TPr_Table_Short>(aSource, aParentObject);
+    case pkChoose:
+      return std::make_unique<TPr_Choose_Short>(aSource, aParentObject);
+    case pkGraphicLink:
+      return std::make_unique<TPr_GraphicLink_Short>(aSource, aParentObject);
     case pkORVAUser:
     case pkMultiBit:
     case pkTableFormel:

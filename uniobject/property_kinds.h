@@ -451,8 +451,7 @@ class TPr_Stream_Short : public TPropertyObject_Short {
 // --- factories ---
 
 // The class of a long kind; nullptr for the kinds without class (24, 25, 26). Raises EUniListError
-// for kind 31 and for the kinds this program does not build yet (table, choice, graphic link,
-// multi-list).
+// for kind 31 and for the kind this program does not build yet (multi-list).
 std::unique_ptr<TPropertyObject> CreateLongProperty(TPropertyKind aKind, std::int32_t aID,
                                                     const std::string& aName,
                                                     TUniversalObject* aParentObject);

@@ -85,6 +85,14 @@ void TUniStreamReader::CheckCount(std::int64_t aCount, std::size_t aMinItemBytes
                           std::to_string(Remaining()) + " verbleibenden Bytes.");
 }
 
+TUniStreamReader::TNestingGuard::TNestingGuard(TUniStreamReader& aReader) : FReader(aReader) {
+  if (++FReader.FNesting > cMaxNesting) {
+    --FReader.FNesting;
+    throw EUniListReadError("Der Stream ist beschädigt: Tabellen sind tiefer als " +
+                            std::to_string(cMaxNesting) + " Ebenen verschachtelt.");
+  }
+}
+
 float TUniStreamReader::ReadSingle() {
   return std::bit_cast<float>(static_cast<std::uint32_t>(ReadLittleEndian(4)));
 }

@@ -67,6 +67,20 @@ class TUniStreamReader {
   // least aCount items of aMinItemBytes each. Raises EUniListReadError naming aWhat otherwise.
   void CheckCount(std::int64_t aCount, std::size_t aMinItemBytes, const char* aWhat) const;
 
+  // Tables nested in table columns or cells; beyond cMaxNesting levels the stream counts as damaged
+  // (the reader recurses once per level).
+  static constexpr int cMaxNesting = 64;
+  class TNestingGuard {
+   public:
+    explicit TNestingGuard(TUniStreamReader& aReader);
+    ~TNestingGuard() { --FReader.FNesting; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+   private:
+    TUniStreamReader& FReader;
+  };
+
   std::size_t Position() const { return FPos; }
   std::size_t Remaining() const { return FBytes.size() - FPos; }
   bool AtEnd() const { return FPos >= FBytes.size(); }
@@ -76,6 +90,7 @@ class TUniStreamReader {
   void Require(std::size_t aCount) const;
   std::span<const std::uint8_t> FBytes;
   std::size_t FPos = 0;
+  int FNesting = 0;
 };
 
 }  // namespace uniobject

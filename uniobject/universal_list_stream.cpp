@@ -200,14 +200,25 @@ bool TUniversalList::SaveTo_ExternMemoryStream(TUniStreamBytes& aStream, bool aU
   }
   TStatusGuard guard(*this, TUniListStatus::lsSaving);
   aStream.clear();
-  aStream.reserve(SaveSize() + 10);
-  TUniStreamWriter writer(aStream);
-  writer.WriteUInt8(cMarkListStart);
-  writer.WriteUInt32(cSignature);
-  writer.WriteUInt8(0);   // no password
-  writer.WriteUInt32(0);  // no password check value
-  writer.WriteInt16(static_cast<std::int16_t>(aSaveToVersion));
-  WriteBody(writer, aSaveToVersion);
+  try {
+    aStream.reserve(SaveSize() + 10);
+    TUniStreamWriter writer(aStream);
+    writer.WriteUInt8(cMarkListStart);
+    writer.WriteUInt32(cSignature);
+    writer.WriteUInt8(0);   // no password
+    writer.WriteUInt32(0);  // no password check value
+    writer.WriteInt16(static_cast<std::int16_t>(aSaveToVersion));
+    WriteBody(writer, aSaveToVersion);
+  } catch (const std::exception& e) {
+    aStream.clear();
+    const std::string msg =
+        "Die Daten der Universalliste wurden nicht ordnungsgemäß in den externen MemoryStream gespeichert.";
+    if (UniListSettings().FShowErrors)
+      UniListMessageDlg(msg);
+    else
+      throw EUniListWriteError(msg + "\n" + e.what());
+    return false;
+  }
   return true;
 }
 

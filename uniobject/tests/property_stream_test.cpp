@@ -251,3 +251,26 @@ TEST_F(TPropertyStreamTest, AnUnknownGraphicReadsAsNoPictureWithoutDisturbingThe
 
 }  // namespace
 }  // namespace uniobject
+
+namespace uniobject {
+namespace {
+
+TEST_F(TPropertyStreamTest, AColumnCountThatDisagreesWithTheRowsDoesNotBreakTheNextSave) {
+  // A short text whose source table claims -2^28 columns (a size estimate of 2^64 - 2^30 bytes per row when
+  // taken at its word) but holds one row of two numbers.
+  TByteBuilder bytes;
+  bytes.Header(17).BodyStart(1).U8(3).I32(0).I32(-2).U8(0).I32(0).I32(0).I32(0).Bytes({0, 0, 0, 0});
+  bytes.Date2000().I16(0).I32(0).I32(0).I32(8).I32(0).U8(0).U8(0);
+  bytes.U8(9).I32(1).U8(11).U8(0).I32(1).U8(9).U8(0).Date2000().I16(0).I32(0);
+  bytes.U8(1).U8(22).I32(-268435456).U8(0).U8(1).I32(1).U8(21).I32(2).I32(1).I32(77);  // the table
+  bytes.I32(0).I16(-1).U8(10).U8(4).U8(2);                                             // text "", end
+  TUniversalList list;
+  ASSERT_TRUE(list.LoadFrom_ExternMemoryStream(bytes.Get(), "")) << LastMessage();
+  EXPECT_EQ(list.Get(0)->ShortProps()->Get(0)->GetQueryResultex(1), 77);
+  TUniStreamBytes saved;
+  EXPECT_TRUE(list.SaveTo_ExternMemoryStream(saved, false, "", 17));
+  EXPECT_EQ(saved, bytes.Get());
+}
+
+}  // namespace
+}  // namespace uniobject

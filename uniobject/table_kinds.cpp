@@ -1,0 +1,346 @@
+#include "uniobject/table_kinds.h"
+
+#include <algorithm>
+
+#include "uniobject/uni_stream.h"
+
+namespace uniobject {
+
+namespace {
+
+template <class Target, class Source>
+const Target& SameClass(const Source& aSource) {
+  return dynamic_cast<const Target&>(aSource);  // std::bad_cast for another class
+}
+
+}  // namespace
+
+// --- long table ---
+
+TPr_Table::TPr_Table(std::int32_t aID, const std::string& aName, TUniversalObject* aParentObject)
+    : TPropertyObject(aID, aName, aParentObject, TPropertyKind::pkTable), FColValue(aParentObject) {}
+
+std::int32_t TPr_Table::GetColWidth(int aColIndex) const {
+  return aColIndex >= 0 && aColIndex < static_cast<int>(FColWidths.size()) ? FColWidths[aColIndex]
+                                                                           : FDefaultColWidth;
+}
+
+std::int32_t TPr_Table::GetColSortIndex(int aColIndex) const {
+  return aColIndex >= 0 && aColIndex < static_cast<int>(FColSortIndexes.size()) ? FColSortIndexes[aColIndex]
+                                                                                : 0;
+}
+
+void TPr_Table::UpdateColWidthMemory() {
+  const auto columns = static_cast<std::size_t>(ColCount());
+  if (FColWidths.size() < columns) FColWidths.resize(columns, FDefaultColWidth);
+  if (FColSortIndexes.size() < columns) FColSortIndexes.resize(columns, 0);
+}
+
+void TPr_Table::SetColWidth(int aColIndex, std::int32_t aWidth) {
+  if (aColIndex < 0 || aColIndex >= ColCount()) return;
+  UpdateColWidthMemory();
+  FColWidths[aColIndex] = aWidth;
+  SetStatus_Changed(true);
+}
+
+void TPr_Table::SetColSortIndex(int aColIndex, std::int32_t aValue) {
+  if (aColIndex < 0 || aColIndex >= ColCount()) return;
+  UpdateColWidthMemory();
+  FColSortIndexes[aColIndex] = aValue;
+  SetStatus_Changed(true);
+}
+
+void TPr_Table::Assign(const TPropertyObject& aSource) {
+  const auto& source = SameClass<TPr_Table>(aSource);
+  TPropertyObject::Assign(source);
+  FColValue.Assign(source.FColValue);
+  FColWidths = source.FColWidths;
+  FColSortIndexes = source.FColSortIndexes;
+  FFormatDef = source.FFormatDef;
+  FHeaderRowHeight = source.FHeaderRowHeight;
+  FDefaultColWidth = source.FDefaultColWidth;
+  FDefaultRowHeight = source.FDefaultRowHeight;
+  FViewHeight = source.FViewHeight;
+}
+
+std::size_t TPr_Table::SaveSize() const {
+  return TPropertyObject::SaveSize() + FColValue.SaveSize() + 10 +
+         4 * (FColWidths.size() + FColSortIndexes.size()) + 18;
+}
+
+void TPr_Table::WritePayload(TUniStreamWriter& aStream, int aVersion) const {
+  aStream.WriteInt32(FFormatDef);
+  FColValue.WriteToStream(aStream, aVersion);
+  WriteIntegerList(aStream, FColWidths);
+  WriteIntegerList(aStream, FColSortIndexes);
+  aStream.WriteInt32(FHeaderRowHeight);
+  aStream.WriteInt32(FDefaultColWidth);
+  aStream.WriteInt32(FDefaultRowHeight);
+  aStream.WriteInt16(FViewHeight);
+}
+
+void TPr_Table::ReadPayload(TUniStreamReader& aStream, int aVersion) {
+  TUniStreamReader::TNestingGuard nesting(aStream);
+  FFormatDef = aStream.ReadInt32();
+  FColValue.Clear();
+  aStream.ReadUInt8();  // the column list's leading byte is not tested
+  FColValue.ReadFromStream(aStream, aVersion);
+  FColWidths.clear();
+  aStream.ReadUInt8();
+  ReadIntegerList(aStream, FColWidths);
+  FColSortIndexes.clear();
+  if (aVersion >= 13) {
+    aStream.ReadUInt8();
+    ReadIntegerList(aStream, FColSortIndexes);
+  } else {
+    FColSortIndexes.assign(static_cast<std::size_t>(ColCount()), 0);
+  }
+  FHeaderRowHeight = aStream.ReadInt32();
+  FDefaultColWidth = aStream.ReadInt32();
+  FDefaultRowHeight = aStream.ReadInt32();
+  FViewHeight = aVersion >= 11 ? aStream.ReadInt16() : -1;
+}
+
+// --- rows ---
+
+TRowPropertyList_Short::TRowPropertyList_Short(TUniversalObject* aParentObject, TPr_Table_Short* aOwnerTable)
+    : TPropertyList_Short(aParentObject), FOwnerTable(aOwnerTable) {}
+
+void TRowPropertyList_Short::SetPropSortOrder(std::int16_t aValue) {
+  if (aValue != FPropSortOrder && FOwnerTable) FOwnerTable->SetStatus_Changed(true);
+  FPropSortOrder = aValue;
+  SetStatus_Changed(true);
+}
+
+void TRowPropertyList_Short::AssignRow(const TRowPropertyList_Short& aSource, bool aDoResetStatus) {
+  FRowID = aSource.FRowID;
+  FRowHeight = aSource.FRowHeight;
+  FPropSortOrder = aSource.FPropSortOrder;
+  FStatusDef = aSource.FStatusDef;
+  FPropServerInfo = aSource.FPropServerInfo;
+  FLastUpdate = aSource.FLastUpdate;
+  FUpdateNr = aSource.FUpdateNr;
+  Assign(aSource, aDoResetStatus);
+}
+
+void TRowPropertyList_Short::WriteRow(TUniStreamWriter& aStream, int aVersion) const {
+  WriteToStream(aStream, aVersion);
+  aStream.WriteInt16(FPropSortOrder);
+  aStream.WriteUInt8(FStatusDef);
+  aStream.WriteUInt8(static_cast<std::uint8_t>(FPropServerInfo));
+  aStream.WriteDouble(FLastUpdate);
+  aStream.WriteInt16(FUpdateNr);
+  aStream.WriteInt32(FRowID);
+  aStream.WriteInt32(FRowHeight);
+}
+
+void TRowPropertyList_Short::ReadRow(TUniStreamReader& aStream, int aVersion) {
+  ReadFromStream(aStream, aVersion);
+  FPropSortOrder = aVersion >= 3 ? aStream.ReadInt16() : 0;
+  if (aVersion >= 5) {
+    FStatusDef = aStream.ReadUInt8();
+    FPropServerInfo = static_cast<TServerInfo>(aStream.ReadUInt8());
+    FLastUpdate = aStream.ReadDouble();
+    FUpdateNr = aStream.ReadInt16();
+  } else {
+    FStatusDef = 0x09;
+    FPropServerInfo = TServerInfo::siNone;
+    FLastUpdate = cUniDefaultLastUpdate;
+    FUpdateNr = 0;
+  }
+  FRowID = aStream.ReadInt32();
+  FRowHeight = aStream.ReadInt32();
+}
+
+// --- short table ---
+
+TPr_Table_Short::TPr_Table_Short(TCustomPropertyObject* aSource, TUniversalObject* aParentObject)
+    : TPropertyObject_Short(aSource, aParentObject, TPropertyKind::pkTable) {}
+
+TRowPropertyList_Short* TPr_Table_Short::GetRow(int aRowIndex) const {
+  return CheckListPosition(aRowIndex, RowCount() - 1) ? FRows[aRowIndex].get() : nullptr;
+}
+
+std::int32_t TPr_Table_Short::FindNextFreeRowID(std::int32_t aStartIDSearch) const {
+  std::int32_t id = std::min(aStartIDSearch, -1);
+  while (IndexOfRowID(id) >= 0) --id;
+  return id;
+}
+
+int TPr_Table_Short::IndexOfRowID(std::int32_t aRowID) const {
+  for (int i = 0; i < RowCount(); ++i)
+    if (FRows[i]->FRowID == aRowID) return i;
+  return -1;
+}
+
+TRowPropertyList_Short* TPr_Table_Short::NewRow(bool aWithNextFreeRowID, std::int32_t aStartIDSearch) {
+  if (FRows.size() == FRows.capacity()) FRows.reserve(FRows.size() + (FRows.size() <= 15 ? 4 : 8));
+  std::int16_t maxSortOrder = 0;
+  for (const auto& row : FRows) maxSortOrder = std::max(maxSortOrder, row->FPropSortOrder);
+  const std::int32_t id = aWithNextFreeRowID ? FindNextFreeRowID(aStartIDSearch) : 0;
+  FRows.push_back(std::make_unique<TRowPropertyList_Short>(ParentObject(), this));
+  TRowPropertyList_Short* row = FRows.back().get();
+  if (aWithNextFreeRowID) row->SetRowID(id);
+  row->FPropSortOrder = static_cast<std::int16_t>(maxSortOrder + 1);
+  return row;
+}
+
+TRowPropertyList_Short* TPr_Table_Short::NewRow_WithDefaultValues(std::int32_t aStartIDSearch) {
+  auto* definition = dynamic_cast<TPr_Table*>(SourceProperty());
+  if (!definition) return nullptr;
+  TRowPropertyList_Short* row = NewRow(true, aStartIDSearch);
+  for (const auto& column : definition->HeaderRow()) row->NewItem(column.get(), column->PropertyKind());
+  return row;
+}
+
+bool TPr_Table_Short::DeleteRow(int aRowIndex) {
+  if (!CheckListPosition(aRowIndex, RowCount() - 1)) return false;
+  FRows.erase(FRows.begin() + aRowIndex);
+  return true;
+}
+
+void TPr_Table_Short::Assign(const TPropertyObject_Short& aSource) {
+  const auto& source = SameClass<TPr_Table_Short>(aSource);
+  TPropertyObject_Short::Assign(source);
+  FRows.clear();
+  for (const auto& row : source.FRows) NewRow(false, -1)->AssignRow(*row, false);
+  FViewHeight = source.FViewHeight;
+}
+
+std::size_t TPr_Table_Short::SaveSize() const {
+  std::size_t size = TPropertyObject_Short::SaveSize() + 6;
+  for (const auto& row : FRows) size += row->SaveSize() + 30;
+  return size;
+}
+
+void TPr_Table_Short::WritePayload(TUniStreamWriter& aStream, int aVersion) const {
+  aStream.WriteInt32(RowCount());
+  for (const auto& row : FRows) row->WriteRow(aStream, aVersion);
+  aStream.WriteInt16(FViewHeight);
+}
+
+void TPr_Table_Short::ReadPayload(TUniStreamReader& aStream, int aVersion) {
+  TUniStreamReader::TNestingGuard nesting(aStream);
+  const std::int32_t rowCount = aStream.ReadInt32();
+  // A row is at least its list envelope (6 bytes), RowID and RowHeight.
+  aStream.CheckCount(rowCount, 14, "Die Zeilenzahl der Tabelle");
+  FRows.clear();
+  FRows.reserve(static_cast<std::size_t>(rowCount));
+  for (std::int32_t i = 0; i < rowCount; ++i) {
+    FRows.push_back(std::make_unique<TRowPropertyList_Short>(ParentObject(), this));
+    aStream.ReadUInt8();  // the row's leading byte is not tested
+    FRows.back()->ReadRow(aStream, aVersion);
+  }
+  FViewHeight = aVersion >= 11 ? aStream.ReadInt16() : -1;
+}
+
+// --- choices ---
+
+void TPr_Choose::Assign(const TPropertyObject& aSource) {
+  const auto& source = SameClass<TPr_Choose>(aSource);
+  TPropertyObject::Assign(source);
+  FChooseObjectID = source.FChooseObjectID;
+  FDefaultValueIDList = source.FDefaultValueIDList;
+}
+
+void TPr_Choose::WritePayload(TUniStreamWriter& aStream, int) const {
+  aStream.WriteInt32(FChooseObjectID);
+  WriteIntegerList(aStream, FDefaultValueIDList);
+}
+
+namespace {
+
+// From version 11 an integer list, before one i32 that becomes the only ID.
+void ReadIDList(TUniStreamReader& aStream, int aVersion, TIntegerList& aList) {
+  aList.clear();
+  if (aVersion < 11) {
+    aList.push_back(aStream.ReadInt32());
+    return;
+  }
+  aStream.ReadUInt8();
+  ReadIntegerList(aStream, aList);
+}
+
+}  // namespace
+
+void TPr_Choose::ReadPayload(TUniStreamReader& aStream, int aVersion) {
+  FChooseObjectID = aStream.ReadInt32();
+  ReadIDList(aStream, aVersion, FDefaultValueIDList);
+}
+
+void TPr_Choose_Short::Assign(const TPropertyObject_Short& aSource) {
+  const auto& source = SameClass<TPr_Choose_Short>(aSource);
+  TPropertyObject_Short::Assign(source);
+  FValueIDList = source.FValueIDList;
+}
+
+void TPr_Choose_Short::WritePayload(TUniStreamWriter& aStream, int) const {
+  WriteIntegerList(aStream, FValueIDList);
+}
+void TPr_Choose_Short::ReadPayload(TUniStreamReader& aStream, int aVersion) {
+  ReadIDList(aStream, aVersion, FValueIDList);
+}
+
+// --- graphic links ---
+
+namespace {
+
+void WriteGraphicLink(TUniStreamWriter& aStream, const TGraphicLinkValue& aLink) {
+  aStream.WriteInt32(aLink.FZeichnungsID);
+  aStream.WriteInt32(aLink.FLinkPropertyPageID);
+  aStream.WriteUInt8(aLink.FPriority);
+  aStream.WriteUInt8(aLink.FGraphicTyp);
+  aStream.WriteUInt8(aLink.FZeichnungsPriority);
+  aStream.WriteInt32(aLink.FPrefValue1);
+  aStream.WriteUInt8(aLink.FGraphicStatus);
+  WriteIntegerList(aStream, aLink.FConstructionIDs);
+}
+
+void ReadGraphicLink(TUniStreamReader& aStream, int aVersion, TGraphicLinkValue& aLink) {
+  aLink = {};
+  if (aVersion < 11) {
+    aLink.FConstructionIDs.push_back(aStream.ReadInt32());
+    aLink.FZeichnungsID = aStream.ReadInt32();
+    if (aVersion >= 9) aLink.FLinkPropertyPageID = aStream.ReadInt32();
+    aLink.FPriority = aStream.ReadUInt8();
+    aLink.FGraphicTyp = aStream.ReadUInt8();
+    return;
+  }
+  aLink.FZeichnungsID = aStream.ReadInt32();
+  aLink.FLinkPropertyPageID = aStream.ReadInt32();
+  aLink.FPriority = aStream.ReadUInt8();
+  aLink.FGraphicTyp = aStream.ReadUInt8();
+  aLink.FZeichnungsPriority = aStream.ReadUInt8();
+  aLink.FPrefValue1 = aStream.ReadInt32();
+  aLink.FGraphicStatus = aStream.ReadUInt8();
+  aStream.ReadUInt8();
+  ReadIntegerList(aStream, aLink.FConstructionIDs);
+}
+
+}  // namespace
+
+void TPr_GraphicLink::Assign(const TPropertyObject& aSource) {
+  const auto& source = SameClass<TPr_GraphicLink>(aSource);
+  TPropertyObject::Assign(source);
+  FLink = source.FLink;
+}
+void TPr_GraphicLink::WritePayload(TUniStreamWriter& aStream, int) const {
+  WriteGraphicLink(aStream, FLink);
+}
+void TPr_GraphicLink::ReadPayload(TUniStreamReader& aStream, int aVersion) {
+  ReadGraphicLink(aStream, aVersion, FLink);
+}
+
+void TPr_GraphicLink_Short::Assign(const TPropertyObject_Short& aSource) {
+  const auto& source = SameClass<TPr_GraphicLink_Short>(aSource);
+  TPropertyObject_Short::Assign(source);
+  FLink = source.FLink;
+}
+void TPr_GraphicLink_Short::WritePayload(TUniStreamWriter& aStream, int) const {
+  WriteGraphicLink(aStream, FLink);
+}
+void TPr_GraphicLink_Short::ReadPayload(TUniStreamReader& aStream, int aVersion) {
+  ReadGraphicLink(aStream, aVersion, FLink);
+}
+
+}  // namespace uniobject
