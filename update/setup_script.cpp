@@ -164,8 +164,32 @@ std::pair<std::size_t, bool> TStructInfoCollection::Find(
   return {low, false};
 }
 
+// Well-formed UTF-8 (shortest forms, no surrogates): a name that is not would change when written
+// back and read again.
+static bool IsUtf8(std::string_view aText) {
+  for (std::size_t i = 0; i < aText.size();) {
+    const auto lead = static_cast<unsigned char>(aText[i]);
+    const std::size_t extra = lead < 0x80                    ? 0
+                              : lead >= 0xC2 && lead <= 0xDF ? 1
+                              : lead >= 0xE0 && lead <= 0xEF ? 2
+                              : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                             : 4;
+    if (extra == 4 || i + extra >= aText.size() + (extra == 0 ? 1 : 0)) return false;
+    char32_t value = lead & (0x7F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(aText[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = (value << 6) | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
 bool IsSafeEntryName(std::string_view aName) {
-  if (aName.empty() || aName.size() > 255 || aName == "." || aName == "..") return false;
+  if (aName.empty() || aName.size() > 255 || aName == "." || aName == ".." || !IsUtf8(aName)) return false;
   return std::none_of(aName.begin(), aName.end(), [](char c) {
     return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
   });

@@ -117,7 +117,9 @@ TEST(SetupScriptXml, RefusesWhatDoesNotConvert) {
 }
 
 TEST(SetupScriptXml, ChecksEveryNameBeforeAnyPathIsBuilt) {
-  const std::string unsafe[] = {"..", ".", "a/b", "a\\b", "", "x&#x0A;y"};
+  // Also bytes that are no UTF-8 (a Latin-1 "é"), which would read back as another name.
+  const std::string unsafe[] = {"..", ".",        "a/b",         "a\\b",
+                                "",   "x&#x0A;y", "caf\xE9.dll", std::string(256, 'n')};
   for (const std::string& name : unsafe) {
     TMainStructInfoCollection script;
     EXPECT_THROW(
