@@ -86,8 +86,12 @@ int TCustomPropertyList<Item>::Remove_ByID(std::int32_t aID) {
 template <class Item>
 std::int32_t TCustomPropertyList<Item>::FindNextFreeID(std::int32_t aStartID) const {
   std::int32_t id = std::min(aStartID, -1);
-  // At most Count IDs can be taken, so the walk ends long before the smallest Int32.
-  while (IndexOfID(id) >= 0) --id;
+  while (IndexOfID(id) >= 0) {
+    // A start near the smallest Int32 must not wrap round to the positive server IDs.
+    if (id == std::numeric_limits<std::int32_t>::min())
+      throw EUniListError("Es ist keine freie Eigenschafts-ID mehr vorhanden.");
+    --id;
+  }
   return id;
 }
 

@@ -1,8 +1,10 @@
 #include "uniobject/table_kinds.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "uniobject/uni_stream.h"
+#include "uniobject/uniobject_error.h"
 
 namespace uniobject {
 
@@ -163,7 +165,11 @@ TRowPropertyList_Short* TPr_Table_Short::GetRow(int aRowIndex) const {
 
 std::int32_t TPr_Table_Short::FindNextFreeRowID(std::int32_t aStartIDSearch) const {
   std::int32_t id = std::min(aStartIDSearch, -1);
-  while (IndexOfRowID(id) >= 0) --id;
+  while (IndexOfRowID(id) >= 0) {
+    if (id == std::numeric_limits<std::int32_t>::min())
+      throw EUniListError("Es ist keine freie Zeilen-ID mehr vorhanden.");
+    --id;
+  }
   return id;
 }
 

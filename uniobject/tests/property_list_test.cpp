@@ -93,6 +93,9 @@ TEST_F(TPropertyListTest, FreeIDsCountDownFromMinusOne) {
   list.NewItem(-1, "a", pkText);
   list.NewItem(-2, "b", pkText);
   EXPECT_EQ(list.FindNextFreeID(5), -3);
+  // Counting down from the smallest Int32 would wrap round to 2147483647.
+  list.NewItem(INT32_MIN, "c", pkText);
+  EXPECT_THROW(list.FindNextFreeID(INT32_MIN), EUniListError);
 }
 
 TEST_F(TPropertyListTest, SortOrderSortOrdersAscending) {
