@@ -64,7 +64,9 @@ std::string TServiceLog::Now() const {
 
 void TServiceLog::LogLine(std::string_view aText) {
   const long threadId = ::syscall(SYS_gettid);
-  AddEntry(EventLogPath(), Now() + ":\t(" + std::to_string(threadId) + ")\t" + std::string(aText));
+  // The time is taken under the lock, so the lines of the file stay in the order of their times.
+  std::lock_guard lock(FLock);
+  AddEntryLocked(EventLogPath(), Now() + ":\t(" + std::to_string(threadId) + ")\t" + std::string(aText));
 }
 
 void TServiceLog::LogError(std::string_view aText) {
@@ -76,11 +78,12 @@ void TServiceLog::AddFileLogEntry(std::string_view aText) {
 }
 
 void TServiceLog::WriteFileListLog(const TUpdateFileList& aList, std::string_view aCaption) {
+  std::lock_guard lock(FLock);
   const std::string rule(50, '-');
   std::string block = rule + "\n" + Now() + "\t(" + std::to_string(aList.Items().size()) + ")\t" +
                       std::string(aCaption) + "\n" + rule + "\n";
   for (const TUpdateFile& file : aList.Items()) block += "\t" + file.ToString() + "\n";
-  AddFileLogEntry(block);
+  AddEntryLocked(FileListLogPath(), block);
 }
 
 void TServiceLog::AddSecret(std::string aSecret) {
@@ -94,6 +97,10 @@ TLogLine TServiceLog::AsLogLine() {
 
 void TServiceLog::AddEntry(const std::filesystem::path& aFile, std::string_view aEntry) {
   std::lock_guard lock(FLock);
+  AddEntryLocked(aFile, aEntry);
+}
+
+void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry) {
   std::string entry(aEntry);
   for (const std::string& secret : FSecrets)
     for (auto at = entry.find(secret); at != std::string::npos; at = entry.find(secret, at + 3))

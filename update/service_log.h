@@ -29,7 +29,8 @@ class TServiceLog {
  public:
   using TClock = std::function<std::chrono::system_clock::time_point()>;
 
-  // aLogDir: the log folder; aClock: now (the system clock unless a test injects one).
+  // aLogDir: the log folder; aClock: now (the system clock unless a test injects one); it is called
+  // under the log's lock.
   explicit TServiceLog(std::filesystem::path aLogDir, TClock aClock = {});
 
   // Creates the log folder with its parents.
@@ -55,6 +56,7 @@ class TServiceLog {
  private:
   std::string Now() const;
   void AddEntry(const std::filesystem::path& aFile, std::string_view aEntry);
+  void AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry);
 
   std::filesystem::path FLogDir;
   TClock FClock;
