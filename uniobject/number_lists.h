@@ -13,6 +13,9 @@ class TUniStreamReader;
 
 inline constexpr std::uint8_t cIntegerListKind = 21;
 inline constexpr std::uint8_t cIntegerList2DKind = 22;
+inline constexpr std::uint8_t cIntegerDoubleListKind = 23;
+inline constexpr std::uint8_t cDoubleListKind = 24;
+inline constexpr std::uint8_t cDoubleList2DKind = 25;
 
 using TIntegerList = std::vector<std::int32_t>;
 
@@ -39,5 +42,34 @@ struct TIntegerList2D {
 void WriteIntegerList2D(TUniStreamWriter& aStream, const TIntegerList2D& aTable);
 // Reads after the kind byte into an empty table.
 void ReadIntegerList2D(TUniStreamReader& aStream, TIntegerList2D& aTable);
+
+using TDoubleList = std::vector<double>;
+
+// u8 24, i32 count, count × f64.
+void WriteDoubleList(TUniStreamWriter& aStream, const TDoubleList& aList);
+void ReadDoubleList(TUniStreamReader& aStream, TDoubleList& aList);
+
+struct TIntegerDoubleItem {
+  std::int32_t FIntValue = 0;
+  double FDblValue = 0.0;
+  friend bool operator==(const TIntegerDoubleItem&, const TIntegerDoubleItem&) = default;
+};
+using TIntegerDoubleList = std::vector<TIntegerDoubleItem>;
+
+// u8 23, i32 count, count × (i32, 4 bytes padding written as zeros and skipped on reading, f64).
+void WriteIntegerDoubleList(TUniStreamWriter& aStream, const TIntegerDoubleList& aList);
+void ReadIntegerDoubleList(TUniStreamReader& aStream, TIntegerDoubleList& aList);
+
+struct TDoubleList2D {
+  std::int32_t FColCount = 0;
+  bool FSorted = false;
+  bool FDuplicates = true;
+  std::vector<TDoubleList> FRows;
+  friend bool operator==(const TDoubleList2D&, const TDoubleList2D&) = default;
+};
+
+// u8 25, the header of the integer table, rows in the double-list form.
+void WriteDoubleList2D(TUniStreamWriter& aStream, const TDoubleList2D& aTable);
+void ReadDoubleList2D(TUniStreamReader& aStream, TDoubleList2D& aTable);
 
 }  // namespace uniobject

@@ -600,9 +600,8 @@ namespace {
 
 const char* const cUnicodeRefused = "Die Programmseitige Unterstützung für Unicode ist nicht aktiviert!";
 
-std::string NotBuiltYet(TPropertyKind aKind) {
-  return "Die Eigenschaftsart " + PropertyKindName(static_cast<int>(aKind)) +
-         " wird von diesem Programmstand noch nicht unterstützt.";
+std::string UnknownKind(TPropertyKind aKind) {
+  return "Die Eigenschaftsart " + std::to_string(static_cast<int>(aKind)) + " ist unbekannt.";
 }
 
 }  // namespace
@@ -660,6 +659,8 @@ std::unique_ptr<TPropertyObject> CreateLongProperty(TPropertyKind aKind, std::in
       return std::make_unique<TPr_Choose>(aID, aName, aParentObject);
     case pkGraphicLink:
       return std::make_unique<TPr_GraphicLink>(aID, aParentObject);
+    case pkMultilist:
+      return std::make_unique<TPr_MultiList>(aID, aName, aParentObject);
     case pkORVAUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -667,7 +668,7 @@ std::unique_ptr<TPropertyObject> CreateLongProperty(TPropertyKind aKind, std::in
     case pkWideString:
       RefuseKind(cUnicodeRefused);
     default:
-      RefuseKind(NotBuiltYet(aKind));
+      RefuseKind(UnknownKind(aKind));
   }
 }
 
@@ -722,6 +723,8 @@ std::unique_ptr<TPropertyObject_Short> CreateShortProperty(TPropertyKind aKind,
       return std::make_unique<TPr_Choose_Short>(aSource, aParentObject);
     case pkGraphicLink:
       return std::make_unique<TPr_GraphicLink_Short>(aSource, aParentObject);
+    case pkMultilist:
+      return std::make_unique<TPr_MultiList_Short>(aSource, aParentObject);
     case pkORVAUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -731,7 +734,7 @@ std::unique_ptr<TPropertyObject_Short> CreateShortProperty(TPropertyKind aKind,
     case pkWideString:
       RefuseKind(cUnicodeRefused);
     default:
-      RefuseKind(NotBuiltYet(aKind));
+      RefuseKind(UnknownKind(aKind));
   }
 }
 

@@ -451,12 +451,12 @@ class TPr_Stream_Short : public TPropertyObject_Short {
 // --- factories ---
 
 // The class of a long kind; nullptr for the kinds without class (24, 25, 26). Raises EUniListError
-// for kind 31 and for the kind this program does not build yet (multi-list).
+// for kind 31.
 std::unique_ptr<TPropertyObject> CreateLongProperty(TPropertyKind aKind, std::int32_t aID,
                                                     const std::string& aName,
                                                     TUniversalObject* aParentObject);
 // The class of a short kind; nullptr for 24, 25, 26. Raises EUniListError for 22 (errors have no
-// short form), 31 and the kinds not built yet.
+// short form) and 31.
 std::unique_ptr<TPropertyObject_Short> CreateShortProperty(TPropertyKind aKind,
                                                            TCustomPropertyObject* aSource,
                                                            TUniversalObject* aParentObject);

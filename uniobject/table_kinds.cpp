@@ -5,6 +5,7 @@
 
 #include "uniobject/uni_stream.h"
 #include "uniobject/uniobject_error.h"
+#include "uniobject/universal_list.h"
 
 namespace uniobject {
 
@@ -347,6 +348,95 @@ void TPr_GraphicLink_Short::WritePayload(TUniStreamWriter& aStream, int) const {
 }
 void TPr_GraphicLink_Short::ReadPayload(TUniStreamReader& aStream, int aVersion) {
   ReadGraphicLink(aStream, aVersion, FLink);
+}
+
+// --- multi-lists ---
+
+TMultiListValue::TMultiListValue() = default;
+TMultiListValue::~TMultiListValue() = default;
+
+namespace {
+
+template <class List>
+void CopyList(std::unique_ptr<List>& aTarget, const std::unique_ptr<List>& aSource) {
+  aTarget = aSource ? std::make_unique<List>(*aSource) : nullptr;
+}
+
+}  // namespace
+
+void TMultiListValue::Assign(const TMultiListValue& aSource) {
+  if (&aSource == this) return;
+  FUniList.reset();
+  if (aSource.FUniList) {
+    FUniList = std::make_unique<TUniversalList>();
+    FUniList->Assign(aSource.FUniList.get(), false, true, 0, false);
+  }
+  CopyList(FIntegerList, aSource.FIntegerList);
+  CopyList(FIntegerList2D, aSource.FIntegerList2D);
+  CopyList(FDoubleList, aSource.FDoubleList);
+  CopyList(FDoubleList2D, aSource.FDoubleList2D);
+  CopyList(FIntegerDoubleList, aSource.FIntegerDoubleList);
+}
+
+void TMultiListValue::Write(TUniStreamWriter& aStream, int aVersion) const {
+  if (FUniList) FUniList->WriteBody(aStream, aVersion);
+  if (FIntegerList) WriteIntegerList(aStream, *FIntegerList);
+  if (FIntegerList2D) WriteIntegerList2D(aStream, *FIntegerList2D);
+  if (FDoubleList) WriteDoubleList(aStream, *FDoubleList);
+  if (FDoubleList2D) WriteDoubleList2D(aStream, *FDoubleList2D);
+  if (FIntegerDoubleList) WriteIntegerDoubleList(aStream, *FIntegerDoubleList);
+  aStream.WriteUInt8(26);
+}
+
+void TMultiListValue::Read(TUniStreamReader& aStream, int aVersion) {
+  TUniStreamReader::TNestingGuard nesting(aStream);
+  FUniList.reset();
+  FIntegerList.reset();
+  FIntegerList2D.reset();
+  FDoubleList.reset();
+  FDoubleList2D.reset();
+  FIntegerDoubleList.reset();
+  std::uint8_t kind = aStream.ReadUInt8();
+  if (kind == 1) {
+    FUniList = std::make_unique<TUniversalList>();
+    FUniList->ReadBody(aStream, aVersion);
+    kind = aStream.ReadUInt8();
+  }
+  if (kind == cIntegerListKind) {
+    ReadIntegerList(aStream, *(FIntegerList = std::make_unique<TIntegerList>()));
+    kind = aStream.ReadUInt8();
+  }
+  if (kind == cIntegerList2DKind) {
+    ReadIntegerList2D(aStream, *(FIntegerList2D = std::make_unique<TIntegerList2D>()));
+    kind = aStream.ReadUInt8();
+  }
+  if (kind == cDoubleListKind) {
+    ReadDoubleList(aStream, *(FDoubleList = std::make_unique<TDoubleList>()));
+    kind = aStream.ReadUInt8();
+  }
+  if (kind == cDoubleList2DKind) {
+    ReadDoubleList2D(aStream, *(FDoubleList2D = std::make_unique<TDoubleList2D>()));
+    kind = aStream.ReadUInt8();
+  }
+  if (kind == cIntegerDoubleListKind) {
+    ReadIntegerDoubleList(aStream, *(FIntegerDoubleList = std::make_unique<TIntegerDoubleList>()));
+    kind = aStream.ReadUInt8();
+  }
+  if (kind != 26)
+    throw EUniListReadError("Der Stream ist beschädigt: an Byte " + std::to_string(aStream.Position() - 1) +
+                            " fehlt das Ende einer Multiliste.");
+}
+
+void TPr_MultiList::Assign(const TPropertyObject& aSource) {
+  const auto& source = SameClass<TPr_MultiList>(aSource);
+  TPropertyObject::Assign(source);
+  FValue.Assign(source.FValue);
+}
+
+void TPr_MultiList_Short::Assign(const TPropertyObject_Short& aSource) {
+  const auto& source = SameClass<TPr_MultiList_Short>(aSource);
+  TPropertyObject_Short::Assign(source);
+  FValue.Assign(source.FValue);
 }
 
 }  // namespace uniobject

@@ -1,6 +1,7 @@
 // The structured kinds: tables (a long definition whose columns are long properties, and a short
 // value whose rows are short-property lists, one cell per column), choices (row IDs picked from a
-// table) and graphic links (a drawing and its construction IDs). Value payloads as the stream format
+// table), graphic links (a drawing and its construction IDs) and multi-lists (a universal list and
+// the five number lists). Value payloads as the stream format
 // gives them; the row sorting and the alignment of rows to a changed definition are still to come.
 //
 // Ownership: a table owns its columns, its number lists and its rows; each row owns its cells. Not
@@ -204,6 +205,65 @@ class TPr_GraphicLink_Short : public TPropertyObject_Short {
 
  private:
   TGraphicLinkValue FLink;
+};
+
+class TUniversalList;
+
+// The lists of a multi-list value; each exists once it is used.
+struct TMultiListValue {
+  TMultiListValue();
+  ~TMultiListValue();
+  TMultiListValue(const TMultiListValue&) = delete;
+  TMultiListValue& operator=(const TMultiListValue&) = delete;
+  void Assign(const TMultiListValue& aSource);
+  // Each existing list with its leading byte, in the fixed order 1, 21, 22, 24, 25, 23, then u8 26.
+  void Write(TUniStreamWriter& aStream, int aVersion) const;
+  void Read(TUniStreamReader& aStream, int aVersion);
+
+  std::unique_ptr<TUniversalList> FUniList;
+  std::unique_ptr<TIntegerList> FIntegerList;
+  std::unique_ptr<TIntegerList2D> FIntegerList2D;
+  std::unique_ptr<TDoubleList> FDoubleList;
+  std::unique_ptr<TDoubleList2D> FDoubleList2D;
+  std::unique_ptr<TIntegerDoubleList> FIntegerDoubleList;
+};
+
+class TPr_MultiList : public TPropertyObject {
+ public:
+  TPr_MultiList(std::int32_t aID, const std::string& aName, TUniversalObject* aParentObject)
+      : TPropertyObject(aID, aName, aParentObject, TPropertyKind::pkMultilist) {}
+  TMultiListValue& Value() { return FValue; }
+  const TMultiListValue& Value() const { return FValue; }
+  void Assign(const TPropertyObject& aSource) override;
+
+ protected:
+  std::string ValueText() const override { return "Multiliste"; }
+  void WritePayload(TUniStreamWriter& aStream, int aVersion) const override {
+    FValue.Write(aStream, aVersion);
+  }
+  void ReadPayload(TUniStreamReader& aStream, int aVersion) override { FValue.Read(aStream, aVersion); }
+
+ private:
+  TMultiListValue FValue;
+};
+
+class TPr_MultiList_Short : public TPropertyObject_Short {
+ public:
+  TPr_MultiList_Short(TCustomPropertyObject* aSource, TUniversalObject* aParentObject)
+      : TPropertyObject_Short(aSource, aParentObject, TPropertyKind::pkMultilist) {}
+  TMultiListValue& Value() { return FValue; }
+  const TMultiListValue& Value() const { return FValue; }
+  void Assign(const TPropertyObject_Short& aSource) override;
+
+ protected:
+  std::string ValueText() const override { return "Multiliste"; }
+  void WritePayload(TUniStreamWriter& aStream, int aVersion) const override {
+    FValue.Write(aStream, aVersion);
+  }
+  void ReadPayload(TUniStreamReader& aStream, int aVersion) override { FValue.Read(aStream, aVersion); }
+
+ private:
+  TMultiListValue FValue;
 };
 
 }  // namespace uniobject

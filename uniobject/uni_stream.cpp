@@ -88,7 +88,7 @@ void TUniStreamReader::CheckCount(std::int64_t aCount, std::size_t aMinItemBytes
 TUniStreamReader::TNestingGuard::TNestingGuard(TUniStreamReader& aReader) : FReader(aReader) {
   if (++FReader.FNesting > cMaxNesting) {
     --FReader.FNesting;
-    throw EUniListReadError("Der Stream ist beschädigt: Tabellen sind tiefer als " +
+    throw EUniListReadError("Der Stream ist beschädigt: Listen und Tabellen sind tiefer als " +
                             std::to_string(cMaxNesting) + " Ebenen verschachtelt.");
   }
 }

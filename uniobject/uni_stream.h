@@ -67,9 +67,10 @@ class TUniStreamReader {
   // least aCount items of aMinItemBytes each. Raises EUniListReadError naming aWhat otherwise.
   void CheckCount(std::int64_t aCount, std::size_t aMinItemBytes, const char* aWhat) const;
 
-  // Tables nested in table columns or cells; beyond cMaxNesting levels the stream counts as damaged
-  // (the reader recurses once per level).
-  static constexpr int cMaxNesting = 64;
+  // Child lists, tables in table columns or cells and lists in multi-list values: beyond cMaxNesting
+  // levels the stream counts as damaged. The reader recurses once per level; report trees are a
+  // handful of levels deep.
+  static constexpr int cMaxNesting = 256;
   class TNestingGuard {
    public:
     explicit TNestingGuard(TUniStreamReader& aReader);

@@ -176,9 +176,9 @@ class TUniversalList {
   // The byte-array loader: lcOk or the code of the failed step.
   int LoadFrom_Bytes(std::span<const std::uint8_t> aStream, const std::string& aPassword);
 
-  // The list body (marker 1 … marker 2). Reading starts after marker 1; aDepth counts the lists above.
+  // The list body (marker 1 … marker 2). Reading starts after marker 1.
   void WriteBody(TUniStreamWriter& aStream, int aVersion) const;
-  void ReadBody(TUniStreamReader& aStream, int aVersion, int aDepth);
+  void ReadBody(TUniStreamReader& aStream, int aVersion);
 
  private:
   friend class TUniversalObject;

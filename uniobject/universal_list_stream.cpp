@@ -29,9 +29,6 @@ constexpr std::uint32_t cSignature = 0x4EF4AD45;
 constexpr std::uint32_t cPackerLzrw1 = 0x4C5A5257;
 constexpr std::uint32_t cPackerLzh = 0x4C5A4821;
 constexpr std::size_t cHeaderSize = 12;
-// Child lists deeper than this are taken for damage; report trees are a handful of levels deep, and
-// the limit keeps the recursive reader far from the end of the stack.
-constexpr int cMaxListDepth = 256;
 
 // Smallest object record of a version: marker, empty name, the fixed fields and the end marker.
 std::size_t MinObjectRecordBytes(int aVersion) {
@@ -87,7 +84,7 @@ void TUniversalObject::WriteToStream(TUniStreamWriter& aStream, int aVersion) co
   aStream.WriteUInt8(cMarkObjectEnd);
 }
 
-void TUniversalObject::ReadFromStream(TUniStreamReader& aStream, int aVersion, int aDepth) {
+void TUniversalObject::ReadFromStream(TUniStreamReader& aStream, int aVersion) {
   FName = aStream.ReadString(aVersion);
   FID = aStream.ReadInt32();
   FID2 = aStream.ReadUInt8();
@@ -112,10 +109,8 @@ void TUniversalObject::ReadFromStream(TUniStreamReader& aStream, int aVersion, i
     marker = aStream.ReadUInt8();
   }
   if (marker == cMarkListStart) {
-    if (aDepth + 1 > cMaxListDepth)
-      throw EUniListReadError("Der Stream ist beschädigt: die Unterlisten sind tiefer als " +
-                              std::to_string(cMaxListDepth) + " Ebenen verschachtelt.");
-    PrepareChildList().ReadBody(aStream, aVersion, aDepth + 1);
+    TUniStreamReader::TNestingGuard nesting(aStream);
+    PrepareChildList().ReadBody(aStream, aVersion);
     marker = aStream.ReadUInt8();
   }
   if (marker == cMarkPropsStart) {
@@ -148,7 +143,7 @@ void TUniversalList::WriteBody(TUniStreamWriter& aStream, int aVersion) const {
   aStream.WriteUInt8(cMarkListEnd);
 }
 
-void TUniversalList::ReadBody(TUniStreamReader& aStream, int aVersion, int aDepth) {
+void TUniversalList::ReadBody(TUniStreamReader& aStream, int aVersion) {
   FLastUpdate = aStream.ReadDouble();
   FUpdateNr = aStream.ReadInt16();
   FSuperProtection = aStream.ReadBool();
@@ -162,7 +157,7 @@ void TUniversalList::ReadBody(TUniStreamReader& aStream, int aVersion, int aDept
     if (marker != cMarkObjectStart) continue;  // stray bytes between records are skipped
     TUniversalObject* item =
         AddItem(std::make_unique<TUniversalObject>(0, 0, 0, GetParentID(), GetParentID2(), "", this));
-    item->ReadFromStream(aStream, aVersion, aDepth);
+    item->ReadFromStream(aStream, aVersion);
   }
 }
 
@@ -287,7 +282,7 @@ int TUniversalList::LoadStream(std::span<const std::uint8_t> aStream, const std:
   if (reader.AtEnd() || reader.ReadUInt8() != cMarkListStart)
     return fail(lcNoBodyStart, "Die zu öffnende Datei ist keine gültige Uniliste!");
   try {
-    ReadBody(reader, version, 0);
+    ReadBody(reader, version);
   } catch (const EUniListError& e) {
     return fail(lcBodyFailed, std::string(e.what()) + "\nDie Daten wurden nicht ordnungsgemäß geladen.");
   } catch (const std::bad_alloc&) {

@@ -238,8 +238,8 @@ class TUniversalObject {
 
   // The object record (marker 3 … marker 4) of the stream format.
   void WriteToStream(TUniStreamWriter& aStream, int aVersion) const;
-  // Reads after marker 3 up to and including marker 4; aDepth counts the child lists above.
-  void ReadFromStream(TUniStreamReader& aStream, int aVersion, int aDepth);
+  // Reads after marker 3 up to and including marker 4.
+  void ReadFromStream(TUniStreamReader& aStream, int aVersion);
 
  private:
   friend class TUniversalList;

@@ -119,7 +119,7 @@ TEST_F(TReportTreeTest, NewRowsCountTheirIDsDownAndTheirSortKeysUp) {
   EXPECT_EQ(unbound.NewRow_WithDefaultValues(-1), nullptr);
 }
 
-TEST_F(TReportTreeTest, TablesChoicesAndLinksReadBackInEveryWrittenVersion) {
+TEST_F(TReportTreeTest, TablesChoicesLinksAndMultiListsReadBackInEveryWrittenVersion) {
   TUniversalList list;
   TUniversalObject* object = list.NewItem(-2, 0, 0, "Typ");
   auto& definition = dynamic_cast<TPr_Table&>(*object->PreparePropertyList().NewItem(1, "Tabelle", pkTable));
@@ -133,6 +133,14 @@ TEST_F(TReportTreeTest, TablesChoicesAndLinksReadBackInEveryWrittenVersion) {
   auto& table =
       dynamic_cast<TPr_Table_Short&>(*object->PreparePropertyListShort().NewItem(&definition, pkTable));
   table.NewRow_WithDefaultValues(-1)->Get(0)->SetEmpty(true);
+  auto& multi = dynamic_cast<TPr_MultiList_Short&>(*object->ShortProps()->NewItem(nullptr, pkMultilist));
+  multi.Value().FUniList = std::make_unique<TUniversalList>();
+  multi.Value().FUniList->NewItem(-2, 0, 5, "in der Multiliste")->SetShortDouble(1, 3.25);
+  multi.Value().FDoubleList = std::make_unique<TDoubleList>(TDoubleList{1.0, -0.5});
+  multi.Value().FIntegerDoubleList = std::make_unique<TIntegerDoubleList>(TIntegerDoubleList{{7, 2.5}});
+  multi.Value().FDoubleList2D = std::make_unique<TDoubleList2D>();
+  multi.Value().FDoubleList2D->FColCount = 2;
+  multi.Value().FDoubleList2D->FRows = {{1.0, 2.0}};
   for (int version : {15, 16, 17}) {
     SCOPED_TRACE(version);
     TUniStreamBytes bytes;
@@ -152,19 +160,26 @@ TEST_F(TReportTreeTest, TablesChoicesAndLinksReadBackInEveryWrittenVersion) {
     const auto& loadedTable = dynamic_cast<const TPr_Table_Short&>(*loaded.ShortProps()->Get(0));
     ASSERT_EQ(loadedTable.RowCount(), 1);
     EXPECT_TRUE(loadedTable.GetRow(0)->Get(0)->Empty());
+    const auto& loadedMulti = dynamic_cast<const TPr_MultiList_Short&>(*loaded.ShortProps()->Get(1)).Value();
+    ASSERT_NE(loadedMulti.FUniList, nullptr);
+    EXPECT_EQ(loadedMulti.FUniList->Get(0)->SearchShortPropertyByID(1)->GetValueAsString(), "3.25");
+    EXPECT_EQ(*loadedMulti.FDoubleList, (TDoubleList{1.0, -0.5}));
+    EXPECT_EQ(*loadedMulti.FIntegerDoubleList, (TIntegerDoubleList{{7, 2.5}}));
+    EXPECT_EQ(loadedMulti.FDoubleList2D->FRows, (std::vector<TDoubleList>{{1.0, 2.0}}));
+    EXPECT_EQ(loadedMulti.FIntegerList, nullptr);
   }
 }
 
 TEST_F(TReportTreeTest, TablesNestedBeyondAnyReportFailTheLoad) {
-  // A short table whose single row holds a short table, and so on, 100 levels deep.
+  // A short table whose single row holds a short table, and so on, 300 levels deep.
   TByteBuilder bytes;
   bytes.Header(17).BodyStart(1).U8(3).I32(0).I32(-2).U8(0).I32(0).I32(0).I32(0).Bytes({0, 0, 0, 0});
   bytes.Date2000().I16(0).I32(0).I32(0).I32(8).I32(0).U8(0).U8(0).U8(9).I32(1);
-  const int levels = 100;
+  const int levels = 300;
   for (int i = 0; i < levels; ++i) ShortStart(bytes, 19, 1).I32(1).U8(9).I32(1);
   TUniversalList list;
   EXPECT_FALSE(list.LoadFrom_ExternMemoryStream(bytes.Get(), ""));
-  EXPECT_NE(LastMessage().find("64 Ebenen"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("256 Ebenen"), std::string::npos) << LastMessage();
 }
 
 }  // namespace
