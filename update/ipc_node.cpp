@@ -1,10 +1,25 @@
 #include "update/ipc_node.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 namespace update {
+
+TIPCEndpoint ServiceEndpoint(const TUpdateConfig& aConfig) {
+  return {aConfig.RuntimeDir() / ServiceSocketName, aConfig.FServiceUid};
+}
+
+bool PrepareRuntimeDir(const TUpdateConfig& aConfig) {
+  const std::filesystem::path folder = aConfig.RuntimeDir();
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 TIPCNode::TIPCNode(std::string aName, bool aIsService, TIPCEndpoint aEndpoint)
     : FName(std::move(aName)), FIsService(aIsService), FEndpoint(std::move(aEndpoint)) {

@@ -22,6 +22,7 @@
 
 #include "update/ipc_message.h"
 #include "update/message_socket.h"
+#include "update/update_config.h"
 #include "update/update_file.h"
 
 namespace update {
@@ -36,6 +37,13 @@ struct TIPCEndpoint {
   std::filesystem::path FSocketPath;
   std::optional<uid_t> FServiceUid;  // a client refuses a socket served by another user
 };
+
+// The service's socket in the configured runtime folder, served by the configured user.
+TIPCEndpoint ServiceEndpoint(const TUpdateConfig& aConfig);
+// Creates the runtime folder (mode 0755) when missing. False when it cannot, or when it is not a
+// folder owned by this process's user that only its owner may write (another user could then
+// replace the socket).
+bool PrepareRuntimeDir(const TUpdateConfig& aConfig);
 
 struct TIPCReceived {
   TIPCMessage FMessage;

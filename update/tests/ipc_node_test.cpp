@@ -141,6 +141,20 @@ TEST_F(TIPCNodeTest, ANobodySenderIsAnsweredForQueriesAndRefusedForTheRest) {
   EXPECT_EQ(log[0].rfind("\tRequest refused: Type 100100003 from uid 65534", 0), 0u) << log[0];
 }
 
+TEST_F(TIPCNodeTest, TheServiceSocketLivesInAPrivateRuntimeFolder) {
+  update::TUpdateConfig config;
+  config.FRoot = FDir.Path();
+  config.FRuntimeDir = "run";  // one level, as the system's /run/dovetta-update is
+  config.FServiceUid = ::getuid();
+  ASSERT_TRUE(update::PrepareRuntimeDir(config));
+  const TIPCEndpoint endpoint = update::ServiceEndpoint(config);
+  EXPECT_EQ(endpoint.FSocketPath, FDir.Path() / "run" / "update-service.sock");
+  TUpdateIPCNode service(ServiceName, true, endpoint);
+  EXPECT_TRUE(TUpdateIPCNode::CheckForServer(endpoint));
+  ASSERT_EQ(::chmod((FDir.Path() / "run").c_str(), 0777), 0);  // anyone could swap the socket
+  EXPECT_FALSE(update::PrepareRuntimeDir(config));
+}
+
 TEST(IsRequestAllowed, LetsOperatorGroupsOperateButOnlyRootAdminister) {
   const update::TPeerCredentials root{1, 0, 0, {}};
   const update::TPeerCredentials operatorUser{2, 1000, 1000, {27, 50}};
