@@ -459,4 +459,94 @@ void TPropertyList_Short::ReadFromStream(TUniStreamReader& aStream, int aVersion
   }
 }
 
+// --- binding values to definitions ---
+
+bool TPropertyList_Short::IsShortPropertyToView_ByCondition(std::int32_t aPropID,
+                                                            const TPropertyList* aSourcePropertyList) const {
+  if (!aSourcePropertyList) return true;
+  const TPropertyObject* definition = aSourcePropertyList->SearchProperty(aPropID);
+  if (!definition || definition->SourceConditionPropID() == 0) return true;
+  const TPropertyObject* condition = aSourcePropertyList->SearchProperty(definition->SourceConditionPropID());
+  if (!condition || condition == definition || condition->PropertyKind() != TPropertyKind::pkCondition)
+    return true;
+  // Every step moves to another definition: more steps than definitions means a cycle.
+  for (int steps = 0; steps <= aSourcePropertyList->Count(); ++steps) {
+    const TPropertyObject_Short* value = SearchProperty(condition->ID());
+    if (value && value->PropertyKind() != TPropertyKind::pkCondition) return true;
+    if (!value || value->GetPropStatusBit(1) || value->GetPropStatusBit(2)) return false;
+    const auto* conditionValue = dynamic_cast<const TPr_Condition_Short*>(value);
+    if (!value->Status_Deleted() && conditionValue && !conditionValue->Value_Condition()) return false;
+    const std::int32_t next = condition->SourceConditionPropID();
+    condition = next == 0 ? nullptr : aSourcePropertyList->SearchProperty(next);
+    if (!condition || condition == definition) return true;
+  }
+  return true;
+}
+
+namespace {
+
+const char* const cReloadHint =
+    "\r\nHinweis: Sie sollten schnellstmöglich Ihre lokalen Daten verwerfen und neu vom Server laden!";
+
+bool AskDelete(const std::string& aQuestion) {
+  return UniListSettings().FShowValueMessages &&
+         UniListMessageDlg(aQuestion, TUniMsgDlgType::mtConfirmation, TUniMsgDlgButtons::mbYesNo) == mrYes;
+}
+
+std::string ObjectName(const TUniversalObject* aObject) {
+  return aObject ? aObject->Name() : std::string();
+}
+
+std::string NoDefinitionQuestion(const TPropertyObject_Short& aValue, const std::string& aTypeName) {
+  return "Ein gespeicherter Eigenschaftswert (Typ: " +
+         PropertyKindName(static_cast<int>(aValue.PropertyKind())) +
+         " / PropID: " + std::to_string(aValue.ID()) + " des Objektes >" + ObjectName(aValue.ParentObject()) +
+         "< kann keiner Eigenschaftsdefinition des Objekttypes >" + aTypeName +
+         "< mehr zugeordnet werden. Soll dieser Wert gelöscht werden?" + cReloadHint;
+}
+
+std::string OtherKindQuestion(const TPropertyObject_Short& aValue, const std::string& aTypeName,
+                              const TPropertyObject& aDefinition) {
+  return "Ein Eigenschaftswert (Typ: " + PropertyKindName(static_cast<int>(aValue.PropertyKind())) +
+         " / PropID: " + std::to_string(aValue.ID()) + " des Objektes >" + ObjectName(aValue.ParentObject()) +
+         "< kann keiner Eigenschaftsdefinition des Objekttypes >" + aTypeName +
+         "< zugeordnet werden, da die entsprechende Typdefinition von einem abweichenden Eigenschaftstyp (" +
+         PropertyKindName(static_cast<int>(aDefinition.PropertyKind())) +
+         ") ist. Soll dieser Wert gelöscht werden?" + cReloadHint;
+}
+
+}  // namespace
+
+void TPropertyList_Short::ReferenzUpdate(const TPropertyList* aObjectTyp_PropertyList) {
+  if (!aObjectTyp_PropertyList || Count() == 0) return;
+  const std::string typeName = ObjectName(aObjectTyp_PropertyList->ParentObject());
+  for (int i = 0; i < Count();) {
+    TPropertyObject_Short& value = *FItems[i];
+    bool remove = false;
+    if (value.SourceProperty()) {
+      auto* definition = dynamic_cast<TPropertyObject*>(value.SourceProperty());
+      if (definition && aObjectTyp_PropertyList->IndexOfProperty(definition) >= 0) {
+        if (value.ID() < 0 && definition->ID() > 0) {
+          const bool changed = value.Status_Changed();
+          value.SetID(definition->ID());
+          value.SetStatus_Changed(changed);
+        }
+      } else {
+        remove = AskDelete(NoDefinitionQuestion(value, typeName));
+      }
+    } else if (TPropertyObject* definition = aObjectTyp_PropertyList->SearchProperty(value.ID())) {
+      if (definition->PropertyKind() == value.PropertyKind())
+        value.SetSourceProperty(definition);
+      else
+        remove = AskDelete(OtherKindQuestion(value, typeName, *definition));
+    } else {
+      remove = AskDelete(NoDefinitionQuestion(value, typeName));
+    }
+    if (remove)
+      Delete(i);  // the next value now stands at i
+    else
+      ++i;
+  }
+}
+
 }  // namespace uniobject

@@ -112,6 +112,16 @@ class TPropertyList_Short : public TCustomPropertyList<TPropertyObject_Short> {
 
   bool HasListChanges(TSearchTyp aSearchTyp) const;
 
+  // Visibility of the value of definition aPropID through the condition definitions in
+  // aSourcePropertyList and the condition values in this list. A missing condition value hides; a
+  // chain of conditions that runs into a cycle counts as visible.
+  bool IsShortPropertyToView_ByCondition(std::int32_t aPropID,
+                                         const TPropertyList* aSourcePropertyList) const;
+  // Binds the values to the definitions of a type object: a value keeps or takes its definition, and
+  // one that has none (or one of another kind) is deleted only when the question through the dialogs
+  // is answered Yes. Questions are asked only with FShowValueMessages; the default dialogs answer No.
+  void ReferenzUpdate(const TPropertyList* aObjectTyp_PropertyList);
+
   void WriteToStream(TUniStreamWriter& aStream, int aVersion) const;
   void ReadFromStream(TUniStreamReader& aStream, int aVersion);
 };

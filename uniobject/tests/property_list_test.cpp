@@ -169,3 +169,85 @@ TEST_F(TPropertyListTest, ChangeQueriesSeparateLongShortAndReferences) {
 
 }  // namespace
 }  // namespace uniobject
+
+namespace uniobject {
+namespace {
+
+// Answers every question Yes.
+class TYesDialogs : public TRecordingUniListDialogs {
+ public:
+  int MessageDlg(const std::string& aMsg, TUniMsgDlgType aType, TUniMsgDlgButtons aButtons) override {
+    TRecordingUniListDialogs::MessageDlg(aMsg, aType, aButtons);
+    return mrYes;
+  }
+};
+
+class TReferenzUpdateTest : public test::TUniTest {
+ protected:
+  TReferenzUpdateTest()
+      : FType(-1, 0, 0, 0, 0, "Nachweis", nullptr), FObject(-2, 0, 0, 0, 0, "Zeile", nullptr) {
+    FType.PreparePropertyList().NewItem(5, "Wert", pkDouble);
+    FValues = &FObject.PreparePropertyListShort();
+    FValues->NewItem(nullptr, pkText)->SetID(5);    // a definition of another kind
+    FValues->NewItem(nullptr, pkDouble)->SetID(9);  // no definition at all
+    FValues->NewItem(nullptr, pkDouble)->SetID(5);  // binds
+  }
+  TUniversalObject FType;
+  TUniversalObject FObject;
+  TPropertyList_Short* FValues;
+};
+
+TEST_F(TReferenzUpdateTest, TheDefaultAnswerNoKeepsEveryValueAndRecordsTheQuestions) {
+  FValues->ReferenzUpdate(FType.Props());
+  EXPECT_EQ(FValues->Count(), 3);
+  EXPECT_EQ(FValues->Get(2)->SourceProperty(), FType.Props()->Get(0));
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(
+      Messages()[0],
+      "Ein Eigenschaftswert (Typ: pkText / PropID: 5 des Objektes >Zeile< kann keiner Eigenschaftsdefinition "
+      "des "
+      "Objekttypes >Nachweis< zugeordnet werden, da die entsprechende Typdefinition von einem abweichenden "
+      "Eigenschaftstyp (pkDouble) ist. Soll dieser Wert gelöscht werden?\r\nHinweis: Sie sollten "
+      "schnellstmöglich Ihre lokalen Daten verwerfen und neu vom Server laden!");
+  EXPECT_EQ(FDialogs->Records()[1].FButtons, TUniMsgDlgButtons::mbYesNo);
+}
+
+TEST_F(TReferenzUpdateTest, WithoutValueMessagesNothingIsAskedOrDeleted) {
+  UniListSettings().FShowValueMessages = false;
+  FValues->ReferenzUpdate(FType.Props());
+  EXPECT_EQ(FValues->Count(), 3);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(TReferenzUpdateTest, YesDeletesAndTheFollowingValueIsExaminedNext) {
+  auto yes = std::make_shared<TYesDialogs>();
+  SetUniListDialogs(yes);
+  FValues->ReferenzUpdate(FType.Props());
+  ASSERT_EQ(FValues->Count(), 1);
+  EXPECT_EQ(FValues->Get(0)->ID(), 5);
+  EXPECT_EQ(FValues->Get(0)->PropertyKind(), pkDouble);
+  EXPECT_EQ(yes->Records().size(), 2u);
+}
+
+TEST_F(TReferenzUpdateTest, MissingConditionValuesHideAndCyclesEnd) {
+  TPropertyList& definitions = *FType.Props();
+  definitions.Get(0)->SetSourceConditionPropID(6);
+  definitions.NewItem(6, "Bedingung", pkCondition);
+  EXPECT_FALSE(FValues->IsShortPropertyToView_ByCondition(5, &definitions));  // no value for condition 6
+  auto* condition = dynamic_cast<TPr_Condition_Short*>(FValues->NewItem(definitions.Get(1), pkCondition));
+  condition->SetValue_Condition(true);
+  EXPECT_TRUE(FValues->IsShortPropertyToView_ByCondition(5, &definitions));
+  condition->SetValue_Condition(false);
+  EXPECT_FALSE(FValues->IsShortPropertyToView_ByCondition(5, &definitions));
+  EXPECT_TRUE(FValues->IsShortPropertyToView_ByCondition(9, &definitions));  // no definition
+  // Conditions 6 → 7 → 6, both true: the chain never returns to definition 5 and must still end.
+  condition->SetValue_Condition(true);
+  definitions.Get(1)->SetSourceConditionPropID(7);
+  definitions.NewItem(7, "Bedingung 2", pkCondition)->SetSourceConditionPropID(6);
+  dynamic_cast<TPr_Condition_Short&>(*FValues->NewItem(definitions.Get(2), pkCondition))
+      .SetValue_Condition(true);
+  EXPECT_TRUE(FValues->IsShortPropertyToView_ByCondition(5, &definitions));
+}
+
+}  // namespace
+}  // namespace uniobject
