@@ -54,6 +54,13 @@ TEnumInfo::TEnumInfo(std::string unitName, std::string name, std::string_view na
     if (comma == std::string_view::npos) break;
     nameList.remove_prefix(comma + 1);
   }
+  FFoldedNames.reserve(FNames.size());
+  for (std::size_t i = 0; i < FNames.size(); ++i) {
+    std::string folded = FNames[i];
+    for (char& c : folded) c = foundation::LowerAscii(c);
+    FFoldedNames.emplace_back(std::move(folded), static_cast<int>(i));
+  }
+  std::sort(FFoldedNames.begin(), FFoldedNames.end());
 }
 
 const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
@@ -62,9 +69,26 @@ const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
 }
 
 int TEnumInfo::OrdinalOf(std::string_view name) const {
-  for (std::size_t i = 0; i < FNames.size(); ++i)
-    if (SameTextAscii(FNames[i], name)) return static_cast<int>(i);
-  return -1;
+  // Orders a lower-cased stored name against the name as given, folding the latter on the fly.
+  const auto foldedLess = [](std::string_view folded, std::string_view given) {
+    const std::size_t n = std::min(folded.size(), given.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const char g = foundation::LowerAscii(given[i]);
+      if (folded[i] != g) return static_cast<unsigned char>(folded[i]) < static_cast<unsigned char>(g);
+    }
+    return folded.size() < given.size();
+  };
+  auto it = std::lower_bound(FFoldedNames.begin(), FFoldedNames.end(), name,
+                             [&](const std::pair<std::string, int>& entry, std::string_view given) {
+                               return foldedLess(entry.first, given);
+                             });
+  // Names that differ only by case: the one spelled exactly so wins, else the lowest ordinal.
+  int first = -1;
+  for (; it != FFoldedNames.end() && SameTextAscii(it->first, name); ++it) {
+    if (FNames[static_cast<std::size_t>(it->second)] == name) return it->second;
+    if (first < 0) first = it->second;
+  }
+  return first;
 }
 
 int TEnumInfo::OrdinalOfAlias(std::string_view alias) const {

@@ -198,6 +198,9 @@ class TEnumInfo : public TTypeInfo {
 
  private:
   std::vector<std::string> FNames;
+  // The names lower-cased with their ordinals, sorted by name then ordinal: a look-up is a binary search
+  // (an enumeration of proof kinds has several hundred names, read once per proof).
+  std::vector<std::pair<std::string, int>> FFoldedNames;
   mutable std::vector<std::pair<std::string, int>> FAliases;
 };
 

@@ -11,6 +11,8 @@
 namespace type_info_test {
 
 DV_ENUM(TShade, "TypeInfoTest", shLight, shMedium, shDark)
+// Two names that differ only by case, sorted apart by another name.
+DV_ENUM(TCaseTwins, "TypeInfoTest", ctValue, ctOther, ctVALUE)
 
 using TShades = persistence::TEnumSet<TShade>;
 
@@ -198,6 +200,20 @@ TEST(TEnumInfo, MatchesNamesWithoutRegardToCaseAndChecksOrdinals) {
   info.AddAlias("shDARK", 0);  // a declared name is never an alias
   EXPECT_EQ(info.OrdinalOfAlias("SHBRIGHT"), 0);
   EXPECT_EQ(info.OrdinalOfAlias("shDark"), -1);
+}
+
+TEST(TEnumInfo, PrefersTheExactSpellingOfNamesThatDifferOnlyByCase) {
+  const auto& info = persistence::EnumInfoOf<TCaseTwins>();
+  const std::pair<const char*, int> cases[] = {
+      {"ctVALUE", 2},    // spelled exactly: its own ordinal
+      {"ctValue", 0},    //
+      {"CTvalue", 0},    // neither spelled so: the lowest ordinal
+      {"ctother", 1},    //
+      {"ctVal", -1},     // a prefix is no name
+      {"ctValues", -1},  // nor a longer text
+      {"", -1},
+  };
+  for (const auto& [name, ordinal] : cases) EXPECT_EQ(info.OrdinalOf(name), ordinal) << name;
 }
 
 TEST(TSetInfo, ReadsAndWritesMembersByOrdinal) {
