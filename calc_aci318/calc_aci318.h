@@ -1,0 +1,233 @@
+// The ACI 318 calculators: the common base TCustomCalcACI318 (design factors and the proof routines
+// every calculator shares) and the mechanical calculators of the editions 2008, 2011 and 2014 with the
+// dispatch of proofs per load combination. The adhesive calculators derive from TCustomCalcACI318 in
+// calc_aci318_adhesive.h, the alternative edge methods in calc_aci318_li.h.
+//
+// Units follow the parameters' unit system: mm, mm², N/mm², kN, kNm (usMetric); in, in², psi, lbf,
+// lbf·in (usImperial). Utilisations are percent. Proof routines take the proof class to create as its
+// described class (C::ClassInfo()); the class must derive from the proof base the routine fills, else
+// EACI318CalcError.
+// Ownership: the calculator owns nothing; parameters, anchor and result belong to the caller, the
+// current proof lists are lists of the result. Errors: EACI318CalcError for a document of the wrong
+// class or a proof class that does not fit; design problems never raise.
+// Threads: one calculator per call, one call at a time (the library's module-wide path scale).
+#pragma once
+
+#include <string>
+
+#include "calc_aci318/custom_calc.h"
+#include "catalogue/duebel_types.h"
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_result.h"
+#include "persistence/type_info.h"
+
+namespace calc_aci318 {
+
+// What the edge geometry of one edge group gives the edge proof (lengths, area).
+struct TEdgeGeometry {
+  double c_a1 = 0;
+  double c_a2 = 0;
+  double A_Vc = 0;
+  std::string MassgebendeDuebel;  // the group's anchor numbers joined by ", "
+};
+
+class TCustomCalcACI318 : public TCustomCalcBeton {
+ public:
+  const core::TCustomCalcDuebelACI318* FDuebel = nullptr;  // observed: the call's anchor
+
+  using TCustomCalcBeton::Calc;
+  // Stores parameters (which must be ACI 318 parameters) and anchor; true unless FHasError.
+  bool Calc(const core::TCustomCalcParameter& aCalcParameter,
+            const core::TCustomCalcDuebelACI318& aCalcDuebel, core::TDuebelResult& aResult);
+
+  // ---- virtual operations, in slot order ------------------------------------------------------------
+  // One load combination: the proofs of its load-case result's forces (aSchnittkraftList) go into
+  // FCurNachweisList and FCurrentBetonkantenList.
+  virtual void CalcLoadCombination(const core::TSchnittkraftList& aSchnittkraftList,
+                                   catalogue::TLoadType aLoadType, bool aLastanteilKleiner20Prozent) = 0;
+  // Critical edge distance c_ac (length) for h_ef and member thickness h.
+  virtual double Get_c_ac(double h_ef, double h) const = 0;
+  // Lightweight-concrete factor λ_a.
+  virtual double Get_Lambda_a(bool aConcreteFailure) const;
+  // Basic edge breakout strength V_b (force) of the edge proof being filled.
+  virtual double Calc_V_b(core::TCustomNachweis& aEdgeProof) const = 0;
+  // Removes the single-anchor pry-out proof that duplicates the group's.
+  virtual void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) = 0;
+  virtual void CalcSteelTension(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcSteelShear(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) = 0;
+  virtual void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcPryoutGroup(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) = 0;
+  virtual void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) = 0;
+
+  // ---- design factors (dimensionless unless noted) --------------------------------------------------
+  double Get_k_c() const;
+  double Get_f_c() const;  // f'c limited by the anchor category, N/mm² or psi
+  double Get_psi_cN() const;
+  double Get_h_ef_Reduced(const core::TSchnittkraefte& aGroup) const;  // h_ef', length
+  double Get_c_a_min(const core::TSchnittkraefte& aSet) const;         // length
+  double Get_psi_edN(double c_a_min, double aReference) const;
+  double Get_psi_cpN(double c_ac, double c_a_min, double h_ef) const;
+  bool IsSeismicTension() const;
+  double Get_psi_ecN(const core::TSchnittkraefte& aGroup, double aReference) const;
+  double Get_SeismicTensionFactor() const;
+  double Get_SeismicShearFactor() const;
+  double Get_GroutFactor() const;
+  double Get_f_c_Reference() const;  // 2500 psi in N/mm² or psi
+  double Get_phi_SteelTension() const;
+  double Get_phi_SteelShear() const;
+  double Get_phi_ConcreteTension() const;
+  double Get_phi_Pryout() const;
+  // Shear factors.
+  double Get_k1() const;
+  double Get_k2() const;
+  double Calc_V_ua_Edge(const core::TSchnittkraefte& aEdgeGroup, core::TCustomNachweis& aEdgeProof) const;
+  double Get_psi_ecV(const core::TSchnittkraefte& aEdgeGroup, core::TCustomNachweis& aEdgeProof) const;
+  double Get_psi_edV(double c_a2, double c_a1) const;
+  double Get_psi_hV(double c_a1) const;
+  double Get_psi_cV() const;
+  double Get_psi_ecN_Shear(const core::TSchnittkraefte& aGroup, double aReference) const;
+
+  // ---- shared proof routines -------------------------------------------------------------------------
+  void CalcSteelTensionProof(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                             bool aSeismic);
+  void CalcBreakoutProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                          bool aSeismic);
+  void CalcSteelShearProof(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass);
+  void CalcLeverArmProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass);
+  void CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList, const persistence::TClassInfo& aClass,
+                      bool aSeismic);
+
+  // ---- edge geometry -----------------------------------------------------------------------------------
+  // c_a1, c_a2, A_Vc and the governing anchors of one edge group; the caller marks the proof performed.
+  TEdgeGeometry CalcEdgeGeometry(const core::TSchnittkraefte& aEdgeGroup) const;
+  // Projected edge breakout area A_Vc of one edge group on an edge of length L; c_left, c_right: the
+  // room to the edge's ends (+infinity at an infinite end); narrow: the member limits every side.
+  double Calc_Acv_EdgeFailure(const core::TSchnittkraefte& aEdgeGroup, double& c_left, bool& narrow,
+                              double& c_right, double L) const;
+
+  // ---- frame -------------------------------------------------------------------------------------------
+  // The interaction proofs of the current proof list (TInteraktionACI318 / TInteraktionSeismicACI318).
+  void CalcInteraction();
+  void CalcInteraction_Seismic();
+  // A new proof of aClass with the unit system set, appended to aList (which owns it).
+  core::TCustomNachweis* NewProof(core::TNachweisList& aList, const persistence::TClassInfo& aClass) const;
+  // The governing-proof rule: a copy of the proof of aLocal with the highest utilisation (by
+  // TNachweisComparer) is appended to FCurNachweisList; nothing for an empty list.
+  void AddGoverningProof(const core::TNachweisList& aLocal);
+  // Removes from FCurNachweisList the single-anchor pry-out proof of aAnchorKind when a group pry-out
+  // proof of aGroupKind has the same utilisation; nothing unless the list's betaV is above 0.
+  void RemoveDuplicatePryoutKinds(core::TNachweisKind aGroupKind, core::TNachweisKind aAnchorKind);
+
+  const core::TCustomCalcParameterACI318& Parameter() const;  // EACI318CalcError before Calc
+  const core::TCustomCalcDuebelACI318& Anchor() const;        // EACI318CalcError before Calc
+  catalogue::TUnitSystem UnitSystem() const { return Parameter().FUnitSystem; }
+  bool IsMetric() const { return UnitSystem() == catalogue::TUnitSystem::usMetric; }
+};
+
+class TCalcACI318_Mechanical : public TCustomCalcACI318 {
+ public:
+  using TCustomCalcACI318::Calc;
+  // Every load combination of aResult (every load-case result of each), then the used embedment
+  // depth into the result. True when a combination was computed. aDuebel must be mechanical.
+  bool Calc(const core::TCustomCalcParameter& aCalcParameter, const core::TCustomCalcDuebelACI318& aDuebel,
+            core::TDuebelResult& aResult);
+  const core::TCalcDuebelACI318_Mechanic& Duebel() const;  // EACI318CalcError before Calc
+
+  void CalcLoadCombination(const core::TSchnittkraftList& aSchnittkraftList, catalogue::TLoadType aLoadType,
+                           bool aLastanteilKleiner20Prozent) override;
+  double Get_c_ac(double h_ef, double h) const override;  // the anchor's c_cr
+  virtual void CalcPullout(const core::TSchnittkraefte& aSet) = 0;
+  virtual void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) = 0;
+
+  // Pull-out factors.
+  double Get_N_p() const;  // force
+  double Get_n_Pullout() const;
+  double Get_phi_Pullout() const;
+
+  // Proof routines of the mechanical anchors.
+  void CalcPulloutProof(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                        bool aSeismic);
+  void CalcSteelShearProof_Seismic(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass);
+  void CalcPryoutAnchorProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                              bool aSeismic);
+  void CalcPryoutGroupProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                             bool aSeismic);
+};
+
+class TCalcACI318_Mechanical_08 : public TCalcACI318_Mechanical {
+ public:
+  double Calc_V_b(core::TCustomNachweis& aEdgeProof) const override;
+  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
+  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
+};
+
+class TCustomCalcACI318_Mechanical_11_14 : public TCalcACI318_Mechanical {
+ public:
+  double Get_Lambda_a(bool aConcreteFailure) const override;
+  double Calc_V_b(core::TCustomNachweis& aEdgeProof) const override;
+};
+
+class TCalcACI318_Mechanical_11 : public TCustomCalcACI318_Mechanical_11_14 {
+ public:
+  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
+  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
+};
+
+class TCalcACI318_Mechanical_14 : public TCustomCalcACI318_Mechanical_11_14 {
+ public:
+  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
+  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
+};
+
+}  // namespace calc_aci318

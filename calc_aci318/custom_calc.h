@@ -1,0 +1,127 @@
+// The calculator roots of the ACI 318 library: TCustomCalc with the grouping of anchors whose breakout
+// squares overlap, centroids, spacing and edge grouping, and TCustomCalcBeton with the projected
+// breakout areas. Everything here is plane geometry over the anchor forces of one load case.
+//
+// Units: every length, coordinate and area is in the unit of the parameters (mm, mm² for usMetric;
+// in, in² for usImperial); forces as the result document holds them (kN or lbf).
+// Anchor sets: a TSchnittkraefte always owns its anchors, so the sets and groups built here hold
+// copies (Assign) of the anchors they are built from; a caller that needs the original finds it by
+// DuebelIndex. Observed pointers (proof lists, parameters) belong to the library entry.
+// Errors: the overlap test raises EACI318CalcError with "Clipper: Invalid Paths" or "Clipper: Invalid
+// Operation"; a member edge naming a missing outline point raises core::ECalcParameterError.
+// Threads: one calculator per call; PathScale is module-wide, so calls are serialised by the caller.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/calc/calc_parameter.h"
+#include "core/calc/custom_calc_nachweise.h"
+#include "core/calc/schnittkraft.h"
+#include "foundation/dovetta_error.h"
+#include "foundation/point.h"
+
+namespace core {
+class TDuebelResult;
+}
+
+namespace calc_aci318 {
+
+// An error of the calculation itself (bad geometry reaching the clipper, a document of the wrong class).
+class EACI318CalcError : public foundation::EDovettaError {
+ public:
+  using EDovettaError::EDovettaError;
+};
+
+// Integer scale of the clipper paths: 10 between calls, 1000 while two squares are intersected.
+extern std::int64_t PathScale;
+
+// True when the squares of side a about the two points overlap in an area (touching along an edge or
+// at a corner is no overlap). Both squares go through the clipper at PathScale 1000, which is
+// restored also when the clipper fails.
+bool BreakoutSquaresOverlap(const foundation::TPoint2D& aFirst, const foundation::TPoint2D& aSecond,
+                            double a);
+
+// Largest / smallest x or y of a point array; 0 for an empty array.
+double GetMaxX(const foundation::TPointList2D& aPoints);
+double GetMaxY(const foundation::TPointList2D& aPoints);
+double GetMinX(const foundation::TPointList2D& aPoints);
+double GetMinY(const foundation::TPointList2D& aPoints);
+
+// The breakout cone of one anchor along one edge (lengths along the edge from its first point).
+class TAusbruchKegel {
+ public:
+  double FLinks = 0;      // AbstandP1 − 1.5·c
+  double FRechts = 0;     // AbstandP1 + 1.5·c
+  double FCutLinks = 0;   // after cutting by the edge's left end and the left neighbour
+  double FCutRechts = 0;  // after cutting by the edge's right end and the right neighbour
+  double FC1 = 0;         // edge distance c; 0 when the cone lies inside its left neighbour
+};
+
+// The root of every calculator.
+class TCustomCalc {
+ public:
+  TCustomCalc() = default;
+  TCustomCalc(const TCustomCalc&) = delete;
+  TCustomCalc& operator=(const TCustomCalc&) = delete;
+  virtual ~TCustomCalc() = default;
+
+  double FEinschraubtiefe = 0;  // h_ef in use, length
+  bool FHasError = false;
+  core::TNachweisList* FCurNachweisList = nullptr;             // observed: the combination's proofs
+  core::TNachweisList* FCurrentBetonkantenList = nullptr;      // observed: its edge proofs
+  const core::TCustomCalcParameter* FCalcParameter = nullptr;  // observed: the call's parameters
+
+  // Chained groups of anchors whose |Δx| and |Δy| lie within the limits (no centroid data copied).
+  virtual void GroupByDistances(const core::TSchnittkraefte& aSet, core::TSchnittkraftList& aGroups,
+                                double aLimitX, double aLimitY) const;
+  // The edge groups of the sheared anchors of one edge (aEdgeAnchors.SKType names the edge); appended.
+  virtual void GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
+                                core::TSchnittkraftList& aEdgeGroups) const;
+  // Stores the parameters; true unless FHasError.
+  virtual bool Calc(const core::TCustomCalcParameter& aParameter, core::TDuebelResult& aResult);
+
+  // Appends to aGroups one group per connected set of overlapping squares of side a (a = 0: one group
+  // per anchor), each with the set's compression, concrete force, neutral line and tension centroid.
+  void BuildConeGroups(const core::TSchnittkraefte& aSet, core::TSchnittkraftList& aGroups, double a) const;
+  // Lever arm e of the steel shear with lever arm for the anchor diameter d (length; +infinity for a
+  // non-bearing intermediate layer).
+  double GetLeverArmLength(double d) const;
+  // A point on the shear's line of action; aSumVy, aSumVz receive ΣVy and ΣVz.
+  foundation::TPoint2D GetShearLineOfAction(const core::TSchnittkraefte& aSet, double& aSumVy,
+                                            double& aSumVz) const;
+  // Mean position of the anchors with shear; (0, 0) when none.
+  foundation::TPoint2D GetShearedAnchorsCentroid(const core::TSchnittkraefte& aSet) const;
+  // Σ N·x / N_g, Σ N·y / N_g over the anchors in tension; (0, 0) when |N_g| ≤ 1e-8.
+  foundation::TPoint2D GetTensionResultantPoint(const core::TSchnittkraefte& aSet) const;
+  // Mean position of the anchors in tension; (0, 0) when none.
+  foundation::TPoint2D GetTensionedAnchorsCentroid(const core::TSchnittkraefte& aSet) const;
+  // Spacing s for narrow members (limit 3·h_ef for h_ef', c_a1 for the reduced edge distance).
+  double GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
+  // Adds to each anchor of aGroup the VsenkRand of the anchors behind it (same AbstandP1, other
+  // DuebelIndex) when the edge has a single group, then clips negative VsenkRand to 0.
+  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
+                               bool aSeveralGroups) const;
+  void SetHasError(bool aValue) { FHasError = aValue; }
+
+ protected:
+  // The parameters of the call; EACI318CalcError before Calc stored them.
+  const core::TCustomCalcParameter& CalcParameter() const;
+  // The member rectangle (margin 0; infinite sides where no finite edge lies).
+  foundation::TDblRect MemberRect() const;
+};
+
+// Adds the projected concrete areas.
+class TCustomCalcBeton : public TCustomCalc {
+ public:
+  // Area of the union of the anchors' squares of side a inside the member rectangle.
+  double Calc_A_Nc(const core::TSchnittkraefte& aSet, double a) const;
+  // The share of aAnchor (an anchor of aSet, found by DuebelIndex and position) of that union: each
+  // point of an overlap belongs to the nearer anchor.
+  double Calc_A_Nc_Anchor(const core::TSchnittkraft& aAnchor, const core::TSchnittkraefte& aSet,
+                          double a) const;
+  // Splits an edge group into parts whose cones touch along the edge (|ΔAbstandP1| ≤ 1.5·(c_i + c_j)).
+  void SplitEdgeGroup(const core::TSchnittkraefte& aGroup, core::TSchnittkraftList& aParts) const;
+};
+
+}  // namespace calc_aci318
