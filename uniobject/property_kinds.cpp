@@ -128,6 +128,38 @@ void ShowValueError(const char* aMsg) {
   if (UniListSettings().FShowValueMessages) UniListMessageDlg(aMsg);
 }
 
+// The stored value a number becomes in a kind, when the kind can hold it: the representability tests
+// of the integer and real access (money: the nearest count of 1/10000, ties to even).
+template <TPropertyKind Kind>
+std::optional<typename TNumberKind<Kind>::Value> Representable(double aValue) {
+  using Value = typename TNumberKind<Kind>::Value;
+  using enum TPropertyKind;
+  if (!std::isfinite(aValue)) return std::nullopt;
+  if constexpr (Kind == pkByte) {
+    if (aValue != std::trunc(aValue) || !IsByteValue(static_cast<long long>(aValue))) return std::nullopt;
+  } else if constexpr (Kind == pkSmallInt) {
+    if (aValue != std::trunc(aValue) || !IsSmallIntValue(static_cast<long long>(aValue))) return std::nullopt;
+  } else if constexpr (Kind == pkLongInt) {
+    if (aValue != std::trunc(aValue) || aValue < -2147483648.0 || aValue > 2147483647.0) return std::nullopt;
+  } else if constexpr (Kind == pkSingle) {
+    if (!IsSingleValue(aValue)) return std::nullopt;
+  } else if constexpr (Kind == pkMoney) {
+    if (!IsCurrencyValue(aValue)) return std::nullopt;
+    return static_cast<Value>(std::nearbyint(aValue * 10000.0));
+  } else if constexpr (Kind != pkDouble) {
+    return std::nullopt;  // dates, times and cardinals have no integer or real access
+  }
+  return static_cast<Value>(aValue);
+}
+
+template <TPropertyKind Kind>
+bool StoredEquals(typename TNumberKind<Kind>::Value aStored, double aValue) {
+  if constexpr (Kind == TPropertyKind::pkMoney)
+    return static_cast<double>(aStored) == aValue * 10000.0;
+  else
+    return static_cast<double>(aStored) == aValue;
+}
+
 }  // namespace
 
 // --- text kinds ---
@@ -224,6 +256,45 @@ bool TPr_Number<Kind>::SetAllValues(Value aValue, Value aMin, Value aMax) {
   FMaxValue = aMax;
   SetStatus_Changed(true);
   return true;
+}
+
+template <TPropertyKind Kind>
+bool TPr_Number<Kind>::SetMinValue(Value aValue) {
+  if (NumberAsDouble<Kind>(aValue) > NumberAsDouble<Kind>(FValue)) {
+    ShowValueError(
+        "Der neue Minimalwert ist größer als der aktuelle Wert. Bitte ändern Sie zuerst den aktuellen Wert, "
+        "bevor "
+        "der Minimalwert auf den gewünschten Wert gesetzt werden kann.");
+    return false;
+  }
+  FMinValue = aValue;
+  SetStatus_Changed(true);
+  return true;
+}
+
+template <TPropertyKind Kind>
+bool TPr_Number<Kind>::SetMaxValue(Value aValue) {
+  if (NumberAsDouble<Kind>(aValue) < NumberAsDouble<Kind>(FValue)) {
+    ShowValueError(
+        "Der neue Maximalwert ist kleiner als der aktuelle Wert. Bitte ändern Sie zuerst den aktuellen Wert, "
+        "bevor "
+        "der Minimalwert auf den gewünschten Wert gesetzt werden kann.");
+    return false;
+  }
+  FMaxValue = aValue;
+  SetStatus_Changed(true);
+  return true;
+}
+
+template <TPropertyKind Kind>
+bool TPr_Number<Kind>::SetValueWithInteger(long long aValue) {
+  return SetValueWithDouble(static_cast<double>(aValue));
+}
+
+template <TPropertyKind Kind>
+bool TPr_Number<Kind>::SetValueWithDouble(double aValue) {
+  const auto stored = Representable<Kind>(aValue);
+  return stored && SetValue(*stored) && StoredEquals<Kind>(FValue, aValue);
 }
 
 template <TPropertyKind Kind>
@@ -466,6 +537,17 @@ bool TPr_Number_Short<Kind>::SetValue(Value aValue) {
   FValue = aValue;
   SetStatus_Changed(true);
   return true;
+}
+
+template <TPropertyKind Kind>
+bool TPr_Number_Short<Kind>::SetValueWithInteger(long long aValue) {
+  return SetValueWithDouble(static_cast<double>(aValue));
+}
+
+template <TPropertyKind Kind>
+bool TPr_Number_Short<Kind>::SetValueWithDouble(double aValue) {
+  const auto stored = Representable<Kind>(aValue);
+  return stored && SetValue(*stored) && StoredEquals<Kind>(FValue, aValue);
 }
 
 template <TPropertyKind Kind>

@@ -140,6 +140,15 @@ class TPr_Number : public TPropertyObject {
   Value MaxValue() const { return FMaxValue; }
   // All three at once: false when aMax < aMin or aValue lies outside them.
   bool SetAllValues(Value aValue, Value aMin, Value aMax);
+  // A bound is accepted when it does not exclude the current value; a refused one is shown (value
+  // messages) and changes nothing.
+  bool SetMinValue(Value aValue);
+  bool SetMaxValue(Value aValue);
+  // The integer and real access of the number kinds: false without a message when the number cannot
+  // be held by the kind; otherwise written through SetValue, true when the stored value equals it
+  // (a single holding 0.1 answers false; money stores the nearest count of 1/10000, ties to even).
+  bool SetValueWithInteger(long long aValue);
+  bool SetValueWithDouble(double aValue);
   std::int32_t UnitDefID() const { return FUnitDefID; }
   void SetUnitDefID(std::int32_t aValue) { FUnitDefID = aValue, SetStatus_Changed(true); }
   std::int32_t FormatDef() const { return FFormatDef; }
@@ -353,6 +362,9 @@ class TPr_Number_Short : public TPropertyObject_Short {
   Value GetValue() const { return FValue; }
   // With ValueTest_BySourceProperty and a source, checked against the source's range first.
   bool SetValue(Value aValue);
+  // As the long forms.
+  bool SetValueWithInteger(long long aValue);
+  bool SetValueWithDouble(double aValue);
   bool ValueTest_BySourceProperty() const { return FValueTest; }
   void SetValueTest_BySourceProperty(bool aValue) { FValueTest = aValue; }
   int CompareValue(const TPropertyObject_Short& aOther) const override;

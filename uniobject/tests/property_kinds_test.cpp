@@ -104,3 +104,45 @@ TEST_F(TPropertyKindsTest, BooleanTextsCanBeReplacedByTheOwner) {
 
 }  // namespace
 }  // namespace uniobject
+
+namespace uniobject {
+namespace {
+
+TEST_F(TPropertyKindsTest, IntegerAndRealAccessAnswerWhetherTheNumberWasKeptExactly) {
+  TPr_Byte byte(1, "b", nullptr);
+  EXPECT_FALSE(byte.SetValueWithInteger(256));  // not a byte: no message
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_TRUE(byte.SetAllValues(0, 0, 100));
+  EXPECT_FALSE(byte.SetValueWithInteger(200));  // a byte, but above the maximum: the warning
+  EXPECT_EQ(Messages().size(), 1u);
+  TPr_Single single(2, "s", nullptr);
+  EXPECT_FALSE(single.SetValueWithDouble(0.1));  // stored as the nearest single, which is not 0.1
+  EXPECT_EQ(single.GetValue(), 0.1f);
+  TPr_Double real(3, "d", nullptr);
+  EXPECT_TRUE(real.SetValueWithDouble(0.1));
+  // Money counts 1/10000: 1.23456 × 10000 = 12345.6 → 12346; 2.5 × 10000 = 25000 exactly.
+  TPr_Money money(4, "m", nullptr);
+  EXPECT_FALSE(money.SetValueWithDouble(1.23456));
+  EXPECT_EQ(money.GetValue(), 12346);
+  EXPECT_TRUE(money.SetValueWithDouble(2.5));
+  EXPECT_EQ(money.GetValue(), 25000);
+  TPr_Double_Short value(nullptr, nullptr);
+  EXPECT_TRUE(value.SetValueWithInteger(7));
+  EXPECT_EQ(value.GetValue(), 7.0);
+}
+
+TEST_F(TPropertyKindsTest, BoundsMayNotExcludeTheCurrentValue) {
+  TPr_LongInt property(1, "n", nullptr);
+  ASSERT_TRUE(property.SetAllValues(5, 0, 10));
+  EXPECT_FALSE(property.SetMinValue(6));
+  EXPECT_EQ(LastMessage(),
+            "Der neue Minimalwert ist größer als der aktuelle Wert. Bitte ändern Sie zuerst den "
+            "aktuellen Wert, bevor der Minimalwert auf den gewünschten Wert gesetzt werden kann.");
+  EXPECT_EQ(property.MinValue(), 0);
+  EXPECT_TRUE(property.SetMinValue(5));
+  EXPECT_FALSE(property.SetMaxValue(4));
+  EXPECT_TRUE(property.SetMaxValue(5));
+}
+
+}  // namespace
+}  // namespace uniobject
