@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -168,6 +169,14 @@ class TUniversalList {
   // Through the program's atomic save; refuses an empty name and a read-only file.
   bool SaveTo_File(const std::filesystem::path& aFileName, bool aUsePacker, const std::string& aPassword,
                    bool aSaveFileName, int aSaveToVersion);
+  // A child list saves its whole tree: the top list to its FileName (version 17); false without a
+  // file name or on any failure.
+  bool SaveTo_DefaultFile(bool aUsePacker, const std::string& aPassword);
+  // Called with the list just before SaveTo_File writes the file.
+  std::function<void(TUniversalList&)> BeforeDirectSaveToFile;
+  // The file's bytes unchanged; aErrorCode -1 for a missing file, -2 when reading failed, 0 on success.
+  std::optional<TUniStreamBytes> CopyUniListFile_ToBytes(const std::filesystem::path& aFileName,
+                                                         int& aErrorCode);
   // Empties the list and reads the tree. True only when the whole stream was read; a damaged or
   // truncated stream leaves the list empty and gives False.
   bool LoadFrom_ExternMemoryStream(std::span<const std::uint8_t> aStream, const std::string& aPassword);

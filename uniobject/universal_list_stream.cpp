@@ -229,6 +229,7 @@ bool TUniversalList::SaveTo_File(const std::filesystem::path& aFileName, bool aU
   if (aSaveFileName) FFileName = aFileName.string();
   try {
     TStatusGuard guard(*this, TUniListStatus::lsSaving);
+    if (BeforeDirectSaveToFile) BeforeDirectSaveToFile(*this);
     foundation::AtomicSaveFile(aFileName, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   } catch (const std::exception& e) {
     ReportUniListFailure<EUniListWriteError>(
@@ -237,6 +238,32 @@ bool TUniversalList::SaveTo_File(const std::filesystem::path& aFileName, bool aU
     return false;
   }
   return true;
+}
+
+bool TUniversalList::SaveTo_DefaultFile(bool aUsePacker, const std::string& aPassword) {
+  try {
+    TUniversalList& top = TopList();
+    return !top.FFileName.empty() && top.SaveTo_File(top.FFileName, aUsePacker, aPassword, false, 0);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::optional<TUniStreamBytes> TUniversalList::CopyUniListFile_ToBytes(const std::filesystem::path& aFileName,
+                                                                       int& aErrorCode) {
+  aErrorCode = -2;
+  if (!CheckNotBusy(true)) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(aFileName, error)) {
+    aErrorCode = -1;
+    ReportUniListFailure<EUniListReadError>("Die Datei >" + aFileName.string() + "< wurde nicht gefunden!");
+    return std::nullopt;
+  }
+  std::ifstream file(aFileName, std::ios::binary);
+  TUniStreamBytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file.good() && !file.eof()) return std::nullopt;
+  aErrorCode = 0;
+  return bytes;
 }
 
 // Empties the list and reads the stream; gives lcOk or the code of the step that failed, after the

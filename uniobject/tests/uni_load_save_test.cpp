@@ -228,5 +228,34 @@ TEST_F(TUniLoadSaveTest, FilesAreSavedWholeAndReadBack) {
   }
 }
 
+TEST_F(TUniLoadSaveTest, ChildListsSaveTheirTreeToTheTopListsFile) {
+  test_support::TempDir dir;
+  TUniversalList top;
+  TUniversalList& children = top.NewItem(-2, 0, 0, "A")->PrepareChildList();
+  children.NewItem(-2, 0, 0, "B");
+  EXPECT_FALSE(children.SaveTo_DefaultFile(false, ""));  // the top list has no file name
+  EXPECT_TRUE(Messages().empty());
+  top.SetFileName(dir.File("tree.uni").string());
+  int calls = 0;
+  top.BeforeDirectSaveToFile = [&](TUniversalList& aList) {
+    ++calls;
+    EXPECT_EQ(aList.ListStatus(), TUniListStatus::lsSaving);
+    TUniStreamBytes nested;
+    EXPECT_FALSE(aList.SaveTo_ExternMemoryStream(nested, false, "", 17));  // busy
+  };
+  EXPECT_TRUE(children.SaveTo_DefaultFile(false, ""));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(LastMessage(), "Diese Aktion ist zur Zeit nicht möglich, da die Liste beschäftigt ist!");
+  int code = 1;
+  const auto bytes = top.CopyUniListFile_ToBytes(dir.File("tree.uni"), code);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(code, 0);
+  TUniversalList again;
+  EXPECT_EQ(again.LoadFrom_Bytes(*bytes, ""), lcOk);
+  EXPECT_EQ(again.CountOfAllObjects(), 2);
+  EXPECT_FALSE(top.CopyUniListFile_ToBytes(dir.File("missing.uni"), code).has_value());
+  EXPECT_EQ(code, -1);
+}
+
 }  // namespace
 }  // namespace uniobject
