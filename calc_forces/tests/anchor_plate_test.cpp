@@ -1,0 +1,217 @@
+#include "calc_forces/anchor_plate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "calc_forces/tests/plate_equilibrium.h"
+
+namespace calc_forces {
+namespace {
+
+using test::ExpectEquilibrium;
+
+constexpr double cPi = std::numbers::pi;
+
+// A 20 × 20 cm plate centred on the origin, counter-clockwise, with anchors at (±7.5, ±7.5) cm of the
+// given diameter, numbered (−,−), (+,−), (+,+), (−,+).
+void Setup2x2(TAP& ap, double aDiameter, bool aDuebelCanDruck) {
+  ap.AddPoint(-10, -10);
+  ap.AddPoint(10, -10);
+  ap.AddPoint(10, 10);
+  ap.AddPoint(-10, 10);
+  ap.AddDuebel(-7.5, -7.5, aDiameter);
+  ap.AddDuebel(7.5, -7.5, aDiameter);
+  ap.AddDuebel(7.5, 7.5, aDiameter);
+  ap.AddDuebel(-7.5, 7.5, aDiameter);
+  ap.SetEsdurchEb(7.0);
+  ap.SetDuebelCanDruck(aDuebelCanDruck);
+}
+
+TEST(TAP, SharesACentricTensionEquallyAmongTheAnchors) {
+  // N = 40 kN at the centre of the symmetric group: the concrete cannot take tension and drops out
+  // after the first pass, the anchors alone carry N, each N/n = 10 kN.
+  for (const TZustand zustand : {TZustand::Zustand2}) {
+    TAP ap;
+    Setup2x2(ap, 1.6, false);
+    ap.SetN(40.0);
+    ASSERT_EQ(ap.iterate(zustand), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(ap.Duebelkraft(i, false), 10.0, 1e-9) << i;
+    EXPECT_EQ(ap.InPoints().Count(), 0);
+    EXPECT_EQ(ap.GetMaxSigmaB(), 0.0);  // the whole joint in tension
+    EXPECT_NEAR(ap.GetresD(), 0.0, 1e-9);
+    ExpectEquilibrium(ap);
+  }
+}
+
+TEST(TAP, MatchesTheHandSolvedCrackedSectionUnderTensionAndMoment) {
+  // Worked backwards from a chosen state, so every number is exact: the neutral line at y0 = −9 cm
+  // (compressed depth 1 cm over the plate width b = 20 cm), slope k = 0.01 kN/cm³, σ(y) = k·(y + 9).
+  // Anchors d = 2 cm, n = 7: transformed area each A = 7·π·2²/4 = 7π cm², all four in tension.
+  //   anchors at y = +7.5: σ = 16.5k, force 7π·0.165 = 3.62854 kN each
+  //   anchors at y = −7.5: σ =  1.5k, force 7π·0.015 = 0.329867 kN each
+  //   concrete: ∫ 20·k·(y + 9) dy over [−10, −9] = −10k = −0.1 kN
+  //   N  = 2·(3.62854 + 0.329867) − 0.1 = 7.81681 kN
+  //   concrete moment ∫ 20k(y + 9)·y dy = 20k·(1/3 + 9/2) = 96.667k kN·cm
+  //   100·My = 2·7π·k·(16.5·7.5 − 1.5·7.5) + 96.667k  →  My = 0.504468 kNm
+  // The holes of the lower anchors (y from −8.5 to −6.5) lie outside the compressed strip.
+  const double k = 0.01;
+  const double A = 7.0 * cPi;
+  const double top = A * 16.5 * k;
+  const double bottom = A * 1.5 * k;
+  const double N = 2.0 * (top + bottom) - 10.0 * k;
+  const double My = (2.0 * A * k * (16.5 * 7.5 - 1.5 * 7.5) + 20.0 * k * (1.0 / 3.0 + 4.5)) / 100.0;
+  for (const bool canDruck : {false, true}) {
+    TAP ap;
+    Setup2x2(ap, 2.0, canDruck);
+    ap.SetN(N);
+    ap.SetMy(My);
+    ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+    // The iteration stops once the forces move less than 0.001 kN between passes.
+    EXPECT_NEAR(ap.Duebelkraft(0, false), bottom, 1e-3);
+    EXPECT_NEAR(ap.Duebelkraft(1, false), bottom, 1e-3);
+    EXPECT_NEAR(ap.Duebelkraft(2, false), top, 1e-3);
+    EXPECT_NEAR(ap.Duebelkraft(3, false), top, 1e-3);
+    EXPECT_NEAR(ap.Nulllinie().A(), 0.0, 1e-6);
+    EXPECT_NEAR(-ap.Nulllinie().C() / ap.Nulllinie().B(), -9.0, 1e-2);  // neutral axis
+    EXPECT_NEAR(ap.GetMaxSigmaB(), -k, 1e-4);                           // at y = −10
+    EXPECT_NEAR(-ap.GetresD(), -10.0 * k, 1e-3);                        // concrete force
+    foundation::TPoint2D p1, p2;
+    ASSERT_TRUE(ap.NulllinienPunkte(p1, p2));
+    EXPECT_NEAR(p1.x, -10.0, 1e-9);
+    EXPECT_NEAR(p2.x, 10.0, 1e-9);
+    EXPECT_NEAR(p1.y, -9.0, 1e-2);
+    ExpectEquilibrium(ap);
+  }
+}
+
+TEST(TAP, SpreadsACentricCompressionOverConcreteAndAnchors) {
+  // N = −100 kN at the centre, anchors d = 2 cm taking compression: one uniform stress over the
+  // transformed section, concrete 400 − 4π (holes) plus anchors 4·7π: σ = −100 / (400 + 24π).
+  TAP ap;
+  Setup2x2(ap, 2.0, true);
+  ap.SetN(-100.0);
+  ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+  const double sigma = -100.0 / (400.0 + 24.0 * cPi);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(ap.Duebelkraft(i, false), sigma * 7.0 * cPi, 1e-9);
+  EXPECT_NEAR(ap.GetMaxSigmaB(), sigma, 1e-12);
+  ExpectEquilibrium(ap);
+  // Without compression in the anchors their forces are 0 (and so with IgnorePressure).
+  TAP noPressure;
+  Setup2x2(noPressure, 2.0, false);
+  noPressure.SetN(-100.0);
+  ASSERT_EQ(noPressure.iterate(TZustand::Zustand2), 0);
+  EXPECT_EQ(noPressure.Duebelkraft(0, false), 0.0);
+  EXPECT_EQ(ap.Duebelkraft(0, true), 0.0);
+}
+
+TEST(TAP, KeepsEquilibriumUnderBiaxialBendingAndEccentricLoad) {
+  struct TCase {
+    double N, My, Mz, ex, ey;
+    bool canDruck;
+  };
+  const TCase cases[] = {
+      {10.0, 2.0, -1.5, 0.0, 0.0, false}, {-20.0, 3.0, 2.5, 0.0, 0.0, true}, {0.0, 1.0, 1.0, 0.0, 0.0, false},
+      {5.0, 0.0, 0.0, 4.0, -3.0, false},  {30.0, -0.5, 0.8, 1.0, 2.0, true},
+  };
+  for (const TCase& c : cases) {
+    TAP ap;
+    Setup2x2(ap, 1.6, c.canDruck);
+    ap.SetN(c.N);
+    ap.SetMy(c.My);
+    ap.SetMz(c.Mz);
+    ap.SetExzentizitaet_cm({c.ex, c.ey});
+    ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0) << c.N << " " << c.My << " " << c.Mz;
+    ExpectEquilibrium(ap);
+  }
+}
+
+TEST(TAP, ZeroLoadsGiveAZeroPlaneAndZeroForces) {
+  TAP ap;
+  Setup2x2(ap, 1.6, true);
+  ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+  EXPECT_EQ(ap.Nulllinie().A(), 0.0);
+  EXPECT_EQ(ap.Nulllinie().B(), 0.0);
+  EXPECT_EQ(ap.Nulllinie().C(), 0.0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ap.Duebelkraft(i, false), 0.0);
+}
+
+TEST(TAP, FailsWithoutDivisionByZeroForAnchorsOnALineUnderAMomentAboutIt) {
+  // No plate outline (stand-off), two anchors on the x axis: no stiffness about that axis.
+  TAP ap;
+  ap.AddDuebel(-5, 0, 1.6);
+  ap.AddDuebel(5, 0, 1.6);
+  ap.SetMy(1.0);
+  EXPECT_EQ(ap.iterate(TZustand::Zustand2), -1);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(std::isfinite(ap.Duebelkraft(i, false)));
+  // A moment about the other axis is carried by the couple: ±100 kN·cm / 10 cm = ±10 kN.
+  TAP other;
+  other.AddDuebel(-5, 0, 1.6);
+  other.AddDuebel(5, 0, 1.6);
+  other.SetMz(1.0);
+  ASSERT_EQ(other.iterate(TZustand::Zustand2), 0);
+  EXPECT_NEAR(other.Duebelkraft(0, false), 10.0, 1e-9);
+  EXPECT_NEAR(other.Duebelkraft(1, false), -10.0, 1e-9);
+  ExpectEquilibrium(other);
+}
+
+TEST(TAP, FailsForASectionWithoutAreaOrForNonFiniteInput) {
+  TAP empty;
+  empty.SetN(1.0);
+  EXPECT_EQ(empty.iterate(TZustand::Zustand2), -1);
+  TAP noModulus;  // a ratio of moduli from a zero concrete modulus
+  Setup2x2(noModulus, 1.6, true);
+  noModulus.SetEsdurchEb(std::numeric_limits<double>::infinity());
+  noModulus.SetN(1.0);
+  EXPECT_EQ(noModulus.iterate(TZustand::Zustand2), -1);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(std::isnan(noModulus.Duebelkraft(i, false)));
+}
+
+TEST(TAP, ClampsTheCircleSegments) {
+  TAP ap;
+  ap.SetKreissegmente(2);
+  EXPECT_EQ(ap.Kreissegmente(), 3);
+  ap.SetKreissegmente(200);
+  EXPECT_EQ(ap.Kreissegmente(), 128);
+}
+
+TEST(TAP, CutsHolesOfTheAnchorsOwnArea) {
+  // Plate 400 cm² less four holes of π·d²/4 each, for any number of segments.
+  for (const int segments : {3, 8, 32, 128}) {
+    TAP ap;
+    Setup2x2(ap, 2.0, true);
+    ap.SetKreissegmente(segments);
+    ap.SetN(-1.0);
+    ap.iterate(TZustand::Zustand1);
+    EXPECT_NEAR(ap.AllPoints().Flaeche(), 400.0 - 4.0 * cPi, 1e-9) << segments;
+  }
+}
+
+TEST(TAP, TakesAClockwisePlateOutlineAsItsArea) {
+  TAP ap;
+  ap.AddPoint(-10, -10);
+  ap.AddPoint(-10, 10);
+  ap.AddPoint(10, 10);
+  ap.AddPoint(10, -10);
+  ap.AddDuebel(0, 0, 2.0);
+  ap.SetN(-10.0);
+  ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+  EXPECT_NEAR(ap.AllPoints().Flaeche(), 400.0 - cPi, 1e-9);
+  EXPECT_LT(ap.GetMaxSigmaB(), 0.0);
+  ExpectEquilibrium(ap);
+}
+
+TEST(TAP, ClipsTheJointToTheBearingRectangle) {
+  // Only x ≤ 0 bears: a centric compression then acts eccentrically on the half plate 10 × 20.
+  TAP ap;
+  Setup2x2(ap, 1.6, false);
+  ap.SetAuflageflaeche({-1e300, 1e300, 0.0, -1e300});
+  ap.SetN(-10.0);
+  ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+  for (const foundation::TPoint2D& p : ap.InPoints()) EXPECT_LE(p.x, 1e-12);
+  ExpectEquilibrium(ap);
+}
+
+}  // namespace
+}  // namespace calc_forces
