@@ -1,0 +1,34 @@
+// Finishing a proof: utilisation, failure without a design strength, the governing copy.
+#include "calc_aci318/calc_aci318_outcome.h"
+
+#include <algorithm>
+
+namespace calc_aci318 {
+
+std::string MissingCapacityMessage(const std::string& aShortName) {
+  return "The design strength of " + aShortName +
+         " is zero or undefined (a value of the anchor data is missing): the proof fails.";
+}
+
+TProofOutcome FinishProof(core::TCustomNachweis& aProof, double aDemand, double aCapacity,
+                          std::vector<std::string>* aMessages) {
+  const TProofOutcome outcome = Utilisation(aDemand, aCapacity, cDemandTolerance);
+  aProof.SetCapacity(aCapacity);
+  aProof.Seteta(outcome.FEta);
+  aProof.SetNachweisGefuehrt(outcome.FPerformed);
+  if (outcome.FMissingCapacity && aMessages) aMessages->push_back(MissingCapacityMessage(aProof.ShortName()));
+  return outcome;
+}
+
+void AppendGoverningCopy(const std::vector<core::TCustomNachweis*>& aProofs, core::TNachweisList& aTarget) {
+  if (aProofs.empty()) return;
+  std::vector<core::TCustomNachweis*> sorted = aProofs;
+  const core::TNachweisComparer comparer;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const core::TCustomNachweis* a, const core::TCustomNachweis* b) {
+                     return comparer.Compare(a, b) < 0;
+                   });
+  aTarget.Add(sorted.back()->Clone());
+}
+
+}  // namespace calc_aci318

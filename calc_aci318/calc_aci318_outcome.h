@@ -1,0 +1,31 @@
+// How the ACI 318 proof routines finish a proof: the utilisation from demand and design strength, and
+// the failure of a proof whose design strength is missing (zero or undefined: absent catalogue values,
+// a critical edge distance of 0). Units as the proof's; eta in percent. Nothing throws.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc_aci318/anchor_design_formulas.h"
+#include "core/calc/custom_calc_nachweise.h"
+
+namespace calc_aci318 {
+
+// The tolerance of the demand of every proof routine (kN or lbf).
+inline constexpr double cDemandTolerance = 0.000001;
+
+// The message of a proof that fails for want of a design strength; aShortName is the proof's symbol.
+std::string MissingCapacityMessage(const std::string& aShortName);
+
+// Sets eta and NachweisGefuehrt of aProof for the demand against the design strength (Capacity set as
+// given). A demand at or below cDemandTolerance leaves the proof not performed with eta 0. A positive
+// demand against a zero, negative or undefined strength fails: performed, eta +infinity, and the
+// message appended to aMessages when given. Returns the outcome.
+TProofOutcome FinishProof(core::TCustomNachweis& aProof, double aDemand, double aCapacity,
+                          std::vector<std::string>* aMessages = nullptr);
+
+// The governing proof of aProofs (observed, any owner): a copy of the one with the highest utilisation
+// (TNachweisComparer, the last of a stable ascending sort) appended to aTarget; nothing when empty.
+void AppendGoverningCopy(const std::vector<core::TCustomNachweis*>& aProofs, core::TNachweisList& aTarget);
+
+}  // namespace calc_aci318
