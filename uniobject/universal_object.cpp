@@ -249,6 +249,89 @@ void TUniversalObject::Assign(const TUniversalObject& aSource, bool aAssignProps
   if (FChildList || aSource.HasObjectChilds()) FChildList = std::move(copied);
 }
 
+namespace {
+
+constexpr double cFiveSeconds = 5.0 / 86400.0;
+
+bool TakesLong(const TPropertyObject& aOwn, const TPropertyObject& aSource) {
+  return aOwn.PropServerInfo() != TServerInfo::siOverWriteNewerVersion &&
+         aSource.PropServerInfo() != TServerInfo::siOverWriteNewerVersion &&
+         aOwn.UpdateNr() != aSource.UpdateNr() && aSource.LastUpdate() > aOwn.LastUpdate();
+}
+
+bool TakesShort(const TPropertyObject_Short& aOwn, const TPropertyObject_Short& aSource) {
+  if (aOwn.PropServerInfo() == TServerInfo::siOverWriteNewerVersion ||
+      aSource.PropServerInfo() == TServerInfo::siOverWriteNewerVersion)
+    return false;
+  if ((aOwn.UpdateNr() != aSource.UpdateNr() && aSource.LastUpdate() > aOwn.LastUpdate()) ||
+      aOwn.LastUpdate() < aSource.LastUpdate() - cFiveSeconds)
+    return true;
+  return aOwn.PropertyKind() == TPropertyKind::pkTable && aOwn.GetPropStatusBit(9) &&
+         !aSource.GetPropStatusBit(9) && aOwn.UpdateNr() == aSource.UpdateNr() &&
+         CompareDoubleValues(aOwn.LastUpdate(), aSource.LastUpdate()) == 0;
+}
+
+// Merges one property list into another by IDs and stamps; Takes decides for an existing property.
+template <class List, class Takes>
+bool MergeProperties(List& aOwn, const List& aSource, bool aResetStatus, Takes aTakes) {
+  bool changed = false;
+  for (const auto& source : aSource) {
+    if (source->PropServerInfo() == TServerInfo::siError) continue;
+    auto* own = aOwn.SearchProperty(source->ID());
+    if (own && own->PropertyKind() != source->PropertyKind()) own = nullptr;
+    if (!own) {
+      if (auto* copy = aOwn.CopyItem(source.get()); copy && aResetStatus) copy->ResetStatus();
+      changed = true;
+    } else if (aTakes(*own, *source)) {
+      own->Assign(*source);
+      if (aResetStatus) own->ResetStatus();
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+void TUniversalObject::Assign_OnlyNewerData(const TUniversalObject* aSource, bool aAssignProps,
+                                            bool aUseLastUpdateTimeProperties, bool aResetStatusAssignedData,
+                                            bool aAssignData, bool aAssignImageIndex,
+                                            bool& aListObjectChanged, bool aTestOnlyLastUpdate,
+                                            bool& aOnlySecurityChanged) {
+  aListObjectChanged = false;
+  aOnlySecurityChanged = false;
+  if (!aSource || aSource == this) return;
+  if (ObjectIsOlderEx(*this, *aSource, aTestOnlyLastUpdate) &&
+      FServerInfo != TServerInfo::siOverWriteNewerVersion) {
+    aListObjectChanged = true;
+    void* const data = FData;
+    const std::uint16_t imageIndex = FImageIndex;
+    const std::uint16_t selectedIndex = FSelectedIndex;
+    Assign(*aSource, !aUseLastUpdateTimeProperties, false, 0);
+    if (!aAssignData) FData = data;
+    if (!aAssignImageIndex) FImageIndex = imageIndex, FSelectedIndex = selectedIndex;
+    if (aResetStatusAssignedData) {
+      ResetStatus(false);
+      if (FRefs) FRefs->ResetStatus();
+      if (!aUseLastUpdateTimeProperties) {
+        if (FProps) FProps->ResetStatus();
+        if (FShortProps) FShortProps->ResetStatus();
+      }
+    }
+  } else if (FUpdateNr == aSource->FUpdateNr && FSecurityValue != aSource->FSecurityValue) {
+    FSecurityValue = aSource->FSecurityValue;
+    aListObjectChanged = true;
+    aOnlySecurityChanged = true;
+  }
+  if (!aUseLastUpdateTimeProperties || !aAssignProps) return;
+  if (aSource->HasObjectProps() &&
+      MergeProperties(PreparePropertyList(), *aSource->FProps, aResetStatusAssignedData, TakesLong))
+    aListObjectChanged = true;
+  if (aSource->HasObjectShortProps() && MergeProperties(PreparePropertyListShort(), *aSource->FShortProps,
+                                                        aResetStatusAssignedData, TakesShort))
+    aListObjectChanged = true;
+}
+
 TUniversalObject* TUniversalObject::ParentObject() const {
   return FParentList ? FParentList->ParentObject() : nullptr;
 }

@@ -219,6 +219,15 @@ class TUniversalObject {
   // copy of the source's, aMaxChildLevel levels deep (0 = all).
   void Assign(const TUniversalObject& aSource, bool aAssignProps, bool aAssignChildList, int aMaxChildLevel);
 
+  // The merge of an object coming from a server: a newer source is taken over (Data and the image
+  // numbers kept unless asked for); equal update numbers take only a changed security value; with
+  // aUseLastUpdateTimeProperties and aAssignProps the properties are merged one by one by their own
+  // update stamps (a short value also when it is more than 5 seconds older than the source's).
+  void Assign_OnlyNewerData(const TUniversalObject* aSource, bool aAssignProps,
+                            bool aUseLastUpdateTimeProperties, bool aResetStatusAssignedData,
+                            bool aAssignData, bool aAssignImageIndex, bool& aListObjectChanged,
+                            bool aTestOnlyLastUpdate, bool& aOnlySecurityChanged);
+
   // Navigation; nullptr where there is no such object. Pre-order over the whole tree.
   TUniversalObject* GetNext() const;
   TUniversalObject* GetPrev() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "uniobject/property_list.h"
 #include "uniobject/tests/uni_test_fixture.h"
 #include "uniobject/universal_list.h"
 
@@ -130,6 +131,69 @@ TEST_F(TUniversalTreeTest, AnObjectCanTakeOverItsOwnChild) {
   ASSERT_NE(FA->ChildList(), nullptr);
   ASSERT_EQ(FA->ChildList()->Count(), 2);
   EXPECT_EQ(FA->ChildList()->Get(1)->Name(), "D");
+}
+
+}  // namespace
+}  // namespace uniobject
+
+namespace uniobject {
+namespace {
+
+class TMergeTest : public test::TUniTest {
+ protected:
+  TMergeTest() : FOwn(1, 0, 0, 0, 0, "own", nullptr), FSource(1, 0, 0, 0, 0, "source", nullptr) {}
+  void Merge(bool aUseLastUpdateTimeProperties) {
+    FOwn.Assign_OnlyNewerData(&FSource, true, aUseLastUpdateTimeProperties, true, false, false, FChanged,
+                              false, FOnlySecurity);
+  }
+  TUniversalObject FOwn, FSource;
+  bool FChanged = true, FOnlySecurity = true;
+};
+
+TEST_F(TMergeTest, ANewerSourceIsTakenOverButKeepsTheOwnDataAndImages) {
+  int marker = 0;
+  FOwn.SetData(&marker);
+  FOwn.SetImageIndex(4);
+  FOwn.SetUpdateNr(32767);
+  FSource.SetUpdateNr(1);  // a wrapped counter with a later time
+  FSource.SetLastUpdate(FOwn.LastUpdate() + 1.0);
+  Merge(false);
+  EXPECT_TRUE(FChanged);
+  EXPECT_FALSE(FOnlySecurity);
+  EXPECT_EQ(FOwn.Name(), "source");
+  EXPECT_EQ(FOwn.Data(), &marker);
+  EXPECT_EQ(FOwn.ImageIndex(), 4);
+  EXPECT_FALSE(FOwn.Status_Changed());  // reset as asked
+}
+
+TEST_F(TMergeTest, EqualUpdateNumbersTakeOnlyTheSecurityValue) {
+  Merge(false);
+  EXPECT_FALSE(FChanged);
+  EXPECT_FALSE(FOnlySecurity);
+  FSource.SetSecurityValue(3);
+  Merge(false);
+  EXPECT_TRUE(FChanged);
+  EXPECT_TRUE(FOnlySecurity);
+  EXPECT_EQ(FOwn.SecurityValue(), 3);
+  EXPECT_EQ(FOwn.Name(), "own");
+}
+
+TEST_F(TMergeTest, ShortValuesMoreThanFiveSecondsOlderAreReplaced) {
+  for (auto [seconds, replaced] : {std::pair{4, false}, std::pair{6, true}}) {
+    SCOPED_TRACE(seconds);
+    FOwn.FreeAndNilShortPropertyList();
+    FOwn.SetShortText(1, "alt");
+    FSource.SetShortText(1, "neu");
+    FSource.SearchShortPropertyByID(1)->SetLastUpdate(FOwn.SearchShortPropertyByID(1)->LastUpdate() +
+                                                      seconds / 86400.0);
+    Merge(true);
+    EXPECT_EQ(FOwn.SearchShortPropertyByID(1)->GetValueAsString(), replaced ? "neu" : "alt");
+    EXPECT_EQ(FChanged, replaced);
+  }
+  FSource.SetShortDouble(2, 1.5);  // missing values are appended
+  Merge(true);
+  EXPECT_TRUE(FChanged);
+  EXPECT_EQ(FOwn.ShortProps()->Count(), 2);
 }
 
 }  // namespace
