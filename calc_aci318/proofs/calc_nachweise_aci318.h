@@ -26,6 +26,8 @@
 
 namespace calc_aci318 {
 
+class TACI318ReportLines;
+
 // Root of every ACI 318 proof class except the interaction classes. Unit system usMetric, load type
 // ltNormal, failure kind fkNone after construction.
 class TCustomNachweis_ACI318 : public core::TCustomNachweis {
@@ -34,6 +36,11 @@ class TCustomNachweis_ACI318 : public core::TCustomNachweis {
 
   DV_CLASS(TCustomNachweis_ACI318, core::TCustomNachweis, "CalcNachweiseACI318")
   static void DvDescribe(persistence::TClassBuilder<TCustomNachweis_ACI318>&) {}
+
+ protected:
+  // The family's own lines, for the edition aLines names; the edition classes of 318-11 and 318-14 call
+  // it from UpdateReport (ACI318_REPORTING_EDITION_CLASS). Writes nothing here.
+  virtual void WriteLines(TACI318ReportLines& aLines) { (void)aLines; }
 };
 
 // Base of the tension proofs: type nwtTension.
@@ -115,6 +122,30 @@ class TACI318ReportLines {
   core::TCustomNachweis& FNachweis;
   TReportEdition FEdition;
 };
+
+// An edition class that only sets its kind (the 318-08 classes, whose line list stays empty).
+#define ACI318_EDITION_CLASS(Cls, Parent, Kind)                   \
+  class Cls : public Parent {                                     \
+   public:                                                        \
+    Cls() { FNachweisKind = ::core::TNachweisKind::Kind; }        \
+    DV_CLASS(Cls, Parent, "CalcNachweiseACI318")                  \
+    static void DvDescribe(::persistence::TClassBuilder<Cls>&) {} \
+  };
+
+// An edition class of 318-11 (Edition re11) or 318-14 (re14): sets its kind, and its UpdateReport runs
+// the base UpdateReport, then writes the family's lines (WriteLines) for that edition.
+#define ACI318_REPORTING_EDITION_CLASS(Cls, Parent, Kind, Edition)            \
+  class Cls : public Parent {                                                 \
+   public:                                                                    \
+    Cls() { FNachweisKind = ::core::TNachweisKind::Kind; }                    \
+    void UpdateReport(::core::TReportFormat aReportFormat) override {         \
+      Parent::UpdateReport(aReportFormat);                                    \
+      ::calc_aci318::TACI318ReportLines lines(*this, ::calc_aci318::Edition); \
+      WriteLines(lines);                                                      \
+    }                                                                         \
+    DV_CLASS(Cls, Parent, "CalcNachweiseACI318")                              \
+    static void DvDescribe(::persistence::TClassBuilder<Cls>&) {}             \
+  };
 
 // Registers the three bases; each family's file registers its own classes at start-up.
 void RegisterNachweiseACI318Base();

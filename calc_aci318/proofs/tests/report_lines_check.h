@@ -11,6 +11,7 @@
 #include "core/calc/calc_document.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "foundation/quantity_values.h"
+#include "test_support/described_fields.h"
 #include "test_support/unit_state_guard.h"
 
 namespace calc_aci318::test {
@@ -98,6 +99,25 @@ inline void ExpectClassesReadBackAsThemselves(const std::vector<std::string>& aQ
     ASSERT_EQ(read.Count(), 1U);
     EXPECT_EQ(persistence::InstanceOf(*read[0]).Class->QualifiedName(), name);
   }
+}
+
+// Assign carries every described field: a proof filled with values a new one does not have, assigned to a
+// new proof of its class, writes the same document text (the governing proof is kept this way).
+template <class C>
+void ExpectAssignCopiesEveryField() {
+  SCOPED_TRACE(C::ClassInfo().QualifiedName());
+  C source;
+  test_support::FillDescribedFields(persistence::InstanceOf(source), false);
+  C target;
+  target.Assign(source);
+  EXPECT_EQ(core::CalcDocumentToJson(target), core::CalcDocumentToJson(source));
+}
+
+// The proof writes its lines afresh on every UpdateReport, and an edition-08 proof writes none.
+inline std::size_t LineCountAfterTwoReports(core::TCustomNachweis& aProof) {
+  aProof.UpdateReport(core::TReportFormat::rfDefault);
+  aProof.UpdateReport(core::TReportFormat::rfDefault);
+  return aProof.ReportResult() ? aProof.ReportResult()->Count() : 0;
 }
 
 }  // namespace calc_aci318::test
