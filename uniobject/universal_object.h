@@ -1,9 +1,11 @@
 // One node of the universal object tree: a named record with a two-part identity (ID, ID2), a type
-// number, status words and server bookkeeping, and an optional child list. Trees of these nodes carry
-// the report data handed to the print library as a stream (universal_list.h).
+// number, status words and server bookkeeping, and four optional collections: a child list, long
+// properties, short values and references. Trees of these nodes carry the report data handed to the
+// print library as a stream (universal_list.h).
 //
 // Ownership: an object is owned by the TUniversalList that holds it (or by whoever holds its
-// unique_ptr while it is in no list); it owns its child list. ParentList() only observes.
+// unique_ptr while it is in no list); it owns its four collections. ParentList() and Data() only
+// observe.
 // LastUpdate is a TDateTime (Float64 days since 1899-12-30). Not thread-safe: one thread per tree.
 #pragma once
 
