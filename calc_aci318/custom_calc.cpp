@@ -1,0 +1,441 @@
+#include "calc_aci318/custom_calc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <polyclipping/clipper.hpp>
+#include <vector>
+
+#include "foundation/convex_hull.h"
+#include "foundation/polygon.h"
+#include "foundation/tolerance.h"
+
+namespace calc_aci318 {
+
+std::int64_t PathScale = 10;
+
+namespace {
+
+constexpr std::int64_t cOverlapPathScale = 1000;
+
+// Restores the module-wide path scale however the overlap test ends.
+class TPathScaleGuard {
+ public:
+  explicit TPathScaleGuard(std::int64_t aScale) { PathScale = aScale; }
+  ~TPathScaleGuard() { PathScale = 10; }
+  TPathScaleGuard(const TPathScaleGuard&) = delete;
+  TPathScaleGuard& operator=(const TPathScaleGuard&) = delete;
+};
+
+// A coordinate on the integer grid, rounded to nearest with ties to even; a value the clipper cannot
+// take (not finite, beyond its range) makes the path invalid.
+ClipperLib::cInt ToPathCoordinate(double aValue) {
+  const double scaled = std::nearbyint(aValue * static_cast<double>(PathScale));
+  if (!std::isfinite(scaled) || std::fabs(scaled) > static_cast<double>(ClipperLib::hiRange)) {
+    throw EACI318CalcError("Clipper: Invalid Paths");
+  }
+  return static_cast<ClipperLib::cInt>(scaled);
+}
+
+// The square of side a about a point: corners P1 (upper left), P2, P3, P4 counter-clockwise.
+ClipperLib::Path SquarePath(const foundation::TPoint2D& aCentre, double a) {
+  const double h = a / 2;
+  const foundation::TPoint2D corners[4] = {{aCentre.x - h, aCentre.y + h},
+                                           {aCentre.x - h, aCentre.y - h},
+                                           {aCentre.x + h, aCentre.y - h},
+                                           {aCentre.x + h, aCentre.y + h}};
+  ClipperLib::Path path;
+  for (const foundation::TPoint2D& corner : corners) {
+    path.emplace_back(ToPathCoordinate(corner.x), ToPathCoordinate(corner.y));
+  }
+  return path;
+}
+
+ClipperLib::Paths IntersectPaths(const ClipperLib::Paths& aSubject, const ClipperLib::Paths& aClip) {
+  ClipperLib::Clipper clipper;
+  bool added = false;
+  try {
+    added = clipper.AddPaths(aSubject, ClipperLib::ptSubject, true) &&
+            clipper.AddPaths(aClip, ClipperLib::ptClip, true);
+  } catch (const ClipperLib::clipperException&) {
+    added = false;
+  }
+  if (!added) throw EACI318CalcError("Clipper: Invalid Paths");
+  ClipperLib::Paths solution;
+  if (!clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftNonZero,
+                       ClipperLib::pftNonZero)) {
+    throw EACI318CalcError("Clipper: Invalid Operation");
+  }
+  return solution;
+}
+
+foundation::TPoint2D PositionOf(const core::TSchnittkraft& aAnchor) {
+  return {aAnchor.Fx, aAnchor.Fy};
+}
+
+// Copies of the anchors at the positions of aIndices, in that order, into a new set.
+std::unique_ptr<core::TSchnittkraefte> CopyAnchors(const core::TSchnittkraefte& aSource,
+                                                   const std::vector<std::size_t>& aIndices) {
+  auto set = std::make_unique<core::TSchnittkraefte>();
+  for (std::size_t index : aIndices) set->Emplace<core::TSchnittkraft>(*aSource[index]);
+  return set;
+}
+
+// The distinct values (exact comparison), sorted ascending.
+void AddDistinct(std::vector<double>& aValues, double aValue) {
+  if (std::find(aValues.begin(), aValues.end(), aValue) == aValues.end()) aValues.push_back(aValue);
+}
+
+std::vector<double> SortedDistinct(std::vector<double> aValues) {
+  std::sort(aValues.begin(), aValues.end());
+  aValues.erase(std::unique(aValues.begin(), aValues.end()), aValues.end());
+  return aValues;
+}
+
+bool Covers(const core::TSchnittkraft& aAnchor, double aMidX, double aMidY, double a) {
+  return std::fabs(aAnchor.Fx - aMidX) <= a / 2 && std::fabs(aAnchor.Fy - aMidY) <= a / 2;
+}
+
+// Two squares of side a overlap or touch: the anchors that can share breakout area.
+bool IsNeighbour(const core::TSchnittkraft& aFirst, const core::TSchnittkraft& aSecond, double a) {
+  return std::fabs(aFirst.Fx - aSecond.Fx) <= a && std::fabs(aFirst.Fy - aSecond.Fy) <= a;
+}
+
+// The 0.1 grouping tolerance of edge distances is 0.1 mm in both unit systems.
+double EdgeDistanceTolerance(catalogue::TUnitSystem aUnitSystem) {
+  return aUnitSystem == catalogue::TUnitSystem::usImperial ? 0.1 / 25.4 : 0.1;
+}
+
+}  // namespace
+
+bool BreakoutSquaresOverlap(const foundation::TPoint2D& aFirst, const foundation::TPoint2D& aSecond,
+                            double a) {
+  TPathScaleGuard scale(cOverlapPathScale);
+  const ClipperLib::Paths subject{SquarePath(aFirst, a)};
+  const ClipperLib::Paths clip{SquarePath(aSecond, a)};
+  return IntersectPaths(subject, clip).size() == 1;
+}
+
+double GetMaxX(const foundation::TPointList2D& aPoints) {
+  if (aPoints.empty()) return 0;
+  return std::max_element(aPoints.begin(), aPoints.end(), [](auto& l, auto& r) { return l.x < r.x; })->x;
+}
+
+double GetMaxY(const foundation::TPointList2D& aPoints) {
+  if (aPoints.empty()) return 0;
+  return std::max_element(aPoints.begin(), aPoints.end(), [](auto& l, auto& r) { return l.y < r.y; })->y;
+}
+
+double GetMinX(const foundation::TPointList2D& aPoints) {
+  if (aPoints.empty()) return 0;
+  return std::min_element(aPoints.begin(), aPoints.end(), [](auto& l, auto& r) { return l.x < r.x; })->x;
+}
+
+double GetMinY(const foundation::TPointList2D& aPoints) {
+  if (aPoints.empty()) return 0;
+  return std::min_element(aPoints.begin(), aPoints.end(), [](auto& l, auto& r) { return l.y < r.y; })->y;
+}
+
+// ---- TCustomCalc ------------------------------------------------------------------------------------
+
+bool TCustomCalc::Calc(const core::TCustomCalcParameter& aParameter, core::TDuebelResult& aResult) {
+  (void)aResult;
+  FCalcParameter = &aParameter;
+  return !FHasError;
+}
+
+const core::TCustomCalcParameter& TCustomCalc::CalcParameter() const {
+  if (FCalcParameter == nullptr) throw EACI318CalcError("The calculator has no parameters");
+  return *FCalcParameter;
+}
+
+foundation::TDblRect TCustomCalc::MemberRect() const {
+  return CalcParameter().FGeometry.FMember.GetMemberRect(0);
+}
+
+void TCustomCalc::GroupByDistances(const core::TSchnittkraefte& aSet, core::TSchnittkraftList& aGroups,
+                                   double aLimitX, double aLimitY) const {
+  std::vector<bool> grouped(aSet.Count(), false);
+  for (std::size_t seed = 0; seed < aSet.Count(); ++seed) {
+    if (grouped[seed]) continue;
+    std::vector<std::size_t> members;
+    std::function<void(std::size_t)> collect = [&](std::size_t from) {
+      grouped[from] = true;
+      members.push_back(from);
+      for (std::size_t j = 0; j < aSet.Count(); ++j) {
+        if (grouped[j]) continue;
+        if (std::fabs(aSet[j]->Fx - aSet[from]->Fx) <= aLimitX &&
+            std::fabs(aSet[j]->Fy - aSet[from]->Fy) <= aLimitY) {
+          collect(j);
+        }
+      }
+    };
+    collect(seed);
+    aGroups.Add(CopyAnchors(aSet, members));
+  }
+}
+
+void TCustomCalc::BuildConeGroups(const core::TSchnittkraefte& aSet, core::TSchnittkraftList& aGroups,
+                                  double a) const {
+  std::vector<bool> grouped(aSet.Count(), false);
+  for (std::size_t seed = 0; seed < aSet.Count(); ++seed) {
+    if (grouped[seed]) continue;
+    std::vector<std::size_t> members;
+    // Depth first in list order, so the anchor numbers of a group read as the original order of visits.
+    std::function<void(std::size_t)> collect = [&](std::size_t from) {
+      grouped[from] = true;
+      members.push_back(from);
+      if (a == 0) return;
+      for (std::size_t j = 0; j < aSet.Count(); ++j) {
+        if (grouped[j]) continue;
+        if (BreakoutSquaresOverlap(PositionOf(*aSet[j]), PositionOf(*aSet[from]), a)) collect(j);
+      }
+    };
+    collect(seed);
+    std::unique_ptr<core::TSchnittkraefte> group = CopyAnchors(aSet, members);
+    group->SetHasSchwerpunktDruck(aSet.HasSchwerpunktDruck());
+    group->SetSchwerpunktDruck(aSet.SchwerpunktDruck());
+    group->SetBetonkraft(aSet);
+    group->SetNulllinienPunkt1(aSet.NulllinienPunkt1());
+    group->SetNulllinienPunkt2(aSet.NulllinienPunkt2());
+    group->SetHasSchwerpunktZug(aSet.HasSchwerpunktZug());
+    group->SetSchwerpunktZug(aSet.SchwerpunktZug());
+    aGroups.Add(std::move(group));
+  }
+}
+
+foundation::TPoint2D TCustomCalc::GetShearLineOfAction(const core::TSchnittkraefte& aSet, double& aSumVy,
+                                                       double& aSumVz) const {
+  aSumVy = 0;
+  aSumVz = 0;
+  double momentX = 0;  // Σ Vz·x: the forces along y placed along x
+  double momentY = 0;  // Σ Vy·y
+  for (const auto& anchor : aSet) {
+    aSumVy += anchor->Vy();
+    aSumVz += anchor->Vz();
+    momentX += anchor->Vz() * anchor->Fx;
+    momentY += anchor->Vy() * anchor->Fy;
+  }
+  return {foundation::IsZero(aSumVz) ? 0.0 : momentX / aSumVz,
+          foundation::IsZero(aSumVy) ? 0.0 : momentY / aSumVy};
+}
+
+foundation::TPoint2D TCustomCalc::GetShearedAnchorsCentroid(const core::TSchnittkraefte& aSet) const {
+  foundation::TPoint2D sum{0, 0};
+  int count = 0;
+  for (const auto& anchor : aSet) {
+    if (foundation::IsZero(anchor->V())) continue;
+    sum.x += anchor->Fx;
+    sum.y += anchor->Fy;
+    ++count;
+  }
+  return count == 0 ? foundation::TPoint2D{0, 0} : foundation::TPoint2D{sum.x / count, sum.y / count};
+}
+
+foundation::TPoint2D TCustomCalc::GetTensionResultantPoint(const core::TSchnittkraefte& aSet) const {
+  const double total = aSet.Nsdg();
+  if (std::fabs(total) <= 1e-8) return {0, 0};
+  foundation::TPoint2D sum{0, 0};
+  for (const auto& anchor : aSet) {
+    if (anchor->FN <= 0) continue;
+    sum.x += anchor->FN * anchor->Fx;
+    sum.y += anchor->FN * anchor->Fy;
+  }
+  return {sum.x / total, sum.y / total};
+}
+
+foundation::TPoint2D TCustomCalc::GetTensionedAnchorsCentroid(const core::TSchnittkraefte& aSet) const {
+  foundation::TPoint2D sum{0, 0};
+  int count = 0;
+  for (const auto& anchor : aSet) {
+    if (anchor->FN <= 0) continue;
+    sum.x += anchor->Fx;
+    sum.y += anchor->Fy;
+    ++count;
+  }
+  return count == 0 ? foundation::TPoint2D{0, 0} : foundation::TPoint2D{sum.x / count, sum.y / count};
+}
+
+double TCustomCalc::GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const {
+  foundation::TPointList2D points;
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (const auto& anchor : aGroup) {
+    points.push_back(PositionOf(*anchor));
+    AddDistinct(xs, anchor->Fx);
+    AddDistinct(ys, anchor->Fy);
+  }
+  const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
+  const bool isRectangle = points.size() == 4 && xs.size() == 2 && ys.size() == 2;
+  if (isRectangle && member.FiniteEdgesCount() == 3) {
+    const core::TCalcEdge* maxX = member.GetEdgeMaxX();
+    const core::TCalcEdge* minX = member.GetEdgeMinX();
+    const bool openInX = (maxX != nullptr && maxX->FIsInfinite) || (minX != nullptr && minX->FIsInfinite);
+    return openInX ? GetMaxY(points) - GetMinY(points) : GetMaxX(points) - GetMinX(points);
+  }
+  if (isRectangle && member.FiniteEdgesCount() == 4) {
+    return std::max(GetMaxX(points) - GetMinX(points), GetMaxY(points) - GetMinY(points));
+  }
+  foundation::TPointList2D hull;
+  foundation::ConvexHull2D(points, false, hull);
+  double spacing = 0;
+  for (std::size_t i = 0; i < hull.size(); ++i) {
+    const foundation::TPoint2D& next = hull[(i + 1) % hull.size()];
+    const double length = std::hypot(next.x - hull[i].x, next.y - hull[i].y);
+    if (length < aLimit) spacing = std::max(spacing, length);
+  }
+  return spacing;
+}
+
+void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
+                                   core::TSchnittkraftList& aEdgeGroups) const {
+  if (aEdgeAnchors.IsEmpty()) return;
+  const double tolerance = EdgeDistanceTolerance(CalcParameter().FUnitSystem);
+  std::vector<double> distances;
+  for (const auto& anchor : aEdgeAnchors) {
+    const double c = anchor->FAbstandRand;
+    const bool known = std::any_of(distances.begin(), distances.end(),
+                                   [&](double d) { return std::fabs(d - c) <= tolerance; });
+    if (!known) distances.push_back(c);
+  }
+  std::sort(distances.begin(), distances.end());
+  const double cMin = distances.front();
+  auto newGroup = [&]() {
+    auto group = std::make_unique<core::TSchnittkraefte>();
+    group->SKType().Assign(aEdgeAnchors.SKType());
+    return group;
+  };
+  auto first = newGroup();
+  bool hasVerticalSlot = false;
+  for (const auto& anchor : aEdgeAnchors) {
+    if (std::fabs(anchor->FAbstandRand - cMin) > tolerance) continue;
+    first->Emplace<core::TSchnittkraft>(*anchor);
+    hasVerticalSlot = hasVerticalSlot || anchor->FIsSlottedHoleVertical;
+  }
+  aEdgeGroups.Add(std::move(first));
+  if (!hasVerticalSlot) return;
+  for (double d : distances) {
+    if (foundation::SameValue(d, cMin)) continue;
+    auto group = newGroup();
+    for (const auto& anchor : aEdgeAnchors) {
+      if (anchor->FAbstandRand - d <= tolerance) group->Emplace<core::TSchnittkraft>(*anchor);
+    }
+    aEdgeGroups.Add(std::move(group));
+  }
+}
+
+void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
+                                          core::TSchnittkraefte& aGroup, bool aSeveralGroups) const {
+  for (const auto& anchor : aGroup) {
+    if (!aSeveralGroups) {
+      for (const auto& behind : aEdgeAnchors) {
+        if (behind->FDuebelIndex != anchor->FDuebelIndex &&
+            foundation::SameValue(behind->FAbstandP1, anchor->FAbstandP1)) {
+          anchor->FVsenkRand += behind->FVsenkRand;
+        }
+      }
+    }
+    if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
+  }
+}
+
+// ---- TCustomCalcBeton -------------------------------------------------------------------------------
+
+double TCustomCalcBeton::Calc_A_Nc(const core::TSchnittkraefte& aSet, double a) const {
+  const foundation::TDblRect rect = MemberRect();
+  std::vector<double> xs;
+  std::vector<double> ys;
+  for (const auto& anchor : aSet) {
+    AddDistinct(ys, std::min(anchor->Fy + a / 2, rect.Top));
+    AddDistinct(ys, std::max(anchor->Fy - a / 2, rect.Bottom));
+    AddDistinct(xs, std::max(anchor->Fx - a / 2, rect.Left));
+    AddDistinct(xs, std::min(anchor->Fx + a / 2, rect.Right));
+  }
+  xs = SortedDistinct(xs);
+  ys = SortedDistinct(ys);
+  double area = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    const double midX = (xs[i] + xs[i + 1]) / 2;
+    double height = 0;
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      const double midY = (ys[j] + ys[j + 1]) / 2;
+      const bool covered =
+          std::any_of(aSet.begin(), aSet.end(), [&](auto& anchor) { return Covers(*anchor, midX, midY, a); });
+      if (covered) height += ys[j + 1] - ys[j];
+    }
+    area += (xs[i + 1] - xs[i]) * height;
+  }
+  return area;
+}
+
+double TCustomCalcBeton::Calc_A_Nc_Anchor(const core::TSchnittkraft& aAnchor,
+                                          const core::TSchnittkraefte& aSet, double a) const {
+  foundation::TDblRect rect = MemberRect();
+  rect.Top = std::min(rect.Top, aAnchor.Fy + a / 2);
+  rect.Bottom = std::max(rect.Bottom, aAnchor.Fy - a / 2);
+  rect.Left = std::max(rect.Left, aAnchor.Fx - a / 2);
+  rect.Right = std::min(rect.Right, aAnchor.Fx + a / 2);
+  if (!(rect.Left < rect.Right) || !(rect.Bottom < rect.Top)) return 0;
+  std::vector<double> xs{rect.Left, rect.Right};
+  std::vector<double> ys{rect.Bottom, rect.Top};
+  std::vector<const core::TSchnittkraft*> neighbours;
+  for (const auto& other : aSet) {
+    if (other.get() == &aAnchor || !IsNeighbour(aAnchor, *other, a)) continue;
+    neighbours.push_back(other.get());
+    // Only borders strictly inside the anchor's own rectangle divide it into cells.
+    const double borderX = other->Fx > aAnchor.Fx ? other->Fx - a / 2 : other->Fx + a / 2;
+    if (other->Fx != aAnchor.Fx && borderX > rect.Left && borderX < rect.Right) AddDistinct(xs, borderX);
+    const double borderY = other->Fy > aAnchor.Fy ? other->Fy - a / 2 : other->Fy + a / 2;
+    if (other->Fy != aAnchor.Fy && borderY > rect.Bottom && borderY < rect.Top) AddDistinct(ys, borderY);
+  }
+  xs = SortedDistinct(xs);
+  ys = SortedDistinct(ys);
+  double area = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      foundation::TPolygon cell{
+          {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+      const double midX = (xs[i] + xs[i + 1]) / 2;
+      const double midY = (ys[j] + ys[j + 1]) / 2;
+      for (const core::TSchnittkraft* other : neighbours) {
+        if (cell.Count() == 0) break;
+        if (!Covers(*other, midX, midY, a)) continue;
+        // Each point of an overlap belongs to the nearer anchor: keep the anchor's side of the bisector.
+        const double A = other->Fx - aAnchor.Fx;
+        const double B = other->Fy - aAnchor.Fy;
+        const double C = -((A * aAnchor.Fx + B * aAnchor.Fy) + (A * other->Fx + B * other->Fy)) / 2;
+        foundation::TGerade bisector;
+        bisector.SetKonstanten(A, B, C);
+        cell.CutAboveLine(bisector);
+      }
+      area += cell.Flaeche();
+    }
+  }
+  return area;
+}
+
+void TCustomCalcBeton::SplitEdgeGroup(const core::TSchnittkraefte& aGroup,
+                                      core::TSchnittkraftList& aParts) const {
+  std::vector<bool> visited(aGroup.Count(), false);
+  for (std::size_t seed = 0; seed < aGroup.Count(); ++seed) {
+    if (visited[seed]) continue;
+    std::vector<std::size_t> members;
+    std::function<void(std::size_t)> collect = [&](std::size_t from) {
+      visited[from] = true;
+      members.push_back(from);
+      for (std::size_t j = 0; j < aGroup.Count(); ++j) {
+        if (visited[j]) continue;
+        const double reach = 1.5 * (aGroup[from]->FAbstandRand + aGroup[j]->FAbstandRand);
+        if (std::fabs(aGroup[from]->FAbstandP1 - aGroup[j]->FAbstandP1) <= reach) collect(j);
+      }
+    };
+    collect(seed);
+    std::unique_ptr<core::TSchnittkraefte> part = CopyAnchors(aGroup, members);
+    part->SKType().Assign(aGroup.SKType());
+    aParts.Add(std::move(part));
+  }
+}
+
+}  // namespace calc_aci318

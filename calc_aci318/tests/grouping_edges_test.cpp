@@ -1,0 +1,113 @@
+// Grouping of the sheared anchors along one edge: groups by edge distance (with the 0.1 mm tolerance in
+// both unit systems), parts whose cones touch, and the shear of anchors standing behind one another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc_aci318/custom_calc.h"
+#include "calc_aci318/tests/grouping_test_fixture.h"
+#include "core/calc/calc_result.h"
+
+namespace calc_aci318 {
+namespace {
+
+struct TEdgeAnchor {
+  double c;   // edge distance
+  double p1;  // position along the edge
+  double VsenkRand = 0;
+  bool VerticalSlot = false;
+};
+
+std::unique_ptr<core::TSchnittkraefte> EdgeSet(std::initializer_list<TEdgeAnchor> aAnchors) {
+  auto set = std::make_unique<core::TSchnittkraefte>();
+  set->SKType().SetSKNachweisType(core::TSKNachweisType::skEdge);
+  set->SKType().SetEdgeIndex(3);
+  std::int32_t index = 1;
+  for (const TEdgeAnchor& e : aAnchors) {
+    auto* anchor = set->Emplace<core::TSchnittkraft>();
+    anchor->FAbstandRand = e.c;
+    anchor->FAbstandP1 = e.p1;
+    anchor->FVsenkRand = e.VsenkRand;
+    anchor->FIsSlottedHoleVertical = e.VerticalSlot;
+    anchor->FDuebelIndex = index++;
+  }
+  return set;
+}
+
+class TEdgeGroupingTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Groups(const core::TSchnittkraefte& aSet, catalogue::TUnitSystem aUnitSystem) {
+    FParameter = test::MakeParameter(test::TMemberSides{}, 1000, aUnitSystem);
+    FCalc.Calc(*FParameter, FResult);
+    core::TSchnittkraftList groups;
+    FCalc.GroupEdgeAnchors(aSet, groups);
+    std::vector<std::string> texts;
+    for (const auto& group : groups) {
+      EXPECT_EQ(group->SKType().EdgeIndex(), 3);
+      texts.push_back(group->GetDuebelIndicesAsString());
+    }
+    return texts;
+  }
+
+  std::unique_ptr<core::TCalcParameterACI318_14> FParameter;
+  core::TDuebelResult FResult;
+  TCustomCalcBeton FCalc;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(TEdgeGroupingTest, TheNearestRowFormsTheEdgeGroupWithinATenthOfAMillimetre) {
+  const auto metric = catalogue::TUnitSystem::usMetric;
+  const auto imperial = catalogue::TUnitSystem::usImperial;
+  // Metric: 100.05 mm lies within 0.1 mm of 100, 100.2 mm does not.
+  EXPECT_EQ(Groups(*EdgeSet({{100, 0}, {100.05, 200}, {100.2, 400}}), metric), (Texts{"1, 2"}));
+  // Imperial: 0.1 mm = 0.003937 in. 4.003 in lies within it; 4.05 in (1.27 mm farther) does not,
+  // although it lies within 0.1 in.
+  EXPECT_EQ(Groups(*EdgeSet({{4, 0}, {4.003, 8}, {4.05, 16}}), imperial), (Texts{"1, 2"}));
+  EXPECT_EQ(Groups(*EdgeSet({{4.05, 0}, {4, 8}}), imperial), (Texts{"2"}));
+  EXPECT_EQ(Groups(*EdgeSet({}), metric), Texts{});
+}
+
+TEST_F(TEdgeGroupingTest, AVerticalSlotInTheNearestRowAddsAGroupPerFartherRow) {
+  const auto metric = catalogue::TUnitSystem::usMetric;
+  // The slot lets the near anchor slide, so the rows behind it are checked with every anchor up to them.
+  EXPECT_EQ(Groups(*EdgeSet({{300, 0}, {100, 0, 0, true}, {200, 0}}), metric),
+            (Texts{"2", "2, 3", "1, 2, 3"}));
+  EXPECT_EQ(Groups(*EdgeSet({{300, 0}, {100, 0}, {200, 0, 0, true}}), metric), (Texts{"2"}));
+}
+
+TEST_F(TEdgeGroupingTest, PartsAreAnchorsWhoseConesTouchAlongTheEdge) {
+  FParameter = test::MakeParameter(test::TMemberSides{});
+  FCalc.Calc(*FParameter, FResult);
+  // Cones reach 1.5·c either side: 100 and 400 with c = 100 reach 150 + 150 = 300 = the gap (touch);
+  // 1000 is 600 from 400 (reach 300): a part of its own.
+  auto set = EdgeSet({{100, 100}, {100, 1000}, {100, 400}});
+  core::TSchnittkraftList parts;
+  FCalc.SplitEdgeGroup(*set, parts);
+  ASSERT_EQ(parts.Count(), 2u);
+  EXPECT_EQ(parts[0]->GetDuebelIndicesAsString(), "1, 3");
+  EXPECT_EQ(parts[1]->GetDuebelIndicesAsString(), "2");
+  EXPECT_EQ(parts[1]->SKType().EdgeIndex(), 3);
+}
+
+TEST_F(TEdgeGroupingTest, AnchorsBehindAddTheirShearOnlyWhenTheEdgeHasOneGroup) {
+  FParameter = test::MakeParameter(test::TMemberSides{});
+  FCalc.Calc(*FParameter, FResult);
+  // Anchor 1 at c = 100 and anchor 2 behind it at c = 300 (same position along the edge).
+  auto edge = EdgeSet({{100, 50, 4}, {300, 50, 6}, {100, 250, -2}});
+  core::TSchnittkraftList groups;
+  FCalc.GroupEdgeAnchors(*edge, groups);
+  ASSERT_EQ(groups.Count(), 1u);
+  FCalc.AddShearOfAnchorsBehind(*edge, *groups[0], false);
+  EXPECT_EQ((*groups[0])[0]->FVsenkRand, 10);  // 4 + 6
+  EXPECT_EQ((*groups[0])[1]->FVsenkRand, 0);   // -2 clipped
+  EXPECT_EQ((*edge)[0]->FVsenkRand, 4);        // the edge's own forces are untouched
+  auto again = std::make_unique<core::TSchnittkraefte>();
+  again->Assign(*edge);
+  FCalc.AddShearOfAnchorsBehind(*edge, *again, true);
+  EXPECT_EQ((*again)[0]->FVsenkRand, 4);
+}
+
+}  // namespace
+}  // namespace calc_aci318
