@@ -368,6 +368,7 @@ class TPr_Number_Short : public TPropertyObject_Short {
   bool ValueTest_BySourceProperty() const { return FValueTest; }
   void SetValueTest_BySourceProperty(bool aValue) { FValueTest = aValue; }
   int CompareValue(const TPropertyObject_Short& aOther) const override;
+  std::optional<double> ValueAsDouble() const override { return NumberAsDouble<Kind>(FValue); }
   void Assign(const TPropertyObject_Short& aSource) override;
 
  protected:

@@ -549,4 +549,55 @@ void TPropertyList_Short::ReferenzUpdate(const TPropertyList* aObjectTyp_Propert
   }
 }
 
+// --- reference lists ---
+
+int CompareRefLists(const TPropertyList_Short* aList1, const TPropertyList_Short* aList2) {
+  if (!aList1 || !aList2) return aList1 == aList2 ? 0 : aList1 ? 1 : -1;
+  const int common = std::min(aList1->Count(), aList2->Count());
+  for (int i = 0; i < common; ++i) {
+    const int order = aList1->Get(i)->CompareValue(*aList2->Get(i));
+    if (order == -2) return 0;
+    if (order != 0) return order;
+  }
+  return 0;
+}
+
+namespace {
+
+bool SameRefValue(const TPropertyObject_Short& aPattern, const TPropertyObject_Short& aRef) {
+  using enum TPropertyKind;
+  const TPropertyKind kind = aPattern.PropertyKind();
+  if (static_cast<int>(kind) <= static_cast<int>(pkChar100)) {
+    const auto* pattern = dynamic_cast<const TPr_Text_Short*>(&aPattern);
+    const auto* ref = dynamic_cast<const TPr_Text_Short*>(&aRef);
+    return pattern && ref && pattern->Value_Text() == ref->Value_Text();
+  }
+  switch (kind) {
+    case pkDate:
+    case pkTime:
+    case pkDouble:
+    case pkSingle:
+    case pkByte:
+    case pkSmallInt:
+    case pkLongInt:
+    case pkMoney:
+      return aPattern.ValueAsDouble() && aPattern.ValueAsDouble() == aRef.ValueAsDouble();
+    case pkBoolean: {
+      const auto* ref = dynamic_cast<const TPr_Boolean_Short*>(&aRef);
+      return ref && dynamic_cast<const TPr_Boolean_Short&>(aPattern).Value_Boolean() == ref->Value_Boolean();
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool RefListMatches(const TPropertyList_Short& aPattern, const TPropertyList_Short* aRefs) {
+  if (!aRefs || aRefs->Count() == 0 || aRefs->Count() < aPattern.Count()) return false;
+  for (int i = 0; i < aPattern.Count(); ++i)
+    if (!SameRefValue(*aPattern.Get(i), *aRefs->Get(i))) return false;
+  return true;
+}
+
 }  // namespace uniobject

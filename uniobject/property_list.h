@@ -126,6 +126,15 @@ class TPropertyList_Short : public TCustomPropertyList<TPropertyObject_Short> {
   void ReadFromStream(TUniStreamReader& aStream, int aVersion);
 };
 
+// Orders two reference lists: two missing lists are equal, a missing one comes first; then position
+// by position over the positions both have, the first value that is not equal decides (-1, 1). A
+// position whose values cannot be compared (kinds without comparison, or of different classes) ends
+// the comparison with 0.
+int CompareRefLists(const TPropertyList_Short* aList1, const TPropertyList_Short* aList2);
+// True when aRefs holds at least aPattern's values and each equals the pattern's by the pattern's
+// kind: texts exactly, numbers, dates and Booleans by value; other kinds always count as equal.
+bool RefListMatches(const TPropertyList_Short& aPattern, const TPropertyList_Short* aRefs);
+
 // The change rules of one property.
 bool HasPropertyChanges(const TPropertyObject& aProperty, TSearchTyp aSearchTyp);
 bool HasPropertyChanges(const TPropertyObject_Short& aProperty, TSearchTyp aSearchTyp);

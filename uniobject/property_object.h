@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "uniobject/number_lists.h"
@@ -205,6 +206,9 @@ class TPropertyObject_Short : public TCustomPropertyObject {
 
   // -1, 0, 1, or -2 when the values cannot be compared.
   virtual int CompareValue(const TPropertyObject_Short&) const { return -2; }
+  // The value as a number for the number, date and time kinds (money: count / 10000); nullopt for
+  // every other kind.
+  virtual std::optional<double> ValueAsDouble() const { return std::nullopt; }
   // Copies the base data and (in the kinds) the value; aSource must be of this class.
   virtual void Assign(const TPropertyObject_Short& aSource);
   std::unique_ptr<TPropertyObject_Short> Clone(TUniversalObject* aParentObject) const;

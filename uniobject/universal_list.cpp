@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "uniobject/property_list.h"
 #include "uniobject/uni_dialogs.h"
 #include "uniobject/uniobject_error.h"
 
@@ -425,6 +426,19 @@ std::size_t TUniversalList::SaveSize() const {
   std::size_t size = 21;
   for (const auto& item : FItems) size += item->SaveSize();
   return size;
+}
+
+TUniversalObject* TUniversalList::SearchObjectByRef(const TPropertyList_Short* aRef,
+                                                    bool aOnlyOneLevel) const {
+  if (!aRef || aRef->Count() == 0) return nullptr;
+  return SearchObjectIf([&](const TUniversalObject& o) { return RefListMatches(*aRef, o.Refs()); },
+                        aOnlyOneLevel);
+}
+
+void TUniversalList::RefSort(bool aOnlyOneLevel) {
+  CustomSort([](const TUniversalObject& a,
+                const TUniversalObject& b) { return CompareRefLists(a.Refs(), b.Refs()) == 1; },
+             aOnlyOneLevel);
 }
 
 }  // namespace uniobject

@@ -118,6 +118,8 @@ class TUniversalList {
   TUniversalObject* SearchObjectByTypID(std::int32_t aTypID, bool aOnlyOneLevel) const;
   TUniversalObject* SearchObjectByName(const std::string& aName, bool aOnlyOneLevel,
                                        bool aCompareLowerCase) const;
+  // The first object whose references match aRef (RefListMatches); nullptr for a missing or empty aRef.
+  TUniversalObject* SearchObjectByRef(const TPropertyList_Short* aRef, bool aOnlyOneLevel) const;
   // The first object of the walk that aMatch accepts.
   TUniversalObject* SearchObjectIf(const std::function<bool(const TUniversalObject&)>& aMatch,
                                    bool aOnlyOneLevel) const;
@@ -145,6 +147,8 @@ class TUniversalList {
   // Names compared by code point (byte order of UTF-8), case-sensitive.
   void AlphaSort(bool aA_to_Z, bool aOnlyOneLevel);
   void SortOrderSort(bool aOnlyOneLevel, bool aSortAscending);
+  // By the objects' references (CompareRefLists).
+  void RefSort(bool aOnlyOneLevel);
 
   double LastUpdate() const { return FLastUpdate; }
   void SetLastUpdate(double aValue) { FLastUpdate = aValue; }

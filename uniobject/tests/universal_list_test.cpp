@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "uniobject/property_list.h"
 #include "uniobject/tests/uni_test_fixture.h"
 #include "uniobject/uniobject_error.h"
 
@@ -194,6 +195,43 @@ TEST_F(TUniversalListTest, ListsGrowInStepsOfFourThenEight) {
   EXPECT_EQ(list.Capacity(), 16u);
   list.NewItem(-20, 0, 0, "x");
   EXPECT_EQ(list.Capacity(), 24u);
+}
+
+}  // namespace
+}  // namespace uniobject
+
+namespace uniobject {
+namespace {
+
+// An object whose references are a text and a long integer.
+TUniversalObject* WithRefs(TUniversalList& aList, const std::string& aName, const std::string& aText,
+                           std::int32_t aNumber) {
+  TUniversalObject* object = aList.NewItem(-2, 0, 0, aName);
+  object->SetRefs(std::make_unique<TPropertyList_Short>(object));
+  dynamic_cast<TPr_Text_Short&>(*object->Refs()->NewItem(nullptr, TPropertyKind::pkText))
+      .SetValue_Text(aText);
+  dynamic_cast<TPr_LongInt_Short&>(*object->Refs()->NewItem(nullptr, TPropertyKind::pkLongInt))
+      .SetValue(aNumber);
+  return object;
+}
+
+TEST_F(TUniversalListTest, ReferencesFindAndOrderObjects) {
+  TUniversalList list;
+  list.NewItem(-1, 0, 0, "no references");
+  WithRefs(list, "b2", "b", 2);
+  TUniversalObject* b1 = WithRefs(list, "b1", "b", 1);
+  WithRefs(list, "a9", "a", 9);
+  TPropertyList_Short pattern(nullptr);
+  dynamic_cast<TPr_Text_Short&>(*pattern.NewItem(nullptr, TPropertyKind::pkText)).SetValue_Text("b");
+  dynamic_cast<TPr_LongInt_Short&>(*pattern.NewItem(nullptr, TPropertyKind::pkLongInt)).SetValue(1);
+  EXPECT_EQ(list.SearchObjectByRef(&pattern, true), b1);
+  TPropertyList_Short empty(nullptr);
+  EXPECT_EQ(list.SearchObjectByRef(&empty, true), nullptr);
+
+  list.RefSort(true);
+  std::string order;
+  for (int i = 0; i < list.Count(); ++i) order += list.Get(i)->Name() + " ";
+  EXPECT_EQ(order, "no references a9 b1 b2 ");  // a missing list first, then text, then number
 }
 
 }  // namespace
