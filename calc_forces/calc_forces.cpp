@@ -1,0 +1,42 @@
+#include "calc_forces/calc_forces.h"
+
+namespace calc_forces {
+
+namespace {
+
+using TType = catalogue::TDuebelPlausibilityType;
+
+core::TValueArray CombinationValues(const std::vector<std::int32_t>& aNumbers) {
+  core::TValueArray values;
+  for (std::int32_t n : aNumbers) values.push_back(core::TPlausibilityValue::Number(n));
+  return values;
+}
+
+}  // namespace
+
+bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
+                       const core::TCalcDuebelForces& aCalcDuebel, core::TDuebelResult& aDuebelResult) {
+  FFreieDuebelCalc.InitPosition(aCalcParameter, aCalcDuebel.CoreDiameter());
+  for (const auto& kombi : aDuebelResult.FLastkombinationen) FFreieDuebelCalc.CalcSchnittkraefte(*kombi);
+  if (!FFreieDuebelCalc.HasPlausibilities()) return true;
+  core::TDuebelPlausibilityList& list = aDuebelResult.FPlausibilityList;
+  for (const TType type :
+       {TType::ptCalcSchnittkraftZug, TType::ptCalcSchnittkraftQuer, TType::ptAnchorKerndurchmesser}) {
+    if (!FFreieDuebelCalc.HasPlausibilities(type)) continue;
+    list.AddItem(core::TSeverityType::Error, "", type,
+                 CombinationValues(FFreieDuebelCalc.FailedCombinations(type)));
+  }
+  if (FFreieDuebelCalc.HasPlausibilities(TType::ptCalcSchnittkraftZug_Sus)) {
+    list.AddItem(core::TSeverityType::Error, cTextZugSus, TType::ptCalcSchnittkraftZug_Sus,
+                 CombinationValues(FFreieDuebelCalc.FailedCombinations(TType::ptCalcSchnittkraftZug_Sus)));
+  }
+  if (FFreieDuebelCalc.ModuliInvalid())
+    list.AddItem(core::TSeverityType::Error, cTextModuli, TType::ptCalcSchnittkraftZug);
+  if (FFreieDuebelCalc.SchraubAnkerLimitReached()) {
+    list.AddItem(core::TSeverityType::Error, cTextSchraubAnkerLimit, TType::ptCalcSchnittkraftQuer,
+                 CombinationValues(FFreieDuebelCalc.FailedCombinations(TType::ptCalcSchnittkraftQuer)));
+  }
+  return false;
+}
+
+}  // namespace calc_forces

@@ -1,0 +1,35 @@
+// The forces driver (TCalcForces): runs the forces calculator over every load combination of one anchor
+// result and turns its problem flags into Error entries of the result's plausibility list, each naming
+// the numbers of the combinations it concerns (values of kind pvkNumber).
+// Units: the documents' own. Nothing here throws except std::bad_alloc and the document errors of the
+// entries; one thread at a time; nothing is kept between calls.
+#pragma once
+
+#include <string_view>
+
+#include "calc_forces/freie_duebel_calc.h"
+#include "core/calc/calc_duebel_forces.h"
+#include "core/calc/calc_parameter_forces.h"
+#include "core/calc/calc_result.h"
+
+namespace calc_forces {
+
+// Texts of the entries for problems the message table has no row for (UTF-8, shown as they are).
+inline constexpr std::string_view cTextZugSus = "The sustained-load tension forces could not be calculated.";
+inline constexpr std::string_view cTextModuli =
+    "The concrete modulus of elasticity is zero or invalid: the tension forces cannot be calculated.";
+inline constexpr std::string_view cTextSchraubAnkerLimit =
+    "The screw-anchor shear distribution stopped after 4096 larger anchor subsets without one that carries "
+    "the shear.";
+
+class TCalcForces {
+ public:
+  // True when every combination was computed without a problem; false after adding the entries.
+  bool Calc(const core::TCalcParameterForces& aCalcParameter, const core::TCalcDuebelForces& aCalcDuebel,
+            core::TDuebelResult& aDuebelResult);
+
+ private:
+  TFreieDuebelCalc FFreieDuebelCalc;
+};
+
+}  // namespace calc_forces

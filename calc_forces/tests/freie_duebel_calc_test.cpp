@@ -1,0 +1,241 @@
+#include "calc_forces/freie_duebel_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc_forces/calc_forces.h"
+#include "calc_forces/tests/forces_fixture.h"
+#include "calc_forces/tests/plate_equilibrium.h"
+
+namespace calc_forces {
+namespace {
+
+using core::TSchnittkraefte;
+using TType = catalogue::TDuebelPlausibilityType;
+using test::AddKombi;
+using test::MakeParameter2x2;
+
+constexpr double cKern = 16.0;  // mm
+
+const TSchnittkraefte& DefaultSet(const core::TLastKombination& k) {
+  return *k.FLastfallResultList[0]->FSchnittkraftList[0];
+}
+
+// Runs the forces of one position over the combinations of r and checks the plate's equilibrium.
+bool RunForces(const core::TCalcParameterForces& p, core::TDuebelResult& r, double aKern = cKern) {
+  core::TCalcDuebelForces anchor;
+  anchor.FCoreDiameter = aKern;
+  TCalcForces forces;
+  return forces.Calc(p, anchor, r);
+}
+
+TEST(TFreieDuebelCalc, SharesACentricTensionAsNOverN) {
+  // N = 40 kN at the group's centre: 40 / 4 = 10 kN per anchor, no compression zone.
+  auto p = MakeParameter2x2();
+  core::TDuebelResult r;
+  AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const TSchnittkraefte& set = DefaultSet(*r.FLastkombinationen[0]);
+  ASSERT_EQ(set.Count(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(set[i]->FN, 10.0, 1e-9);
+    EXPECT_NEAR(set[i]->FN_sus, 10.0, 1e-9);
+    EXPECT_EQ(set[i]->FDuebelIndex, static_cast<int>(i) + 1);
+  }
+  EXPECT_FALSE(set.FHasSchwerpunktDruck);
+  EXPECT_TRUE(set.FHasSchwerpunktZug);
+  EXPECT_EQ(set.FSKType.FEdgeIndex, -1);
+  EXPECT_TRUE(std::isinf(set.FNulllinienPunkt1.x));  // the whole plate in tension
+}
+
+TEST(TFreieDuebelCalc, KeepsEquilibriumOnEverySolvedCombination) {
+  const double loads[][6] = {
+      {10, 0, 0, 0, 2, -1.5}, {-20, 0, 0, 0, 3, 2.5}, {0, 0, 0, 0, 1, 1}, {30, 0, 0, 0, -0.5, 0.8}};
+  for (const auto& l : loads) {
+    auto p = MakeParameter2x2();
+    core::TDuebelResult r;
+    AddKombi(r, 1, l[0], l[1], l[2], l[3], l[4], l[5]);
+    TFreieDuebelCalc calc;
+    calc.InitPosition(*p, cKern);
+    calc.CalcSchnittkraefte(*r.FLastkombinationen[0]);
+    ASSERT_FALSE(calc.HasPlausibilities());
+    test::ExpectEquilibrium(calc.AP());  // the sustained solve, equal to the design one here
+    // The concrete force written is N less the anchor forces, in kN.
+    const TSchnittkraefte& set = DefaultSet(*r.FLastkombinationen[0]);
+    double anchors = 0;
+    for (const auto& s : set) anchors += s->FN;
+    EXPECT_NEAR(set.FBetonKraft, l[0] - anchors, 1e-9);
+  }
+}
+
+TEST(TFreieDuebelCalc, WritesImperialResultsInTheDocumentsUnits) {
+  // The same position in inches and lbf: forces in lbf, coordinates in in, the concrete stress in psi
+  // and the concrete force in lbf (1 N/mm² = 145.0377 psi, 1 kN = 224.8089 lbf).
+  const double lbfPerKN = 1.0 / 0.0044482216152605;
+  auto metric = MakeParameter2x2();
+  auto imperial = MakeParameter2x2(1.0 / 25.4);
+  imperial->FUnitSystem = catalogue::TUnitSystem::usImperial;
+  core::TDuebelResult rm, ri;
+  AddKombi(rm, 1, -100, 0, 0, 0, 1.0, 0);
+  AddKombi(ri, 1, -100 * lbfPerKN, 0, 0, 0, 1.0 * lbfPerKN * 1000 / 25.4, 0);
+  ASSERT_TRUE(RunForces(*metric, rm));
+  ASSERT_TRUE(RunForces(*imperial, ri, cKern / 25.4));
+  const TSchnittkraefte& m = DefaultSet(*rm.FLastkombinationen[0]);
+  const TSchnittkraefte& i = DefaultSet(*ri.FLastkombinationen[0]);
+  EXPECT_LT(m.FSigmaB, 0.0);
+  EXPECT_NEAR(i.FSigmaB, m.FSigmaB * 145.0377, 1e-4 * std::fabs(i.FSigmaB));
+  EXPECT_NEAR(i.FBetonKraft, m.FBetonKraft * lbfPerKN, 1e-6 * std::fabs(i.FBetonKraft));
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_NEAR(i[k]->FN, m[k]->FN * lbfPerKN, 1e-6 * std::fabs(i[k]->FN) + 1e-9);
+    EXPECT_NEAR(i[k]->Fx, m[k]->Fx / 25.4, 1e-9);
+  }
+  EXPECT_NEAR(i.FSchwerpunktDruck.y, m.FSchwerpunktDruck.y / 25.4, 1e-6);
+}
+
+TEST(TFreieDuebelCalc, ProfileTurnedBy90DegreesSwapsTheMoments) {
+  // My' = cos·My − sin·Mz, Mz' = sin·My + cos·Mz: at 90° a moment My acts as Mz and Mz as −My.
+  struct TCase {
+    double My, Mz, MyRef, MzRef;
+  };
+  for (const TCase c : {TCase{2.0, 0.0, 0.0, 2.0}, TCase{0.0, 2.0, -2.0, 0.0}}) {
+    auto turned = MakeParameter2x2();
+    turned->FProfile.FAngle = 90;
+    auto plain = MakeParameter2x2();
+    core::TDuebelResult rt, rp;
+    AddKombi(rt, 1, 5, 0, 0, 0, c.My, c.Mz);
+    AddKombi(rp, 1, 5, 0, 0, 0, c.MyRef, c.MzRef);
+    ASSERT_TRUE(RunForces(*turned, rt));
+    ASSERT_TRUE(RunForces(*plain, rp));
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_NEAR(DefaultSet(*rt.FLastkombinationen[0])[k]->FN, DefaultSet(*rp.FLastkombinationen[0])[k]->FN,
+                  1e-9);
+    }
+  }
+}
+
+TEST(TFreieDuebelCalc, SharesTorsionByTheDistanceToTheTorsionCentre) {
+  // 2 × 2 at (±75, ±75) mm, Mx = 1 kNm: polar moment Σr² = 4·(75² + 75²) = 45000 mm², every anchor at
+  // r = 106.066 mm takes 1000·106.066 / 45000 = 2.357 kN = M / (4r), at right angles to its radius:
+  // Vy = −t·y, Vz = t·x with t = 1000 / 45000 = 0.02222 kN/mm.
+  auto p = MakeParameter2x2();
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, 0, 1.0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const double t = 1000.0 / 45000.0;
+  for (const auto& s : DefaultSet(*r.FLastkombinationen[0])) {
+    EXPECT_NEAR(s->FVyiMx, -t * s->Fy, 1e-12);
+    EXPECT_NEAR(s->FVziMx, t * s->Fx, 1e-12);
+    EXPECT_NEAR(s->V(), 1000.0 / (4.0 * std::hypot(75.0, 75.0)), 1e-9);
+  }
+}
+
+TEST(TFreieDuebelCalc, SharesAnEccentricShearEquallyPlusItsTorsion) {
+  // Vz = 10 kN at x = 50 mm: 10/4 = 2.5 kN each plus the torsion 10·50 = 500 kN·mm shared as
+  // 500·x / 45000 = ±0.8333 kN: 3.3333 kN on the right, 1.6667 kN on the left; Vy = 12 kN: 3 kN each,
+  // and its torsion share in y is 0 since the load point lies on the centre's y.
+  auto p = MakeParameter2x2();
+  p->FGeometry.FAnchorPlate.FLastangriffspunkt = core::TCalcParameterPoint2D(50, 0);
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 12, 10, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  for (const auto& s : DefaultSet(*r.FLastkombinationen[0])) {
+    EXPECT_NEAR(s->Vz(), s->Fx > 0 ? 3.0 + 1.0 / 3.0 : 1.0 + 2.0 / 3.0, 1e-9);
+    EXPECT_NEAR(s->FVyiVy, 3.0, 1e-12);
+    EXPECT_NEAR(s->FVyiEx, -500.0 / 45000.0 * s->Fy, 1e-12);
+  }
+}
+
+TEST(TFreieDuebelCalc, SlottedHoleReleasesItsDirectionOnlyWithTheAnnularGap) {
+  // Anchor 1 in a hole slotted along x: with the annular gap considered it takes no shear along x, the
+  // other three share Vy = 12 kN as 4 kN each; without it every anchor takes 3 kN.
+  for (const bool ringspalt : {true, false}) {
+    auto p = MakeParameter2x2();
+    p->FGeometry.FAnchorGroup.FPoints[0]->FIsSlottedHole = true;
+    p->FGeometry.FAnchorGroup.FPoints[0]->FHoleAngle = 0;
+    p->FGeometry.FAnchorGroup.FRingspalt = ringspalt;
+    p->FBemessungsmethode = catalogue::TBemessungsmethodeType::Li;
+    core::TDuebelResult r;
+    AddKombi(r, 1, 0, 12, 0, 0, 0, 0);
+    ASSERT_TRUE(RunForces(*p, r));
+    const TSchnittkraefte& set = DefaultSet(*r.FLastkombinationen[0]);
+    EXPECT_NEAR(set[0]->FVyiVy, ringspalt ? 0.0 : 3.0, 1e-12);
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_NEAR(set[k]->FVyiVy, ringspalt ? 4.0 : 3.0, 1e-12);
+    double sumVy = 0;  // the torsion of the shifted centre still sums to zero
+    for (const auto& s : set) sumVy += s->Vy();
+    EXPECT_NEAR(sumVy, 12.0, 1e-9);
+  }
+}
+
+TEST(TFreieDuebelCalc, FrontRowTakesTheShearTowardsAnEdge) {
+  // Edge along x at y = −200 mm (outward normal (0, −1)); with the annular gap the two anchors at
+  // y = −75 (125 mm away) form the front row and take Vz = −10 kN alone: 5 kN each towards the edge.
+  auto p = MakeParameter2x2();
+  test::AddBottomEdge(*p, -200);
+  p->FGeometry.FAnchorGroup.FRingspalt = true;
+  p->FBemessungsmethode = catalogue::TBemessungsmethodeType::Li;
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, -10, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const auto& sets = r.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList;
+  ASSERT_EQ(sets.Count(), 2u);
+  const TSchnittkraefte& edge = *sets[1];
+  EXPECT_EQ(edge.FSKType.FSKNachweisType, core::TSKNachweisType::skEdge);
+  EXPECT_EQ(edge.FSKType.FEdgeIndex, 0);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const bool front = k < 2;
+    EXPECT_EQ(edge[k]->FVollTragfaehig, front) << k;
+    EXPECT_NEAR(edge[k]->FVsenkRand, front ? 5.0 : 0.0, 1e-12) << k;
+    EXPECT_NEAR(edge[k]->FAbstandRand, front ? 125.0 : 275.0, 1e-9);
+    EXPECT_NEAR(edge[k]->FAbstandP1, edge[k]->Fx + 1000.0, 1e-9);
+  }
+}
+
+TEST(TFreieDuebelCalc, ScrewAnchorModeStoresEveryFittingPair) {
+  // Shear off the centre, no torsion: no single anchor carries it (no polar moment against the
+  // eccentricity), every one of the 4·3/2 = 6 pairs does.
+  auto p = MakeParameter2x2();
+  p->FAbweichungQuerkraftUnguenstigsteDuebel = true;
+  p->FGeometry.FAnchorPlate.FLastangriffspunkt = core::TCalcParameterPoint2D(10, 13);
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 5, 3, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const auto& results = r.FLastkombinationen[0]->FLastfallResultList;
+  ASSERT_EQ(results.Count(), 6u);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(results[k]->FKombinationsindex, static_cast<int>(k) + 1);
+}
+
+TEST(TFreieDuebelCalc, ScrewAnchorModeStopsAtTheSubsetLimit) {
+  // Sixteen anchors all slotted along x: no subset takes Vy, so without a bound all 2^16 subsets would
+  // be tried; the search stops after the limit and says so.
+  auto p = MakeParameter2x2();
+  p->FAbweichungQuerkraftUnguenstigsteDuebel = true;
+  p->FGeometry.FAnchorGroup.FPoints.Clear();
+  for (int i = 0; i < 16; ++i)
+    p->FGeometry.FAnchorGroup.FPoints.NewPoint(-75 + 10 * i, -75 + (i % 4) * 50, true, 0);
+  core::TDuebelResult r;
+  AddKombi(r, 3, 0, 5, 0, 0, 0, 0);
+  TFreieDuebelCalc calc;
+  calc.InitPosition(*p, cKern);
+  calc.CalcSchnittkraefte(*r.FLastkombinationen[0]);
+  EXPECT_TRUE(calc.SchraubAnkerLimitReached());
+  EXPECT_TRUE(calc.HasPlausibilities(TType::ptCalcSchnittkraftQuer));
+  EXPECT_EQ(calc.FailedCombinations(TType::ptCalcSchnittkraftQuer), std::vector<std::int32_t>{3});
+  EXPECT_EQ(r.FLastkombinationen[0]->FLastfallResultList.Count(), 1u);  // the default set alone
+}
+
+TEST(TFreieDuebelCalc, StandOffAnchorsCarryTheWholeMoment) {
+  // No bearing plate: My = 1 kNm = 100 kN·cm over the lever 15 cm between the rows, two anchors per
+  // row: ±100 / (2·15) = ±3.333 kN.
+  auto p = MakeParameter2x2();
+  p->FGeometry.FAnchorGroup.FDuebelBiegung = catalogue::TDuebelBiegungType::dbtAbstandMitKlemmung;
+  p->FDuebelCanDruck = true;
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, 0, 0, 1.0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  for (const auto& s : DefaultSet(*r.FLastkombinationen[0]))
+    EXPECT_NEAR(s->FN, s->Fy > 0 ? 10.0 / 3 : -10.0 / 3, 1e-9);
+}
+
+}  // namespace
+}  // namespace calc_forces
