@@ -65,6 +65,16 @@ struct TLine {
   std::string ZeilenZusatz;
 };
 
+// One line is aExpected, with the relation "=".
+inline void ExpectLine(const core::TProofReportLine& aLine, const TLine& aExpected) {
+  EXPECT_EQ(aLine.FZeichen, aExpected.Zeichen);
+  EXPECT_EQ(aLine.FVergleichsOperator, "=");
+  EXPECT_EQ(aLine.FFormel, aExpected.Formel);
+  EXPECT_EQ(aLine.FErgebnis, aExpected.Ergebnis);
+  EXPECT_EQ(aLine.FZeilenTyp, aExpected.ZeilenTyp);
+  EXPECT_EQ(aLine.FZeilenZusatz, aExpected.ZeilenZusatz);
+}
+
 // The proof's lines are exactly aExpected, in order (each line named by its number from 1 on failure).
 inline void ExpectLines(const core::TCustomNachweis& aProof, const std::vector<TLine>& aExpected) {
   ASSERT_NE(aProof.ReportResult(), nullptr);
@@ -72,13 +82,7 @@ inline void ExpectLines(const core::TCustomNachweis& aProof, const std::vector<T
   EXPECT_EQ(lines.Count(), aExpected.size());
   for (std::size_t i = 0; i < lines.Count() && i < aExpected.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(i + 1));
-    const core::TProofReportLine& line = *lines[i];
-    EXPECT_EQ(line.FZeichen, aExpected[i].Zeichen);
-    EXPECT_EQ(line.FVergleichsOperator, "=");
-    EXPECT_EQ(line.FFormel, aExpected[i].Formel);
-    EXPECT_EQ(line.FErgebnis, aExpected[i].Ergebnis);
-    EXPECT_EQ(line.FZeilenTyp, aExpected[i].ZeilenTyp);
-    EXPECT_EQ(line.FZeilenZusatz, aExpected[i].ZeilenZusatz);
+    ExpectLine(*lines[i], aExpected[i]);
   }
 }
 
