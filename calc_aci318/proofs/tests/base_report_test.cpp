@@ -76,6 +76,12 @@ TEST(TACI318ReportLines, ReplacesTheLinesOfAnEarlierReportAndWritesTheSkeletonOf
                             {"β_N,s", "", "0.63", TLineType::ltFinalResult, ""}});
 }
 
+TEST(ACI318Bases, ReadBackFromAProofListAsThemselves) {
+  test::ExpectClassesReadBackAsThemselves({"CalcNachweiseACI318.TCustomNachweis_ACI318",
+                                           "CalcNachweiseACI318.TCustomNachweis_Tension_ACI318",
+                                           "CalcNachweiseACI318.TCustomNachweis_Shear_ACI318"});
+}
+
 TEST(ACI318Bases, PersistEveryField) {
   test_support::ExpectEveryFieldRoundTrips<TCustomNachweis_ACI318>();
   test_support::ExpectEveryFieldRoundTrips<TCustomNachweis_Tension_ACI318>();
