@@ -1,0 +1,88 @@
+// The C entries of the resulting-forces library. Only these are visible outside the library; no C++
+// exception crosses them. Text is UTF-8; every text the library hands out is freed with CalcFreeText.
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "calc_forces/calc_forces.h"
+#include "core/calc/calc_duebel_forces.h"
+#include "core/calc/calc_parameter_forces.h"
+#include "core/calc/calc_result.h"
+
+namespace {
+
+char* NewText(std::string_view aText) {
+  char* text = static_cast<char*>(std::malloc(aText.size() + 1));
+  if (text == nullptr) return nullptr;
+  std::memcpy(text, aText.data(), aText.size());
+  text[aText.size()] = '\0';
+  return text;
+}
+
+// The calculation proper: the three documents in, the result document out; 0 or 1.
+int CalcDocuments(const char* aParamJson, const char* aAnchorJson, const char* aResultJson,
+                  std::string& aOut) {
+  if (aParamJson == nullptr || aAnchorJson == nullptr || aResultJson == nullptr) {
+    throw std::invalid_argument("CalcJson: a document is missing");
+  }
+  core::TCalcParameterForces parameter;
+  core::TCalcDuebelForces anchor;
+  core::TDuebelResult result;
+  parameter.FromJson(aParamJson);
+  if (!anchor.FromJson(aAnchorJson))
+    throw std::invalid_argument("CalcJson: the anchor document is not readable");
+  if (!result.FromJson(aResultJson))
+    throw std::invalid_argument("CalcJson: the result document is not an object");
+  calc_forces::TCalcForces forces;
+  const bool ok = forces.Calc(parameter, anchor, result);
+  aOut = result.ToJson();
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Computes the forces of one anchor result. aParamJson, aAnchorJson, aResultJson: the parameters, the
+// calculation anchor and the anchor result as UTF-8 JSON (read only). Answers 0 (computed without
+// problems) or 1 (problems entered in the result's plausibility list) with *aNewResultJson the new result
+// document; or 2 when the documents cannot be read or anything else fails, with *aErrorText a readable
+// message and *aNewResultJson null, the caller's document untouched. Both outputs belong to the caller,
+// who frees them with CalcFreeText; either output pointer may be null when not wanted.
+__attribute__((visibility("default"))) int CalcJson(const char* aParamJson, const char* aAnchorJson,
+                                                    const char* aResultJson, char** aNewResultJson,
+                                                    char** aErrorText) {
+  if (aNewResultJson != nullptr) *aNewResultJson = nullptr;
+  if (aErrorText != nullptr) *aErrorText = nullptr;
+  std::string message;
+  try {
+    std::string out;
+    const int code = CalcDocuments(aParamJson, aAnchorJson, aResultJson, out);
+    if (aNewResultJson != nullptr) {
+      *aNewResultJson = NewText(out);
+      if (*aNewResultJson == nullptr) throw std::bad_alloc();
+    }
+    return code;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "CalcJson: unknown error";
+  }
+  if (aNewResultJson != nullptr && *aNewResultJson != nullptr) {
+    std::free(*aNewResultJson);
+    *aNewResultJson = nullptr;
+  }
+  if (aErrorText != nullptr) *aErrorText = NewText(message.empty() ? "CalcJson: error" : message);
+  return 2;
+}
+
+// Frees a text CalcJson handed out; null is allowed.
+__attribute__((visibility("default"))) void CalcFreeText(char* aText) {
+  std::free(aText);
+}
+
+}  // extern "C"

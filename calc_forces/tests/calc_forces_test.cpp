@@ -1,0 +1,129 @@
+#include "calc_forces/calc_forces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc_forces/tests/forces_fixture.h"
+
+namespace calc_forces {
+namespace {
+
+using TType = catalogue::TDuebelPlausibilityType;
+using test::AddKombi;
+using test::MakeParameter2x2;
+
+bool RunForces(const core::TCalcParameterForces& p, core::TDuebelResult& r, double aKern = 16.0) {
+  core::TCalcDuebelForces anchor;
+  anchor.FCoreDiameter = aKern;
+  TCalcForces forces;
+  return forces.Calc(p, anchor, r);
+}
+
+std::vector<double> Numbers(const core::TDuebelPlausibilityItem& aItem) {
+  std::vector<double> numbers;
+  for (const auto& v : aItem.FValues) numbers.push_back(v.FValue);
+  return numbers;
+}
+
+const core::TSchnittkraefte& DefaultSet(const core::TDuebelResult& r, std::size_t k) {
+  return *r.FLastkombinationen[k]->FLastfallResultList[0]->FSchnittkraftList[0];
+}
+
+// Two anchors on the x axis without a bearing plate: no stiffness against a moment about that axis.
+std::unique_ptr<core::TCalcParameterForces> AnchorsOnALine() {
+  auto p = MakeParameter2x2();
+  p->FGeometry.FAnchorGroup.FDuebelBiegung = catalogue::TDuebelBiegungType::dbtAbstandOhneKlemmung;
+  p->FGeometry.FAnchorGroup.FPoints.Clear();
+  p->FGeometry.FAnchorGroup.FPoints.NewPoint(-75, 0);
+  p->FGeometry.FAnchorGroup.FPoints.NewPoint(75, 0);
+  return p;
+}
+
+TEST(TCalcForces, ZeroCoreDiameterGivesTwoErrorsAndNoUsableTension) {
+  auto p = MakeParameter2x2();
+  core::TDuebelResult r;
+  AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(RunForces(*p, r, 0.0));
+  ASSERT_EQ(r.FPlausibilityList.Count(), 2u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FType, TType::ptCalcSchnittkraftZug);
+  EXPECT_EQ(r.FPlausibilityList[1]->FType, TType::ptAnchorKerndurchmesser);
+  EXPECT_EQ(r.FPlausibilityList[0]->FSeverity, core::TSeverityType::Error);
+  EXPECT_TRUE(std::isnan(DefaultSet(r, 0)[0]->FN));
+}
+
+TEST(TCalcForces, NamesTheCombinationsWhoseTensionDoesNotSolve) {
+  // Combination 7 bends the anchors about their own line (no solution, design and sustained), 8 pulls
+  // them centrically (solved). One entry per problem, naming 7 only; 7's forces are not a number.
+  auto p = AnchorsOnALine();
+  core::TDuebelResult r;
+  AddKombi(r, 7, 0, 0, 0, 0, 1.0, 0);
+  AddKombi(r, 8, 10, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(RunForces(*p, r));
+  const core::TDuebelPlausibilityItem* zug = r.FPlausibilityList.GetItemByType(TType::ptCalcSchnittkraftZug);
+  const core::TDuebelPlausibilityItem* sus =
+      r.FPlausibilityList.GetItemByType(TType::ptCalcSchnittkraftZug_Sus);
+  ASSERT_NE(zug, nullptr);
+  ASSERT_NE(sus, nullptr);
+  EXPECT_EQ(Numbers(*zug), std::vector<double>{7});
+  EXPECT_EQ(Numbers(*sus), std::vector<double>{7});
+  EXPECT_EQ(sus->FSeverity, core::TSeverityType::Error);
+  EXPECT_TRUE(std::isnan(DefaultSet(r, 0)[0]->FN));
+  EXPECT_TRUE(std::isnan(DefaultSet(r, 0)[0]->FN_sus));
+  EXPECT_NEAR(DefaultSet(r, 1)[0]->FN, 5.0, 1e-9);  // 10 kN over two anchors
+}
+
+TEST(TCalcForces, AFailedSustainedIterationAloneIsAnEntryToo) {
+  auto p = AnchorsOnALine();
+  core::TDuebelResult r;
+  core::TLastKombination* k = AddKombi(r, 2, 10, 0, 0, 0, 0, 0);
+  k->FLastfallItemList[0]->FMy_sus = 1.0;
+  EXPECT_FALSE(RunForces(*p, r));
+  ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FType, TType::ptCalcSchnittkraftZug_Sus);
+  EXPECT_EQ(Numbers(*r.FPlausibilityList[0]), std::vector<double>{2});
+  EXPECT_NEAR(DefaultSet(r, 0)[0]->FN, 5.0, 1e-9);
+}
+
+TEST(TCalcForces, ShearThatCannotBeCarriedIsOneEntryForAllCombinations) {
+  // One anchor, shear off its axis: no polar moment for the eccentricity.
+  auto p = MakeParameter2x2();
+  p->FGeometry.FAnchorGroup.FPoints.Clear();
+  p->FGeometry.FAnchorGroup.FPoints.NewPoint(0, 0);
+  p->FGeometry.FAnchorPlate.FLastangriffspunkt = core::TCalcParameterPoint2D(20, 0);
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, 5, 0, 0, 0);
+  AddKombi(r, 2, 0, 0, 6, 0, 0, 0);
+  EXPECT_FALSE(RunForces(*p, r));
+  ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FType, TType::ptCalcSchnittkraftQuer);
+  EXPECT_EQ(Numbers(*r.FPlausibilityList[0]), (std::vector<double>{1, 2}));
+  // Through its axis the single anchor takes the whole shear.
+  p->FGeometry.FAnchorPlate.FLastangriffspunkt = core::TCalcParameterPoint2D(0, 0);
+  core::TDuebelResult centred;
+  AddKombi(centred, 1, 0, 0, 5, 0, 0, 0);
+  EXPECT_TRUE(RunForces(*p, centred));
+  EXPECT_NEAR(DefaultSet(centred, 0)[0]->FVziVz, 5.0, 1e-12);
+}
+
+TEST(TCalcForces, ZeroConcreteModulusIsAClearErrorWithoutDivisionByZero) {
+  auto p = MakeParameter2x2();
+  p->FEcm = 0;
+  core::TDuebelResult r;
+  AddKombi(r, 1, 40, 0, 0, 0, 1, 0);
+  EXPECT_FALSE(RunForces(*p, r));
+  bool named = false;
+  for (const auto& item : r.FPlausibilityList) named = named || item->FText == cTextModuli;
+  EXPECT_TRUE(named);
+  for (const auto& s : DefaultSet(r, 0)) EXPECT_TRUE(std::isnan(s->FN));
+}
+
+TEST(TCalcForces, NoCombinationComputesNothing) {
+  auto p = MakeParameter2x2();
+  core::TDuebelResult r;
+  EXPECT_TRUE(RunForces(*p, r));
+  EXPECT_TRUE(r.FPlausibilityList.IsEmpty());
+}
+
+}  // namespace
+}  // namespace calc_forces

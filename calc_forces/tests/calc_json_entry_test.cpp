@@ -1,0 +1,98 @@
+// The library's C entry, loaded from the built Dovetta.ResultingForces.so as the program loads it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc_forces/tests/forces_fixture.h"
+#include "core/calc/calc_duebel_forces.h"
+
+namespace calc_forces {
+namespace {
+
+using TCalcJson = int (*)(const char*, const char*, const char*, char**, char**);
+using TCalcFreeText = void (*)(char*);
+
+class CalcJsonEntry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FHandle = dlopen(DOVETTA_RESULTING_FORCES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(FHandle, nullptr) << dlerror();
+    FCalcJson = reinterpret_cast<TCalcJson>(dlsym(FHandle, "CalcJson"));
+    FFree = reinterpret_cast<TCalcFreeText>(dlsym(FHandle, "CalcFreeText"));
+    ASSERT_NE(FCalcJson, nullptr);
+    ASSERT_NE(FFree, nullptr);
+  }
+  void TearDown() override {
+    if (FHandle != nullptr) dlclose(FHandle);
+  }
+
+  // Calls the entry; the texts it hands out are copied and freed by the library's own function.
+  int Call(const std::string& aParam, const std::string& aAnchor, const char* aResult) {
+    char* out = nullptr;
+    char* error = nullptr;
+    const int code = FCalcJson(aParam.c_str(), aAnchor.c_str(), aResult, &out, &error);
+    FOut = out != nullptr ? out : "";
+    FError = error != nullptr ? error : "";
+    FHadOut = out != nullptr;
+    FFree(out);
+    FFree(error);
+    return code;
+  }
+
+  static std::string AnchorDoc(double aKern) {
+    core::TCalcDuebelForces anchor;
+    anchor.FCoreDiameter = aKern;
+    return anchor.ToJson();
+  }
+
+  void* FHandle = nullptr;
+  TCalcJson FCalcJson = nullptr;
+  TCalcFreeText FFree = nullptr;
+  std::string FOut;
+  std::string FError;
+  bool FHadOut = false;
+};
+
+// The entry over live objects is not offered: objects cannot cross a boundary that hides every class.
+TEST_F(CalcJsonEntry, OffersNoEntryOverLiveObjects) {
+  EXPECT_EQ(dlsym(FHandle, "Calc"), nullptr);
+}
+
+TEST_F(CalcJsonEntry, ReturnsTheResultWithTheForces) {
+  core::TDuebelResult r;
+  test::AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  const std::string resultDoc = r.ToJson();
+  ASSERT_EQ(Call(test::MakeParameter2x2()->ToJson(), AnchorDoc(16), resultDoc.c_str()), 0) << FError;
+  core::TDuebelResult back;
+  ASSERT_TRUE(back.FromJson(FOut));
+  const auto& set = *back.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList[0];
+  ASSERT_EQ(set.Count(), 4u);
+  for (const auto& s : set) EXPECT_NEAR(s->FN, 10.0, 1e-9);  // 40 kN / 4
+}
+
+TEST_F(CalcJsonEntry, AnswersOneWithTheEntriesInTheResult) {
+  core::TDuebelResult r;
+  test::AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  const std::string resultDoc = r.ToJson();
+  ASSERT_EQ(Call(test::MakeParameter2x2()->ToJson(), AnchorDoc(0), resultDoc.c_str()), 1);
+  core::TDuebelResult back;
+  ASSERT_TRUE(back.FromJson(FOut));
+  EXPECT_EQ(back.FPlausibilityList.Count(), 2u);
+}
+
+TEST_F(CalcJsonEntry, TurnsAnyErrorIntoCodeTwoWithAMessage) {
+  core::TDuebelResult r;
+  const std::string resultDoc = r.ToJson();
+  const std::string before = resultDoc;
+  EXPECT_EQ(Call("{not json", AnchorDoc(16), resultDoc.c_str()), 2);
+  EXPECT_FALSE(FError.empty());
+  EXPECT_FALSE(FHadOut);
+  EXPECT_EQ(resultDoc, before);
+  EXPECT_EQ(Call(test::MakeParameter2x2()->ToJson(), AnchorDoc(16), "[1, 2]"), 2);
+  EXPECT_FALSE(FError.empty());
+  EXPECT_EQ(FCalcJson(nullptr, nullptr, nullptr, nullptr, nullptr), 2);
+}
+
+}  // namespace
+}  // namespace calc_forces
