@@ -61,6 +61,9 @@ TEnumInfo::TEnumInfo(std::string unitName, std::string name, std::string_view na
     FFoldedNames.emplace_back(std::move(folded), static_cast<int>(i));
   }
   std::sort(FFoldedNames.begin(), FFoldedNames.end());
+  FExactNames.reserve(FNames.size());
+  for (std::size_t i = 0; i < FNames.size(); ++i) FExactNames.emplace_back(FNames[i], static_cast<int>(i));
+  std::sort(FExactNames.begin(), FExactNames.end());
 }
 
 const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
@@ -69,6 +72,12 @@ const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
 }
 
 int TEnumInfo::OrdinalOf(std::string_view name) const {
+  // The exact spelling wins over other spellings of the same letters, and among equal names the lowest
+  // ordinal: the first entry of that name in the exact order.
+  const auto exact = std::lower_bound(
+      FExactNames.begin(), FExactNames.end(), name,
+      [](const std::pair<std::string, int>& entry, std::string_view given) { return entry.first < given; });
+  if (exact != FExactNames.end() && exact->first == name) return exact->second;
   // Orders a lower-cased stored name against the name as given, folding the latter on the fly.
   const auto foldedLess = [](std::string_view folded, std::string_view given) {
     const std::size_t n = std::min(folded.size(), given.size());

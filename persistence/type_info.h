@@ -201,6 +201,9 @@ class TEnumInfo : public TTypeInfo {
   // The names lower-cased with their ordinals, sorted by name then ordinal: a look-up is a binary search
   // (an enumeration of proof kinds has several hundred names, read once per proof).
   std::vector<std::pair<std::string, int>> FFoldedNames;
+  // The names as declared with their ordinals, sorted by name then ordinal: a text that spells a name
+  // exactly (what every writer of ours does) is found with plain byte comparisons.
+  std::vector<std::pair<std::string, int>> FExactNames;
   mutable std::vector<std::pair<std::string, int>> FAliases;
 };
 
