@@ -293,6 +293,20 @@ char* WriteEscaped(char* aOut, std::string_view aString) {
   const char* p = aString.data();
   const char* const end = p + aString.size();
   while (p != end) {
+    // Eight bytes at a time while none needs a look (most texts are plain names): a byte below 0x20,
+    // a quote, a backslash or one from 0x80 on sets its top bit in the mask.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      constexpr std::uint64_t cOnes = 0x0101010101010101ULL, cHigh = 0x8080808080808080ULL;
+      const auto hasZero = [](std::uint64_t v) { return (v - cOnes) & ~v & cHigh; };
+      const std::uint64_t special = hasZero(word & 0xE0E0E0E0E0E0E0E0ULL) | hasZero(word ^ (cOnes * '"')) |
+                                    hasZero(word ^ (cOnes * '\\')) | (word & cHigh);
+      if (special) break;
+      std::memcpy(aOut, p, 8);
+      aOut += 8;
+      p += 8;
+    }
     // Plain characters are copied as they are scanned: the texts are mostly short names.
     while (p != end && cByteKind[static_cast<unsigned char>(*p)] == cPlain) *aOut++ = *p++;
     if (p == end) break;
@@ -417,7 +431,7 @@ void TCustomPrinter::WriteObject(TOutput& aOut, const TPersistValue_Object& aObj
   aOut.Put('{');
   fIndentString += "  ";
   if (aObject.Count() > 0 && !fCompact) aOut.Put("\r\n");
-  auto writeMember = [&](const std::string& aKey, const TPersistValue& aValue, bool aLast) {
+  auto writeMember = [&](std::string_view aKey, const TPersistValue& aValue, bool aLast) {
     if (!fCompact) aOut.Put(fIndentString);
     aOut.PutString(aKey);
     if (fCompact)

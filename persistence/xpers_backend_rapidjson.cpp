@@ -36,7 +36,7 @@ void TreeToJson(const TPersistValue& aNode, rapidjson::Value& aTarget, TJsonAllo
     case TPersistValueKind::pvkObject: {
       const auto& object = static_cast<const TPersistValue_Object&>(aNode);
       aTarget.SetObject();
-      auto addMember = [&](const std::string& key, const TPersistValue& value) {
+      auto addMember = [&](std::string_view key, const TPersistValue& value) {
         rapidjson::Value name;
         SetJsonString(name, key, aAllocator);
         rapidjson::Value member;
