@@ -237,5 +237,81 @@ TEST(TFreieDuebelCalc, StandOffAnchorsCarryTheWholeMoment) {
     EXPECT_NEAR(s->FN, s->Fy > 0 ? 10.0 / 3 : -10.0 / 3, 1e-9);
 }
 
+TEST(TFreieDuebelCalc, ShearLeverArmBendsThePlate) {
+  // Plate height 100 mm: lever arm 0.05 m; Vz = 10 kN alone gives My' = −0.05·10 = −0.5 kNm, tension in
+  // the lower row and nothing in the upper one.
+  auto p = MakeParameter2x2();
+  p->FGeometry.FAnchorPlate.FHeight = 100;
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, 10, 0, 0, 0);
+  TFreieDuebelCalc calc;
+  calc.InitPosition(*p, cKern);
+  calc.CalcSchnittkraefte(*r.FLastkombinationen[0]);
+  ASSERT_FALSE(calc.HasPlausibilities());
+  EXPECT_NEAR(calc.AP().My(), -0.5, 1e-12);
+  test::ExpectEquilibrium(calc.AP());
+  for (const auto& s : DefaultSet(*r.FLastkombinationen[0])) {
+    if (s->Fy < 0) {
+      EXPECT_GT(s->FN, 0.0);
+    } else {
+      EXPECT_EQ(s->FN, 0.0);
+    }
+  }
+}
+
+TEST(TFreieDuebelCalc, ObliqueEdgeKeepsTheDefaultDistribution) {
+  auto p = MakeParameter2x2();
+  core::TCalcParameterMember& m = p->FGeometry.FMember;
+  for (const auto& [x, y] : {std::pair{-1000.0, -1000.0}, {1000.0, -800.0}, {0.0, 1000.0}})
+    m.FPoints.NewPoint(x, y);
+  m.FEdges.New(0, 1, false);
+  m.FEdges.New(1, 2, true);
+  m.FEdges.New(2, 0, true);
+  p->FGeometry.FAnchorGroup.FRingspalt = true;
+  p->FBemessungsmethode = catalogue::TBemessungsmethodeType::Li;
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, -8, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const auto& sets = r.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList;
+  ASSERT_EQ(sets.Count(), 2u);
+  for (const auto& s : *sets[1]) {
+    EXPECT_TRUE(s->FVollTragfaehig);
+    EXPECT_FALSE(s->FIsSlottedHoleVertical);
+    EXPECT_FALSE(s->FIsSlottedHoleParallel);
+    EXPECT_NEAR(s->FVziVz, -2.0, 1e-12);  // −8 / 4, as in the default set
+  }
+}
+
+TEST(TFreieDuebelCalc, ScrewAnchorModeWithoutShearKeepsTheDefaultSetOnly) {
+  auto p = MakeParameter2x2();
+  p->FAbweichungQuerkraftUnguenstigsteDuebel = true;
+  test::AddBottomEdge(*p, -200);
+  core::TDuebelResult r;
+  AddKombi(r, 1, 10, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  ASSERT_EQ(r.FLastkombinationen[0]->FLastfallResultList.Count(), 1u);
+  EXPECT_EQ(r.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList.Count(), 1u);
+}
+
+TEST(TFreieDuebelCalc, NearEdgeTorsionIsCarriedByTheFrontPairAsACouple) {
+  // Mx = 1 kNm, edge along x at y = −200, the front pair at x = ±75: the share towards the edge is
+  // x = Mx·FIPz/FIP = 0.5 kNm, carried as a couple over 150 mm: ±500 / 150 = ±3.333 kN perpendicular to
+  // the edge (the default torsion share towards the edge taken out first).
+  auto p = MakeParameter2x2();
+  test::AddBottomEdge(*p, -200);
+  p->FGeometry.FAnchorGroup.FRingspalt = true;
+  p->FBemessungsmethode = catalogue::TBemessungsmethodeType::Buhler;
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, 0, 1.0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const core::TSchnittkraefte* randnah = nullptr;
+  for (const auto& set : r.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList) {
+    if (set->FSKType.FForRandnahOnly) randnah = set.get();
+  }
+  ASSERT_NE(randnah, nullptr);
+  EXPECT_NEAR((*randnah)[0]->FVsenkRand, 10.0 / 3.0, 1e-9);   // x = −75
+  EXPECT_NEAR((*randnah)[1]->FVsenkRand, -10.0 / 3.0, 1e-9);  // x = +75
+}
+
 }  // namespace
 }  // namespace calc_forces
