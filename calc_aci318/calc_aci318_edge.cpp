@@ -1,0 +1,106 @@
+// Shared steps of the concrete edge proofs.
+#include "calc_aci318/calc_aci318_edge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "calc_aci318/anchor_design_formulas.h"
+#include "calc_aci318/calc_aci318_outcome.h"
+#include "calc_aci318/proofs/edge_proofs.h"
+#include "foundation/tolerance.h"
+
+namespace calc_aci318 {
+
+std::unique_ptr<core::TSchnittkraefte> ShearedEdgeAnchors(const core::TSchnittkraefte& aEdgeForces) {
+  auto sheared = std::make_unique<core::TSchnittkraefte>();
+  sheared->SKType().Assign(aEdgeForces.SKType());
+  for (const auto& anchor : aEdgeForces) {
+    if (std::fabs(anchor->V()) > cDemandTolerance)
+      sheared->Add(std::make_unique<core::TSchnittkraft>(*anchor));
+  }
+  return sheared;
+}
+
+std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
+  std::string text;
+  for (const auto& anchor : aEdgeForces) {
+    if (!anchor->VollTragfaehig()) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(anchor->DuebelIndex());
+  }
+  return text;
+}
+
+double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup) {
+  const double n = static_cast<double>(aGroup.Count());
+  if (n == 0) return 0.0;
+  double s1 = 0, s2 = 0, meanU = 0, meanC = 0, momentU = 0, momentC = 0;
+  for (const auto& anchor : aGroup) {
+    s1 += anchor->VsenkRand();
+    s2 += anchor->VparRand();
+    meanU += anchor->AbstandP1() / n;
+    meanC += anchor->AbstandRand() / n;
+    momentU += anchor->VsenkRand() * anchor->AbstandP1();
+    momentC += anchor->VparRand() * anchor->AbstandRand();
+  }
+  const double u_V = foundation::IsZero(s1) ? 0.0 : momentU / s1;
+  const double c_V = foundation::IsZero(s2) ? 0.0 : momentC / s2;
+  const double m = s1 * (meanU - u_V) - s2 * (c_V - meanC);
+  if (foundation::IsZero(m)) return 0.0;
+  return std::fabs(m) / std::hypot(s1, s2);
+}
+
+void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
+                   const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
+                   const TEdgeProofForm& aForm) {
+  auto* edge = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&aProof);
+  if (edge == nullptr) throw EACI318CalcError("The edge proof routine needs an edge failure proof class");
+  auto& proof = *edge;
+  const auto& parameter = aCalc.Parameter();
+  if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(aGroup.Count(), 255));
+  const TEdgeGeometry geometry = aCalc.CalcEdgeGeometry(aGroup);
+  proof.FMassgebendeDuebel = geometry.MassgebendeDuebel;
+  proof.Fc_a1 = geometry.c_a1;
+  proof.Fc_a2 = geometry.c_a2;
+  proof.FA_Vc = geometry.A_Vc;
+  proof.FV_ua = aCalc.Calc_V_ua_Edge(aGroup, proof);
+  proof.Fd = aCalc.Anchor().d();
+  proof.Fh_ef = std::min(aCalc.FEinschraubtiefe, 8 * proof.Fd);
+  proof.Ff_c = aCalc.Get_f_c();
+  proof.FV_b = aCalc.Calc_V_b(proof) * ForceScale(aCalc.UnitSystem());
+  proof.FA_Vc0 = 4.5 * proof.Fc_a1 * proof.Fc_a1;
+  proof.FPsi_ecV = aCalc.Get_psi_ecV(aGroup, proof);
+  proof.FPsi_edV = aCalc.Get_psi_edV(proof.Fc_a2, proof.Fc_a1);
+  proof.FPsi_hV = aCalc.Get_psi_hV(proof.Fc_a1);
+  proof.FPsi_cV = aCalc.Get_psi_cV();
+  const double areaRatio = proof.FA_Vc0 > 0 ? proof.FA_Vc / proof.FA_Vc0 : 0.0;
+  proof.FV_cb = areaRatio * proof.FPsi_ecV * proof.FPsi_edV * proof.FPsi_cV * proof.FPsi_hV * proof.FV_b;
+  if (aForm.FOrdinaryFields) proof.FLoadFactor = parameter.FLoads.LoadFactor();
+  proof.FPhi = aCalc.Anchor().Get_phi_Concrete_Shear(parameter.FLoads.LoadFactor(),
+                                                     parameter.FMaterial.FReinforcementShear);
+  double capacity = EdgeStrengthAtAngle(proof.FPhi * proof.FV_cb, proof.FAlpha_V);
+  // ACI 318-08 D.3.3.3 takes 0.75 of the concrete design strengths in shear as it does in tension.
+  if (aForm.FSeismic) capacity *= aCalc.Get_SeismicShearFactor();
+  proof.FEdgeIndex = aEdgeForces.SKType().EdgeIndex();
+  proof.FVollTragendeDuebel = FullyBearingAnchorsText(aEdgeForces);
+  FinishProof(proof, proof.FV_ua, capacity);
+  proof.SetNachweisGefuehrt(true);  // an edge proof stays performed, also without load
+}
+
+TEdgeProofRun::TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClassInfo& aClass,
+                             const TEdgeProofForm& aForm)
+    : FCalc(aCalc), FClass(aClass), FForm(aForm) {}
+
+void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup) {
+  core::TNachweisList& owner = FForm.FKeepInEdgeList ? *FCalc.FCurrentBetonkantenList : FOwnProofs;
+  core::TCustomNachweis* proof = FCalc.NewProof(owner, FClass);
+  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm);
+  FProofs.push_back(proof);
+}
+
+void TEdgeProofRun::Finish() {
+  AppendGoverningCopy(FProofs, *FCalc.FCurNachweisList);
+}
+
+}  // namespace calc_aci318

@@ -1,0 +1,287 @@
+// The design factors of every ACI 318 calculator and the tension proofs of the mechanical ones: steel
+// failure, concrete breakout and pull-out, ordinary and seismic.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "calc_aci318/anchor_design_formulas.h"
+#include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/calc_aci318_outcome.h"
+#include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/proofs/steel_proofs.h"
+#include "foundation/unit_helper.h"
+
+namespace calc_aci318 {
+
+using catalogue::TACI_AnchorCategory;
+using catalogue::TACI_SeismicCategory;
+using catalogue::TACI_SeismicShearType;
+using catalogue::TACI_SeismicTensionType;
+using foundation::TStressUnit;
+
+namespace {
+
+// The proof of aClass created by the calculator, as the family class the routine fills.
+template <class Family>
+Family& As(core::TCustomNachweis* aProof) {
+  auto* proof = dynamic_cast<Family*>(aProof);
+  if (proof == nullptr) {
+    throw EACI318CalcError("The proof class does not fit the proof routine of " +
+                           Family::ClassInfo().QualifiedName());
+  }
+  return *proof;
+}
+
+std::uint8_t AnchorCount(const core::TSchnittkraefte& aGroup) {
+  return static_cast<std::uint8_t>(std::min<std::size_t>(aGroup.Count(), 255));
+}
+
+}  // namespace
+
+// ---- design factors ---------------------------------------------------------------------------------
+
+double TCustomCalcACI318::Get_k_c() const {
+  return Parameter().FMaterial.FCracked ? Anchor().k_cr() : Anchor().k_uncr();
+}
+
+double TCustomCalcACI318::Get_f_c() const {
+  // The anchor category limits f'c (8000 psi post-installed, 10000 psi cast-in); compared in the
+  // calculation's own stress unit after an exact conversion of the limit.
+  const double limitPsi = Anchor().AnchorCategory() == TACI_AnchorCategory::acCastIn ? 10000.0 : 8000.0;
+  const TStressUnit unit = IsMetric() ? TStressUnit::su_N_mm2 : TStressUnit::su_psi;
+  const double f_c = Parameter().FMaterial.FCompressiveStrength.GetValueIn(unit);
+  return std::min(f_c, foundation::TUnitHelper::ConvertStress(limitPsi, TStressUnit::su_psi, unit));
+}
+
+double TCustomCalcACI318::Get_Lambda_a(bool aConcreteFailure) const {
+  (void)aConcreteFailure;
+  const auto& material = Parameter().FMaterial;
+  return material.IsLightWeightConcrete() ? material.FLambda : 1.0;
+}
+
+double TCustomCalcACI318_Mechanical_11_14::Get_Lambda_a(bool aConcreteFailure) const {
+  (void)aConcreteFailure;
+  const auto& material = Parameter().FMaterial;
+  if (!material.IsLightWeightConcrete()) return 1.0;
+  if (Duebel().InstallationType() == catalogue::TInstallationType::itUndercut) return 1.0 * material.FLambda;
+  if (Duebel().Lambda_Concrete() > 0) return Duebel().Lambda_Concrete();
+  return 0.8 * material.FLambda;
+}
+
+double TCustomCalcACI318::Get_psi_cN() const {
+  return 1.0;
+}
+
+double TCustomCalcACI318::Get_h_ef_Reduced(const core::TSchnittkraefte& aGroup) const {
+  const double h_ef = FEinschraubtiefe;
+  double c_a_max = 0;
+  if (aGroup.GetAnzahlRaender(1.5 * h_ef, MemberRect(), c_a_max) < 3) return h_ef;
+  const double reduced = std::max(c_a_max / 1.5, GetMaxSpacing(aGroup, 3.0 * h_ef) / 3.0);
+  // A four-anchor rectangle may be wider than 3·h_ef: the reduced depth never exceeds the real one.
+  return std::min(reduced, h_ef);
+}
+
+double TCustomCalcACI318::Get_c_a_min(const core::TSchnittkraefte& aSet) const {
+  const auto& geometry = CalcParameter().FGeometry;
+  double result = 10000.0;
+  for (const auto& anchor : aSet) {
+    const core::TCalcParameterPoint2D point(anchor->x(), anchor->y());
+    for (const auto& edge : geometry.FMember.FEdges)
+      result = std::min(result, geometry.GetMinC(point, *edge));
+  }
+  return result;
+}
+
+double TCustomCalcACI318::Get_psi_edN(double c_a_min, double aReference) const {
+  return PsiEdN(c_a_min, aReference);
+}
+
+double TCustomCalcACI318::Get_psi_cpN(double c_ac, double c_a_min, double h_ef) const {
+  const auto& material = Parameter().FMaterial;
+  if (!Anchor().IsPostInstalledAnchor() || material.FCracked || IsSeismicTension() ||
+      material.FReinforcementSplitting) {
+    return 1.0;
+  }
+  return PsiCpN(c_ac, c_a_min, h_ef);  // undefined without c_ac: the breakout proof then fails
+}
+
+bool TCustomCalcACI318::IsSeismicTension() const {
+  const auto& loads = Parameter().FLoads;
+  const auto category = loads.ACI_SeismicCategory();
+  const bool highCategory = category == TACI_SeismicCategory::scC || category == TACI_SeismicCategory::scD ||
+                            category == TACI_SeismicCategory::scE || category == TACI_SeismicCategory::scF;
+  return highCategory && loads.SeismicTensionType() != TACI_SeismicTensionType::stNone;
+}
+
+double TCustomCalcACI318::Get_psi_ecN(const core::TSchnittkraefte& aGroup, double aReference) const {
+  const foundation::TPoint2D resultant = GetTensionResultantPoint(aGroup);
+  const foundation::TPoint2D centroid = GetTensionedAnchorsCentroid(aGroup);
+  return PsiEcN(std::fabs(resultant.x - centroid.x), std::fabs(resultant.y - centroid.y), aReference);
+}
+
+double TCustomCalcACI318::Get_SeismicTensionFactor() const {
+  // Every seismic design option takes 0.75 of breakout, pull-out and bond; option (a) of the ductile
+  // steel (type sta) compares 1.2·N_sa with those strengths but adds nothing to a design strength.
+  return Parameter().FLoads.SeismicTensionType() == TACI_SeismicTensionType::stNone ? 1.0 : 0.75;
+}
+
+double TCustomCalcACI318::Get_SeismicShearFactor() const {
+  return Parameter().FLoads.SeismicShearType() == TACI_SeismicShearType::ssLegacy ? 0.75 : 1.0;
+}
+
+double TCustomCalcACI318::Get_GroutFactor() const {
+  return Parameter().FLoads.BuiltUpGroutPads() ? 0.8 : 1.0;
+}
+
+double TCustomCalcACI318::Get_f_c_Reference() const {
+  return ReferenceConcreteStrength(UnitSystem());
+}
+
+double TCustomCalcACI318::Get_phi_SteelTension() const {
+  return Anchor().Get_phi_Steel_Tension(Parameter().FLoads.LoadFactor());
+}
+
+double TCustomCalcACI318::Get_phi_SteelShear() const {
+  return Anchor().Get_phi_Steel_Shear(Parameter().FLoads.LoadFactor());
+}
+
+double TCustomCalcACI318::Get_phi_ConcreteTension() const {
+  return Anchor().Get_phi_Concrete_Tension(Parameter().FLoads.LoadFactor(),
+                                           Parameter().FMaterial.FReinforcementTension);
+}
+
+double TCustomCalcACI318::Get_phi_Pryout() const {
+  return Anchor().Get_phi_Concrete_Shear(Parameter().FLoads.LoadFactor(), false);
+}
+
+double TCalcACI318_Mechanical::Get_N_p() const {
+  if (IsSeismicTension()) return Duebel().N_eq();
+  return Parameter().FMaterial.FCracked ? Duebel().N_p_cr() : Duebel().N_p_uncr();
+}
+
+double TCalcACI318_Mechanical::Get_n_Pullout() const {
+  return Parameter().FMaterial.FCracked ? Duebel().n_cr() : Duebel().n_uncr();
+}
+
+double TCalcACI318_Mechanical::Get_phi_Pullout() const {
+  return Duebel().Get_phi_Concrete_Tension(Parameter().FLoads.LoadFactor(), false);
+}
+
+// ---- tension proof routines -------------------------------------------------------------------------
+
+void TCustomCalcACI318::CalcSteelTensionProof(const core::TSchnittkraefte& aSet,
+                                              const persistence::TClassInfo& aClass, bool aSeismic) {
+  auto& proof = As<TSteelFailureTension_ACI318>(NewProof(*FCurNachweisList, aClass));
+  proof.FN_ua = aSet.Nsdh_abs();  // compressed anchors count too
+  if (!(proof.FN_ua > cDemandTolerance)) return;
+  proof.FN_sa = Anchor().N_sa();
+  proof.FPhi = Get_phi_SteelTension();
+  if (aSeismic) {
+    // The design option is kept for the report; the design strength is φ·N_sa for every option.
+    As<TSteelFailureSeismicTension_ACI318>(&proof).FConsiderPhiSteel =
+        Parameter().FLoads.SeismicTensionType() == TACI_SeismicTensionType::sta;
+  } else {
+    proof.FLoadFactor = Parameter().FLoads.LoadFactor();
+  }
+  FinishProof(proof, proof.FN_ua, proof.FPhi * proof.FN_sa);
+}
+
+void TCustomCalcACI318::CalcBreakoutProofs(const core::TSchnittkraefte& aSet,
+                                           const persistence::TClassInfo& aClass, bool aSeismic) {
+  const double h_ef = FEinschraubtiefe;
+  core::TSchnittkraftList groups;
+  BuildConeGroups(aSet, groups, 3.0 * h_ef);
+  core::TNachweisList local;
+  for (const auto& group : groups) {
+    auto& proof = As<TConcreteBreakout_ACI318>(NewProof(local, aClass));
+    proof.FN_ua = group->Nsdg();
+    proof.Fn = AnchorCount(*group);
+    proof.Fk_c = Get_k_c();
+    proof.Ff_c = Get_f_c();
+    const double reduced = Get_h_ef_Reduced(*group);
+    proof.Fh_ef_ = reduced;
+    proof.FLambda = Get_Lambda_a(true);
+    proof.FN_b = BasicBreakoutStrength(proof.Fk_c, proof.FLambda, proof.Ff_c, reduced, UnitSystem());
+    proof.FA_Nc = Calc_A_Nc(*group, 3.0 * reduced);
+    proof.FA_Nc0 = 9.0 * reduced * reduced;
+    proof.Fpsi_ecN = Get_psi_ecN(*group, 3.0 * reduced);
+    proof.Fcamin = Get_c_a_min(*group);
+    proof.Fpsi_edN = Get_psi_edN(proof.Fcamin, 1.5 * reduced);
+    proof.Fpsi_cN = Get_psi_cN();
+    proof.Fcac = Get_c_ac(h_ef, CalcParameter().FGeometry.FMember.FThickness);
+    proof.Fpsi_cpN = Get_psi_cpN(proof.Fcac, proof.Fcamin, h_ef);
+    const double areaRatio = proof.FA_Nc0 > 0 ? proof.FA_Nc / proof.FA_Nc0 : 0.0;
+    proof.FN_cb = areaRatio * proof.Fpsi_ecN * proof.Fpsi_edN * proof.Fpsi_cN * proof.Fpsi_cpN * proof.FN_b;
+    proof.FPhi = Get_phi_ConcreteTension();
+    double capacity = proof.FPhi * proof.FN_cb;
+    if (aSeismic) {
+      auto& seismic = As<TConcreteBreakout_Seismic_ACI318>(&proof);
+      seismic.FPhi_Seismic = Get_SeismicTensionFactor();
+      capacity *= seismic.FPhi_Seismic;
+    } else {
+      proof.FLoadFactor = Parameter().FLoads.LoadFactor();
+    }
+    FinishProof(proof, proof.FN_ua, capacity);
+    proof.FMassgebendeDuebel = group->GetDuebelIndicesAsString();
+  }
+  AddGoverningProof(local);
+}
+
+void TCalcACI318_Mechanical::CalcPulloutProof(const core::TSchnittkraefte& aSet,
+                                              const persistence::TClassInfo& aClass, bool aSeismic) {
+  auto& proof = As<TPulloutFailure_ACI318>(NewProof(*FCurNachweisList, aClass));
+  proof.FN_ua = aSet.Nsdh();
+  proof.FN_p = Get_N_p();
+  // An approval without a pull-out strength states that pull-out does not govern.
+  if (foundation::IsZero(proof.FN_p) || foundation::IsZero(proof.FN_ua)) return;
+  proof.FPhi = Get_phi_Pullout();
+  if (!aSeismic) proof.FLoadFactor = Parameter().FLoads.LoadFactor();
+  proof.FPsiCp = 1;
+  proof.Ff_c = Get_f_c();
+  proof.Fn = Get_n_Pullout();
+  proof.FMinStrength = Get_f_c_Reference();
+  proof.Ff_c_Factor = proof.FMinStrength > 0 ? std::pow(proof.Ff_c / proof.FMinStrength, proof.Fn)
+                                             : std::numeric_limits<double>::quiet_NaN();
+  proof.FNp_fc = proof.Ff_c_Factor * proof.FN_p;
+  double capacity = proof.FPhi * proof.FNp_fc;
+  if (aSeismic) {
+    auto& seismic = As<TPulloutFailure_Seismic_ACI318>(&proof);
+    seismic.FPhi_Seismic = Get_SeismicTensionFactor();
+    capacity *= seismic.FPhi_Seismic;
+  }
+  FinishProof(proof, proof.FN_ua, capacity);
+}
+
+// ---- edition operations -----------------------------------------------------------------------------
+
+#define ACI318_TENSION_OPERATIONS(Calculator, Edition)                                             \
+  void Calculator::CalcSteelTension(const core::TSchnittkraefte& aSet) {                           \
+    CalcSteelTensionProof(aSet, TSteelFailureTension_ACI318_##Edition::ClassInfo(), false);        \
+  }                                                                                                \
+  void Calculator::CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) {                   \
+    CalcSteelTensionProof(aSet, TSteelFailureSeismicTension_ACI318_##Edition::ClassInfo(), true);  \
+  }                                                                                                \
+  void Calculator::CalcConcreteBreakout(const core::TSchnittkraefte& aSet) {                       \
+    if (Parameter().FProofs.FDoNotEvaluateConcreteTension) return;                                 \
+    CalcBreakoutProofs(aSet, TConcreteBreakoutTension_ACI318_##Edition::ClassInfo(), false);       \
+  }                                                                                                \
+  void Calculator::CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) {               \
+    if (Parameter().FProofs.FDoNotEvaluateConcreteTension) return;                                 \
+    CalcBreakoutProofs(aSet, TConcreteBreakoutSeismicTension_ACI318_##Edition::ClassInfo(), true); \
+  }                                                                                                \
+  void Calculator::CalcPullout(const core::TSchnittkraefte& aSet) {                                \
+    CalcPulloutProof(aSet, TPulloutFailureTension_ACI318_##Edition::ClassInfo(), false);           \
+  }                                                                                                \
+  void Calculator::CalcPullout_Seismic(const core::TSchnittkraefte& aSet) {                        \
+    CalcPulloutProof(aSet, TPulloutFailure_Seismic_ACI318_##Edition::ClassInfo(), true);           \
+  }
+
+ACI318_TENSION_OPERATIONS(TCalcACI318_Mechanical_08, 08)
+ACI318_TENSION_OPERATIONS(TCalcACI318_Mechanical_11, 11)
+ACI318_TENSION_OPERATIONS(TCalcACI318_Mechanical_14, 14)
+
+#undef ACI318_TENSION_OPERATIONS
+
+}  // namespace calc_aci318

@@ -1,0 +1,251 @@
+// The shear proofs of the mechanical calculators against hand calculations (formula, numbers, result
+// in the comments).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/proofs/edge_proofs.h"
+#include "calc_aci318/proofs/pryout_group_proofs.h"
+#include "calc_aci318/proofs/pryout_proofs.h"
+#include "calc_aci318/proofs/steel_proofs.h"
+#include "calc_aci318/tests/tension_shear_fixture.h"
+
+namespace calc_aci318::test {
+namespace {
+
+using catalogue::TACI_SeismicCategory;
+using catalogue::TACI_SeismicShearType;
+using catalogue::TDuebelBiegungType;
+using catalogue::TUnitSystem;
+using core::TCalcParameterACI318_08;
+using core::TCalcParameterACI318_11;
+using core::TCalcParameterACI318_14;
+
+constexpr double cInfinity = std::numeric_limits<double>::infinity();
+
+using TBench08 = TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>;
+using TBench11 = TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>;
+using TBench14 = TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>;
+
+TEST(SteelShearProof, GroutPadAndSeismicStrength) {
+  // V_ua = 5 kN, V_sa = 20 kN, ductile φ = 0.65, built-up grout pad 0.8:
+  // 20 · 0.65 · 0.8 = 10.4 kN; eta = 100 · 5/10.4 = 48.08 %
+  TBench11 bench;
+  bench.FParameter->FLoads.SetBuiltUpGroutPads(true);
+  bench.FAnchor.SetV_sa(20);
+  bench.FAnchor.SetV_eq(15);
+  auto set = Loaded({{0, 0, 0, 5, 0}, {100, 0, 0, 3, 0}});
+  auto& calc = bench.Calc();
+  calc.CalcSteelShear(*set);
+  auto* proof = bench.Only<TSteelFailureShear_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_DOUBLE_EQ(proof->Fgrout, 0.8);
+  EXPECT_NEAR(proof->Capacity(), 10.4, 1e-12);
+  EXPECT_NEAR(proof->eta(), 48.0769, 0.0001);
+  // Seismic: V_eq = 15 kN: 15 · 0.65 · 0.8 = 7.8 kN
+  calc.CalcSteelShear_Seismic(*set);
+  auto* seismic = bench.Only<TSteelFailure_Mechanic_SeismicShear_ACI318_11>();
+  ASSERT_NE(seismic, nullptr);
+  EXPECT_NEAR(seismic->Capacity(), 7.8, 1e-12);
+}
+
+TEST(SteelShearProof, MissingSeismicSteelStrengthFails) {
+  TBench14 bench;
+  bench.FAnchor.SetV_sa(20);  // V_eq absent
+  auto set = Loaded({{0, 0, 0, 5, 0}});
+  bench.Calc().CalcSteelShear_Seismic(*set);
+  auto* proof = bench.Only<TSteelFailure_Mechanic_SeismicShear_ACI318_14>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_TRUE(proof->NachweisGefuehrt());
+  EXPECT_EQ(proof->eta(), cInfinity);
+}
+
+// A member with one finite edge (edge 0, at y = -100) and one anchor 100 mm from it, far from the
+// edge's ends; h = 1000 mm, d_a = 12 mm, h_ef = 100 mm, f'c = 25 N/mm², cracked, no edge reinforcement.
+template <class Bench>
+void SetUpEdge(Bench& aBench) {
+  aBench.FAnchor.Setd(12);
+  aBench.FAnchor.Seth_ef(100);
+}
+
+TMemberSides OneEdgeBelow() {
+  TMemberSides sides;
+  sides.Bottom = -100;
+  sides.BottomFinite = true;
+  return sides;
+}
+
+TEST(ConcreteEdgeProof, SingleAnchorPerpendicularAndParallel2011) {
+  // l_e = min(h_ef, 8·d_a) = min(100, 96) = 96 mm
+  // V_b = min(0.6 · (96/12)^0.2 · √12 · √25 · 100^1.5, 3.7 · √25 · 100^1.5)
+  //     = min(0.6 · 1.5157 · 3.4641 · 5 · 1000, 18,500) = 15,751.8 N = 15.7518 kN
+  // A_Vc = A_Vc0 = 4.5 · 100² = 45,000 mm²; ψ_ed,V = ψ_h,V = ψ_c,V = ψ_ec,V = 1: V_cb = 15.7518 kN
+  // φ = 0.70; perpendicular shear 5 kN: φ·V_cb = 11.0263 kN, eta = 45.346 %
+  TBench11 bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, 10000, 5, 0}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
+  auto* proof = bench.Only<TConcreteEdgeFailure_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_DOUBLE_EQ(proof->Fh_ef, 96);
+  EXPECT_NEAR(proof->FA_Vc, 45000, 1e-6);
+  EXPECT_NEAR(proof->FV_b, 15.7518, 0.0001);
+  EXPECT_DOUBLE_EQ(proof->FPsi_edV, 1.0);
+  EXPECT_DOUBLE_EQ(proof->FPsi_hV, 1.0);
+  EXPECT_NEAR(proof->Capacity(), 11.02625, 0.00001);
+  EXPECT_NEAR(proof->eta(), 45.3463, 0.0001);
+  // Shear parallel to the edge: α = 90°, twice the strength: 22.0525 kN
+  TBench11 parallel(OneEdgeBelow());
+  SetUpEdge(parallel);
+  auto along = EdgeForces(0, {{0, 0, 0, 5, 0, 100, 10000, 0, 5}});
+  parallel.Calc().CalcConcreteEdge(*along);
+  auto* alongProof = parallel.Only<TConcreteEdgeFailure_ACI318_11>();
+  ASSERT_NE(alongProof, nullptr);
+  EXPECT_NEAR(alongProof->FAlpha_V, std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(alongProof->Capacity(), 22.0525, 0.0001);
+}
+
+TEST(ConcreteEdgeProof, SeismicEdgeBreakoutTakesThreeQuartersIn2008) {
+  // ACI 318-08 D.3.3.3: 0.75·φ·V_cb. 2008 V_b has no cap: 0.6 · 8^0.2 · √12 · 5 · 1000 = 15.7518 kN
+  // 0.75 · 0.70 · 15.7518 = 8.2697 kN (seismic shear design of 2008); without it 11.0263 kN
+  for (auto type : {TACI_SeismicShearType::ssLegacy, TACI_SeismicShearType::ssb}) {
+    TBench08 bench(OneEdgeBelow());
+    SetUpEdge(bench);
+    bench.FParameter->FLoads.SetACI_SeismicCategory(TACI_SeismicCategory::scD);
+    bench.FParameter->FLoads.SetSeismicShearType(type);
+    auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, 10000, 5, 0}});
+    bench.Calc().CalcConcreteEdge_Seismic(*forces);
+    EXPECT_EQ(bench.FEdgeProofs.Count(), 0u);  // seismic edge proofs stay out of the edge list
+    auto* proof = bench.Only<TConcreteEdgeFailure_Seismic_ACI318_08>();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_NEAR(proof->Capacity(), type == TACI_SeismicShearType::ssLegacy ? 8.26969 : 11.02625, 0.00001);
+  }
+}
+
+TEST(ConcreteEdgeProof, ThinMemberRaisesTheStrength) {
+  // h = 150 mm, c_a1 = 200 mm: ψ_h,V = √(1.5 · 200/150) = √2
+  TMemberSides sides;
+  sides.Bottom = -200;
+  sides.BottomFinite = true;
+  TBench14 bench(sides, 150);
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 200, 10000, 5, 0}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  auto* proof = bench.Only<TConcreteEdgeFailure_ACI318_14>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FPsi_hV, std::sqrt(2.0), 1e-12);
+}
+
+TEST(LeverArmProof, MountingThresholdIsThreeMillimetresInEitherUnit) {
+  struct TCase {
+    TUnitSystem unit;
+    double distance;
+    double d;
+    bool made;
+  };
+  const TCase cases[] = {
+      {TUnitSystem::usMetric, 3.0, 12.0, false},  // 3 mm is not above 3 mm
+      {TUnitSystem::usMetric, 4.0, 12.0, false},  // 4 mm ≤ 0.5 · 12 mm
+      {TUnitSystem::usMetric, 8.0, 12.0, true},   // 8 mm > 3 mm and > 6 mm
+      {TUnitSystem::usImperial, 0.2, 0.375,
+       true},  // 0.2 in = 5.08 mm > 3 mm (3 mm = 0.118 in) and > 0.1875 in
+      {TUnitSystem::usImperial, 0.1, 0.125, false},  // 0.1 in = 2.54 mm is not above 3 mm
+  };
+  for (const auto& c : cases) {
+    TBench11 bench({}, 1000, c.unit);
+    auto& group = bench.FParameter->FGeometry.FAnchorGroup;
+    group.FDuebelBiegung = TDuebelBiegungType::dbtUnterfuetterung;
+    group.FMountingDistance = c.distance;
+    bench.FAnchor.Setd(c.d);
+    bench.FAnchor.SetN_sa(60);
+    bench.FAnchor.Setfu(800);
+    auto set = Loaded({{0, 0, 0, 4, 0}});
+    bench.Calc().CalcSteelShearLeverArm(*set);
+    EXPECT_EQ(bench.Only<TSteelFailureLeverArmShear_ACI318_11>() != nullptr, c.made) << c.distance;
+  }
+}
+
+TEST(LeverArmProof, ReducedFlexuralResistanceOverTheLeverArm) {
+  // d = 12 mm, f_u = 800 N/mm²: M_s0 = 1.2 · π · 12³/32 · 800 · 1e-6 = 0.162860 kNm
+  // N_ua = 9 kN, φ·N_sa = 0.75 · 60 = 45 kN: M_s = (1 - 0.2) · 0.162860 = 0.130288 kNm
+  // e = d/2 + stand-off + t/2 = 6 + 8 + 5 = 19 mm; α_M = 2: V_sa = 2 · 0.130288/0.019 = 13.7145 kN
+  // φ = 0.65: 8.9145 kN; V = 4 kN: eta = 44.871 %
+  TBench14 bench;
+  auto& geometry = bench.FParameter->FGeometry;
+  geometry.FAnchorGroup.FDuebelBiegung = TDuebelBiegungType::dbtAbstandOhneKlemmung;
+  geometry.FAnchorGroup.FMountingDistance = 8;
+  geometry.FAnchorGroup.FAlphaM = 2;
+  geometry.FAnchorPlate.FThickness = 10;
+  bench.FAnchor.Setd(12);
+  bench.FAnchor.Setfu(800);
+  bench.FAnchor.SetN_sa(60);
+  auto set = Loaded({{0, 0, 9, 4, 0}});
+  bench.Calc().CalcSteelShearLeverArm(*set);
+  auto* proof = bench.Only<TSteelFailureLeverArmShear_ACI318_14>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FMs0, 0.162860, 1e-6);
+  EXPECT_DOUBLE_EQ(proof->Fe, 19);
+  EXPECT_NEAR(proof->FV_sa, 13.7145, 0.0001);
+  EXPECT_NEAR(proof->eta(), 44.871, 0.001);
+  // Tension above φ·N_sa: the anchor has no bending strength left, eta +infinity.
+  bench.FProofs.Clear();
+  auto overloaded = Loaded({{0, 0, 50, 4, 0}});
+  bench.Calc().CalcSteelShearLeverArm(*overloaded);
+  auto* failed = bench.Only<TSteelFailureLeverArmShear_ACI318_14>();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->eta(), cInfinity);
+}
+
+TEST(PryoutProof, GroupFarFromEdgesOrdinaryAndSeismic2008) {
+  // h_ef = 100 mm, k_cr = 7, f'c = 25: N_cbg = N_b = 7 · 5 · 1000 = 35 kN (ψ_ec,N = 1 for shear along x)
+  // k_cp = 2: V_cpg = 70 kN; φ = 0.70: 49 kN; V = 10 kN: 20.408 %
+  // seismic shear of 2008: 0.75 · 49 = 36.75 kN: 27.211 %
+  for (bool seismic : {false, true}) {
+    TBench08 bench;
+    bench.FParameter->FLoads.SetSeismicShearType(TACI_SeismicShearType::ssLegacy);
+    bench.FAnchor.Seth_ef(100);
+    bench.FAnchor.Setk_cr(7);
+    bench.FAnchor.Setk_cp("2");
+    auto set = Loaded({{0, 0, 0, 10, 0}});
+    if (seismic) {
+      bench.Calc().CalcPryoutGroup_Seismic(*set);
+      auto* proof = bench.Only<TPryoutFailure_Group_Mechanical_Seismic_ACI318_08>();
+      ASSERT_NE(proof, nullptr);
+      EXPECT_NEAR(proof->eta(), 27.2109, 0.0001);
+    } else {
+      bench.Calc().CalcPryoutGroup(*set);
+      auto* proof = bench.Only<TPryoutFailure_Group_Mechanical_ACI318_08>();
+      ASSERT_NE(proof, nullptr);
+      EXPECT_DOUBLE_EQ(proof->FPsi_ecN, 1.0);
+      EXPECT_NEAR(proof->FV_cpg, 70, 1e-9);
+      EXPECT_NEAR(proof->eta(), 20.4082, 0.0001);
+    }
+  }
+}
+
+TEST(PryoutProof, SingleAnchorProofOnlyForAlternatingShear) {
+  // Two anchors 100 mm apart, h_ef = 100: each one's share of A_Nc = 300 · 400 / 2 = 60,000 mm²,
+  // A_Nc0 = 90,000: N_cb = 2/3 · 35 = 23.333 kN, V_cp = 2 · 23.333 = 46.667 kN, φ·V_cp = 32.667 kN;
+  // V = 5 kN: 15.306 %
+  TBench11 bench;
+  bench.FAnchor.Seth_ef(100);
+  bench.FAnchor.Setk_cr(7);
+  bench.FAnchor.Setk_cp("2");
+  auto alternating = Loaded({{0, 0, 0, 5, 0}, {100, 0, 0, -5, 0}});
+  bench.Calc().CalcPryoutAnchor(*alternating);
+  auto* proof = bench.Only<TPryoutFailure_Anchor_Mechanical_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FA_Nc, 60000, 1e-6);
+  EXPECT_NEAR(proof->eta(), 15.3061, 0.0001);
+  bench.FProofs.Clear();
+  auto oneWay = Loaded({{0, 0, 0, 5, 0}, {100, 0, 0, 5, 0}});
+  bench.Calc().CalcPryoutAnchor(*oneWay);
+  EXPECT_EQ(bench.FProofs.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace calc_aci318::test

@@ -1,0 +1,288 @@
+// The tension proofs of the mechanical calculators against hand calculations (formula, numbers, result
+// in the comments) and a published design-guide example.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/proofs/steel_proofs.h"
+#include "calc_aci318/tests/tension_shear_fixture.h"
+
+namespace calc_aci318::test {
+namespace {
+
+using catalogue::TACI_SeismicCategory;
+using catalogue::TACI_SeismicTensionType;
+using catalogue::TUnitSystem;
+using core::TCalcParameterACI318_08;
+using core::TCalcParameterACI318_11;
+using core::TCalcParameterACI318_14;
+
+constexpr double cInfinity = std::numeric_limits<double>::infinity();
+
+using TBench11 = TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>;
+using TBench14 = TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>;
+using TBench08 = TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>;
+
+void MakeSeismic(core::TCustomCalcParameterACI318& aParameter, TACI_SeismicTensionType aType) {
+  aParameter.FLoads.SetACI_SeismicCategory(TACI_SeismicCategory::scD);
+  aParameter.FLoads.SetSeismicTensionType(aType);
+}
+
+TEST(SteelTensionProof, UsesTheLargestAbsoluteForceAndPhiTimesNsa) {
+  // Metric, ductile steel, load factors of 9.2: φ = 0.75; N_sa = 40 kN.
+  // Anchors N = 10 kN and N = -12 kN: N_ua = max|N| = 12 kN (the compressed anchor governs)
+  // φ·N_sa = 0.75 · 40 = 30 kN; eta = 100 · 12/30 = 40 %
+  TBench11 bench;
+  bench.FAnchor.SetN_sa(40);
+  auto set = Loaded({{0, 0, 10}, {100, 0, -12}});
+  bench.Calc().CalcSteelTension(*set);
+  auto* proof = bench.Only<TSteelFailureTension_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_DOUBLE_EQ(proof->FN_ua, 12);
+  EXPECT_DOUBLE_EQ(proof->FPhi, 0.75);
+  EXPECT_DOUBLE_EQ(proof->Capacity(), 30);
+  EXPECT_NEAR(proof->eta(), 40, 1e-9);
+  EXPECT_TRUE(proof->NachweisGefuehrt());
+}
+
+TEST(SteelTensionProof, SeismicDesignStrengthIsPhiTimesNsaForEveryOption) {
+  // ACI 318-11 D.3.3.4.4 / 318-14 17.2.3.4.4: the steel design strength is φ·N_sa whichever option of
+  // D.3.3.4.3 is chosen; option (a) compares 1.2·N_sa with the concrete strengths but raises nothing.
+  // N = 10 kN, N_sa = 40 kN, φ = 0.75: 30 kN (not 36 kN), eta 33.33 %.
+  for (auto type :
+       {TACI_SeismicTensionType::sta, TACI_SeismicTensionType::stb, TACI_SeismicTensionType::stC}) {
+    TBench14 bench;
+    MakeSeismic(*bench.FParameter, type);
+    bench.FAnchor.SetN_sa(40);
+    auto set = Loaded({{0, 0, 10}});
+    bench.Calc().CalcSteelTension_Seismic(*set);
+    auto* proof = bench.Only<TSteelFailureSeismicTension_ACI318_14>();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_DOUBLE_EQ(proof->Capacity(), 30) << static_cast<int>(type);
+    EXPECT_NEAR(proof->eta(), 33.333333333, 1e-6);
+    EXPECT_EQ(proof->FConsiderPhiSteel, type == TACI_SeismicTensionType::sta);
+  }
+}
+
+TEST(SteelTensionProof, MissingSteelStrengthFailsInsteadOfPassing) {
+  TBench08 bench;  // N_sa absent from the anchor data
+  auto set = Loaded({{0, 0, 10}});
+  bench.Calc().CalcSteelTension(*set);
+  auto* proof = bench.Only<TSteelFailureTension_ACI318_08>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_TRUE(proof->NachweisGefuehrt());
+  EXPECT_EQ(proof->eta(), cInfinity);
+}
+
+TEST(ConcreteBreakoutProof, SingleAnchorFarFromEdgesImperial2011) {
+  // h_ef = 4 in, k_cr = 17, f'c = 4000 psi, λ_a = 1, cracked, Cat. 1 without reinforcement: φ = 0.65
+  // N_b = 17 · √4000 · 4^1.5 = 17 · 63.2456 · 8 = 8601.4 lbf; A_Nc/A_Nc0 = 1, ψ = 1: N_cb = 8601.4 lbf
+  // φ·N_cb = 5590.9 lbf; N = 2000 lbf: eta = 35.77 %
+  TBench11 bench({}, 40, TUnitSystem::usImperial);
+  bench.FParameter->FMaterial.FCompressiveStrength = {4000.0, foundation::TStressUnit::su_psi};
+  bench.FAnchor.Seth_ef(4);
+  bench.FAnchor.Setk_cr(17);
+  auto set = Loaded({{0, 0, 2000}});
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.Only<TConcreteBreakoutTension_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FN_b, 8601.4, 0.1);
+  EXPECT_DOUBLE_EQ(proof->FA_Nc, proof->FA_Nc0);
+  EXPECT_DOUBLE_EQ(proof->Fpsi_edN, 1.0);
+  EXPECT_DOUBLE_EQ(proof->Fpsi_ecN, 1.0);
+  EXPECT_NEAR(proof->Capacity(), 5590.9, 0.1);
+  EXPECT_NEAR(proof->eta(), 35.772, 0.001);
+  EXPECT_EQ(proof->Fn, 1);
+}
+
+TEST(ConcreteBreakoutProof, GroupOfSixteenNearOneEdgeMatchesThePublishedExample) {
+  // Published design-guide example (ACI 318-19 17.6.2, same formulas as 318-14 17.4.2): 16 anchors on
+  // a 4 x 4 grid at 9 in (x) and 6 in (y), one edge 8.0 in below the bottom row, cracked concrete,
+  // h_ef = 5.75 in, k_c,cr = 21, f'c = 4000 psi.
+  //   A_Nc = (8.625 + 27 + 8.625) · (8.0 + 18 + 8.625) = 1532.16 in²; A_Nc0 = 9 · 5.75² = 297.56 in²
+  //   ψ_ec,N = 1 (no eccentricity); ψ_ed,N = 0.7 + 0.3 · 8.0/8.625 = 0.978; ψ_c,N = ψ_cp,N = 1
+  //   N_b = 21 · √4000 · 5.75^1.5 = 18,313 lb; N_cbg = 92,221 lb (printed, with ψ_ed,N rounded)
+  TMemberSides sides;
+  sides.Bottom = -8.0;
+  sides.BottomFinite = true;
+  TBench14 bench(sides, 40, TUnitSystem::usImperial);
+  bench.FParameter->FMaterial.FCompressiveStrength = {4000.0, foundation::TStressUnit::su_psi};
+  bench.FAnchor.Seth_ef(5.75);
+  bench.FAnchor.Setk_cr(21);
+  auto set = std::make_unique<core::TSchnittkraefte>();
+  for (double y : {0.0, 6.0, 12.0, 18.0})
+    for (double x : {0.0, 9.0, 18.0, 27.0}) AddAnchors(*set, {{x, y, 1250}});
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.Only<TConcreteBreakoutTension_ACI318_14>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_EQ(proof->Fn, 16);
+  EXPECT_NEAR(proof->FA_Nc, 1532.16, 0.01);
+  EXPECT_NEAR(proof->FA_Nc0, 297.56, 0.01);
+  EXPECT_NEAR(proof->Fpsi_edN, 0.978, 0.0005);
+  EXPECT_DOUBLE_EQ(proof->Fpsi_ecN, 1.0);
+  EXPECT_NEAR(proof->FN_b, 18313, 1);
+  EXPECT_NEAR(proof->FN_cb, 92221, 92221 * 0.0005);  // the guide rounds ψ_ed,N to 0.978
+  EXPECT_NEAR(proof->FN_ua, 20000, 1e-9);
+}
+
+TEST(ConcreteBreakoutProof, SingleAnchorInACornerUncracked2011) {
+  // Metric, uncracked: k_uncr = 10, f'c = 25 N/mm², h_ef = 100 mm, c_ac = 250 mm; the anchor lies
+  // 100 mm from the left and 120 mm from the bottom edge (two edges: h_ef' = h_ef).
+  //   A_Nc = (100 + 150) · (120 + 150) = 67,500 mm²; A_Nc0 = 90,000 mm²
+  //   ψ_ed,N = 0.7 + 0.3 · 100/150 = 0.9; ψ_cp,N = max(100, 150)/250 = 0.6
+  //   N_b = 10 · √25 · 100^1.5 = 50,000 N = 50 kN; N_cb = 0.75 · 0.9 · 0.6 · 50 = 20.25 kN
+  //   φ = 0.65: 13.1625 kN; N = 10 kN: eta = 75.97 %
+  TMemberSides sides;
+  sides.Left = -100;
+  sides.LeftFinite = true;
+  sides.Bottom = -120;
+  sides.BottomFinite = true;
+  TBench11 bench(sides);
+  bench.FParameter->FMaterial.FCracked = false;
+  bench.FAnchor.Seth_ef(100);
+  bench.FAnchor.Setk_uncr(10);
+  bench.FAnchor.Setc_cr(250);
+  auto set = Loaded({{0, 0, 10}});
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.Only<TConcreteBreakoutTension_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FA_Nc, 67500, 1e-6);
+  EXPECT_NEAR(proof->Fpsi_edN, 0.9, 1e-12);
+  EXPECT_NEAR(proof->Fpsi_cpN, 0.6, 1e-12);
+  EXPECT_NEAR(proof->FN_cb, 20.25, 1e-9);
+  EXPECT_NEAR(proof->eta(), 75.9734, 0.0001);
+}
+
+TEST(ConcreteBreakoutProof, ThreeEdgesReduceTheEmbedmentDepth) {
+  // Metric, cracked, k_cr = 7, f'c = 25, h_ef = 200 mm in a member 300 mm wide (edges at x = ±150)
+  // with a bottom edge at y = -100: three edges closer than 1.5 · 200 = 300 mm, c_a,max = 150.
+  //   h_ef' = max(150/1.5, s/3 = 0) = 100 mm; square 3 · 100 = 300: A_Nc = 300 · (100 + 150) = 75,000
+  //   A_Nc0 = 90,000; ψ_ed,N = 0.7 + 0.3 · 100/150 = 0.9; N_b = 7 · 5 · 100^1.5 = 35 kN
+  //   N_cb = 75,000/90,000 · 0.9 · 35 = 26.25 kN; φ·N_cb = 0.65 · 26.25 = 17.0625 kN
+  TMemberSides sides{-150, -100, 150, 10000, true, true, true, false};
+  TBench11 bench(sides);
+  bench.FAnchor.Seth_ef(200);
+  bench.FAnchor.Setk_cr(7);
+  auto set = Loaded({{0, 0, 10}});
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.Only<TConcreteBreakoutTension_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_DOUBLE_EQ(proof->Fh_ef_, 100);
+  EXPECT_NEAR(proof->FA_Nc, 75000, 1e-6);
+  EXPECT_NEAR(proof->FN_cb, 26.25, 1e-9);
+  EXPECT_NEAR(proof->Capacity(), 17.0625, 1e-9);
+}
+
+TEST(ConcreteBreakoutProof, ReducedDepthNeverExceedsTheEmbedmentDepth) {
+  // Four anchors on a 320 x 80 mm rectangle in a member with four edges within 1.5 · h_ef = 150 mm:
+  // the rectangle rule takes s = 320 mm, s/3 = 106.7 mm > h_ef = 100 mm; h_ef' stays 100 mm.
+  TMemberSides sides{-250, -100, 250, 100, true, true, true, true};
+  TBench11 bench(sides);
+  bench.FAnchor.Seth_ef(100);
+  auto set = Loaded({{-160, -40, 1}, {160, -40, 1}, {160, 40, 1}, {-160, 40, 1}});
+  EXPECT_DOUBLE_EQ(bench.Calc().Get_h_ef_Reduced(*set), 100);
+}
+
+TEST(ConcreteBreakoutProof, MissingCriticalEdgeDistanceFailsInUncrackedConcrete) {
+  // ψ_cp,N needs c_ac in uncracked concrete; an anchor without it has no breakout strength there.
+  TBench11 bench;
+  bench.FParameter->FMaterial.FCracked = false;
+  bench.FAnchor.Seth_ef(100);
+  bench.FAnchor.Setk_uncr(10);
+  auto set = Loaded({{0, 0, 10}});
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.Only<TConcreteBreakoutTension_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_TRUE(proof->NachweisGefuehrt());
+  EXPECT_EQ(proof->eta(), cInfinity);
+}
+
+TEST(ConcreteBreakoutProof, SeismicTakesThreeQuartersForEveryOptionIncludingDuctileSteel) {
+  // Single anchor far from edges, h_ef = 100, k_cr = 7, f'c = 25: N_cb = N_b = 35 kN, φ = 0.65
+  // seismic: 0.65 · 0.75 · 35 = 17.0625 kN, also for the design option of ductile steel (sta)
+  for (auto type :
+       {TACI_SeismicTensionType::sta, TACI_SeismicTensionType::stb, TACI_SeismicTensionType::stD}) {
+    TBench14 bench;
+    MakeSeismic(*bench.FParameter, type);
+    bench.FAnchor.Seth_ef(100);
+    bench.FAnchor.Setk_cr(7);
+    auto set = Loaded({{0, 0, 10}});
+    bench.Calc().CalcConcreteBreakout_Seismic(*set);
+    auto* proof = bench.Only<TConcreteBreakoutSeismicTension_ACI318_14>();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_DOUBLE_EQ(proof->FPhi_Seismic, 0.75);
+    EXPECT_NEAR(proof->Capacity(), 17.0625, 1e-9) << static_cast<int>(type);
+  }
+}
+
+TEST(PulloutProof, ConcreteStrengthFactorAndSeismicStrength) {
+  // Imperial, cracked: N_p,cr = 3000 lbf, n = 0.5, f'c = 5000 psi, φ = 0.65 (Cat. 1, no reinforcement)
+  //   (5000/2500)^0.5 = √2; N_p,fc = 4242.6 lbf; φ·N_p,fc = 2757.7 lbf; N = 1000 lbf: 36.26 %
+  TBench11 bench({}, 40, TUnitSystem::usImperial);
+  bench.FParameter->FMaterial.FCompressiveStrength = {5000.0, foundation::TStressUnit::su_psi};
+  bench.FAnchor.SetN_p_cr(3000);
+  bench.FAnchor.Setn_cr(0.5);
+  bench.FAnchor.SetN_eq(2500);
+  auto set = Loaded({{0, 0, 1000}, {6, 0, 400}});
+  bench.Calc().CalcPullout(*set);
+  auto* proof = bench.Only<TPulloutFailureTension_ACI318_11>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->Ff_c_Factor, std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(proof->Capacity(), 2757.72, 0.01);
+  EXPECT_NEAR(proof->eta(), 36.262, 0.001);
+  // Seismic (category D, option sta as well): N_eq = 2500 lbf, 0.65 · 0.75 · √2 · 2500 = 1723.57 lbf
+  MakeSeismic(*bench.FParameter, TACI_SeismicTensionType::sta);
+  bench.FProofs.Clear();
+  bench.Calc().CalcPullout_Seismic(*set);
+  auto* seismic = bench.Only<TPulloutFailure_Seismic_ACI318_11>();
+  ASSERT_NE(seismic, nullptr);
+  EXPECT_DOUBLE_EQ(seismic->FN_p, 2500);
+  EXPECT_NEAR(seismic->Capacity(), 1723.57, 0.01);
+}
+
+TEST(PulloutProof, WithoutPulloutStrengthTheProofIsNotMade) {
+  // Evaluation reports leave N_p out where pull-out does not govern.
+  TBench08 bench;
+  auto set = Loaded({{0, 0, 10}});
+  bench.Calc().CalcPullout(*set);
+  auto* proof = bench.Only<TPulloutFailureTension_ACI318_08>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_FALSE(proof->NachweisGefuehrt());
+  EXPECT_EQ(proof->eta(), 0);
+}
+
+TEST(TensionProofs, MetricAndImperialDesignsAgreeApartFromTheMetricConstants) {
+  // One anchor, imperial: h_ef = 4 in, k_cr = 17, f'c = 4000 psi, N_sa = 10,000 lbf, N = 2000 lbf.
+  // Metric with exactly converted values: h_ef = 101.6 mm, f'c = 27.579 N/mm², N_sa = 44.4822 kN,
+  // N = 8.89644 kN, and k_cr = 7 as ACI 318M prints it; the exact conversion of 17 is
+  // 17 · 4.44822 N / (25.4 mm)^1.5 / √(0.0068948 N/mm²) = 7.1142, so the metric breakout strength is
+  // 7/7.1142 of the imperial one and its utilisation 7.1142/7 of it. Steel agrees exactly.
+  auto run = [](TUnitSystem aUnit, double aLength, double aForce, double aStress, double k) {
+    TBench14 bench({}, 40 * aLength, aUnit);
+    bench.FParameter->FMaterial.FCompressiveStrength = {
+        4000.0 * aStress,
+        aUnit == TUnitSystem::usMetric ? foundation::TStressUnit::su_N_mm2 : foundation::TStressUnit::su_psi};
+    bench.FAnchor.Seth_ef(4 * aLength);
+    bench.FAnchor.Setk_cr(k);
+    bench.FAnchor.SetN_sa(10000 * aForce);
+    auto set = Loaded({{0, 0, 2000 * aForce}});
+    auto& calc = bench.Calc();
+    calc.CalcSteelTension(*set);
+    calc.CalcConcreteBreakout(*set);
+    return std::pair{bench.FProofs[0]->eta(), bench.FProofs[1]->eta()};
+  };
+  const double lbf = 4.4482216152605 / 1000;  // kN
+  const double psi = 4.4482216152605 / (25.4 * 25.4);
+  const auto imperial = run(TUnitSystem::usImperial, 1, 1, 1, 17);
+  const auto metric = run(TUnitSystem::usMetric, 25.4, lbf, psi, 7);
+  EXPECT_NEAR(metric.first, imperial.first, 1e-9);
+  const double kExact = 17 * 4.4482216152605 / std::pow(25.4, 1.5) / std::sqrt(psi);
+  EXPECT_NEAR(kExact, 7.1142, 0.0001);
+  EXPECT_NEAR(metric.second, imperial.second * kExact / 7, 1e-9);
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
