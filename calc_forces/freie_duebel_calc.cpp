@@ -282,6 +282,10 @@ void TFreieDuebelCalc::AddIfEdgeLoaded(TLastKombination& aKombi, const TSchnittk
 void TFreieDuebelCalc::CalcQuerkraefte(TLastKombination& aKombi) {
   double vy = 0, vz = 0, mx = 0;
   ReadShear(aKombi, vy, vz, mx);
+  if (!std::isfinite(vy) || !std::isfinite(vz) || !std::isfinite(mx)) {  // a load read back from null
+    Flag(TType::ptCalcSchnittkraftQuer);
+    return;
+  }
   TSchnittkraefte& def = *aKombi.FLastfallResultList[0]->FSchnittkraftList[0];
   if (!FDefaultKombi.DistributeShear(FLastangriffspunkt, def, vy, vz)) Flag(TType::ptCalcSchnittkraftQuer);
   if (!FDefaultKombi.DistributeTorsion(def, mx)) Flag(TType::ptCalcSchnittkraftQuer);
@@ -377,6 +381,10 @@ void TFreieDuebelCalc::CalcQuerkraefteSchraubAnker(TLastKombination& aKombi,
                                                    const TSchnittkraefte& aDefault) {
   double vy = 0, vz = 0, mx = 0;
   ReadShear(aKombi, vy, vz, mx);
+  if (!std::isfinite(vy) || !std::isfinite(vz) || !std::isfinite(mx)) {
+    Flag(TType::ptCalcSchnittkraftQuer);
+    return;
+  }
   if (IsZero(vy) && IsZero(vz) && IsZero(mx)) return;
   const int n = static_cast<int>(FDuebelGruppe.Count());
   int larger = 0;

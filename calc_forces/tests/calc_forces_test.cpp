@@ -125,5 +125,22 @@ TEST(TCalcForces, NoCombinationComputesNothing) {
   EXPECT_TRUE(r.FPlausibilityList.IsEmpty());
 }
 
+TEST(TCalcForces, LoadsReadBackAsNotANumberAreErrorsNotForces) {
+  // A load written as null comes back not-a-number: neither tension nor shear may look computed.
+  for (const bool screw : {false, true}) {
+    auto p = MakeParameter2x2();
+    p->FAbweichungQuerkraftUnguenstigsteDuebel = screw;
+    core::TDuebelResult r;
+    AddKombi(r, 4, std::nan(""), std::nan(""), 1, 0, 0, 0);
+    EXPECT_FALSE(RunForces(*p, r));
+    EXPECT_TRUE(r.FPlausibilityList.HasType(TType::ptCalcSchnittkraftZug));
+    EXPECT_TRUE(r.FPlausibilityList.HasType(TType::ptCalcSchnittkraftQuer));
+    for (const auto& s : DefaultSet(r, 0)) {
+      EXPECT_TRUE(std::isnan(s->FN));
+      EXPECT_EQ(s->FVziVz, 0.0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calc_forces
