@@ -213,19 +213,32 @@ void TPersistValue_Array::Remove(const TPersistValue* aValue) {
 
 TPersistValue_Object::TPersistValue_Object(TPersist* aParentPersist)
     : TPersistValue(aParentPersist, cKind),
-      fMembers(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()) {}
+      fMembers(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()),
+      fSlots(fMembers.get_allocator()) {}
 
 std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t aStart) const {
   // Starts at aStart and wraps around: a walk that reads the members in the order they were written
   // finds each at once.
-  if (fIndex) {
-    const auto it = fIndex->find(std::string(aKey));
-    return it == fIndex->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  if (!fSlots.empty()) {
+    // The member at the hint first: a walk that reads in the order written needs no hash.
+    if (aStart < fMembers.size()) {
+      const std::pmr::string& key = fMembers[aStart].Key;
+      if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
+        return static_cast<std::ptrdiff_t>(aStart);
+    }
+    const std::size_t mask = fSlots.size() - 1;
+    for (std::size_t i = KeyHash(aKey) & mask;; i = (i + 1) & mask) {
+      const std::uint32_t slot = fSlots[i];
+      if (slot == 0) return -1;
+      const std::pmr::string& key = fMembers[slot - 1].Key;
+      if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
+        return static_cast<std::ptrdiff_t>(slot - 1);
+    }
   }
   const std::size_t count = fMembers.size();
   if (aStart >= count) aStart = 0;
   for (std::size_t n = 0, i = aStart; n < count; ++n, i = (i + 1 == count ? 0 : i + 1)) {
-    const std::string& key = fMembers[i].Key;
+    const std::pmr::string& key = fMembers[i].Key;
     if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
       return static_cast<std::ptrdiff_t>(i);
   }
@@ -255,26 +268,48 @@ void TPersistValue_Object::RebuildKeyBits() {
 template <class Key>
 TPersistValue* TPersistValue_Object::Insert(Key&& aKey, TPersistValuePtr aValue) {
   const std::string_view key(aKey);
-  // Names are mostly new: the bits of the names present rule most of them out without a search.
-  const std::uint64_t bit = KeyBit(key);
-  const std::ptrdiff_t index = (fKeyBits & bit) ? IndexOf(key) : -1;
+  std::ptrdiff_t index = -1;
+  std::uint64_t bit = 0;
+  std::size_t freeSlot = 0;
+  if (!fSlots.empty()) {
+    // A large object: one probe finds the name or the slot it will take. (The name bits are not kept
+    // while the table is: only a removal drops the table, and it rebuilds them.)
+    const std::size_t mask = fSlots.size() - 1;
+    for (freeSlot = KeyHash(key) & mask;; freeSlot = (freeSlot + 1) & mask) {
+      const std::uint32_t slot = fSlots[freeSlot];
+      if (slot == 0) break;
+      const std::pmr::string& name = fMembers[slot - 1].Key;
+      if (name.size() == key.size() && SameBytes(name.data(), key.data(), key.size())) {
+        index = static_cast<std::ptrdiff_t>(slot - 1);
+        break;
+      }
+    }
+  } else {
+    // Names are mostly new: the bits of the names present rule most of them out without a search.
+    bit = KeyBit(key);
+    if (fKeyBits & bit) index = IndexOf(key);
+  }
   if (index >= 0) {
     // The name may be the very member's name that goes: it is kept apart first.
     std::string name(std::forward<Key>(aKey));
     fMembers.erase(fMembers.begin() + index);
-    if (fIndex) RebuildIndex();
+    if (!fSlots.empty()) RebuildIndex();
     RebuildKeyBits();
     return aValue ? Insert(std::move(name), std::move(aValue)) : nullptr;
   }
   if (!aValue) return nullptr;
   // Room for the members of most classes at once: growing the vector would move every member.
   if (fMembers.capacity() == 0) fMembers.reserve(16);
-  fKeyBits |= bit;
-  TMember& member = fMembers.emplace_back(std::forward<Key>(aKey), std::move(aValue));
-  if (fIndex)
-    (*fIndex)[member.Key] = fMembers.size() - 1;
-  else if (fMembers.size() > cIndexedCount)
-    RebuildIndex();
+  TMember& member = fMembers.emplace_back(key, std::move(aValue));
+  if (!fSlots.empty()) {
+    if (2 * fMembers.size() > fSlots.size())
+      RebuildIndex();
+    else
+      fSlots[freeSlot] = static_cast<std::uint32_t>(fMembers.size());
+  } else {
+    fKeyBits |= bit;
+    if (fMembers.size() > cIndexedCount) RebuildIndex();
+  }
   return member.Value.get();
 }
 
@@ -286,14 +321,46 @@ TPersistValue* TPersistValue_Object::Add_PersistValue(std::string_view aKey, TPe
   return Insert(aKey, std::move(aValue));
 }
 
+std::size_t TPersistValue_Object::KeyHash(std::string_view aKey) {
+  // Eight bytes at a time, each step multiplied through, then mixed so that the low bits (the slot)
+  // depend on every byte.
+  constexpr std::uint64_t cMultiplier = 0xFF51AFD7ED558CCDULL;
+  std::uint64_t hash = aKey.size() * 0x9E3779B97F4A7C15ULL;
+  const char* p = aKey.data();
+  std::size_t n = aKey.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    hash = (hash ^ word) * cMultiplier;
+    hash ^= hash >> 32;
+  }
+  if (n > 0) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, n);
+    hash = (hash ^ word) * cMultiplier;
+  }
+  hash ^= hash >> 29;
+  hash *= 0xC4CEB9FE1A85EC53ULL;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+void TPersistValue_Object::PlaceSlot(std::size_t aPosition) {
+  const std::size_t mask = fSlots.size() - 1;
+  std::size_t i = KeyHash(fMembers[aPosition].Key) & mask;
+  while (fSlots[i] != 0) i = (i + 1) & mask;
+  fSlots[i] = static_cast<std::uint32_t>(aPosition + 1);
+}
+
 void TPersistValue_Object::RebuildIndex() {
   if (fMembers.size() <= cIndexedCount) {
-    fIndex.reset();
+    fSlots.clear();
     return;
   }
-  if (!fIndex) fIndex = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-  fIndex->clear();
-  for (std::size_t i = 0; i < fMembers.size(); ++i) (*fIndex)[fMembers[i].Key] = i;
+  // A quarter full after a rebuild: the table doubles well before a search gets long.
+  std::size_t size = 64;
+  while (size < 4 * fMembers.size()) size *= 2;
+  fSlots.assign(size, 0);
+  for (std::size_t i = 0; i < fMembers.size(); ++i) PlaceSlot(i);
 }
 
 TPersistValue_Object* TPersistValue_Object::Add_Object(std::string_view aKey) {
@@ -346,7 +413,7 @@ TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey) const {
 std::vector<TPersistValuePair> TPersistValue_Object::GetAllPairs_Value(bool aSortByKey) const {
   std::vector<TPersistValuePair> pairs;
   pairs.reserve(fMembers.size());
-  for (const auto& member : fMembers) pairs.emplace_back(member.Key, member.Value.get());
+  for (const auto& member : fMembers) pairs.emplace_back(std::string(member.Key), member.Value.get());
   if (aSortByKey)
     std::sort(pairs.begin(), pairs.end(), [](const TPersistValuePair& a, const TPersistValuePair& b) {
       return CompareLogical(a.first, b.first) < 0;
@@ -374,7 +441,7 @@ void TPersistValue_Object::Remove(std::string_view aKey) {
   const std::ptrdiff_t index = IndexOf(aKey);
   if (index >= 0) {
     fMembers.erase(fMembers.begin() + index);
-    if (fIndex) RebuildIndex();
+    if (!fSlots.empty()) RebuildIndex();
     RebuildKeyBits();
   }
 }
@@ -382,14 +449,14 @@ void TPersistValue_Object::Remove(std::string_view aKey) {
 void TPersistValue_Object::Clear() {
   fMembers.clear();
   fKeyBits = 0;
-  fIndex.reset();
+  fSlots.clear();
   fKeysNoValidation.reset();
 }
 
 std::vector<std::string> TPersistValue_Object::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(fMembers.size());
-  for (const auto& member : fMembers) keys.push_back(member.Key);
+  for (const auto& member : fMembers) keys.emplace_back(member.Key);
   return keys;
 }
 
@@ -402,7 +469,7 @@ void TPersistValue_Object::ExcludeKeyFromValidation(const std::string& aKey) {
 void TPersistValue_Object::GetKeysForValidation(const TAttributes* aNamedObjectAttributes,
                                                 std::vector<std::string>* aList) const {
   if (!aList) return;
-  for (const auto& member : fMembers) aList->push_back(member.Key);
+  for (const auto& member : fMembers) aList->emplace_back(member.Key);
   UpdateKeysForValidation(*aList);
   if (aNamedObjectAttributes)
     if (const auto* keys = FindAttribute<DoNotValidateKeys>(*aNamedObjectAttributes))

@@ -234,10 +234,17 @@ class TPersistValue_Array final : public TPersistValue {
 class TPersistValue_Object final : public TPersistValue {
  public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkObject;
+  // The name lives beside the member in the engine's arena: most names are too long to fit a
+  // string's own small buffer, and a heap copy per member would cost more than the rest of the node.
   struct TMember {
-    TMember(std::string&& aKey, TPersistValuePtr aValue) : Key(std::move(aKey)), Value(std::move(aValue)) {}
-    TMember(std::string_view aKey, TPersistValuePtr aValue) : Key(aKey), Value(std::move(aValue)) {}
-    std::string Key;
+    using allocator_type = std::pmr::polymorphic_allocator<char>;
+    TMember(std::string_view aKey, TPersistValuePtr aValue, const allocator_type& aAllocator = {})
+        : Key(aKey, aAllocator), Value(std::move(aValue)) {}
+    TMember(TMember&& aOther, const allocator_type& aAllocator)
+        : Key(std::move(aOther.Key), aAllocator), Value(std::move(aOther.Value)) {}
+    TMember(TMember&&) = default;
+    TMember& operator=(TMember&&) = default;
+    std::pmr::string Key;
     TPersistValuePtr Value;
   };
 
@@ -373,9 +380,13 @@ class TPersistValue_Object final : public TPersistValue {
   static std::uint64_t KeyBit(std::string_view aKey);
   void RebuildKeyBits();
   // Positions by name, kept once an object has more than cIndexedCount members, so that a large
-  // object (or a hostile text with many names) is not searched name by name.
+  // object (or a hostile text with many names) is not searched name by name: an open-addressing table
+  // of position + 1 (0 for a free slot) by a hash of the name, at most half full, in the same memory
+  // as the members (no node per name).
   static constexpr std::size_t cIndexedCount = 16;
-  std::unique_ptr<std::unordered_map<std::string, std::size_t>> fIndex;
+  std::pmr::vector<std::uint32_t> fSlots;
+  static std::size_t KeyHash(std::string_view aKey);
+  void PlaceSlot(std::size_t aPosition);
   void RebuildIndex();
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };
