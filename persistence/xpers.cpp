@@ -25,7 +25,7 @@ std::string LowerText(std::string_view text) {
 struct TGlobalState {
   std::map<std::string, TRecordInterceptorClass> RecordInterceptors;
   std::map<std::string, TInstanceInterceptorClass> InstanceInterceptors;
-  std::map<std::string, std::string> TypeMap;
+  std::map<std::string, std::string, std::less<>> TypeMap;
   TPersist::TOptions Options;
 
   TGlobalState() {
@@ -276,8 +276,23 @@ void TPersist::Unregister_Global_TypeMapping(const std::string& aOldQualifiedNam
 const std::string& TPersist::GetMappedTypeName(const std::string& aQualifiedName,
                                                std::string& aStorage) const {
   if (fTypeMap.empty() && Global().TypeMap.empty()) return aQualifiedName;
-  aStorage = GetMappedTypeName(aQualifiedName);
-  return aStorage;
+  // The key lower-cased on the stack: this runs once per loaded item.
+  char buffer[256];
+  std::string longKey;
+  std::string_view key;
+  if (aQualifiedName.size() <= sizeof buffer) {
+    for (std::size_t i = 0; i < aQualifiedName.size(); ++i) {
+      const char c = aQualifiedName[i];
+      buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    key = std::string_view(buffer, aQualifiedName.size());
+  } else {
+    longKey = LowerText(aQualifiedName);
+    key = longKey;
+  }
+  if (auto it = fTypeMap.find(key); it != fTypeMap.end()) return aStorage = it->second;
+  if (auto it = Global().TypeMap.find(key); it != Global().TypeMap.end()) return aStorage = it->second;
+  return aQualifiedName;
 }
 
 std::string TPersist::GetMappedTypeName(const std::string& aQualifiedName) const {
@@ -358,7 +373,7 @@ TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo
 // ---- path ----
 
 void TPersist::Path_Init(const std::string& aTypeName) {
-  if (fCurrentPath.empty()) fCurrentPath.push_back(TPathElement{nullptr, aTypeName + ": ", 0});
+  if (fCurrentPath.empty()) PushOwnedName(aTypeName + ": ");
 }
 
 std::string TPersist::Path_Print() const {
@@ -370,7 +385,7 @@ std::string TPersist::Path_Print() const {
       element += std::to_string(pathElement.Position - 1);
       element += ']';
     } else {
-      element = pathElement.Name ? *pathElement.Name : pathElement.Text;
+      element = pathElement.Name ? *pathElement.Name : std::string();
     }
     if (!element.empty() && element.front() == '[')
       while (!text.empty() && text.back() == '.') text.pop_back();

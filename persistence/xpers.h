@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -169,13 +170,15 @@ class TPersist {
   void Path_Init(const std::string& aTypeName);
   // A member name; the path refers to it, so it must outlive its push (the names of the type
   // descriptions live as long as the process). Temporaries are copied.
-  void Path_Push(const std::string& aName) { fCurrentPath.push_back(TPathElement{&aName, {}, 0}); }
-  void Path_Push(std::string&& aName) { fCurrentPath.push_back(TPathElement{nullptr, std::move(aName), 0}); }
-  void Path_Push(const char* aName) { fCurrentPath.push_back(TPathElement{nullptr, aName, 0}); }
+  void Path_Push(const std::string& aName) { fCurrentPath.push_back(TPathElement{&aName, 0, false}); }
+  void Path_Push(std::string&& aName) { PushOwnedName(std::move(aName)); }
+  void Path_Push(const char* aName) { PushOwnedName(aName); }
   // An element position, shown as "[n]".
-  void Path_Push(std::size_t aIndex) { fCurrentPath.push_back(TPathElement{nullptr, {}, aIndex + 1}); }
+  void Path_Push(std::size_t aIndex) { fCurrentPath.push_back(TPathElement{nullptr, aIndex + 1, false}); }
   void Path_Pop() {
-    if (!fCurrentPath.empty()) fCurrentPath.pop_back();
+    if (fCurrentPath.empty()) return;
+    if (fCurrentPath.back().Owned) fOwnedPathNames.pop_back();
+    fCurrentPath.pop_back();
   }
   std::string Path_Print() const;
 
@@ -243,18 +246,25 @@ class TPersist {
   friend class TPersistValue_Object;
   std::map<std::string, TRecordInterceptorClass> fRecordInterceptors;
   std::map<std::string, TInstanceInterceptorClass> fInstanceInterceptors;
-  std::map<std::string, std::string> fTypeMap;  // lower-case old name to new name
+  std::map<std::string, std::string, std::less<>> fTypeMap;  // lower-case old name to new name
   TOptions fOptions;
   // Declared before everything that holds nodes, so that it is freed after them.
   std::pmr::monotonic_buffer_resource fArena{16384, ArenaBlockCache()};
   bool fUseArena = true;
   std::vector<TPersistValuePtr> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;
+  // A path element is pushed and popped for every member written or read: it stays a plain pair, and
+  // the rare names held by the engine itself live apart (a deque keeps them in place while it grows).
   struct TPathElement {
-    const std::string* Name;  // a member name held elsewhere, or null
-    std::string Text;         // a member name held here, when Name is null and Position is 0
+    const std::string* Name;  // the member name, or null for a position
     std::size_t Position;     // element position + 1, or 0 for a name
+    bool Owned;               // Name is the last of fOwnedPathNames
   };
+  void PushOwnedName(std::string aName) {
+    fOwnedPathNames.push_back(std::move(aName));
+    fCurrentPath.push_back(TPathElement{&fOwnedPathNames.back(), 0, true});
+  }
+  std::deque<std::string> fOwnedPathNames;
   std::vector<TPathElement> fCurrentPath;
 };
 

@@ -307,6 +307,23 @@ char* WriteEscaped(char* aOut, std::string_view aString) {
       aOut += 8;
       p += 8;
     }
+    // The last few bytes of a text of eight or more: the eight that end it decide them all at once
+    // (those before were plain already).
+    if (p != end && end - p < 8 && aString.size() >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, end - 8, 8);
+      constexpr std::uint64_t cOnes = 0x0101010101010101ULL, cHigh = 0x8080808080808080ULL;
+      const auto hasZero = [](std::uint64_t v) { return (v - cOnes) & ~v & cHigh; };
+      const std::uint64_t special = hasZero(word & 0xE0E0E0E0E0E0E0E0ULL) | hasZero(word ^ (cOnes * '"')) |
+                                    hasZero(word ^ (cOnes * '\\')) | (word & cHigh);
+      if (!special) {
+        // Plain bytes come out one for one, so the output just before the cursor holds the bytes
+        // just before p: the eight are copied over them in one go.
+        const std::size_t rest = static_cast<std::size_t>(end - p);
+        std::memcpy(aOut - (8 - rest), end - 8, 8);
+        return aOut + rest;
+      }
+    }
     // Plain characters are copied as they are scanned: the texts are mostly short names.
     while (p != end && cByteKind[static_cast<unsigned char>(*p)] == cPlain) *aOut++ = *p++;
     if (p == end) break;

@@ -17,6 +17,7 @@ TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes
 }
 
 bool Included(const TAttributes& aAttributes, bool aIncludeByDefault) {
+  if (aAttributes.empty()) return aIncludeByDefault;
   if (FindAttribute<DoNotPersist>(aAttributes)) return false;
   return aIncludeByDefault || FindAttribute<Persist>(aAttributes) != nullptr;
 }
