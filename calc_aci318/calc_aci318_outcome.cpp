@@ -2,6 +2,7 @@
 #include "calc_aci318/calc_aci318_outcome.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace calc_aci318 {
 
@@ -18,6 +19,16 @@ TProofOutcome FinishProof(core::TCustomNachweis& aProof, double aDemand, double 
   aProof.SetNachweisGefuehrt(outcome.FPerformed);
   if (outcome.FMissingCapacity && aMessages) aMessages->push_back(MissingCapacityMessage(aProof.ShortName()));
   return outcome;
+}
+
+void AddMissingCapacityMessages(const core::TNachweisList& aProofs,
+                                core::TDuebelPlausibilityList& aMessages) {
+  for (const auto& proof : aProofs) {
+    const bool unbounded = std::isinf(proof->eta()) || std::isnan(proof->eta());
+    if (proof->NachweisGefuehrt() && unbounded && !(proof->Capacity() > 0)) {
+      aMessages.AddWarning(MissingCapacityMessage(proof->ShortName()), core::TDuebelPlausibilityType::ptNone);
+    }
+  }
 }
 
 void AppendGoverningCopy(const std::vector<core::TCustomNachweis*>& aProofs, core::TNachweisList& aTarget) {

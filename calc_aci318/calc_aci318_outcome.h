@@ -8,6 +8,7 @@
 
 #include "calc_aci318/anchor_design_formulas.h"
 #include "core/calc/custom_calc_nachweise.h"
+#include "core/calc/duebel_plausibility.h"
 
 namespace calc_aci318 {
 
@@ -23,6 +24,11 @@ std::string MissingCapacityMessage(const std::string& aShortName);
 // message appended to aMessages when given. Returns the outcome.
 TProofOutcome FinishProof(core::TCustomNachweis& aProof, double aDemand, double aCapacity,
                           std::vector<std::string>* aMessages = nullptr);
+
+// One warning per proof of aProofs that failed for want of a design strength (performed, eta +infinity
+// or not a number, no positive capacity), added to aMessages unless the same text stands already; the
+// calculators call it after each combination so that the anchor result says why it fails.
+void AddMissingCapacityMessages(const core::TNachweisList& aProofs, core::TDuebelPlausibilityList& aMessages);
 
 // The governing proof of aProofs (observed, any owner): a copy of the one with the highest utilisation
 // (TNachweisComparer, the last of a stable ascending sort) appended to aTarget; nothing when empty.

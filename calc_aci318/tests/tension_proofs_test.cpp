@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/calc_aci318_outcome.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
@@ -156,6 +157,34 @@ TEST(ConcreteBreakoutProof, SingleAnchorInACornerUncracked2011) {
   EXPECT_NEAR(proof->eta(), 75.9734, 0.0001);
 }
 
+TEST(ConcreteBreakoutProof, EccentricGroupOfTwoNearTwoEdges2014) {
+  // Metric, cracked, k_cr = 7, f'c = 25, h_ef = 100 mm; anchors at (0, 0) and (100, 0) with N = 10 and
+  // 5 kN; left edge at x = -80, bottom edge at y = -120 (two edges: h_ef' = h_ef).
+  //   A_Nc = (80 + 100 + 150) · (120 + 150) = 330 · 270 = 89,100 mm²; A_Nc0 = 90,000 mm²
+  //   resultant at x = (0 · 10 + 100 · 5)/15 = 33.33, centroid 50: e'_N = 16.67 mm
+  //   ψ_ec,N = 1/(1 + 2 · 16.67/300) = 0.9; ψ_ed,N = 0.7 + 0.3 · 80/150 = 0.86; N_b = 35 kN
+  //   N_cbg = 0.99 · 0.9 · 0.86 · 35 = 26.8191 kN; φ = 0.65: 17.4324 kN; N_ua,g = 15 kN: 86.047 %
+  TMemberSides sides;
+  sides.Left = -80;
+  sides.LeftFinite = true;
+  sides.Bottom = -120;
+  sides.BottomFinite = true;
+  TBench14 bench(sides);
+  bench.FAnchor.Seth_ef(100);
+  bench.FAnchor.Setk_cr(7);
+  auto set = Loaded({{0, 0, 10}, {100, 0, 5}});
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.Only<TConcreteBreakoutTension_ACI318_14>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_EQ(proof->Fn, 2);
+  EXPECT_NEAR(proof->FA_Nc, 89100, 1e-6);
+  EXPECT_NEAR(proof->Fpsi_ecN, 0.9, 1e-12);
+  EXPECT_NEAR(proof->Fpsi_edN, 0.86, 1e-12);
+  EXPECT_NEAR(proof->FN_cb, 26.8191, 0.0001);
+  EXPECT_NEAR(proof->eta(), 86.047, 0.001);
+  EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
+}
+
 TEST(ConcreteBreakoutProof, ThreeEdgesReduceTheEmbedmentDepth) {
   // Metric, cracked, k_cr = 7, f'c = 25, h_ef = 200 mm in a member 300 mm wide (edges at x = ±150)
   // with a bottom edge at y = -100: three edges closer than 1.5 · 200 = 300 mm, c_a,max = 150.
@@ -282,6 +311,23 @@ TEST(TensionProofs, MetricAndImperialDesignsAgreeApartFromTheMetricConstants) {
   const double kExact = 17 * 4.4482216152605 / std::pow(25.4, 1.5) / std::sqrt(psi);
   EXPECT_NEAR(kExact, 7.1142, 0.0001);
   EXPECT_NEAR(metric.second, imperial.second * kExact / 7, 1e-9);
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+TEST(TensionProofs, AProofWithoutDesignStrengthSaysWhyTheAnchorFails) {
+  TBench11 bench;  // neither N_sa nor a breakout strength: h_ef 0
+  auto set = Loaded({{0, 0, 10}});
+  bench.Calc().CalcSteelTension(*set);
+  core::TDuebelPlausibilityList messages;
+  AddMissingCapacityMessages(bench.FProofs, messages);
+  AddMissingCapacityMessages(bench.FProofs, messages);  // said once
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_NE(messages[0]->Text().find("β_N,s"), std::string::npos);
 }
 
 }  // namespace
