@@ -1,0 +1,208 @@
+// The six entries of Dovetta.ACI318.so and the library's free function. One wrapper reads the three
+// documents, runs the calculator the entry names and turns every failure into answer 2 with a message.
+#include "calc_aci318/library/aci318_entries.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/calc_aci318_li.h"
+#include "core/calc/calc_document.h"
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_result.h"
+
+#define DOVETTA_ACI318_EXPORT __attribute__((visibility("default")))
+
+namespace calc_aci318 {
+namespace {
+
+enum class TEdition { e08, e11, e14 };
+enum class TAnchorKind { Mechanical, Adhesive };
+
+struct TEntryOutput {
+  char** NewResultDocument;
+  int* HasError;
+  char** ErrorMessage;
+};
+
+// A copy of aText in memory the library frees; null when memory runs out.
+char* HandOut(std::string_view aText) {
+  auto* copy = static_cast<char*>(std::malloc(aText.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, aText.data(), aText.size());
+  copy[aText.size()] = '\0';
+  return copy;
+}
+
+std::string_view Document(const char* aText, const char* aName) {
+  if (aText == nullptr) throw EACI318CalcError(std::string("The ") + aName + " document is missing");
+  return aText;
+}
+
+std::unique_ptr<core::TCustomCalcParameterACI318> NewParameter(TEdition aEdition) {
+  switch (aEdition) {
+    case TEdition::e08:
+      return std::make_unique<core::TCalcParameterACI318_08>();
+    case TEdition::e11:
+      return std::make_unique<core::TCalcParameterACI318_11>();
+    case TEdition::e14:
+      break;
+  }
+  return std::make_unique<core::TCalcParameterACI318_14>();
+}
+
+std::unique_ptr<core::TCustomCalcDuebelACI318> NewAnchor(TAnchorKind aKind) {
+  if (aKind == TAnchorKind::Mechanical) return std::make_unique<core::TCalcDuebelACI318_Mechanic>();
+  return std::make_unique<core::TCalcDuebelACI318_Adhesive>();
+}
+
+bool UsesAlternativeEdgeMethod(TEdition aEdition, const core::TCustomCalcParameter& aParameter) {
+  return aEdition != TEdition::e08 &&
+         aParameter.FBemessungsmethode != catalogue::TBemessungsmethodeType::Default;
+}
+
+std::unique_ptr<TCalcACI318_Mechanical> NewMechanicalCalc(TEdition aEdition, bool aAlternativeEdgeMethod) {
+  switch (aEdition) {
+    case TEdition::e08:
+      return std::make_unique<TCalcACI318_Mechanical_08>();
+    case TEdition::e11:
+      if (aAlternativeEdgeMethod) return std::make_unique<TCalcACI318_Li_Mechanical_11>();
+      return std::make_unique<TCalcACI318_Mechanical_11>();
+    case TEdition::e14:
+      break;
+  }
+  if (aAlternativeEdgeMethod) return std::make_unique<TCalcACI318_Li_Mechanical_14>();
+  return std::make_unique<TCalcACI318_Mechanical_14>();
+}
+
+// Runs the calculator of the entry; aHasError receives its error flag.
+bool RunMechanical(TEdition aEdition, const core::TCustomCalcParameter& aParameter,
+                   const core::TCustomCalcDuebelACI318& aAnchor, core::TDuebelResult& aResult,
+                   bool& aHasError) {
+  const std::unique_ptr<TCalcACI318_Mechanical> calc =
+      NewMechanicalCalc(aEdition, UsesAlternativeEdgeMethod(aEdition, aParameter));
+  const bool calculated = calc->Calc(aParameter, aAnchor, aResult);
+  aHasError = calc->FHasError;
+  return calculated;
+}
+
+bool RunAdhesive(TEdition aEdition, const core::TCustomCalcParameter& aParameter,
+                 const core::TCustomCalcDuebelACI318& aAnchor, core::TDuebelResult& aResult,
+                 bool& aHasError) {
+  (void)aEdition;
+  (void)aParameter;
+  (void)aAnchor;
+  (void)aResult;
+  (void)aHasError;
+  throw EACI318CalcError("The adhesive anchor calculators are not available");
+}
+
+// Reads the documents, calculates and writes the new result document; raises on any failure.
+int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocument,
+              const char* aAnchorDocument, const char* aResultDocument, const TEntryOutput& aOutput) {
+  if (aOutput.NewResultDocument == nullptr)
+    throw EACI318CalcError("No place for the result document was given");
+  const std::unique_ptr<core::TCustomCalcParameterACI318> parameter = NewParameter(aEdition);
+  const std::unique_ptr<core::TCustomCalcDuebelACI318> anchor = NewAnchor(aKind);
+  core::TDuebelResult result;
+  parameter->FromJson(Document(aParameterDocument, "parameter"));
+  if (!core::CalcAnchorDocumentFromJson(Document(aAnchorDocument, "anchor"), *anchor)) {
+    throw EACI318CalcError("The anchor document could not be read");
+  }
+  if (!result.FromJson(Document(aResultDocument, "result"))) {
+    throw EACI318CalcError("The result document is not a JSON object");
+  }
+  bool hasError = false;
+  const bool calculated = aKind == TAnchorKind::Mechanical
+                              ? RunMechanical(aEdition, *parameter, *anchor, result, hasError)
+                              : RunAdhesive(aEdition, *parameter, *anchor, result, hasError);
+  char* text = HandOut(result.ToJson());
+  if (text == nullptr) throw std::bad_alloc();
+  *aOutput.NewResultDocument = text;
+  if (aOutput.HasError != nullptr) *aOutput.HasError = hasError ? 1 : 0;
+  return calculated ? 0 : 1;
+}
+
+void ReportFailure(const TEntryOutput& aOutput, const std::string& aMessage) {
+  if (aOutput.ErrorMessage != nullptr) *aOutput.ErrorMessage = HandOut(aMessage);
+}
+
+// The one wrapper every entry goes through: no exception leaves it.
+int RunEntry(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocument,
+             const char* aAnchorDocument, const char* aResultDocument, const TEntryOutput& aOutput) noexcept {
+  if (aOutput.NewResultDocument != nullptr) *aOutput.NewResultDocument = nullptr;
+  if (aOutput.ErrorMessage != nullptr) *aOutput.ErrorMessage = nullptr;
+  if (aOutput.HasError != nullptr) *aOutput.HasError = 0;
+  try {
+    return Calculate(aEdition, aKind, aParameterDocument, aAnchorDocument, aResultDocument, aOutput);
+  } catch (const std::exception& error) {
+    ReportFailure(aOutput, std::string("ACI 318 calculation failed: ") + error.what());
+  } catch (...) {
+    ReportFailure(aOutput, "ACI 318 calculation failed: unknown error");
+  }
+  return 2;
+}
+
+}  // namespace
+}  // namespace calc_aci318
+
+using calc_aci318::RunEntry;
+using calc_aci318::TAnchorKind;
+using calc_aci318::TEdition;
+using calc_aci318::TEntryOutput;
+
+extern "C" {
+
+DOVETTA_ACI318_EXPORT int CalcACI318_08_Mech(const char* aParameterDocument, const char* aAnchorDocument,
+                                             const char* aResultDocument, char** aNewResultDocument,
+                                             int* aHasError, char** aErrorMessage) {
+  return RunEntry(TEdition::e08, TAnchorKind::Mechanical, aParameterDocument, aAnchorDocument,
+                  aResultDocument, TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
+}
+
+DOVETTA_ACI318_EXPORT int CalcACI318_08_Chem(const char* aParameterDocument, const char* aAnchorDocument,
+                                             const char* aResultDocument, char** aNewResultDocument,
+                                             int* aHasError, char** aErrorMessage) {
+  return RunEntry(TEdition::e08, TAnchorKind::Adhesive, aParameterDocument, aAnchorDocument, aResultDocument,
+                  TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
+}
+
+DOVETTA_ACI318_EXPORT int CalcACI318_11_Mech(const char* aParameterDocument, const char* aAnchorDocument,
+                                             const char* aResultDocument, char** aNewResultDocument,
+                                             int* aHasError, char** aErrorMessage) {
+  return RunEntry(TEdition::e11, TAnchorKind::Mechanical, aParameterDocument, aAnchorDocument,
+                  aResultDocument, TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
+}
+
+DOVETTA_ACI318_EXPORT int CalcACI318_11_Chem(const char* aParameterDocument, const char* aAnchorDocument,
+                                             const char* aResultDocument, char** aNewResultDocument,
+                                             int* aHasError, char** aErrorMessage) {
+  return RunEntry(TEdition::e11, TAnchorKind::Adhesive, aParameterDocument, aAnchorDocument, aResultDocument,
+                  TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
+}
+
+DOVETTA_ACI318_EXPORT int CalcACI318_14_Mech(const char* aParameterDocument, const char* aAnchorDocument,
+                                             const char* aResultDocument, char** aNewResultDocument,
+                                             int* aHasError, char** aErrorMessage) {
+  return RunEntry(TEdition::e14, TAnchorKind::Mechanical, aParameterDocument, aAnchorDocument,
+                  aResultDocument, TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
+}
+
+DOVETTA_ACI318_EXPORT int CalcACI318_14_Chem(const char* aParameterDocument, const char* aAnchorDocument,
+                                             const char* aResultDocument, char** aNewResultDocument,
+                                             int* aHasError, char** aErrorMessage) {
+  return RunEntry(TEdition::e14, TAnchorKind::Adhesive, aParameterDocument, aAnchorDocument, aResultDocument,
+                  TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
+}
+
+DOVETTA_ACI318_EXPORT void CalcACI318_FreeText(char* aText) {
+  std::free(aText);
+}
+
+}  // extern "C"

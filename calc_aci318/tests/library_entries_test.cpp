@@ -1,0 +1,256 @@
+// The loadable library as the program uses it: loaded with dlopen, its six entries and free function
+// found by name, documents passed as UTF-8 text. Failures come back as answer 2 with a message while
+// the caller keeps its own result document.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "calc_aci318/library/aci318_entries.h"
+#include "calc_aci318/tests/grouping_test_fixture.h"
+#include "core/calc/calc_document.h"
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_result.h"
+
+namespace calc_aci318 {
+namespace {
+
+using TFreeText = void (*)(char*);
+
+// The library, loaded once for all tests of this file, as the program loads it.
+class TLoadedLibrary {
+ public:
+  TLoadedLibrary() : FHandle(dlopen(DOVETTA_ACI318_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+  ~TLoadedLibrary() {
+    if (FHandle != nullptr) dlclose(FHandle);
+  }
+  TLoadedLibrary(const TLoadedLibrary&) = delete;
+  TLoadedLibrary& operator=(const TLoadedLibrary&) = delete;
+  void* Handle() const { return FHandle; }
+  template <class Function>
+  Function Find(const char* aName) const {
+    return FHandle == nullptr ? nullptr : reinterpret_cast<Function>(dlsym(FHandle, aName));
+  }
+
+ private:
+  void* FHandle;
+};
+
+const TLoadedLibrary& Library() {
+  static const TLoadedLibrary library;
+  return library;
+}
+
+// One entry call with its handed-out texts kept and freed by the library.
+struct TEntryCall {
+  int Answer = -1;
+  int HasError = -1;
+  std::string NewResult;
+  bool HasNewResult = false;
+  std::string Message;
+  bool HasMessage = false;
+};
+
+TEntryCall Call(const char* aEntry, const char* aParameters, const char* aAnchor, const char* aResult) {
+  const auto entry = Library().Find<TCalcACI318Entry>(aEntry);
+  const auto freeText = Library().Find<TFreeText>("CalcACI318_FreeText");
+  TEntryCall call;
+  if (entry == nullptr || freeText == nullptr) return call;
+  char* newResult = reinterpret_cast<char*>(1);  // the entry must clear both out pointers itself
+  char* message = reinterpret_cast<char*>(1);
+  call.Answer = entry(aParameters, aAnchor, aResult, &newResult, &call.HasError, &message);
+  call.HasNewResult = newResult != nullptr;
+  call.HasMessage = message != nullptr;
+  if (newResult != nullptr) call.NewResult = newResult;
+  if (message != nullptr) call.Message = message;
+  freeText(newResult);
+  freeText(message);
+  return call;
+}
+
+// Documents of a single anchor in a member without edges, one combination per load type given.
+struct TDocuments {
+  std::string Parameters;
+  std::string Anchor;
+  std::string Result;
+};
+
+TDocuments EmptyDocuments() {
+  TDocuments documents;
+  documents.Parameters = test::MakeParameter(test::TMemberSides{})->ToJson();
+  core::TCalcDuebelACI318_Mechanic anchor;
+  anchor.Fh_ef = 100;
+  documents.Anchor = core::CalcDocumentToJson(anchor);
+  core::TDuebelResult result;
+  documents.Result = result.ToJson();
+  return documents;
+}
+
+const char* const cEntries[] = {"CalcACI318_08_Mech", "CalcACI318_08_Chem", "CalcACI318_11_Mech",
+                                "CalcACI318_11_Chem", "CalcACI318_14_Mech", "CalcACI318_14_Chem"};
+
+TEST(TACI318Library, LoadsAndExportsItsSixEntriesAndItsFreeFunctionOnly) {
+  ASSERT_NE(Library().Handle(), nullptr) << dlerror();
+  for (const char* name : cEntries) EXPECT_NE(Library().Find<TCalcACI318Entry>(name), nullptr) << name;
+  EXPECT_NE(Library().Find<TFreeText>("CalcACI318_FreeText"), nullptr);
+  // The calculation model stays inside: no C++ symbol of it is visible.
+  EXPECT_EQ(dlsym(Library().Handle(), "_ZN11calc_aci3189PathScaleE"), nullptr);
+}
+
+TEST(TACI318Library, AResultWithoutCombinationsAnswersOneWithTheDocumentWrittenBack) {
+  const TDocuments documents = EmptyDocuments();
+  const TEntryCall call = Call("CalcACI318_14_Mech", documents.Parameters.c_str(), documents.Anchor.c_str(),
+                               documents.Result.c_str());
+  EXPECT_EQ(call.Answer, 1) << call.Message;
+  EXPECT_TRUE(call.HasNewResult);
+  EXPECT_FALSE(call.HasMessage);
+  EXPECT_EQ(call.HasError, 0);
+  core::TDuebelResult back;
+  EXPECT_TRUE(back.FromJson(call.NewResult));
+}
+
+struct TBadCase {
+  const char* Name;
+  const char* Parameters;
+  const char* Anchor;
+  const char* Result;
+};
+
+TEST(TACI318Library, BadDocumentsAnswerTwoWithAMessageAndLeaveTheCallersResultAlone) {
+  const TDocuments good = EmptyDocuments();
+  const std::string callersResult = good.Result;
+  const TBadCase cases[] = {
+      {"parameters not JSON", "{not json", good.Anchor.c_str(), callersResult.c_str()},
+      {"anchor not JSON", good.Parameters.c_str(), "]]", callersResult.c_str()},
+      {"result not JSON", good.Parameters.c_str(), good.Anchor.c_str(), "{\"FLastkombinationen\":"},
+      {"result not an object", good.Parameters.c_str(), good.Anchor.c_str(), "[1,2]"},
+      {"missing parameters", nullptr, good.Anchor.c_str(), callersResult.c_str()},
+      {"missing anchor", good.Parameters.c_str(), nullptr, callersResult.c_str()},
+      {"missing result", good.Parameters.c_str(), good.Anchor.c_str(), nullptr},
+  };
+  for (const char* entry : cEntries) {
+    for (const TBadCase& c : cases) {
+      const TEntryCall call = Call(entry, c.Parameters, c.Anchor, c.Result);
+      EXPECT_EQ(call.Answer, 2) << entry << ": " << c.Name;
+      EXPECT_FALSE(call.HasNewResult) << entry << ": " << c.Name;
+      EXPECT_TRUE(call.HasMessage) << entry << ": " << c.Name;
+      EXPECT_NE(call.Message.find("ACI 318 calculation failed"), std::string::npos) << call.Message;
+    }
+  }
+  EXPECT_EQ(callersResult, good.Result);
+}
+
+TEST(TACI318Library, ANullPlaceForTheResultIsAFailureNotACrash) {
+  const TDocuments documents = EmptyDocuments();
+  const auto entry = Library().Find<TCalcACI318Entry>("CalcACI318_11_Mech");
+  const auto freeText = Library().Find<TFreeText>("CalcACI318_FreeText");
+  ASSERT_NE(entry, nullptr);
+  char* message = nullptr;
+  EXPECT_EQ(entry(documents.Parameters.c_str(), documents.Anchor.c_str(), documents.Result.c_str(), nullptr,
+                  nullptr, &message),
+            2);
+  ASSERT_NE(message, nullptr);
+  freeText(message);
+  // Without any out pointer at all the entry still answers.
+  EXPECT_EQ(entry(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 2);
+  freeText(nullptr);
+}
+
+}  // namespace
+}  // namespace calc_aci318
+
+namespace calc_aci318 {
+namespace {
+
+// One post-installed anchor far from every edge in cracked normal-weight concrete, 318-14, imperial:
+// f'c = 4000 psi, h_ef = 4 in, k_cr = 17, N_sa = 10000 lbf, V_sa = 6000 lbf, N_p,cr = 3000 lbf with
+// n = 0.5, Category 1, ductile steel, k_cp = 2, the strength-design load factors (φ of 17.3.3, Condition B).
+// Demand N = 2000 lbf, V = 1000 lbf.
+TDocuments SingleAnchorDocuments() {
+  TDocuments documents;
+  auto parameters = test::MakeParameter(test::TMemberSides{}, 12, catalogue::TUnitSystem::usImperial);
+  parameters->FMaterial.FCracked = true;
+  parameters->FMaterial.FCompressiveStrength = {4000.0, foundation::TStressUnit::su_psi};
+  parameters->FMaterial.FConcreteType = catalogue::TACI_ConcreteType::Normalbeton;
+  documents.Parameters = parameters->ToJson();
+  core::TCalcDuebelACI318_Mechanic anchor;
+  anchor.Fh_ef = 4;
+  anchor.Fk_cr = 17;
+  anchor.Fk_ucr = 24;
+  anchor.Fd = 0.5;
+  anchor.Fd_bit = 0.5;
+  anchor.FN_sa = 10000;
+  anchor.FV_sa = 6000;
+  anchor.FN_p_cr = 3000;
+  anchor.FN_p_uncr = 4000;
+  anchor.Fn_cr = 0.5;
+  anchor.Fn_uncr = 0.5;
+  anchor.Fccr = 8;
+  anchor.Fk_cp = "2";
+  anchor.Fh_min = "1,5*hef";
+  anchor.FIsPostInstalledAnchor = true;
+  anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
+  anchor.FSteelDuctility = catalogue::TSteelDuctility::sdDuctile;
+  documents.Anchor = core::CalcDocumentToJson(anchor);
+  core::TDuebelResult result;
+  core::TLastKombination* combination = result.LastKombinationen().NewLastkombination();
+  combination->SetLoadType(catalogue::TLoadType::ltNormal);
+  auto forces = test::MakeSet({{0, 0, 2000}});
+  (*forces)[0]->FVyiVy = 1000;
+  forces->SKType().SetEdgeIndex(-1);
+  combination->LastfallResultList()[0]->SchnittkraftList().Add(std::move(forces));
+  documents.Result = result.ToJson();
+  return documents;
+}
+
+const core::TCustomNachweis* ProofOf(const core::TNachweisList& aList, const char* aClass) {
+  const persistence::TClassInfo* info = core::FindNachweisClass(std::string("CalcNachweiseACI318.") + aClass);
+  return info == nullptr ? nullptr : aList.GetNachweisByClass(*info);
+}
+
+TEST(TACI318Library, ChecksASingleMechanicalAnchorThroughTheEntry) {
+  const TDocuments documents = SingleAnchorDocuments();
+  const TEntryCall call = Call("CalcACI318_14_Mech", documents.Parameters.c_str(), documents.Anchor.c_str(),
+                               documents.Result.c_str());
+  ASSERT_EQ(call.Answer, 0) << call.Message;
+  EXPECT_EQ(call.HasError, 0);
+  core::TDuebelResult result;
+  ASSERT_TRUE(result.FromJson(call.NewResult));
+  EXPECT_EQ(result.HefOptimiert().FValue, 4);
+  const core::TNachweisList& proofs = result.LastKombinationen()[0]->LastfallResultList()[0]->Nachweise();
+  struct TExpected {
+    const char* Class;
+    double Capacity;
+    double Eta;
+  };
+  // N_b = 17·1·√4000·4^1.5 = 17·63.2456·8 = 8601.40 lbf; A_Nc/A_Nc0 and every ψ are 1 (cracked).
+  const double N_b = 17 * std::sqrt(4000.0) * 8;
+  // Pull-out: (4000/2500)^0.5·3000 = 3794.73 lbf.
+  const double N_p = std::sqrt(4000.0 / 2500.0) * 3000;
+  const TExpected expected[] = {
+      {"TSteelFailureTension_ACI318_14", 0.75 * 10000, 100 * 2000 / 7500.0},          // 26.67 %
+      {"TConcreteBreakoutTension_ACI318_14", 0.65 * N_b, 100 * 2000 / (0.65 * N_b)},  // 35.77 %
+      {"TPulloutFailureTension_ACI318_14", 0.65 * N_p, 100 * 2000 / (0.65 * N_p)},    // 81.08 %
+      {"TSteelFailureShear_ACI318_14", 0.65 * 6000, 100 * 1000 / 3900.0},             // 25.64 %
+      // V_cpg = k_cp·N_cbg = 2·8601.40, φ = 0.70: 12041.96 lbf, 8.30 %
+      {"TPryoutFailure_Group_Mechanical_ACI318_14", 0.70 * 2 * N_b, 100 * 1000 / (0.70 * 2 * N_b)},
+  };
+  for (const TExpected& e : expected) {
+    const core::TCustomNachweis* proof = ProofOf(proofs, e.Class);
+    ASSERT_NE(proof, nullptr) << e.Class;
+    EXPECT_TRUE(proof->NachweisGefuehrt()) << e.Class;
+    EXPECT_NEAR(proof->Capacity(), e.Capacity, 1e-6 * e.Capacity) << e.Class;
+    EXPECT_NEAR(proof->eta(), e.Eta, 1e-6 * e.Eta) << e.Class;
+  }
+  // The single-anchor pry-out equals the group's and is removed.
+  EXPECT_EQ(ProofOf(proofs, "TPryoutFailure_Anchor_Mechanical_ACI318_14"), nullptr);
+  // Interaction: β_N = 81.08 (pull-out), β_V = 25.64 (steel shear): (81.08 + 25.64)/1.2 = 88.93 %.
+  const core::TCustomNachweis* interaction = ProofOf(proofs, "TInteraktionACI318");
+  ASSERT_NE(interaction, nullptr);
+  EXPECT_NEAR(interaction->eta(), (100 * 2000 / (0.65 * N_p) + 100 * 1000 / 3900.0) / 1.2, 1e-6);
+}
+
+}  // namespace
+}  // namespace calc_aci318
