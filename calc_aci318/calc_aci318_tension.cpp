@@ -179,9 +179,10 @@ void TCustomCalcACI318::CalcSteelTensionProof(const core::TSchnittkraefte& aSet,
   proof.FN_sa = Anchor().N_sa();
   proof.FPhi = Get_phi_SteelTension();
   if (aSeismic) {
-    // The design option is kept for the report; the design strength is φ·N_sa for every option.
-    As<TSteelFailureSeismicTension_ACI318>(&proof).FConsiderPhiSteel =
-        Parameter().FLoads.SeismicTensionType() == TACI_SeismicTensionType::sta;
+    // The flag says whether the design strength carries the factor 1.2; it never does: the design
+    // strength is φ·N_sa for every design option (option (a) compares 1.2·N_sa with the concrete
+    // strengths but raises no design strength), so the report shows the formula actually used.
+    As<TSteelFailureSeismicTension_ACI318>(&proof).FConsiderPhiSteel = false;
   } else {
     proof.FLoadFactor = Parameter().FLoads.LoadFactor();
   }

@@ -249,3 +249,40 @@ TEST(PryoutProof, SingleAnchorProofOnlyForAlternatingShear) {
 
 }  // namespace
 }  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+TEST(ConcreteEdgeProof, MetricAndImperialDesignsAgreeApartFromTheMetricConstant) {
+  // One anchor 4 in from an edge, d_a = 0.5 in, h_ef = 4 in (l_e = min(4, 8 · 0.5) = 4 in),
+  // f'c = 4000 psi, shear 1000 lbf towards the edge.
+  //   imperial: V_b = min(7 · 8^0.2 · √0.5 · √4000 · 4^1.5, 9 · √4000 · 8) = min(3796.0, 4553.7) lbf
+  // The same in mm, N/mm², kN with ACI 318M's 0.6 (exactly 7 · 4.44822 N / 25.4² mm² / √0.0068948
+  // = 0.58124): V_b = 17.430 kN against 3796.0 lbf = 16.885 kN, so the metric utilisation is
+  // 0.58124/0.6 = 0.96874 of the imperial one.
+  auto run = [](TUnitSystem aUnit, double aLength, double aForce, double aStress) {
+    TMemberSides sides;
+    sides.Bottom = -4 * aLength;
+    sides.BottomFinite = true;
+    TBench14 bench(sides, 1000 * aLength, aUnit);
+    bench.FParameter->FMaterial.FCompressiveStrength = {
+        4000.0 * aStress,
+        aUnit == TUnitSystem::usMetric ? foundation::TStressUnit::su_N_mm2 : foundation::TStressUnit::su_psi};
+    bench.FAnchor.Setd(0.5 * aLength);
+    bench.FAnchor.Seth_ef(4 * aLength);
+    const double v = 1000 * aForce;
+    auto forces = EdgeForces(0, {{0, 0, 0, 0, -v, 4 * aLength, 10000 * aLength, v, 0}});
+    bench.Calc().CalcConcreteEdge(*forces);
+    return bench.FProofs[0]->eta();
+  };
+  const double lbf = 4.4482216152605 / 1000;  // kN
+  const double psi = 4.4482216152605 / (25.4 * 25.4);
+  const double imperial = run(TUnitSystem::usImperial, 1, 1, 1);
+  const double metric = run(TUnitSystem::usMetric, 25.4, lbf, psi);
+  // imperial: φ·V_b = 0.70 · 3795.95 = 2657.2 lbf; 1000 lbf: 37.634 %
+  EXPECT_NEAR(imperial, 37.634, 0.001);
+  EXPECT_NEAR(metric, imperial * 0.5812427267203003 / 0.6, 1e-9);
+}
+
+}  // namespace
+}  // namespace calc_aci318::test

@@ -64,7 +64,7 @@ TEST(SteelTensionProof, SeismicDesignStrengthIsPhiTimesNsaForEveryOption) {
     ASSERT_NE(proof, nullptr);
     EXPECT_DOUBLE_EQ(proof->Capacity(), 30) << static_cast<int>(type);
     EXPECT_NEAR(proof->eta(), 33.333333333, 1e-6);
-    EXPECT_EQ(proof->FConsiderPhiSteel, type == TACI_SeismicTensionType::sta);
+    EXPECT_FALSE(proof->FConsiderPhiSteel);  // no factor 1.2 in the design strength, none in the report
   }
 }
 
