@@ -252,5 +252,25 @@ TEST(TACI318Library, ChecksASingleMechanicalAnchorThroughTheEntry) {
   EXPECT_NEAR(interaction->eta(), (100 * 2000 / (0.65 * N_p) + 100 * 1000 / 3900.0) / 1.2, 1e-6);
 }
 
+TEST(TACI318Library, TheCalculationsErrorFlagReachesTheCaller) {
+  // A bent anchor (steel plate without grout, t = 0.5 in) whose steel has no tension strength: the
+  // lever-arm proof has no tension capacity to reduce M_s with and flags the calculation.
+  TDocuments documents = SingleAnchorDocuments();
+  auto parameters = test::MakeParameter(test::TMemberSides{}, 12, catalogue::TUnitSystem::usImperial);
+  core::CalcDocumentFromJson(documents.Parameters, *parameters);
+  parameters->FGeometry.FAnchorGroup.FDuebelBiegung = catalogue::TDuebelBiegungType::dbtOhneUnterfuetterung;
+  parameters->FGeometry.FAnchorPlate.FThickness = 0.5;
+  documents.Parameters = parameters->ToJson();
+  core::TCalcDuebelACI318_Mechanic anchor;
+  ASSERT_TRUE(core::CalcAnchorDocumentFromJson(documents.Anchor, anchor));
+  anchor.FN_sa = 0;
+  documents.Anchor = core::CalcDocumentToJson(anchor);
+  const TEntryCall call = Call("CalcACI318_14_Mech", documents.Parameters.c_str(), documents.Anchor.c_str(),
+                               documents.Result.c_str());
+  EXPECT_EQ(call.Answer, 0) << call.Message;
+  EXPECT_EQ(call.HasError, 1);
+  EXPECT_TRUE(call.HasNewResult);
+}
+
 }  // namespace
 }  // namespace calc_aci318
