@@ -27,6 +27,17 @@ TEST(AnchorDesignFormulas, BasicEdgeStrengthTakesTheSmallerExpressionFrom2011) {
   EXPECT_NEAR(BasicEdgeBreakoutStrength(0.6, 3.7, 80.0, 10.0, 1.0, 25.0, 150.0), 26417.0, 1.0);
 }
 
+TEST(AnchorDesignFormulas, EdgeFactorsMatchAPublishedDesignGuide) {
+  // Published design-guide example (ACI 318-19 17.7.2, same equations as 318-14 17.5.2):
+  //   l_e = min(h_ef = 8.0, 8 · d_a = 5.0) = 5.0 in, d_a = 0.625 in, f'c = 4000 psi, c_a1 = 8.0 in
+  //   V_b = 7 · (5.0/0.625)^0.2 · 0.625^0.5 · √4000 · 8.0^1.5 = 12,004 lb; 9 · √4000 · 8.0^1.5 = 12,880 lb
+  EXPECT_NEAR(BasicEdgeBreakoutStrength(7.0, 9.0, 5.0, 0.625, 1.0, 4000.0, 8.0), 12004.0, 1.0);
+  EXPECT_NEAR(BasicEdgeBreakoutStrength(7.0, 0.0, 5.0, 0.625, 1.0, 4000.0, 8.0), 12004.0, 1.0);
+  //   c_a1 = 10 in, h_a = 6 in: ψ_h,V = (15/6)^0.5 = 1.58; c_a2 = 6.0 in: ψ_ed,V = 0.7 + 0.3 · 6/15 = 0.82
+  EXPECT_NEAR(PsiHV(10.0, 6.0), 1.58, 0.005);
+  EXPECT_NEAR(PsiEdV(6.0, 10.0), 0.82, 1e-12);
+}
+
 TEST(AnchorDesignFormulas, ModificationFactorsOfShear) {
   struct TCase {
     const char* name;
