@@ -1,0 +1,337 @@
+#include "calc_aci318/calc_aci318_adhesive.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "calc_aci318/calc_aci318_adhesive_bond.h"
+#include "calc_aci318/calc_aci318_outcome.h"
+#include "core/calc/described_assign.h"
+#include "core/calc/duebel_plausibility.h"
+#include "foundation/tolerance.h"
+
+namespace calc_aci318 {
+namespace {
+
+using catalogue::TLoadType;
+
+constexpr double cForceLimit = 0.000001;
+
+// A set holding copies of the anchors of aSource that pass aKeep (sets own their anchors).
+template <class Keep>
+std::unique_ptr<core::TSchnittkraefte> SelectAnchors(const core::TSchnittkraefte& aSource, Keep aKeep) {
+  auto set = std::make_unique<core::TSchnittkraefte>();
+  for (const auto& anchor : aSource) {
+    if (aKeep(*anchor)) set->Add(std::make_unique<core::TSchnittkraft>(*anchor));
+  }
+  return set;
+}
+
+void CopyTensionData(const core::TSchnittkraefte& aSource, core::TSchnittkraefte& aTarget) {
+  aTarget.FHasSchwerpunktDruck = aSource.FHasSchwerpunktDruck;
+  aTarget.FSchwerpunktDruck = aSource.FSchwerpunktDruck;
+  aTarget.SetBetonkraft(aSource);
+  aTarget.FNulllinienPunkt1 = aSource.FNulllinienPunkt1;
+  aTarget.FNulllinienPunkt2 = aSource.FNulllinienPunkt2;
+  aTarget.FHasSchwerpunktZug = aSource.FHasSchwerpunktZug;
+  aTarget.FSchwerpunktZug = aSource.FSchwerpunktZug;
+}
+
+// A length as the shortest text that reads back to it (never through the C locale).
+std::string NumberText(double aValue) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), aValue);
+  return std::string(buffer, result.ptr);
+}
+
+bool IsNormalLoadType(TLoadType aLoadType) {
+  return aLoadType == TLoadType::ltNormal || aLoadType == TLoadType::ltStaendig ||
+         aLoadType == TLoadType::ltVeraenderlich;
+}
+
+}  // namespace
+
+// ---- the whole design ------------------------------------------------------------------------------------
+
+const core::TCalcDuebelACI318_Adhesive& TCalcACI318_Adhesive::Duebel() const {
+  const auto* anchor = dynamic_cast<const core::TCalcDuebelACI318_Adhesive*>(&Anchor());
+  if (anchor == nullptr) throw EACI318CalcError("The anchor is not an adhesive anchor");
+  return *anchor;
+}
+
+bool TCalcACI318_Adhesive::Calc(const core::TCustomCalcParameter& aCalcParameter,
+                                const core::TCustomCalcDuebelACI318& aDuebel, core::TDuebelResult& aResult) {
+  const auto* adhesive = dynamic_cast<const core::TCalcDuebelACI318_Adhesive*>(&aDuebel);
+  if (adhesive == nullptr) throw EACI318CalcError("The anchor is not an adhesive anchor");
+  // Evaluation reports give one anchor category for bond and breakout of an installation condition;
+  // the condition's bond φ names it, and the breakout φ follows from the copy's category.
+  FConditionDuebel = std::make_unique<core::TCalcDuebelACI318_Adhesive>();
+  core::AssignDescribed(*FConditionDuebel, *adhesive);
+  FConditionDuebel->FfAnchorCategory =
+      CategoryFromConditionPhi(adhesive->FConditionPhi, adhesive->FfAnchorCategory);
+  TCustomCalcACI318::Calc(aCalcParameter, *FConditionDuebel, aResult);
+  if (aResult.LastKombinationen().IsEmpty()) return false;
+  FResult = &aResult;
+  FMessages.clear();
+
+  FFesteEinschraubtiefe = false;
+  FEinschraubtiefe = Duebel().Fh_ef_min;
+  std::vector<double> lastDepth(aResult.LastKombinationen().Count(), -1.0);
+  RunPass(aResult, lastDepth);
+  WriteDepth(aResult.FHefOptimiert, FEinschraubtiefe);
+  const core::TCalcParameterAnchorGroup& group = Parameter().FGeometry.FAnchorGroup;
+  if (group.FIsUserEinbindetiefe) {
+    FFesteEinschraubtiefe = true;
+    FEinschraubtiefe = group.FHefNutzerdefiniert;
+    RunPass(aResult, lastDepth);
+    WriteDepth(aResult.fHefNutzerdefiniert, group.FHefNutzerdefiniert);
+  } else {
+    WriteDepth(aResult.fHefNutzerdefiniert, FEinschraubtiefe);
+  }
+  for (const std::string& message : FMessages) {
+    aResult.PlausibilityList().AddError(message, core::TDuebelPlausibilityType::ptNone);
+  }
+  FCurNachweisList = nullptr;
+  FCurrentBetonkantenList = nullptr;
+  FResult = nullptr;
+  return true;
+}
+
+void TCalcACI318_Adhesive::RunPass(core::TDuebelResult& aResult, std::vector<double>& aLastDepth) {
+  auto& combinations = aResult.LastKombinationen();
+  const auto next = [&]() -> std::size_t {
+    for (std::size_t i = 0; i < combinations.Count(); ++i) {
+      if (combinations[i]->FGrenzZustand != catalogue::TGrenzZustandType::gzTragfaehigkeit) continue;
+      if (!foundation::SameValue(aLastDepth[i], FEinschraubtiefe)) return i;
+    }
+    return combinations.Count();
+  };
+  // The depth only rises, so the loop ends once every combination was computed at the final depth; the
+  // count guards against a depth that is not a number (never equal to itself).
+  std::size_t guard = 0;
+  const std::size_t guardLimit = 4 * combinations.Count() + 1000000;
+  for (std::size_t i = next(); i < combinations.Count() && guard < guardLimit; i = next(), ++guard) {
+    core::TLastKombination& combination = *combinations[i];
+    for (const auto& loadCase : combination.FLastfallResultList) {
+      FCurNachweisList = &loadCase->Nachweise();
+      FCurrentBetonkantenList = &loadCase->BetonkantenNachweise();
+      CalcLoadCombination(loadCase->SchnittkraftList(), combination.FLoadType,
+                          combination.FLastanteilKleiner20Prozent);
+    }
+    aLastDepth[i] = FEinschraubtiefe;
+    if (!std::isfinite(FEinschraubtiefe)) break;
+  }
+}
+
+void TCalcACI318_Adhesive::WriteDepth(foundation::TLengthValueRecord& aTarget, double aValue) const {
+  if (UnitSystem() == catalogue::TUnitSystem::usImperial) {
+    aTarget.SetValueAndUnit(aValue, foundation::TLengthUnit::lu_in, false);
+  } else if (UnitSystem() == catalogue::TUnitSystem::usMetric) {
+    aTarget.SetValueAndUnit(aValue, foundation::TLengthUnit::lu_mm, false);
+  }
+}
+
+// ---- the search of one combination ---------------------------------------------------------------------
+
+void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aSchnittkraftList,
+                                               TLoadType aLoadType, bool aLastanteilKleiner20Prozent) {
+  (void)aLastanteilKleiner20Prozent;
+  const auto clearLists = [this] {
+    FCurNachweisList->Clear();
+    if (FCurrentBetonkantenList != nullptr) FCurrentBetonkantenList->Clear();
+  };
+  if (FFesteEinschraubtiefe) {
+    clearLists();
+    CalcProofs(aSchnittkraftList, aLoadType);
+    return;
+  }
+  const double step = GetSearchStep();
+  const double hMax = Calc_hef_max();
+  const double limit = Parameter().FUtilisationMax;
+  double h = FEinschraubtiefe;
+  for (;;) {
+    clearLists();
+    FEinschraubtiefe = h;
+    CalcProofs(aSchnittkraftList, aLoadType);
+    // A utilisation of +infinity (a missing strength) exceeds the limit, NaN counts as +infinity.
+    const double maxEta = FCurNachweisList->MaxEta();
+    const bool exceeds = std::isnan(maxEta) || foundation::CompareValue(maxEta, limit) > 0;
+    if (!exceeds || !(step > 0.0)) break;
+    h += step;
+    if (!(h < hMax)) break;
+  }
+}
+
+void TCalcACI318_Adhesive::CalcProofs(const core::TSchnittkraftList& aSchnittkraftList, TLoadType aLoadType) {
+  const core::TSchnittkraefte* forces = aSchnittkraftList.GetDefaultSchnittkraft();
+  if (forces == nullptr) {
+    AddMessage("A load combination has no anchor forces to check");
+    return;
+  }
+  const bool seismic = aLoadType == TLoadType::ltSeismic;
+  if (!seismic && !IsNormalLoadType(aLoadType)) return;
+  auto steelTension = SelectAnchors(*forces, [](const auto& a) { return std::fabs(a.FN) > cForceLimit; });
+  auto tension = SelectAnchors(*forces, [](const auto& a) { return a.FN > cForceLimit; });
+  auto shear = SelectAnchors(*forces, [](const auto& a) { return std::fabs(a.V()) > cForceLimit; });
+  CopyTensionData(*forces, *steelTension);
+  CopyTensionData(*forces, *tension);
+  shear->SKType().Assign(forces->SKType());
+
+  const core::TCalcParameterLoads& loads = Parameter().FLoads;
+  if (seismic && loads.FSeismicTensionType != catalogue::TACI_SeismicTensionType::stNone) {
+    CalcSteelTension_Seismic(*steelTension);
+    CalcConcreteBreakout_Seismic(*tension);
+    CalcBondStrength_Seismic(*tension);
+    CalcBondStrengthSustained_Seismic(*tension);
+  } else {
+    CalcSteelTension(*steelTension);
+    CalcConcreteBreakout(*tension);
+    CalcBondStrength(*tension);
+    CalcBondStrengthSustained(*tension);
+  }
+  if (seismic && loads.FSeismicShearType != catalogue::TACI_SeismicShearType::ssNone) {
+    CalcSteelShear_Seismic(*shear);
+    CalcConcreteEdge_Seismic(aSchnittkraftList);
+    CalcPryoutAnchor_Seismic(*shear);
+    CalcPryoutGroup_Seismic(*shear);
+  } else {
+    CalcSteelShear(*shear);
+    CalcSteelShearLeverArm(*shear);
+    CalcConcreteEdge(aSchnittkraftList);
+    CalcPryoutAnchor(*shear);
+    CalcPryoutGroup(*shear);
+  }
+  RemoveDuplicatePryout(aLoadType);
+  if (seismic) {
+    CalcInteraction_Seismic();
+  } else {
+    CalcInteraction();
+  }
+}
+
+double TCalcACI318_Adhesive::Calc_hef_max() {
+  const core::TCalcDuebelACI318_Adhesive& anchor = Duebel();
+  const double h = Parameter().FGeometry.FMember.FThickness;
+  bool bounded = false;
+  const double result = MaxSearchDepth(
+      h, anchor.Fh_ef_min, anchor.Fh_ef_max, GetHefMaxStep(),
+      [&anchor](double c) { return anchor.Get_h_min(c); }, bounded);
+  if (bounded && FResult != nullptr) {
+    const std::string args[] = {NumberText(h), NumberText(anchor.Get_h_min(anchor.Fh_ef_min))};
+    core::AddPlausibilityMessage(FResult->PlausibilityList(), core::TPlausibilityMessage::pmAnchorHmin, args);
+  }
+  return result;
+}
+
+// ---- proof outcome ---------------------------------------------------------------------------------------
+
+void TCalcACI318_Adhesive::Finish(core::TCustomNachweis& aProof, double aDemand, double aCapacity) {
+  std::vector<std::string> messages;
+  FinishProof(aProof, aDemand, aCapacity, &messages);
+  for (std::string& message : messages) AddMessage(std::move(message));
+}
+
+void TCalcACI318_Adhesive::AddMessage(std::string aMessage) {
+  if (std::find(FMessages.begin(), FMessages.end(), aMessage) == FMessages.end()) {
+    FMessages.push_back(std::move(aMessage));
+  }
+}
+
+// ---- shared bond quantities ------------------------------------------------------------------------------
+
+double TCalcACI318_Adhesive::Get_tau_uncr() const {
+  const double fc = Parameter().FMaterial.FCompressiveStrength.GetValueIn(
+      IsMetric() ? foundation::TStressUnit::su_N_mm2 : foundation::TStressUnit::su_psi);
+  return AdjustedBondStress(Duebel().FTau_uncr, Duebel().Fn_uncr, fc, UnitSystem());
+}
+
+double TCalcACI318_Adhesive::Get_tau_cr() const {
+  const double fc = Parameter().FMaterial.FCompressiveStrength.GetValueIn(
+      IsMetric() ? foundation::TStressUnit::su_N_mm2 : foundation::TStressUnit::su_psi);
+  return AdjustedBondStress(Duebel().FTau_cr, Duebel().Fn_cr, fc, UnitSystem());
+}
+
+double TCalcACI318_Adhesive::Get_tau() const {
+  return Parameter().FMaterial.FCracked ? Get_tau_cr() : Get_tau_uncr();
+}
+
+double TCalcACI318_Adhesive::Get_tau_max(bool aCracked, double h_ef) const {
+  const core::TCalcDuebelACI318_Adhesive& anchor = Duebel();
+  return BondStressMax(aCracked ? anchor.Fk_cr : anchor.Fk_ucr, h_ef, Get_f_c(), anchor.Fd);
+}
+
+double TCalcACI318_Adhesive::Get_kappa() const {
+  return Duebel().Fk_phi_bondstrength;
+}
+
+double TCalcACI318_Adhesive::Get_ksust() const {
+  return Parameter().FLoads.FSustainedLoad ? Duebel().Fk_sust : 1.0;
+}
+
+double TCalcACI318_Adhesive::Get_phi_bond() const {
+  return Duebel().FConditionPhi;
+}
+
+double TCalcACI318_Adhesive::Get_c_ac(double h_ef, double h) const {
+  const double kappa = Get_kappa();
+  const double tauPrime = std::min(kappa * Get_tau_uncr(), kappa * Get_tau_max(false, h_ef));
+  return CriticalEdgeDistanceBond(h_ef, h, tauPrime, UnitSystem());
+}
+
+double TCalcACI318_Adhesive::Calc_psi_gNa(const core::TSchnittkraefte& aGroup, double h_ef,
+                                          double s_Na) const {
+  const int n = static_cast<int>(aGroup.Count());
+  if (n <= 1) return 1.0;
+  const double tauMax = Get_tau_max(Parameter().FMaterial.FCracked, h_ef);
+  return GroupFactorBond08(n, Get_tau(), tauMax, GetMaxSpacing(aGroup, s_Na), s_Na);
+}
+
+double TCalcACI318_Adhesive::Calc_psi_pNa(const core::TSchnittkraefte& aGroup, double h_ef,
+                                          double c_Na) const {
+  const double h = Parameter().FGeometry.FMember.FThickness;
+  return SplittingFactorBond08(Parameter().FMaterial.FCracked, Get_c_a_min(aGroup), c_Na, Get_c_ac(h_ef, h));
+}
+
+double TCalcACI318_Adhesive::Calc_psi_cpNa(const core::TSchnittkraefte& aGroup, double h_ef,
+                                           double c_Na) const {
+  const core::TCalcParameterMaterial& material = Parameter().FMaterial;
+  const double h = Parameter().FGeometry.FMember.FThickness;
+  if (material.FCracked || material.FReinforcementSplitting) return 1.0;
+  return SplittingFactorBond11(false, false, Get_c_a_min(aGroup), c_Na, Get_c_ac(h_ef, h));
+}
+
+double TCalcACI318_Adhesive::GetSearchStep() const {
+  return SearchStep(UnitSystem());
+}
+
+double TCalcACI318_Adhesive::GetHefMaxStep() const {
+  return HefMaxStep(UnitSystem());
+}
+
+// ---- edition formulas
+// --------------------------------------------------------------------------------------
+
+double TCalcACI318_Adhesive_08::Calc_scrNa(double aFactor) const {
+  const double t = Get_kappa() * aFactor * Get_tau_uncr() * Get_ksust();
+  return CriticalSpacingBond08(Duebel().Fd, t, FEinschraubtiefe, UnitSystem());
+}
+
+double TCustomCalcACI318_Adhesive_11_14::Calc_scrNa(double aFactor) const {
+  const double t = Get_kappa() * aFactor * Get_tau_uncr() * Get_ksust();
+  return CriticalSpacingBond11(Duebel().Fd, t, UnitSystem());
+}
+
+double TCustomCalcACI318_Adhesive_11_14::Get_Lambda_a(bool aConcreteFailure) const {
+  const core::TCalcParameterMaterial& material = Parameter().FMaterial;
+  if (!material.IsLightWeightConcrete()) return 1.0;
+  const core::TCalcDuebelACI318_Adhesive& anchor = Duebel();
+  if (aConcreteFailure)
+    return anchor.FLambda_Concrete > 0.0 ? anchor.FLambda_Concrete : 0.8 * material.FLambda;
+  return anchor.FLambda_BondStrength > 0.0 ? anchor.FLambda_BondStrength : 0.6 * material.FLambda;
+}
+
+}  // namespace calc_aci318

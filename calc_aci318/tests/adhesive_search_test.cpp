@@ -1,0 +1,201 @@
+// The embedment-depth search of the adhesive calculators, with a probe calculator whose only proof has a
+// utilisation given as a function of the depth, so the depths tried can be followed by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "calc_aci318/calc_aci318_adhesive.h"
+#include "core/calc/calc_result.h"
+
+namespace calc_aci318 {
+namespace {
+
+using catalogue::TGrenzZustandType;
+using catalogue::TLoadType;
+using catalogue::TUnitSystem;
+
+// Every proof slot does nothing except the bond proof, which records the depth and adds one performed
+// proof with the utilisation FEtaAt[combination](h_ef). The interaction proof of the frame is kept out.
+class TSearchProbe : public TCalcACI318_Adhesive_11 {
+ public:
+  std::map<const core::TSchnittkraftList*, std::function<double(double)>> FEtaAt;
+  std::vector<std::pair<const core::TSchnittkraftList*, double>> FComputed;
+  const core::TSchnittkraftList* FCurrent = nullptr;
+
+  void CalcLoadCombination(const core::TSchnittkraftList& aList, TLoadType aLoadType, bool aSmall) override {
+    FCurrent = &aList;
+    TCalcACI318_Adhesive_11::CalcLoadCombination(aList, aLoadType, aSmall);
+  }
+  void CalcBondStrength(const core::TSchnittkraefte&) override {
+    FComputed.emplace_back(FCurrent, FEinschraubtiefe);
+    auto* proof = FCurNachweisList->AddNew<core::TCustomNachweis>();
+    proof->FEta = FEtaAt.at(FCurrent)(FEinschraubtiefe);
+    proof->FNachweisGefuehrt = true;
+  }
+  void CalcBondStrengthSustained(const core::TSchnittkraefte&) override {}
+  void CalcBondStrength_Seismic(const core::TSchnittkraefte&) override {}
+  void CalcBondStrengthSustained_Seismic(const core::TSchnittkraefte&) override {}
+  void CalcSteelTension(const core::TSchnittkraefte&) override {}
+  void CalcConcreteBreakout(const core::TSchnittkraefte&) override {}
+  void CalcSteelShear(const core::TSchnittkraefte&) override {}
+  void CalcSteelShearLeverArm(const core::TSchnittkraefte&) override {}
+  void CalcConcreteEdge(const core::TSchnittkraftList&) override {}
+  void CalcPryoutAnchor(const core::TSchnittkraefte&) override {}
+  void CalcPryoutGroup(const core::TSchnittkraefte&) override {}
+  void CalcSteelTension_Seismic(const core::TSchnittkraefte&) override {}
+  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte&) override {}
+  void CalcSteelShear_Seismic(const core::TSchnittkraefte&) override {}
+  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList&) override {}
+  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte&) override {}
+  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte&) override {}
+  void RemoveDuplicatePryout(TLoadType) override {}
+  double Calc_V_b(core::TCustomNachweis&) const override { return 0.0; }
+
+  std::vector<double> DepthsOf(const core::TSchnittkraftList* aList) const {
+    std::vector<double> depths;
+    for (const auto& [list, depth] : FComputed) {
+      if (list == aList) depths.push_back(depth);
+    }
+    return depths;
+  }
+};
+
+struct TSearchCase {
+  core::TCalcParameterACI318_11 FParameter;
+  core::TCalcDuebelACI318_Adhesive FAnchor;
+  core::TDuebelResult FResult;
+
+  explicit TSearchCase(TUnitSystem aUnits = TUnitSystem::usMetric) {
+    FParameter.FUnitSystem = aUnits;
+    FParameter.FGeometry.FMember.FThickness = aUnits == TUnitSystem::usMetric ? 300.0 : 12.0;
+    FAnchor.Fh_ef_min = aUnits == TUnitSystem::usMetric ? 60.0 : 3.0;
+    FAnchor.Fh_ef_max = aUnits == TUnitSystem::usMetric ? 200.0 : 8.0;
+    FAnchor.Fh_min = aUnits == TUnitSystem::usMetric ? "hef+30" : "hef+1,25";
+  }
+  // A combination with one anchor in tension; the list that its proofs will see.
+  core::TLastKombination& AddCombination(TGrenzZustandType aLimitState = TGrenzZustandType::gzTragfaehigkeit,
+                                         TLoadType aLoadType = TLoadType::ltNormal) {
+    auto* combination = FResult.LastKombinationen().Emplace<core::TLastKombination>();
+    combination->FGrenzZustand = aLimitState;
+    combination->FLoadType = aLoadType;
+    core::TLastfallResult* loadCase = combination->FLastfallResultList[0];  // every combination has one
+    auto* forces = loadCase->SchnittkraftList().Emplace<core::TSchnittkraefte>();
+    auto* anchor = forces->Emplace<core::TSchnittkraft>();
+    anchor->FN = 10.0;
+    anchor->FDuebelIndex = 1;
+    return *combination;
+  }
+  static const core::TSchnittkraftList* ListOf(core::TLastKombination& aCombination) {
+    return &aCombination.FLastfallResultList[0]->SchnittkraftList();
+  }
+  static core::TNachweisList& ProofsOf(core::TLastKombination& aCombination) {
+    return aCombination.FLastfallResultList[0]->Nachweise();
+  }
+};
+
+std::vector<double> Range(double aFrom, double aTo, double aStep) {
+  std::vector<double> values;
+  for (double v = aFrom; v <= aTo + 1e-9; v += aStep) values.push_back(v);
+  return values;
+}
+
+TEST(AdhesiveSearch, RaisesTheDepthUntilEveryCombinationPassesAndRecomputesTheEarlierOnes) {
+  TSearchCase c;
+  auto& first = c.AddCombination();
+  auto& second = c.AddCombination();
+  TSearchProbe probe;
+  // eta = 100 · 80 / h_ef passes from 80 mm on; eta = 100 · 100 / h_ef from 100 mm on.
+  probe.FEtaAt[TSearchCase::ListOf(first)] = [](double h) { return 100.0 * 80.0 / h; };
+  probe.FEtaAt[TSearchCase::ListOf(second)] = [](double h) { return 100.0 * 100.0 / h; };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+
+  // First: 60, 61, ..., 80; second from there: 80, ..., 100; first again at 100.
+  std::vector<double> firstDepths = Range(60.0, 80.0, 1.0);
+  firstDepths.push_back(100.0);
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(first)), firstDepths);
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(second)), Range(80.0, 100.0, 1.0));
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 100.0);
+  EXPECT_EQ(c.FResult.fHefNutzerdefiniert.FValue, 100.0);
+  EXPECT_EQ(c.FResult.FHefOptimiert.FUnit, foundation::TLengthUnit::lu_mm);
+  // The proofs left are those of the final depth: 100 · 80 / 100 = 80 %.
+  ASSERT_EQ(TSearchCase::ProofsOf(first).Count(), 2u);  // the probe proof, then the interaction proof
+  EXPECT_DOUBLE_EQ(TSearchCase::ProofsOf(first)[0]->FEta, 80.0);
+}
+
+TEST(AdhesiveSearch, StopsBelowTheLargestDepthWhenNothingPasses) {
+  TSearchCase c;
+  auto& only = c.AddCombination();
+  TSearchProbe probe;
+  probe.FEtaAt[TSearchCase::ListOf(only)] = [](double) { return std::numeric_limits<double>::infinity(); };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  // h_ef,max = min(300, 200) = 200 and h_min(200) = 230 <= 300: depths 60 ... 199, never 200.
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), Range(60.0, 199.0, 1.0));
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 199.0);
+  EXPECT_TRUE(std::isinf(TSearchCase::ProofsOf(only)[0]->FEta));
+}
+
+TEST(AdhesiveSearch, AMinimumThicknessAboveTheMemberComputesOnceAtTheSmallestDepthAndSaysSo) {
+  TSearchCase c;
+  c.FAnchor.Fh_min = "500";  // bad catalogue data: no depth fits the 300 mm member
+  auto& only = c.AddCombination();
+  TSearchProbe probe;
+  probe.FEtaAt[TSearchCase::ListOf(only)] = [](double) { return 150.0; };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), std::vector<double>{60.0});
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 60.0);
+  EXPECT_TRUE(c.FResult.PlausibilityList().HasType(core::TDuebelPlausibilityType::ptAnchorHmin));
+}
+
+TEST(AdhesiveSearch, AFixedDepthRecomputesAtTheUsersDepthAndKeepsTheSearchedOne) {
+  TSearchCase c;
+  auto& only = c.AddCombination();
+  c.FParameter.FGeometry.FAnchorGroup.FIsUserEinbindetiefe = true;
+  c.FParameter.FGeometry.FAnchorGroup.FHefNutzerdefiniert = 150.0;
+  TSearchProbe probe;
+  probe.FEtaAt[TSearchCase::ListOf(only)] = [](double h) { return 100.0 * 70.0 / h; };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  std::vector<double> depths = Range(60.0, 70.0, 1.0);
+  depths.push_back(150.0);
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), depths);
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 70.0);
+  EXPECT_EQ(c.FResult.fHefNutzerdefiniert.FValue, 150.0);
+  // 100 · 70 / 150 = 46.67 %
+  EXPECT_NEAR(TSearchCase::ProofsOf(only)[0]->FEta, 46.6667, 1e-4);
+}
+
+TEST(AdhesiveSearch, ServiceabilityCombinationsAndMissingCombinations) {
+  TSearchCase c;
+  auto& service = c.AddCombination(TGrenzZustandType::gzGebrauchKurz);
+  auto& ultimate = c.AddCombination();
+  TSearchProbe probe;
+  probe.FEtaAt[TSearchCase::ListOf(ultimate)] = [](double) { return 10.0; };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  EXPECT_TRUE(probe.DepthsOf(TSearchCase::ListOf(service)).empty());
+  EXPECT_TRUE(TSearchCase::ProofsOf(service).IsEmpty());
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(ultimate)), std::vector<double>{60.0});
+
+  TSearchCase empty;
+  TSearchProbe idle;
+  EXPECT_FALSE(idle.Calc(empty.FParameter, empty.FAnchor, empty.FResult));
+}
+
+TEST(AdhesiveSearch, ImperialDepthsStepByAnEighthOfAnInch) {
+  TSearchCase c(TUnitSystem::usImperial);
+  auto& only = c.AddCombination();
+  TSearchProbe probe;
+  // passes from 3.5 in on
+  probe.FEtaAt[TSearchCase::ListOf(only)] = [](double h) { return 100.0 * 3.5 / h; };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), (std::vector<double>{3.0, 3.125, 3.25, 3.375, 3.5}));
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 3.5);
+  EXPECT_EQ(c.FResult.FHefOptimiert.FUnit, foundation::TLengthUnit::lu_in);
+}
+
+}  // namespace
+}  // namespace calc_aci318
