@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/calc_aci318_li.h"
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel_aci318.h"
@@ -92,15 +93,33 @@ bool RunMechanical(TEdition aEdition, const core::TCustomCalcParameter& aParamet
   return calculated;
 }
 
+[[noreturn]] void RefuseAlternativeEdgeMethod() {
+  throw EACI318CalcError(
+      "The alternative design method of concrete edge failure is not available for adhesive anchors");
+}
+
+std::unique_ptr<TCalcACI318_Adhesive> NewAdhesiveCalc(TEdition aEdition, bool aAlternativeEdgeMethod) {
+  switch (aEdition) {
+    case TEdition::e08:
+      return std::make_unique<TCalcACI318_Adhesive_08>();
+    case TEdition::e11:
+      if (aAlternativeEdgeMethod) RefuseAlternativeEdgeMethod();
+      return std::make_unique<TCalcACI318_Adhesive_11>();
+    case TEdition::e14:
+      break;
+  }
+  if (aAlternativeEdgeMethod) RefuseAlternativeEdgeMethod();
+  return std::make_unique<TCalcACI318_Adhesive_14>();
+}
+
 bool RunAdhesive(TEdition aEdition, const core::TCustomCalcParameter& aParameter,
                  const core::TCustomCalcDuebelACI318& aAnchor, core::TDuebelResult& aResult,
                  bool& aHasError) {
-  (void)aEdition;
-  (void)aParameter;
-  (void)aAnchor;
-  (void)aResult;
-  (void)aHasError;
-  throw EACI318CalcError("The adhesive anchor calculators are not available");
+  const std::unique_ptr<TCalcACI318_Adhesive> calc =
+      NewAdhesiveCalc(aEdition, UsesAlternativeEdgeMethod(aEdition, aParameter));
+  const bool calculated = calc->Calc(aParameter, aAnchor, aResult);
+  aHasError = calc->FHasError;
+  return calculated;
 }
 
 // Reads the documents, calculates and writes the new result document; raises on any failure.

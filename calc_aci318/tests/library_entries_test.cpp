@@ -101,14 +101,16 @@ TEST(TACI318Library, LoadsAndExportsItsSixEntriesAndItsFreeFunctionOnly) {
 
 TEST(TACI318Library, AResultWithoutCombinationsAnswersOneWithTheDocumentWrittenBack) {
   const TDocuments documents = EmptyDocuments();
-  const TEntryCall call = Call("CalcACI318_14_Mech", documents.Parameters.c_str(), documents.Anchor.c_str(),
-                               documents.Result.c_str());
-  EXPECT_EQ(call.Answer, 1) << call.Message;
-  EXPECT_TRUE(call.HasNewResult);
-  EXPECT_FALSE(call.HasMessage);
-  EXPECT_EQ(call.HasError, 0);
-  core::TDuebelResult back;
-  EXPECT_TRUE(back.FromJson(call.NewResult));
+  for (const char* entry : cEntries) {
+    const TEntryCall call =
+        Call(entry, documents.Parameters.c_str(), documents.Anchor.c_str(), documents.Result.c_str());
+    EXPECT_EQ(call.Answer, 1) << entry << ": " << call.Message;
+    EXPECT_TRUE(call.HasNewResult) << entry;
+    EXPECT_FALSE(call.HasMessage) << entry;
+    EXPECT_EQ(call.HasError, 0) << entry;
+    core::TDuebelResult back;
+    EXPECT_TRUE(back.FromJson(call.NewResult)) << entry;
+  }
 }
 
 struct TBadCase {
