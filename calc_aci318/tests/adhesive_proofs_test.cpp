@@ -1,0 +1,176 @@
+// Bond, sustained-bond and breakout proofs of the adhesive calculators for one anchor far from every
+// edge, worked by hand for each edition.
+//
+// Common data (metric): d_a = 12 mm, h_ef = 100 mm (h_ef,min 100, h_ef,max 101, so the search stays at
+// 100), τ_cr = 10 N/mm², τ_uncr = 15 N/mm², exponents 0 (no strength adjustment), κ = 1, k_sust = 0.8
+// with sustained load on, bond φ 0.65, cracked normal-weight concrete, N = 10 kN of which 6 kN sustained.
+// No member edge: A_Na = A_Na0, ψ_ed,Na = ψ_ec,Na = 1, and in cracked concrete ψ_cp,Na = ψ_p,Na = 1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "calc_aci318/calc_aci318_adhesive.h"
+#include "calc_aci318/proofs/bond_proofs.h"
+#include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "core/calc/calc_result.h"
+
+namespace calc_aci318 {
+namespace {
+
+using catalogue::TLoadType;
+
+template <class Calculator, class Parameter>
+struct TAdhesiveCase {
+  Parameter FParameter;
+  core::TCalcDuebelACI318_Adhesive FAnchor;
+  core::TDuebelResult FResult;
+  core::TSchnittkraft* FForce = nullptr;
+  core::TLastKombination* FCombination = nullptr;
+
+  explicit TAdhesiveCase(TLoadType aLoadType = TLoadType::ltNormal) {
+    FParameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
+    FParameter.FGeometry.FMember.FThickness = 300.0;
+    FParameter.FMaterial.FCracked = true;
+    FParameter.FMaterial.FCompressiveStrength = {17.236893, foundation::TStressUnit::su_N_mm2};
+    FParameter.FLoads.FSustainedLoad = true;
+    FParameter.FLoads.FACI_SeismicCategory = catalogue::TACI_SeismicCategory::scD;
+    FAnchor.Fd = 12.0;
+    FAnchor.Fh_ef_min = 100.0;
+    FAnchor.Fh_ef_max = 101.0;
+    FAnchor.Fh_min = "hef+30";
+    FAnchor.FTau_cr = 10.0;
+    FAnchor.FTau_uncr = 15.0;
+    FAnchor.Fk_phi_bondstrength = 1.0;
+    FAnchor.Fk_sust = 0.8;
+    FAnchor.FConditionPhi = 0.65;
+    FAnchor.FAlpha_n_seis = 0.8;
+    FAnchor.Fk_cr = 7.0;
+    FAnchor.Fk_ucr = 10.0;
+    FAnchor.FN_sa = 50.0;
+    FAnchor.FV_sa = 30.0;
+    FAnchor.Fk_cp = "2";
+    FAnchor.FIsPostInstalledAnchor = true;
+    FCombination = FResult.LastKombinationen().Emplace<core::TLastKombination>();
+    FCombination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
+    FCombination->FLoadType = aLoadType;
+    auto* forces = FCombination->FLastfallResultList[0]->SchnittkraftList().Emplace<core::TSchnittkraefte>();
+    FForce = forces->Emplace<core::TSchnittkraft>();
+    FForce->FN = 10.0;
+    FForce->FN_sus = 6.0;
+    FForce->FDuebelIndex = 1;
+  }
+  core::TNachweisList& Run() {
+    Calculator calculator;
+    EXPECT_TRUE(calculator.Calc(FParameter, FAnchor, FResult));
+    return FCombination->FLastfallResultList[0]->Nachweise();
+  }
+};
+
+TEST(AdhesiveBondProofs, Edition2011WithSustainedLoad) {
+  TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c;
+  core::TNachweisList& proofs = c.Run();
+  auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_ACI318_11>();
+  ASSERT_NE(bond, nullptr);
+  // s_Na = 20 · 12 · √(1 · 15 · 0.8 / 7.6) = 240 · 1.256562 = 301.575 mm
+  EXPECT_NEAR(bond->Fs_Na, 301.575, 1e-3);
+  EXPECT_NEAR(bond->FA_Na / bond->FA_Na0, 1.0, 1e-12);
+  // N_ba = λ_a · k_sust · κ · τ_cr · π · d · h_ef = 1 · 0.8 · 1 · 10 · π · 12 · 100 · 0.001 = 30.1593 kN
+  EXPECT_NEAR(bond->FN_ba, 30.1593, 1e-4);
+  EXPECT_NEAR(bond->FN_a, 30.1593, 1e-4);
+  // φ N_a = 0.65 · 30.1593 = 19.6035 kN; 10 / 19.6035 = 51.011 %
+  EXPECT_NEAR(bond->FCapacity, 19.6035, 1e-4);
+  EXPECT_NEAR(bond->FEta, 51.011, 1e-3);
+  EXPECT_EQ(bond->Fn, 1);
+  auto* sustained = proofs.GetNachweisByClass<TBondStrengthSustainedFailure_ACI318_11>();
+  ASSERT_NE(sustained, nullptr);
+  // 0.55 · φ · N_ba = 0.55 · 0.65 · 30.1593 = 10.7820 kN against N_ua,s = 6 kN: 55.649 %
+  EXPECT_NEAR(sustained->FCapacity, 10.7820, 1e-4);
+  EXPECT_NEAR(sustained->FEta, 55.649, 1e-3);
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 100.0);
+}
+
+TEST(AdhesiveBondProofs, Edition2014WithSustainedLoad) {
+  TAdhesiveCase<TCalcACI318_Adhesive_14, core::TCalcParameterACI318_14> c;
+  core::TNachweisList& proofs = c.Run();
+  auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_ACI318_14>();
+  auto* sustained = proofs.GetNachweisByClass<TBondStrengthSustainedFailure_ACI318_14>();
+  ASSERT_NE(bond, nullptr);
+  ASSERT_NE(sustained, nullptr);
+  // The same formulas as 2011 (17.4.5 and 17.3.1.2): 51.011 % and 55.649 %.
+  EXPECT_NEAR(bond->FEta, 51.011, 1e-3);
+  EXPECT_NEAR(sustained->FEta, 55.649, 1e-3);
+}
+
+TEST(AdhesiveBondProofs, Edition2008WithSustainedLoad) {
+  TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> c;
+  core::TNachweisList& proofs = c.Run();
+  auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_ACI318_08>();
+  ASSERT_NE(bond, nullptr);
+  // s_Na = min(20 · 12 · √(15 · 0.8 / 9.99740), 3 · 100) = min(240 · 1.095588, 300) = 262.941 mm
+  EXPECT_NEAR(bond->Fs_Na, 262.941, 1e-3);
+  // N_a0 = κ · τ_cr · π · d · h_ef = 10 · π · 12 · 100 · 0.001 = 37.6991 kN; ψ_g,Na = 1 for one anchor
+  EXPECT_NEAR(bond->FN_a0, 37.6991, 1e-4);
+  EXPECT_EQ(bond->Fpsi_gNa, 1.0);
+  // 0.65 · 37.6991 = 24.5044 kN; 10 / 24.5044 = 40.809 %
+  EXPECT_NEAR(bond->FEta, 40.809, 1e-3);
+  auto* sustained = proofs.GetNachweisByClass<TBondStrengthSustainedFailure_ACI318_08>();
+  ASSERT_NE(sustained, nullptr);
+  // 0.75 · 0.65 · 37.6991 = 18.3783 kN against the largest tension 10 kN: 54.412 %
+  EXPECT_NEAR(sustained->FCapacity, 18.3783, 1e-4);
+  EXPECT_NEAR(sustained->FEta, 54.412, 1e-3);
+}
+
+TEST(AdhesiveBondProofs, SeismicBondTakesThreeQuartersAlsoForTheDuctileSteelOption) {
+  TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c(TLoadType::ltSeismic);
+  c.FParameter.FLoads.FSeismicTensionType = catalogue::TACI_SeismicTensionType::sta;
+  core::TNachweisList& proofs = c.Run();
+  auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_Seismic_ACI318_11>();
+  ASSERT_NE(bond, nullptr);
+  // τ = α_N,seis · τ_cr = 0.8 · 10 = 8; N_ba = 0.8 · 8 · π · 12 · 100 · 0.001 = 24.1274 kN;
+  // φ · 0.75 · N_ba = 0.65 · 0.75 · 24.1274 = 11.7621 kN; 10 / 11.7621 = 85.019 %
+  EXPECT_EQ(bond->Fphi_seismic, 0.75);
+  EXPECT_NEAR(bond->FTau, 8.0, 1e-12);
+  EXPECT_NEAR(bond->FCapacity, 11.7621, 1e-4);
+  EXPECT_NEAR(bond->FEta, 85.019, 1e-3);
+}
+
+TEST(AdhesiveBondProofs, APositiveDemandWithoutBondStrengthFailsWithAMessage) {
+  struct Case {
+    const char* name;
+    void (*change)(core::TCalcDuebelACI318_Adhesive&);
+    TLoadType loadType;
+  } cases[] = {
+      {"no cracked bond stress", [](auto& a) { a.FTau_cr = 0.0; }, TLoadType::ltNormal},
+      {"no bond phi for the condition", [](auto& a) { a.FConditionPhi = 0.0; }, TLoadType::ltNormal},
+      {"seismic, no alpha: s_Na = 0", [](auto& a) { a.FAlpha_n_seis = 0.0; }, TLoadType::ltSeismic},
+  };
+  for (const auto& k : cases) {
+    TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c(k.loadType);
+    k.change(c.FAnchor);
+    core::TNachweisList& proofs = c.Run();
+    auto* bond = proofs.GetNachweisByClass<TCustomBondStrengthFailure_ACI318_11_14>();
+    ASSERT_NE(bond, nullptr) << k.name;
+    EXPECT_TRUE(bond->FNachweisGefuehrt) << k.name;
+    EXPECT_TRUE(std::isinf(bond->FEta) && bond->FEta > 0) << k.name;
+    EXPECT_FALSE(c.FResult.PlausibilityList().IsEmpty()) << k.name;
+  }
+}
+
+TEST(AdhesiveBreakout, PhiFollowsTheCategoryOfTheInstallationCondition) {
+  // The anchor's own category is 1 (φ 0.65), but the condition's bond φ 0.45 names category 3:
+  // breakout takes φ 0.45 as the bond does (without supplementary reinforcement, Section 9.2 factors).
+  TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c;
+  c.FAnchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
+  c.FAnchor.FConditionPhi = 0.45;
+  core::TNachweisList& proofs = c.Run();
+  auto* breakout = proofs.GetNachweisByClass<TConcreteBreakoutTension_ACI318_11>();
+  ASSERT_NE(breakout, nullptr);
+  EXPECT_EQ(breakout->FPhi, 0.45);
+  // The caller's anchor keeps its own category.
+  EXPECT_EQ(c.FAnchor.FfAnchorCategory, catalogue::TACI_AnchorCategory::acPostInstalled_Cat1);
+}
+
+}  // namespace
+}  // namespace calc_aci318
