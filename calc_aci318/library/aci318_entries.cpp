@@ -13,6 +13,7 @@
 #include "calc_aci318/calc_aci318.h"
 #include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/calc_aci318_li.h"
+#include "calc_aci318/calc_aci318_li_adhesive.h"
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"
@@ -93,22 +94,17 @@ bool RunMechanical(TEdition aEdition, const core::TCustomCalcParameter& aParamet
   return calculated;
 }
 
-[[noreturn]] void RefuseAlternativeEdgeMethod() {
-  throw EACI318CalcError(
-      "The alternative design method of concrete edge failure is not available for adhesive anchors");
-}
-
 std::unique_ptr<TCalcACI318_Adhesive> NewAdhesiveCalc(TEdition aEdition, bool aAlternativeEdgeMethod) {
   switch (aEdition) {
     case TEdition::e08:
       return std::make_unique<TCalcACI318_Adhesive_08>();
     case TEdition::e11:
-      if (aAlternativeEdgeMethod) RefuseAlternativeEdgeMethod();
+      if (aAlternativeEdgeMethod) return std::make_unique<TCalcACI318_Li_Adhesive_11>();
       return std::make_unique<TCalcACI318_Adhesive_11>();
     case TEdition::e14:
       break;
   }
-  if (aAlternativeEdgeMethod) RefuseAlternativeEdgeMethod();
+  if (aAlternativeEdgeMethod) return std::make_unique<TCalcACI318_Li_Adhesive_14>();
   return std::make_unique<TCalcACI318_Adhesive_14>();
 }
 

@@ -274,5 +274,24 @@ TEST(TACI318Library, TheCalculationsErrorFlagReachesTheCaller) {
   EXPECT_TRUE(call.HasNewResult);
 }
 
+TEST(TACI318Library, TheAlternativeEdgeMethodsAreCalculatorsOfTheirOwnNotFailures) {
+  TDocuments documents = SingleAnchorDocuments();
+  auto parameters = test::MakeParameter(test::TMemberSides{}, 12, catalogue::TUnitSystem::usImperial);
+  core::CalcDocumentFromJson(documents.Parameters, *parameters);
+  for (const auto method :
+       {catalogue::TBemessungsmethodeType::Li, catalogue::TBemessungsmethodeType::Buhler}) {
+    parameters->FBemessungsmethode = method;
+    const std::string text = parameters->ToJson();
+    for (const char* entry : cEntries) {
+      // The mechanical entries calculate the anchor; the adhesive ones find no adhesive data and answer
+      // 0 or 1 as the calculator decides, but never fail for the method itself.
+      const TEntryCall call = Call(entry, text.c_str(), documents.Anchor.c_str(), documents.Result.c_str());
+      const bool mechanical = std::string(entry).ends_with("_Mech");
+      if (mechanical) EXPECT_EQ(call.Answer, 0) << entry << ": " << call.Message;
+      EXPECT_TRUE(call.Answer == 0 || call.Answer == 1) << entry << ": " << call.Message;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calc_aci318
