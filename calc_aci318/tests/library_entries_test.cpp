@@ -287,7 +287,9 @@ TEST(TACI318Library, TheAlternativeEdgeMethodsAreCalculatorsOfTheirOwnNotFailure
       // 0 or 1 as the calculator decides, but never fail for the method itself.
       const TEntryCall call = Call(entry, text.c_str(), documents.Anchor.c_str(), documents.Result.c_str());
       const bool mechanical = std::string(entry).ends_with("_Mech");
-      if (mechanical) EXPECT_EQ(call.Answer, 0) << entry << ": " << call.Message;
+      if (mechanical) {
+        EXPECT_EQ(call.Answer, 0) << entry << ": " << call.Message;
+      }
       EXPECT_TRUE(call.Answer == 0 || call.Answer == 1) << entry << ": " << call.Message;
     }
   }
