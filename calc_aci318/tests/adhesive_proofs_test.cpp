@@ -14,6 +14,8 @@
 #include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/proofs/pryout_group_proofs.h"
+#include "calc_aci318/proofs/pryout_proofs.h"
 #include "core/calc/calc_result.h"
 
 namespace calc_aci318 {
@@ -60,6 +62,14 @@ struct TAdhesiveCase {
     FForce->FN = 10.0;
     FForce->FN_sus = 6.0;
     FForce->FDuebelIndex = 1;
+  }
+  // A second anchor at x with the shear components given (the first one's are set by the caller).
+  core::TSchnittkraft* AddAnchor(double aX) {
+    auto* forces = FCombination->FLastfallResultList[0]->SchnittkraftList()[0];
+    auto* anchor = forces->template Emplace<core::TSchnittkraft>();
+    anchor->Fx = aX;
+    anchor->FDuebelIndex = static_cast<std::int32_t>(forces->Count());
+    return anchor;
   }
   core::TNachweisList& Run() {
     Calculator calculator;
@@ -170,6 +180,85 @@ TEST(AdhesiveBreakout, PhiFollowsTheCategoryOfTheInstallationCondition) {
   EXPECT_EQ(breakout->FPhi, 0.45);
   // The caller's anchor keeps its own category.
   EXPECT_EQ(c.FAnchor.FfAnchorCategory, catalogue::TACI_AnchorCategory::acPostInstalled_Cat1);
+}
+
+TEST(AdhesivePryout, ASingleAnchorsSeismicBondAreaIsItsOwnShare) {
+  // Two anchors 50 mm apart with opposite shear (so single-anchor pry-out is checked), seismic shear.
+  // s_Na = 20 · 12 · √(0.8 · 15 · 0.8 / 7.6) = 240 · 1.123903 = 269.737 mm. The union of the two squares
+  // is s · (s + 50); each anchor's share is half of it, s · (s + 50) / 2, so A_Na / A_Na0 = (s + 50) / (2 s)
+  // = 0.59268, never the whole set's (s + 50) / s = 1.18537 against one anchor's A_Na0.
+  TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c(TLoadType::ltSeismic);
+  c.FParameter.FLoads.FSeismicShearType = catalogue::TACI_SeismicShearType::ssb;
+  c.FForce->FVyiVy = 2.0;
+  c.AddAnchor(50.0)->FVyiVy = -2.0;
+  core::TNachweisList& proofs = c.Run();
+  auto* anchor = proofs.GetNachweisByClass<TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11>();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_NEAR(anchor->FA_Na0, 269.737 * 269.737, 1.0);
+  EXPECT_NEAR(anchor->FA_Na / anchor->FA_Na0, 0.59268, 1e-5);
+}
+
+TEST(AdhesivePryout, The2008GroupTakesItsBondFactorsOverTheGroup) {
+  // Two anchors 400 mm apart (more than 3 · h_ef = 300: two pry-out groups), shear in one direction.
+  // s_Na (2008) = 262.941 mm < 400: each group's bond area is one square, A_Na / A_Na0 = 1, where the
+  // whole shear set's area would give 2.
+  TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> c;
+  c.FForce->FVyiVy = 2.0;
+  c.AddAnchor(400.0)->FVyiVy = 3.0;
+  core::TNachweisList& proofs = c.Run();
+  auto* group = proofs.GetNachweisByClass<TPryoutFailure_Group_Adhesive_ACI318_08>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_NEAR(group->FA_Na / group->FA_Na0, 1.0, 1e-9);
+  EXPECT_EQ(group->Fpsi_gNa, 1.0);
+  EXPECT_EQ(group->FMassgebendeDuebel, "2");  // the larger shear governs
+  EXPECT_EQ(proofs.GetNachweisByClass<TPryoutFailure_Anchor_Adhesive_ACI318_08>(), nullptr);
+}
+
+TEST(AdhesiveUnits, A2008BondGroupGivesTheSameUtilisationInMillimetresAndInches) {
+  // Two anchors 4 in = 101.6 mm apart, 5 kN = 1124.045 lbf each; d = 0.5 in = 12.7 mm, h_ef = 4 in =
+  // 101.6 mm, τ_cr = 1000 psi = 6.894757 N/mm², τ_uncr = 1500 psi = 10.342136 N/mm². s_Na, the group
+  // area and ψ_g,Na all depend on the 1450 psi of the critical spacing: converted exactly, both unit
+  // systems give one utilisation (the rounded 9.88 N/mm² would not).
+  constexpr double kPsi = 0.006894757293168361;
+  constexpr double kLbf = 0.00444822161526;  // kN
+  TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> metric;
+  metric.FAnchor.Fd = 12.7;
+  metric.FAnchor.Fh_ef_min = 101.6;
+  metric.FAnchor.Fh_ef_max = 102.0;
+  metric.FAnchor.FTau_cr = 1000.0 * kPsi;
+  metric.FAnchor.FTau_uncr = 1500.0 * kPsi;
+  metric.FForce->FN = 5.0;
+  metric.AddAnchor(101.6)->FN = 5.0;
+
+  TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> imperial;
+  imperial.FParameter.FUnitSystem = catalogue::TUnitSystem::usImperial;
+  imperial.FParameter.FGeometry.FMember.FThickness = 300.0 / 25.4;
+  imperial.FParameter.FMaterial.FCompressiveStrength = {2500.0, foundation::TStressUnit::su_psi};
+  imperial.FAnchor.Fd = 0.5;
+  imperial.FAnchor.Fh_ef_min = 4.0;
+  imperial.FAnchor.Fh_ef_max = 4.01;
+  imperial.FAnchor.Fh_min = "hef+1,2";
+  imperial.FAnchor.FTau_cr = 1000.0;
+  imperial.FAnchor.FTau_uncr = 1500.0;
+  imperial.FAnchor.FN_sa = 50.0 / kLbf;
+  imperial.FAnchor.FV_sa = 30.0 / kLbf;
+  // τ_max of ψ_g,Na takes k_c, which the SI edition rounds (17 → 7): give the imperial design the exact
+  // equivalent of 7, k = 7 · √(psi in N/mm²) · 25.4^1.5 / (N per lbf) = 16.7279, to compare like with like.
+  imperial.FAnchor.Fk_cr = 7.0 * std::sqrt(kPsi) * std::pow(25.4, 1.5) / 4.44822161526;
+  imperial.FAnchor.Fk_ucr = 10.0 * std::sqrt(kPsi) * std::pow(25.4, 1.5) / 4.44822161526;
+  imperial.FForce->FN = 5.0 / kLbf;
+  imperial.AddAnchor(4.0)->FN = 5.0 / kLbf;
+
+  auto* inMetric = metric.Run().GetNachweisByClass<TBondStrengthFailure_ACI318_08>();
+  auto* inImperial = imperial.Run().GetNachweisByClass<TBondStrengthFailure_ACI318_08>();
+  ASSERT_NE(inMetric, nullptr);
+  ASSERT_NE(inImperial, nullptr);
+  EXPECT_NEAR(inMetric->Fs_Na / 25.4, inImperial->Fs_Na, 1e-9);
+  EXPECT_NEAR(inMetric->Fpsi_gNa, inImperial->Fpsi_gNa, 1e-7);  // f'c given to 8 digits in metric
+  EXPECT_NEAR(inMetric->FEta, inImperial->FEta, 1e-6 * inImperial->FEta);
+  // One group of two: s_Na = 20 · 0.5 · √(1500 · 0.8 / 1450) = 9.09718 in > 4 in.
+  EXPECT_NEAR(inImperial->Fs_Na, 9.09718, 1e-5);
+  EXPECT_EQ(inImperial->FMassgebendeDuebel, "1, 2");
 }
 
 }  // namespace
