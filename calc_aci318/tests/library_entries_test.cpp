@@ -170,12 +170,17 @@ namespace {
 // f'c = 4000 psi, h_ef = 4 in, k_cr = 17, N_sa = 10000 lbf, V_sa = 6000 lbf, N_p,cr = 3000 lbf with
 // n = 0.5, Category 1, ductile steel, k_cp = 2, the strength-design load factors (φ of 17.3.3, Condition B).
 // Demand N = 2000 lbf, V = 1000 lbf.
-TDocuments SingleAnchorDocuments() {
+TDocuments SingleAnchorDocuments(catalogue::TLoadType aLoadType = catalogue::TLoadType::ltNormal) {
   TDocuments documents;
   auto parameters = test::MakeParameter(test::TMemberSides{}, 12, catalogue::TUnitSystem::usImperial);
   parameters->FMaterial.FCracked = true;
   parameters->FMaterial.FCompressiveStrength = {4000.0, foundation::TStressUnit::su_psi};
   parameters->FMaterial.FConcreteType = catalogue::TACI_ConcreteType::Normalbeton;
+  if (aLoadType == catalogue::TLoadType::ltSeismic) {
+    parameters->FLoads.FACI_SeismicCategory = catalogue::TACI_SeismicCategory::scD;
+  }
+  parameters->FLoads.FSeismicTensionType = catalogue::TACI_SeismicTensionType::stb;
+  parameters->FLoads.FSeismicShearType = catalogue::TACI_SeismicShearType::ssb;
   documents.Parameters = parameters->ToJson();
   core::TCalcDuebelACI318_Mechanic anchor;
   anchor.Fh_ef = 4;
@@ -187,6 +192,8 @@ TDocuments SingleAnchorDocuments() {
   anchor.FV_sa = 6000;
   anchor.FN_p_cr = 3000;
   anchor.FN_p_uncr = 4000;
+  anchor.FN_eq = 2500;
+  anchor.FV_eq = 5000;
   anchor.Fn_cr = 0.5;
   anchor.Fn_uncr = 0.5;
   anchor.Fccr = 8;
@@ -198,7 +205,7 @@ TDocuments SingleAnchorDocuments() {
   documents.Anchor = core::CalcDocumentToJson(anchor);
   core::TDuebelResult result;
   core::TLastKombination* combination = result.LastKombinationen().NewLastkombination();
-  combination->SetLoadType(catalogue::TLoadType::ltNormal);
+  combination->SetLoadType(aLoadType);
   auto forces = test::MakeSet({{0, 0, 2000}});
   (*forces)[0]->FVyiVy = 1000;
   forces->SKType().SetEdgeIndex(-1);
@@ -292,6 +299,38 @@ TEST(TACI318Library, TheAlternativeEdgeMethodsAreCalculatorsOfTheirOwnNotFailure
       }
       EXPECT_TRUE(call.Answer == 0 || call.Answer == 1) << entry << ": " << call.Message;
     }
+  }
+}
+
+TEST(TACI318Library, ChecksASingleMechanicalAnchorUnderSeismicLoadsThroughTheEntry) {
+  // The same anchor in seismic design category D with tension option b and shear option b; N_eq = 2500
+  // lbf, V_eq = 5000 lbf. 318-14 17.2.3.4.4 takes 0.75 of breakout and pull-out, not of steel.
+  const TDocuments documents = SingleAnchorDocuments(catalogue::TLoadType::ltSeismic);
+  const TEntryCall call = Call("CalcACI318_14_Mech", documents.Parameters.c_str(), documents.Anchor.c_str(),
+                               documents.Result.c_str());
+  ASSERT_EQ(call.Answer, 0) << call.Message;
+  core::TDuebelResult result;
+  ASSERT_TRUE(result.FromJson(call.NewResult));
+  const core::TNachweisList& proofs = result.LastKombinationen()[0]->LastfallResultList()[0]->Nachweise();
+  const double N_b = 17 * std::sqrt(4000.0) * 8;           // 8601.40 lbf
+  const double N_eq = std::sqrt(4000.0 / 2500.0) * 2500;   // 3162.28 lbf
+  const double betaN = 100 * 2000 / (0.65 * 0.75 * N_eq);  // 129.73 %
+  const double betaV = 100 * 1000 / (0.65 * 5000);         // 30.77 %
+  struct TExpected {
+    const char* Class;
+    double Eta;
+  };
+  const TExpected expected[] = {
+      {"TSteelFailureSeismicTension_ACI318_14", 100 * 2000 / (0.75 * 10000)},           // 26.67 %
+      {"TConcreteBreakoutSeismicTension_ACI318_14", 100 * 2000 / (0.65 * 0.75 * N_b)},  // 47.70 %
+      {"TPulloutFailure_Seismic_ACI318_14", betaN},
+      {"TSteelFailure_Mechanic_SeismicShear_ACI318_14", betaV},
+      {"TInteraktionSeismicACI318", (betaN + betaV) / 1.2},  // 133.75 %
+  };
+  for (const TExpected& e : expected) {
+    const core::TCustomNachweis* proof = ProofOf(proofs, e.Class);
+    ASSERT_NE(proof, nullptr) << e.Class;
+    EXPECT_NEAR(proof->eta(), e.Eta, 1e-6 * e.Eta) << e.Class;
   }
 }
 
