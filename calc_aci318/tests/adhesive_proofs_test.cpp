@@ -132,6 +132,27 @@ TEST(AdhesiveBondProofs, Edition2008WithSustainedLoad) {
   EXPECT_NEAR(sustained->FEta, 54.412, 1e-3);
 }
 
+TEST(AdhesiveBondProofs, LightweightConcreteReducesBondByTheBondFactor) {
+  struct Case {
+    double anchorLambda, expectedLambda;
+    const char* hand;
+  } cases[] = {
+      {0.0, 0.51, "no anchor value: 0.6 · λ = 0.6 · 0.85"},
+      {0.7, 0.7, "the anchor's own λ_a for bond"},
+  };
+  for (const auto& k : cases) {
+    TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c;
+    c.FParameter.FMaterial.FConcreteType = catalogue::TACI_ConcreteType::Sand_lightweightConcrete;
+    c.FParameter.FMaterial.FLambda = 0.85;
+    c.FAnchor.FLambda_BondStrength = k.anchorLambda;
+    auto* sustained = c.Run().GetNachweisByClass<TBondStrengthSustainedFailure_ACI318_11>();
+    ASSERT_NE(sustained, nullptr) << k.hand;
+    EXPECT_NEAR(sustained->FLambda, k.expectedLambda, 1e-12) << k.hand;
+    // N_ba = λ_a · 30.1593 kN
+    EXPECT_NEAR(sustained->FN_ba, k.expectedLambda * 30.1593, 1e-4) << k.hand;
+  }
+}
+
 TEST(AdhesiveBondProofs, SeismicBondTakesThreeQuartersAlsoForTheDuctileSteelOption) {
   TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c(TLoadType::ltSeismic);
   c.FParameter.FLoads.FSeismicTensionType = catalogue::TACI_SeismicTensionType::sta;
