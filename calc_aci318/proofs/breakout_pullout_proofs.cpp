@@ -173,8 +173,10 @@ void TPulloutFailure_ACI318::WriteLines(TACI318ReportLines& aLines) {
   if (phiSeismic)
     aLines.EditionLine(aLines.Edition() == TReportEdition::re11 ? "ϕ_seis" : "ϕ_seismic",
                        NumberText(*phiSeismic), "D.3.3.4.4", "17.2.3.4.4");
-  aLines.EditionLine("N_pn", "ϕ_c,P * N_p,fc", "D.5.3 (D-13)", "17.4.3.1 (17.4.3.1)");
-  aLines.EditionLine("ϕ_c,P", NumberText(FPsiCp), "", "");
+  // The cracking factor is ψ_c,P (D.5.3.6, 17.4.3.6), and the design strength is ϕ times N_pn, which
+  // includes it: the symbols say so.
+  aLines.EditionLine("N_pn", "ψ_c,P * N_p,fc", "D.5.3 (D-13)", "17.4.3.1 (17.4.3.1)");
+  aLines.EditionLine("ψ_c,P", NumberText(FPsiCp), "", "");
   aLines.Line("N_p,fc", core::TCustomNachweis::ValueStr("N_p * (f_c' / %v)^n", {FMinStrength}), "",
               TLineType::ltApprovalACI, "");
   aLines.Line("N_p", aLines.Force(FN_p), "", TLineType::ltApprovalACI, "");
@@ -182,7 +184,7 @@ void TPulloutFailure_ACI318::WriteLines(TACI318ReportLines& aLines) {
   aLines.Line("n", NumberText(Fn), "", TLineType::ltApprovalACI, "");
   aLines.Line("N_p,fc", aLines.Force(FNp_fc), "", TLineType::ltApprovalACI, "");
   aLines.Line("N_pn", aLines.Force(FPsiCp * FNp_fc), "", TLineType::ltApprovalACI, "");
-  aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_seis * N_p,fc" : "ϕ * N_p,fc", "D.5.3", "17.4.3");
+  aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_seis * N_pn" : "ϕ * N_pn", "D.5.3", "17.4.3");
   aLines.FinalResult("β_N,p");
 }
 

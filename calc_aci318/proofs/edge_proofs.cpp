@@ -113,10 +113,12 @@ void TCustomConcreteEdgeFailure_ACI318_11_14::WriteLines(TACI318ReportLines& aLi
     aLines.EditionLine("ψ_ed,V", FixedText(FPsi_edV, 2), "D.6.2.6 (D-37)", "17.5.2.6 (17.5.2.6a)");
   aLines.EditionLine("ψ_c,V", FixedText(FPsi_cV, 2), "D.6.2.7", "17.5.2.7");
   aLines.EditionLine("ψ_h,V", FixedText(FPsi_hV, 2), "D.6.2.8 (D-39)", "17.5.2.8 (17.5.2.8)");
-  // V_b is the smaller of two expressions, written over two lines.
-  aLines.EditionLine(
-      "V_b", foundation::Format("min(%.1f * (l_e / d_a)^%.1f * λ_a * √(f_c^') * c_a1^%.1f;", {Fk1, 0.2, 1.5}),
-      "D.6.2.2 (D-33)", "17.5.2.2 (17.5.2.2a)");
+  // V_b is the smaller of two expressions, written over two lines. The first carries √d_a, as the
+  // value computed by the calculators does (D-33, 17.5.2.2a).
+  aLines.EditionLine("V_b",
+                     foundation::Format("min(%.1f * (l_e / d_a)^%.1f * √(d_a) * λ_a * √(f_c^') * c_a1^%.1f;",
+                                        {Fk1, 0.2, 1.5}),
+                     "D.6.2.2 (D-33)", "17.5.2.2 (17.5.2.2a)");
   aLines.EditionLine("", foundation::Format("%.1f * λ_a * √(f_c^') * c_a1^%.1f)", {Fk2, 1.5}),
                      "D.6.2.2 (D-34)", "17.5.2.2 (17.5.2.2b)");
   aLines.EditionLine("l_e", aLines.Length(Fh_ef), "D.6.2.2", "17.5.2.2");

@@ -327,15 +327,15 @@ TEST(PulloutFailureReport, WritesTheOrdinaryProofOfEdition11) {
   ExpectLines(proof, {{"β_N,p", "N_ua / (ϕ * N_pn)", "", TLineType::ltAuslastung, ""},
                       {"N_ua", "", "10.00 kN", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd11, "D.4.3"},
-                      {"N_pn", "ϕ_c,P * N_p,fc", "", cEd11, "D.5.3 (D-13)"},
-                      {"ϕ_c,P", "1.40", "", cEd11, ""},
+                      {"N_pn", "ψ_c,P * N_p,fc", "", cEd11, "D.5.3 (D-13)"},
+                      {"ψ_c,P", "1.40", "", cEd11, ""},
                       {"N_p,fc", "N_p * (f_c' / 17.00)^n", "", TLineType::ltApprovalACI, ""},
                       {"N_p", "20.00 kN", "", TLineType::ltApprovalACI, ""},
                       {"fc'", "25.00 N/mm²", "", TLineType::ltInput, ""},
                       {"n", "0.50", "", TLineType::ltApprovalACI, ""},
                       {"N_p,fc", "24.25 kN", "", TLineType::ltApprovalACI, ""},
                       {"N_pn", "33.95 kN", "", TLineType::ltApprovalACI, ""},
-                      {"ϕ * N_p,fc", "", "22.07 kN", cEd11, "D.5.3"},
+                      {"ϕ * N_pn", "", "22.07 kN", cEd11, "D.5.3"},
                       {"β_N,p", "", "0.45", TLineType::ltFinalResult, ""}});
 }
 
@@ -370,15 +370,15 @@ TEST(PulloutFailureReport, WritesTheSeismicProofOfEdition14WithTheClauseOfTheSei
                       {"N_ua", "", "1500 lbf", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd14, "17.3.3"},
                       {"ϕ_seismic", "0.75", "", cEd14, "17.2.3.4.4"},
-                      {"N_pn", "ϕ_c,P * N_p,fc", "", cEd14, "17.4.3.1 (17.4.3.1)"},
-                      {"ϕ_c,P", "1.00", "", cEd14, ""},
+                      {"N_pn", "ψ_c,P * N_p,fc", "", cEd14, "17.4.3.1 (17.4.3.1)"},
+                      {"ψ_c,P", "1.00", "", cEd14, ""},
                       {"N_p,fc", "N_p * (f_c' / 2500.00)^n", "", TLineType::ltApprovalACI, ""},
                       {"N_p", "3000 lbf", "", TLineType::ltApprovalACI, ""},
                       {"fc'", "4000 psi", "", TLineType::ltInput, ""},
                       {"n", "0.50", "", TLineType::ltApprovalACI, ""},
                       {"N_p,fc", "3795 lbf", "", TLineType::ltApprovalACI, ""},
                       {"N_pn", "3795 lbf", "", TLineType::ltApprovalACI, ""},
-                      {"ϕ * ϕ_seis * N_p,fc", "", "1850 lbf", cEd14, "17.4.3"},
+                      {"ϕ * ϕ_seis * N_pn", "", "1850 lbf", cEd14, "17.4.3"},
                       {"β_N,p", "", "0.81", TLineType::ltFinalResult, ""}});
 }
 
@@ -393,7 +393,7 @@ TEST(PulloutFailureReport, LabelsTheSeismicFactorOfEdition11WithTheDesignStrengt
   EXPECT_EQ(lines[3]->FZeichen, "ϕ_seis");
   EXPECT_EQ(lines[3]->FZeilenZusatz, "D.3.3.4.4");
   EXPECT_EQ(lines[3]->FZeilenTyp, cEd11);
-  EXPECT_EQ(lines[12]->FZeichen, "ϕ * ϕ_seis * N_p,fc");
+  EXPECT_EQ(lines[12]->FZeichen, "ϕ * ϕ_seis * N_pn");
   EXPECT_EQ(lines[12]->FZeilenZusatz, "D.5.3");
 }
 
