@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "calc_aci318/proofs/bond_proofs.h"
-#include "calc_aci318/proofs/tests/proof_class_checks.h"
 #include "calc_aci318/proofs/tests/report_lines_check.h"
 
 namespace calc_aci318 {

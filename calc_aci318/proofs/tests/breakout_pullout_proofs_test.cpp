@@ -21,12 +21,9 @@ using core::TLineType;
 using test::ExpectLines;
 using test::TLine;
 
-constexpr TLineType cEd11 = TLineType::ltACI318_11;
-constexpr TLineType cEd14 = TLineType::ltACI318_14;
-
-std::string Qualified(const std::string& aName) {
-  return "CalcNachweiseACI318." + aName;
-}
+using test::cEd11;
+using test::cEd14;
+using test::Qualified;
 
 // Kinds as ordinals of TNachweisKind, from the class table of the module.
 struct TClassRow {
@@ -89,10 +86,10 @@ TEST(BreakoutPulloutProofClasses, PersistAndCopyEveryField) {
   test_support::ExpectEveryFieldRoundTrips<TConcreteBreakoutSeismicTension_ACI318_14>();
   test_support::ExpectEveryFieldRoundTrips<TPulloutFailureTension_ACI318_08>();
   test_support::ExpectEveryFieldRoundTrips<TPulloutFailure_Seismic_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TConcreteBreakoutTension_ACI318_14>();
-  test::ExpectAssignCopiesEveryField<TConcreteBreakoutSeismicTension_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TPulloutFailureTension_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TPulloutFailure_Seismic_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TConcreteBreakoutTension_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TConcreteBreakoutSeismicTension_ACI318_11>();
+  test::ExpectCloneCopiesEveryField<TPulloutFailureTension_ACI318_11>();
+  test::ExpectCloneCopiesEveryField<TPulloutFailure_Seismic_ACI318_14>();
 }
 
 // ---- Breakout report --------------------------------------------------------------------------------

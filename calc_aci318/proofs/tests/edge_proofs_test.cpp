@@ -22,12 +22,9 @@ using core::TLineType;
 using test::ExpectLines;
 using test::TLine;
 
-constexpr TLineType cEd11 = TLineType::ltACI318_11;
-constexpr TLineType cEd14 = TLineType::ltACI318_14;
-
-std::string Qualified(const std::string& aName) {
-  return "CalcNachweiseACI318." + aName;
-}
+using test::cEd11;
+using test::cEd14;
+using test::Qualified;
 
 // Kinds as ordinals of TNachweisKind, from the class table of the module; a Li class has its edition's.
 struct TClassRow {
@@ -87,11 +84,11 @@ TEST(EdgeProofClasses, PersistAndCopyEveryField) {
   test_support::ExpectEveryFieldRoundTrips<TConcreteEdgeFailure_Seismic_ACI318_14>();
   test_support::ExpectEveryFieldRoundTrips<TConcreteEdgeFailure_Li_ACI318_14>();
   test_support::ExpectEveryFieldRoundTrips<TConcreteEdgeFailure_Li_Seismic_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TConcreteEdgeFailure_ACI318_08>();
-  test::ExpectAssignCopiesEveryField<TConcreteEdgeFailure_Seismic_ACI318_08>();
-  test::ExpectAssignCopiesEveryField<TConcreteEdgeFailure_ACI318_14>();
-  test::ExpectAssignCopiesEveryField<TConcreteEdgeFailure_Seismic_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TConcreteEdgeFailure_Li_Seismic_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TConcreteEdgeFailure_ACI318_08>();
+  test::ExpectCloneCopiesEveryField<TConcreteEdgeFailure_Seismic_ACI318_08>();
+  test::ExpectCloneCopiesEveryField<TConcreteEdgeFailure_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TConcreteEdgeFailure_Seismic_ACI318_11>();
+  test::ExpectCloneCopiesEveryField<TConcreteEdgeFailure_Li_Seismic_ACI318_14>();
 }
 
 // ---- Report lines -----------------------------------------------------------------------------------

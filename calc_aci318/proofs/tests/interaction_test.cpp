@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "calc_aci318/proofs/interaction_proofs.h"
-#include "calc_aci318/proofs/tests/proof_class_checks.h"
 #include "calc_aci318/proofs/tests/report_lines_check.h"
 
 namespace calc_aci318 {

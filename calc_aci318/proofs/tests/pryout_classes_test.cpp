@@ -7,7 +7,6 @@
 
 #include "calc_aci318/proofs/pryout_group_proofs.h"
 #include "calc_aci318/proofs/pryout_proofs.h"
-#include "calc_aci318/proofs/tests/proof_class_checks.h"
 #include "calc_aci318/proofs/tests/report_lines_check.h"
 
 namespace calc_aci318 {

@@ -1,10 +1,11 @@
 // Test helpers of the ACI 318 proof tests: fixed display units (so a value text can be written by hand),
-// the comparison of a proof's report lines with a golden table, and the check that proof classes read
-// back from a proof list as themselves.
+// the comparison of a proof's report lines with a golden table, and the checks every proof class gets
+// (defaults when created by name, reading back from a proof list as itself, every field copied).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,19 @@
 #include "core/calc/custom_calc_nachweise.h"
 #include "foundation/quantity_values.h"
 #include "test_support/described_fields.h"
+#include "test_support/persistence_round_trip.h"
 #include "test_support/unit_state_guard.h"
 
 namespace calc_aci318::test {
+
+// The line types of the formula lines of editions 2011 and 2014.
+constexpr core::TLineType cEd11 = core::TLineType::ltACI318_11;
+constexpr core::TLineType cEd14 = core::TLineType::ltACI318_14;
+
+// The qualified name of a class of the module.
+inline std::string Qualified(const std::string& aName) {
+  return "CalcNachweiseACI318." + aName;
+}
 
 // Display units kN (2 decimals), mm (1), mm² (0), N/mm² (2), kNm (2); restored when it goes.
 class MetricDisplayUnits {
@@ -105,16 +116,47 @@ inline void ExpectClassesReadBackAsThemselves(const std::vector<std::string>& aQ
   }
 }
 
-// Assign carries every described field: a proof filled with values a new one does not have, assigned to a
-// new proof of its class, writes the same document text (the governing proof is kept this way).
-template <class C>
-void ExpectAssignCopiesEveryField() {
-  SCOPED_TRACE(C::ClassInfo().QualifiedName());
-  C source;
+// What a new proof of a class is.
+struct TClassDefaults {
+  const char* Name;  // the class name; the qualified name is "CalcNachweiseACI318." + Name
+  core::TNachweisKind Kind;
+  catalogue::TLoadType LoadType;
+  core::TNachweisType Type;
+  const char* ShortName;
+};
+
+inline void ExpectDefaults(const TClassDefaults& aClass) {
+  const std::string name = Qualified(aClass.Name);
+  SCOPED_TRACE(name);
+  ASSERT_NE(core::FindNachweisClass(name), nullptr) << "not registered";
+  const std::unique_ptr<core::TCustomNachweis> proof = core::CreateNachweis(name);
+  EXPECT_EQ(persistence::InstanceOf(*proof).Class->QualifiedName(), name);
+  EXPECT_EQ(proof->FNachweisKind, aClass.Kind);
+  EXPECT_EQ(proof->FLoadType, aClass.LoadType);
+  EXPECT_EQ(proof->FNachweisType, aClass.Type);
+  EXPECT_EQ(proof->ShortName(), aClass.ShortName);
+  EXPECT_EQ(proof->FUnitSystem, catalogue::TUnitSystem::usMetric);
+  EXPECT_EQ(proof->FFailureKind, core::TFailureKind::fkNone);
+  EXPECT_EQ(proof->FEta, 0);
+  EXPECT_FALSE(proof->FNachweisGefuehrt);
+}
+
+// A copy made by Clone (a new object of the class, then Assign) writes the same document as its source
+// with every described field filled with a value of its own.
+template <class Proof>
+void ExpectCloneCopiesEveryField() {
+  SCOPED_TRACE(Proof::ClassInfo().QualifiedName());
+  Proof source;
   test_support::FillDescribedFields(persistence::InstanceOf(source), false);
-  C target;
-  target.Assign(source);
-  EXPECT_EQ(core::CalcDocumentToJson(target), core::CalcDocumentToJson(source));
+  source.FReportResult.reset();  // Assign never copies report lines
+  const std::unique_ptr<core::TCustomNachweis> copy = source.Clone();
+  EXPECT_EQ(core::CalcDocumentToJson(*copy), core::CalcDocumentToJson(source));
+}
+
+template <class... Proofs>
+void ExpectEveryClassPersistsAndCopiesEveryField() {
+  (test_support::ExpectEveryFieldRoundTrips<Proofs>(), ...);
+  (ExpectCloneCopiesEveryField<Proofs>(), ...);
 }
 
 // The proof writes its lines afresh on every UpdateReport, and an edition-08 proof writes none.

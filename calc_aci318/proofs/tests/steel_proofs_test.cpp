@@ -21,8 +21,8 @@ using core::TNachweisType;
 using test::ExpectLines;
 using test::TLine;
 
-constexpr TLineType cEd11 = TLineType::ltACI318_11;
-constexpr TLineType cEd14 = TLineType::ltACI318_14;
+using test::cEd11;
+using test::cEd14;
 
 // Kinds as ordinals of TNachweisKind, from the class table of the module.
 struct TClassRow {
@@ -98,12 +98,12 @@ TEST(SteelProofClasses, PersistAndCopyEveryField) {
   test_support::ExpectEveryFieldRoundTrips<TSteelFailure_Mechanic_SeismicShear_ACI318_11>();
   test_support::ExpectEveryFieldRoundTrips<TSteelFailure_Adhesive_SeismicShear_ACI318_14>();
   test_support::ExpectEveryFieldRoundTrips<TSteelFailureLeverArmShear_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TSteelFailureTension_ACI318_14>();
-  test::ExpectAssignCopiesEveryField<TSteelFailureSeismicTension_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TSteelFailureShear_ACI318_14>();
-  test::ExpectAssignCopiesEveryField<TSteelFailure_Mechanic_SeismicShear_ACI318_08>();
-  test::ExpectAssignCopiesEveryField<TSteelFailure_Adhesive_SeismicShear_ACI318_11>();
-  test::ExpectAssignCopiesEveryField<TSteelFailureLeverArmShear_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TSteelFailureTension_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TSteelFailureSeismicTension_ACI318_11>();
+  test::ExpectCloneCopiesEveryField<TSteelFailureShear_ACI318_14>();
+  test::ExpectCloneCopiesEveryField<TSteelFailure_Mechanic_SeismicShear_ACI318_08>();
+  test::ExpectCloneCopiesEveryField<TSteelFailure_Adhesive_SeismicShear_ACI318_11>();
+  test::ExpectCloneCopiesEveryField<TSteelFailureLeverArmShear_ACI318_14>();
 }
 
 // ---- Report lines -----------------------------------------------------------------------------------

@@ -7,21 +7,14 @@
 #include <string>
 
 #include "core/calc/calc_document.h"
+#include "core/calc/tests/assign_check.h"
 #include "test_support/described_fields.h"
 #include "test_support/persistence_round_trip.h"
 
 namespace core {
 namespace {
 
-// Assign copies every described field: a source with every field set writes the same document as its copy.
-template <class C>
-void ExpectAssignCopiesEveryField() {
-  C source;
-  test_support::FillDescribedFields(persistence::InstanceOf(source), false);
-  C target;
-  target.Assign(source);
-  EXPECT_EQ(CalcDocumentToJson(target), CalcDocumentToJson(source)) << persistence::ClassInfoOf<C>().Name();
-}
+using test::ExpectAssignCopiesEveryField;
 
 using foundation::TDblRect;
 
