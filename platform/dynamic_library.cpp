@@ -7,6 +7,12 @@
 namespace platform {
 namespace {
 
+// RTLD_NODELETE: a calculation library keeps process-wide registries (class descriptions, its arena
+// cache) that are made once and meant to live until the process ends. Unmapping the library would leave
+// them unreachable, and loading it again would build them a second time, so dlclose only drops the
+// handle and a later load finds the same copy.
+constexpr int cOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+
 std::string LastDlError() {
   const char* reason = dlerror();
   return reason != nullptr ? reason : "unknown reason";
@@ -16,13 +22,13 @@ std::string LastDlError() {
 
 TDynamicLibrary::TDynamicLibrary(const std::filesystem::path& aPath) : FPath(aPath) {
   dlerror();  // a stale message must not be reported for this call
-  FHandle = dlopen(aPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  FHandle = dlopen(aPath.c_str(), cOpenFlags);
   if (FHandle == nullptr)
     throw EDynamicLibraryError("Cannot load the library " + aPath.string() + ": " + LastDlError());
 }
 
 std::optional<TDynamicLibrary> TDynamicLibrary::TryOpen(const std::filesystem::path& aPath) {
-  void* handle = dlopen(aPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(aPath.c_str(), cOpenFlags);
   if (handle == nullptr) {
     dlerror();
     return std::nullopt;

@@ -20,7 +20,8 @@ class EDynamicLibraryError : public foundation::EDovettaError {
 };
 
 // One dlopen handle, opened with RTLD_NOW | RTLD_LOCAL so a library with an unresolved symbol fails at
-// once and its symbols never mix with another library's. Move-only; closes in the destructor.
+// once and its symbols never mix with another library's, and with RTLD_NODELETE so a library once loaded
+// stays mapped until the process ends. Move-only; drops the handle in the destructor.
 class TDynamicLibrary {
  public:
   // Loads the library at aPath. Throws EDynamicLibraryError naming the path and dlerror()'s reason.

@@ -2,6 +2,7 @@
 // no library at all.
 #include "platform/dynamic_library.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,6 +45,21 @@ TEST(TDynamicLibrary, AMovedOwnerKeepsTheLibraryOpen) {
   auto cosine = moved.Entry<TCos>("cos");
   ASSERT_NE(cosine, nullptr);
   EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+}
+
+// A calculation library's process-wide registries live in the library: unmapping it on the owner's
+// destruction would strand them, so the library must still be there after the owner is gone.
+TEST(TDynamicLibrary, ALibraryStaysMappedAfterItsOwnerGoes) {
+  const char* name =
+      "libz.so.1";  // on every system with the program's dependencies; the test links none of it
+  if (void* before = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(before);
+    GTEST_SKIP() << name << " was loaded before the test";
+  }
+  { TDynamicLibrary library(name); }
+  void* after = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(after, nullptr);
+  if (after != nullptr) dlclose(after);
 }
 
 TEST(LibraryInFolder, TakesOnlyBareFileNames) {
