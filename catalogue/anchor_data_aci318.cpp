@@ -1,6 +1,8 @@
 #include "catalogue/anchor_data_aci318.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/temperaturbereich.h"
@@ -10,14 +12,65 @@
 namespace catalogue {
 namespace {
 
-// One formula, one fresh parser: the formula may name hef and (unless withD0 is false) d0.
+// Building a parser and compiling a formula cost far more than evaluating it, and the same few formula
+// texts come back for every anchor, every check and every run. So each thread keeps a parser per variable
+// set (hef with d0, hef alone) with the formulas it compiled, bound to its own hef and d0: the calculation
+// thread and the interface never share one. What a fresh parser would give stays so: names it does not
+// know become NaN words either way, a formula that assigns (":=") could leave a value behind and gets a
+// fresh parser, and a parser that threw is replaced.
+class TFormulaEvaluator {
+ public:
+  explicit TFormulaEvaluator(bool aWithD0) : FWithD0(aWithD0) {}
+
+  double Evaluate(const std::string& aFormula, double aHef, double aD0) {
+    if (aFormula.find(':') != std::string::npos) return EvaluateOnce(aFormula, aHef, aD0);
+    if (!FParser || FCompiled >= cMaxFormulas) Reset();
+    FHef = aHef;
+    FD0 = aD0;
+    try {
+      const int index = FParser->AddExpression(aFormula);
+      FCompiled = std::max(FCompiled, index + 1);
+      return FParser->GetResults(index);
+    } catch (...) {
+      FParser.reset();
+      throw;
+    }
+  }
+
+ private:
+  // Enough for every formula of a catalogue; beyond it the parser starts afresh.
+  static constexpr int cMaxFormulas = 256;
+
+  void Reset() {
+    FParser = std::make_unique<foundation::TExpressionParser>();
+    Setup(*FParser, FWithD0, &FHef, &FD0);
+    FCompiled = 0;
+  }
+
+  static void Setup(foundation::TExpressionParser& aParser, bool aWithD0, double* aHef, double* aD0) {
+    TCustomDuebel_ACI318::SetupParser(aParser);
+    aParser.DefineVariable("hef", aHef);
+    if (aWithD0) aParser.DefineVariable("d0", aD0);
+  }
+
+  double EvaluateOnce(const std::string& aFormula, double aHef, double aD0) const {
+    foundation::TExpressionParser parser;
+    Setup(parser, FWithD0, &aHef, &aD0);
+    return parser.GetResults(parser.AddExpression(aFormula));
+  }
+
+  bool FWithD0;
+  std::unique_ptr<foundation::TExpressionParser> FParser;
+  int FCompiled = 0;
+  double FHef = 0;
+  double FD0 = 0;
+};
+
+// The formula may name hef and (unless withD0 is false) d0.
 double EvaluateFormula(const std::string& formula, double hef, bool withD0, double d0) {
-  foundation::TExpressionParser parser;
-  TCustomDuebel_ACI318::SetupParser(parser);
-  parser.DefineVariable("hef", &hef);
-  if (withD0) parser.DefineVariable("d0", &d0);
-  const int index = parser.AddExpression(formula);
-  return parser.GetResults(index);
+  thread_local TFormulaEvaluator withBit(true);
+  thread_local TFormulaEvaluator hefOnly(false);
+  return (withD0 ? withBit : hefOnly).Evaluate(formula, hef, d0);
 }
 
 }  // namespace

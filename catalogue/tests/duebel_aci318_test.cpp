@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "catalogue/anchor_data_aci318.h"
 #include "catalogue/catalogue_error.h"
 #include "catalogue/temperaturbereich.h"
+#include "foundation/expr_errors.h"
 #include "test_support/anchor_builders.h"
 
 namespace catalogue {
@@ -57,6 +62,66 @@ TEST(TCustomAnchorData_ACI318, UnknownNamesGiveNaNAndTheDefaultsGiveZero) {
   data.Setc_min2("40");
   EXPECT_DOUBLE_EQ(data.Get_c_min(80), 40);
   EXPECT_TRUE(std::isnan(data.Get_c_min2(80)));
+}
+
+TEST(TCustomAnchorData_ACI318, AFormulaGivesTheSameValueWhateverWasEvaluatedBefore) {
+  struct TCase {
+    const char* Formula;
+    double Hef;
+    double Expected;  // by hand, with d0 = 10
+  };
+  const TCase cases[] = {
+      {"1,5*hef", 80, 120},            // 1.5 × 80
+      {"1,5*HEF", 60, 90},             // names ignore case: 1.5 × 60
+      {"max(hef+2*d0;100)", 90, 110},  // max(90 + 20; 100)
+      {"hnom:=2*hef", 40, 80},         // assigns 80 to a name of its own ...
+      {"hnom", 40, NAN},               // ... which a later formula does not know
+      {"2*hnom", 40, NAN},
+      {"6*d0", 1, 60},
+  };
+  TAnchorData_ACI318_Mechanical data;
+  data.Setd_bit(10);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const TCase& c : cases) {
+      data.Seth_min(c.Formula);
+      const double value = data.Get_h_min(c.Hef);
+      if (std::isnan(c.Expected))
+        EXPECT_TRUE(std::isnan(value)) << c.Formula << " pass " << pass;
+      else
+        EXPECT_DOUBLE_EQ(value, c.Expected) << c.Formula << " pass " << pass;
+    }
+  }
+  // A formula that does not parse raises its error each time and leaves the others working.
+  data.Seth_min("2*(hef");
+  EXPECT_THROW(data.Get_h_min(10), foundation::EParserError);
+  EXPECT_THROW(data.Get_h_min(10), foundation::EParserError);
+  data.Seth_min("hef+d0");
+  EXPECT_DOUBLE_EQ(data.Get_h_min(10), 20);
+}
+
+TEST(TCustomAnchorData_ACI318, ManyDifferentFormulasEachGiveTheirOwnValue) {
+  TAnchorData_ACI318_Adhesive data;
+  // "n*hef" with hef = 2 is 2n, for more formulas than any catalogue holds.
+  for (int n = 1; n <= 600; ++n) {
+    data.Setk_cp(std::to_string(n) + "*hef");
+    ASSERT_DOUBLE_EQ(data.Get_k_cp(2), 2.0 * n) << n;
+  }
+}
+
+TEST(TCustomAnchorData_ACI318, ThreadsEvaluatingTheSameFormulaKeepTheirOwnEmbedment) {
+  TAnchorData_ACI318_Mechanical data;
+  data.Setd_bit(5);
+  data.Setc_min("1,5*hef+d0");
+  // Each thread's h_ef is 100 + its number: c_min = 1.5 × (100 + t) + 5.
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&data, &wrong, t] {
+      for (int i = 0; i < 500; ++i)
+        if (data.Get_c_min(100 + t) != 1.5 * (100 + t) + 5) ++wrong;
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(TCustomAnchorData_ACI318, CoreDiameterFallsBackToTheDiameter) {
