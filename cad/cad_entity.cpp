@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_linetypes.h"
+#include "cad/cad_xml.h"
 #include "foundation/convex_hull.h"
 #include "foundation/polygon.h"
 #include "foundation/tolerance.h"
@@ -638,6 +641,98 @@ void TCAD_Entity::RenderExtrudedStrip(TRenderContextInfo& rci, TPoint3D P1, TPoi
     gl.Vertex(P2.x, P2.y, z2);
   }
   gl.End();
+}
+
+// --- XML form -------------------------------------------------------------------------------------
+
+namespace {
+
+// The integer of an "int" element when it fits the field's type; the field's default 0 otherwise
+// (a colour index or line width from a file never wraps around into another value).
+template <typename Field>
+Field XMLReadField(pugi::xml_node aElement) {
+  const std::int32_t value = XMLReadInt(aElement, 0);
+  if (value < std::numeric_limits<Field>::min() || value > std::numeric_limits<Field>::max()) return 0;
+  return static_cast<Field>(value);
+}
+
+}  // namespace
+
+pugi::xml_node TCAD_Entity::EntityXMLNode() const {
+  return pugi::xml_node(FEntityXMLNode);
+}
+
+bool TCAD_Entity::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!aParentNode) return false;
+  pugi::xml_node e = aParentNode.append_child("entity");
+  FEntityXMLNode = e.internal_object();
+  XMLSetName(e, aName);
+  XMLSetEntityKind(e, FEntityKind);
+  XMLWriteInt(FColIndex, e, "FColIndex");
+  XMLWriteInt(FLayerID, e, "FLayerID");
+  XMLWriteInt(FLineTypID, e, "FLineTypID");
+  XMLWriteFloat(e, "FLineTypScale", FLineTypScale);
+  XMLWriteBool(FVisibility, e, "FVisibility");
+  XMLWriteInt(FLineWidth, e, "FLineWidth");
+  XMLWriteStr(FEntityHandle, e, "FEntityHandle");
+  XMLWriteInt(FTKFlag, e, "FTKFlag");
+  XMLWriteInt(Tag, e, "FTag");
+  XMLWriteFloat(e, "FThickness", FThickness);
+  XMLWriteStr(FPrivateBrush, e, "FPrivateBrush");
+  XMLWritePoint3D(FExtrusion, e, "FExtrusion");
+  XMLWritePoint3D(FMaxExtent, e, "FMaxExtent");
+  XMLWritePoint3D(FMinExtent, e, "FMinExtent");
+  return true;
+}
+
+void TCAD_Entity::ReadXMLBaseValue(const std::string& aName, pugi::xml_node aElement) {
+  if (aName == "FColIndex")
+    FColIndex = XMLReadField<std::int16_t>(aElement);
+  else if (aName == "FLayerID")
+    FLayerID = XMLReadInt(aElement, 0);
+  else if (aName == "FLineTypID")
+    FLineTypID = XMLReadInt(aElement, 0);
+  else if (aName == "FLineTypScale")
+    FLineTypScale = XMLReadFloat(aElement, 0.0);
+  else if (aName == "FVisibility")
+    FVisibility = XMLReadBool(aElement, false);
+  else if (aName == "FLineWidth")
+    FLineWidth = XMLReadField<std::uint8_t>(aElement);
+  else if (aName == "FEntityHandle")
+    XMLReadStr(aElement, "", FEntityHandle);
+  else if (aName == "FTKFlag")
+    FTKFlag = XMLReadInt(aElement, 0);
+  else if (aName == "FTag")
+    Tag = XMLReadInt(aElement, 0);
+  else if (aName == "FThickness")
+    FThickness = XMLReadFloat(aElement, 0.0);
+  else if (aName == "FPrivateBrush")
+    XMLReadStr(aElement, "", FPrivateBrush);
+  else if (aName == "FExtrusion")
+    XMLReadPoint3D(aElement, FExtrusion);
+  else if (aName == "FMaxExtent")
+    XMLReadPoint3D(aElement, FMaxExtent);
+  else if (aName == "FMinExtent")
+    XMLReadPoint3D(aElement, FMinExtent);
+}
+
+// The values go into the fields without the setters' notifications, but the shared colour and the
+// material follow the loaded index and name: an entity drawn with the colour or material of its
+// construction defaults would show another colour than the one it reports.
+bool TCAD_Entity::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!aEntityNode || std::strcmp(aEntityNode.name(), "entity") != 0) return false;
+  std::uint8_t kind = FEntityKind;
+  if (XMLGetEntityKind(aEntityNode, kind) && kind != FEntityKind) return false;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children())
+    if (XMLGetName(child, name)) ReadXMLBaseValue(name, child);
+  FEntityGLColor.Release();
+  if (TQMVCADColors* table = ColorTable(); table != nullptr && FColIndex != 0)
+    FEntityGLColor.Take(*table, FColIndex);
+  RebindMaterial();
+  DeleteLineTypeEntityList();
+  FEntityOptions |= eoExtentsDirty | eoOCSWCSDirty;
+  return true;
 }
 
 }  // namespace cad

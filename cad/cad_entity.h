@@ -27,6 +27,11 @@
 #include "foundation/matrix.h"
 #include "foundation/point.h"
 
+namespace pugi {
+class xml_node;
+struct xml_node_struct;
+}  // namespace pugi
+
 namespace cad {
 
 class TCAD_Document;
@@ -114,6 +119,16 @@ class TCAD_Entity : public TGLQMVSceneObject,
                       TFangResult& Fangresult) override;
   virtual bool IsBlended() const;
   virtual int SortOrder() const = 0;
+  // The XML form (cad/cad_xml.h). LoadFromXML: false for a missing element, one not named "entity"
+  // or one of another kind (nothing read); otherwise the named base values go straight into the
+  // fields (no setter, no notification; a value that does not fit its field, such as a colour index
+  // beyond 16 bits, gives the field's default), the shared colour and the material are bound to the
+  // loaded index and name, the line-type cache is dropped and OCS and extents are marked dirty.
+  // Throws ECADXMLError for a "kind" that is no entity kind. SaveToXML appends an "entity" element
+  // (kept in FEntityXMLNode for the subclasses' own values) with the name when given, the kind and the
+  // base values; false only without a parent node.
+  virtual bool LoadFromXML(pugi::xml_node aEntityNode);
+  virtual bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName);
 
   // --- properties -------------------------------------------------------------------------------
   std::uint8_t EntityKind() const override { return FEntityKind; }
@@ -215,11 +230,17 @@ class TCAD_Entity : public TGLQMVSceneObject,
   foundation::TPoint3D FMaxExtent{-cEmptyExtent, -cEmptyExtent, -cEmptyExtent};
   foundation::TPoint3D FMinExtent{cEmptyExtent, cEmptyExtent, cEmptyExtent};
   std::uint32_t FPickName;
+  // The element of the last SaveToXML (a node of the caller's XML document; nullptr before).
+  pugi::xml_node_struct* FEntityXMLNode = nullptr;
 
   // Widens the entity's extents by one world point (strictly greater / smaller per coordinate).
   void WidenExtents(const foundation::TPoint3D& aWorldPoint);
   // The colour table of the document, nullptr without document.
   TQMVCADColors* ColorTable() const;
+  // FEntityXMLNode as a node (a null node before the first SaveToXML).
+  pugi::xml_node EntityXMLNode() const;
+  // Reads the base value of that name from aElement into its field; other names change nothing.
+  void ReadXMLBaseValue(const std::string& aName, pugi::xml_node aElement);
 };
 
 }  // namespace cad

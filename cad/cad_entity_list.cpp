@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 #include "cad/cad_document.h"
@@ -12,6 +13,7 @@
 #include "cad/cad_fang.h"
 #include "cad/cad_layers.h"
 #include "cad/cad_linetypes.h"
+#include "cad/cad_xml.h"
 #include "cad/uni_cad_object.h"
 #include "foundation/point_list.h"
 #include "foundation/vertex_list.h"
@@ -849,6 +851,99 @@ TCAD_Entity* TCAD_EntityList::AddLensflare(std::uint8_t Visibility_, const TPoin
   TEntityBuildArgs a = BuilderArgs(Visibility_, 1, 1.0, foundation::AxisZ3D, 0.0);
   a.P1 = Position_;
   return Build(ek::LensFlare, a);
+}
+
+// --- XML form -------------------------------------------------------------------------------------
+
+namespace {
+
+// The list values an "entitylist" element may set, gathered before any of them is applied.
+struct TXMLListValues {
+  std::int32_t Blockcolinx;
+  std::int32_t ListFlag;
+  TSelectDrawStyle DrawStyle;
+  TEntityListType ListType;
+};
+
+// An enumeration value from an "int" element; its first value for a number outside it.
+template <typename Enum>
+Enum XMLReadEnum(pugi::xml_node aElement, Enum aLast) {
+  const std::int32_t value = XMLReadInt(aElement, 0);
+  if (value < 0 || value > static_cast<std::int32_t>(aLast)) return Enum{};
+  return static_cast<Enum>(value);
+}
+
+// "accessflag" counts the write brackets open at run time; a file's number would unbalance them.
+void ReadXMLListValue(TXMLListValues& aValues, const std::string& aName, pugi::xml_node aElement) {
+  if (aName == "FBlockcolinx")
+    aValues.Blockcolinx = XMLReadInt(aElement, 0);
+  else if (aName == "FListFlag")
+    aValues.ListFlag = XMLReadInt(aElement, 0);
+  else if (aName == "FDrawStyle")
+    aValues.DrawStyle = XMLReadEnum(aElement, TSelectDrawStyle::sdHighlighted);
+  else if (aName == "FListType")
+    aValues.ListType = XMLReadEnum(aElement, TEntityListType::eltAttrib);
+}
+
+}  // namespace
+
+bool TCAD_EntityList::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!aParentNode) return false;
+  pugi::xml_node element = aParentNode.append_child("entitylist");
+  XMLSetName(element, aName);
+  XMLWriteInt(accessflag, element, "accessflag");
+  XMLWriteInt(FBlockcolinx, element, "FBlockcolinx");
+  XMLWriteInt(ListFlag, element, "FListFlag");
+  XMLWriteInt(static_cast<std::int32_t>(FDrawStyle), element, "FDrawStyle");
+  XMLWriteInt(static_cast<std::int32_t>(FListType), element, "FListType");
+  // Every entity is written even after one failed, so one bad entity loses no others.
+  bool result = true;
+  for (const auto& entity : FEntities) result = entity->SaveToXML(element, "") && result;
+  return result;
+}
+
+std::unique_ptr<TCAD_Entity> TCAD_EntityList::ReadXMLEntity(std::uint8_t aKind, pugi::xml_node aElement,
+                                                            bool& aLoaded) {
+  std::unique_ptr<TCAD_Entity> entity;
+  if (IsNewItemKind(aKind) && EntityKindMaker(aKind) != nullptr) entity = Make(aKind, TEntityBuildArgs{});
+  if (!entity) throw ECADXMLError("An entity of kind " + std::to_string(aKind) + " cannot be read from XML");
+  aLoaded = entity->LoadFromXML(aElement);
+  // Not yet in the list, so this reaches nobody: it only rebuilds what the entity derives from the
+  // loaded values (outlines, decoded texts) as a setter would have.
+  entity->NotifyChange(entity.get());
+  entity->GetOCS_WCS();
+  // The extents come from the entity's own points, not from the numbers in the file.
+  entity->ResetExtents();
+  entity->RebuildExtents();
+  return entity;
+}
+
+bool TCAD_EntityList::LoadFromXML(pugi::xml_node aEntityListNode) {
+  if (!aEntityListNode || std::strcmp(aEntityListNode.name(), "entitylist") != 0) return false;
+  TXMLListValues values{FBlockcolinx, ListFlag, FDrawStyle, FListType};
+  std::vector<std::unique_ptr<TCAD_Entity>> loaded;
+  bool result = true;
+  std::string name;
+  for (pugi::xml_node child : aEntityListNode.children()) {
+    std::uint8_t kind = 0;
+    if (XMLGetName(child, name)) {
+      ReadXMLListValue(values, name, child);
+    } else if (XMLGetEntityKind(child, kind)) {
+      bool entityLoaded = false;
+      loaded.push_back(ReadXMLEntity(kind, child, entityLoaded));
+      result = result && entityLoaded;
+    }
+  }
+  if (!result) return false;
+  TWriteBracket bracket(*this);
+  Clear();
+  FBlockcolinx = values.Blockcolinx;
+  ListFlag = values.ListFlag;
+  FDrawStyle = values.DrawStyle;
+  FListType = values.ListType;
+  FEntities.reserve(loaded.size());
+  for (auto& entity : loaded) AddEntity(std::move(entity));
+  return true;
 }
 
 }  // namespace cad

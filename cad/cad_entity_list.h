@@ -36,6 +36,10 @@ class TPoint3DList;
 class TVertexList;
 }  // namespace foundation
 
+namespace pugi {
+class xml_node;
+}  // namespace pugi
+
 namespace cad {
 
 class TCAD_Document;
@@ -337,6 +341,21 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
   bool Blends() const { return BlendIntensity > 0 && BlendColor != cNoBlendColor; }
   static constexpr std::int32_t cNoBlendColor = 0x1FFFFFFF;
 
+  // --- XML form (cad/cad_xml.h) -----------------------------------------------------------------
+  // Appends "entitylist" (named when aName is given) with the list values and every entity's own
+  // element in list order; the conjunction of the entities' results (true for an empty list).
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName);
+  // Replaces the entities and list values by those of an "entitylist" element: each unnamed
+  // "entity" child with a kind becomes a new entity of that kind (construction defaults, then its
+  // LoadFromXML, its OCS and its extents rebuilt from its own points; a handle from the document's
+  // seed only when the element brings none); named children set BlockColInx, ListFlag, DrawStyle and
+  // ListType (a value outside the enumeration gives its first value; the write-bracket depth is never
+  // taken from a file); other children are ignored. Everything is read before anything is replaced:
+  // false for a missing or foreign element or when an entity's LoadFromXML fails, and ECADXMLError
+  // for an entity of a kind NewItem does not make or a "kind" that is no entity kind; in every such
+  // case the list keeps its previous entities and values.
+  bool LoadFromXML(pugi::xml_node aEntityListNode);
+
   // Kinds the factory was asked for but could not make (one text per request, in order).
   const std::vector<std::string>& FactoryErrors() const { return FFactoryErrors; }
 
@@ -349,6 +368,9 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
   // has no maker.
   std::unique_ptr<TCAD_Entity> Make(std::uint8_t aKind, const TEntityBuildArgs& aArgs);
   void BindEntity(TCAD_Entity& aEntity);
+  // A new entity of the kind, not yet added, read from aElement (aLoaded: its LoadFromXML result);
+  // throws ECADXMLError for a kind NewItem does not make.
+  std::unique_ptr<TCAD_Entity> ReadXMLEntity(std::uint8_t aKind, pugi::xml_node aElement, bool& aLoaded);
 
   std::vector<std::unique_ptr<TCAD_Entity>> FEntities;
   mutable std::int32_t accessflag = 0;

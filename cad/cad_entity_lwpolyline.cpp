@@ -7,6 +7,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_linetypes.h"
 #include "cad/cad_shape_intersections.h"
+#include "cad/cad_xml.h"
 #include "foundation/cad_utilities.h"
 #include "geometry/cad_entity_utils.h"
 
@@ -332,6 +333,39 @@ void TLWPolyline_::Move_(TPoint3D& Relativ_dPoint) {
   }
   SetFlag38(FFlag38 + d.z);
   NotifyChange(this);
+}
+
+// --- XML form -------------------------------------------------------------------------------------
+
+bool TLWPolyline_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!TCAD_Entity::SaveToXML(aParentNode, aName)) return false;
+  const pugi::xml_node e = EntityXMLNode();
+  XMLWriteInt(FFlag70, e, "FFlag70");
+  XMLWriteFloat(e, "FFlag38", FFlag38);
+  XMLWriteFloat(e, "FFlag43", FFlag43);
+  XMLWriteInt(FSegments, e, "FSegments");
+  XMLWriteVertexList(FVertexList, e, "VertexList");
+  return true;
+}
+
+bool TLWPolyline_::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!TCAD_Entity::LoadFromXML(aEntityNode)) return false;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children()) {
+    if (!XMLGetName(child, name)) continue;
+    if (name == "FFlag70")
+      FFlag70 = XMLReadInt(child, 0);
+    else if (name == "FFlag38")
+      FFlag38 = XMLReadFloat(child, 0.0);
+    else if (name == "FFlag43")
+      FFlag43 = XMLReadFloat(child, 0.0);
+    else if (name == "FSegments")
+      FSegments = XMLReadInt(child, 0);
+    else if (name == "VertexList")
+      XMLReadVertexList(FVertexList, child);
+  }
+  RebuildVirtualPoints();
+  return true;
 }
 
 }  // namespace cad

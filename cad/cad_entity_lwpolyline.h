@@ -47,6 +47,11 @@ class TLWPolyline_ : public TCAD_Entity {
   // Intersections with the later touched lightweight polylines (straight segments and bulge arcs).
   bool IsIntersection(foundation::TPoint& P, int inx, TFangContextInfo& FCI,
                       TFangResult& Fangresult) override;
+  // The base values, then Flag70, Flag38, Flag43, Segments and the vertices ("VertexList"); a
+  // missing value keeps its field, a present "VertexList" replaces every vertex. False, with nothing
+  // read, when the base refuses the element.
+  bool LoadFromXML(pugi::xml_node aEntityNode) override;
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName) override;
   int SortOrder() const override { return 63; }
 
   // Neither notifies nor rebuilds the outline: the caller calls NotifyChange when done.

@@ -9,6 +9,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_linetypes.h"
 #include "cad/cad_shape_intersections.h"
+#include "cad/cad_xml.h"
 #include "foundation/cad_utilities.h"
 #include "geometry/cad_entity_utils.h"
 
@@ -259,6 +260,39 @@ void TPolyline_::Move_(TPoint3D& Relativ_dPoint) {
   }
   RebuildVirtualPoints();
   NotifyChange(this);
+}
+
+// --- XML form -------------------------------------------------------------------------------------
+
+bool TPolyline_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!TCAD_Entity::SaveToXML(aParentNode, aName)) return false;
+  const pugi::xml_node e = EntityXMLNode();
+  XMLWriteInt(FFlag70, e, "FFlag70");
+  XMLWriteFloat(e, "FStartWidth", FStartWidth);
+  XMLWriteFloat(e, "FEndWidth", FEndWidth);
+  XMLWritePoint3D(FP1, e, "FP1");
+  XMLWriteVertexList(FVertexList, e, "VertexList");
+  return true;
+}
+
+bool TPolyline_::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!TCAD_Entity::LoadFromXML(aEntityNode)) return false;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children()) {
+    if (!XMLGetName(child, name)) continue;
+    if (name == "FFlag70")
+      FFlag70 = XMLReadInt(child, 0);
+    else if (name == "FStartWidth")
+      FStartWidth = XMLReadFloat(child, 0.0);
+    else if (name == "FEndWidth")
+      FEndWidth = XMLReadFloat(child, 0.0);
+    else if (name == "FP1")
+      XMLReadPoint3D(child, FP1);
+    else if (name == "VertexList")
+      XMLReadVertexList(FVertexList, child);
+  }
+  RebuildVirtualPoints();
+  return true;
 }
 
 }  // namespace cad

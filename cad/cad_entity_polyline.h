@@ -45,6 +45,11 @@ class TPolyline_ : public TCAD_Entity {
                       TFangResult& Fangresult) override;
   // Every vertex by the world displacement; P1 stays.
   void Move_(foundation::TPoint3D& Relativ_dPoint) override;
+  // The base values, then Flag70, the widths, P1 and the vertices ("VertexList"); a missing value
+  // keeps its field, a present "VertexList" replaces every vertex. False, with nothing read, when the
+  // base refuses the element. The meshes run this first in their own.
+  bool LoadFromXML(pugi::xml_node aEntityNode) override;
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName) override;
   int SortOrder() const override { return 62; }
 
   // Appends a vertex and notifies.
