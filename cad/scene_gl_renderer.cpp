@@ -181,6 +181,27 @@ void TGLRenderer::TexGenEyePlane(TGLTexCoord aCoord, const double (&aPlane)[4]) 
 void TGLRenderer::LoadName(std::uint32_t aName) {
   glLoadName(aName);
 }
+void TGLRenderer::ColorMask(bool aRed, bool aGreen, bool aBlue, bool aAlpha) {
+  glColorMask(aRed ? GL_TRUE : GL_FALSE, aGreen ? GL_TRUE : GL_FALSE, aBlue ? GL_TRUE : GL_FALSE,
+              aAlpha ? GL_TRUE : GL_FALSE);
+}
+void TGLRenderer::StencilTest(bool aOn) {
+  if (aOn)
+    glEnable(GL_STENCIL_TEST);
+  else
+    glDisable(GL_STENCIL_TEST);
+}
+void TGLRenderer::ClearStencil() {
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+}
+void TGLRenderer::StencilFunc(TGLStencilFunc aFunc, int aRef, std::uint32_t aMask) {
+  glStencilFunc(aFunc == TGLStencilFunc::Always ? GL_ALWAYS : GL_EQUAL, aRef, aMask);
+}
+void TGLRenderer::StencilOp(TGLStencilOp aOp) {
+  const GLenum op = aOp == TGLStencilOp::Keep ? GL_KEEP : GL_REPLACE;
+  glStencilOp(op, op, op);
+}
 
 std::uint32_t TGLRenderer::NewQuadric() {
   GLUquadric* quadric = gluNewQuadric();

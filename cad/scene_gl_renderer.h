@@ -40,6 +40,11 @@ class TGLRenderer final : public IGLRenderer {
   void TexCoord(double aS, double aT) override;
   void TexGenEyePlane(TGLTexCoord aCoord, const double (&aPlane)[4]) override;
   void LoadName(std::uint32_t aName) override;
+  void ColorMask(bool aRed, bool aGreen, bool aBlue, bool aAlpha) override;
+  void StencilTest(bool aOn) override;
+  void ClearStencil() override;
+  void StencilFunc(TGLStencilFunc aFunc, int aRef, std::uint32_t aMask) override;
+  void StencilOp(TGLStencilOp aOp) override;
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;

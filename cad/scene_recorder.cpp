@@ -158,6 +158,22 @@ void TGLRecordingRenderer::TexGenEyePlane(TGLTexCoord aCoord, const double (&p)[
 void TGLRecordingRenderer::LoadName(std::uint32_t aName) {
   Add("LoadName " + std::to_string(aName));
 }
+void TGLRecordingRenderer::ColorMask(bool aRed, bool aGreen, bool aBlue, bool aAlpha) {
+  Add(std::string("ColorMask") + Nums({double(aRed), double(aGreen), double(aBlue), double(aAlpha)}));
+}
+void TGLRecordingRenderer::StencilTest(bool aOn) {
+  Add(aOn ? "StencilTest 1" : "StencilTest 0");
+}
+void TGLRecordingRenderer::ClearStencil() {
+  Add("ClearStencil");
+}
+void TGLRecordingRenderer::StencilFunc(TGLStencilFunc aFunc, int aRef, std::uint32_t aMask) {
+  Add(std::string("StencilFunc ") + (aFunc == TGLStencilFunc::Always ? "Always" : "Equal") +
+      Nums({double(aRef), double(aMask)}));
+}
+void TGLRecordingRenderer::StencilOp(TGLStencilOp aOp) {
+  Add(aOp == TGLStencilOp::Keep ? "StencilOp Keep" : "StencilOp Replace");
+}
 std::uint32_t TGLRecordingRenderer::NewQuadric() {
   ++FLiveQuadrics;
   const std::uint32_t name = FNextQuadric++;

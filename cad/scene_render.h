@@ -45,6 +45,8 @@ enum class TGLUNormals : unsigned char { None, Flat, Smooth };
 enum class TGLUOrientation : unsigned char { Outside, Inside };
 enum class TGLMatrixMode : unsigned char { ModelView, Projection };
 enum class TGLFace : unsigned char { Front, Back, FrontAndBack };
+enum class TGLStencilFunc : unsigned char { Always, Equal };
+enum class TGLStencilOp : unsigned char { Keep, Replace };
 
 struct TGLColor4f {
   float R = 0.0f;
@@ -124,6 +126,14 @@ class IGLRenderer {
   virtual void TexGenEyePlane(TGLTexCoord, const double (&)[4]) {}
   // Name of the next primitives in the picking draw state.
   virtual void LoadName(std::uint32_t) {}
+  // Stencil masking: the colour channels written (red, green, blue, alpha), the stencil test on or
+  // off, clearing the stencil buffer, the test's comparison against aRef under aMask, and what a
+  // fragment does to the stencil value (the same whether the stencil or depth test fails or passes).
+  virtual void ColorMask(bool, bool, bool, bool) {}
+  virtual void StencilTest(bool) {}
+  virtual void ClearStencil() {}
+  virtual void StencilFunc(TGLStencilFunc /*aFunc*/, int /*aRef*/, std::uint32_t /*aMask*/) {}
+  virtual void StencilOp(TGLStencilOp) {}
 
   // GLU quadric objects: NewQuadric gives a name (0 when none could be made) that the other
   // calls take until DeleteQuadric; angles of PartialDisk in degrees.
