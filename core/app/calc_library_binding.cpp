@@ -191,33 +191,44 @@ bool TCalcLibraries::EssentialEntriesBound() const {
 }
 
 TCalcCall TCalcLibraries::CalcForces(const TCalcParameterForces& aParameter, TDuebelResult& aResult) const {
+  return CalcForces(TParameterDocument<TCalcParameterForces>(aParameter), aResult);
+}
+
+TCalcCall TCalcLibraries::CalcForces(const TParameterDocument<TCalcParameterForces>& aParameter,
+                                     TDuebelResult& aResult) const {
   const TForcesEntry entry = FBound->FCalcJson;
   if (entry == nullptr) return {-1, std::string(cForcesLibrary) + ": not bound"};
+  if (!aParameter.Written()) return {-2, std::string(cForcesLibrary) + ": " + aParameter.Error()};
   return Exchange(cForcesLibrary, FBound->FForcesFree, aResult,
                   [&](const char* aResultDocument, char** aAnswer, char** aError) {
                     TCalcDuebelForces anchor;
                     FillCalcAnchorForces(anchor, aResult.CustomDuebel());
                     const std::string anchorDocument = anchor.ToJson();
-                    const std::string parameterDocument = aParameter.ToJson();
-                    return entry(parameterDocument.c_str(), anchorDocument.c_str(), aResultDocument, aAnswer,
+                    return entry(aParameter.Text().c_str(), anchorDocument.c_str(), aResultDocument, aAnswer,
                                  aError);
                   });
 }
 
 TCalcCall TCalcLibraries::CalcACI318(const TCustomCalcParameterACI318& aParameter,
                                      TDuebelResult& aResult) const {
-  const int edition = EditionIndex(aParameter);
+  return CalcACI318(TParameterDocument<TCustomCalcParameterACI318>(aParameter), aResult);
+}
+
+TCalcCall TCalcLibraries::CalcACI318(const TParameterDocument<TCustomCalcParameterACI318>& aParameter,
+                                     TDuebelResult& aResult) const {
+  const TCustomCalcParameterACI318& parameter = aParameter.Parameter();
+  const int edition = EditionIndex(parameter);
   const int kind = AnchorKind(aResult.CustomDuebel());
   if (edition < 0 || kind < 0) return {-1, std::string(cACI318Library) + ": no entry for this anchor"};
   const TACI318Entry entry = FBound->FACI318[edition][kind];
   if (entry == nullptr)
     return {-1, std::string(cACI318Library) + ": " + cACI318EntryNames[edition][kind] + " not bound"};
+  if (!aParameter.Written()) return {-2, std::string(cACI318Library) + ": " + aParameter.Error()};
   return Exchange(cACI318Library, FBound->FACI318Free, aResult,
                   [&](const char* aResultDocument, char** aAnswer, char** aError) {
-                    const std::string anchorDocument = CalcAnchorDocument(aResult.CustomDuebel(), aParameter);
-                    const std::string parameterDocument = aParameter.ToJson();
+                    const std::string anchorDocument = CalcAnchorDocument(aResult.CustomDuebel(), parameter);
                     int hasError = 0;
-                    return entry(parameterDocument.c_str(), anchorDocument.c_str(), aResultDocument, aAnswer,
+                    return entry(aParameter.Text().c_str(), anchorDocument.c_str(), aResultDocument, aAnswer,
                                  &hasError, aError);
                   });
 }

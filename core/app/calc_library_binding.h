@@ -1,7 +1,9 @@
 // The two calculation libraries the program loads from its lib/ folder (the resulting-forces library and
 // the ACI 318 library) and the one way into them: every call passes the three documents as UTF-8 JSON,
 // holds the process-wide library lock for the whole exchange (documents written, entry called, answer
-// read back), and gives every text a library hands out back to that library's own free function.
+// read back), and gives every text a library hands out back to that library's own free function. A run's
+// parameters are the same for all its anchors: their document is written once (TParameterDocument) and
+// the same text goes with every call.
 // A library or entry that is missing, an entry that answers an error code and an exception thrown
 // through an entry all come back as a code and a message; nothing thrown leaves these calls.
 // Threads: a TCalcLibraries is bound once (interface thread) and then only read; its calls may come from
@@ -9,6 +11,7 @@
 // any calculation thread may call it.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -38,6 +41,32 @@ struct TCalcCall {
   bool Succeeded() const { return FCode == 0; }
 };
 
+// Parameters and their document, written once when made; aParameter must outlive this. A parameter set
+// that cannot be written keeps the reason, and every call with it fails as a call that threw does.
+template <class CalcParameter>
+class TParameterDocument {
+ public:
+  explicit TParameterDocument(const CalcParameter& aParameter) : FParameter(aParameter) {
+    try {
+      FText = aParameter.ToJson();
+    } catch (const std::exception& e) {
+      FError = e.what();
+    } catch (...) {
+      FError = "unknown exception";
+    }
+  }
+  const CalcParameter& Parameter() const { return FParameter; }
+  bool Written() const { return FError.empty(); }
+  const std::string& Text() const { return FText; }
+  // Why the parameters could not be written; empty when they were.
+  const std::string& Error() const { return FError; }
+
+ private:
+  const CalcParameter& FParameter;
+  std::string FText;
+  std::string FError;
+};
+
 class TCalcLibraries {
  public:
   static constexpr const char* cForcesLibrary = "Dovetta.ResultingForces.so";
@@ -62,9 +91,13 @@ class TCalcLibraries {
   // The forces of aResult's anchor: aResult is written as the result document going in and read back
   // from the library's answer when the library gave one; on a failure it stays as it went in.
   TCalcCall CalcForces(const TCalcParameterForces& aParameter, TDuebelResult& aResult) const;
+  TCalcCall CalcForces(const TParameterDocument<TCalcParameterForces>& aParameter,
+                       TDuebelResult& aResult) const;
   // The ACI 318 proofs, by the parameters' edition class (08, 11, 14) and the class of aResult's
   // catalogue anchor (mechanical or adhesive); -1 for any other class. The result as for CalcForces.
   TCalcCall CalcACI318(const TCustomCalcParameterACI318& aParameter, TDuebelResult& aResult) const;
+  TCalcCall CalcACI318(const TParameterDocument<TCustomCalcParameterACI318>& aParameter,
+                       TDuebelResult& aResult) const;
   // The European (TR029) proofs. The program ships no European calculation library, so this is always
   // -1 with its reason and aResult stays as it was.
   TCalcCall CalcTR029(const TCalcParameterTR029& aParameter, TDuebelResult& aResult) const;

@@ -204,7 +204,11 @@ void TCalcThread::DoCalcACI318() {
   converter.Convert_ACI318(&parameter);
   converter.Convert_Forces(&forces);
   PrepareDuebelResults(parameter);
-  CalcDuebelResults([&](TDuebelResult& aResult) { return CalcAnchor(aResult, forces, parameter); });
+  // The parameters are the same for every anchor: their documents are written once for the run.
+  const TParameterDocument<TCalcParameterForces> forcesDocument(forces);
+  const TParameterDocument<TCustomCalcParameterACI318> parameterDocument(parameter);
+  CalcDuebelResults(
+      [&](TDuebelResult& aResult) { return CalcAnchor(aResult, forcesDocument, parameterDocument); });
 }
 
 void TCalcThread::DoCalcTR029() {
@@ -268,15 +272,15 @@ void TCalcThread::InitLoadCombinations(TDuebelResult& aResult) const {
       catalogue::TLoadKind::lkNone, loadType, 1, 1.0, false, 1.0, false, 1.0, false, 1.0, false);
 }
 
-bool TCalcThread::CalcAnchor(TDuebelResult& aResult, const TCalcParameterForces& aForces,
-                             const TCustomCalcParameterACI318& aParameter) {
+bool TCalcThread::CalcAnchor(TDuebelResult& aResult, const TParameterDocument<TCalcParameterForces>& aForces,
+                             const TParameterDocument<TCustomCalcParameterACI318>& aParameter) {
   if (!FLibraries) return Fail(aResult, "No calculation library is bound");
   try {
     const TCalcCall forcesCall = FLibraries->CalcForces(aForces, aResult);
     if (FChecks) FChecks->DoCheckAfterCalcForces(aResult.PlausibilityList());
     if (!forcesCall.Succeeded()) return Fail(aResult, forcesCall.FMessage);
     const TCalcCall proofCall = FLibraries->CalcACI318(aParameter, aResult);
-    if (FChecks) FChecks->CheckAfterCalc(aParameter, aResult);
+    if (FChecks) FChecks->CheckAfterCalc(aParameter.Parameter(), aResult);
     if (!proofCall.Succeeded()) return Fail(aResult, proofCall.FMessage);
   } catch (const std::exception& e) {
     return Fail(aResult, std::string("The calculation failed: ") + e.what());

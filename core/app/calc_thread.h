@@ -32,6 +32,8 @@ class TCalcLibraries;
 class TCustomCalcParameterACI318;
 class TCalcParameterForces;
 class TCalcParameterTR029;
+template <class CalcParameter>
+class TParameterDocument;
 
 // ctSingle: the chosen anchor only; ctAll: every candidate; ctFirstPossible: every candidate up to the
 // first that passes.
@@ -136,8 +138,8 @@ class TCalcThread {
   template <class CalcOne>
   void CalcDuebelResults(CalcOne&& aCalcAnchor);
   void InitLoadCombinations(TDuebelResult& aResult) const;
-  bool CalcAnchor(TDuebelResult& aResult, const TCalcParameterForces& aForces,
-                  const TCustomCalcParameterACI318& aParameter);
+  bool CalcAnchor(TDuebelResult& aResult, const TParameterDocument<TCalcParameterForces>& aForces,
+                  const TParameterDocument<TCustomCalcParameterACI318>& aParameter);
   bool CalcAnchorTR029(TDuebelResult& aResult, const TCalcParameterForces& aForces,
                        const TCalcParameterTR029& aParameter);
   void RestoreCatalogueAnchors();

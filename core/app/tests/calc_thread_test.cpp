@@ -14,12 +14,14 @@
 #include "catalogue/duebel_tr029.h"
 #include "catalogue/load_generation.h"
 #include "core/app/anchor_project.h"
+#include "core/app/anchor_result_converter.h"
 #include "core/app/calc_library_binding.h"
 #include "core/app/calc_local_checks.h"
 #include "core/app/dm_anchor.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_parameter_forces.h"
 #include "platform/dynamic_library.h"
 #include "test_support/unit_state_guard.h"
 
@@ -35,14 +37,17 @@ std::filesystem::path StandInFolder(const std::string& aBehaviour) {
 // The stand-in's own record of its calls, read from the same loaded library the binding uses.
 class TStandIn {
  public:
-  explicit TStandIn(const std::string& aBehaviour)
-      : FLibrary(StandInFolder(aBehaviour) / TCalcLibraries::cACI318Library) {}
+  // The stand-in loaded as the ACI 318 library, or as aLibrary (its copy under the other name).
+  explicit TStandIn(const std::string& aBehaviour, const char* aLibrary = TCalcLibraries::cACI318Library)
+      : FLibrary(StandInFolder(aBehaviour) / aLibrary) {}
   int Entered() const { return FLibrary.Entry<int (*)()>("StandInEntered")(); }
   int Outstanding() const { return FLibrary.Entry<int (*)()>("StandInOutstanding")(); }
   void Hold() const { FLibrary.Entry<void (*)()>("StandInHold")(); }
   void Release() const { FLibrary.Entry<void (*)()>("StandInRelease")(); }
   std::string LastEntry() const { return Take("StandInLastEntry"); }
   std::string LastAnchorDocument() const { return Take("StandInLastAnchorDocument"); }
+  std::string LastParameterDocument() const { return Take("StandInLastParameterDocument"); }
+  std::string LastForcesParameterDocument() const { return Take("StandInLastForcesParameterDocument"); }
 
  private:
   std::string Take(const char* aName) const {
@@ -161,6 +166,26 @@ TEST_F(TCalcThreadTest, GivesAnImperialPositionItsLoadsInPoundsAndASeismicCombin
   EXPECT_NEAR(combination.CalcLoad(TLastfallItemType::litN), 2248.09, 0.01);
   EXPECT_NEAR(combination.CalcLoad(TLastfallItemType::litMx), 17701.5, 0.1);
   EXPECT_EQ(combination.LoadType(), catalogue::TLoadType::ltSeismic);
+}
+
+// Each library gets the document of its own parameters as the position makes them, the same for every
+// anchor (here the last of a mechanical and an adhesive anchor), whatever the run wrote it from.
+TEST_F(TCalcThreadTest, PassesEachLibraryTheDocumentOfItsOwnParameters) {
+  const TAnchorPosition& position = Position(TDesignMethodACI318Type::dmACI318_11);
+  AddAnchor<catalogue::TDuebel_ACI318_Mechanical>(-1);
+  AddAnchor<catalogue::TDuebel_ACI318_Adhesive>(-2);
+  const TStandIn standIn("ok");
+  const TStandIn forcesStandIn("ok", TCalcLibraries::cForcesLibrary);
+  const auto thread = Run("ok");
+  ASSERT_EQ(standIn.LastEntry(), "CalcACI318_11_Chem");
+  TCalcParameterACI318_11 parameter;
+  TCalcParameterForces forces;
+  const TAnchorResultConverter converter(position);
+  converter.Convert_ACI318(&parameter);
+  converter.Convert_Forces(&forces);
+  EXPECT_EQ(standIn.LastParameterDocument(), parameter.ToJson());
+  EXPECT_EQ(forcesStandIn.LastForcesParameterDocument(), forces.ToJson());
+  EXPECT_NE(parameter.ToJson(), forces.ToJson());
 }
 
 // No library, a library that answers its error code, one that throws through its entry: every anchor is

@@ -23,6 +23,8 @@ std::atomic<bool> gReleased{true};
 std::mutex gLastLock;
 std::string gLastEntry;
 std::string gLastAnchorDocument;
+std::string gLastParameterDocument;
+std::string gLastForcesParameterDocument;
 
 char* NewText(const char* aText) {
   char* text = static_cast<char*>(std::malloc(std::strlen(aText) + 1));
@@ -31,11 +33,13 @@ char* NewText(const char* aText) {
   return text;
 }
 
-int Answer(const char* aEntry, const char* aAnchor, const char* aResult, char** aOut, char** aError) {
+int Answer(const char* aEntry, const char* aParameter, const char* aAnchor, const char* aResult, char** aOut,
+           char** aError) {
   {
     const std::lock_guard<std::mutex> lock(gLastLock);
     gLastEntry = aEntry;
     gLastAnchorDocument = aAnchor;
+    gLastParameterDocument = aParameter;
   }
   ++gEntered;
 #if defined(STAND_IN_BEHAVIOUR_error)
@@ -64,7 +68,11 @@ int Answer(const char* aEntry, const char* aAnchor, const char* aResult, char** 
 
 extern "C" {
 
-STAND_IN_EXPORT int CalcJson(const char*, const char*, const char* aResult, char** aOut, char**) {
+STAND_IN_EXPORT int CalcJson(const char* aParameter, const char*, const char* aResult, char** aOut, char**) {
+  {
+    const std::lock_guard<std::mutex> lock(gLastLock);
+    gLastForcesParameterDocument = aParameter;
+  }
   *aOut = NewText(aResult);
   return 0;
 }
@@ -76,10 +84,10 @@ STAND_IN_EXPORT void CalcACI318_FreeText(char* aText) {
   CalcFreeText(aText);
 }
 
-#define STAND_IN_ACI318_ENTRY(name)                                                                  \
-  STAND_IN_EXPORT int name(const char*, const char* aAnchor, const char* aResult, char** aOut, int*, \
-                           char** aError) {                                                          \
-    return Answer(#name, aAnchor, aResult, aOut, aError);                                            \
+#define STAND_IN_ACI318_ENTRY(name)                                                                       \
+  STAND_IN_EXPORT int name(const char* aParameter, const char* aAnchor, const char* aResult, char** aOut, \
+                           int*, char** aError) {                                                         \
+    return Answer(#name, aParameter, aAnchor, aResult, aOut, aError);                                     \
   }
 STAND_IN_ACI318_ENTRY(CalcACI318_08_Mech)
 STAND_IN_ACI318_ENTRY(CalcACI318_11_Mech)
@@ -110,5 +118,14 @@ STAND_IN_EXPORT char* StandInLastEntry() {
 STAND_IN_EXPORT char* StandInLastAnchorDocument() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastAnchorDocument.c_str());
+}
+// The parameter documents the last ACI 318 entry and the last forces entry got.
+STAND_IN_EXPORT char* StandInLastParameterDocument() {
+  const std::lock_guard<std::mutex> lock(gLastLock);
+  return strdup(gLastParameterDocument.c_str());
+}
+STAND_IN_EXPORT char* StandInLastForcesParameterDocument() {
+  const std::lock_guard<std::mutex> lock(gLastLock);
+  return strdup(gLastForcesParameterDocument.c_str());
 }
 }
