@@ -2,11 +2,14 @@
 // documents, runs the calculator the entry names and turns every failure into answer 2 with a message.
 #include "calc_aci318/library/aci318_entries.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -57,6 +60,28 @@ std::unique_ptr<core::TCustomCalcParameterACI318> NewParameter(TEdition aEdition
       break;
   }
   return std::make_unique<core::TCalcParameterACI318_14>();
+}
+
+// A run hands the same parameter document over with every anchor: the parameters last read for each
+// edition are kept with their text and read again only for another text. The calculators only read their
+// parameters, so one object serves every call; the lock guards the kept pairs against calls from several
+// threads.
+std::shared_ptr<const core::TCustomCalcParameterACI318> ReadParameter(TEdition aEdition,
+                                                                      std::string_view aDocument) {
+  struct TKept {
+    std::string Text;
+    std::shared_ptr<const core::TCustomCalcParameterACI318> Parameter;
+  };
+  static std::mutex lock;
+  static std::array<TKept, 3> kept;
+  const std::lock_guard<std::mutex> guard(lock);
+  TKept& last = kept[static_cast<std::size_t>(aEdition)];
+  if (last.Parameter && last.Text == aDocument) return last.Parameter;
+  std::shared_ptr<core::TCustomCalcParameterACI318> parameter = NewParameter(aEdition);
+  parameter->FromJson(aDocument);
+  last.Text = aDocument;
+  last.Parameter = std::move(parameter);
+  return last.Parameter;
 }
 
 std::unique_ptr<core::TCustomCalcDuebelACI318> NewAnchor(TAnchorKind aKind) {
@@ -123,10 +148,10 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
               const char* aAnchorDocument, const char* aResultDocument, const TEntryOutput& aOutput) {
   if (aOutput.NewResultDocument == nullptr)
     throw EACI318CalcError("No place for the result document was given");
-  const std::unique_ptr<core::TCustomCalcParameterACI318> parameter = NewParameter(aEdition);
+  const std::shared_ptr<const core::TCustomCalcParameterACI318> parameter =
+      ReadParameter(aEdition, Document(aParameterDocument, "parameter"));
   const std::unique_ptr<core::TCustomCalcDuebelACI318> anchor = NewAnchor(aKind);
   core::TDuebelResult result;
-  parameter->FromJson(Document(aParameterDocument, "parameter"));
   if (!core::CalcAnchorDocumentFromJson(Document(aAnchorDocument, "anchor"), *anchor)) {
     throw EACI318CalcError("The anchor document could not be read");
   }

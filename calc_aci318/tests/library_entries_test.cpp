@@ -263,6 +263,42 @@ TEST(TACI318Library, ChecksASingleMechanicalAnchorThroughTheEntry) {
   EXPECT_NEAR(interaction->eta(), (100 * 2000 / (0.65 * N_p) + 100 * 1000 / 3900.0) / 1.2, 1e-6);
 }
 
+TEST(TACI318Library, EachCallReadsItsOwnParametersWhenTheyChangeBetweenCalls) {
+  // The anchor above at f'c = 4000 and 2500 psi, called in turn: pull-out (f'c/2500)^0.5·3000 lbf, so
+  // η = 2000/(0.65·3794.73) = 81.08 % and 2000/(0.65·3000) = 102.56 %; a parameter text that does not
+  // read in between answers 2 whatever was read before.
+  TDocuments documents = SingleAnchorDocuments();
+  auto parameters = test::MakeParameter(test::TMemberSides{}, 12, catalogue::TUnitSystem::usImperial);
+  core::CalcDocumentFromJson(documents.Parameters, *parameters);
+  const std::string strong = documents.Parameters;
+  parameters->FMaterial.FCompressiveStrength = {2500.0, foundation::TStressUnit::su_psi};
+  const std::string weak = parameters->ToJson();
+  const double strongEta = 100 * 2000 / (0.65 * std::sqrt(4000.0 / 2500.0) * 3000);
+  const double weakEta = 100 * 2000 / (0.65 * 3000);
+  const struct {
+    const std::string* Parameters;
+    double PulloutEta;  // 0: the call fails
+  } calls[] = {{&strong, strongEta}, {&weak, weakEta}, {&strong, strongEta}, {nullptr, 0},
+               {&strong, strongEta}, {&weak, weakEta}, {&weak, weakEta}};
+  for (const auto& c : calls) {
+    const std::string text = c.Parameters != nullptr ? *c.Parameters : strong.substr(0, strong.size() / 2);
+    const TEntryCall call =
+        Call("CalcACI318_14_Mech", text.c_str(), documents.Anchor.c_str(), documents.Result.c_str());
+    if (c.Parameters == nullptr) {
+      EXPECT_EQ(call.Answer, 2);
+      continue;
+    }
+    ASSERT_EQ(call.Answer, 0) << call.Message;
+    core::TDuebelResult result;
+    ASSERT_TRUE(result.FromJson(call.NewResult));
+    const core::TCustomNachweis* pullout =
+        ProofOf(result.LastKombinationen()[0]->LastfallResultList()[0]->Nachweise(),
+                "TPulloutFailureTension_ACI318_14");
+    ASSERT_NE(pullout, nullptr);
+    EXPECT_NEAR(pullout->eta(), c.PulloutEta, 1e-6 * c.PulloutEta);
+  }
+}
+
 TEST(TACI318Library, AProofWithoutDesignStrengthIsSaidOnceInTheResultDocument) {
   // The anchor above without N_sa: φ·N_sa = 0 against N = 2000 lbf fails the steel proof with eta
   // +infinity (written as null, read back as not a number), and the plausibility list says why, once.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -23,22 +25,37 @@ char* NewText(std::string_view aText) {
   return text;
 }
 
+// A run hands the same parameter document over with every anchor: the parameters last read are kept with
+// their text and read again only for another text. The calculation only reads its parameters, so one
+// object serves every call; the lock guards the kept pair against calls from several threads.
+std::shared_ptr<const core::TCalcParameterForces> ReadParameter(const char* aParamJson) {
+  static std::mutex lock;
+  static std::string lastText;
+  static std::shared_ptr<const core::TCalcParameterForces> last;
+  const std::lock_guard<std::mutex> guard(lock);
+  if (last && lastText == aParamJson) return last;
+  auto parameter = std::make_shared<core::TCalcParameterForces>();
+  parameter->FromJson(aParamJson);
+  lastText = aParamJson;
+  last = std::move(parameter);
+  return last;
+}
+
 // The calculation proper: the three documents in, the result document out; 0 or 1.
 int CalcDocuments(const char* aParamJson, const char* aAnchorJson, const char* aResultJson,
                   std::string& aOut) {
   if (aParamJson == nullptr || aAnchorJson == nullptr || aResultJson == nullptr) {
     throw std::invalid_argument("CalcJson: a document is missing");
   }
-  core::TCalcParameterForces parameter;
+  const std::shared_ptr<const core::TCalcParameterForces> parameter = ReadParameter(aParamJson);
   core::TCalcDuebelForces anchor;
   core::TDuebelResult result;
-  parameter.FromJson(aParamJson);
   if (!anchor.FromJson(aAnchorJson))
     throw std::invalid_argument("CalcJson: the anchor document is not readable");
   if (!result.FromJson(aResultJson))
     throw std::invalid_argument("CalcJson: the result document is not an object");
   calc_forces::TCalcForces forces;
-  const bool ok = forces.Calc(parameter, anchor, result);
+  const bool ok = forces.Calc(*parameter, anchor, result);
   aOut = result.ToJson();
   return ok ? 0 : 1;
 }

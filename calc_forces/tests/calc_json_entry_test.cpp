@@ -71,6 +71,36 @@ TEST_F(CalcJsonEntry, ReturnsTheResultWithTheForces) {
   for (const auto& s : set) EXPECT_NEAR(s->FN, 10.0, 1e-9);  // 40 kN / 4
 }
 
+TEST_F(CalcJsonEntry, ReadsEachCallsOwnParametersWhenTheyChangeBetweenCalls) {
+  // N = 40 kN on the centred group: 40/4 = 10 kN per anchor of the 2×2 group, 40/2 = 20 kN per anchor of
+  // a pair on the x axis; a parameter text that does not read answers 2 whatever was read before.
+  core::TDuebelResult r;
+  test::AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  const std::string resultDoc = r.ToJson();
+  const std::string group = test::MakeParameter2x2()->ToJson();
+  auto pairParameter = test::MakeParameter2x2();
+  pairParameter->FGeometry.FAnchorGroup.FPoints.Clear();
+  pairParameter->FGeometry.FAnchorGroup.FPoints.NewPoint(-75, 0);
+  pairParameter->FGeometry.FAnchorGroup.FPoints.NewPoint(75, 0);
+  const std::string pair = pairParameter->ToJson();
+  const struct {
+    const std::string* Parameters;
+    std::size_t Anchors;  // 0: the call fails
+  } calls[] = {{&group, 4}, {&pair, 2}, {&group, 4}, {nullptr, 0}, {&group, 4}, {&pair, 2}, {&pair, 2}};
+  for (const auto& c : calls) {
+    if (c.Parameters == nullptr) {
+      EXPECT_EQ(Call("{not json", AnchorDoc(16), resultDoc.c_str()), 2);
+      continue;
+    }
+    ASSERT_EQ(Call(*c.Parameters, AnchorDoc(16), resultDoc.c_str()), 0) << FError;
+    core::TDuebelResult back;
+    ASSERT_TRUE(back.FromJson(FOut));
+    const auto& set = *back.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList[0];
+    ASSERT_EQ(set.Count(), c.Anchors);
+    for (const auto& s : set) EXPECT_NEAR(s->FN, 40.0 / c.Anchors, 1e-9);
+  }
+}
+
 TEST_F(CalcJsonEntry, AnswersOneWithTheEntriesInTheResult) {
   core::TDuebelResult r;
   test::AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
