@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cad/cad_glyph_cache.h"
+#include "cad/cad_paperspaces.h"
 #include "cad/scene_offscreen.h"
 #include "foundation/foundation_error.h"
 
@@ -110,6 +111,10 @@ const TGLLibMaterial* TGLMaterialLibrary::LibMaterialByName(const std::string& a
   return nullptr;
 }
 
+void TPaperSpaceListDeleter::operator()(TCAD_PaperSpaceList* aPart) const {
+  delete aPart;
+}
+
 void TFontManagerDeleter::operator()(TFontManager* aPart) const {
   delete aPart;
 }
@@ -120,6 +125,7 @@ TCAD_Document::TCAD_Document()
     : FCADColors(std::make_unique<TQMVCADColors>()),
       FGLFontManager(new TFontManager()),
       FZoom(std::make_unique<TCAD_Zoom>(*this)),
+      FPaperSpaces(new TCAD_PaperSpaceList(this)),
       FFang(std::make_unique<TCAD_Fang>(*this)),
       FFloors(std::make_unique<TUniversalCADList>(nullptr, this)),
       FChoose(std::make_unique<TCAD_Choose>(*this)) {
@@ -145,7 +151,7 @@ TCAD_Document::~TCAD_Document() {
   FFloors.reset();
   FLayouts.Clear();
   FFang.reset();
-  FPaperSpaces.clear();
+  FPaperSpaces.reset();
   ClearCurrentSpace();
   FZoom.reset();
   FGLFontManager.reset();
@@ -213,7 +219,7 @@ void TCAD_Document::New(bool StandardFloor_anlegen) {
   FLTypes.Clear(StandardFloor_anlegen);
   FStyles.Clear(StandardFloor_anlegen);
   FDimStyles.Clear(StandardFloor_anlegen);
-  FPaperSpaces.clear();
+  FPaperSpaces->Clear();
   FModelSpaces.Clear();
   SetCurrentSpace(FModelSpaces.Get(0));
   FLayouts.Clear();
@@ -345,7 +351,7 @@ void TCAD_Document::DimStyleNotification(std::int32_t aCode, const Ttkerrorarray
 
 std::vector<std::string> TCAD_Document::PaperSpaceLayoutHandles() const {
   std::vector<std::string> handles;
-  for (const auto& space : FPaperSpaces) handles.push_back(space->LayoutHandle());
+  for (int i = 0; i < FPaperSpaces->Count(); ++i) handles.push_back(FPaperSpaces->Get(i)->LayoutHandle());
   return handles;
 }
 

@@ -85,7 +85,7 @@ class TFangStack {
 };
 
 // A paper space as far as the document needs one: its layout's handle, its extents and its own
-// object coordinate system. The paper-space entities come with the entity classes.
+// object coordinate system. The paper spaces themselves are in cad/cad_paperspaces.h.
 class ICADPaperSpace {
  public:
   virtual ~ICADPaperSpace() = default;
@@ -94,7 +94,7 @@ class ICADPaperSpace {
   virtual bool Extents(foundation::TPoint3D& emax, foundation::TPoint3D& emin) const = 0;
   virtual foundation::Matrix OCS() const = 0;
 };
-using TCAD_PaperSpaceList = std::vector<std::unique_ptr<ICADPaperSpace>>;
+class TCAD_PaperSpaceList;
 
 // One named material of the library entities' private brushes name.
 struct TGLLibMaterial {
@@ -114,6 +114,10 @@ class TGLMaterialLibrary {
 // The deleter of the font manager, whose class lives in its own file.
 struct TFontManagerDeleter {
   void operator()(TFontManager* aPart) const;
+};
+// The same for the paper space list.
+struct TPaperSpaceListDeleter {
+  void operator()(TCAD_PaperSpaceList* aPart) const;
 };
 
 class TCAD_Document : public ICADTablesDocument,
@@ -165,7 +169,7 @@ class TCAD_Document : public ICADTablesDocument,
   // Owned parts.
   TCAD_DimStyleList& DimStyles() { return FDimStyles; }
   TCAD_ModelSpaceList& ModelSpaces() { return FModelSpaces; }
-  TCAD_PaperSpaceList& PaperSpaces() { return FPaperSpaces; }
+  TCAD_PaperSpaceList& PaperSpaces() { return *FPaperSpaces; }
   TCAD_LayoutList& Layouts() { return FLayouts; }
   TCAD_Choose& Choose() { return *FChoose; }
   TCAD_Fang& Fang() { return *FFang; }
@@ -380,7 +384,7 @@ class TCAD_Document : public ICADTablesDocument,
   TCAD_Globals FGlobals{this};
   std::unique_ptr<TCAD_Zoom> FZoom;
   TCAD_ModelSpaceList FModelSpaces{this};
-  TCAD_PaperSpaceList FPaperSpaces;
+  std::unique_ptr<TCAD_PaperSpaceList, TPaperSpaceListDeleter> FPaperSpaces;
   std::unique_ptr<TCAD_Fang> FFang;
   TCAD_LayoutList FLayouts{this};
   std::unique_ptr<TUniversalCADList> FFloors;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cad/cad_entity_list.h"
 #include "cad/cad_glyph_cache.h"
+#include "cad/cad_paperspaces.h"
 #include "cad/scene_recorder.h"
 #include "cad_document_fake.h"
 
@@ -130,24 +132,20 @@ TEST_F(TDocumentFixture, LimitsFollowTheVisibleEntitiesAndTurnWithTheView) {
   ExpectLimits(limits, -200, 200, -200, 200, -200, 200);
 }
 
-struct TFakePaperSpace : ICADPaperSpace {
-  bool FHasExtents = true;
-  std::string LayoutHandle() const override { return "1A"; }
-  bool Extents(TPoint3D& emax, TPoint3D& emin) const override {
-    if (!FHasExtents) return false;
-    emax = {30, 40, 0};
-    emin = {10, 20, 0};
-    return true;
-  }
-  foundation::Matrix OCS() const override {
-    foundation::Matrix m = foundation::IdentityMatrix;
-    m.At(3, 0) = 100;  // moves x by 100
-    return m;
-  }
-};
+// A sheet whose one line spans (10, 20, 0) to (30, 40, 0), laid out by layout "1A", with a matrix
+// that moves x by 100.
+TCAD_PaperSpace& AddSheet(TCAD_Document& aDoc) {
+  TCAD_PaperSpace& space = *aDoc.PaperSpaces().NewPaperSpace("Sheet");
+  space.SetLayoutObjHandle("1A");
+  space.EntityList().AddLine(1, 1.0, 0, {0, 0, 1}, 0.0, {10, 20, 0}, {30, 40, 0});
+  foundation::Matrix m = foundation::IdentityMatrix;
+  m.At(3, 0) = 100;
+  space.SetOCS(m);
+  return space;
+}
 
 TEST_F(TDocumentFixture, APaperSpaceGivesItsOwnExtentsAndMatrix) {
-  auto& space = *FDoc.PaperSpaces().emplace_back(std::make_unique<TFakePaperSpace>());
+  TCAD_PaperSpace& space = AddSheet(FDoc);
   FDoc.SetCurrentSpace(&space);
   TCAD_ViewDimensions limits;
   FDoc.UpdateTLimit(false, limits);
@@ -156,7 +154,7 @@ TEST_F(TDocumentFixture, APaperSpaceGivesItsOwnExtentsAndMatrix) {
   ExpectLimits(limits, 110, 130, 20, 40, 0, 0);
   EXPECT_EQ(FDoc.PaperSpaceLayoutHandles(), std::vector<std::string>{"1A"});
   // A space without extents leaves the limits as they were.
-  static_cast<TFakePaperSpace&>(space).FHasExtents = false;
+  space.EntityList().Clear();
   limits.Init(1, 1, 1, 0, 0, 0);
   FDoc.UpdateTLimit(false, limits);
   ExpectLimits(limits, 0, 1, 0, 1, 0, 1);
@@ -333,8 +331,7 @@ TEST_F(TDocumentFixture, TheTablesReachTheRealDocument) {
   EXPECT_EQ(FDoc.DimStyles().Get(9), nullptr);
   EXPECT_EQ(codes, std::vector<std::int32_t>{cDimStyleIndexError});
   // A layout is used when a paper space of the document names its handle.
-  auto& space = *FDoc.PaperSpaces().emplace_back(std::make_unique<TFakePaperSpace>());
-  (void)space;
+  AddSheet(FDoc);
   TCAD_Layout* layout = FDoc.Layouts().NewItem("Layout1");
   layout->SetLayoutHandle("1a");
   EXPECT_TRUE(layout->IsLayoutUsed());
