@@ -4,8 +4,12 @@
 // centre, width and height, or the outline of a clipping boundary entity found by handle in the
 // object tree or the paper spaces), renders the tree through its view matrix inside that mask and,
 // without a boundary, frames the rectangle. Most DXF settings are stored and copied only.
-// Lengths in drawing units, ViewTwist in radians. The frozen-layer list is owned; the boundary entity
-// is observed (looked up on every use). Interface thread only; nothing thrown.
+// The fields are plain: a caller that changes the window (Center, Width, Height) calls NotifyChange
+// so the frame matrix and extents follow. The XML form is the base entity's: none of the viewport's
+// own fields (window, view, UCS, snap and grid settings, frozen layers, name) is carried, so a reloaded
+// viewport is an empty window. Lengths in drawing units, ViewTwist in radians. The frozen-layer list
+// is owned; the boundary entity is observed (looked up on every use). Interface thread only; nothing
+// thrown.
 #pragma once
 
 #include <cstdint>
