@@ -1,10 +1,13 @@
 #include "cad/cad_blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <new>
+#include <pugixml.hpp>
 
 #include "cad/cad_entity_list.h"
+#include "cad/cad_xml.h"
 
 namespace cad {
 
@@ -86,6 +89,34 @@ void TCAD_Block::SetEntityList(const TCAD_EntityList* aSource) {
 void TCAD_Block::Render(const TRenderContextInfo& rci, TParentDrawStates aParentDrawStates) {
   TRenderContextInfo copy = rci;
   FEntityList->Render_Primitives(copy, FEntityList->DrawStyle(), aParentDrawStates);
+}
+
+bool TCAD_Block::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  pugi::xml_node node = aParentNode.append_child("block");
+  XMLSetName(node, aName);
+  XMLWriteStr(FBlockName, node, "FBlockName");
+  return FEntityList->SaveToXML(node, "FEntityList");
+}
+
+bool TCAD_Block::LoadFromXML(pugi::xml_node aBlockNode) {
+  if (!aBlockNode || std::string(aBlockNode.name()) != "block") return false;
+  bool result = true;
+  for (pugi::xml_node child : aBlockNode.children()) {
+    std::string name;
+    if (!XMLGetName(child, name)) continue;
+    if (name == "FHandle") XMLReadStr(child, "", FHandle);
+    if (name == "FDescription") XMLReadStr(child, "", FDescription);
+    if (name == "FBlockName") XMLReadStr(child, "", FBlockName);
+    if (name == "FLayerName") XMLReadStr(child, "", FLayerName);
+    if (name == "FXRefPath") XMLReadStr(child, "", FXRefPath);
+    if (name == "FBlockFlag") FBlockFlag = static_cast<std::uint8_t>(XMLReadInt(child, 0));
+    if (name == "FBasePoint") {
+      XMLReadPoint3D(child, FBasePoint);
+      FTransMatrix = foundation::TMatrixUtils::TranslateMatrix({-FBasePoint.x, -FBasePoint.y, -FBasePoint.z});
+    }
+    if (name == "FEntityList") result = FEntityList->LoadFromXML(child) && result;
+  }
+  return result;
 }
 
 // --- TCAD_BlockList -------------------------------------------------------------------------------
@@ -251,6 +282,78 @@ void TCAD_BlockList::SetStatus_Deleted(bool aValue) {
 
 void TCAD_BlockList::SetChanged(bool aValue) {
   FCustomStatus = aValue ? (FCustomStatus | cCustomChanged) : (FCustomStatus & ~cCustomChanged);
+}
+
+// --- XML form -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::array<const char*, 6> cStatusNames = {"FUpdateNr",  "FSecurityValue", "FSortOrder",
+                                                     "FStatusDef", "FUniObjectID",   "FCustomStatus"};
+
+}  // namespace
+
+bool TCAD_BlockList::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  pugi::xml_node node = aParentNode.append_child("blocklist");
+  XMLSetName(node, aName);
+  const std::array<std::int32_t, 6> values = {FUpdateNr,  FSecurityValue, FSortOrder,
+                                              FStatusDef, FUniObjectID,   FCustomStatus};
+  for (std::size_t i = 0; i < values.size(); ++i) XMLWriteInt(values[i], node, cStatusNames[i]);
+  bool result = true;
+  for (const auto& b : FBlocks) result = b->SaveToXML(node, "") && result;
+  return result;
+}
+
+// Read whole into new blocks first, so a damaged element throws before the list is touched.
+bool TCAD_BlockList::LoadFromXML(pugi::xml_node aBlockListNode) {
+  if (!aBlockListNode || std::string(aBlockListNode.name()) != "blocklist") {
+    Clear();
+    return false;
+  }
+  std::array<std::int32_t, 6> values = {FUpdateNr,  FSecurityValue, FSortOrder,
+                                        FStatusDef, FUniObjectID,   FCustomStatus};
+  std::vector<std::unique_ptr<TCAD_Block>> loaded;
+  bool result = true;
+  for (pugi::xml_node child : aBlockListNode.children()) {
+    std::string name;
+    if (XMLGetName(child, name)) {
+      for (std::size_t i = 0; i < cStatusNames.size(); ++i)
+        if (name == cStatusNames[i]) values[i] = XMLReadInt(child, 0);
+    } else if (std::string(child.name()) == "block") {
+      loaded.push_back(std::make_unique<TCAD_Block>(this));
+      result = loaded.back()->LoadFromXML(child) && result;
+    }
+  }
+  Clear();
+  FBlocks = std::move(loaded);
+  FUpdateNr = static_cast<std::int16_t>(values[0]);
+  FSecurityValue = values[1];
+  FSortOrder = values[2];
+  FStatusDef = static_cast<std::uint8_t>(values[3]);
+  FUniObjectID = values[4];
+  FCustomStatus = values[5];
+  if (!FBlocks.empty()) SetChanged(true);  // each block the reading made marked the list
+  return result;
+}
+
+// Read before it is added: a block that fails or throws never enters the list.
+TCAD_Block* TCAD_BlockList::NewItemFromXML(pugi::xml_node aBlockNode) {
+  SetChanged(true);
+  std::unique_ptr<TCAD_Block> block;
+  try {
+    block = std::make_unique<TCAD_Block>(this);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!block->LoadFromXML(aBlockNode)) return nullptr;
+  return AddBlock(std::move(block));
+}
+
+TCAD_Block* TCAD_BlockList::NewItemFromXMLFile(const std::filesystem::path& aFileName) {
+  pugi::xml_document document;
+  pugi::xml_node root;
+  if (!XMLLoadFile(aFileName, document, root)) return nullptr;
+  return NewItemFromXML(root);
 }
 
 void TCAD_BlockList::SetCapacity(int Value) {

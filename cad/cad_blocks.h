@@ -11,10 +11,17 @@
 // destructor free them. Clear takes the blocks out before freeing them, so a block's entity
 // that removes its own block from the list while being freed finds it gone and does nothing. A
 // block owns its entity list (type eltBlock, bound to the list's document). The document is
-// observed. Base points in drawing units. Interface thread only; nothing here throws.
+// observed. Base points in drawing units. Interface thread only.
+//
+// XML form (cad/cad_xml.h): a "blocklist" with six "int" status values and one unnamed "block" per
+// block; a block carries only its name ("str" FBlockName) and its entity list ("FEntityList"), so
+// handle, flags, description, layer, external path and base point come back at their defaults. XML
+// is outside input: the readers throw ECADXMLError for an entity the list cannot read (see
+// TCAD_EntityList::LoadFromXML) and then leave the block list as it was; nothing else here throws.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +30,10 @@
 #include "cad/scene_render.h"
 #include "foundation/matrix.h"
 #include "foundation/point.h"
+
+namespace pugi {
+class xml_node;
+}  // namespace pugi
 
 namespace cad {
 
@@ -62,6 +73,13 @@ class TCAD_Block {
   TCAD_EntityList& EntityList() const { return *FEntityList; }
   // Replaces the block's entities by copies of aSource's (null leaves the block empty).
   void SetEntityList(const TCAD_EntityList* aSource);
+
+  // Appends a "block" element (named aName when given); the entity list's answer.
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName);
+  // False for a missing element or one not named "block"; otherwise reads every named child it knows
+  // (directly, without change marks) and answers the entity list's result (true without one).
+  // Throws ECADXMLError as the entity list does.
+  bool LoadFromXML(pugi::xml_node aBlockNode);
 
   // Renders the block's entities with the entity list's own draw style and the given draw states on
   // a copy of the context; the caller has set up the transformation, block colour and material.
@@ -155,6 +173,20 @@ class TCAD_BlockList {
   void SetStatus_Deleted(bool aValue);
   bool GetChanged() const { return (FCustomStatus & cCustomChanged) != 0; }
   void SetChanged(bool aValue);
+
+  // --- XML form --------------------------------------------------------------------------------------
+  // Appends a "blocklist" element (named aName when given); true when every block was written.
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName);
+  // Replaces the blocks and status values by those of a "blocklist" element: false with an empty
+  // list for a missing or foreign element; otherwise the AND of the block loads. Everything is read
+  // before anything is replaced: on ECADXMLError the list keeps its blocks and values.
+  bool LoadFromXML(pugi::xml_node aBlockListNode);
+  // A new block read from a "block" element; nullptr (nothing added, the list marked changed) when
+  // it does not load. ECADXMLError passes through, nothing added.
+  TCAD_Block* NewItemFromXML(pugi::xml_node aBlockNode);
+  // nullptr when the file does not exist; otherwise NewItemFromXML of its document element. Throws
+  // ECADXMLError when the file cannot be read or parsed.
+  TCAD_Block* NewItemFromXMLFile(const std::filesystem::path& aFileName);
 
   int GetCapacity() const { return static_cast<int>(FBlocks.capacity()); }
   // Grows the capacity to Value; a smaller value changes nothing.

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "cad/cad_blocks.h"
+#include "cad/cad_entity_list.h"
 #include "cad/cad_glyph_cache.h"
 #include "cad/cad_paperspaces.h"
 #include "cad/scene_offscreen.h"
@@ -127,6 +129,7 @@ TCAD_Document::TCAD_Document()
       FZoom(std::make_unique<TCAD_Zoom>(*this)),
       FPaperSpaces(new TCAD_PaperSpaceList(this)),
       FFang(std::make_unique<TCAD_Fang>(*this)),
+      FBlockList(std::make_unique<TCAD_BlockList>(this)),
       FFloors(std::make_unique<TUniversalCADList>(nullptr, this)),
       FChoose(std::make_unique<TCAD_Choose>(*this)) {
   FGlobals.Initialize();
@@ -149,6 +152,7 @@ TCAD_Document::~TCAD_Document() {
   FChoose.reset();
   FCurrentFloor = FCurrentGroup = FCurrentConstruction = nullptr;
   FFloors.reset();
+  FBlockList.reset();
   FLayouts.Clear();
   FFang.reset();
   FPaperSpaces.reset();
@@ -209,6 +213,7 @@ void TCAD_Document::New(bool StandardFloor_anlegen) {
   FChoose->DoNoSelection();
   FCurrentFloor = FCurrentGroup = FCurrentConstruction = nullptr;
   FFloors->Clear();
+  FBlockList->Clear();
   FInitialID = -100;
   if (FCADView) {
     FCADView->SetViewStatus(TViewStatus::vsNothing);
@@ -347,6 +352,24 @@ bool TCAD_Document::IsHighlightedConstruction(std::int32_t aID) const {
 
 void TCAD_Document::DimStyleNotification(std::int32_t aCode, const Ttkerrorarray* aPayload) {
   if (OnDimStyleNotification) OnDimStyleNotification(aCode, aPayload);
+}
+
+std::vector<ICADLTypeEntityList*> TCAD_Document::BlockEntityLists() const {
+  std::vector<ICADLTypeEntityList*> lists;
+  for (int i = 0; i < FBlockList->Count(); ++i) lists.push_back(&FBlockList->GetItem(i)->EntityList());
+  return lists;
+}
+
+bool TCAD_Document::BlocksUseLayer(std::int32_t LayerID_) const {
+  return FBlockList->IsLayerUsed(LayerID_);
+}
+
+bool TCAD_Document::BlocksUseStyle(const std::string& Stylename_) const {
+  return FBlockList->IsStyleUsed(Stylename_);
+}
+
+bool TCAD_Document::BlocksUseDimStyle(const std::string& StyleHandle_) const {
+  return FBlockList->IsDimStyleUsed(StyleHandle_);
 }
 
 std::vector<std::string> TCAD_Document::PaperSpaceLayoutHandles() const {

@@ -9,8 +9,9 @@
 //
 // Everything the document owns is freed in its destructor, the colour table after every entity
 // holder. Lengths in drawing units. Identifiers of new tree objects count down from -100.
-// The block list and the entities come with the entity classes: until then the document has no
-// blocks and a tree object gets the entity list EntityListFactory makes (none while it is unset).
+// The block list (cad/cad_blocks.h) lives as long as the document and outlives the object tree, so
+// entities that own a block can release it when freed; New empties it. A tree object gets the entity
+// list EntityListFactory makes (none while it is unset).
 // Metafile output is left out; DrawBitmap2 renders into a QImage. The snap and zoom tools and the
 // selection tool reach the document through ICADToolHost and ICADChooseHost. Interface thread only; the
 // off-screen renders need a QGuiApplication and throw foundation::EDovettaError without a context.
@@ -48,6 +49,7 @@ namespace cad {
 
 class TFontManager;
 class TCAD_Document;
+class TCAD_BlockList;
 
 enum class TMove_Status : unsigned char { msNone, msMoving };
 enum class TMove_Style : unsigned char { msAll, msHorz, msVert };
@@ -171,6 +173,8 @@ class TCAD_Document : public ICADTablesDocument,
   TCAD_ModelSpaceList& ModelSpaces() { return FModelSpaces; }
   TCAD_PaperSpaceList& PaperSpaces() { return *FPaperSpaces; }
   TCAD_LayoutList& Layouts() { return FLayouts; }
+  // The document's block table (never null).
+  TCAD_BlockList& Blockliste() const { return *FBlockList; }
   TCAD_Choose& Choose() { return *FChoose; }
   TCAD_Fang& Fang() { return *FFang; }
   TCAD_Zoom& Zoom() { return *FZoom; }
@@ -269,9 +273,9 @@ class TCAD_Document : public ICADTablesDocument,
   void SetCurrentLType(TCAD_LType* aValue) override { FCurrentLType = aValue; }
   TUniversalCADList* Floors() const override { return FFloors.get(); }
   TUniversalCADList* Floors() override { return FFloors.get(); }
-  std::vector<ICADLTypeEntityList*> BlockEntityLists() const override { return {}; }
-  bool BlocksUseLayer(std::int32_t) const override { return false; }
-  bool BlocksUseStyle(const std::string&) const override { return false; }
+  std::vector<ICADLTypeEntityList*> BlockEntityLists() const override;
+  bool BlocksUseLayer(std::int32_t LayerID_) const override;
+  bool BlocksUseStyle(const std::string& Stylename_) const override;
 
   // ICADTreeDocument
   std::int32_t FindNextFreeID() override;
@@ -284,7 +288,7 @@ class TCAD_Document : public ICADTablesDocument,
   bool IsHighlightedConstruction(std::int32_t aID) const override;
 
   // ICADDimStyleDocument
-  bool BlocksUseDimStyle(const std::string&) const override { return false; }
+  bool BlocksUseDimStyle(const std::string& StyleHandle_) const override;
   void DimStyleNotification(std::int32_t aCode, const Ttkerrorarray* aPayload) override;
 
   // ICADLayoutsDocument
@@ -387,6 +391,7 @@ class TCAD_Document : public ICADTablesDocument,
   std::unique_ptr<TCAD_PaperSpaceList, TPaperSpaceListDeleter> FPaperSpaces;
   std::unique_ptr<TCAD_Fang> FFang;
   TCAD_LayoutList FLayouts{this};
+  std::unique_ptr<TCAD_BlockList> FBlockList;
   std::unique_ptr<TUniversalCADList> FFloors;
   std::unique_ptr<TCAD_Choose> FChoose;
   TCAD_LayerList FLayers{this};

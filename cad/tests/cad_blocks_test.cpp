@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@
 #include "cad/cad_entity_line.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_point.h"
+#include "cad/cad_layers.h"
+#include "cad/cad_xml.h"
 #include "cad/tests/cad_entity_fixture.h"
 #include "cad/tests/cad_entity_shape_calls.h"
+#include "cad/uni_cad_object.h"
+#include "test_support/temp_dir.h"
 
 using namespace cad;
 using namespace cad::shapetest;
@@ -277,4 +282,159 @@ TEST_F(Blocks, DrawTheirEntitiesOnVisibleLayersOnly) {
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].Vertices.front(), (TPoint3D{0, 0, 0}));
   EXPECT_EQ(drawn[0].Vertices.back(), (TPoint3D{3, 4, 0}));
+}
+
+// --- the document's block table -------------------------------------------------------------------
+
+TEST(BlocksOfTheDocument, AnswerTheTablesUsageQuestionsUntilANewDrawingEmptiesThem) {
+  TCAD_Document doc;
+  doc.New(true);
+  TCAD_Layer* layer = doc.Layers().NewLayer("BLK");
+  TCAD_Block* block = doc.Blockliste().NewItem();
+  block->SetBlockName("B");
+  TCAD_Entity* line = block->EntityList().AddLine(1, 1, 0, {0, 0, 1}, 0, {0, 0, 0}, {1, 0, 0});
+  line->SetLayerID(layer->ID());
+  block->EntityList().AddText(1, 1, 0, {0, 0, 1}, 0, 0, {}, {}, "t", "BLOCKSTYLE", 1, 1, 0, 0, 0, 0);
+
+  EXPECT_TRUE(layer->IsLayerUsed());
+  EXPECT_TRUE(doc.BlocksUseStyle("BLOCKSTYLE"));
+  EXPECT_FALSE(doc.BlocksUseDimStyle("01"));
+  ASSERT_EQ(doc.BlockEntityLists().size(), 1u);
+  EXPECT_EQ(doc.BlockEntityLists()[0], &block->EntityList());
+
+  doc.New(true);
+  EXPECT_EQ(doc.Blockliste().Count(), 0);
+  EXPECT_TRUE(doc.BlockEntityLists().empty());
+  EXPECT_FALSE(doc.BlocksUseStyle("BLOCKSTYLE"));
+}
+
+TEST(BlocksOfTheDocument, OutliveTheDrawingSoItsEntitiesMayReleaseTheirBlocks) {
+  int pictureFrees = 0, ownerFrees = 0;
+  {
+    TCAD_Document doc;
+    InstallEntityListFactory(doc);
+    doc.New(true);
+    auto* constructionList = dynamic_cast<TCAD_EntityList*>(doc.CurrentConstruction()->Entities());
+    ASSERT_NE(constructionList, nullptr);
+    TCAD_Block* picture = doc.Blockliste().NewItem();
+    picture->SetBlockName("*D1");
+    auto counted = std::make_unique<TCountingPoint>(picture->EntityList(), pictureFrees);
+    picture->EntityList().AddEntity(std::move(counted));
+    auto owner = std::make_unique<TCountingPoint>(*constructionList, ownerFrees);
+    owner->OwnedIn = &doc.Blockliste();
+    owner->OwnedName = "*D1";
+    constructionList->AddEntity(std::move(owner));
+  }
+  EXPECT_EQ(ownerFrees, 1);
+  EXPECT_EQ(pictureFrees, 1);
+}
+
+// --- XML form -------------------------------------------------------------------------------------
+
+namespace {
+
+pugi::xml_node Parsed(pugi::xml_document& aDocument, const char* aText) {
+  EXPECT_TRUE(aDocument.load_string(aText));
+  return aDocument.document_element();
+}
+
+}  // namespace
+
+TEST_F(Blocks, ComeBackFromTheirXMLWithNameEntitiesAndStatusButNotTheBasePoint) {
+  Blocklist.SetUpdateNr(12);
+  Blocklist.SetSortOrder(-3);
+  Blocklist.SetUniObjectID(77);
+  TCAD_Block* b = Named("Frame", "2F");
+  b->SetBasePoint({5, 6, 7});
+  Line(*b, {0, 0, 0}, {1, 0, 0})->SetColIndex(3);
+  Line(*b, {0, 0, 0}, {0, 1, 0});
+  Named("Empty");
+
+  pugi::xml_document xml;
+  ASSERT_TRUE(Blocklist.SaveToXML(xml, "blocks"));
+  pugi::xml_node written = xml.child("blocklist");
+  EXPECT_STREQ(written.attribute("name").value(), "blocks");
+
+  TCAD_BlockList loaded(&Doc);
+  loaded.NewItem()->SetBlockName("old");
+  ASSERT_TRUE(loaded.LoadFromXML(written));
+  ASSERT_EQ(loaded.Count(), 2);
+  EXPECT_EQ(loaded.UpdateNr(), 12);
+  EXPECT_EQ(loaded.SortOrder(), -3);
+  EXPECT_EQ(loaded.UniObjectID(), 77);
+  EXPECT_EQ(loaded.GetBlockByName("old"), nullptr);
+  TCAD_Block* frame = loaded.GetItem(0);
+  EXPECT_EQ(frame->BlockName(), "Frame");
+  EXPECT_EQ(frame->Handle(), "");
+  EXPECT_EQ(frame->BasePoint(), (TPoint3D{0, 0, 0}));
+  EXPECT_EQ(frame->TranslationMatrix(), foundation::IdentityMatrix);
+  ASSERT_EQ(frame->EntityList().Count(), 2);
+  EXPECT_EQ(frame->EntityList().GetItem(0)->EntityKind(), ek::Line);
+  EXPECT_EQ(frame->EntityList().GetItem(0)->ColIndex(), 3);
+  EXPECT_EQ(loaded.GetItem(1)->EntityList().Count(), 0);
+}
+
+TEST_F(Blocks, ReadWhatABlockElementNamesAndSkipNamedBlocksOfAList) {
+  pugi::xml_document xml;
+  pugi::xml_node list = Parsed(xml, R"(<blocklist>
+      <int name="FUpdateNr" value="x7"/>
+      <int name="FStatusDef" value="8"/>
+      <block name="skipped"><str name="FBlockName" value="S"/></block>
+      <block>
+        <str name="FBlockName" value="Kept"/><str name="FHandle" value="1A"/><str name="FLayerName" value="L"/>
+        <int name="FBlockFlag" value="4"/><point3d name="FBasePoint" x="1" y="2" z="3"/>
+      </block>
+      <other/>
+    </blocklist>)");
+  ASSERT_TRUE(Blocklist.LoadFromXML(list));
+  ASSERT_EQ(Blocklist.Count(), 1);
+  EXPECT_EQ(Blocklist.UpdateNr(), 0);  // malformed: the default
+  EXPECT_TRUE(Blocklist.GetStatus_Changed());
+  TCAD_Block* kept = Blocklist.GetItem(0);
+  EXPECT_EQ(kept->BlockName(), "Kept");
+  EXPECT_EQ(kept->Handle(), "1A");
+  EXPECT_EQ(kept->LayerName(), "L");
+  EXPECT_EQ(kept->BlockFlag(), 4);
+  // (1, 2, 3) - (1, 2, 3)
+  EXPECT_EQ(foundation::TransformPoint({1, 2, 3}, kept->TranslationMatrix()), (TPoint3D{0, 0, 0}));
+
+  pugi::xml_document foreign;
+  Named("lost");
+  EXPECT_FALSE(Blocklist.LoadFromXML(Parsed(foreign, "<blocks/>")));
+  EXPECT_EQ(Blocklist.Count(), 0);
+}
+
+TEST_F(Blocks, LeaveNothingHalfReadWhenABlockHoldsAnEntityThatCannotBeRead) {
+  const char* damaged = R"(<block><str name="FBlockName" value="Bad"/>
+      <entitylist name="FEntityList"><entity kind="250"/></entitylist></block>)";
+  Named("before");
+  pugi::xml_document xml;
+  pugi::xml_node block = Parsed(xml, damaged);
+  EXPECT_THROW(Blocklist.NewItemFromXML(block), ECADXMLError);
+  EXPECT_EQ(Blocklist.Count(), 1);
+
+  pugi::xml_document listXml;
+  pugi::xml_node list = listXml.append_child("blocklist");
+  list.append_copy(block);
+  EXPECT_THROW(Blocklist.LoadFromXML(list), ECADXMLError);
+  ASSERT_EQ(Blocklist.Count(), 1);
+  EXPECT_EQ(Blocklist.GetItem(0)->BlockName(), "before");
+
+  pugi::xml_document notABlock;
+  Blocklist.SetChanged(false);
+  EXPECT_EQ(Blocklist.NewItemFromXML(Parsed(notABlock, "<entity/>")), nullptr);
+  EXPECT_EQ(Blocklist.Count(), 1);
+  EXPECT_TRUE(Blocklist.GetChanged());
+}
+
+TEST_F(Blocks, AreReadFromAFileWhenItExists) {
+  test_support::TempDir dir;
+  EXPECT_EQ(Blocklist.NewItemFromXMLFile(dir.File("missing.xml")), nullptr);
+  test_support::WriteFile(dir.File("arrow.xml"), R"(<block><str name="FBlockName" value="_ARROW"/></block>)");
+  TCAD_Block* arrow = Blocklist.NewItemFromXMLFile(dir.File("arrow.xml"));
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(Blocklist.GetBlockByName("_ARROW"), arrow);
+  test_support::WriteFile(dir.File("broken.xml"), "<block><str name=");
+  EXPECT_THROW(Blocklist.NewItemFromXMLFile(dir.File("broken.xml")), ECADXMLError);
+  EXPECT_EQ(Blocklist.Count(), 1);
 }
