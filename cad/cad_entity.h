@@ -37,6 +37,7 @@ namespace cad {
 class TCAD_Document;
 class TCAD_EntityList;
 class TCAD_LType;
+struct TEntityBuildArgs;
 struct TGLLibMaterial;
 class TGLMaterialLibrary;
 
@@ -119,6 +120,9 @@ class TCAD_Entity : public TGLQMVSceneObject,
                       TFangResult& Fangresult) override;
   virtual bool IsBlended() const;
   virtual int SortOrder() const = 0;
+  // What the factory needs beyond the kind to make a copy of this entity's class (a dimension's
+  // type); most entities add nothing. CopyItem then assigns the rest.
+  virtual void FillCopyArgs(TEntityBuildArgs& /*aArgs*/) const {}
   // The XML form (cad/cad_xml.h). LoadFromXML: false for a missing element, one not named "entity"
   // or one of another kind (nothing read); otherwise the named base values go straight into the
   // fields (no setter, no notification; a value that does not fit its field, such as a colour index

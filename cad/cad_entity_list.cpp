@@ -217,7 +217,9 @@ TCAD_Entity* TCAD_EntityList::NewItem(std::uint8_t EntityKind_) {
 // family can make them, so a copy loses no entity the source could draw.
 TCAD_Entity* TCAD_EntityList::CopyItem(const TCAD_Entity& SourceItem) {
   TWriteBracket bracket(*this);
-  std::unique_ptr<TCAD_Entity> made = Make(SourceItem.EntityKind(), TEntityBuildArgs{});
+  TEntityBuildArgs args;
+  SourceItem.FillCopyArgs(args);
+  std::unique_ptr<TCAD_Entity> made = Make(SourceItem.EntityKind(), args);
   if (!made) return nullptr;
   TCAD_Entity* e = made.get();
   AddEntity(std::move(made));
@@ -851,6 +853,41 @@ TCAD_Entity* TCAD_EntityList::AddLensflare(std::uint8_t Visibility_, const TPoin
   TEntityBuildArgs a = BuilderArgs(Visibility_, 1, 1.0, foundation::AxisZ3D, 0.0);
   a.P1 = Position_;
   return Build(ek::LensFlare, a);
+}
+
+namespace {
+// The dimension builders: the maker takes LineDefPoint from P1, the definition points from P2 to P4,
+// the angular arc point from AlignmentPoint and the dimension type from Flag70.
+TEntityBuildArgs& DimensionPoints(TEntityBuildArgs& a, const TPoint3D& LineDefPoint_, const TPoint3D& P1_,
+                                  const TPoint3D& P2_) {
+  a.P1 = LineDefPoint_;
+  a.P2 = P1_;
+  a.P3 = P2_;
+  return a;
+}
+}  // namespace
+
+TCAD_Entity* TCAD_EntityList::AddDimensionLinear(const TPoint3D& LineDefPoint_, const TPoint3D& P1_,
+                                                 const TPoint3D& P2_) {
+  TEntityBuildArgs a = BuilderArgs(0, 1, 1.0, foundation::AxisZ3D, 0.0);
+  return Build(ek::Dimension, DimensionPoints(a, LineDefPoint_, P1_, P2_));
+}
+
+TCAD_Entity* TCAD_EntityList::AddDimensionAligned(const TPoint3D& LineDefPoint_, const TPoint3D& P1_,
+                                                  const TPoint3D& P2_) {
+  TEntityBuildArgs a = BuilderArgs(0, 1, 1.0, foundation::AxisZ3D, 0.0);
+  return Build(ek::DimensionAligned, DimensionPoints(a, LineDefPoint_, P1_, P2_));
+}
+
+TCAD_Entity* TCAD_EntityList::AddDimensionAngular(const TPoint3D& LineDefPoint_, const TPoint3D& P1_,
+                                                  const TPoint3D& P2_, const TPoint3D& P3_,
+                                                  const TPoint3D& ArcDefPoint) {
+  TEntityBuildArgs a = BuilderArgs(0, 1, 1.0, foundation::AxisZ3D, 0.0);
+  DimensionPoints(a, LineDefPoint_, P1_, P2_);
+  a.P4 = P3_;
+  a.AlignmentPoint = ArcDefPoint;
+  a.Flag70 = 2;
+  return Build(ek::Dimension, a);
 }
 
 // --- XML form -------------------------------------------------------------------------------------

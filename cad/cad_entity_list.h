@@ -304,6 +304,16 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
   TCAD_Entity* AddLeader(double LineTypeScale_, std::uint8_t Visibility_,
                          const foundation::TPoint3D& Extrusion_);
   TCAD_Entity* AddLensflare(std::uint8_t Visibility_, const foundation::TPoint3D& Position_);
+  // Line width 1, scale 1, visible, extrusion +Z; LineDefPoint_ is the point of the dimension line,
+  // P1_ and P2_ become the dimension's P2 and P3 (the angular one's first line; LineDefPoint_ and
+  // P3_ its second line, ArcDefPoint the point of its arc).
+  TCAD_Entity* AddDimensionLinear(const foundation::TPoint3D& LineDefPoint_, const foundation::TPoint3D& P1_,
+                                  const foundation::TPoint3D& P2_);
+  TCAD_Entity* AddDimensionAligned(const foundation::TPoint3D& LineDefPoint_, const foundation::TPoint3D& P1_,
+                                   const foundation::TPoint3D& P2_);
+  TCAD_Entity* AddDimensionAngular(const foundation::TPoint3D& LineDefPoint_, const foundation::TPoint3D& P1_,
+                                   const foundation::TPoint3D& P2_, const foundation::TPoint3D& P3_,
+                                   const foundation::TPoint3D& ArcDefPoint);
 
   // --- rendering, extents, snap and move ---------------------------------------------------------
   void Render_Primitives(TRenderContextInfo& rci, TSelectDrawStyle DrawStyle,
