@@ -152,11 +152,12 @@ TCAD_Document::~TCAD_Document() {
   FChoose.reset();
   FCurrentFloor = FCurrentGroup = FCurrentConstruction = nullptr;
   FFloors.reset();
-  FBlockList.reset();
   FLayouts.Clear();
   FFang.reset();
   FPaperSpaces.reset();
   ClearCurrentSpace();
+  // After every space that holds entities: an entity that owns a block releases it when freed.
+  FBlockList.reset();
   FZoom.reset();
   FGLFontManager.reset();
   FCADColors.reset();
@@ -213,7 +214,6 @@ void TCAD_Document::New(bool StandardFloor_anlegen) {
   FChoose->DoNoSelection();
   FCurrentFloor = FCurrentGroup = FCurrentConstruction = nullptr;
   FFloors->Clear();
-  FBlockList->Clear();
   FInitialID = -100;
   if (FCADView) {
     FCADView->SetViewStatus(TViewStatus::vsNothing);
@@ -225,6 +225,7 @@ void TCAD_Document::New(bool StandardFloor_anlegen) {
   FStyles.Clear(StandardFloor_anlegen);
   FDimStyles.Clear(StandardFloor_anlegen);
   FPaperSpaces->Clear();
+  FBlockList->Clear();
   FModelSpaces.Clear();
   SetCurrentSpace(FModelSpaces.Get(0));
   FLayouts.Clear();

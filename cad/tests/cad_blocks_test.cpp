@@ -16,6 +16,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_point.h"
 #include "cad/cad_layers.h"
+#include "cad/cad_paperspaces.h"
 #include "cad/cad_xml.h"
 #include "cad/tests/cad_entity_fixture.h"
 #include "cad/tests/cad_entity_shape_calls.h"
@@ -308,25 +309,29 @@ TEST(BlocksOfTheDocument, AnswerTheTablesUsageQuestionsUntilANewDrawingEmptiesTh
   EXPECT_FALSE(doc.BlocksUseStyle("BLOCKSTYLE"));
 }
 
-TEST(BlocksOfTheDocument, OutliveTheDrawingSoItsEntitiesMayReleaseTheirBlocks) {
-  int pictureFrees = 0, ownerFrees = 0;
-  {
-    TCAD_Document doc;
-    InstallEntityListFactory(doc);
-    doc.New(true);
-    auto* constructionList = dynamic_cast<TCAD_EntityList*>(doc.CurrentConstruction()->Entities());
-    ASSERT_NE(constructionList, nullptr);
-    TCAD_Block* picture = doc.Blockliste().NewItem();
-    picture->SetBlockName("*D1");
-    auto counted = std::make_unique<TCountingPoint>(picture->EntityList(), pictureFrees);
-    picture->EntityList().AddEntity(std::move(counted));
-    auto owner = std::make_unique<TCountingPoint>(*constructionList, ownerFrees);
-    owner->OwnedIn = &doc.Blockliste();
-    owner->OwnedName = "*D1";
-    constructionList->AddEntity(std::move(owner));
+TEST(BlocksOfTheDocument, OutliveTheDrawingAndItsPaperSpacesSoTheirEntitiesMayReleaseTheirBlocks) {
+  for (const bool inPaperSpace : {false, true}) {
+    int pictureFrees = 0, ownerFrees = 0;
+    {
+      TCAD_Document doc;
+      InstallEntityListFactory(doc);
+      doc.New(true);
+      auto* constructionList = inPaperSpace
+                                   ? &doc.PaperSpaces().NewPaperSpace("Sheet")->EntityList()
+                                   : dynamic_cast<TCAD_EntityList*>(doc.CurrentConstruction()->Entities());
+      ASSERT_NE(constructionList, nullptr);
+      TCAD_Block* picture = doc.Blockliste().NewItem();
+      picture->SetBlockName("*D1");
+      auto counted = std::make_unique<TCountingPoint>(picture->EntityList(), pictureFrees);
+      picture->EntityList().AddEntity(std::move(counted));
+      auto owner = std::make_unique<TCountingPoint>(*constructionList, ownerFrees);
+      owner->OwnedIn = &doc.Blockliste();
+      owner->OwnedName = "*D1";
+      constructionList->AddEntity(std::move(owner));
+    }
+    EXPECT_EQ(ownerFrees, 1) << inPaperSpace;
+    EXPECT_EQ(pictureFrees, 1) << inPaperSpace;
   }
-  EXPECT_EQ(ownerFrees, 1);
-  EXPECT_EQ(pictureFrees, 1);
 }
 
 // --- XML form -------------------------------------------------------------------------------------
