@@ -14,6 +14,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_entity_arc.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_entity_spline.h"
 #include "cad/tests/cad_entity_fixture.h"
 #include "cad/tests/cad_entity_shape_calls.h"
 
@@ -423,4 +424,40 @@ TEST_F(Hatches, AreTouchedByTheirEdgesAndPickedInsideTheirBoundary) {
   h->ClosestVertex({100, 50}, context, r);
   ASSERT_EQ(r.EntityList.size(), 1u);
   EXPECT_EQ(r.Entity, nullptr);  // no candidates of its own
+}
+
+TEST_F(Hatches, CountAPatternLineThroughACornerOnce) {
+  // A diamond (0,5) (5,0) (10,5) (5,10) of lines, hatched at y = 0, 1, .., 10: the lines at y = 0
+  // and 10 only touch a corner, met by two edges at the same point, kept once: a dot-long line there.
+  // At y = 5 the corners (0,5) and (10,5) bound one span across.
+  THatch_* h = Hatch();
+  std::vector<std::unique_ptr<TCAD_EntityList>> paths;
+  paths.push_back(Path({{0, 5, 0}, {5, 0, 0}, {10, 5, 0}, {5, 10, 0}}));
+  SetPaths(*h, std::move(paths));
+  h->SetPatternLineData({Horizontal(0, 0)});
+  EXPECT_EQ(Pieces(*h, 10), (std::vector<TPiece>{{5, 5, 10, false}}));
+  EXPECT_EQ(Pieces(*h, 0), (std::vector<TPiece>{{5, 5, 0, false}}));
+  EXPECT_EQ(Pieces(*h, 5), (std::vector<TPiece>{{0, 10, 5, false}}));
+  // At y = 2 the diamond spans x = 3 .. 7.
+  EXPECT_EQ(Pieces(*h, 2), (std::vector<TPiece>{{3, 7, 2, false}}));
+}
+
+TEST_F(Hatches, TakeTheCurvePointsOfASplineEdge) {
+  // The unit quarter circle as a rational quadratic spline (weights 1, √2/2, 1), closed by two lines
+  // through the centre: every spline point of the polygon lies at radius 1.
+  THatch_* h = Hatch();
+  auto path = Path({});
+  auto* s = static_cast<TSpline_*>(path->AddSpline(1, 1, 0, {0, 0, 1}, {}, {}, 0, 2));
+  s->SetKnotValue({0, 0, 0, 1, 1, 1});
+  s->SetControlPoints({{1, 0, 0, 1}, {1, 1, 0, std::sqrt(0.5)}, {0, 1, 0, 1}});
+  path->AddLine(1, 1, 0, {0, 0, 1}, 0, {0, 1, 0}, {0, 0, 0});
+  path->AddLine(1, 1, 0, {0, 0, 1}, 0, {0, 0, 0}, {1, 0, 0});
+  std::vector<std::unique_ptr<TCAD_EntityList>> paths;
+  paths.push_back(std::move(path));
+  SetPaths(*h, std::move(paths));
+  const TPointList& polygon = h->BoundaryPolygons()[0];
+  const std::size_t curve = s->GetSplinePoints().size();
+  ASSERT_EQ(polygon.size(), curve + 4);
+  for (std::size_t i = 0; i < curve; ++i) EXPECT_NEAR(std::hypot(polygon[i].x, polygon[i].y), 1, 1e-9) << i;
+  EXPECT_EQ(polygon[curve + 2], (TPoint3D{0, 0, 0}));
 }
