@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "test_support/unit_state_guard.h"
@@ -182,6 +183,15 @@ std::string FileText(const std::filesystem::path& aFile) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The project writer fills a new project's deadline with the day and its contractor's contact with the
+// user who runs it; the samples hold the day and user they were written by.
+std::string WithoutDayAndUser(const std::string& aText) {
+  static const std::regex deadline(R"("FDeadline":"[0-9-]*")");
+  static const std::regex contact(R"re(("FInfoTyp":"itFirma","FName":"[^"]*","FContact":)"[^"]*")re");
+  const std::string text = std::regex_replace(aText, deadline, R"("FDeadline":"")");
+  return std::regex_replace(text, contact, R"($1"")");
+}
+
 // The committed samples are what the program's project writer makes of them today.
 TEST(TSampleProjects, AreWhatTheProjectWriterWritesToday) {
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "design_run_samples";
@@ -193,7 +203,7 @@ TEST(TSampleProjects, AreWhatTheProjectWriterWritesToday) {
     SCOPED_TRACE(file);
     const std::string written = FileText(folder / file);
     EXPECT_FALSE(written.empty());
-    EXPECT_EQ(written, FileText(cProjects / file));
+    EXPECT_EQ(WithoutDayAndUser(written), WithoutDayAndUser(FileText(cProjects / file)));
   }
 }
 
