@@ -8,6 +8,7 @@
 #include "cad/cad_entity_draw.h"
 #include "cad/cad_entity_face.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_entity_polyline.h"
 #include "cad/cad_linetypes.h"
 #include "cad/cad_shape_intersections.h"
 #include "foundation/cad_utilities.h"
@@ -341,6 +342,8 @@ bool TArc_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangResul
       IntersectArcArc(*this, *arc, points);
     } else if (auto* face = dynamic_cast<T3DFace_*>(other)) {
       IntersectArc3DFace(*this, *face, points);
+    } else if (auto* polyline = dynamic_cast<TPolyline_*>(other)) {
+      IntersectArcPolyline(*this, *polyline, points);
     }
     for (int k = 0; k < points.Count(); ++k) {
       const TPoint3D q = points.GetItem(k);

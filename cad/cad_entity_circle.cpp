@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "cad/cad_document.h"
+#include "cad/cad_entity_arc.h"
 #include "cad/cad_entity_draw.h"
 #include "cad/cad_entity_face.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_lwpolyline.h"
+#include "cad/cad_entity_polyline.h"
 #include "cad/cad_linetypes.h"
 #include "cad/cad_shape_intersections.h"
 #include "foundation/cad_utilities.h"
@@ -416,12 +418,17 @@ bool TCircle_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangRe
     auto* other = dynamic_cast<TCAD_Entity*>(Fangresult.EntityList[static_cast<std::size_t>(i)]);
     if (other == nullptr || IsExcludedEntity(*other, FCI)) continue;
     foundation::TPoint3DList points;
-    // Arcs and ellipses, once they exist, come before the circle row; a circle never looks for
-    // lines: a line earlier in the touched list finds the pair from its side.
-    if (auto* circle = dynamic_cast<TCircle_*>(other)) {
+    // Ellipses are passed over and arcs meet within their angles, before the circle row; a circle
+    // never looks for lines: a line earlier in the touched list finds the pair from its side.
+    if (other->EntityKind() == ek::Ellipse) continue;
+    if (auto* arc = dynamic_cast<TArc_*>(other)) {
+      IntersectCircleArc(*this, *arc, points);
+    } else if (auto* circle = dynamic_cast<TCircle_*>(other)) {
       if (other->EntityKind() == ek::Circle) IntersectCircleCircle(*this, *circle, points);
     } else if (auto* polyline = dynamic_cast<TLWPolyline_*>(other)) {
       IntersectCircleLWPolyline(*this, *polyline, points);
+    } else if (auto* polyline3D = dynamic_cast<TPolyline_*>(other)) {
+      IntersectCirclePolyline(*this, *polyline3D, points);
     } else if (auto* face = dynamic_cast<T3DFace_*>(other)) {
       IntersectCircle3DFace(*this, *face, points);
     }

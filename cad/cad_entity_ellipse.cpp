@@ -7,6 +7,7 @@
 #include "cad/cad_entity_draw.h"
 #include "cad/cad_entity_face.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_entity_polyline.h"
 #include "cad/cad_shape_intersections.h"
 #include "foundation/cad_utilities.h"
 #include "foundation/foundation_error.h"
@@ -109,7 +110,10 @@ bool TEllipse_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangR
     if (other == nullptr || IsExcludedEntity(*other, FCI)) continue;
     foundation::TPoint3DList points;
     // Ellipses, arcs and circles meet no ellipse here; lines find ellipses from their side.
-    if (auto* face = dynamic_cast<T3DFace_*>(other)) IntersectEllipse3DFace(*this, *face, points);
+    if (auto* face = dynamic_cast<T3DFace_*>(other))
+      IntersectEllipse3DFace(*this, *face, points);
+    else if (auto* polyline = dynamic_cast<TPolyline_*>(other))
+      IntersectEllipsePolyline(*this, *polyline, points);
     for (int k = 0; k < points.Count(); ++k) {
       const TPoint3D q = points.GetItem(k);
       const TPoint3D local = (flat ? q : q.FromWcsToOcs(FExtrusion)) - Fp1;

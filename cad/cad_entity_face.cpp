@@ -7,6 +7,7 @@
 #include "cad/cad_entity_draw.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_lwpolyline.h"
+#include "cad/cad_entity_polyline.h"
 #include "cad/cad_globals.h"
 #include "cad/cad_shape_intersections.h"
 #include "foundation/cad_utilities.h"
@@ -221,6 +222,8 @@ bool T3DFace_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangRe
       Intersect3DFace3DFace(*face, *this, points);
     else if (auto* polyline = dynamic_cast<TLWPolyline_*>(entry))
       Intersect3DFaceLWPolyline(*this, *polyline, points);
+    else if (auto* polyline3D = dynamic_cast<TPolyline_*>(entry))
+      Intersect3DFacePolyline(*this, *polyline3D, points);
     for (int k = 0; k < points.Count(); ++k) {
       const TPoint3D q = points.GetItem(k);
       const TPoint3D local = flat ? q : q.FromWcsToOcs(FExtrusion);

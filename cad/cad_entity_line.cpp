@@ -3,11 +3,16 @@
 #include <cmath>
 #include <memory>
 
+#include "cad/cad_entity_arc.h"
 #include "cad/cad_entity_circle.h"
 #include "cad/cad_entity_draw.h"
+#include "cad/cad_entity_ellipse.h"
 #include "cad/cad_entity_face.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_entity_lwcircle.h"
 #include "cad/cad_entity_lwpolyline.h"
+#include "cad/cad_entity_plane.h"
+#include "cad/cad_entity_polyline.h"
 #include "cad/cad_linetypes.h"
 #include "cad/cad_shape_intersections.h"
 #include "foundation/cad_utilities.h"
@@ -199,8 +204,8 @@ bool TLine_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangResu
     if (OfferSnapPoint(*this, FCI, s, P, Fangresult, osmIntersection, q, q)) result = true;
   };
   const int count = static_cast<int>(Fangresult.EntityList.size());
-  // The first matching class wins, subclasses included: arcs and ellipses, once they exist, need
-  // their rows before the circle's.
+  // The first matching class wins, subclasses included: ellipses before arcs before circles, discs
+  // before lightweight circles.
   for (int i = std::max(inx, 0); i < count; ++i) {
     auto* other = dynamic_cast<TCAD_Entity*>(Fangresult.EntityList[static_cast<std::size_t>(i)]);
     if (other == nullptr || IsExcludedEntity(*other, FCI)) continue;
@@ -210,10 +215,22 @@ bool TLine_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangResu
       if (IntersectLineLine(*this, *line, x, true)) offer(x);
     } else if (auto* face = dynamic_cast<T3DFace_*>(other)) {
       IntersectLine3DFace(*this, *face, points, true);
+    } else if (auto* ellipse = dynamic_cast<TEllipse_*>(other)) {
+      IntersectLineEllipse(*this, *ellipse, points, true);
+    } else if (auto* arc = dynamic_cast<TArc_*>(other)) {
+      IntersectLineArc(*this, *arc, points, true);
+    } else if (auto* disc = dynamic_cast<TDisc_*>(other)) {
+      IntersectLineDisc(*this, *disc, points, true);
+    } else if (auto* lwcircle = dynamic_cast<TLWCircle_*>(other)) {
+      IntersectLineLWCircle(*this, *lwcircle, points, true);
     } else if (auto* circle = dynamic_cast<TCircle_*>(other)) {
       if (circle->EntityKind() == ek::Circle) IntersectLineCircle(*this, *circle, points, true);
     } else if (auto* polyline = dynamic_cast<TLWPolyline_*>(other)) {
       IntersectLineLWPolyline(*this, *polyline, points, true);
+    } else if (auto* polyline3D = dynamic_cast<TPolyline_*>(other)) {
+      IntersectLinePolyline(*this, *polyline3D, points, true);
+    } else if (auto* plane = dynamic_cast<TPlane_*>(other)) {
+      IntersectLinePlane(*this, *plane, points, true);
     }
     for (int k = 0; k < points.Count(); ++k) offer(points.GetItem(k));
   }

@@ -12,6 +12,7 @@
 #include "cad/cad_entity_face.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_lwpolyline.h"
+#include "cad/cad_entity_polyline.h"
 #include "cad/cad_linetypes.h"
 #include "cad/cad_shape_intersections.h"
 #include "foundation/cad_utilities.h"
@@ -452,6 +453,8 @@ bool TLWCircle_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFang
       if (other->EntityKind() == ek::Circle) IntersectCircleCircle(own, *circle, points);
     } else if (auto* polyline = dynamic_cast<TLWPolyline_*>(other)) {
       IntersectCircleLWPolyline(own, *polyline, points);
+    } else if (auto* polyline3D = dynamic_cast<TPolyline_*>(other)) {
+      IntersectCirclePolyline(own, *polyline3D, points);
     } else if (auto* face = dynamic_cast<T3DFace_*>(other)) {
       IntersectCircle3DFace(own, *face, points);
     }
