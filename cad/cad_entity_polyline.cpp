@@ -186,7 +186,8 @@ void TPolyline_::RebuildExtents() {
 
 bool TPolyline_::IsTouchRect3D(TFangContextInfo& FangContext, TPoint& RectP1, TPoint& RectP2) {
   const TPointList& v = FVirtualPoints;
-  if (v.size() <= 2) return false;
+  // A single segment is a polyline too: it is picked and snapped like a longer one.
+  if (v.size() < 2) return false;
   const Matrix s = EntityScreenMatrix(*this, FangContext);
   const TPoint3D t{0, 0, FThickness};
   const auto touches = [&](const TPoint3D& a, const TPoint3D& b) {

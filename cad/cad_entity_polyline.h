@@ -37,7 +37,7 @@ class TPolyline_ : public TCAD_Entity {
   bool IsInsideRect3D(TFangContextInfo& FangContext, foundation::TPoint& RectP1,
                       foundation::TPoint& RectP2) override;
   bool Is_Point_Inside_Object3D(const foundation::TPoint& aPoint, TFangContextInfo& FangContext) override;
-  // Bottom segments and (with any thickness) vertical edges; never with two drawn points or fewer.
+  // Bottom segments and (with any thickness) vertical edges; never with fewer than two drawn points.
   bool IsTouchRect3D(TFangContextInfo& FangContext, foundation::TPoint& RectP1,
                      foundation::TPoint& RectP2) override;
   // Crossings with the later touched polylines (meshes and this polyline itself included).

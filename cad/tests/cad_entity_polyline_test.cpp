@@ -152,17 +152,27 @@ TEST_F(Polylines, SettersNotifyOnlyOnChangeAndAddPointExtendsTheOutline) {
   EXPECT_EQ(p->SortOrder(), 62);
 }
 
-TEST_F(Polylines, ASingleSegmentIsNeverTouchedAndSoOffersNoSnap) {
+TEST_F(Polylines, ASingleSegmentIsTouchedAndSnappedButALonePointIsNot) {
   Doc.Globals().SetOSMode(static_cast<std::int16_t>(osmEndpoint | osmMidpoint));
   TFangContextInfo c = Context();
   TPolyline_* segment = Make({{0, 0, 0}, {10, 0, 0}}, 8);
   foundation::TPoint a{4, -2}, b{6, 2};
-  EXPECT_FALSE(segment->IsTouchRect3D(c, a, b));
+  EXPECT_TRUE(segment->IsTouchRect3D(c, a, b));
+  // About (5, 1) the segment's middle (5, 0) is nearer than its ends (0, 0) and (10, 0).
   TFangResult r;
-  segment->ClosestVertex({5, 0}, c, r);
-  EXPECT_EQ(r.Entity, nullptr);
-  EXPECT_TRUE(r.EntityList.empty());
-  // A second segment makes it touchable: the rectangle about (5, 0) crosses the first segment.
+  segment->ClosestVertex({5, 1}, c, r);
+  EXPECT_EQ(r.Entity, static_cast<ICADTreeEntity*>(segment));
+  EXPECT_EQ(r.OsModeFlag, osmMidpoint);
+  EXPECT_EQ(r.closest_vertex, (TPoint3D{5, 0, 0}));
+  ASSERT_EQ(r.EntityList.size(), 1u);
+  // A lone vertex has no segment to touch.
+  TPolyline_* point = Make({{5, 0, 0}}, 8);
+  EXPECT_FALSE(point->IsTouchRect3D(c, a, b));
+  TFangResult none;
+  point->ClosestVertex({5, 0}, c, none);
+  EXPECT_EQ(none.Entity, nullptr);
+  EXPECT_TRUE(none.EntityList.empty());
+  // A longer polyline is touched the same way, and not far from its segments.
   TPolyline_* corner = Make({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 8);
   EXPECT_TRUE(corner->IsTouchRect3D(c, a, b));
   foundation::TPoint far1{20, 20}, far2{22, 22};
