@@ -49,6 +49,18 @@ class TParentMatrixScope {
   TCAD_EntityList& FList;
 };
 
+// The caller's best candidate with the block's entities, in draw order, as the touched list.
+TFangResult WorkingResult(const TFangResult& aResult, const TCAD_EntityList& aEntities) {
+  TFangResult working;
+  working.closest_vertex = aResult.closest_vertex;
+  working.OsModeFlag = aResult.OsModeFlag;
+  working.SquareDistance = aResult.SquareDistance;
+  working.Entity = aResult.Entity;
+  for (int i = 0; i < aEntities.Count(); ++i) working.EntityList.push_back(aEntities.GetItem(i));
+  std::stable_sort(working.EntityList.begin(), working.EntityList.end(), CompareEntitiesBySortOrder);
+  return working;
+}
+
 TFangContextInfo WithOCS(const TFangContextInfo& aContext, const Matrix& aOCS) {
   TFangContextInfo copy = aContext;
   copy.OCS = &aOCS;
@@ -263,40 +275,42 @@ void TInsert_::BuildList(TRenderContextInfo&, TParentDrawStates) {}
 void TInsert_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,
                         TParentDrawStates aParentDrawStates) {
   TCAD_Entity::DoRender(rci, renderSelf, renderChildren, aParentDrawStates);
-  TCAD_Block* block = BlockToVisit();
-  if (FVisiting) return;
+  if (FVisiting) return;  // drawn further up already: a block that inserts itself
   TInsertVisit visit(*this);
   IGLRenderer& gl = *rci.Renderer;
   gl.PushMatrix();
   gl.MultMatrix(GetOCS_WCS());
   TParentDrawStates blockStates = aParentDrawStates;
   if (!blockStates.ParentChoosed) blockStates.ParentChoosed = Choosed();
-  if (block != nullptr) {
-    TCAD_EntityList& entities = block->EntityList();
-    entities.BeginWrite();
-    std::int32_t colour = FColIndex;
-    if (FColIndex == 256) {
-      TCAD_Document* doc = CADDocument();
-      const TCAD_Layer* layer = doc != nullptr ? doc->Layers().GetLayer_ByID(FLayerID) : nullptr;
-      if (layer != nullptr) colour = layer->ColIndex();
-    }
-    entities.SetBlockColInx(colour);
-    entities.SetBlockMaterialInfo(MaterialInfo);
-    if (FParentEntityList != nullptr) entities.SetDrawStyle(FParentEntityList->DrawStyle());
-    entities.EndWrite();
-    if (!FBlockName.empty()) {
-      for (int c = 0; c < FFlag70; ++c) {
-        for (int r = 0; r < FFlag71; ++r) {
-          gl.PushMatrix();
-          gl.MultMatrix(CellMatrix(c, r));
-          block->Render(rci, blockStates);
-          gl.PopMatrix();
-        }
+  if (TCAD_Block* block = Block()) {
+    PrepareBlockList(block->EntityList());
+    for (int c = 0; !FBlockName.empty() && c < FFlag70; ++c) {
+      for (int r = 0; r < FFlag71; ++r) {
+        gl.PushMatrix();
+        gl.MultMatrix(CellMatrix(c, r));
+        block->Render(rci, blockStates);
+        gl.PopMatrix();
       }
     }
   }
   gl.PopMatrix();
   RenderAttributes(rci, aParentDrawStates);
+}
+
+std::int32_t TInsert_::BlockColour() const {
+  if (FColIndex != 256) return FColIndex;
+  TCAD_Document* doc = CADDocument();
+  const TCAD_Layer* layer = doc != nullptr ? doc->Layers().GetLayer_ByID(FLayerID) : nullptr;
+  return layer != nullptr ? layer->ColIndex() : FColIndex;
+}
+
+// The block's list is shared by every insert of the block: each sets it again before drawing.
+void TInsert_::PrepareBlockList(TCAD_EntityList& aEntities) {
+  aEntities.BeginWrite();
+  aEntities.SetBlockColInx(BlockColour());
+  aEntities.SetBlockMaterialInfo(MaterialInfo);
+  if (FParentEntityList != nullptr) aEntities.SetDrawStyle(FParentEntityList->DrawStyle());
+  aEntities.EndWrite();
 }
 
 void TInsert_::RenderAttributes(TRenderContextInfo& rci, TParentDrawStates aParentDrawStates) {
@@ -461,13 +475,7 @@ bool TInsert_::IsIntersection(TPoint& P, int inx, TFangContextInfo& FCI, TFangRe
   if (block == nullptr) return false;
   TInsertVisit visit(*this);
   TCAD_EntityList& entities = block->EntityList();
-  TFangResult working;
-  working.closest_vertex = Fangresult.closest_vertex;
-  working.OsModeFlag = Fangresult.OsModeFlag;
-  working.SquareDistance = Fangresult.SquareDistance;
-  working.Entity = Fangresult.Entity;
-  for (int i = 0; i < entities.Count(); ++i) working.EntityList.push_back(entities.GetItem(i));
-  std::stable_sort(working.EntityList.begin(), working.EntityList.end(), CompareEntitiesBySortOrder);
+  TFangResult working = WorkingResult(Fangresult, entities);
   TParentMatrixScope parent(entities, GetOCS_WCS());
   const Matrix C = HitMatrix(FCI);
   const Matrix& W = GetOCS_WCS();

@@ -96,6 +96,10 @@ class TInsert_ : public TPoint_ {
   // The block unless the insert is already being worked on further up (a block inserting itself).
   TCAD_Block* BlockToVisit();
   void RenderAttributes(TRenderContextInfo& rci, TParentDrawStates aParentDrawStates);
+  // The insert's colour index, or its layer's for 256 (by layer) when the layer exists.
+  std::int32_t BlockColour() const;
+  // Block colour, material and the owning list's draw style for the block's entities.
+  void PrepareBlockList(TCAD_EntityList& aEntities);
 
   std::string FBlockName;
   foundation::TPoint3D FScale;
