@@ -461,3 +461,27 @@ TEST_F(Hatches, TakeTheCurvePointsOfASplineEdge) {
   for (std::size_t i = 0; i < curve; ++i) EXPECT_NEAR(std::hypot(polygon[i].x, polygon[i].y), 1, 1e-9) << i;
   EXPECT_EQ(polygon[curve + 2], (TPoint3D{0, 0, 0}));
 }
+
+TEST_F(Hatches, WithAThicknessAreTouchedAndPickedOnTheirWalls) {
+  // Seen from the side: screen x is 10 x, screen y is 10 z. The square's points stand at x = 0 and
+  // x = 10, so its walls rise at screen x 0 and 100 up to screen y 50 at thickness 5.
+  THatch_* h = Hatch();
+  std::vector<std::unique_ptr<TCAD_EntityList>> paths;
+  paths.push_back(Square(0, 10));
+  SetPaths(*h, std::move(paths));
+  TFangContextInfo side = Context();
+  side.map_fn = [](const TPoint3D& p, const foundation::Matrix* m) {
+    const TPoint3D q = m != nullptr ? foundation::TransformPoint(p, *m) : p;
+    return TPoint{static_cast<int>(std::lround(q.x * 10)), static_cast<int>(std::lround(q.z * 10))};
+  };
+  for (const double thickness : {0.0, 5.0}) {
+    h->SetThickness(thickness);
+    TPoint w1{98, 27}, w2{102, 23};  // on the wall at x = 10, half way up
+    EXPECT_EQ(h->IsTouchRect3D(side, w1, w2), thickness != 0);
+    TPoint t1{48, 52}, t2{52, 48};  // on the raised top
+    EXPECT_EQ(h->IsTouchRect3D(side, t1, t2), thickness != 0);
+    EXPECT_EQ(h->Is_Point_Inside_Object3D({50, 25}, side), thickness != 0);
+    TPoint a1{-5, 45}, a2{105, -5};  // takes the flat hatch, not the raised one
+    EXPECT_EQ(h->IsInsideRect3D(side, a1, a2), thickness == 0);
+  }
+}
