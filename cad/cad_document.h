@@ -175,6 +175,8 @@ class TCAD_Document : public ICADTablesDocument,
   TCAD_LayoutList& Layouts() { return FLayouts; }
   // The document's block table (never null).
   TCAD_BlockList& Blockliste() const { return *FBlockList; }
+  // The same, or nullptr once the document has begun to free it (what goes with it may still ask).
+  TCAD_BlockList* BlocklisteIfAny() const { return FBlockList.get(); }
   TCAD_Choose& Choose() { return *FChoose; }
   TCAD_Fang& Fang() { return *FFang; }
   TCAD_Zoom& Zoom() { return *FZoom; }
