@@ -17,7 +17,8 @@
 // construction line, circle, arc, ellipse, texts, attributes, multi-line text, insert, 3D face,
 // solid, spline, hatch, arrows, light, dimensions, viewport, leader, lens flare, planes, spheres,
 // lightweight circles and discs) carries nothing beyond the base values: its own geometry, text,
-// flags and settings come back at their construction defaults. The entity list reads only the kinds
+// flags and settings come back at their construction defaults; an angular dimension shares kind 27
+// with the linear one and comes back as a linear dimension. The entity list reads only the kinds
 // its factory makes by kind (NewItem); the light (26), lens flare (33), sphere (36), construction
 // line (37), lightweight circle (38) and disc (39) are written but refused on reading.
 //
