@@ -237,6 +237,7 @@ THatch_::~THatch_() = default;
 // --- derived state ----------------------------------------------------------------------------------
 
 void THatch_::NotifyChange(void* aSender) {
+  FFillDirty = true;
   RebuildBoundaryPoints();
   if (!FPathlistarray.empty()) RebuildHatchLines();
   PassThicknessToEdges();
@@ -520,16 +521,26 @@ void THatch_::BuildList(TRenderContextInfo& rci, TParentDrawStates aParentDrawSt
   gl.PopMatrix();
 }
 
-void THatch_::DrawSolid(IGLRenderer& gl) {
+const std::vector<TTriangle>& THatch_::FillTriangles() {
+  std::vector<std::int32_t> flags;
+  for (const auto& path : FPathlistarray) flags.push_back(path != nullptr ? path->ListFlag : 0);
+  if (!FFillDirty && flags == FFillFlags) return FFillTriangles;
   std::vector<TPointList> contours(FPathlistarray.size());
-  for (std::size_t i = 0; i < FPathlistarray.size() && i < FPointListarray.size(); ++i) {
-    const std::int32_t flag = FPathlistarray[i] != nullptr ? FPathlistarray[i]->ListFlag : 0;
+  for (std::size_t i = 0; i < flags.size() && i < FPointListarray.size(); ++i) {
+    const std::int32_t flag = flags[i];
     const bool counts = FFlag75 == 0 ||
                         (FFlag75 == 1 && (flag & (cHatchPathExternal | cHatchPathOutermost)) != 0) ||
                         (FFlag75 == 2 && (flag & cHatchPathExternal) != 0);
     if (counts) contours[i] = FPointListarray[i];
   }
-  const std::vector<TTriangle> triangles = TessellateOdd(contours);
+  FFillTriangles = TessellateOdd(contours);
+  FFillFlags = std::move(flags);
+  FFillDirty = false;
+  return FFillTriangles;
+}
+
+void THatch_::DrawSolid(IGLRenderer& gl) {
+  const std::vector<TTriangle>& triangles = FillTriangles();
   const bool textured = !FPrivateBrush.empty();
   const auto vertex = [&](const TPoint3D& p) {
     const float x = static_cast<float>(p.x), y = static_cast<float>(p.y), z = static_cast<float>(p.z);

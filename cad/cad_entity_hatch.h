@@ -8,6 +8,7 @@
 // record with zero spacing, or one that would need more than cMaxHatchLines lines, adds nothing).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,11 @@ class THatch_ : public TPoint_ {
   THatchPatternDataArray FPatternLineData;
   std::vector<std::string> FSourceBoundaries;
   std::unique_ptr<TCAD_EntityList> FHatchentities;
+  // The solid fill's triangles, kept until the polygons change or a path's type flags differ
+  // from those they were cut for.
+  std::vector<std::array<foundation::TPoint3D, 3>> FFillTriangles;
+  std::vector<std::int32_t> FFillFlags;
+  bool FFillDirty = true;
 
   void RebuildBoundaryPoints();
   void RebuildHatchLines();
@@ -138,6 +144,7 @@ class THatch_ : public TPoint_ {
                 const THatchpatterndata& aRecord, const foundation::TPoint3D& aOrigin, double aLength);
   void PassThicknessToEdges();
   void DrawSolid(IGLRenderer& gl);
+  const std::vector<std::array<foundation::TPoint3D, 3>>& FillTriangles();
   void DrawPattern(IGLRenderer& gl);
   bool AnyEdge(const std::function<bool(TCAD_Entity&)>& aTest) const;
   bool AllEdges(const std::function<bool(TCAD_Entity&)>& aTest) const;

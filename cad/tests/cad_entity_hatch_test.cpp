@@ -485,3 +485,22 @@ TEST_F(Hatches, WithAThicknessAreTouchedAndPickedOnTheirWalls) {
     EXPECT_EQ(h->IsInsideRect3D(side, a1, a2), thickness == 0);
   }
 }
+
+TEST_F(Hatches, RefillWhenAPathsTypeFlagsChange) {
+  // Style 1: the island counts once it is flagged outermost, even without a change notification.
+  THatch_* h = Hatch(true);
+  h->SetFlag75(1);
+  std::vector<std::unique_ptr<TCAD_EntityList>> paths;
+  paths.push_back(Square(0, 10));
+  paths.push_back(Square(4, 6, 0));
+  SetPaths(*h, std::move(paths));
+  const auto firstArea = [&] {
+    Rec.ClearCalls();
+    h->Render(Rci, {});
+    return TriangleAreas(Primitives(Rec.Calls()), nullptr).at(0);
+  };
+  EXPECT_NEAR(firstArea(), 100, 1e-9);
+  EXPECT_NEAR(firstArea(), 100, 1e-9);
+  h->PathListArray()[1]->ListFlag = cHatchPathOutermost;
+  EXPECT_NEAR(firstArea(), 96, 1e-9);
+}
