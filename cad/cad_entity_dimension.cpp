@@ -213,8 +213,10 @@ bool TDimension_::ArrowTakesRoom(const std::string& aBlockHandle) const {
 }
 
 std::string TDimension_::ArrowBlockName(const std::string& aBlockHandle) const {
+  // Found as ArrowTakesRoom finds it (ignoring case), so the room given and the head drawn agree.
   TCAD_BlockList* blocks = BlockList();
-  return blocks != nullptr ? blocks->GetBlockNameByHandle(aBlockHandle) : std::string{};
+  const TCAD_Block* block = blocks != nullptr ? blocks->GetBlockByHandle(aBlockHandle) : nullptr;
+  return block != nullptr ? block->BlockName() : std::string{};
 }
 
 TDimArrowSpace TDimension_::GetArrowSpace(const TCAD_DimStyle& Style) const {

@@ -8,7 +8,9 @@
 // The block is found by its name in the document's block list on every use (never through a kept
 // pointer), so whichever of the dimension and the block list is cleared first, the block is freed
 // exactly once. Geometric setters mark the block for a rebuild at the next render; Assign copies the
-// block content into the copy's own block. A DIMTAD outside 0..3 counts as 0.
+// block content into the copy's own block, P4 included. A DIMTAD outside 0..3 counts as 0. The XML
+// form is the base entity's: points, texts, style, type and block are not written, so a dimension read
+// back from XML is a linear one without them; copies keep their class through FillCopyArgs.
 // Points in the dimension's object coordinate system (its extrusion's OCS) except TextMidPoint, which
 // is in world coordinates. Lengths in drawing units; TextAngle in radians. Interface thread only;
 // nothing thrown of its own.

@@ -291,6 +291,68 @@ TEST_F(Dimensions, LeaveTheGapAroundTheTextCentreWhenTheFrameMissesTheLine) {
   ExpectNear(L.Pieces[7].P[1], {97.5, 20, 0});
 }
 
+TEST_F(Dimensions, SetTheTextAboveTheUnbrokenLineForDimtadOne) {
+  // DIMTAD 1: Y = (2 x 0.625 + 2.5 / 2) = 2.5 above the middle; nothing breaks the line, which runs
+  // between the arrowheads' bases.
+  Style.SetDIMTAD(1);
+  const TDimLayout L = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0})->Layout(Style, {20, 1.8});
+  EXPECT_FALSE(L.BreakFlag);
+  ExpectNear(L.TextPosition, {50, 22.5, 0});
+  ASSERT_EQ(L.Pieces.size(), 7u);
+  ExpectNear(L.Pieces[6].P[0], {2.5, 20, 0});
+  ExpectNear(L.Pieces[6].P[1], {97.5, 20, 0});
+}
+
+TEST_F(Dimensions, GiveFlatArrowBlocksNoRoomAndInsertNamedOnes) {
+  TCAD_Block* oblique = Blocks().NewItem();
+  oblique->SetBlockName("_Oblique");
+  oblique->SetHandle("1A");
+  TCAD_Block* dot = Blocks().NewItem();
+  dot->SetBlockName("ArrowDot");
+  dot->SetHandle("1B");
+  TDimensionLinear_* d = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
+  struct Case {
+    int Sah;
+    const char *Blk, *Blk1, *Blk2;
+    double Tsz, Length;
+    bool Flat1, Flat2;
+  };
+  const std::vector<Case> cases{
+      {1, "00", "1a", "00", 0, 2.5, true, false},  // handles compared ignoring case; _OBLIQUE is flat
+      {0, "1B", "00", "00", 0, 5, false, false},   // any other block takes room
+      {0, "77", "00", "00", 0, 5, false, false},   // an unknown handle is the built-in arrowhead
+      {0, "1A", "00", "00", 0, 0, true, true},
+      {0, "00", "00", "00", 1, 5, true, true},  // ticks: flat, yet 2 x DIMASZ in the fit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Blk);
+    Style.SetDIMSAH(static_cast<std::int16_t>(c.Sah));
+    Style.SetDIMBLK(c.Blk);
+    Style.SetDIMBLK1(c.Blk1);
+    Style.SetDIMBLK2(c.Blk2);
+    Style.SetDIMTSZ(c.Tsz);
+    const TDimArrowSpace space = d->GetArrowSpace(Style);
+    EXPECT_DOUBLE_EQ(space.Length, c.Length);
+    EXPECT_EQ(space.Flat1, c.Flat1);
+    EXPECT_EQ(space.Flat2, c.Flat2);
+  }
+  // A named block is inserted at each end, turned half round at the first end, scaled by DIMASZ.
+  Style.SetDIMSAH(0);
+  Style.SetDIMTSZ(0);
+  Style.SetDIMBLK("1B");
+  const TDimLayout L = d->Layout(Style, {20, 1.8});
+  const TDimPiece& first = L.Pieces[4];
+  const TDimPiece& second = L.Pieces[5];
+  ASSERT_EQ(first.Kind, TDimPiece::dpArrowBlock);
+  EXPECT_EQ(first.BlockName, "ArrowDot");
+  ExpectNear(first.P[0], {0, 20, 0});
+  EXPECT_NEAR(first.Rotation, cPi, 1e-12);
+  ExpectNear(first.Scale, {2.5, 2.5, 0});
+  ASSERT_EQ(second.Kind, TDimPiece::dpArrowBlock);
+  ExpectNear(second.P[0], {100, 20, 0});
+  EXPECT_NEAR(second.Rotation, 0, 1e-12);
+}
+
 // --- the block -------------------------------------------------------------------------------
 
 TEST_F(Dimensions, NameTheirOwnBlocksAndFindThemByName) {
@@ -491,12 +553,14 @@ TEST_F(Dimensions, AreMadeByKindAndTypeAndCopiedAsTheirOwnClass) {
 }
 
 TEST_F(Dimensions, AreBuiltWithTheirPointsByTheListsBuilders) {
-  auto* linear = dynamic_cast<TDimensionLinear_*>(List->AddDimensionLinear({100, 20, 0}, {0, 0, 0}, {100, 0, 0}));
+  auto* linear =
+      dynamic_cast<TDimensionLinear_*>(List->AddDimensionLinear({100, 20, 0}, {0, 0, 0}, {100, 0, 0}));
   ASSERT_NE(linear, nullptr);
   ExpectNear(linear->LineDefPoint(), {100, 20, 0});
   ExpectNear(linear->P3(), {100, 0, 0});
   EXPECT_DOUBLE_EQ(linear->DimensionValue(), 100);
-  auto* aligned = dynamic_cast<TDimensionAligned_*>(List->AddDimensionAligned({3, 4, 0}, {0, 0, 0}, {3, 4, 0}));
+  auto* aligned =
+      dynamic_cast<TDimensionAligned_*>(List->AddDimensionAligned({3, 4, 0}, {0, 0, 0}, {3, 4, 0}));
   ASSERT_NE(aligned, nullptr);
   EXPECT_DOUBLE_EQ(aligned->DimensionValue(), 5);
   auto* angular = dynamic_cast<TDimensionAngular_*>(
