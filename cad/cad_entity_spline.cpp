@@ -92,12 +92,14 @@ void TSpline_::ConstructFromFitPoints() {
   TPointList L{F[0], F[0]};
   TPointList4D C(4, first);
   foundation::TDoubleArray K(8, 0.0);
+  // Each step would solve for every inner control point again from L and K alone (only the first
+  // and the newly appended last one are kept), so solving once, after the last step, gives the same
+  // points without a dense solve per fit point.
   for (std::size_t k = 1; k < F.size(); ++k) {
     AppendFitStep(L, F[k]);
     C.push_back({F[k].x, F[k].y, F[k].z, 1});
-    K = ChordKnots(L);
-    geometry::CalcSplineControlPoints(C, L, K, {}, {});
   }
+  if (F.size() > 1) K = ChordKnots(L);
   if (FSplineFlag == 1) {
     const std::size_t n = L.size();
     L[n - 1] = F[0];

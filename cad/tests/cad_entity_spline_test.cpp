@@ -157,6 +157,16 @@ TEST_F(Splines, BuildTheirControlPointsFromFitPointsOnce) {
   EXPECT_EQ(s->FitPoints().size(), 4u);
 }
 
+TEST_F(Splines, BuiltFromManyFitPointsPassThroughEachOfThem) {
+  // An interpolating curve: each fit point lies on it (its auxiliary point stands 1e-5 beside it).
+  const TPointList fit{{0, 0, 0}, {3, 4, 0}, {7, 1, 2}, {10, 6, 1}, {12, 0, 0}, {15, 3, -1}};
+  TSpline_* s = FitSpline(fit);
+  const TPointList& v = s->GetSplinePoints();
+  EXPECT_EQ(s->ControlPoints().size(), fit.size() + 3);  // F0 twice in the fit list, plus two
+  for (const TPoint3D& f : fit) EXPECT_LT(DistanceToPolyline(v, f), 1e-4) << f.x;
+  ExpectNear(v.back(), fit.back());
+}
+
 TEST_F(Splines, OfOneFitPointCollapseOnIt) {
   TSpline_* s = FitSpline({{2, 3, 4}});
   const TPointList v = s->GetSplinePoints();
