@@ -15,6 +15,8 @@ TSceneGLWidget::TSceneGLWidget(TCAD_ViewTransforms& aView, QWidget* aParent)
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setVersion(2, 1);
   format.setDepthBufferSize(24);
+  // Viewports mask their window through the stencil buffer.
+  format.setStencilBufferSize(8);
   setFormat(format);
   setMouseTracking(true);
   FView.OnInvalidate = [this] { update(); };
