@@ -491,6 +491,43 @@ TEST_F(Dimensions, FreeTheirBlockOnceWhoeverGoesFirst) {
   EXPECT_EQ(Blocks().Count(), 0);
 }
 
+TEST_F(Dimensions, SnapTheirPointsUnderInsertionOnly) {
+  TDimensionLinear_* d = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
+  Draw(*d);
+  TFangContextInfo c;
+  c.Fangrectwidth = 4;
+  c.map_fn = [](const TPoint3D& p, const foundation::Matrix* m) {
+    const TPoint3D q = m != nullptr ? foundation::TransformPoint(p, *m) : p;
+    return foundation::TPoint{static_cast<int>(std::lround(q.x)), static_cast<int>(std::lround(q.y))};
+  };
+  TFangResult plain;
+  d->ClosestVertex({100, 1}, c, plain);  // touched (P3's point entity), but no snap bit
+  EXPECT_EQ(plain.EntityList.size(), 1u);
+  EXPECT_EQ(plain.Entity, nullptr);
+  Doc.Globals().SetOSMode(static_cast<std::int16_t>(osmInsertion));
+  TFangResult snapped;
+  d->ClosestVertex({100, 1}, c, snapped);
+  EXPECT_EQ(snapped.Entity, static_cast<ICADTreeEntity*>(d));
+  EXPECT_EQ(snapped.OsModeFlag, osmInsertion);
+  ExpectNear(snapped.closest_vertex, {100, 0, 0});
+  EXPECT_DOUBLE_EQ(snapped.SquareDistance, 1);
+}
+
+TEST_F(Dimensions, InsertTheirArrowBlocksIntoTheirBlock) {
+  TCAD_Block* dot = Blocks().NewItem();
+  dot->SetBlockName("ArrowDot");
+  dot->SetHandle("1B");
+  Doc.Globals().Dimstyle().SetDIMBLK("1B");
+  TDimensionLinear_* d = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
+  Draw(*d);
+  TCAD_EntityList& block = *d->BlockEntities();
+  ASSERT_EQ(block.Count(), 9);
+  for (int i : {5, 6}) {
+    EXPECT_EQ(block.GetItem(i)->EntityKind(), ek::Insert) << i;
+    EXPECT_EQ(block.GetItem(i)->LayerID(), d->LayerID()) << i;
+  }
+}
+
 TEST(DimensionBlocks, LetTheDocumentGoWithADimensionInsideABlock) {
   // The document frees its object tree, then its block list; a dimension inside a block goes with
   // the block list and must not look for its own block in a list that is going.
