@@ -126,6 +126,25 @@ TEST_F(AlignedDimensions, LayOutASlantedDimensionPieceByPiece) {
   ExpectNear(L.Pieces[6].P[1], {20.5, 44, 0});
 }
 
+TEST_F(AlignedDimensions, PutTextAndArrowsOutsideAShortDimension) {
+  // 4 long, text 10: 1.25 + 10 + 5 > 4 and, with m = 5, 1.25 + 5 > 4 too: both outside. The text
+  // goes T/2 + |g + 2a| = 5 + 5.625 beyond v; the arrowheads turn round; the line runs from
+  // Ps = w - A back by A, and from v + A to the gap end N = c + T/2 = 14.625 + 5.
+  TDimensionAligned_* d = Aligned({4, 5, 0}, {0, 0, 0}, {4, 0, 0});
+  const TDimLayout L = d->Layout(Style, {10, 2});
+  ASSERT_TRUE(L.Fit.ArrowsOutside);
+  ASSERT_TRUE(L.Fit.TextOutside);
+  EXPECT_DOUBLE_EQ(L.Offset.X, -10.625);
+  ExpectNear(L.TextPosition, {14.625, 6.875, 0});
+  ASSERT_EQ(L.Pieces.size(), 8u);
+  ExpectNear((L.Pieces[4].P[2] + L.Pieces[4].P[3]) * 0.5, {-2.5, 5, 0});
+  ExpectNear((L.Pieces[5].P[2] + L.Pieces[5].P[3]) * 0.5, {6.5, 5, 0});
+  ExpectNear(L.Pieces[6].P[0], {-2.5, 5, 0});
+  ExpectNear(L.Pieces[6].P[1], {-5, 5, 0});
+  ExpectNear(L.Pieces[7].P[0], {6.5, 5, 0});
+  ExpectNear(L.Pieces[7].P[1], {19.625, 5, 0});
+}
+
 TEST_F(AlignedDimensions, BreakTheLineAtTheFrameAndRunItOnByDimdle) {
   // Horizontal, 100 long at y 20, DIMTAD 0 centred: the frame 20 + 2 x 0.625 wide breaks the line.
   Style.SetDIMTAD(0);
