@@ -261,3 +261,57 @@ TEST(TPersistValue_Object, KeepsOrderAndLookUpsInLargeObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+using persistence::xPers::TPersist;
+using persistence::xPers::TPersistValue;
+using persistence::xPers::TPersistValueKind;
+using persistence::xPers::TPersistValuePtr;
+
+// A node made with new that counts its destruction.
+class TCountedNode final : public TPersistValue {
+ public:
+  TCountedNode(TPersist* aPersist, int& aDestroyed)
+      : TPersistValue(aPersist, TPersistValueKind::pvkNull), fDestroyed(aDestroyed) {}
+  ~TCountedNode() override { ++fDestroyed; }
+
+ private:
+  int& fDestroyed;
+};
+
+// The engine's own nodes go with its arena, without being destroyed one by one; a node made with new
+// that was put into its tree (under an object or an array, at any depth, also one whose parent was
+// replaced) is still destroyed exactly once, at the latest when the engine ends.
+TEST(TPersist, DestroysNodesMadeWithNewThatItsTreeHolds) {
+  int destroyed = 0;
+  {
+    TPersist persist;
+    persistence::xPers::TPersistValue_Object* root = persist.CreateRootObject();
+    root->Add_PersistValue("direct", TPersistValuePtr(new TCountedNode(&persist, destroyed)));
+    root->Add_Array("list")->Add_PersistValue(TPersistValuePtr(new TCountedNode(&persist, destroyed)));
+    persistence::xPers::TPersistValue_Object* inner = root->Add_Object("inner");
+    inner->Add_PersistValue("deep", TPersistValuePtr(new TCountedNode(&persist, destroyed)));
+    root->Add_Number("inner", 1);  // the replaced object still holds its node until the engine ends
+    root->Add_PersistValue("gone", TPersistValuePtr(new TCountedNode(&persist, destroyed)));
+    root->Remove("gone");  // a node made with new is destroyed at once when it leaves the tree
+    EXPECT_EQ(destroyed, 1);
+  }
+  EXPECT_EQ(destroyed, 4);
+}
+
+// Type renamings of the whole process are looked up only for names of the length of an old name; a
+// name of that length that is no old name, and every name once the renaming is gone, stay as they are.
+TEST(TPersist, FindsProcessWideTypeRenamingsByLengthAndCase) {
+  TPersist::Register_Global_TypeMapping("Unit.TOld", "Unit.TNew");
+  TPersist persist;
+  std::string storage;
+  EXPECT_EQ(persist.GetMappedTypeName(std::string_view("UNIT.TOLD"), storage), "Unit.TNew");
+  EXPECT_EQ(persist.GetMappedTypeName(std::string_view("Unit.TOle"), storage), "Unit.TOle");
+  EXPECT_EQ(persist.GetMappedTypeName(std::string("unit.told")), "Unit.TNew");
+  TPersist::Unregister_Global_TypeMapping("Unit.TOld");
+  EXPECT_EQ(persist.GetMappedTypeName(std::string_view("Unit.TOld"), storage), "Unit.TOld");
+  EXPECT_EQ(persist.GetMappedTypeName(std::string("Unit.TOld")), "Unit.TOld");
+}
+
+}  // namespace
