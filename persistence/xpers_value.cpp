@@ -359,8 +359,15 @@ std::size_t TPersistValue_Object::KeyHash(std::string_view aKey) {
     hash ^= hash >> 32;
   }
   if (n > 0) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, n);
+    // The last one to seven bytes without a library call: two words of four, two or one byte that
+    // cover them (overlapping where n is not a power of two).
+    std::uint64_t word;
+    if (n >= 4)
+      word = LoadWord<std::uint32_t>(p) | std::uint64_t{LoadWord<std::uint32_t>(p + n - 4)} << 32;
+    else if (n >= 2)
+      word = LoadWord<std::uint16_t>(p) | std::uint64_t{LoadWord<std::uint16_t>(p + n - 2)} << 16;
+    else
+      word = static_cast<unsigned char>(*p);
     hash = (hash ^ word) * cMultiplier;
   }
   hash ^= hash >> 29;
@@ -420,7 +427,7 @@ TPersistValue* TPersistValue_Object::AddValue(std::string_view aKey, const void*
                                               const TTypeInfo& aType, const TFieldInfo* aField) {
   TPersistValuePtr node = EngineOf(*this).FromValue(aValue, aType, aField);
   if (!node) return nullptr;
-  return Add_PersistValue(aKey, std::move(node));
+  return Insert(aKey, std::move(node));
 }
 TPersistValue* TPersistValue_Object::AddValue_Property(std::string_view aKey, TInstance aInstance,
                                                        const TPropertyInfo& aProperty) {
