@@ -26,6 +26,15 @@ struct TGlobalState {
   std::map<std::string, TRecordInterceptorClass> RecordInterceptors;
   std::map<std::string, TInstanceInterceptorClass> InstanceInterceptors;
   std::map<std::string, std::string, std::less<>> TypeMap;
+  // One bit per length (modulo 64) of an old name in TypeMap: a type name of another length is not
+  // looked up (every loaded item asks, and most documents name no renamed type).
+  std::uint64_t TypeMapLengths = 0;
+  static std::uint64_t LengthBit(std::size_t aLength) { return std::uint64_t{1} << (aLength & 63); }
+  void UpdateTypeMapLengths() {
+    TypeMapLengths = 0;
+    for (const auto& entry : TypeMap) TypeMapLengths |= LengthBit(entry.first.size());
+  }
+  bool MayMap(std::size_t aLength) const { return (TypeMapLengths & LengthBit(aLength)) != 0; }
   TPersist::TOptions Options;
 
   TGlobalState() {
@@ -278,13 +287,16 @@ void TPersist::Register_Global_TypeMapping(const std::string& aOldQualifiedName,
                                            const std::string& aNewQualifiedName) {
   if (aOldQualifiedName.empty() || LowerText(aOldQualifiedName) == LowerText(aNewQualifiedName)) return;
   Global().TypeMap[LowerText(aOldQualifiedName)] = aNewQualifiedName;
+  Global().UpdateTypeMapLengths();
 }
 void TPersist::Unregister_Global_TypeMapping(const std::string& aOldQualifiedName) {
   Global().TypeMap.erase(LowerText(aOldQualifiedName));
+  Global().UpdateTypeMapLengths();
 }
 
 std::string_view TPersist::GetMappedTypeName(std::string_view aQualifiedName, std::string& aStorage) const {
-  if (fTypeMap.empty() && Global().TypeMap.empty()) return aQualifiedName;
+  // Lower-casing keeps the length.
+  if (fTypeMap.empty() && !Global().MayMap(aQualifiedName.size())) return aQualifiedName;
   // The key lower-cased on the stack: this runs once per loaded item.
   char buffer[256];
   std::string longKey;
@@ -305,7 +317,7 @@ std::string_view TPersist::GetMappedTypeName(std::string_view aQualifiedName, st
 }
 
 std::string TPersist::GetMappedTypeName(const std::string& aQualifiedName) const {
-  if (fTypeMap.empty() && Global().TypeMap.empty()) return aQualifiedName;
+  if (fTypeMap.empty() && !Global().MayMap(aQualifiedName.size())) return aQualifiedName;
   const std::string key = LowerText(aQualifiedName);
   if (auto it = fTypeMap.find(key); it != fTypeMap.end()) return it->second;
   if (auto it = Global().TypeMap.find(key); it != Global().TypeMap.end()) return it->second;
