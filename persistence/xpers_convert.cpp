@@ -521,8 +521,13 @@ namespace {
 using foundation::SameTextAscii;
 
 bool IsGenericCollectionsUnit(const TClassInfo& c) {
-  return SameTextAscii(c.UnitName(), "System.Generics.Collections") ||
-         SameTextAscii(c.UnitName(), "Spring.Collections.Lists");
+  // Asked for every object written or read, and list classes name the first unit exactly as spelt
+  // here: a plain comparison settles them before the case-insensitive one.
+  constexpr std::string_view cGenerics = "System.Generics.Collections", cSpring = "Spring.Collections.Lists";
+  const std::string_view unit = c.UnitName();
+  if (unit.size() != cGenerics.size() && unit.size() != cSpring.size()) return false;
+  if (unit == cGenerics || unit == cSpring) return true;
+  return SameTextAscii(unit, cGenerics) || SameTextAscii(unit, cSpring);
 }
 
 // A list class of our own that is described from outside (foundation's point lists) is a list by the
