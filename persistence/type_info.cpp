@@ -2,6 +2,8 @@
 #include "persistence/type_info.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -71,12 +73,39 @@ const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
   return IsValid(ordinal) ? FNames[static_cast<std::size_t>(ordinal)] : empty;
 }
 
+namespace {
+
+// The first eight bytes of a text of at least eight as one number that orders as they do.
+std::uint64_t LeadingWord(std::string_view text) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data(), sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The order of std::string's operator<: the names of one enumeration mostly differ within their first
+// few bytes, which then decide without a library call (eight at once where both have them).
+bool ExactLess(std::string_view a, std::string_view b) {
+  if (a.size() >= 8 && b.size() >= 8) {
+    const std::uint64_t wa = LeadingWord(a), wb = LeadingWord(b);
+    if (wa != wb) return wa < wb;
+    return a < b;
+  }
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  return a.size() < b.size();
+}
+
+}  // namespace
+
 int TEnumInfo::OrdinalOf(std::string_view name) const {
   // The exact spelling wins over other spellings of the same letters, and among equal names the lowest
   // ordinal: the first entry of that name in the exact order.
-  const auto exact = std::lower_bound(
-      FExactNames.begin(), FExactNames.end(), name,
-      [](const std::pair<std::string, int>& entry, std::string_view given) { return entry.first < given; });
+  const auto exact = std::lower_bound(FExactNames.begin(), FExactNames.end(), name,
+                                      [](const std::pair<std::string, int>& entry, std::string_view given) {
+                                        return ExactLess(entry.first, given);
+                                      });
   if (exact != FExactNames.end() && exact->first == name) return exact->second;
   // Orders a lower-cased stored name against the name as given, folding the latter on the fly.
   const auto foldedLess = [](std::string_view folded, std::string_view given) {
