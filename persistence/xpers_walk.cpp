@@ -16,10 +16,23 @@ TPersistInstanceOptions GetPersistInstanceOptions(const TAttributes* aAttributes
   return aParent;
 }
 
-bool Included(const TAttributes& aAttributes, bool aIncludeByDefault) {
-  if (aAttributes.empty()) return aIncludeByDefault;
+bool IncludedByAttributes(const TAttributes& aAttributes, bool aIncludeByDefault) {
   if (FindAttribute<DoNotPersist>(aAttributes)) return false;
   return aIncludeByDefault || FindAttribute<Persist>(aAttributes) != nullptr;
+}
+
+// Asked for every member written or read; most members carry no attributes, which settles it here.
+inline bool Included(const TAttributes& aAttributes, bool aIncludeByDefault) {
+  return aAttributes.empty() ? aIncludeByDefault : IncludedByAttributes(aAttributes, aIncludeByDefault);
+}
+
+// The JSON name of a member (TPersist::JsonName): a member without attributes under no name conversion
+// keeps its declared name, without asking the engine.
+inline const std::string& MemberName(const TPersist& aPersist, const std::string& aDeclaredName,
+                                     const TAttributes& aAttributes, std::string& aStorage) {
+  if (aAttributes.empty() && aPersist.Options().NameConversion == TPersistNameConversion::pncNone)
+    return aDeclaredName;
+  return aPersist.JsonName(aDeclaredName, aAttributes, aStorage);
 }
 
 bool NestedIncluded(const TAttributes& aAttributes, TPersistInstanceOptions aOptions) {
@@ -115,7 +128,7 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
   ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
     if (!Included(field.Attributes, aIncludeByDefault)) return;
     std::string convertedName;
-    const std::string& name = persist.JsonName(field.Name, field.Attributes, convertedName);
+    const std::string& name = MemberName(persist, field.Name, field.Attributes, convertedName);
     persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
@@ -134,7 +147,7 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
     std::string convertedName;
-    const std::string& name = persist.JsonName(property.Name, property.Attributes, convertedName);
+    const std::string& name = MemberName(persist, property.Name, property.Attributes, convertedName);
     persist.Path_Push(property.Name);
     AddValue_Property(name, TInstance{self, aInstance.Class}, property);
     persist.Path_Pop();
@@ -178,7 +191,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
   ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
     if (!Included(field.Attributes, aIncludeByDefault)) return;
     std::string convertedName;
-    const std::string& name = persist.JsonName(field.Name, field.Attributes, convertedName);
+    const std::string& name = MemberName(persist, field.Name, field.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
@@ -221,7 +234,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
     std::string convertedName;
-    const std::string& name = persist.JsonName(property.Name, property.Attributes, convertedName);
+    const std::string& name = MemberName(persist, property.Name, property.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     if (!property.IsWritable()) return;
     persist.Path_Push(property.Name);
