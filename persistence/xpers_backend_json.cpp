@@ -468,8 +468,16 @@ class TCustomPrinter::TOutput {
   }
   // The text quoted and escaped; long texts in pieces, so that the room asked for stays small.
   void PutString(std::string_view aText) {
+    if (aText.size() <= cPiece) {
+      // Most texts: room for all of it asked for once.
+      char* p = Room(6 * aText.size() + 2);
+      *p++ = '"';
+      p = WriteEscaped(p, aText);
+      *p++ = '"';
+      fCursor = p;
+      return;
+    }
     Put('"');
-    constexpr std::size_t cPiece = 4096;
     while (aText.size() > cPiece) {
       std::size_t cut = cPiece;  // never inside a UTF-8 sequence
       while (cut > cPiece - 4 && (static_cast<unsigned char>(aText[cut]) & 0xC0) == 0x80) --cut;
@@ -479,11 +487,26 @@ class TCustomPrinter::TOutput {
     MoveTo(WriteEscaped(Room(6 * aText.size()), aText));
     Put('"');
   }
+  // A member name as PutString writes it, and the colon of the compact form.
+  void PutCompactKey(std::string_view aKey) {
+    if (aKey.size() > cPiece) {
+      PutString(aKey);
+      Put(':');
+      return;
+    }
+    char* p = Room(6 * aKey.size() + 3);
+    *p++ = '"';
+    p = WriteEscaped(p, aKey);
+    p[0] = '"';
+    p[1] = ':';
+    fCursor = p + 2;
+  }
   std::string Text() const {
     return std::string(fScratch->Data.get(), static_cast<std::size_t>(fCursor - fScratch->Data.get()));
   }
 
  private:
+  static constexpr std::size_t cPiece = 4096;
   static constexpr std::size_t cInitialCapacity = std::size_t{64} << 10;
   static constexpr std::size_t cKeptCapacity = std::size_t{1} << 20;
   struct TScratch {
@@ -522,15 +545,17 @@ std::string TCustomPrinter::Print() {
 
 void TCustomPrinter::WriteObject(TOutput& aOut, const TPersistValue_Object& aObject) {
   aOut.Put('{');
-  fIndentString += "  ";
+  // The compact form has no indentation to keep.
+  if (!fCompact) fIndentString += "  ";
   if (aObject.Count() > 0 && !fCompact) aOut.Put("\r\n");
   auto writeMember = [&](std::string_view aKey, const TPersistValue& aValue, bool aLast) {
-    if (!fCompact) aOut.Put(fIndentString);
-    aOut.PutString(aKey);
-    if (fCompact)
-      aOut.Put(':');
-    else
+    if (fCompact) {
+      aOut.PutCompactKey(aKey);
+    } else {
+      aOut.Put(fIndentString);
+      aOut.PutString(aKey);
       aOut.Put(" : ");
+    }
     WriteValue(aOut, aValue, false);
     if (!aLast) aOut.Put(',');
     if (!fCompact) aOut.Put("\r\n");
@@ -544,21 +569,21 @@ void TCustomPrinter::WriteObject(TOutput& aOut, const TPersistValue_Object& aObj
     for (std::size_t i = 0; i < members.size(); ++i)
       writeMember(members[i].Key, *members[i].Value, i + 1 == members.size());
   }
-  fIndentString.resize(fIndentString.size() - 2);
+  if (!fCompact) fIndentString.resize(fIndentString.size() - 2);
   if (aObject.Count() > 0 && !fCompact) aOut.Put(fIndentString);
   aOut.Put('}');
 }
 
 void TCustomPrinter::WriteArray(TOutput& aOut, const TPersistValue_Array& aArray) {
   aOut.Put('[');
-  fIndentString += "  ";
+  if (!fCompact) fIndentString += "  ";
   if (aArray.Count() > 0 && !fCompact) aOut.Put("\r\n");
   for (std::size_t i = 0; i < aArray.Count(); ++i) {
     WriteValue(aOut, *aArray.Get_Value(i), true);
     if (i + 1 < aArray.Count()) aOut.Put(',');
     if (!fCompact) aOut.Put("\r\n");
   }
-  fIndentString.resize(fIndentString.size() - 2);
+  if (!fCompact) fIndentString.resize(fIndentString.size() - 2);
   if (aArray.Count() > 0 && !fCompact) aOut.Put(fIndentString);
   aOut.Put(']');
 }
