@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cad/cad_dimstyles.h"
+#include "cad/cad_xml.h"
 #include "foundation/cad_utilities.h"
 #include "foundation/point_list.h"
 #include "geometry/cad_intersections.h"
@@ -278,6 +279,20 @@ void TDimensionAngular_::ClosestVertex(const TPoint& P_, const TFangContextInfo&
   if (Check_closest_vertex(FCI.map_fn(Ftextmidpt, &combined), P_, Fangresult, osmInsertion,
                            foundation::TransformPointUnscaled(Ftextmidpt, world)))
     Fangresult.Entity = this;
+}
+
+bool TDimensionAngular_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!TDimension_::SaveToXML(aParentNode, aName)) return false;
+  XMLWritePoint3D(Farcdefpt, EntityXMLNode(), "Farcdefpt");
+  return true;
+}
+
+bool TDimensionAngular_::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!TDimension_::LoadFromXML(aEntityNode)) return false;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children())
+    if (XMLGetName(child, name) && name == "Farcdefpt") XMLReadPoint3D(child, Farcdefpt);
+  return true;
 }
 
 }  // namespace cad

@@ -38,6 +38,8 @@ class TDimensionAngular_ : public TDimension_ {
   // Across the line from the centre to TextMidPoint, reading from left to right.
   foundation::TPoint3D GetTextDirection(const TCAD_DimStyle& Style) const override;
   void Assign(const TGLQMVSceneObject& Source) override;
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName) override;
+  bool LoadFromXML(pugi::xml_node aEntityNode) override;
   // TextMidPoint is the only snap point (osmInsertion).
   void ClosestVertex(const foundation::TPoint& P_, const TFangContextInfo& FCI,
                      TFangResult& Fangresult) override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "cad/cad_blocks.h"
 #include "cad/cad_dimstyles.h"
@@ -15,6 +16,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_mtext.h"
 #include "cad/cad_layers.h"
+#include "cad/cad_xml.h"
 #include "foundation/cad_utilities.h"
 #include "foundation/number_format.h"
 #include "geometry/cad_entity_utils.h"
@@ -29,6 +31,12 @@ namespace {
 
 constexpr double cPi = 3.14159265358979323846;
 constexpr TPoint3D cZAxis{0, 0, 1};
+
+// A 16-bit value from an "int" element; 0 for one that does not fit.
+std::int16_t XMLReadSmallInt(pugi::xml_node aElement) {
+  const std::int32_t value = XMLReadInt(aElement, 0);
+  return value >= INT16_MIN && value <= INT16_MAX ? static_cast<std::int16_t>(value) : std::int16_t{0};
+}
 
 Matrix CombinedWith(const Matrix& aOwn, const Matrix* aContext) {
   return *foundation::CombineMatrices(&aOwn, aContext);
@@ -306,6 +314,52 @@ void TDimension_::SetDimensionType(std::int16_t aValue) {
 
 void TDimension_::FillCopyArgs(TEntityBuildArgs& aArgs) const {
   aArgs.Flag70 = FDimensionType;
+}
+
+bool TDimension_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!TCAD_Entity::SaveToXML(aParentNode, aName)) return false;
+  const pugi::xml_node e = EntityXMLNode();
+  XMLWriteInt(FDimensionType, e, "FDimensionType");
+  XMLWritePoint3D(Flinedefpt, e, "Flinedefpt");
+  XMLWritePoint3D(Ftextmidpt, e, "Ftextmidpt");
+  XMLWritePoint3D(Fcloneinspt, e, "Fcloneinspt");
+  XMLWritePoint3D(Fp2, e, "Fp2");
+  XMLWritePoint3D(Fp3, e, "Fp3");
+  XMLWritePoint3D(Fp4, e, "Fp4");
+  XMLWriteFloat(e, "FTextAngle", FTextAngle);
+  XMLWriteStr(FText, e, "FText");
+  XMLWriteStr(FStylehandle, e, "FStylehandle");
+  return true;
+}
+
+bool TDimension_::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!TCAD_Entity::LoadFromXML(aEntityNode)) return false;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children()) {
+    if (!XMLGetName(child, name)) continue;
+    if (name == "FDimensionType")
+      FDimensionType = XMLReadSmallInt(child);
+    else if (name == "Flinedefpt")
+      XMLReadPoint3D(child, Flinedefpt);
+    else if (name == "Ftextmidpt")
+      XMLReadPoint3D(child, Ftextmidpt);
+    else if (name == "Fcloneinspt")
+      XMLReadPoint3D(child, Fcloneinspt);
+    else if (name == "Fp2")
+      XMLReadPoint3D(child, Fp2);
+    else if (name == "Fp3")
+      XMLReadPoint3D(child, Fp3);
+    else if (name == "Fp4")
+      XMLReadPoint3D(child, Fp4);
+    else if (name == "FTextAngle")
+      FTextAngle = XMLReadFloat(child, 0.0);
+    else if (name == "FText")
+      XMLReadStr(child, "", FText);
+    else if (name == "FStylehandle")
+      XMLReadStr(child, "", FStylehandle);
+  }
+  FDimOptions |= doDimensionDirty;
+  return true;
 }
 
 void TDimension_::InitPoints(const TPoint3D& aLineDefPoint, const TPoint3D& aP2, const TPoint3D& aP3) {

@@ -9,8 +9,9 @@
 // pointer), so whichever of the dimension and the block list is cleared first, the block is freed
 // exactly once. Geometric setters mark the block for a rebuild at the next render; Assign copies the
 // block content into the copy's own block, P4 included. A DIMTAD outside 0..3 counts as 0. The XML
-// form is the base entity's: points, texts, style, type and block are not written, so a dimension read
-// back from XML is a linear one without them; copies keep their class through FillCopyArgs.
+// form adds to the base entity's the type ("FDimensionType", which the list's reader makes the class
+// by), the points, TextAngle, Text and StyleHandle; the block is not written but rebuilt at the first
+// render, and the text frame goes with it.
 // Points in the dimension's object coordinate system (its extrusion's OCS) except TextMidPoint, which
 // is in world coordinates. Lengths in drawing units; TextAngle in radians. Interface thread only;
 // nothing thrown of its own.
@@ -165,6 +166,9 @@ class TDimension_ : public TCAD_Entity {
   const std::string* DimStyleHandle() const override { return &FStylehandle; }
   // The dimension type, so a copy is made as the same class.
   void FillCopyArgs(TEntityBuildArgs& aArgs) const override;
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName) override;
+  // Marks the block for a rebuild.
+  bool LoadFromXML(pugi::xml_node aEntityNode) override;
 
   // Empties the block and builds it anew (text measured in rci's renderer when it has one).
   void RebuildDimension(TRenderContextInfo* rci);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/cad_dimstyles.h"
+#include "cad/cad_xml.h"
 #include "foundation/cad_utilities.h"
 #include "geometry/cad_intersections.h"
 
@@ -648,6 +649,20 @@ void TDimensionLinear_::AddDimensionLines(TDimLayout& L, const TCAD_DimStyle& St
     }
   }
   if (Style.DIMDLE() != 0.0) AddDimensionLineRunOn(L, w, v, Style.DIMEXO() * s, col);
+}
+
+bool TDimensionLinear_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!TDimension_::SaveToXML(aParentNode, aName)) return false;
+  XMLWriteFloat(EntityXMLNode(), "FAngleLines", FAngleLines);
+  return true;
+}
+
+bool TDimensionLinear_::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!TDimension_::LoadFromXML(aEntityNode)) return false;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children())
+    if (XMLGetName(child, name) && name == "FAngleLines") FAngleLines = XMLReadFloat(child, 0.0);
+  return true;
 }
 
 }  // namespace cad

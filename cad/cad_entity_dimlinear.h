@@ -28,6 +28,8 @@ class TDimensionLinear_ : public TDimension_ {
   foundation::TPoint3D GetDimensionDirection() const override;
   foundation::TPoint3D GetTextDirection(const TCAD_DimStyle& Style) const override;
   void Assign(const TGLQMVSceneObject& Source) override;
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName) override;
+  bool LoadFromXML(pugi::xml_node aEntityNode) override;
   int SortOrder() const override { return 92; }
 
   // True when LineDefPoint lies above or below both definition points.

@@ -941,8 +941,13 @@ bool TCAD_EntityList::SaveToXML(pugi::xml_node aParentNode, const std::string& a
 
 std::unique_ptr<TCAD_Entity> TCAD_EntityList::ReadXMLEntity(std::uint8_t aKind, pugi::xml_node aElement,
                                                             bool& aLoaded) {
+  // A dimension's stored type decides its class: kind 27 is the linear and the angular one alike.
+  TEntityBuildArgs args;
+  std::string name;
+  for (pugi::xml_node child : aElement.children())
+    if (XMLGetName(child, name) && name == "FDimensionType") args.Flag70 = XMLReadInt(child, 0);
   std::unique_ptr<TCAD_Entity> entity;
-  if (IsNewItemKind(aKind) && EntityKindMaker(aKind) != nullptr) entity = Make(aKind, TEntityBuildArgs{});
+  if (IsNewItemKind(aKind) && EntityKindMaker(aKind) != nullptr) entity = Make(aKind, args);
   if (!entity) throw ECADXMLError("An entity of kind " + std::to_string(aKind) + " cannot be read from XML");
   aLoaded = entity->LoadFromXML(aElement);
   // Not yet in the list, so this reaches nobody: it only rebuilds what the entity derives from the

@@ -10,6 +10,7 @@
 
 #include "cad/cad_dimstyles.h"
 #include "cad/cad_entity_mtext.h"
+#include "cad/cad_xml.h"
 #include "cad/tests/cad_entity_fixture.h"
 
 using namespace cad;
@@ -177,6 +178,31 @@ TEST_F(AngularDimensions, AreCopiedWithBothLinesAndTheArcPoint) {
   ExpectNear(copy->AcrDefPoint(), {1, 1, 0});
   EXPECT_EQ(copy->DimensionValue(), 90);
   EXPECT_EQ(copy->BlockEntities()->Count(), d->BlockEntities()->Count());
+}
+
+TEST_F(AngularDimensions, AreReadBackFromXmlAsAngularDimensions) {
+  TDimensionAngular_* d = Cross({1, 1, 0});
+  d->SetText("<> deg");
+  d->SetTextAngle(0.25);
+  d->Render(Rci, {});
+  pugi::xml_document xml;
+  ASSERT_TRUE(List->SaveToXML(xml, ""));
+  TCAD_EntityList read(&Doc);
+  ASSERT_TRUE(read.LoadFromXML(xml.child("entitylist")));
+  ASSERT_EQ(read.Count(), 1);
+  auto* back = dynamic_cast<TDimensionAngular_*>(read.GetItem(0));
+  ASSERT_NE(back, nullptr);
+  ExpectNear(back->LineDefPoint(), {0, 1, 0});
+  ExpectNear(back->P2(), {-1, 0, 0});
+  ExpectNear(back->P3(), {1, 0, 0});
+  ExpectNear(back->P4(), {0, -1, 0});
+  ExpectNear(back->AcrDefPoint(), {1, 1, 0});
+  ExpectNear(back->TextMidPoint(), d->TextMidPoint());
+  EXPECT_EQ(back->Text(), "<> deg");
+  EXPECT_EQ(back->TextAngle(), 0.25);
+  EXPECT_EQ(back->DimensionValue(), 90);
+  EXPECT_TRUE(back->DimensionDirty());  // its own block is built at its first render
+  EXPECT_NE(back->BlockHandle(), d->BlockHandle());
 }
 
 TEST_F(AngularDimensions, WriteTheAngleAtTheMiddleOfTheArc) {
