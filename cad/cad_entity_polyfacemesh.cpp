@@ -6,6 +6,7 @@
 
 #include "cad/cad_entity_draw.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_xml.h"
 #include "foundation/cad_utilities.h"
 #include "geometry/cad_entity_utils.h"
 
@@ -214,6 +215,45 @@ bool TPolyface_mesh_::IsTouchRect3D(TFangContextInfo& FangContext, TPoint& RectP
                                                       FangContext.map_fn(e[1], &s), RectP1, RectP2))
         return true;
   return false;
+}
+
+bool TPolyface_mesh_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {
+  if (!TPolyline_::SaveToXML(aParentNode, aName)) return false;
+  const pugi::xml_node e = EntityXMLNode();
+  XMLWriteInt(FPointCount, e, "FPointCount");
+  XMLWriteInt(FFaceCount, e, "FFaceCount");
+  return true;
+}
+
+bool TPolyface_mesh_::LoadFromXML(pugi::xml_node aEntityNode) {
+  if (!TPolyline_::LoadFromXML(aEntityNode)) return false;
+  foundation::TFaceList faces;
+  std::string name;
+  for (pugi::xml_node child : aEntityNode.children()) {
+    if (!XMLGetName(child, name)) continue;
+    if (name == "FPointCount")
+      FPointCount = std::max(XMLReadInt(child, 0), 0);
+    else if (name == "FFaceCount")
+      FFaceCount = std::max(XMLReadInt(child, 0), 0);
+    else if (name == "FFaceList")
+      XMLReadFaceList(child, faces);
+  }
+  StoreFaceRecords(faces);
+  GetVirtualPoints();
+  return true;
+}
+
+void TPolyface_mesh_::StoreFaceRecords(const foundation::TFaceList& aFaces) {
+  if (aFaces.empty() || FVertexList.Count() < FPointCount) return;
+  for (std::size_t i = 0; i < aFaces.size(); ++i) {
+    const int index = FPointCount + static_cast<int>(i);
+    foundation::TTKVertex& v = index < FVertexList.Count() ? FVertexList.Items(index) : FVertexList.NewItem();
+    v.SetFlag71(aFaces[i].nf[0]);
+    v.SetFlag72(aFaces[i].nf[1]);
+    v.SetFlag73(aFaces[i].nf[2]);
+    v.SetFlag74(aFaces[i].nf[3]);
+  }
+  FFaceCount = std::max(FFaceCount, static_cast<std::int32_t>(aFaces.size()));
 }
 
 }  // namespace cad

@@ -72,6 +72,14 @@ class TPolyface_mesh_ : public TPolyline_ {
   bool IsTouchRect3D(TFangContextInfo& FangContext, foundation::TPoint& RectP1,
                      foundation::TPoint& RectP2) override;
   int SortOrder() const override { return 64; }
+  // The polyline's values, then the counts as "FPointCount" and "FFaceCount".
+  bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName) override;
+  // The polyline's values, the counts (negative ones as 0) and, when present, the faces of
+  // "FFaceList", which become the face records after the mesh points (the vertex list grows to hold
+  // them, and the face count to count them) so that they last through later rebuilds; a list holding
+  // fewer vertices than the point count has no place for them and keeps its records. Then the
+  // points and faces are rebuilt. Throws ECADXMLError for a face number that is not an integer.
+  bool LoadFromXML(pugi::xml_node aEntityNode) override;
 
   std::int32_t PointCount() const { return FPointCount; }
   std::int32_t FaceCount() const { return FFaceCount; }
@@ -83,6 +91,9 @@ class TPolyface_mesh_ : public TPolyline_ {
   std::int32_t FPointCount;
   std::int32_t FFaceCount;
   foundation::TFaceList FFaceList;
+
+ private:
+  void StoreFaceRecords(const foundation::TFaceList& aFaces);
 };
 
 }  // namespace cad

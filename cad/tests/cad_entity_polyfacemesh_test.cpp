@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/cad_globals.h"
+#include "cad/cad_xml.h"
 #include "cad/tests/cad_entity_fixture.h"
 #include "cad/tests/cad_entity_shape_calls.h"
 
@@ -345,4 +346,50 @@ TEST_F(PolyfaceMeshes, AnEmptyMeshKeepsItsExtentsDirty) {
   mesh->RebuildExtents();
   EXPECT_EQ(mesh->EntityOptions() & eoExtentsDirty, 0);
   ExpectPoint(mesh->MaxExtent(), {2, 2, 2});
+}
+
+TEST_F(PolyfaceMeshes, SavesItsCountsAndReadsBackTheSameMesh) {
+  TPolyface_mesh_* source = Make(cBent, {{1, 2, 3, 4}, {1, -3, 4, 0}});
+  pugi::xml_document doc;
+  ASSERT_TRUE(source->SaveToXML(doc.append_child("entitylist"), ""));
+  const pugi::xml_node e = doc.first_child().first_child();
+  auto* loaded = dynamic_cast<TPolyface_mesh_*>(List->NewItem(ek::PolyfaceMesh));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(loaded->LoadFromXML(e));
+  EXPECT_EQ(loaded->PointCount(), 4);
+  EXPECT_EQ(loaded->FaceCount(), 2);
+  ExpectPoints(loaded->VirtualPoints(), cBent);
+  ASSERT_EQ(loaded->FaceList().size(), 2u);
+  EXPECT_EQ(std::vector<int>(loaded->FaceList()[1].nf, loaded->FaceList()[1].nf + 4),
+            (std::vector<int>{1, -3, 4, 0}));
+  // Not an entity element: nothing read.
+  EXPECT_FALSE(loaded->LoadFromXML(doc.first_child()));
+}
+
+TEST_F(PolyfaceMeshes, FacesReadFromAFaceListBecomeFaceRecordsThatLastThroughAMove) {
+  // Four points saved without faces, then a face list (1, 2, 3) and (1, 3, 4) added by hand.
+  TPolyface_mesh_* source = Make(cSquare, {});
+  pugi::xml_document doc;
+  ASSERT_TRUE(source->SaveToXML(doc.append_child("entitylist"), ""));
+  pugi::xml_node e = doc.first_child().first_child();
+  pugi::xml_node list = e.append_child("facelist");
+  XMLSetName(list, "FFaceList");
+  for (const TFace& f : {TFace{1, 2, 3, 0}, TFace{1, 3, 4, 0}}) {
+    pugi::xml_node face = list.append_child("polyface");
+    for (int k = 0; k < 4; ++k)
+      face.append_child(("nf" + std::to_string(k + 1)).c_str()).text().set(std::to_string(f[k]).c_str());
+  }
+  auto* loaded = dynamic_cast<TPolyface_mesh_*>(List->NewItem(ek::PolyfaceMesh));
+  ASSERT_TRUE(loaded->LoadFromXML(e));
+  EXPECT_EQ(loaded->FaceCount(), 2);
+  ASSERT_EQ(loaded->FaceList().size(), 2u);
+  TPoint3D d{1, 0, 0};
+  loaded->Move_(d);
+  ASSERT_EQ(loaded->FaceList().size(), 2u);
+  EXPECT_EQ(loaded->FaceList()[1].nf[2], 4);
+  EXPECT_EQ(CountKind(Draw(*loaded), "LineLoop"), 2);
+  // A face number that is not an integer is damaged input, reported as such.
+  list.first_child().child("nf2").text().set("two");
+  auto* damaged = dynamic_cast<TPolyface_mesh_*>(List->NewItem(ek::PolyfaceMesh));
+  EXPECT_THROW(damaged->LoadFromXML(e), ECADXMLError);
 }
