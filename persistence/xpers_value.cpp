@@ -51,7 +51,7 @@ Word LoadWord(const char* p) {
 
 // Equal bytes, compared in place for the short names members have (a library call costs more there):
 // up to sixteen bytes as the first and the last word of their size, which may overlap.
-bool SameBytes(const char* a, const char* b, std::size_t aCount) {
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t aCount) {
   if (aCount > 16) return std::memcmp(a, b, aCount) == 0;
   if (aCount >= 8)
     return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
@@ -322,8 +322,9 @@ TPersistValue* TPersistValue_Object::Insert(Key&& aKey, TPersistValuePtr aValue)
   }
   if (!aValue) return nullptr;
   if (!InArena(*aValue)) DestroyWithEngine();
-  // Room for the members of most classes at once: growing the vector would move every member.
-  if (fMembers.capacity() == 0) fMembers.reserve(16);
+  // Room for the members of most classes at once (the force on one anchor has 19): growing the vector
+  // would move every member.
+  if (fMembers.capacity() == 0) fMembers.reserve(24);
   TMember& member = fMembers.emplace_back(key, std::move(aValue));
   if (!fSlots.empty()) {
     if (2 * fMembers.size() > fSlots.size())
