@@ -189,6 +189,22 @@ void TPolyface_mesh_::Assign(const TGLQMVSceneObject& Source) {
   TPolyline_::Assign(Source);
 }
 
+void TPolyface_mesh_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TFangResult& Fangresult) {
+  if (FVirtualPoints.empty() || !TouchesSnapSquare(*this, P_, FCI)) return;
+  AddTouchedEntity(*this, FCI, Fangresult);
+  const foundation::Matrix w = EntityWorldMatrix(*this, FCI);
+  const foundation::Matrix s = EntityScreenMatrix(*this, FCI);
+  const std::int32_t mask = DocumentOSMode();
+  const auto offer = [&](std::int32_t aBit, const TPoint3D& c) {
+    OfferSnapPoint(*this, FCI, s, P_, Fangresult, aBit, c, foundation::TransformPointUnscaled(c, w));
+  };
+  if ((mask & osmEndpoint) == osmEndpoint)
+    for (const TPoint3D& p : FVirtualPoints) offer(osmEndpoint, p);
+  if ((mask & osmMidpoint) == osmMidpoint)
+    for (const std::vector<TPolyfaceCorner>& corners : FaceCorners())
+      for (const auto& e : PolyfaceEdges(corners)) offer(osmMidpoint, e[0].Middle(e[1]));
+}
+
 bool TPolyface_mesh_::IsInsideRect3D(TFangContextInfo& FangContext, TPoint& RectP1, TPoint& RectP2) {
   const foundation::Matrix s = EntityScreenMatrix(*this, FangContext);
   const foundation::TDblRect r = NormalisedRect(RectP1, RectP2);

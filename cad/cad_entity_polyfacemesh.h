@@ -63,6 +63,10 @@ class TPolyface_mesh_ : public TPolyline_ {
   void RebuildExtents() override;
   // The polyline's fields, then the counts, points and faces of a polyface source.
   void Assign(const TGLQMVSceneObject& Source) override;
+  // The mesh points (endpoint snap) and the middles of the drawn face edges (midpoint snap) of a
+  // touched mesh; the face records and the chain of the vertex list are no geometry of the mesh.
+  void ClosestVertex(const foundation::TPoint& P_, const TFangContextInfo& FCI,
+                     TFangResult& Fangresult) override;
   // True when one mesh point lies in the rectangle.
   bool IsInsideRect3D(TFangContextInfo& FangContext, foundation::TPoint& RectP1,
                       foundation::TPoint& RectP2) override;

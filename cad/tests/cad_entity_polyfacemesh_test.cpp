@@ -393,3 +393,35 @@ TEST_F(PolyfaceMeshes, FacesReadFromAFaceListBecomeFaceRecordsThatLastThroughAMo
   auto* damaged = dynamic_cast<TPolyface_mesh_*>(List->NewItem(ek::PolyfaceMesh));
   EXPECT_THROW(damaged->LoadFromXML(e), ECADXMLError);
 }
+
+TEST_F(PolyfaceMeshes, SnapsToItsPointsAndTheMiddlesOfItsDrawnEdges) {
+  // The triangle (1, 2, 3) of the square 10..20 x 10..20: its edges are the bottom, the right side
+  // and the diagonal from (20, 20) back to (10, 10), whose middle is (15, 15). The face record (at the
+  // origin) and the chain of points (whose middles are (15, 10), (20, 15), (15, 20)) are no geometry.
+  TPolyface_mesh_* mesh = Make({{10, 10, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}}, {{1, 2, 3, 0}});
+  Doc.Globals().SetOSMode(static_cast<std::int16_t>(osmEndpoint | osmMidpoint));
+  TFangContextInfo c = Context();
+  c.Fangrectwidth = 8;
+  struct TCase {
+    foundation::TPoint At;
+    std::int32_t Bit;
+    TPoint3D Snap;
+  };
+  const TCase cases[] = {
+      {{16, 15}, osmMidpoint, {15, 15, 0}},  // the diagonal's middle, 1 pixel away
+      {{11, 11}, osmEndpoint, {10, 10, 0}},  // point 1
+      {{19, 14}, osmMidpoint, {20, 15, 0}},  // the right side's middle
+  };
+  for (const TCase& k : cases) {
+    TFangResult r;
+    mesh->ClosestVertex(k.At, c, r);
+    EXPECT_EQ(r.Entity, static_cast<ICADTreeEntity*>(mesh)) << k.At.X << "," << k.At.Y;
+    EXPECT_EQ(r.OsModeFlag, k.Bit) << k.At.X << "," << k.At.Y;
+    ExpectPoint(r.closest_vertex, k.Snap);
+  }
+  // About (1, 1), by the face record at the origin, the mesh is not even touched.
+  TFangResult none;
+  mesh->ClosestVertex({1, 1}, c, none);
+  EXPECT_EQ(none.Entity, nullptr);
+  EXPECT_TRUE(none.EntityList.empty());
+}
