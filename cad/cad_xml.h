@@ -13,12 +13,13 @@
 // What the XML form carries of each entity kind: the fourteen base values of every entity
 // (TCAD_Entity::SaveToXML); the 3D polyline and the polygon mesh add Flag70, the widths, P1 and
 // the vertices; the lightweight polyline adds Flag70, Flag38, Flag43, Segments and the vertices;
-// the polyface mesh reads its faces from "FFaceList". Every other kind (point, line, ray,
-// construction line, circle, arc, ellipse, texts, attributes, multi-line text, insert, 3D face,
-// solid, spline, hatch, arrows, light, dimensions, viewport, leader, lens flare, planes, spheres,
-// lightweight circles and discs) carries nothing beyond the base values: its own geometry, text,
-// flags and settings come back at their construction defaults; an angular dimension shares kind 27
-// with the linear one and comes back as a linear dimension. The entity list reads only the kinds
+// the polyface mesh reads its faces from "FFaceList"; a dimension adds its type, points, text angle,
+// text and style handle (the type decides whether kind 27 comes back linear or angular; its block is
+// rebuilt at the first drawing). Every other kind (point, line, ray, construction line, circle, arc,
+// ellipse, texts, attributes, multi-line text, insert, 3D face, solid, spline, hatch, arrows, light,
+// viewport, leader, lens flare, planes, spheres, lightweight circles and discs) carries nothing
+// beyond the base values: its own geometry, text, flags and settings come back at their
+// construction defaults. The entity list reads only the kinds
 // its factory makes by kind (NewItem); the light (26), lens flare (33), sphere (36), construction
 // line (37), lightweight circle (38) and disc (39) are written but refused on reading.
 //
