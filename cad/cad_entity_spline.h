@@ -58,6 +58,8 @@ class TSpline_ : public TCAD_Entity {
   const foundation::TPointList& GetSplinePoints();
   // The stored points as they are, without recomputation.
   const foundation::TPointList& StoredSplinePoints() const { return FSplinePoints; }
+  // The curve points the line-type expansion walks (the same points the solid strip is drawn with).
+  foundation::TPointList VirtualPoints() const override { return FSplinePoints; }
   void SetSplinePoints(const foundation::TPointList& Value);
   // Completes the inner control points from the fit points, knots and tangents; s is not used.
   void calcDeBoor(int s);

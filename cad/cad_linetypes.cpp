@@ -204,6 +204,14 @@ void TLTypeExpansion::Run() {
         chain(Transformed(FEntity.InnerPoints(), ocs), false);
       break;
     }
+    case cEntitySpline: {
+      // A spline is drawn as the chain of its curve points; without this case a dashed spline would
+      // expand into nothing and vanish from the drawing.
+      const TPointList points = FEntity.VirtualPoints();
+      if (points.size() < 2) break;
+      chain(Transformed(points, ocs), false);
+      break;
+    }
     case cEntityPolyline: {
       TPointList points = FEntity.PolyPoints();
       if ((FEntity.Flag70() & 1) != 0 && !points.empty()) points.push_back(points.front());

@@ -40,6 +40,7 @@ inline constexpr std::uint8_t cEntityArc = 4;
 inline constexpr std::uint8_t cEntityEllipse = 8;
 inline constexpr std::uint8_t cEntityLWPolyline = 12;
 inline constexpr std::uint8_t cEntityRay = 18;
+inline constexpr std::uint8_t cEntitySpline = 19;
 inline constexpr std::uint8_t cEntityPolyline = 21;
 inline constexpr std::uint8_t cEntityXLine = 37;
 inline constexpr std::uint8_t cEntityLWCircle = 38;

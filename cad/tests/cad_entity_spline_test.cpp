@@ -107,6 +107,28 @@ TEST_F(Splines, FollowTheCubicBezierOfFourControlPointsWithinTheChordTolerance) 
   EXPECT_LT(DistanceToPolyline(v, {1.5, 0.75, 0}), 0.001);
 }
 
+TEST_F(Splines, DrawTheDashesOfTheirLineTypeAlongTheirCurve) {
+  // The arch y = x - x²/3 from x = 0 to 3 is 1.5·(√2 + asinh 1) = 3.4434 long (with u = 1 - 2x/3 the
+  // length is 1.5·∫ √(1 + u²) du over -1..1). The dashed type at scale 0.1 is 0.5 on, 0.5 off, so the
+  // dashes cover 0-0.5, 1-1.5, 2-2.5 and 3-3.443: 1.943 drawn, every piece on the curve.
+  TSpline_* s = Arch();
+  TCAD_LType* dashed = Doc.LTypes().GetLType_ByName("Dashed line");
+  ASSERT_NE(dashed, nullptr);
+  s->SetLineTypeID(dashed->ID());
+  s->SetLineTypeScale(0.1);
+  Rec.ClearCalls();
+  s->Render(Rci, {});
+  const std::vector<TPrimitive> drawn = Primitives(Rec.Calls());
+  ASSERT_GT(drawn.size(), 4u);
+  double length = 0;
+  for (const TPrimitive& p : drawn) {
+    ASSERT_EQ(p.Vertices.size(), 2u);
+    for (const TPoint3D& v : p.Vertices) EXPECT_LT(ArchGap(v), 0.002);
+    length += p.Vertices[0].Distance(p.Vertices[1]);
+  }
+  EXPECT_NEAR(length, 1.943, 0.01);
+}
+
 TEST_F(Splines, PassThroughTheClampedQuadraticPointsWorkedByDeBoor) {
   // Degree 2, knots 0 0 0 1 2 2 2, P0 (0,0) P1 (2,4) P2 (4,0) P3 (6,4); de Boor by hand:
   //  u = 0.5 (span [0,1)): Q1 = .5 P0 + .5 P1, Q2 = .75 P1 + .25 P2 (alpha .5/2), then .5 Q1 + .5 Q2

@@ -134,6 +134,14 @@ TEST_F(TLineTypeExpansion, ADashCutAtAVertexContinuesOnTheNextSegment) {
                {{'L', {0, 0, 0}, {3, 0, 0}}, {'L', {3, 0, 0}, {3, 2, 0}}, {'L', {3, 7, 0}, {3, 10, 0}}});
 }
 
+TEST_F(TLineTypeExpansion, ASplineWalksItsCurvePointsLikeAChain) {
+  // The same walk as the polyline above over a spline's curve points: dash 0-3 cut at the vertex and
+  // finished 3-(3,2), gap to (3,7), dash cut at the end (3,10). Fewer than two points give nothing.
+  ExpectPieces(Expand("Dashed line", Chain(cEntitySpline, {{0, 0, 0}, {3, 0, 0}, {3, 10, 0}})),
+               {{'L', {0, 0, 0}, {3, 0, 0}}, {'L', {3, 0, 0}, {3, 2, 0}}, {'L', {3, 7, 0}, {3, 10, 0}}});
+  EXPECT_TRUE(Expand("Dashed line", Chain(cEntitySpline, {{1, 1, 0}})).empty());
+}
+
 TEST_F(TLineTypeExpansion, ALongChainSegmentIsSolidAndThePatternResumesAfterIt) {
   // The middle segment (9997 x 0.002 > 10) is solid; the 2 left of the first dash finish on the
   // third segment, then a gap is cut at its end.
