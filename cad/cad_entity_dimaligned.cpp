@@ -137,47 +137,14 @@ TDimLayout TDimensionAligned_::Layout(const TCAD_DimStyle& Style, const TDimText
   for (TPoint3D& p : L.Frame) p = p + L.TextPosition;
   AddPoint(L, Fp2, Style.DIMCLRE());
   AddPoint(L, Fp3, Style.DIMCLRE());
-  AddExtensionLines(L, Style);
-  AddArrowHeads(L, Style, L.Fit.ArrowsOutside);
+  const TPoint3D w = FirstLinePoint();
+  AddExtensionLinePair(L, Style, w, Flinedefpt);
+  const double alpha = GetDirectionDegrees();
+  AddArrowHeadPair(L, Style, w, Flinedefpt, L.Fit.ArrowsOutside, alpha * cPi / 180, (alpha + 180) * cPi / 180,
+                   1);
   AddDimensionLines(L, Style);
   AddTextFrame(L, Style);
   return L;
-}
-
-void TDimensionAligned_::AddExtensionLines(TDimLayout& L, const TCAD_DimStyle& Style) const {
-  const TPoint3D e = GetExtensionDirection();
-  const TPoint3D o = e * (Style.DIMEXO() * Style.DIMSCALE());
-  const TPoint3D x = e * (Style.DIMEXE() * Style.DIMSCALE());
-  if (Style.DIMSE1() != 1) AddLine(L, Fp3 + o, Flinedefpt + x, Style.DIMCLRE());
-  if (Style.DIMSE2() != 1) AddLine(L, Fp2 + o, FirstLinePoint() + x, Style.DIMCLRE());
-}
-
-void TDimensionAligned_::AddArrowHeads(TDimLayout& L, const TCAD_DimStyle& Style, bool aFlip) const {
-  const TPoint3D d = GetDimensionDirection(), e = GetExtensionDirection();
-  const double s = Style.DIMSCALE(), k = Style.DIMASZ() * s;
-  const TPoint3D A = d * k;
-  const TPoint3D w = FirstLinePoint(), v = Flinedefpt;
-  const bool show1 = Style.DIMSD1() != 1, show2 = Style.DIMSD2() != 1;
-  if (Style.DIMTSZ() != 0.0) {
-    const TPoint3D r = (e + d) * (Style.DIMTSZ() * s / 2);
-    if (show1) AddLine(L, w + r, w - r, Style.DIMCLRD());
-    if (show2) AddLine(L, v + r, v - r, Style.DIMCLRD());
-    return;
-  }
-  const std::string& blk1 = Style.DIMSAH() == 1 ? Style.DIMBLK1() : Style.DIMBLK();
-  const std::string& blk2 = Style.DIMSAH() == 1 ? Style.DIMBLK2() : Style.DIMBLK();
-  const double alpha = GetDirectionDegrees();
-  auto head = [&](const TPoint3D& tip, const TPoint3D& base, const std::string& handle, double degrees) {
-    const std::string name = handle == "00" ? std::string{} : ArrowBlockName(handle);
-    if (name.empty()) {
-      const TPoint3D b = e * (k / 6);
-      AddSolid(L, tip, tip, base + b, base - b, Style.DIMCLRD());
-    } else {
-      AddArrowBlock(L, tip, {k, k, k}, Style.DIMCLRD(), degrees * cPi / 180, name);
-    }
-  };
-  if (show1) head(w, aFlip ? w - A : w + A, blk1, aFlip ? alpha : alpha + 180);
-  if (show2) head(v, aFlip ? v + A : v - A, blk2, aFlip ? alpha + 180 : alpha);
 }
 
 // Unset ends (the frame crosses the line but not on two opposite edges) keep the gap around the

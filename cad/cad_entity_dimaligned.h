@@ -38,8 +38,6 @@ class TDimensionAligned_ : public TDimension_ {
   foundation::TPoint3D GetTextPosition(const TDimTextOffset& aOffset) const;
 
  private:
-  void AddExtensionLines(TDimLayout& L, const TCAD_DimStyle& Style) const;
-  void AddArrowHeads(TDimLayout& L, const TCAD_DimStyle& Style, bool aFlip) const;
   void AddDimensionLines(TDimLayout& L, const TCAD_DimStyle& Style) const;
   void GapEnds(const TDimLayout& L, const TCAD_DimStyle& Style, foundation::TPoint3D& O,
                foundation::TPoint3D& N) const;

@@ -416,6 +416,44 @@ void TDimension_::AddArrowBlock(TDimLayout& L, const TPoint3D& aAt, const TPoint
   L.Pieces.push_back(p);
 }
 
+void TDimension_::AddExtensionLinePair(TDimLayout& L, const TCAD_DimStyle& Style, const TPoint3D& w,
+                                       const TPoint3D& v) const {
+  const TPoint3D e = GetExtensionDirection();
+  const TPoint3D o = e * (Style.DIMEXO() * Style.DIMSCALE());
+  const TPoint3D x = e * (Style.DIMEXE() * Style.DIMSCALE());
+  if (Style.DIMSE1() != 1) AddLine(L, Fp3 + o, v + x, Style.DIMCLRE());
+  if (Style.DIMSE2() != 1) AddLine(L, Fp2 + o, w + x, Style.DIMCLRE());
+}
+
+void TDimension_::AddArrowHeadPair(TDimLayout& L, const TCAD_DimStyle& Style, const TPoint3D& w,
+                                   const TPoint3D& v, bool aFlip, double aRotation, double aRotationBack,
+                                   double aBlockScaleZ) const {
+  const TPoint3D d = GetDimensionDirection(), e = GetExtensionDirection();
+  const double s = Style.DIMSCALE(), k = Style.DIMASZ() * s;
+  const TPoint3D A = d * k;
+  const bool show1 = Style.DIMSD1() != 1, show2 = Style.DIMSD2() != 1;
+  if (Style.DIMTSZ() != 0.0) {
+    const TPoint3D r = (e + d) * (Style.DIMTSZ() * s / 2);
+    if (show1) AddLine(L, w + r, w - r, Style.DIMCLRD());
+    if (show2) AddLine(L, v + r, v - r, Style.DIMCLRD());
+    return;
+  }
+  const std::string& blk1 = Style.DIMSAH() == 1 ? Style.DIMBLK1() : Style.DIMBLK();
+  const std::string& blk2 = Style.DIMSAH() == 1 ? Style.DIMBLK2() : Style.DIMBLK();
+  auto head = [&](const TPoint3D& tip, const TPoint3D& base, const std::string& handle, double rotation) {
+    // An unknown block handle draws the built-in arrowhead.
+    const std::string name = handle == "00" ? std::string{} : ArrowBlockName(handle);
+    if (name.empty()) {
+      const TPoint3D b = e * (k / 6);
+      AddSolid(L, tip, tip, base + b, base - b, Style.DIMCLRD());
+    } else {
+      AddArrowBlock(L, tip, {k, k, k * aBlockScaleZ}, Style.DIMCLRD(), rotation, name);
+    }
+  };
+  if (show1) head(w, aFlip ? w - A : w + A, blk1, aFlip ? aRotation : aRotationBack);
+  if (show2) head(v, aFlip ? v + A : v - A, blk2, aFlip ? aRotationBack : aRotation);
+}
+
 void TDimension_::AddTextFrame(TDimLayout& L, const TCAD_DimStyle& Style) {
   if (!(Style.DIMGAP() < 0) || L.Frame.size() != 4) return;
   for (std::size_t i = 0; i < 4; ++i) AddLine(L, L.Frame[i], L.Frame[(i + 1) % 4], Style.DIMCLRD());

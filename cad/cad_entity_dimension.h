@@ -252,6 +252,17 @@ class TDimension_ : public TCAD_Entity {
                             const std::string& aBlockName);
   // Lines around the text frame when DIMGAP is negative.
   static void AddTextFrame(TDimLayout& L, const TCAD_DimStyle& Style);
+  // The two extension lines of the linear and aligned dimensions: from P3 to LineDefPoint v and from
+  // P2 to the first line point w, each starting DIMEXO off its point and running DIMEXE past the line.
+  void AddExtensionLinePair(TDimLayout& L, const TCAD_DimStyle& Style, const foundation::TPoint3D& w,
+                            const foundation::TPoint3D& v) const;
+  // Their two arrowheads (filled triangles, arrow blocks or ticks) at w and v, pointing inwards or,
+  // flipped, outwards. aRotation is the direction of the dimension line and aRotationBack the opposite
+  // one (radians, each as the dimension computes it); an arrow block is scaled by DIMASZ in x and y
+  // and by DIMASZ times aBlockScaleZ in z.
+  void AddArrowHeadPair(TDimLayout& L, const TCAD_DimStyle& Style, const foundation::TPoint3D& w,
+                        const foundation::TPoint3D& v, bool aFlip, double aRotation, double aRotationBack,
+                        double aBlockScaleZ) const;
 
  private:
   TCAD_BlockList* BlockList() const;

@@ -56,8 +56,6 @@ class TDimensionLinear_ : public TDimension_ {
 
   // True when d is the X axis and P2.x > P3.x, or d is the Y axis and P2.y > P3.y.
   bool Reversed() const;
-  void AddExtensionLines(TDimLayout& L, const TCAD_DimStyle& Style) const;
-  void AddArrowHeads(TDimLayout& L, const TCAD_DimStyle& Style, bool aFlip) const;
   void AddDimensionLines(TDimLayout& L, const TCAD_DimStyle& Style, const TDimFit& aFit) const;
   // The gap ends O (towards the first line point) and N (towards LineDefPoint) of the text.
   void GapEnds(const TDimLayout& L, const TCAD_DimStyle& Style, bool aTextOutside, foundation::TPoint3D& O,
