@@ -23,8 +23,28 @@ GLenum Capability(TGLCapability c) {
       return GL_TEXTURE_GEN_S;
     case TGLCapability::TextureGenT:
       return GL_TEXTURE_GEN_T;
+    case TGLCapability::Normalize:
+      return GL_NORMALIZE;
+    case TGLCapability::Fog:
+      return GL_FOG;
+    case TGLCapability::Texture2D:
+      return GL_TEXTURE_2D;
+    case TGLCapability::PolygonOffsetFill:
+      return GL_POLYGON_OFFSET_FILL;
   }
   return GL_DEPTH_TEST;
+}
+
+GLenum StencilOpCode(TGLStencilOp aOp) {
+  switch (aOp) {
+    case TGLStencilOp::Keep:
+      return GL_KEEP;
+    case TGLStencilOp::Replace:
+      return GL_REPLACE;
+    case TGLStencilOp::Zero:
+      return GL_ZERO;
+  }
+  return GL_KEEP;
 }
 
 GLenum Primitive(TGLPrimitive p) {
@@ -199,8 +219,26 @@ void TGLRenderer::StencilFunc(TGLStencilFunc aFunc, int aRef, std::uint32_t aMas
   glStencilFunc(aFunc == TGLStencilFunc::Always ? GL_ALWAYS : GL_EQUAL, aRef, aMask);
 }
 void TGLRenderer::StencilOp(TGLStencilOp aOp) {
-  const GLenum op = aOp == TGLStencilOp::Keep ? GL_KEEP : GL_REPLACE;
+  const GLenum op = StencilOpCode(aOp);
   glStencilOp(op, op, op);
+}
+void TGLRenderer::StencilOps(TGLStencilOp aFail, TGLStencilOp aDepthFail, TGLStencilOp aPass) {
+  glStencilOp(StencilOpCode(aFail), StencilOpCode(aDepthFail), StencilOpCode(aPass));
+}
+void TGLRenderer::ScissorTest(bool aOn) {
+  if (aOn)
+    glEnable(GL_SCISSOR_TEST);
+  else
+    glDisable(GL_SCISSOR_TEST);
+}
+void TGLRenderer::Scissor(int aLeft, int aBottom, int aWidth, int aHeight) {
+  glScissor(aLeft, aBottom, aWidth, aHeight);
+}
+void TGLRenderer::DepthMask(bool aOn) {
+  glDepthMask(aOn ? GL_TRUE : GL_FALSE);
+}
+void TGLRenderer::PolygonOffset(float aFactor, float aUnits) {
+  glPolygonOffset(aFactor, aUnits);
 }
 
 std::uint32_t TGLRenderer::NewQuadric() {

@@ -25,9 +25,15 @@ const char* PrimitiveName(TGLPrimitive p) {
 }
 
 const char* CapabilityName(TGLCapability c) {
-  static const char* const names[] = {"DepthTest", "Lighting",    "Blend",      "CullFace",
-                                      "AlphaTest", "TextureGenS", "TextureGenT"};
+  static const char* const names[] = {"DepthTest",        "Lighting",    "Blend",     "CullFace", "AlphaTest",
+                                      "TextureGenS",      "TextureGenT", "Normalize", "Fog",      "Texture2D",
+                                      "PolygonOffsetFill"};
   return names[static_cast<int>(c)];
+}
+
+const char* StencilOpName(TGLStencilOp aOp) {
+  static const char* const names[] = {"Keep", "Replace", "Zero"};
+  return names[static_cast<int>(aOp)];
 }
 
 std::string MatrixText(const foundation::Matrix& m) {
@@ -172,7 +178,23 @@ void TGLRecordingRenderer::StencilFunc(TGLStencilFunc aFunc, int aRef, std::uint
       Nums({double(aRef), double(aMask)}));
 }
 void TGLRecordingRenderer::StencilOp(TGLStencilOp aOp) {
-  Add(aOp == TGLStencilOp::Keep ? "StencilOp Keep" : "StencilOp Replace");
+  Add(std::string("StencilOp ") + StencilOpName(aOp));
+}
+void TGLRecordingRenderer::StencilOps(TGLStencilOp aFail, TGLStencilOp aDepthFail, TGLStencilOp aPass) {
+  Add(std::string("StencilOps ") + StencilOpName(aFail) + " " + StencilOpName(aDepthFail) + " " +
+      StencilOpName(aPass));
+}
+void TGLRecordingRenderer::ScissorTest(bool aOn) {
+  Add(aOn ? "ScissorTest 1" : "ScissorTest 0");
+}
+void TGLRecordingRenderer::Scissor(int aLeft, int aBottom, int aWidth, int aHeight) {
+  Add(std::string("Scissor") + Nums({double(aLeft), double(aBottom), double(aWidth), double(aHeight)}));
+}
+void TGLRecordingRenderer::DepthMask(bool aOn) {
+  Add(aOn ? "DepthMask 1" : "DepthMask 0");
+}
+void TGLRecordingRenderer::PolygonOffset(float aFactor, float aUnits) {
+  Add(std::string("PolygonOffset") + Nums({aFactor, aUnits}));
 }
 std::uint32_t TGLRecordingRenderer::NewQuadric() {
   ++FLiveQuadrics;

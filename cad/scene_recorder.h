@@ -49,6 +49,11 @@ class TGLRecordingRenderer final : public IGLRenderer {
   void ClearStencil() override;
   void StencilFunc(TGLStencilFunc aFunc, int aRef, std::uint32_t aMask) override;
   void StencilOp(TGLStencilOp aOp) override;
+  void StencilOps(TGLStencilOp aFail, TGLStencilOp aDepthFail, TGLStencilOp aPass) override;
+  void ScissorTest(bool aOn) override;
+  void Scissor(int aLeft, int aBottom, int aWidth, int aHeight) override;
+  void DepthMask(bool aOn) override;
+  void PolygonOffset(float aFactor, float aUnits) override;
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;

@@ -30,7 +30,12 @@ enum class TGLCapability : unsigned char {
   CullFace,
   AlphaTest,
   TextureGenS,
-  TextureGenT
+  TextureGenT,
+  Normalize,
+  Fog,
+  Texture2D,
+  // Depth offset of filled polygons (see PolygonOffset).
+  PolygonOffsetFill
 };
 enum class TGLPolygonMode : unsigned char { Fill, Line, Point };
 // Attribute groups saved by PushAttrib.
@@ -46,7 +51,7 @@ enum class TGLUOrientation : unsigned char { Outside, Inside };
 enum class TGLMatrixMode : unsigned char { ModelView, Projection };
 enum class TGLFace : unsigned char { Front, Back, FrontAndBack };
 enum class TGLStencilFunc : unsigned char { Always, Equal };
-enum class TGLStencilOp : unsigned char { Keep, Replace };
+enum class TGLStencilOp : unsigned char { Keep, Replace, Zero };
 
 struct TGLColor4f {
   float R = 0.0f;
@@ -134,6 +139,17 @@ class IGLRenderer {
   virtual void ClearStencil() {}
   virtual void StencilFunc(TGLStencilFunc /*aFunc*/, int /*aRef*/, std::uint32_t /*aMask*/) {}
   virtual void StencilOp(TGLStencilOp) {}
+  // What a fragment does to the stencil value when the stencil test fails, when the depth test
+  // fails, and when both pass.
+  virtual void StencilOps(TGLStencilOp /*aFail*/, TGLStencilOp /*aDepthFail*/, TGLStencilOp /*aPass*/) {}
+  // Scissoring: the test on or off, and the box (left and bottom in pixels from the lower-left
+  // corner of the viewport, width, height).
+  virtual void ScissorTest(bool) {}
+  virtual void Scissor(int /*aLeft*/, int /*aBottom*/, int /*aWidth*/, int /*aHeight*/) {}
+  // Whether fragments write the depth buffer.
+  virtual void DepthMask(bool) {}
+  // Depth offset factor x slope + units x smallest step, for PolygonOffsetFill.
+  virtual void PolygonOffset(float /*aFactor*/, float /*aUnits*/) {}
 
   // GLU quadric objects: NewQuadric gives a name (0 when none could be made) that the other
   // calls take until DeleteQuadric; angles of PartialDisk in degrees.
