@@ -93,6 +93,7 @@ void TPlane_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
   const std::array<float, 4> tex = TextureRect();
   const double tx0 = tex[0], ty0 = tex[1], tx1 = tex[2], ty1 = tex[3];
   gl.Normal(0, 0, 1);
+  if (NoZWrite) gl.DepthMask(false);
   if ((FStyle & psSingleQuad) != 0) {
     gl.Begin(TGLPrimitive::Quads);
     gl.TexCoord(tx1, ty1);
@@ -121,6 +122,7 @@ void TPlane_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
       gl.End();
     }
   }
+  if (NoZWrite) gl.DepthMask(true);
   gl.PopMatrix();
 }
 
@@ -253,9 +255,32 @@ void TShadowPlane_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool rend
     IGLRenderer& Gl;
     ~TPopAttrib() { Gl.PopAttrib(); }
   } popAttrib{gl};
-  // A transparent plane only receives shadows; it is not drawn itself.
-  if ((FShadowOptions & spoTransparent) == 0)
+  // The shadows stay inside the plane's screen rectangle. A camera at the origin is taken as one
+  // not placed yet; without a view there is no rectangle to clip to.
+  if ((FShadowOptions & spoScissor) != 0 && view != nullptr &&
+      !(view->ClientAreaCamera().Position == TPoint3D{0, 0, 0})) {
+    const std::array<int, 4> box = ScissorBox(ScreenRect(), rci.ViewWidth, rci.ViewHeight);
+    gl.Scissor(box[0], box[1], box[2], box[3]);
+    gl.ScissorTest(true);
+  }
+  // The plane marks its pixels with 1 in the stencil buffer; the shadows are drawn only there.
+  const bool stencil = (FShadowOptions & spoUseStencil) != 0;
+  if (stencil) {
+    gl.ClearStencil();
+    gl.StencilTest(true);
+    gl.StencilFunc(TGLStencilFunc::Always, 1, 1);
+    gl.StencilOp(TGLStencilOp::Replace);
+  }
+  // A transparent plane is not seen itself, but it still writes its mask.
+  if ((FShadowOptions & spoTransparent) != 0) {
+    gl.ColorMask(false, false, false, false);
+    gl.DepthMask(false);
     TPlane_::DoRender(rci, renderSelf, renderChildren, aParentDrawStates);
+    gl.ColorMask(true, true, true, true);
+    gl.DepthMask(true);
+  } else {
+    TPlane_::DoRender(rci, renderSelf, renderChildren, aParentDrawStates);
+  }
   if ((FShadowOptions & spoIgnoreZ) != 0)
     gl.Disable(TGLCapability::DepthTest);
   else
@@ -279,12 +304,23 @@ void TShadowPlane_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool rend
   } restore{gl, rci, ignoredMaterials};
   gl.MultMatrix(shadow);
   gl.Disable(TGLCapability::CullFace);
-  gl.Disable(TGLCapability::Lighting);
+  // The shadow matrix scales the casters' normals.
+  gl.Enable(TGLCapability::Normalize);
+  // Pulled towards the eye so that the flattened casters win against the plane they lie on.
+  gl.PolygonOffset(-1, -1);
+  gl.Enable(TGLCapability::PolygonOffsetFill);
   rci.ignoreMaterials = true;
+  gl.Disable(TGLCapability::Texture2D);
+  gl.Disable(TGLCapability::Lighting);
+  gl.Disable(TGLCapability::Fog);
   gl.Color({FShadowColor[0], FShadowColor[1], FShadowColor[2], FShadowColor[3]});
-  if ((FShadowOptions & spoUseStencil) != 0) {
+  if (stencil) {
     gl.Enable(TGLCapability::Blend);
     gl.BlendFunc(TGLBlendFactor::SrcAlpha, TGLBlendFactor::OneMinusSrcAlpha);
+    // Only on the plane's mask, and each pixel once: where casters overlap, the shadow does not
+    // darken twice.
+    gl.StencilFunc(TGLStencilFunc::Equal, 1, 1);
+    gl.StencilOps(TGLStencilOp::Keep, TGLStencilOp::Keep, TGLStencilOp::Zero);
   } else {
     gl.Disable(TGLCapability::Blend);
   }

@@ -139,8 +139,11 @@ class TShadowPlane_ : public TPlane_ {
                 std::int32_t LinetypeID, TCAD_EntityList* ParentEntityList_, std::uint8_t EntityKind_,
                 const std::string& Entityhandle);
 
-  // Seen from its front (or without a view): the plane, then, with a light, the casters (the
-  // shadowing object, else every floor of the document) flattened onto the plane in ShadowColor,
+  // Seen from its front (or without a view): the plane, with ShadowOptions clipped to its screen
+  // rectangle (spoScissor) and marking its pixels in the stencil buffer (spoUseStencil; with
+  // spoTransparent it writes only the mask), then, with a light, the casters (the
+  // shadowing object, else every floor of the document) flattened onto the plane in ShadowColor
+  // (inside the mask, each pixel once),
   // between OnBeginRenderingShadows and OnEndRenderingShadows. A nested call while drawing returns
   // at once, since the casters may include the shadow plane itself.
   void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,

@@ -1,7 +1,8 @@
 // The plane and the shadow plane: construction defaults, the clamped setters and which of them
 // mark the structure changed, the single quad and the tile strips with their texture coordinates,
 // extents, rectangle tests, the corner and midpoint snap, copying, and the shadow plane's
-// references, nested drawing guard, back-side test and planar shadow matrix.
+// references, nested drawing guard, back-side test, planar shadow matrix, and the order of the
+// scissor, stencil and depth-write calls around the plane and its shadows.
 #include "cad/cad_entity_plane.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +382,117 @@ TEST_F(Planes, ShadowPlaneDrawsItselfThenTheCastersFlattenedUnderItsLight) {
   s->Render(Rci, {});
   EXPECT_EQ(CountCalls(Rec.Calls(), "Begin"), 0);
   EXPECT_EQ(begun, 1);
+}
+
+// The calls of aCalls that start with one of aPrefixes, in order.
+std::vector<std::string> Only(const std::vector<std::string>& aCalls,
+                              std::initializer_list<const char*> aPrefixes) {
+  std::vector<std::string> kept;
+  for (const std::string& c : aCalls)
+    for (const char* p : aPrefixes)
+      if (StartsWith(c, p)) {
+        kept.push_back(c);
+        break;
+      }
+  return kept;
+}
+
+TEST_F(Planes, NoZWritePlaneSwitchesDepthWritingOffOnlyAroundItsDrawing) {
+  TPlane_* p = Plane();
+  Drawn(*p);
+  EXPECT_TRUE(Only(Rec.Calls(), {"DepthMask"}).empty());
+  p->NoZWrite = true;
+  Drawn(*p);
+  EXPECT_EQ(Only(Rec.Calls(), {"DepthMask", "Begin", "End"}),
+            (std::vector<std::string>{"DepthMask 0", "Begin Quads", "End", "DepthMask 1"}));
+  // The tiled form too: 1 x 2 tiles are two strips, both without depth writes.
+  p->SetStyle(psTileTexture);
+  p->SetYTiles(2);
+  Drawn(*p);
+  EXPECT_EQ(Only(Rec.Calls(), {"DepthMask", "Begin", "End"}),
+            (std::vector<std::string>{"DepthMask 0", "Begin TriangleStrip", "End", "Begin TriangleStrip",
+                                      "End", "DepthMask 1"}));
+}
+
+TEST_F(Planes, ShadowPlaneMasksItselfInTheStencilAndShadowsOnlyInsideTheMaskAndItsScreenBox) {
+  auto* s = static_cast<TShadowPlane_*>(List->NewItem(ek::ShadowPlane));
+  s->SetWidth(10);
+  s->SetHeight(10);
+  auto* light = static_cast<TLight_*>(List->AddLight(1, 1, 0, {0, 0, 10}, true, 0, 0, 180.0f, 0, 1, 0xFFFFFF,
+                                                     0xFFFFFF, 0, TLightStyle::lsOmni, {0, 0, -1}));
+  ASSERT_NE(light, nullptr);
+  s->SetShadowedLight(light);
+  Doc.Initialize(200, 100);
+  Doc.CurrentView()->ClientAreaCamera().Position = {0, 0, 50};
+  Rci.ViewWidth = 200;
+  Rci.ViewHeight = 100;
+  // The plane's own drawing saves and restores line state and switches blending by its material:
+  // only the shadow plane's enable-state save and the shadow blending are watched.
+  const std::initializer_list<const char*> watched = {"PushAttrib Enable",
+                                                      "Scissor",
+                                                      "ClearStencil",
+                                                      "StencilTest",
+                                                      "StencilFunc",
+                                                      "StencilOp",
+                                                      "ColorMask",
+                                                      "DepthMask",
+                                                      "Begin Quads",
+                                                      "PolygonOffset",
+                                                      "Enable PolygonOffsetFill",
+                                                      "Enable Blend"};
+  const auto restoredAtTheEnd = [this] {
+    const std::vector<std::string> saves = Only(Rec.Calls(), {"PushAttrib", "PopAttrib"});
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.back(), "PopAttrib");
+    EXPECT_EQ(CountCalls(saves, "PushAttrib"), CountCalls(saves, "PopAttrib"));
+  };
+
+  // The defaults, stencil and scissor: the box goes up first, then the plane writes 1 wherever
+  // it covers, then the shadows are drawn where the stencil holds 1 and clear it to 0 as they
+  // go, lifted towards the eye by the polygon offset.
+  const std::array<int, 4> box = TPlane_::ScissorBox(s->ScreenRect(), 200, 100);
+  TGLRecordingRenderer scissor;
+  scissor.Scissor(box[0], box[1], box[2], box[3]);
+  Rec.ClearCalls();
+  s->Render(Rci, {});
+  EXPECT_EQ(
+      Only(Rec.Calls(), watched),
+      (std::vector<std::string>{"PushAttrib Enable", scissor.Calls()[0], "ScissorTest 1", "ClearStencil",
+                                "StencilTest 1", "StencilFunc Always 1 1", "StencilOp Replace", "Begin Quads",
+                                "PolygonOffset -1 -1", "Enable PolygonOffsetFill", "Enable Blend",
+                                "StencilFunc Equal 1 1", "StencilOps Keep Keep Zero"}));
+  restoredAtTheEnd();
+
+  // Transparent, stencil only: the plane still writes its mask, but neither colour nor depth.
+  s->SetShadowOptions(spoTransparent | spoUseStencil);
+  Rec.ClearCalls();
+  s->Render(Rci, {});
+  EXPECT_EQ(Only(Rec.Calls(), watched),
+            (std::vector<std::string>{"PushAttrib Enable", "ClearStencil", "StencilTest 1",
+                                      "StencilFunc Always 1 1", "StencilOp Replace", "ColorMask 0 0 0 0",
+                                      "DepthMask 0", "Begin Quads", "ColorMask 1 1 1 1", "DepthMask 1",
+                                      "PolygonOffset -1 -1", "Enable PolygonOffsetFill", "Enable Blend",
+                                      "StencilFunc Equal 1 1", "StencilOps Keep Keep Zero"}));
+  restoredAtTheEnd();
+
+  // Neither stencil nor scissor: the plane and opaque shadows, no masking at all.
+  s->SetShadowOptions(0);
+  Rec.ClearCalls();
+  s->Render(Rci, {});
+  EXPECT_EQ(Only(Rec.Calls(), watched),
+            (std::vector<std::string>{"PushAttrib Enable", "Begin Quads", "PolygonOffset -1 -1",
+                                      "Enable PolygonOffsetFill"}));
+  EXPECT_EQ(Only(Rec.Calls(), {"Enable Blend", "Disable Blend"}).back(), "Disable Blend");
+  restoredAtTheEnd();
+
+  // A camera at the origin has not been placed: no scissor box even when asked for. The plane is
+  // moved below it so that the camera still sees its front.
+  s->SetShadowOptions(spoScissor);
+  s->SetP1({0, 0, -5});
+  Doc.CurrentView()->ClientAreaCamera().Position = {0, 0, 0};
+  Rec.ClearCalls();
+  s->Render(Rci, {});
+  EXPECT_EQ(Only(Rec.Calls(), {"Scissor", "Begin Quads"}), (std::vector<std::string>{"Begin Quads"}));
 }
 
 TEST_F(Planes, ScissorBoxIsTheWidenedScreenRectangleClippedToTheViewport) {
