@@ -240,6 +240,15 @@ void TGLRenderer::DepthMask(bool aOn) {
 void TGLRenderer::PolygonOffset(float aFactor, float aUnits) {
   glPolygonOffset(aFactor, aUnits);
 }
+std::optional<float> TGLRenderer::ReadDepth(int aX, int aY) {
+  GLint bits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &bits);
+  if (bits <= 0) return std::nullopt;
+  GLfloat depth = 1.0f;
+  glReadPixels(aX, aY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  if (glGetError() != GL_NO_ERROR) return std::nullopt;
+  return depth;
+}
 
 std::uint32_t TGLRenderer::NewQuadric() {
   GLUquadric* quadric = gluNewQuadric();

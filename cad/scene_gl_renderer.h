@@ -50,6 +50,7 @@ class TGLRenderer final : public IGLRenderer {
   void Scissor(int aLeft, int aBottom, int aWidth, int aHeight) override;
   void DepthMask(bool aOn) override;
   void PolygonOffset(float aFactor, float aUnits) override;
+  std::optional<float> ReadDepth(int aX, int aY) override;
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;

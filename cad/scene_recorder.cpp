@@ -196,6 +196,10 @@ void TGLRecordingRenderer::DepthMask(bool aOn) {
 void TGLRecordingRenderer::PolygonOffset(float aFactor, float aUnits) {
   Add(std::string("PolygonOffset") + Nums({aFactor, aUnits}));
 }
+std::optional<float> TGLRecordingRenderer::ReadDepth(int aX, int aY) {
+  Add(std::string("ReadDepth") + Nums({double(aX), double(aY)}));
+  return FDepth;
+}
 std::uint32_t TGLRecordingRenderer::NewQuadric() {
   ++FLiveQuadrics;
   const std::uint32_t name = FNextQuadric++;

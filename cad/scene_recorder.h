@@ -54,6 +54,9 @@ class TGLRecordingRenderer final : public IGLRenderer {
   void Scissor(int aLeft, int aBottom, int aWidth, int aHeight) override;
   void DepthMask(bool aOn) override;
   void PolygonOffset(float aFactor, float aUnits) override;
+  // Recorded as "ReadDepth x y"; answers the depth set by SetDepth (nothing until then).
+  std::optional<float> ReadDepth(int aX, int aY) override;
+  void SetDepth(std::optional<float> aDepth) { FDepth = aDepth; }
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;
@@ -93,6 +96,7 @@ class TGLRecordingRenderer final : public IGLRenderer {
   std::vector<TMaterialCall> FMaterialCalls;
   std::uint32_t FNextQuadric = 1;
   int FLiveQuadrics = 0;
+  std::optional<float> FDepth;
 };
 
 }  // namespace cad

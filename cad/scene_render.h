@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "foundation/matrix.h"
 
@@ -150,6 +151,9 @@ class IGLRenderer {
   virtual void DepthMask(bool) {}
   // Depth offset factor x slope + units x smallest step, for PolygonOffsetFill.
   virtual void PolygonOffset(float /*aFactor*/, float /*aUnits*/) {}
+  // The depth buffer's value (0 at the near, 1 at the far plane) at window pixel (aX, aY) from the
+  // lower-left corner; nothing when the back end has no depth buffer to read.
+  virtual std::optional<float> ReadDepth(int /*aX*/, int /*aY*/) { return std::nullopt; }
 
   // GLU quadric objects: NewQuadric gives a name (0 when none could be made) that the other
   // calls take until DeleteQuadric; angles of PartialDisk in degrees.
