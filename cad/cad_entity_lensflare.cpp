@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
@@ -135,6 +136,7 @@ void TLensFlare_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
   const int height = rci.ViewHeight > 0 ? rci.ViewHeight : (view != nullptr ? view->ViewerHeight() : 0);
   double x = 0, y = 0;
   bool inViewport = false;
+  TPoint3D projected{}, eye{};
   if (view != nullptr) {
     const TSceneCamera& camera = view->ClientAreaCamera();
     const TPoint3D toFlare = Fp1 - camera.Position;
@@ -143,6 +145,8 @@ void TLensFlare_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
     if (ahead > 0) {
       const Matrix ocs = view->GetCurrentOCS();
       const foundation::TPoint pixel = view->CAD_to_Screen(Fp1, &ocs);
+      projected = foundation::TransformPoint(Fp1, ocs);
+      eye = camera.Position;
       x = pixel.X;
       y = height - static_cast<double>(pixel.Y);
       inViewport = x >= 0 && x < width && y >= 0 && y < height;
@@ -150,6 +154,30 @@ void TLensFlare_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
     }
   }
   DrawFlare(*rci.Renderer, x, y, width, height, inViewport);
+  // The size above used the previous frame's state; this frame's depth decides the next one. The
+  // flare writes no depth itself, so the buffer holds only what was drawn before it. Off screen
+  // there is no pixel to read and the state stays as it was.
+  if (FAutoZTest && inViewport) {
+    const TSceneProjection projection(view->ClientAreaCamera(),
+                                      TSceneViewport{view->ViewerWidth(), view->ViewerHeight()});
+    const std::optional<float> depth =
+        rci.Renderer->ReadDepth(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    // A back end without a depth buffer knows of nothing that hides the flare.
+    FlareIsNotOccluded = !depth || DepthShowsPoint(projection, eye, projected, *depth);
+  }
+}
+
+bool TLensFlare_::DepthShowsPoint(const TSceneProjection& aProjection, const TPoint3D& aEye,
+                                  const TPoint3D& aPoint, float aBufferDepth) {
+  const TPoint3D toEye = aEye - aPoint;
+  const double distance = std::sqrt(toEye.x * toEye.x + toEye.y * toEye.y + toEye.z * toEye.z);
+  // Within one unit of the eye nothing can stand more than one unit in front of the flare.
+  if (!(distance > 1.0)) return true;
+  // The surface hides the flare when it lies nearer than the point one unit towards the eye; the
+  // window depth grows with the distance along the ray, so the depths compare as the distances do.
+  const std::optional<TPoint3D> nearer = aProjection.WorldToScreen(aPoint + toEye.Scale(1.0 / distance));
+  if (!nearer) return true;
+  return aBufferDepth > nearer->z;
 }
 
 void TLensFlare_::UpdateSize(bool aInViewport) {
@@ -196,6 +224,7 @@ void TLensFlare_::DrawParts(IGLRenderer& gl, double aPosX, double aPosY, const M
   gl.Disable(TGLCapability::CullFace);
   gl.Enable(TGLCapability::Blend);
   gl.BlendFunc(TGLBlendFactor::SrcAlpha, TGLBlendFactor::One);
+  gl.DepthMask(false);
 
   if ((FElements & (feGlow | feRing | feStreaks | feRays)) != 0) {
     gl.MultMatrix(foundation::TMatrixUtils::TranslateMatrix({aPosX, aPosY, 0}));
@@ -277,6 +306,7 @@ void TLensFlare_::DrawParts(IGLRenderer& gl, double aPosX, double aPosY, const M
       gl.End();
     }
   }
+  gl.DepthMask(true);
   gl.PopAttrib();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cad/cad_entity_point.h"
+#include "cad/scene_math.h"
 #include "cad/scene_render.h"
 
 namespace cad {
@@ -41,8 +42,15 @@ class TLensFlare_ : public TPoint_ {
               std::int32_t LayerID_, std::int32_t LinetypeID_, TCAD_EntityList* ParentEntityList_,
               std::uint8_t EntityKind_, const std::string& Entityhandle_);
 
-  // Nothing in the picking pass; else the flare at the pixel of P1 in the current view.
+  // Nothing in the picking pass; else the flare at the pixel of P1 in the current view. With
+  // AutoZTest, an on-screen flare then reads the depth buffer at its pixel to decide whether the
+  // next frame shows it (FlareIsNotOccluded).
   void BuildList(TRenderContextInfo& rci, TParentDrawStates aParentDrawStates) override;
+  // Whether aBufferDepth, the window depth read at the pixel of aPoint, leaves the flare at aPoint
+  // visible from aEye under aProjection: hidden only by a surface more than one drawing unit nearer
+  // to the eye than the flare.
+  static bool DepthShowsPoint(const TSceneProjection& aProjection, const foundation::TPoint3D& aEye,
+                              const foundation::TPoint3D& aPoint, float aBufferDepth);
   // One frame at pixel (aX, aY) of an aWidth x aHeight viewport (from the lower left, y up): sizes
   // the flare by aInViewport and the occlusion state, then draws its parts about that pixel.
   // Nothing is drawn for an empty viewport.

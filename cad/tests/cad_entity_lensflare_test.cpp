@@ -1,12 +1,16 @@
 // The lens flare: defaults, the random sequence and its seed, the sine and cosine tables, the
 // size by viewport, occlusion and time, and what a frame draws (nothing when picking, the same
-// calls every frame, glow rim points, secondaries on the line through the screen centre).
+// calls every frame, glow rim points, secondaries on the line through the screen centre), and the
+// depth test that hides a flare behind what was drawn before it.
 #include "cad/cad_entity_lensflare.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
@@ -204,6 +208,89 @@ TEST_F(LensFlares, FrameOfTheViewSizesByWhereTheCameraLooks) {
   camera.Position = {0, 0, -10};
   f->BuildList(Rci, {});
   EXPECT_EQ(f->FlareInstantaneousSize(), 0.0f);
+}
+
+TEST(LensFlareDepth, OnlyASurfaceMoreThanOneUnitNearerHidesTheFlare) {
+  // Flare at the origin, eye 10 units above it looking down; the depth buffer at the flare's pixel
+  // holds the window depth of a surface at height h over the flare, which is h units nearer to the
+  // eye. Hidden exactly when h > 1, in either camera style.
+  struct Case {
+    double height;
+    bool shown;
+  };
+  const Case cases[] = {{-3.0, true}, {0.0, true},  {0.5, true}, {0.9, true},
+                        {1.1, false}, {2.0, false}, {9.0, false}};
+  for (TGLCameraStyle style : {TGLCameraStyle::csOrthogonal, TGLCameraStyle::csPerspective}) {
+    TSceneCamera camera;
+    camera.Position = {0, 0, 10};
+    camera.Direction = {0, 0, -1};
+    camera.CameraStyle = style;
+    const TSceneProjection projection(camera, TSceneViewport{400, 300});
+    for (const Case& c : cases) {
+      const std::optional<TPoint3D> surface = projection.WorldToScreen({0, 0, c.height});
+      ASSERT_TRUE(surface.has_value()) << c.height;
+      EXPECT_EQ(TLensFlare_::DepthShowsPoint(projection, camera.Position, {0, 0, 0},
+                                             static_cast<float>(surface->z)),
+                c.shown)
+          << c.height << " style " << static_cast<int>(style);
+    }
+    // A cleared buffer (the far plane) shows it; an eye within one unit sees it whatever is there.
+    EXPECT_TRUE(TLensFlare_::DepthShowsPoint(projection, camera.Position, {0, 0, 0}, 1.0f));
+    EXPECT_TRUE(TLensFlare_::DepthShowsPoint(projection, camera.Position, {0, 0, 9.5}, 0.0f));
+  }
+}
+
+TEST_F(LensFlares, DepthUnderItsPixelDecidesTheNextFrame) {
+  Doc.Initialize(400, 300);
+  TCAD_View* view = Doc.CurrentView();
+  ASSERT_NE(view, nullptr);
+  view->PrepareFrame();
+  Rci.ViewWidth = view->ViewerWidth();
+  Rci.ViewHeight = view->ViewerHeight();
+  TSceneCamera& camera = view->ClientAreaCamera();
+  camera.Position = {0, 0, 1000};
+  camera.Direction = {0, 0, -1};
+  TLensFlare_* f = Flare();
+  const foundation::Matrix ocs = view->GetCurrentOCS();
+  const foundation::TPoint pixel = view->CAD_to_Screen(f->P1(), &ocs);
+  // The depth is read at the flare's pixel counted from the lower edge.
+  const std::string read =
+      "ReadDepth " + std::to_string(pixel.X) + " " + std::to_string(Rci.ViewHeight - pixel.Y);
+
+  // Something at the near plane (depth 0) covers the pixel: this frame still uses the last state.
+  Rec.SetDepth(0.0f);
+  Rec.ClearCalls();
+  f->BuildList(Rci, {});
+  EXPECT_EQ(f->FlareInstantaneousSize(), 50.0f);
+  EXPECT_FALSE(f->FlareIsNotOccluded);
+  EXPECT_EQ(CountCalls(Rec.Calls(), read), 1);
+  // The flare itself writes no depth.
+  EXPECT_EQ(CallsStartingWith(Rec.Calls(), "DepthMask"),
+            (std::vector<std::string>{"DepthMask 0", "DepthMask 1"}));
+  f->BuildList(Rci, {});
+  EXPECT_EQ(f->FlareInstantaneousSize(), 0.0f);
+
+  // Cleared (depth 1): shown again from the frame after.
+  Rec.SetDepth(1.0f);
+  f->BuildList(Rci, {});
+  EXPECT_EQ(f->FlareInstantaneousSize(), 0.0f);
+  EXPECT_TRUE(f->FlareIsNotOccluded);
+  f->BuildList(Rci, {});
+  EXPECT_EQ(f->FlareInstantaneousSize(), 50.0f);
+
+  // Without the test nothing is read and the state stays; a back end without depth hides nothing.
+  Rec.SetDepth(0.0f);
+  f->SetAutoZTest(false);
+  Rec.ClearCalls();
+  f->BuildList(Rci, {});
+  EXPECT_EQ(CountCalls(Rec.Calls(), "ReadDepth"), 0);
+  EXPECT_TRUE(f->FlareIsNotOccluded);
+  f->SetAutoZTest(true);
+  f->BuildList(Rci, {});
+  EXPECT_FALSE(f->FlareIsNotOccluded);
+  Rec.SetDepth(std::nullopt);
+  f->BuildList(Rci, {});
+  EXPECT_TRUE(f->FlareIsNotOccluded);
 }
 
 }  // namespace
