@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "cad/cad_view_transforms.h"
 #include "cad/scene_offscreen.h"
@@ -101,6 +102,48 @@ TEST_F(SceneGL, RendersLinesOffScreenWherePixelsArePredicted) {
     EXPECT_EQ(p.Y, 39);
   }
   drawing.ReleaseListHandle();  // the list belongs to the off-screen context
+}
+
+TEST_F(SceneGL, ScissorsDepthWritesAndDepthReadsReachTheFrameBuffer) {
+  // The box 0..100 x 0..50 fills the 200 x 100 window at 2 px per unit. A black quad over the whole
+  // box at z = 0 is scissored to the left half (window x 0..99); a second quad, raised to z = 200
+  // and drawn over x 50..75 (window x 100..149) without depth writes, must leave the cleared depth
+  // there.
+  std::optional<float> left, right, rightAfterUnwritten;
+  const auto quad = [](IGLRenderer& gl, double x0, double x1, double z) {
+    gl.Begin(TGLPrimitive::Quads);
+    gl.Vertex(x0, 0, z);
+    gl.Vertex(x1, 0, z);
+    gl.Vertex(x1, 50, z);
+    gl.Vertex(x0, 50, z);
+    gl.End();
+  };
+  view.RootGLObject().OnRender = [&](TRenderContextInfo& rci, bool, bool) {
+    IGLRenderer& gl = *rci.Renderer;
+    gl.Enable(TGLCapability::DepthTest);
+    gl.Color({0, 0, 0, 1});
+    gl.Scissor(0, 0, 100, 100);
+    gl.ScissorTest(true);
+    quad(gl, 0, 100, 0);
+    gl.ScissorTest(false);
+    left = gl.ReadDepth(50, 50);
+    right = gl.ReadDepth(150, 50);
+    gl.DepthMask(false);
+    gl.Color({1, 1, 1, 1});
+    quad(gl, 50, 75, 200);
+    gl.DepthMask(true);
+    rightAfterUnwritten = gl.ReadDepth(125, 50);
+  };
+  TSceneOffscreenRenderer renderer;
+  const QImage image = renderer.Render(view);
+  EXPECT_TRUE(IsDark(image, 50, 50));    // inside the scissor box
+  EXPECT_FALSE(IsDark(image, 190, 50));  // beyond it: still the white background
+  ASSERT_TRUE(left.has_value());
+  ASSERT_TRUE(right.has_value());
+  ASSERT_TRUE(rightAfterUnwritten.has_value());
+  EXPECT_LT(*left, 1.0f);   // the quad's depth
+  EXPECT_EQ(*right, 1.0f);  // cleared, never drawn
+  EXPECT_EQ(*rightAfterUnwritten, 1.0f);
 }
 
 TEST_F(SceneGL, RendersAPerspectiveViewWherePixelsArePredicted) {
