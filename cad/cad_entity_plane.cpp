@@ -259,7 +259,10 @@ void TShadowPlane_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool rend
   // not placed yet; without a view there is no rectangle to clip to.
   if ((FShadowOptions & spoScissor) != 0 && view != nullptr &&
       !(view->ClientAreaCamera().Position == TPoint3D{0, 0, 0})) {
-    const std::array<int, 4> box = ScissorBox(ScreenRect(), rci.ViewWidth, rci.ViewHeight);
+    // A context that does not give its size draws into the whole view.
+    const int width = rci.ViewWidth > 0 ? rci.ViewWidth : view->ViewerWidth();
+    const int height = rci.ViewHeight > 0 ? rci.ViewHeight : view->ViewerHeight();
+    const std::array<int, 4> box = ScissorBox(ScreenRect(), width, height);
     gl.Scissor(box[0], box[1], box[2], box[3]);
     gl.ScissorTest(true);
   }
