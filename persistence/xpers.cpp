@@ -214,17 +214,7 @@ DoNotValidateKeys::DoNotValidateKeys(const std::string& aKeys) {
 TPersist::TPersist() {
   fOptions = Global().Options;
 }
-TPersist::~TPersist() {
-  // Destroying one of these never destroys another arena node (the deleter leaves those to the arena),
-  // so each is destroyed exactly once, in any order.
-  for (TPersistValue* node : fDestroyAtEnd) node->~TPersistValue();
-}
-
-void TPersistValue::DestroyWithEngine() {
-  if (!fInArena || fDestroyWithEngine || !fPersist) return;
-  fPersist->fDestroyAtEnd.push_back(this);
-  fDestroyWithEngine = true;
-}
+TPersist::~TPersist() = default;
 
 TPersist::TOptions& TPersist::DefaultOptions() {
   return Global().Options;

@@ -13,7 +13,6 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -117,7 +116,6 @@ class TPersist {
     void* memory = fArena.allocate(sizeof(Node), alignof(Node));
     Node* node = new (memory) Node(this, std::forward<Args>(aArgs)...);
     node->fInArena = true;
-    if constexpr (std::is_same_v<Node, TPersistValue_Binary>) node->DestroyWithEngine();
     return TPersistNodePtr<Node>(node);
   }
 
@@ -253,9 +251,6 @@ class TPersist {
   // Declared before everything that holds nodes, so that it is freed after them.
   std::pmr::monotonic_buffer_resource fArena{16384, ArenaBlockCache()};
   bool fUseArena = true;
-  // Arena nodes holding memory outside the arena: destroyed when the engine ends (TPersistValueDeleter).
-  friend class TPersistValue;
-  std::vector<TPersistValue*> fDestroyAtEnd;
   std::vector<TPersistValuePtr> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;
   // A path element is pushed and popped for every member written or read: it stays a plain pair, and

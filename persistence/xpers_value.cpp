@@ -96,10 +96,7 @@ int CompareLogical(std::string_view a, std::string_view b) {
 // ---- common ----
 
 void TPersistValue::Meta_Add(const std::string& aKey, const std::string& aValue) {
-  if (!fMeta) {
-    fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>();
-    DestroyWithEngine();
-  }
+  if (!fMeta) fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>();
   (*fMeta)[aKey] = aValue;
 }
 
@@ -109,7 +106,6 @@ void TPersistValue::Meta_Assign(const TPersistValue* aSource) {
     return;
   }
   fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>(*aSource->fMeta);
-  DestroyWithEngine();
 }
 
 bool TPersistValue::Meta_HasKey(std::string_view aKey) const {
@@ -144,7 +140,6 @@ TPersistValue_Array::TPersistValue_Array(TPersist* aParentPersist)
 
 TPersistValue* TPersistValue_Array::Add_PersistValue(TPersistValuePtr aValue) {
   if (!aValue) return nullptr;
-  if (!InArena(*aValue)) DestroyWithEngine();
   if (fList.capacity() == 0) fList.reserve(8);
   fList.push_back(std::move(aValue));
   return fList.back().get();
@@ -321,7 +316,6 @@ TPersistValue* TPersistValue_Object::Insert(Key&& aKey, TPersistValuePtr aValue)
     return aValue ? Insert(std::move(name), std::move(aValue)) : nullptr;
   }
   if (!aValue) return nullptr;
-  if (!InArena(*aValue)) DestroyWithEngine();
   // Room for the members of most classes at once (the force on one anchor has 19): growing the vector
   // would move every member.
   if (fMembers.capacity() == 0) fMembers.reserve(24);
@@ -493,10 +487,7 @@ std::vector<std::string> TPersistValue_Object::Keys() const {
 }
 
 void TPersistValue_Object::ExcludeKeyFromValidation(const std::string& aKey) {
-  if (!fKeysNoValidation) {
-    fKeysNoValidation = std::make_unique<std::vector<std::string>>();
-    DestroyWithEngine();
-  }
+  if (!fKeysNoValidation) fKeysNoValidation = std::make_unique<std::vector<std::string>>();
   if (std::find(fKeysNoValidation->begin(), fKeysNoValidation->end(), aKey) == fKeysNoValidation->end())
     fKeysNoValidation->push_back(aKey);
 }

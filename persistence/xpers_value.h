@@ -37,11 +37,8 @@ enum class TPersistValueKind : std::uint8_t {
 
 class TPersistValue;
 
-// Frees a node: nodes made with new (std::make_unique) are deleted; nodes made by an engine
-// (TPersist::NewNode) live in the engine's arena and are left to it. Their lists and texts are arena
-// memory too, so a tree of them goes with the arena at once instead of node by node; the few that come
-// to hold memory of their own (bytes, meta texts, a child made with new) are destroyed by the engine
-// when it ends.
+// Frees a node: nodes made by an engine (TPersist::NewNode) live in the engine's arena and only have
+// their destructor run; nodes made with new (std::make_unique) are deleted.
 struct TPersistValueDeleter {
   TPersistValueDeleter() = default;
   template <class Node>
@@ -80,24 +77,28 @@ class TPersistValue {
     return fKind == Node::cKind ? static_cast<const Node*>(this) : nullptr;
   }
 
- protected:
-  // An arena node that comes to hold memory outside the arena (or a child made with new) has the
-  // engine destroy it when the engine ends.
-  void DestroyWithEngine();
-  static bool InArena(const TPersistValue& aValue) { return aValue.fInArena; }
-
  private:
   friend class TPersist;
   friend struct TPersistValueDeleter;
   TPersist* fPersist;
   TPersistValueKind fKind;
   bool fInArena = false;
-  bool fDestroyWithEngine = false;
   std::unique_ptr<std::map<std::string, std::string, std::less<>>> fMeta;
 };
 
 inline void TPersistValueDeleter::operator()(TPersistValue* aValue) const noexcept {
-  if (aValue && !aValue->fInArena) delete aValue;
+  if (!aValue) return;
+  if (!aValue->fInArena) {
+    delete aValue;
+    return;
+  }
+  // A number, Boolean or null without meta owns nothing: its storage goes with the arena, and running
+  // its destructor would do nothing but cost a call (most nodes of a document are numbers).
+  const TPersistValueKind kind = aValue->fKind;
+  if (!aValue->fMeta && (kind == TPersistValueKind::pvkNumber || kind == TPersistValueKind::pvkBoolean ||
+                         kind == TPersistValueKind::pvkNull))
+    return;
+  aValue->~TPersistValue();
 }
 
 class TPersistValue_String final : public TPersistValue {
