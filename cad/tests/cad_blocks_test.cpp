@@ -228,6 +228,8 @@ TEST_F(Blocks, AnswerWhetherTheirEntitiesUseALayerATextStyleOrADimensionStyle) {
   EXPECT_FALSE(Blocklist.IsStyleUsed("romans"));
   EXPECT_TRUE(Blocklist.IsDimStyleUsed("2A"));
   EXPECT_FALSE(Blocklist.IsDimStyleUsed("2a"));
+  Blocklist.Clear();  // while the point's counter still lives
+  EXPECT_EQ(frees, 1);
 }
 
 TEST_F(Blocks, CopyAnotherListBlockByBlockWithNewEntitiesButNotTheBlockProperties) {
