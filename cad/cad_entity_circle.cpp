@@ -28,10 +28,6 @@ namespace {
 
 constexpr double cPi = 3.14159265358979323846;
 
-void Vertex(IGLRenderer& gl, const TPoint3D& p) {
-  gl.Vertex(p.x, p.y, p.z);
-}
-
 void Translate(IGLRenderer& gl, double z) {
   gl.MultMatrix(foundation::TMatrixUtils::TranslateMatrix({0, 0, z}));
 }
@@ -134,35 +130,9 @@ TPointList TCircle_::TopRing() const {
 
 void TCircle_::DrawSideQuad(IGLRenderer& gl, const TPoint3D& A, const TPoint3D& B, bool aTwoSided, double u,
                             const TPoint3D& BTop, const TPoint3D& ATop) const {
-  const TPoint3D uEdge = B - A;
-  const TPoint3D vEdge = ATop - A;
-  if (uEdge.VectorLength() <= 1e-12 || vEdge.VectorLength() <= 1e-12) return;
-  if (uEdge.Normalize().Equals(vEdge.Normalize())) return;
-  TPoint3D a = A, b = B, at = ATop, bt = BTop;
-  TPoint3D n = uEdge.Cross(vEdge).Normalize();
-  if (FThickness < 0) {
-    TPoint3D::Swap(a, at);
-    TPoint3D::Swap(b, bt);
-    n = -n;
-  }
-  const double du = 1.0 / FSegments;
-  const double h = std::fabs(FThickness) / (FRadius * 2 * cPi);
-  const auto strip = [&](const TPoint3D& aNormal, const TPoint3D& p0, const TPoint3D& p1, const TPoint3D& p2,
-                         const TPoint3D& p3) {
-    gl.Begin(TGLPrimitive::TriangleStrip);
-    gl.Normal(aNormal.x, aNormal.y, aNormal.z);
-    gl.TexCoord(u, 0);
-    Vertex(gl, p0);
-    gl.TexCoord(u + du, 0);
-    Vertex(gl, p1);
-    gl.TexCoord(u, h);
-    Vertex(gl, p2);
-    gl.TexCoord(u + du, h);
-    Vertex(gl, p3);
-    gl.End();
-  };
-  strip(n, a, b, at, bt);
-  if (aTwoSided) strip(-n, b, a, bt, at);
+  // The texture runs once round the ring and one circumference up the wall.
+  DrawExtrudedSideQuad(gl, A, B, BTop, ATop, FThickness, aTwoSided, u, 1.0 / FSegments, 0,
+                       std::fabs(FThickness) / (FRadius * 2 * cPi));
 }
 
 void TCircle_::DrawWall(IGLRenderer& gl, std::uint32_t q, double aFrom, double aTo, int aStacks) {

@@ -43,6 +43,38 @@ void DrawTriangleFan(IGLRenderer& gl, const TPoint3D& aCentre, const std::vector
   gl.End();
 }
 
+void DrawExtrudedSideQuad(IGLRenderer& gl, const TPoint3D& A, const TPoint3D& B, const TPoint3D& BTop,
+                          const TPoint3D& ATop, double aThickness, bool aTwoSided, double s, double ds,
+                          double t, double dt) {
+  const TPoint3D uEdge = B - A;
+  const TPoint3D vEdge = ATop - A;
+  if (uEdge.VectorLength() <= 1e-12 || vEdge.VectorLength() <= 1e-12) return;
+  if (uEdge.Normalize().Equals(vEdge.Normalize())) return;
+  TPoint3D a = A, b = B, at = ATop, bt = BTop;
+  TPoint3D n = uEdge.Cross(vEdge).Normalize();
+  if (aThickness < 0) {
+    TPoint3D::Swap(a, at);
+    TPoint3D::Swap(b, bt);
+    n = -n;
+  }
+  const auto strip = [&](const TPoint3D& aNormal, const TPoint3D& p0, const TPoint3D& p1, const TPoint3D& p2,
+                         const TPoint3D& p3) {
+    gl.Begin(TGLPrimitive::TriangleStrip);
+    gl.Normal(aNormal.x, aNormal.y, aNormal.z);
+    gl.TexCoord(s, t);
+    gl.Vertex(p0.x, p0.y, p0.z);
+    gl.TexCoord(s + ds, t);
+    gl.Vertex(p1.x, p1.y, p1.z);
+    gl.TexCoord(s, t + dt);
+    gl.Vertex(p2.x, p2.y, p2.z);
+    gl.TexCoord(s + ds, t + dt);
+    gl.Vertex(p3.x, p3.y, p3.z);
+    gl.End();
+  };
+  strip(n, a, b, at, bt);
+  if (aTwoSided) strip(-n, b, a, bt, at);
+}
+
 std::vector<std::array<int, 3>> TriangulateLoopXY(const std::vector<TPoint3D>& aLoop) {
   std::vector<int> ring;
   for (int i = 0; i < static_cast<int>(aLoop.size()); ++i)

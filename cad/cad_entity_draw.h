@@ -19,6 +19,14 @@ void DrawTriangleStrip(IGLRenderer& gl, const std::vector<foundation::TPoint3D>&
 void DrawTriangleFan(IGLRenderer& gl, const foundation::TPoint3D& aCentre,
                      const std::vector<foundation::TPoint3D>& aRing);
 
+// One side quad of an extruded ring, A-B at the bottom and ATop-BTop at the top, its normal across the
+// quad (turned round, with the quad flipped, for a negative aThickness) and the texture square (s, t) to
+// (s + ds, t + dt); both faces when aTwoSided. A degenerate quad, or one whose edges run the same way,
+// draws nothing.
+void DrawExtrudedSideQuad(IGLRenderer& gl, const foundation::TPoint3D& A, const foundation::TPoint3D& B,
+                          const foundation::TPoint3D& BTop, const foundation::TPoint3D& ATop,
+                          double aThickness, bool aTwoSided, double s, double ds, double t, double dt);
+
 // Ear clipping of the closed loop in its x-y projection (a last point equal to the first, and
 // repeated points, are dropped first). Gives index triples into aLoop, wound as the loop runs;
 // a loop of fewer than three distinct points, or one without area, gives none.

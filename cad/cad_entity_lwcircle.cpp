@@ -31,10 +31,6 @@ namespace {
 
 constexpr double cPi = 3.14159265358979323846;
 
-void Vertex(IGLRenderer& gl, const TPoint3D& p) {
-  gl.Vertex(p.x, p.y, p.z);
-}
-
 void Translate(IGLRenderer& gl, double z) {
   gl.MultMatrix(foundation::TMatrixUtils::TranslateMatrix({0, 0, z}));
 }
@@ -163,35 +159,9 @@ TPointList TLWCircle_::TopRing() const {
 
 void TLWCircle_::DrawSideQuad(IGLRenderer& gl, const TPoint3D& A, const TPoint3D& B, bool aTwoSided, double t,
                               double s, const TPoint3D& BTop, const TPoint3D& ATop) const {
-  const TPoint3D uEdge = B - A;
-  const TPoint3D vEdge = ATop - A;
-  if (uEdge.VectorLength() <= 1e-12 || vEdge.VectorLength() <= 1e-12) return;
-  if (uEdge.Normalize().Equals(vEdge.Normalize())) return;
-  TPoint3D a = A, b = B, at = ATop, bt = BTop;
-  TPoint3D n = uEdge.Cross(vEdge).Normalize();
-  if (FThickness < 0) {
-    TPoint3D::Swap(a, at);
-    TPoint3D::Swap(b, bt);
-    n = -n;
-  }
-  const double ds = 1.0 / FSegments;
-  const double h = std::fabs(FThickness / FStacks) / (FRadius * 2 * cPi);
-  const auto strip = [&](const TPoint3D& aNormal, const TPoint3D& p0, const TPoint3D& p1, const TPoint3D& p2,
-                         const TPoint3D& p3) {
-    gl.Begin(TGLPrimitive::TriangleStrip);
-    gl.Normal(aNormal.x, aNormal.y, aNormal.z);
-    gl.TexCoord(s, t);
-    Vertex(gl, p0);
-    gl.TexCoord(s + ds, t);
-    Vertex(gl, p1);
-    gl.TexCoord(s, t + h);
-    Vertex(gl, p2);
-    gl.TexCoord(s + ds, t + h);
-    Vertex(gl, p3);
-    gl.End();
-  };
-  strip(n, a, b, at, bt);
-  if (aTwoSided) strip(-n, b, a, bt, at);
+  // The texture runs once round the ring and one circumference up the wall, band by band.
+  DrawExtrudedSideQuad(gl, A, B, BTop, ATop, FThickness, aTwoSided, s, 1.0 / FSegments, t,
+                       std::fabs(FThickness / FStacks) / (FRadius * 2 * cPi));
 }
 
 void TLWCircle_::DrawPatterned(IGLRenderer& gl, TCAD_LType& aLType, TRenderContextInfo& rci,
