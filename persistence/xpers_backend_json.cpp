@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -165,9 +166,197 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
   std::size_t fNextBlanked = 0;
 };
 
-// The parsed root; null for invalid text (Strict: raises) and for a valid value that is no object.
+// The direct reader of ordinary text: compact or indented documents without escapes, with numbers of
+// at most 18 integer digits and exponents of at most two digits. It feeds the builder the events the
+// general reader would, from the text itself (no copy), and leaves everything else to the general
+// reader by returning false: invalid text, escapes and control characters in strings, a NUL, any
+// number that reader might refuse as too big, and a builder that stops. The caller runs the general
+// reader afresh then, so that errors and their offsets stay the general reader's.
 template <bool Strict>
-TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
+class TOrdinaryReader {
+ public:
+  TOrdinaryReader(std::string_view aText, TTreeBuilder<Strict>& aBuilder)
+      : fP(aText.data()), fEnd(aText.data() + aText.size()), fBuilder(aBuilder) {}
+
+  bool Read() {
+    SkipBlanks();
+    if (!Value()) return false;
+    SkipBlanks();
+    return fP == fEnd;
+  }
+
+ private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+  static bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
+  void SkipBlanks() {
+    while (fP != fEnd && IsBlank(*fP)) ++fP;
+  }
+
+  bool Value() {
+    if (fP == fEnd) return false;
+    switch (*fP) {
+      case '{':
+        return Object();
+      case '[':
+        return Array();
+      case '"': {
+        std::string_view text;
+        return Text(text) && fBuilder.String(text.data(), static_cast<rj::SizeType>(text.size()), false);
+      }
+      case 't':
+        return Word("true") && fBuilder.Bool(true);
+      case 'f':
+        return Word("false") && fBuilder.Bool(false);
+      case 'n':
+        return Word("null") && fBuilder.Null();
+      default:
+        return Number();
+    }
+  }
+
+  bool Word(std::string_view aWord) {
+    if (static_cast<std::size_t>(fEnd - fP) < aWord.size() ||
+        std::memcmp(fP, aWord.data(), aWord.size()) != 0)
+      return false;
+    fP += aWord.size();
+    return true;
+  }
+
+  // The members up to the closing brace; fP is at the opening one.
+  bool Object() {
+    ++fP;
+    if (!fBuilder.StartObject()) return false;
+    SkipBlanks();
+    rj::SizeType count = 0;
+    if (fP != fEnd && *fP == '}') {
+      ++fP;
+      return fBuilder.EndObject(count);
+    }
+    for (;;) {
+      std::string_view key;
+      if (fP == fEnd || *fP != '"' || !Text(key)) return false;
+      if (!fBuilder.Key(key.data(), static_cast<rj::SizeType>(key.size()), false)) return false;
+      SkipBlanks();
+      if (fP == fEnd || *fP != ':') return false;
+      ++fP;
+      SkipBlanks();
+      if (!Value()) return false;
+      ++count;
+      SkipBlanks();
+      if (fP == fEnd) return false;
+      if (*fP == ',') {
+        ++fP;
+        SkipBlanks();
+        continue;
+      }
+      if (*fP != '}') return false;
+      ++fP;
+      return fBuilder.EndObject(count);
+    }
+  }
+
+  // The elements up to the closing bracket; fP is at the opening one.
+  bool Array() {
+    ++fP;
+    if (!fBuilder.StartArray()) return false;
+    SkipBlanks();
+    rj::SizeType count = 0;
+    if (fP != fEnd && *fP == ']') {
+      ++fP;
+      return fBuilder.EndArray(count);
+    }
+    for (;;) {
+      if (!Value()) return false;
+      ++count;
+      SkipBlanks();
+      if (fP == fEnd) return false;
+      if (*fP == ',') {
+        ++fP;
+        SkipBlanks();
+        continue;
+      }
+      if (*fP != ']') return false;
+      ++fP;
+      return fBuilder.EndArray(count);
+    }
+  }
+
+  // A string without escapes or control characters, as it stands in the text; fP is at its opening
+  // quote and ends behind the closing one.
+  bool Text(std::string_view& aText) {
+    const char* const start = fP + 1;
+    const char* p = start;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a quote, a backslash or a byte up to 0x1F (unsigned) stops the scan.
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1F);
+    while (fEnd - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i stop =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                       _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
+      if (const int mask = _mm_movemask_epi8(stop)) {
+        p += std::countr_zero(static_cast<unsigned>(mask));
+        break;
+      }
+      p += 16;
+    }
+#endif
+    while (p != fEnd && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+    if (p == fEnd || *p != '"') return false;
+    aText = std::string_view(start, static_cast<std::size_t>(p - start));
+    fP = p + 1;
+    return true;
+  }
+
+  // A number of the JSON grammar that the general reader never refuses as too big, handed over as
+  // its text.
+  bool Number() {
+    const char* const start = fP;
+    const char* p = fP;
+    if (*p == '-' && ++p == fEnd) return false;
+    const char* const integerStart = p;
+    if (*p == '0') {
+      ++p;
+    } else {
+      while (p != fEnd && IsDigit(*p)) ++p;
+      if (p == integerStart || p - integerStart > 18) return false;
+    }
+    if (p != fEnd && *p == '.') {
+      const char* const fractionStart = ++p;
+      while (p != fEnd && IsDigit(*p)) ++p;
+      if (p == fractionStart) return false;
+    }
+    if (p != fEnd && (*p == 'e' || *p == 'E')) {
+      if (++p != fEnd && (*p == '-' || *p == '+')) ++p;
+      const char* const exponentStart = p;
+      while (p != fEnd && IsDigit(*p)) ++p;
+      if (p == exponentStart || p - exponentStart > 2) return false;
+    }
+    fP = p;
+    return fBuilder.RawNumber(start, static_cast<rj::SizeType>(p - start), false);
+  }
+
+  const char* fP;
+  const char* const fEnd;
+  TTreeBuilder<Strict>& fBuilder;
+};
+
+// The tree of ordinary text (see TOrdinaryReader) in aRoot; false, with aRoot empty, when the text is
+// left to the general reader. The text must be valid UTF-8.
+template <bool Strict>
+bool ReadOrdinary(std::string_view aText, TPersist& aPersist, TPersistValuePtr& aRoot) {
+  // The reader's events count string lengths in 32 bits.
+  if (aText.size() >= std::numeric_limits<rj::SizeType>::max()) return false;
+  TTreeBuilder<Strict> builder(aPersist);
+  const bool read = TOrdinaryReader<Strict>(aText, builder).Read();
+  TPersistValuePtr root = builder.TakeRoot();
+  if (read) aRoot = std::move(root);
+  return read;
+}
+
+// The tree of any text by the general reader in aRoot, and the reader's result.
+template <bool Strict>
+rj::ParseResult ReadGeneral(std::string_view aText, TPersist& aPersist, TPersistValuePtr& aRoot) {
   // The text is checked for UTF-8 in one fast pass before parsing, instead of by the reader, and then
   // parsed in a copy, in which the reader decodes strings and finds numbers in place (a NUL character
   // ends the copy, as it ends the text for the reader). The copy is kept per thread for the next text
@@ -178,7 +367,6 @@ TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
   // the copy keep every load inside the copy's own memory and every byte loaded defined.
   constexpr unsigned cFlags = rj::kParseNumbersAsStringsFlag | rj::kParseInsituFlag;
   rj::ParseResult result(rj::kParseErrorStringInvalidEncoding, 0);
-  TPersistValuePtr root;
   if (shared::IsValidUtf8(aText)) {
     thread_local std::string buffer;
     auto parse = [&](bool aBlankOversizedNumbers) {
@@ -190,12 +378,23 @@ TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersi
       rj::InsituStringStream stream(buffer.data());
       rj::Reader reader;
       result = reader.Parse<cFlags>(stream, builder);
-      root = builder.TakeRoot();
+      aRoot = builder.TakeRoot();
     };
     parse(false);
     if (result.Code() == rj::kParseErrorNumberTooBig) parse(true);
     if (buffer.capacity() > (std::size_t{1} << 20)) std::string().swap(buffer);
   }
+  return result;
+}
+
+// The parsed root; null for invalid text (Strict: raises) and for a valid value that is no object.
+// Ordinary text is read directly; the general reader reads the rest.
+template <bool Strict>
+TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
+  TPersistValuePtr root;
+  rj::ParseResult result;
+  if (!shared::IsValidUtf8(aText) || !ReadOrdinary<Strict>(aText, aPersist, root))
+    result = ReadGeneral<Strict>(aText, aPersist, root);
   if (result.IsError()) {
     if constexpr (Strict) {
       throw EJsonParserError(std::string(rj::GetParseError_En(result.Code())) + " at offset " +
@@ -244,6 +443,25 @@ void SaveFile(const std::filesystem::path& aFile, std::string_view aBytes) {
 }
 
 }  // namespace
+
+TPersistValuePtr ReadJsonTree_Ordinary(std::string_view aText, TPersist& aPersist, bool aStrict) {
+  TPersistValuePtr root;
+  if (shared::IsValidUtf8(aText)) {
+    if (aStrict)
+      ReadOrdinary<true>(aText, aPersist, root);
+    else
+      ReadOrdinary<false>(aText, aPersist, root);
+  }
+  return root;
+}
+
+TPersistValuePtr ReadJsonTree_General(std::string_view aText, TPersist& aPersist, bool aStrict) {
+  TPersistValuePtr root;
+  const rj::ParseResult result =
+      aStrict ? ReadGeneral<true>(aText, aPersist, root) : ReadGeneral<false>(aText, aPersist, root);
+  if (result.IsError()) root.reset();
+  return root;
+}
 
 void AppendJsonNumber(std::string& aText, double aValue) {
   shared::AppendNumberText(aText, aValue);

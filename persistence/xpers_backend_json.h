@@ -25,6 +25,13 @@ void AppendJsonNumber(std::string& aText, double aValue);
 // aString escaped as EscapeString does, appended to aText.
 void AppendEscaped(std::string& aText, std::string_view aString);
 
+// The two ways the readers turn JSON text into a value tree (the root of any kind), side by side so
+// that one can be checked against the other: the direct way takes ordinary documents only and gives
+// null for any text it leaves to the general way; the general way takes any text and gives null for
+// invalid text. aStrict selects the number rules of TPersist_Json_Jdo.
+TPersistValuePtr ReadJsonTree_Ordinary(std::string_view aText, TPersist& aPersist, bool aStrict);
+TPersistValuePtr ReadJsonTree_General(std::string_view aText, TPersist& aPersist, bool aStrict);
+
 // Prints a value tree as JSON text: compact, or indented by two blanks per level with CR LF line breaks
 // and a blank on each side of the colon. The printer observes the tree, which must outlive Print().
 class TCustomPrinter {

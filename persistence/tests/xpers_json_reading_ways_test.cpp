@@ -1,0 +1,259 @@
+// The direct reader of ordinary JSON text against the general reader: whatever text the direct one
+// takes must give the very tree the general one gives, and everything unusual must be left to the
+// general one.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/xpers_backend_json.h"
+
+namespace {
+
+using namespace persistence::xPers;
+
+// The difference between two trees as a path and what differs there; empty when they are equal
+// (numbers bit for bit, so that -0 and 0 differ).
+std::string Difference(const TPersistValue& a, const TPersistValue& b, const std::string& path) {
+  if (a.Kind() != b.Kind()) return path + ": kinds differ";
+  switch (a.Kind()) {
+    case TPersistValueKind::pvkObject: {
+      const auto& ma = static_cast<const TPersistValue_Object&>(a).Members();
+      const auto& mb = static_cast<const TPersistValue_Object&>(b).Members();
+      if (ma.size() != mb.size()) return path + ": member counts differ";
+      for (std::size_t i = 0; i < ma.size(); ++i) {
+        if (ma[i].Key != mb[i].Key) return path + ": names differ at " + std::to_string(i);
+        const std::string inner = Difference(*ma[i].Value, *mb[i].Value, path + "." + std::string(ma[i].Key));
+        if (!inner.empty()) return inner;
+      }
+      return {};
+    }
+    case TPersistValueKind::pvkArray: {
+      const auto& aa = static_cast<const TPersistValue_Array&>(a);
+      const auto& ab = static_cast<const TPersistValue_Array&>(b);
+      if (aa.Count() != ab.Count()) return path + ": element counts differ";
+      for (std::size_t i = 0; i < aa.Count(); ++i) {
+        const std::string inner =
+            Difference(*aa.Get_Value(i), *ab.Get_Value(i), path + "[" + std::to_string(i) + "]");
+        if (!inner.empty()) return inner;
+      }
+      return {};
+    }
+    case TPersistValueKind::pvkString:
+      return static_cast<const TPersistValue_String&>(a).Value() ==
+                     static_cast<const TPersistValue_String&>(b).Value()
+                 ? std::string()
+                 : path + ": texts differ";
+    case TPersistValueKind::pvkNumber:
+      return std::bit_cast<std::uint64_t>(static_cast<const TPersistValue_Number&>(a).Value()) ==
+                     std::bit_cast<std::uint64_t>(static_cast<const TPersistValue_Number&>(b).Value())
+                 ? std::string()
+                 : path + ": numbers differ";
+    case TPersistValueKind::pvkBoolean:
+      return static_cast<const TPersistValue_Boolean&>(a).Value() ==
+                     static_cast<const TPersistValue_Boolean&>(b).Value()
+                 ? std::string()
+                 : path + ": booleans differ";
+    case TPersistValueKind::pvkNull:
+      return {};
+    case TPersistValueKind::pvkBinary:
+      return static_cast<const TPersistValue_Binary&>(a).Value() ==
+                     static_cast<const TPersistValue_Binary&>(b).Value()
+                 ? std::string()
+                 : path + ": bytes differ";
+  }
+  return path + ": unknown kind";
+}
+
+// What the two ways make of a text under both number rules: whether the direct way took it, and
+// whether the general way read it. A text the direct way takes must read alike both ways.
+struct TOutcome {
+  bool Direct = false;
+  bool General = false;
+};
+
+TOutcome Compare(std::string_view aText, bool aStrict) {
+  TPersist persist;
+  const TPersistValuePtr direct = ReadJsonTree_Ordinary(aText, persist, aStrict);
+  const TPersistValuePtr general = ReadJsonTree_General(aText, persist, aStrict);
+  if (direct) {
+    EXPECT_TRUE(general) << "taken directly but invalid: " << aText;
+    if (general) {
+      EXPECT_EQ(Difference(*direct, *general, "$"), "") << aText;
+    }
+  }
+  return {direct != nullptr, general != nullptr};
+}
+
+std::string Nested(int aLevels) {
+  return std::string(static_cast<std::size_t>(aLevels), '[') +
+         std::string(static_cast<std::size_t>(aLevels), ']');
+}
+
+TEST(JsonReadingWays, TakeOrdinaryTextsAlikeAndLeaveTheRestToTheGeneralReader) {
+  struct TCase {
+    std::string Text;
+    bool Direct;   // the direct way takes it
+    bool General;  // the text is valid
+  } cases[] = {
+      // Shapes: empty containers, blanks everywhere, the indented form, scalars as the root.
+      {"{}", true, true},
+      {"[]", true, true},
+      {" \t\r\n{ \r\n } \n", true, true},
+      {"{\r\n  \"a\" : 1,\r\n  \"b\" : [\r\n    true,\r\n    null\r\n  ],\r\n  \"c\" : {}\r\n}", true, true},
+      {R"({"a":{"b":{"c":[[],[{}],[1,[2,[3]]]]}}})", true, true},
+      {"1", true, true},
+      {R"("x")", true, true},
+      {"null", true, true},
+      // Names: duplicates (the later one wins in the tree), empty names and texts, UTF-8 of two to
+      // four bytes.
+      {R"({"a":1,"a":2,"b":3,"a":"x"})", true, true},
+      {R"({"":""})", true, true},
+      {"{\"\xC3\xA4\":\"\xE2\x82\xAC\xF0\x9F\x98\x80\"}", true, true},
+      {R"({"b":"data:;base64,AAEC/w=="})", true, true},
+      // Escapes of every kind are left to the general reader, which decodes them.
+      {R"({"a":"b\"c"})", false, true},
+      {R"({"a\\":1})", false, true},
+      {R"({"a":"\u00e4\ud83d\ude00\/\b\f\n\r\t"})", false, true},
+      {R"({"a":"\ud800"})", false, false},  // a lone surrogate
+      {R"({"a":"\x"})", false, false},
+      // Raw control characters, a NUL, invalid UTF-8 (a stray byte, an encoded surrogate, an overlong
+      // form) and a text cut short.
+      {"{\"a\":\"b\tc\"}", false, false},
+      {std::string("{\"a\":\"b\0c\"}", 11), false, false},
+      {std::string("{}\0", 3), false, true},  // a NUL ends the text for the general reader
+      {std::string("{}\0x", 4), false, true},
+      {"{\"a\":\"\xFF\"}", false, false},
+      {"{\"a\":\"\xED\xA0\x80\"}", false, false},
+      {"{\"a\":\"\xC0\xAF\"}", false, false},
+      {R"({"a":"b)", false, false},
+      {R"({"a")", false, false},
+      {"", false, false},
+      {"  ", false, false},
+      // Broken structure.
+      {R"({"a":1,})", false, false},
+      {"[1,]", false, false},
+      {R"({"a" 1})", false, false},
+      {R"({"a":})", false, false},
+      {"{,}", false, false},
+      {"[1 2]", false, false},
+      {"{} x", false, false},
+      {"{}{}", false, false},
+      {"{1:2}", false, false},
+      {"{'a':1}", false, false},
+      {"[tru]", false, false},
+      {"[nul]", false, false},
+      {"[truex]", false, false},
+      {"[True]", false, false},
+      {"}", false, false},
+      {"[", false, false},
+      // Numbers: zeros of both signs, the writers' forms, the limits of the direct way (18 integer
+      // digits, two exponent digits) and beyond them, and what is no JSON number.
+      {"[0,-0,0.0,-0.0,0e0,-0E-0]", true, true},
+      {"[1.5E-7,-40,0.333333333333333,9.00719925474099E15,1E20,0.1]", true, true},
+      {"[1e22,1E99,1e-99,123456789012345678,-123456789012345678.5e+12]", true, true},
+      {"[1.7976931348623157e308,4.9e-324,2.2250738585072014e-308]", false, true},
+      {"[1e100]", false, true},
+      {"[1234567890123456789]", false, true},
+      {"[9223372036854775808]", false, true},   // beyond int64: left out under the strict rules
+      {"[18446744073709551616]", false, true},  // beyond uint64
+      {"[1e400,-1e400,0e400,1e-400]", false, true},
+      {"[1.79769313486232E308]", false, true},
+      {"[-]", false, false},
+      {"[01]", false, false},
+      {"[-01]", false, false},
+      {"[1.]", false, false},
+      {"[.5]", false, false},
+      {"[1e]", false, false},
+      {"[1e+]", false, false},
+      {"[+1]", false, false},
+      {"[NaN]", false, false},
+      {"[Infinity]", false, false},
+      {"[-Infinity]", false, false},
+      {"[0x10]", false, false},
+      {"1 ", true, true},
+      {"-", false, false},
+      // Nesting: the builder refuses more than 512 levels.
+      {Nested(512), true, true},
+      {Nested(513), false, false},
+  };
+  for (const bool strict : {false, true}) {
+    for (const TCase& c : cases) {
+      const TOutcome outcome = Compare(c.Text, strict);
+      EXPECT_EQ(outcome.Direct, c.Direct) << c.Text;
+      EXPECT_EQ(outcome.General, c.General) << c.Text;
+    }
+  }
+}
+
+// Texts of every length around the sixteen-byte scan, with the closing quote, an escape or a
+// control character at every position.
+TEST(JsonReadingWays, AgreeOnTextsOfEveryLengthAndStopCharacter) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const char stop : {'"', '\\', '\x1F', '\x01', '\x7F', 'a'}) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'x');
+        if (at < length) text[at] = stop;
+        const std::string document = "{\"" + text + "\":\"" + text + "\"}";
+        const TOutcome outcome = Compare(document, false);
+        const bool plain = at == length || stop == 'a' || stop == '\x7F';
+        EXPECT_EQ(outcome.Direct, plain) << document;
+      }
+    }
+  }
+}
+
+// Random damage to ordinary documents: every text the direct way still takes must read alike both
+// ways (a differential check of the two readers, with a fixed seed).
+TEST(JsonReadingWays, AgreeOnDamagedDocuments) {
+  const std::string seeds[] = {
+      R"({"FUnitSystem":"usMetric","FPlate":{"FThickness":12.5,"FName":"P 1"},"FPoints":{"@Items":[{"FX":-40,"FY":0.1,"@Type":"CalcParameter.TPoint2D"},{"FSlot":2.5,"FHorizontal":true,"FX":40,"FY":1E-6}],"FTag":7},"FValues":[0.333333333333333,null,null],"FLimit":1E20,"FCount":-2,"FBig":9.00719925474099E15,"FText":"a/b","FSpare":null,"FVersion":3,"FEmpty":{},"FNone":[],"FBytes":"data:;base64,AAEC"})",
+      "{\r\n  \"a\" : [\r\n    1,\r\n    -0.5E-3,\r\n    \"\xC3\xA4\xE2\x82\xAC\"\r\n  ],\r\n  \"b\" : {\r\n "
+      "   \"c\" : false\r\n  }\r\n}",
+  };
+  const std::string inserts[] = {"\"",     "\\",   ",",     ":",
+                                 "{",      "}",    "[",     "]",
+                                 "-",      "0",    "9",     ".",
+                                 "e",      "E",    "+",     " ",
+                                 "\t",     "\n",   "\x01",  std::string(1, '\0'),
+                                 "\xFF",   "\xC3", "\xA4",  "true",
+                                 "null",   "1e99", "1e100", "12345678901234567890",
+                                 "\\u0041"};
+  std::mt19937 random(20241218);
+  int taken = 0, valid = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = seeds[static_cast<std::size_t>(round) % std::size(seeds)];
+    const int damages = 1 + static_cast<int>(random() % 3);
+    for (int d = 0; d < damages; ++d) {
+      const std::size_t at = random() % (text.size() + 1);
+      switch (random() % 4) {
+        case 0:
+          text.insert(at, inserts[random() % std::size(inserts)]);
+          break;
+        case 1:
+          if (at < text.size()) text.erase(at, 1 + random() % 4);
+          break;
+        case 2:
+          if (at < text.size()) text[at] = static_cast<char>(random());
+          break;
+        case 3: {
+          const std::size_t from = random() % text.size();
+          text.insert(at, text.substr(from, random() % 12));
+          break;
+        }
+      }
+    }
+    const TOutcome outcome = Compare(text, round % 2 == 1);
+    taken += outcome.Direct;
+    valid += outcome.General;
+  }
+  // The damage leaves many texts ordinary, so that the comparison above has met many of them.
+  EXPECT_GT(taken, 2000);
+  EXPECT_GT(valid, taken);
+}
+
+}  // namespace
