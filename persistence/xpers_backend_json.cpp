@@ -282,30 +282,47 @@ class TOrdinaryReader {
   }
 
   // A string without escapes or control characters, as it stands in the text; fP is at its opening
-  // quote and ends behind the closing one.
-  bool Text(std::string_view& aText) {
+  // quote and ends behind the closing one. Its bytes from 0x80 on must form well-formed UTF-8
+  // sequences: the rest of an ordinary text is ASCII, so that the whole text is then valid UTF-8.
+  // (Kept inline: it runs for every name.)
+  [[gnu::always_inline]] bool Text(std::string_view& aText) {
     const char* const start = fP + 1;
     const char* p = start;
+    for (;;) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a quote, a backslash or a byte up to 0x1F (unsigned) stops the scan.
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1F);
-    while (fEnd - p >= 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i stop =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                       _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
-      if (const int mask = _mm_movemask_epi8(stop)) {
-        p += std::countr_zero(static_cast<unsigned>(mask));
-        break;
+      // Sixteen bytes at a time: a quote, a backslash or a byte below 0x20 or from 0x80 on (both
+      // below 0x20 as signed bytes) stops the scan.
+      const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+      while (fEnd - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_cmplt_epi8(bytes, space));
+        if (const int mask = _mm_movemask_epi8(stop)) {
+          p += std::countr_zero(static_cast<unsigned>(mask));
+          break;
+        }
+        p += 16;
       }
-      p += 16;
-    }
 #endif
-    while (p != fEnd && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
-    if (p == fEnd || *p != '"') return false;
+      while (p != fEnd && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) - 0x20u < 0x60u) ++p;
+      if (p == fEnd) return false;
+      if (static_cast<unsigned char>(*p) < 0x80) break;
+      p = PastSequence(p);
+      if (!p) return false;
+    }
+    if (*p != '"') return false;
     aText = std::string_view(start, static_cast<std::size_t>(p - start));
     fP = p + 1;
     return true;
+  }
+
+  // Behind the well-formed UTF-8 sequence at aAt; null when there is none. Out of the way of the
+  // ASCII names.
+  [[gnu::noinline]] const char* PastSequence(const char* aAt) const {
+    const std::size_t sequence =
+        shared::Utf8SequenceLength(std::string_view(aAt, static_cast<std::size_t>(fEnd - aAt)), 0);
+    return sequence == 0 ? nullptr : aAt + sequence;
   }
 
   // A number of the JSON grammar that the general reader never refuses as too big, handed over as
@@ -342,7 +359,7 @@ class TOrdinaryReader {
 };
 
 // The tree of ordinary text (see TOrdinaryReader) in aRoot; false, with aRoot empty, when the text is
-// left to the general reader. The text must be valid UTF-8.
+// left to the general reader (invalid UTF-8 included).
 template <bool Strict>
 bool ReadOrdinary(std::string_view aText, TPersist& aPersist, TPersistValuePtr& aRoot) {
   // The reader's events count string lengths in 32 bits.
@@ -393,8 +410,7 @@ template <bool Strict>
 TPersistNodePtr<TPersistValue_Object> ParseObject(std::string_view aText, TPersist& aPersist) {
   TPersistValuePtr root;
   rj::ParseResult result;
-  if (!shared::IsValidUtf8(aText) || !ReadOrdinary<Strict>(aText, aPersist, root))
-    result = ReadGeneral<Strict>(aText, aPersist, root);
+  if (!ReadOrdinary<Strict>(aText, aPersist, root)) result = ReadGeneral<Strict>(aText, aPersist, root);
   if (result.IsError()) {
     if constexpr (Strict) {
       throw EJsonParserError(std::string(rj::GetParseError_En(result.Code())) + " at offset " +
@@ -446,12 +462,10 @@ void SaveFile(const std::filesystem::path& aFile, std::string_view aBytes) {
 
 TPersistValuePtr ReadJsonTree_Ordinary(std::string_view aText, TPersist& aPersist, bool aStrict) {
   TPersistValuePtr root;
-  if (shared::IsValidUtf8(aText)) {
-    if (aStrict)
-      ReadOrdinary<true>(aText, aPersist, root);
-    else
-      ReadOrdinary<false>(aText, aPersist, root);
-  }
+  if (aStrict)
+    ReadOrdinary<true>(aText, aPersist, root);
+  else
+    ReadOrdinary<false>(aText, aPersist, root);
   return root;
 }
 

@@ -130,6 +130,12 @@ TEST(JsonReadingWays, TakeOrdinaryTextsAlikeAndLeaveTheRestToTheGeneralReader) {
       {"{\"a\":\"\xFF\"}", false, false},
       {"{\"a\":\"\xED\xA0\x80\"}", false, false},
       {"{\"a\":\"\xC0\xAF\"}", false, false},
+      {"{\"a\":\"\xF4\x90\x80\x80\"}", false, false},
+      {"{\"a\":\"\xE2\x82\"}", false, false},
+      {"{\"a\":\"\xE2\x82", false, false},
+      {"{\"a\":1}\xC3\xA4", false, false},  // UTF-8 outside strings
+      {"[\xC3\xA4]", false, false},
+      {"\xEF\xBB\xBF{}", false, false},  // a byte order mark, which the callers take off
       {R"({"a":"b)", false, false},
       {R"({"a")", false, false},
       {"", false, false},
@@ -190,18 +196,45 @@ TEST(JsonReadingWays, TakeOrdinaryTextsAlikeAndLeaveTheRestToTheGeneralReader) {
   }
 }
 
-// Texts of every length around the sixteen-byte scan, with the closing quote, an escape or a
-// control character at every position.
+// Texts of every length around the sixteen-byte scan, with the closing quote, an escape, a control
+// character or a UTF-8 sequence (well-formed or not) at every position.
 TEST(JsonReadingWays, AgreeOnTextsOfEveryLengthAndStopCharacter) {
+  struct TStop {
+    std::string Bytes;
+    bool Plain;  // the direct way takes the text with it
+  } stops[] = {
+      {"\"", false},
+      {"\\", false},
+      {"\x1F", false},
+      {"\x01", false},
+      {std::string(1, '\0'), false},
+      {"\x7F", true},
+      {"a", true},
+      {"\xC3\xA4", true},               // U+00E4
+      {"\xE2\x82\xAC", true},           // U+20AC
+      {"\xF0\x9F\x98\x80", true},       // U+1F600
+      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
+      {"\xC3", false},                  // cut short
+      {"\xE2\x82", false},              // cut short
+      {"\xA4", false},                  // a continuation byte alone
+      {"\xC0\x80", false},              // overlong
+      {"\xE0\x9F\xBF", false},          // overlong
+      {"\xED\xA0\x80", false},          // an encoded surrogate
+      {"\xF4\x90\x80\x80", false},      // beyond U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false},  // five bytes
+      {"\xFF", false},
+  };
   for (std::size_t length = 0; length <= 40; ++length) {
-    for (const char stop : {'"', '\\', '\x1F', '\x01', '\x7F', 'a'}) {
+    for (const TStop& stop : stops) {
       for (std::size_t at = 0; at <= length; ++at) {
-        std::string text(length, 'x');
-        if (at < length) text[at] = stop;
+        const std::string text =
+            std::string(at, 'x') + (at < length ? stop.Bytes : "") + std::string(length - at, 'x');
         const std::string document = "{\"" + text + "\":\"" + text + "\"}";
         const TOutcome outcome = Compare(document, false);
-        const bool plain = at == length || stop == 'a' || stop == '\x7F';
-        EXPECT_EQ(outcome.Direct, plain) << document;
+        EXPECT_EQ(outcome.Direct, at == length || stop.Plain) << document;
+        // Right behind the opening quote of the last string and at the end of the text.
+        const std::string tail = "[\"" + text;
+        EXPECT_FALSE(Compare(tail, false).Direct) << tail;
       }
     }
   }
