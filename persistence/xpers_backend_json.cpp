@@ -74,8 +74,12 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
     std::string_view text(str, length);
     if (const std::string* original = shared::BlankedNumberAt(fBlanked, fNextBlanked, OffsetOf(str)))
       text = *original;
+    // A single digit (most numbers of the documents are zeros) is its value.
     double d = 0;
-    if (!shared::ReadNumberText(text, d)) return false;
+    if (text.size() == 1 && static_cast<unsigned>(text[0] - '0') < 10)
+      d = text[0] - '0';
+    else if (!shared::ReadNumberText(text, d))
+      return false;
     if (Strict && d >= 0x1p63 && IsBeyondInt64(text)) return Skip();
     return Number(d);
   }
@@ -696,6 +700,8 @@ class TCustomPrinter::TOutput {
     fCursor = p + aText.size();
   }
   void PutNumber(double aValue) {
+    // Most numbers of the documents are zeros, which print as "0" with either sign.
+    if (aValue == 0.0) return Put('0');
     MoveTo(shared::WriteNumberText(Room(shared::cMaxNumberTextLength), aValue));
   }
   // The text quoted and escaped; long texts in pieces, so that the room asked for stays small.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/shared_number_text.h"
 #include "persistence/xpers_backend_json.h"
 
 namespace {
@@ -194,6 +195,38 @@ TEST(JsonReadingWays, TakeOrdinaryTextsAlikeAndLeaveTheRestToTheGeneralReader) {
       EXPECT_EQ(outcome.General, c.General) << c.Text;
     }
   }
+}
+
+// Single digits and zeros are read and printed without the general number conversion: both ways
+// must give what the general one gives (-0 reads as the negative zero and prints as "0").
+TEST(JsonReadingWays, ReadAndPrintDigitsAndZerosAsTheGeneralNumberText) {
+  const std::string text = "[0,1,2,3,4,5,6,7,8,9,-0,-7,0.0,10]";
+  const double values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -0.0, -7, 0, 10};
+  for (const bool strict : {false, true}) {
+    TPersist persist;
+    const TPersistValuePtr root = ReadJsonTree_Ordinary(text, persist, strict);
+    ASSERT_TRUE(root && root->Kind() == TPersistValueKind::pvkArray);
+    const auto& array = static_cast<const TPersistValue_Array&>(*root);
+    ASSERT_EQ(array.Count(), std::size(values));
+    for (std::size_t i = 0; i < array.Count(); ++i) {
+      const double read = static_cast<const TPersistValue_Number&>(*array.Get_Value(i)).Value();
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(values[i])) << i;
+      double general = 1;
+      ASSERT_TRUE(persistence::shared::ReadNumberText(std::to_string(static_cast<int>(values[i])), general));
+      EXPECT_EQ(read, general) << i;
+    }
+  }
+  TPersist persist;
+  auto* root = persist.CreateRootArray();
+  std::string expected = "[";
+  for (const double value : {0.0, -0.0, 5e-324, -5e-324, 1.0, 1e-300}) {
+    root->Add_PersistValue(persist.NewNode<TPersistValue_Number>(value));
+    if (expected.size() > 1) expected += ',';
+    expected += persistence::shared::NumberText(value);
+  }
+  expected += "]";
+  EXPECT_EQ(TCompactPrinter(root).Print(), expected);
+  EXPECT_EQ(expected, "[0,0,4.94065645841247E-324,-4.94065645841247E-324,1,1E-300]");
 }
 
 // Texts of every length around the sixteen-byte scan, with the closing quote, an escape, a control
