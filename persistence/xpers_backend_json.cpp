@@ -192,8 +192,9 @@ class TOrdinaryReader {
  private:
   static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   static bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
-  void SkipBlanks() {
-    while (fP != fEnd && IsBlank(*fP)) ++fP;
+  // Compact text has no blanks: one comparison sees any character above the space.
+  [[gnu::always_inline]] void SkipBlanks() {
+    while (fP != fEnd && static_cast<unsigned char>(*fP) <= ' ' && IsBlank(*fP)) ++fP;
   }
 
   bool Value() {
