@@ -98,7 +98,31 @@ int CompareLogical(std::string_view a, std::string_view b) {
 // ---- common ----
 
 void TPersistValueDeleter::EndArenaNode(TPersistValue* aValue) noexcept {
-  aValue->~TPersistValue();
+  // An arena node keeps its text, list or member block in the arena too, which frees them with the
+  // engine: only what it holds outside the arena needs ending (meta texts, excluded names, children
+  // made with new or holding memory of their own). Children are ended while their owner still holds
+  // them, so no owner reads an ended child.
+  if (aValue->fMeta) {
+    aValue->~TPersistValue();
+    return;
+  }
+  switch (aValue->fKind) {
+    case TPersistValueKind::pvkString:
+      return;
+    case TPersistValueKind::pvkArray:
+      for (TPersistValuePtr& element : static_cast<TPersistValue_Array*>(aValue)->fList)
+        TPersistValueDeleter{}(element.release());
+      return;
+    case TPersistValueKind::pvkObject: {
+      auto* object = static_cast<TPersistValue_Object*>(aValue);
+      for (std::size_t i = 0; i < object->fCount; ++i)
+        TPersistValueDeleter{}(object->fMembers[i].Value.release());
+      object->fKeysNoValidation.reset();
+      return;
+    }
+    default:
+      aValue->~TPersistValue();
+  }
 }
 
 void TPersistValue::Meta_Add(const std::string& aKey, const std::string& aValue) {

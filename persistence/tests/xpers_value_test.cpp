@@ -428,3 +428,57 @@ TEST(TPersistValue_Object, TakesNamesThatAreViewsOfItsOwnMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+using persistence::xPers::TPersistValue;
+using persistence::xPers::TPersistValueKind;
+using persistence::xPers::TPersistValuePtr;
+
+// A node made with new that counts how often it is destroyed.
+class TCountedNode final : public TPersistValue {
+ public:
+  TCountedNode(TPersist* aPersist, int& aDestroyed)
+      : TPersistValue(aPersist, TPersistValueKind::pvkNull), fDestroyed(aDestroyed) {}
+  ~TCountedNode() override { ++fDestroyed; }
+
+ private:
+  int& fDestroyed;
+};
+
+// The engine's own nodes leave their lists and texts to its arena, but whatever they hold outside it
+// is ended exactly once: a node made with new under an object or an array at any depth (also under a
+// replaced or removed member, or under a cleared object), and meta texts, bytes and excluded names
+// (which the leak check of the sanitizer build would report).
+TEST(TPersist, EndsWhatItsArenaNodesHoldOutsideTheArenaExactlyOnce) {
+  int destroyed = 0;
+  {
+    TPersist persist;
+    TPersistValue_Object* root = persist.CreateRootObject();
+    auto counted = [&] { return TPersistValuePtr(new TCountedNode(&persist, destroyed)); };
+    root->Add_PersistValue("direct", counted());
+    TPersistValue_Array* list = root->Add_Array("list");
+    list->Add_PersistValue(counted());
+    list->Add_Object()->Add_PersistValue("inList", counted());
+    TPersistValue_Object* inner = root->Add_Object("inner");
+    inner->Add_PersistValue("deep", counted());
+    inner->Meta_Add("SortObjectKeys", "true");
+    inner->Add_Object("deeper")->Add_PersistValue("deepest", counted());
+    inner->ExcludeKeyFromValidation("deep");
+    TPersistValue_Object* replaced = root->Add_Object("replaced");
+    replaced->Add_PersistValue("gone", counted());
+    root->Add_Number("replaced", 1);  // ends the replaced object and its node at once
+    EXPECT_EQ(destroyed, 1);
+    TPersistValue_Object* cleared = root->Add_Object("cleared");
+    cleared->Add_PersistValue("gone", counted());
+    cleared->Clear();
+    EXPECT_EQ(destroyed, 2);
+    root->Add_Binary("bytes", std::vector<std::uint8_t>(100, 7));
+    root->Add_String("text", std::string(100, 't'));
+    list->Add_String("meta")->Meta_Add("key", std::string(100, 'm'));
+    for (int i = 0; i < 40; ++i) root->Add_Number("n" + std::to_string(i), i);  // past the index size
+  }
+  EXPECT_EQ(destroyed, 7);
+}
+
+}  // namespace
