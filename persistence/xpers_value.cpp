@@ -2,11 +2,13 @@
 #include "persistence/xpers_value.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <istream>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
@@ -94,6 +96,34 @@ int CompareLogical(std::string_view a, std::string_view b) {
 }
 
 // ---- common ----
+
+void TPersistValueDeleter::EndArenaNode(TPersistValue* aValue) noexcept {
+  // An arena node keeps its text, list or member block in the arena too, which frees them with the
+  // engine: only what it holds outside the arena needs ending (meta texts, excluded names, children
+  // made with new or holding memory of their own). Children are ended while their owner still holds
+  // them, so no owner reads an ended child.
+  if (aValue->fMeta) {
+    aValue->~TPersistValue();
+    return;
+  }
+  switch (aValue->fKind) {
+    case TPersistValueKind::pvkString:
+      return;
+    case TPersistValueKind::pvkArray:
+      for (TPersistValuePtr& element : static_cast<TPersistValue_Array*>(aValue)->fList)
+        TPersistValueDeleter{}(element.release());
+      return;
+    case TPersistValueKind::pvkObject: {
+      auto* object = static_cast<TPersistValue_Object*>(aValue);
+      for (std::size_t i = 0; i < object->fCount; ++i)
+        TPersistValueDeleter{}(object->fMembers[i].Value.release());
+      object->fKeysNoValidation.reset();
+      return;
+    }
+    default:
+      aValue->~TPersistValue();
+  }
+}
 
 void TPersistValue::Meta_Add(const std::string& aKey, const std::string& aValue) {
   if (!fMeta) fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>();
@@ -229,38 +259,110 @@ void TPersistValue_Array::Remove(const TPersistValue* aValue) {
 
 // ---- objects ----
 
+namespace {
+
+using TMember = TPersistValue_Object::TMember;
+
+// Objects larger than this keep positions by name; smaller ones are searched tag by tag.
+constexpr std::size_t cIndexedCount = 32;
+
+// Bytes of a member block: aCapacity members and their tags, then aText bytes of names.
+constexpr std::size_t BlockSize(std::size_t aCapacity, std::size_t aText) {
+  return aCapacity * (sizeof(TMember) + 1) + aText;
+}
+
+[[gnu::always_inline]] inline bool SameKey(std::string_view aName, std::string_view aKey) {
+  return aName.size() == aKey.size() && SameBytes(aName.data(), aKey.data(), aKey.size());
+}
+
+// A quick hash of a name for its tag and its bit: the first and the last eight bytes (all of a name of
+// up to sixteen) and the length. Names that differ only in between share them and are told apart by
+// comparing the names.
+[[gnu::always_inline]] inline std::uint64_t QuickHash(std::string_view aKey) {
+  const char* p = aKey.data();
+  const std::size_t n = aKey.size();
+  std::uint64_t first = 0, last = 0;
+  if (n >= 8) {
+    first = LoadWord<std::uint64_t>(p);
+    last = LoadWord<std::uint64_t>(p + n - 8);
+  } else if (n >= 4) {
+    first = LoadWord<std::uint32_t>(p);
+    last = LoadWord<std::uint32_t>(p + n - 4);
+  } else if (n > 0) {
+    first = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+            static_cast<unsigned char>(p[n - 1]) << 16;
+  }
+  // The top bits of each product depend on every bit below them.
+  const std::uint64_t hash = (first ^ (n * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+  return (hash ^ last) * 0xC4CEB9FE1A85EC53ULL;
+}
+
+std::uint8_t TagOf(std::uint64_t aQuickHash) {
+  return static_cast<std::uint8_t>(aQuickHash >> 56);
+}
+
+std::uint64_t BitOf(std::uint64_t aQuickHash) {
+  return std::uint64_t{1} << ((aQuickHash >> 48) & 63);
+}
+
+// The tags are read as little-endian words: byte i of a word is the tag of member base + i.
+static_assert(std::endian::native == std::endian::little);
+
+// The high bit of every byte of aWord that is zero, and no other bit.
+std::uint64_t ZeroBytes(std::uint64_t aWord) {
+  constexpr std::uint64_t cLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((aWord & cLow7) + cLow7) | aWord | cLow7);
+}
+
+}  // namespace
+
 TPersistValue_Object::TPersistValue_Object(TPersist* aParentPersist)
     : TPersistValue(aParentPersist, cKind),
-      fMembers(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()),
-      fSlots(fMembers.get_allocator()) {}
+      fResource(aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()),
+      fSlots(fResource) {}
 
-std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t aStart) const {
-  // Starts at aStart and wraps around: a walk that reads the members in the order they were written
-  // finds each at once.
+TPersistValue_Object::~TPersistValue_Object() {
+  FreeBlock();
+}
+
+void TPersistValue_Object::FreeBlock() {
+  std::destroy_n(fMembers, fCount);
+  if (fMembers) fResource->deallocate(fMembers, BlockSize(fCapacity, fTextCapacity), alignof(TMember));
+  fMembers = nullptr;
+  fTags = nullptr;
+  fText = nullptr;
+  fCount = fCapacity = fTextUsed = fTextCapacity = 0;
+}
+
+std::ptrdiff_t TPersistValue_Object::Find(std::string_view aKey, std::size_t aHash) const {
   if (!fSlots.empty()) {
-    // The member at the hint first: a walk that reads in the order written needs no hash.
-    if (aStart < fMembers.size()) {
-      const std::pmr::string& key = fMembers[aStart].Key;
-      if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
-        return static_cast<std::ptrdiff_t>(aStart);
-    }
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = KeyHash(aKey) & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = fSlots[i];
       if (slot == 0) return -1;
-      const std::pmr::string& key = fMembers[slot - 1].Key;
-      if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
-        return static_cast<std::ptrdiff_t>(slot - 1);
+      if (SameKey(fMembers[slot - 1].Key, aKey)) return static_cast<std::ptrdiff_t>(slot - 1);
     }
   }
-  const std::size_t count = fMembers.size();
-  if (aStart >= count) aStart = 0;
-  for (std::size_t n = 0, i = aStart; n < count; ++n, i = (i + 1 == count ? 0 : i + 1)) {
-    const std::pmr::string& key = fMembers[i].Key;
-    if (key.size() == aKey.size() && SameBytes(key.data(), aKey.data(), key.size()))
-      return static_cast<std::ptrdiff_t>(i);
+  if ((fKeyBits & BitOf(aHash)) == 0) return -1;
+  // Eight tags at a time; only members whose tag matches have their names compared.
+  const std::uint64_t pattern = 0x0101010101010101ULL * TagOf(aHash);
+  for (std::size_t base = 0; base < fCount; base += 8) {
+    std::uint64_t matches =
+        ZeroBytes(LoadWord<std::uint64_t>(reinterpret_cast<const char*>(fTags + base)) ^ pattern);
+    if (fCount - base < 8) matches &= (std::uint64_t{1} << (8 * (fCount - base))) - 1;
+    for (; matches != 0; matches &= matches - 1) {
+      const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(matches)) / 8;
+      if (SameKey(fMembers[i].Key, aKey)) return static_cast<std::ptrdiff_t>(i);
+    }
   }
   return -1;
+}
+
+std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t aStart) const {
+  // The member at aStart first: a walk that reads the members in the order they were written finds
+  // each without a hash. (Names are unique, so where the search goes on from does not matter.)
+  if (aStart < fCount && SameKey(fMembers[aStart].Key, aKey)) return static_cast<std::ptrdiff_t>(aStart);
+  return Find(aKey, QuickHash(aKey));
 }
 
 TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey, std::size_t& aHint) const {
@@ -270,87 +372,99 @@ TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey, std::size_
   return fMembers[static_cast<std::size_t>(index)].Value.get();
 }
 
-inline std::uint64_t TPersistValue_Object::KeyBit(std::string_view aKey) {
-  if (aKey.empty()) return 1;
-  const auto mix = aKey.size() * 0x9E3779B1U + static_cast<unsigned char>(aKey.front()) * 31U +
-                   static_cast<unsigned char>(aKey.back()) * 131U +
-                   static_cast<unsigned char>(aKey[aKey.size() / 2]) * 7U;
-  return std::uint64_t{1} << ((mix ^ (mix >> 6)) & 63);
+TPersistValue* TPersistValue_Object::Insert(std::string_view aKey, TPersistValuePtr aValue) {
+  const std::uint64_t hash = QuickHash(aKey);
+  const std::ptrdiff_t index = Find(aKey, hash);
+  if (index < 0) return aValue ? Append(aKey, hash, std::move(aValue)) : nullptr;
+  // The name may lie in the member that goes, or in its value: it is kept apart first.
+  const std::string name(aKey);
+  Erase(static_cast<std::size_t>(index));
+  return aValue ? Append(name, hash, std::move(aValue)) : nullptr;
 }
 
-void TPersistValue_Object::RebuildKeyBits() {
-  fKeyBits = 0;
-  for (const auto& member : fMembers) fKeyBits |= KeyBit(member.Key);
-}
-
-template <class Key>
-TPersistValue* TPersistValue_Object::Insert(Key&& aKey, TPersistValuePtr aValue) {
-  const std::string_view key(aKey);
-  std::ptrdiff_t index = -1;
-  std::uint64_t bit = 0;
-  std::size_t freeSlot = 0;
-  if (!fSlots.empty()) {
-    // A large object: one probe finds the name or the slot it will take. (The name bits are not kept
-    // while the table is: only a removal drops the table, and it rebuilds them.)
-    const std::size_t mask = fSlots.size() - 1;
-    for (freeSlot = KeyHash(key) & mask;; freeSlot = (freeSlot + 1) & mask) {
-      const std::uint32_t slot = fSlots[freeSlot];
-      if (slot == 0) break;
-      const std::pmr::string& name = fMembers[slot - 1].Key;
-      if (name.size() == key.size() && SameBytes(name.data(), key.data(), key.size())) {
-        index = static_cast<std::ptrdiff_t>(slot - 1);
-        break;
-      }
-    }
+TPersistValue* TPersistValue_Object::Append(std::string_view aKey, std::size_t aHash,
+                                            TPersistValuePtr aValue) {
+  char* name;
+  if (fCount == fCapacity || fTextCapacity - fTextUsed < aKey.size()) {
+    name = Grow(aKey);
   } else {
-    // Names are mostly new: the bits of the names present rule most of them out without a search.
-    bit = KeyBit(key);
-    if (fKeyBits & bit) index = IndexOf(key);
+    // The name may be a view of a name in use, never of the room behind them.
+    name = fText + fTextUsed;
+    if (!aKey.empty()) std::memmove(name, aKey.data(), aKey.size());
   }
-  if (index >= 0) {
-    // The name may be the very member's name that goes: it is kept apart first.
-    std::string name(std::forward<Key>(aKey));
-    fMembers.erase(fMembers.begin() + index);
-    if (!fSlots.empty()) RebuildIndex();
-    RebuildKeyBits();
-    return aValue ? Insert(std::move(name), std::move(aValue)) : nullptr;
-  }
-  if (!aValue) return nullptr;
-  // Room for the members of most classes at once (the force on one anchor has 19): growing the vector
-  // would move every member.
-  if (fMembers.capacity() == 0) fMembers.reserve(24);
-  TMember& member = fMembers.emplace_back(key, std::move(aValue));
-  if (!fSlots.empty()) {
-    if (2 * fMembers.size() > fSlots.size())
+  fTextUsed += aKey.size();
+  TMember* member = new (fMembers + fCount) TMember{std::string_view(name, aKey.size()), std::move(aValue)};
+  fTags[fCount] = TagOf(aHash);
+  fKeyBits |= BitOf(aHash);
+  ++fCount;
+  if (fCount > cIndexedCount) {
+    if (fSlots.empty() || 2 * fCount > fSlots.size())
       RebuildIndex();
     else
-      fSlots[freeSlot] = static_cast<std::uint32_t>(fMembers.size());
-  } else {
-    fKeyBits |= bit;
-    if (fMembers.size() > cIndexedCount) RebuildIndex();
+      PlaceSlot(fCount - 1, KeyHash(member->Key));  // aKey may have been in the old block
   }
-  return member.Value.get();
+  return member->Value.get();
+}
+
+char* TPersistValue_Object::Grow(std::string_view aKey) {
+  // Room for the members of most classes at once (the force on one anchor has 19) and their names.
+  const std::size_t capacity = fCapacity == 0 ? 24 : fCount == fCapacity ? 2 * fCapacity : fCapacity;
+  std::size_t live = aKey.size();
+  for (std::size_t i = 0; i < fCount; ++i) live += fMembers[i].Key.size();
+  const std::size_t text = std::max(capacity * 16, 2 * live);
+  void* block = fResource->allocate(BlockSize(capacity, text), alignof(TMember));
+  auto* members = static_cast<TMember*>(block);
+  auto* tags = reinterpret_cast<std::uint8_t*>(members + capacity);
+  char* names = reinterpret_cast<char*>(tags + capacity);
+  // The names in use are packed (those of removed members stay behind), and the new name is copied
+  // before the old block goes, as it may be a view of one of the old names.
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < fCount; ++i) {
+    const std::string_view key = fMembers[i].Key;
+    if (!key.empty()) std::memcpy(names + used, key.data(), key.size());
+    new (members + i) TMember{std::string_view(names + used, key.size()), std::move(fMembers[i].Value)};
+    used += key.size();
+  }
+  if (!aKey.empty()) std::memcpy(names + used, aKey.data(), aKey.size());
+  if (fCount > 0) std::memcpy(tags, fTags, fCount);
+  std::memset(tags + fCount, 0, capacity - fCount);
+  const std::size_t count = fCount;
+  FreeBlock();
+  fMembers = members;
+  fTags = tags;
+  fText = names;
+  fCount = count;
+  fCapacity = capacity;
+  fTextUsed = used;
+  fTextCapacity = text;
+  return names + used;
 }
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {
-  return Insert(std::move(aKey), std::move(aValue));
+  return Insert(aKey, std::move(aValue));
 }
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string_view aKey, TPersistValuePtr aValue) {
   return Insert(aKey, std::move(aValue));
 }
 
+void TPersistValue_Object::Erase(std::size_t aPosition) {
+  std::move(fMembers + aPosition + 1, fMembers + fCount, fMembers + aPosition);
+  std::destroy_at(fMembers + fCount - 1);
+  std::memmove(fTags + aPosition, fTags + aPosition + 1, fCount - aPosition - 1);
+  --fCount;
+  if (!fSlots.empty()) RebuildIndex();
+}
+
 std::size_t TPersistValue_Object::KeyHash(std::string_view aKey) {
   // Eight bytes at a time, each step multiplied through, then mixed so that the low bits (the slot)
-  // depend on every byte.
+  // and the top byte (the tag) depend on every byte.
   constexpr std::uint64_t cMultiplier = 0xFF51AFD7ED558CCDULL;
   std::uint64_t hash = aKey.size() * 0x9E3779B97F4A7C15ULL;
   const char* p = aKey.data();
   std::size_t n = aKey.size();
   for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    hash = (hash ^ word) * cMultiplier;
+    hash = (hash ^ LoadWord<std::uint64_t>(p)) * cMultiplier;
     hash ^= hash >> 32;
   }
   if (n > 0) {
@@ -370,23 +484,23 @@ std::size_t TPersistValue_Object::KeyHash(std::string_view aKey) {
   return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-void TPersistValue_Object::PlaceSlot(std::size_t aPosition) {
+void TPersistValue_Object::PlaceSlot(std::size_t aPosition, std::size_t aHash) {
   const std::size_t mask = fSlots.size() - 1;
-  std::size_t i = KeyHash(fMembers[aPosition].Key) & mask;
+  std::size_t i = aHash & mask;
   while (fSlots[i] != 0) i = (i + 1) & mask;
   fSlots[i] = static_cast<std::uint32_t>(aPosition + 1);
 }
 
 void TPersistValue_Object::RebuildIndex() {
-  if (fMembers.size() <= cIndexedCount) {
+  if (fCount <= cIndexedCount) {
     fSlots.clear();
     return;
   }
   // A quarter full after a rebuild: the table doubles well before a search gets long.
-  std::size_t size = 64;
-  while (size < 4 * fMembers.size()) size *= 2;
+  std::size_t size = 128;
+  while (size < 4 * fCount) size *= 2;
   fSlots.assign(size, 0);
-  for (std::size_t i = 0; i < fMembers.size(); ++i) PlaceSlot(i);
+  for (std::size_t i = 0; i < fCount; ++i) PlaceSlot(i, KeyHash(fMembers[i].Key));
 }
 
 TPersistValue_Object* TPersistValue_Object::Add_Object(std::string_view aKey) {
@@ -438,8 +552,8 @@ TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey) const {
 
 std::vector<TPersistValuePair> TPersistValue_Object::GetAllPairs_Value(bool aSortByKey) const {
   std::vector<TPersistValuePair> pairs;
-  pairs.reserve(fMembers.size());
-  for (const auto& member : fMembers) pairs.emplace_back(std::string(member.Key), member.Value.get());
+  pairs.reserve(fCount);
+  for (const TMember& member : Members()) pairs.emplace_back(std::string(member.Key), member.Value.get());
   if (aSortByKey)
     std::sort(pairs.begin(), pairs.end(), [](const TPersistValuePair& a, const TPersistValuePair& b) {
       return CompareLogical(a.first, b.first) < 0;
@@ -465,15 +579,13 @@ bool TPersistValue_Object::GetValue(std::string_view aKey, const TTypeInfo& aTyp
 
 void TPersistValue_Object::Remove(std::string_view aKey) {
   const std::ptrdiff_t index = IndexOf(aKey);
-  if (index >= 0) {
-    fMembers.erase(fMembers.begin() + index);
-    if (!fSlots.empty()) RebuildIndex();
-    RebuildKeyBits();
-  }
+  if (index >= 0) Erase(static_cast<std::size_t>(index));
 }
 
 void TPersistValue_Object::Clear() {
-  fMembers.clear();
+  std::destroy_n(fMembers, fCount);
+  fCount = 0;
+  fTextUsed = 0;
   fKeyBits = 0;
   fSlots.clear();
   fKeysNoValidation.reset();
@@ -481,8 +593,8 @@ void TPersistValue_Object::Clear() {
 
 std::vector<std::string> TPersistValue_Object::Keys() const {
   std::vector<std::string> keys;
-  keys.reserve(fMembers.size());
-  for (const auto& member : fMembers) keys.emplace_back(member.Key);
+  keys.reserve(fCount);
+  for (const TMember& member : Members()) keys.emplace_back(member.Key);
   return keys;
 }
 
@@ -495,7 +607,7 @@ void TPersistValue_Object::ExcludeKeyFromValidation(const std::string& aKey) {
 void TPersistValue_Object::GetKeysForValidation(const TAttributes* aNamedObjectAttributes,
                                                 std::vector<std::string>* aList) const {
   if (!aList) return;
-  for (const auto& member : fMembers) aList->emplace_back(member.Key);
+  for (const TMember& member : Members()) aList->emplace_back(member.Key);
   UpdateKeysForValidation(*aList);
   if (aNamedObjectAttributes)
     if (const auto* keys = FindAttribute<DoNotValidateKeys>(*aNamedObjectAttributes))

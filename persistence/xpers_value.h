@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,10 @@ struct TPersistValueDeleter {
   template <class Node>
   TPersistValueDeleter(const std::default_delete<Node>&) {}
   void operator()(TPersistValue* aValue) const noexcept;
+
+ private:
+  // Ends an arena node that may own something (a text, children, meta).
+  static void EndArenaNode(TPersistValue* aValue) noexcept;
 };
 
 // Owner of a node. A node made by an engine must not outlive that engine.
@@ -98,7 +103,7 @@ inline void TPersistValueDeleter::operator()(TPersistValue* aValue) const noexce
   if (!aValue->fMeta && (kind == TPersistValueKind::pvkNumber || kind == TPersistValueKind::pvkBoolean ||
                          kind == TPersistValueKind::pvkNull))
     return;
-  aValue->~TPersistValue();
+  EndArenaNode(aValue);
 }
 
 class TPersistValue_String final : public TPersistValue {
@@ -230,28 +235,25 @@ class TPersistValue_Array final : public TPersistValue {
   auto end() const { return fList.end(); }
 
  private:
+  friend struct TPersistValueDeleter;
   std::pmr::vector<TPersistValuePtr> fList;
 };
 
 class TPersistValue_Object final : public TPersistValue {
  public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkObject;
-  // The name lives beside the member in the engine's arena: most names are too long to fit a
-  // string's own small buffer, and a heap copy per member would cost more than the rest of the node.
+  // A member's name is held by its object (in the block with the member list, in the engine's arena or
+  // on the heap without an engine): most names are too long for a string's own small buffer, and a block
+  // per name would cost more than the rest of the member. The view is valid until the object next
+  // changes.
   struct TMember {
-    using allocator_type = std::pmr::polymorphic_allocator<char>;
-    TMember(std::string_view aKey, TPersistValuePtr aValue, const allocator_type& aAllocator = {})
-        : Key(aKey, aAllocator), Value(std::move(aValue)) {}
-    TMember(TMember&& aOther, const allocator_type& aAllocator)
-        : Key(std::move(aOther.Key), aAllocator), Value(std::move(aOther.Value)) {}
-    TMember(TMember&&) = default;
-    TMember& operator=(TMember&&) = default;
-    std::pmr::string Key;
+    std::string_view Key;
     TPersistValuePtr Value;
   };
 
   // Members live in the engine's arena (on the heap without an engine).
   explicit TPersistValue_Object(TPersist* aParentPersist);
+  ~TPersistValue_Object() override;
 
   // Removes a member of that name, then appends the value (a null value only removes). Returns the value.
   TPersistValue* Add_PersistValue(std::string aKey, TPersistValuePtr aValue);
@@ -347,11 +349,11 @@ class TPersistValue_Object final : public TPersistValue {
   bool HasKey(std::string_view aKey) const { return IndexOf(aKey) >= 0; }
   void Remove(std::string_view aKey);
   void Clear();
-  std::size_t Count() const { return fMembers.size(); }
+  std::size_t Count() const { return fCount; }
   std::vector<std::string> Keys() const;
-  const std::pmr::vector<TMember>& Members() const { return fMembers; }
-  auto begin() const { return fMembers.begin(); }
-  auto end() const { return fMembers.end(); }
+  std::span<const TMember> Members() const { return {fMembers, fCount}; }
+  const TMember* begin() const { return fMembers; }
+  const TMember* end() const { return fMembers + fCount; }
 
   // Validation bookkeeping.
   void ExcludeKeyFromValidation(const std::string& aKey);
@@ -372,23 +374,35 @@ class TPersistValue_Object final : public TPersistValue {
   void Load_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
 
  private:
+  friend struct TPersistValueDeleter;
   std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
-  template <class Key>
-  TPersistValue* Insert(Key&& aKey, TPersistValuePtr aValue);
+  std::ptrdiff_t Find(std::string_view aKey, std::size_t aHash) const;
+  TPersistValue* Insert(std::string_view aKey, TPersistValuePtr aValue);
+  TPersistValue* Append(std::string_view aKey, std::size_t aHash, TPersistValuePtr aValue);
+  char* Grow(std::string_view aKey);
+  void Erase(std::size_t aPosition);
+  void FreeBlock();
   bool Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const;
-  std::pmr::vector<TMember> fMembers;
-  // One bit per name present, chosen by a cheap hash of the name: a name whose bit is clear is absent.
+  // One block holds the members, one tag byte per member (the top byte of a quick hash of the name: a name
+  // whose tag differs is not compared) and the names' bytes. Names of removed members stay in the block
+  // until it is next rebuilt, which packs them; the block is rebuilt when either part is full.
+  std::pmr::memory_resource* fResource;
+  TMember* fMembers = nullptr;
+  std::uint8_t* fTags = nullptr;
+  char* fText = nullptr;
+  std::size_t fCount = 0;
+  std::size_t fCapacity = 0;  // members, a multiple of eight (the tags are read eight at a time)
+  std::size_t fTextUsed = 0;
+  std::size_t fTextCapacity = 0;
+  // One bit per name added since the object was last cleared, chosen by the same hash as the tag: a
+  // name whose bit is clear is absent without a search (a removed name leaves its bit set).
   std::uint64_t fKeyBits = 0;
-  static std::uint64_t KeyBit(std::string_view aKey);
-  void RebuildKeyBits();
-  // Positions by name, kept once an object has more than cIndexedCount members, so that a large
-  // object (or a hostile text with many names) is not searched name by name: an open-addressing table
-  // of position + 1 (0 for a free slot) by a hash of the name, at most half full, in the same memory
-  // as the members (no node per name).
-  static constexpr std::size_t cIndexedCount = 16;
+  // Positions by name, kept once an object has more than a few dozen members, so that a large
+  // object (or a hostile text with many names) is not searched tag by tag: an open-addressing table
+  // of position + 1 (0 for a free slot) by the name's hash, at most half full.
   std::pmr::vector<std::uint32_t> fSlots;
   static std::size_t KeyHash(std::string_view aKey);
-  void PlaceSlot(std::size_t aPosition);
+  void PlaceSlot(std::size_t aPosition, std::size_t aHash);
   void RebuildIndex();
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };

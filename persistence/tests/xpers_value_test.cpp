@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,225 @@ TEST(TPersistValue_Object, KeepsOrderAndLookUpsInLargeObjects) {
   root->Clear();
   root->Add_Number("k3", 3);
   EXPECT_EQ(root->Get_Number("k3")->Value(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+using persistence::xPers::TPersist;
+using persistence::xPers::TPersistValue_Number;
+using persistence::xPers::TPersistValue_Object;
+
+// The rules of a member list, kept the plainest way: a list of pairs searched from the front.
+// Re-adding a name removes the earlier member and appends the new one; no value only removes.
+class TMemberModel {
+ public:
+  void Add(const std::string& aKey, const double* aValue) {
+    Remove(aKey);
+    if (aValue) fMembers.emplace_back(aKey, *aValue);
+  }
+  void Remove(const std::string& aKey) {
+    std::erase_if(fMembers, [&](const auto& member) { return member.first == aKey; });
+  }
+  void Clear() { fMembers.clear(); }
+  const std::vector<std::pair<std::string, double>>& Members() const { return fMembers; }
+  const double* Find(const std::string& aKey) const {
+    for (const auto& member : fMembers)
+      if (member.first == aKey) return &member.second;
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<std::string, double>> fMembers;
+};
+
+void ExpectSameMembers(const TMemberModel& aModel, const TPersistValue_Object& aObject,
+                       const std::vector<std::string>& aNames) {
+  const auto& expected = aModel.Members();
+  ASSERT_EQ(aObject.Count(), expected.size());
+  std::size_t position = 0;
+  for (const auto& member : aObject) {
+    ASSERT_EQ(std::string(member.Key), expected[position].first) << position;
+    ASSERT_EQ(member.Value->As<TPersistValue_Number>()->Value(), expected[position].second) << position;
+    // Found from any hint, and the hint then points behind it.
+    for (std::size_t hint : {std::size_t{0}, position, position + 1, expected.size(), std::size_t{12345}}) {
+      ASSERT_EQ(aObject.Get_Value(member.Key, hint), member.Value.get()) << member.Key;
+      ASSERT_EQ(hint, position + 1) << member.Key;
+    }
+    ++position;
+  }
+  for (const std::string& name : aNames) {
+    const double* value = aModel.Find(name);
+    const TPersistValue_Number* node = aObject.Get_Number(name);
+    ASSERT_EQ(node != nullptr, value != nullptr) << name;
+    ASSERT_EQ(aObject.HasKey(name), value != nullptr) << name;
+    if (value) ASSERT_EQ(node->Value(), *value) << name;
+    std::size_t hint = 3;
+    if (!value) ASSERT_EQ(aObject.Get_Value(name, hint), nullptr) << name;
+  }
+}
+
+// Names that are hard to tell apart: the empty name, names with a zero byte, names of every length
+// to 40 that differ from each other in a single byte (at the front, the middle or the back), and names
+// longer than the room a new object keeps for its names.
+std::vector<std::string> HardNames(std::size_t aPlainCount) {
+  std::vector<std::string> names{"", std::string("\0", 1), std::string("a\0b", 3), "a", "b", "ab", "ba"};
+  for (std::size_t length = 1; length <= 40; ++length)
+    for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+      std::string name(length, 'n');
+      name[at] = 'm';
+      names.push_back(name);
+    }
+  names.push_back(std::string(300, 'x'));
+  names.push_back(std::string(299, 'x') + "y");
+  names.push_back(std::string(1000, 'z'));
+  for (std::size_t i = 0; i < aPlainCount; ++i) names.push_back("F" + std::to_string(i));
+  return names;
+}
+
+// The same series of adds, removals and clears (drawn by a fixed linear congruential rule) on an object
+// and on the model leaves both with the same members in the same order, and every name is found or
+// not found in both: in objects that stay small, in objects far beyond the size at which an object
+// starts to keep positions by name, in the engine's arena and on the heap.
+TEST(TPersistValue_Object, KeepsTheMemberRulesOfAPlainListThroughAnySeriesOfChanges) {
+  struct TCase {
+    const char* Name;
+    std::size_t PlainNames;
+    int Steps;
+    int ClearEvery;
+  };
+  const TCase cases[] = {
+      {"few names, many duplicates", 0, 3000, 1000},
+      {"some names, grows past the index", 60, 4000, 1700},
+      {"thousands of names", 2500, 12000, 0},
+  };
+  for (const TCase& c : cases) {
+    for (const bool withEngine : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (withEngine ? " in the arena" : " on the heap"));
+      TPersist persist;
+      std::unique_ptr<TPersistValue_Object> heapObject;
+      TPersistValue_Object* object = nullptr;
+      if (withEngine)
+        object = persist.CreateRootObject();
+      else
+        object = (heapObject = std::make_unique<TPersistValue_Object>(nullptr)).get();
+      const std::vector<std::string> names = HardNames(c.PlainNames);
+      TMemberModel model;
+      std::uint32_t state = 12345;
+      auto draw = [&](std::uint32_t aBound) {
+        state = state * 1664525U + 1013904223U;
+        return (state >> 8) % aBound;
+      };
+      for (int step = 1; step <= c.Steps; ++step) {
+        const std::string& name = names[draw(static_cast<std::uint32_t>(names.size()))];
+        const std::uint32_t what = draw(10);
+        const double value = step;
+        if (what < 7) {
+          object->Add_Number(name, value);
+          model.Add(name, &value);
+        } else if (what < 8) {
+          object->Add_PersistValue(std::string_view(name), nullptr);
+          model.Add(name, nullptr);
+        } else {
+          object->Remove(name);
+          model.Remove(name);
+        }
+        if (c.ClearEvery && step % c.ClearEvery == 0) {
+          object->Clear();
+          model.Clear();
+        }
+        ASSERT_EQ(object->Count(), model.Members().size()) << step;
+        if (step % 500 == 0) ExpectSameMembers(model, *object, names);
+      }
+      ExpectSameMembers(model, *object, names);
+    }
+  }
+}
+
+// A name may be given as a view of the object's own names or of the value it replaces: the member
+// is still added under that name, also when the object has to make room for it first.
+TEST(TPersistValue_Object, TakesNamesThatAreViewsOfItsOwnMembers) {
+  for (std::size_t count = 1; count <= 60; ++count) {
+    auto object = std::make_unique<TPersistValue_Object>(nullptr);
+    TMemberModel model;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string name = "member" + std::to_string(i) + std::string(i % 7 * 9, '.');
+      const double value = static_cast<double>(i);
+      object->Add_Number(name, value);
+      model.Add(name, &value);
+    }
+    const double moved = -1, part = -2;
+    const std::string first(object->Members()[0].Key);
+    object->Add_Number(object->Members()[0].Key, moved);  // the same name: moves to the end
+    model.Add(first, &moved);
+    const std::string prefix(object->Members()[0].Key.substr(0, 4));
+    object->Add_Number(object->Members()[0].Key.substr(0, 4), part);  // a new name
+    model.Add(prefix, &part);
+    ExpectSameMembers(model, *object, {first, prefix});
+  }
+  // The name lies in the text of the value that goes.
+  auto object = std::make_unique<TPersistValue_Object>(nullptr);
+  const std::string name(40, 'v');
+  object->Add_String(name, name);
+  object->Add_Number(object->Get_String(name)->Value(), 7);
+  ASSERT_EQ(object->Count(), 1u);
+  EXPECT_EQ(std::string(object->Members()[0].Key), name);
+  EXPECT_EQ(object->Get_Number(name)->Value(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+using persistence::xPers::TPersistValue;
+using persistence::xPers::TPersistValueKind;
+using persistence::xPers::TPersistValuePtr;
+
+// A node made with new that counts how often it is destroyed.
+class TCountedNode final : public TPersistValue {
+ public:
+  TCountedNode(TPersist* aPersist, int& aDestroyed)
+      : TPersistValue(aPersist, TPersistValueKind::pvkNull), fDestroyed(aDestroyed) {}
+  ~TCountedNode() override { ++fDestroyed; }
+
+ private:
+  int& fDestroyed;
+};
+
+// The engine's own nodes leave their lists and texts to its arena, but whatever they hold outside it
+// is ended exactly once: a node made with new under an object or an array at any depth (also under a
+// replaced or removed member, or under a cleared object), and meta texts, bytes and excluded names
+// (which the leak check of the sanitizer build would report).
+TEST(TPersist, EndsWhatItsArenaNodesHoldOutsideTheArenaExactlyOnce) {
+  int destroyed = 0;
+  {
+    TPersist persist;
+    TPersistValue_Object* root = persist.CreateRootObject();
+    auto counted = [&] { return TPersistValuePtr(new TCountedNode(&persist, destroyed)); };
+    root->Add_PersistValue("direct", counted());
+    TPersistValue_Array* list = root->Add_Array("list");
+    list->Add_PersistValue(counted());
+    list->Add_Object()->Add_PersistValue("inList", counted());
+    TPersistValue_Object* inner = root->Add_Object("inner");
+    inner->Add_PersistValue("deep", counted());
+    inner->Meta_Add("SortObjectKeys", "true");
+    inner->Add_Object("deeper")->Add_PersistValue("deepest", counted());
+    inner->ExcludeKeyFromValidation("deep");
+    TPersistValue_Object* replaced = root->Add_Object("replaced");
+    replaced->Add_PersistValue("gone", counted());
+    root->Add_Number("replaced", 1);  // ends the replaced object and its node at once
+    EXPECT_EQ(destroyed, 1);
+    TPersistValue_Object* cleared = root->Add_Object("cleared");
+    cleared->Add_PersistValue("gone", counted());
+    cleared->Clear();
+    EXPECT_EQ(destroyed, 2);
+    root->Add_Binary("bytes", std::vector<std::uint8_t>(100, 7));
+    root->Add_String("text", std::string(100, 't'));
+    list->Add_String("meta")->Meta_Add("key", std::string(100, 'm'));
+    for (int i = 0; i < 40; ++i) root->Add_Number("n" + std::to_string(i), i);  // past the index size
+  }
+  EXPECT_EQ(destroyed, 7);
 }
 
 }  // namespace
