@@ -384,12 +384,17 @@ TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo
 // ---- path ----
 
 void TPersist::Path_Init(const std::string& aTypeName) {
-  if (fCurrentPath.empty()) PushOwnedName(aTypeName + ": ");
+  if (fPathDepth == 0) PushOwnedName(aTypeName + ": ");
+}
+
+void TPersist::GrowPath() {
+  fCurrentPath.resize(std::max<std::size_t>(16, fCurrentPath.size() * 2));
 }
 
 std::string TPersist::Path_Print() const {
   std::string text;
-  for (const TPathElement& pathElement : fCurrentPath) {
+  for (std::size_t i = 0; i < fPathDepth; ++i) {
+    const TPathElement& pathElement = fCurrentPath[i];
     std::string element;
     if (pathElement.Position > 0) {
       element = '[';

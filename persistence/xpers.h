@@ -170,15 +170,15 @@ class TPersist {
   void Path_Init(const std::string& aTypeName);
   // A member name; the path refers to it, so it must outlive its push (the names of the type
   // descriptions live as long as the process). Temporaries are copied.
-  void Path_Push(const std::string& aName) { fCurrentPath.push_back(TPathElement{&aName, 0, false}); }
+  void Path_Push(const std::string& aName) { PushPathElement(TPathElement{&aName, 0, false}); }
   void Path_Push(std::string&& aName) { PushOwnedName(std::move(aName)); }
   void Path_Push(const char* aName) { PushOwnedName(aName); }
   // An element position, shown as "[n]".
-  void Path_Push(std::size_t aIndex) { fCurrentPath.push_back(TPathElement{nullptr, aIndex + 1, false}); }
+  void Path_Push(std::size_t aIndex) { PushPathElement(TPathElement{nullptr, aIndex + 1, false}); }
   void Path_Pop() {
-    if (fCurrentPath.empty()) return;
-    if (fCurrentPath.back().Owned) fOwnedPathNames.pop_back();
-    fCurrentPath.pop_back();
+    if (fPathDepth == 0) return;
+    --fPathDepth;
+    if (fCurrentPath[fPathDepth].Owned) fOwnedPathNames.pop_back();
   }
   std::string Path_Print() const;
 
@@ -262,10 +262,18 @@ class TPersist {
   };
   void PushOwnedName(std::string aName) {
     fOwnedPathNames.push_back(std::move(aName));
-    fCurrentPath.push_back(TPathElement{&fOwnedPathNames.back(), 0, true});
+    PushPathElement(TPathElement{&fOwnedPathNames.back(), 0, true});
   }
+  // The elements below fPathDepth are the path; the slots above it are kept for the next pushes, so
+  // that a push is a store and a count (the walk pushes and pops once per member).
+  void PushPathElement(const TPathElement& aElement) {
+    if (fPathDepth == fCurrentPath.size()) GrowPath();
+    fCurrentPath[fPathDepth++] = aElement;
+  }
+  void GrowPath();
   std::deque<std::string> fOwnedPathNames;
   std::vector<TPathElement> fCurrentPath;
+  std::size_t fPathDepth = 0;
 };
 
 // The walks between objects and value trees, shared by every back end.

@@ -90,7 +90,7 @@ void TCustomListInterceptor_Auto::Persist_InstanceValues(TPersistValue_Object* a
                                                          const TAttributes*,
                                                          TPersistInstanceOptions aInstanceOptions) {
   if (!aParent || !aInstance) return;
-  const bool objectList = dynamic_cast<TObjectListInterceptor_Auto*>(this) != nullptr;
+  const bool objectList = HoldsObjects();
   void* listSelf = nullptr;
   const TListAccess* access = ListAccessOf(aInstance, objectList, listSelf);
   static const TListAccess cNoAccess{};
@@ -144,7 +144,7 @@ void TCustomListInterceptor_Auto::Load_InstanceValues(TPersistValue_Object* aPar
 
 void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool aUntyped, TInstance aList,
                                              TPersistInstanceOptions aOptions) {
-  const bool objectList = dynamic_cast<TObjectListInterceptor_Auto*>(this) != nullptr;
+  const bool objectList = HoldsObjects();
   void* listSelf = nullptr;
   const TListAccess* access = ListAccessOf(aList, objectList, listSelf);
   if (!access) return;
@@ -170,7 +170,7 @@ void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool a
 
 void TCustomListInterceptor_Auto::Load_ItemsFromArray(TPersistValue_Array* aArray, TInstance aList,
                                                       TPersistInstanceOptions aOptions) {
-  const bool objectList = dynamic_cast<TObjectListInterceptor_Auto*>(this) != nullptr;
+  const bool objectList = HoldsObjects();
   void* listSelf = nullptr;
   const TListAccess* access = ListAccessOf(aList, objectList, listSelf);
   if (!access) return;

@@ -151,6 +151,8 @@ class TCustomListInterceptor_Auto : public TInstanceInterceptor {
   void AssignOptions(const PersistList* aAttribute);
 
  protected:
+  // True for the interceptor of object lists (asked once per list, where a cast would cost a type walk).
+  virtual bool HoldsObjects() const = 0;
   // aList: the list object seen as the class that carries the list access.
   virtual void Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                              TPersistInstanceOptions aOptions) = 0;
@@ -181,6 +183,7 @@ class TListInterceptor_Auto : public TCustomListInterceptor_Auto {
                               TPersistInstanceOptions aInstanceOptions);
 
  protected:
+  bool HoldsObjects() const override { return false; }
   void Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                      TPersistInstanceOptions aOptions) override;
   void Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList, const TListAccess& aAccess,
@@ -202,6 +205,7 @@ class TObjectListInterceptor_Auto : public TCustomListInterceptor_Auto {
                                     TPersistInstanceOptions aInstanceOptions);
 
  protected:
+  bool HoldsObjects() const override { return true; }
   void Persist_Items(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                      TPersistInstanceOptions aOptions) override;
   void Persist_ItemsToArray(TPersistValue_Array* aArray, void* aList, const TListAccess& aAccess,

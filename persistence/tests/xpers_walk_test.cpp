@@ -401,4 +401,26 @@ TEST(TPersistWalk, SkipsItemsThatCannotBeCreatedAndUsesFactoriesWhereGiven) {
             "Current path: WalkTypes.TDrawing: FShapes");
 }
 
+// The path keeps its slots between pushes: a path deeper than the first slots, popped and pushed again,
+// must print exactly what was pushed last, owned names included.
+TEST(TPersistPath, PrintsDeepPathsAndReusesTheirSlotsAfterPopping) {
+  TPersist persist;
+  persist.Path_Init("Unit.TRoot");
+  const std::string items = "FItems";
+  persist.Path_Push(items);
+  for (std::size_t i = 0; i < 20; ++i) persist.Path_Push(i);
+  persist.Path_Push(std::string("FOwned"));
+  EXPECT_EQ(persist.Path_Print(),
+            "\r\nCurrent path: Unit.TRoot: FItems[0][1][2][3][4][5][6][7][8][9][10][11][12][13][14][15][16]"
+            "[17][18][19].FOwned");
+  for (int i = 0; i < 22; ++i) persist.Path_Pop();
+  persist.Path_Push(std::string("FOther"));
+  persist.Path_Push(std::size_t{4});
+  EXPECT_EQ(persist.Path_Print(), "\r\nCurrent path: Unit.TRoot: FOther[4]");
+  for (int i = 0; i < 5; ++i) persist.Path_Pop();  // popping past the root leaves an empty path
+  EXPECT_EQ(persist.Path_Print(), "");
+  persist.Path_Init("Unit.TNext");
+  EXPECT_EQ(persist.Path_Print(), "\r\nCurrent path: Unit.TNext");
+}
+
 }  // namespace xpers_walk_test
