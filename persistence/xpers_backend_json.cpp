@@ -247,16 +247,9 @@ class TOrdinaryReader {
       SkipBlanks();
       if (!Value()) return false;
       ++count;
-      SkipBlanks();
-      if (fP == fEnd) return false;
-      if (*fP == ',') {
-        ++fP;
-        SkipBlanks();
-        continue;
-      }
-      if (*fP != '}') return false;
-      ++fP;
-      return fBuilder.EndObject(count);
+      bool closed = false;
+      if (!NextOrClose('}', closed)) return false;
+      if (closed) return fBuilder.EndObject(count);
     }
   }
 
@@ -273,17 +266,27 @@ class TOrdinaryReader {
     for (;;) {
       if (!Value()) return false;
       ++count;
-      SkipBlanks();
-      if (fP == fEnd) return false;
-      if (*fP == ',') {
-        ++fP;
-        SkipBlanks();
-        continue;
-      }
-      if (*fP != ']') return false;
-      ++fP;
-      return fBuilder.EndArray(count);
+      bool closed = false;
+      if (!NextOrClose(']', closed)) return false;
+      if (closed) return fBuilder.EndArray(count);
     }
+  }
+
+  // Behind a member or an element: a comma, then blanks (aClosed false), or the closing aClose
+  // (aClosed true); false for anything else.
+  [[gnu::always_inline]] bool NextOrClose(char aClose, bool& aClosed) {
+    SkipBlanks();
+    if (fP == fEnd) return false;
+    if (*fP == ',') {
+      ++fP;
+      SkipBlanks();
+      aClosed = false;
+      return true;
+    }
+    if (*fP != aClose) return false;
+    ++fP;
+    aClosed = true;
+    return true;
   }
 
   // A string without escapes or control characters, as it stands in the text; fP is at its opening
