@@ -120,35 +120,8 @@ void TArc_::RebuildExtents() {
 
 void TArc_::DrawArcSideQuad(IGLRenderer& gl, const TPoint3D& A, const TPoint3D& B, double u, double w,
                             const TPoint3D& BTop, const TPoint3D& ATop) const {
-  const TPoint3D uEdge = B - A;
-  const TPoint3D vEdge = ATop - A;
-  if (uEdge.VectorLength() <= 1e-12 || vEdge.VectorLength() <= 1e-12) return;
-  if (uEdge.Normalize().Equals(vEdge.Normalize())) return;
-  TPoint3D a = A, b = B, at = ATop, bt = BTop;
-  TPoint3D n = uEdge.Cross(vEdge).Normalize();
-  if (FThickness < 0) {
-    TPoint3D::Swap(a, at);
-    TPoint3D::Swap(b, bt);
-    n = -n;
-  }
-  const double du = 1.0 / FSegments;
   const double h = std::fabs(FThickness / FStacks) / (FRadius * cTwoPi);
-  const auto strip = [&](const TPoint3D& aNormal, const TPoint3D& p0, const TPoint3D& p1, const TPoint3D& p2,
-                         const TPoint3D& p3) {
-    gl.Begin(TGLPrimitive::TriangleStrip);
-    gl.Normal(aNormal.x, aNormal.y, aNormal.z);
-    gl.TexCoord(u, w);
-    Vertex(gl, p0);
-    gl.TexCoord(u + du, w);
-    Vertex(gl, p1);
-    gl.TexCoord(u, w + h);
-    Vertex(gl, p2);
-    gl.TexCoord(u + du, w + h);
-    Vertex(gl, p3);
-    gl.End();
-  };
-  strip(n, a, b, at, bt);
-  strip(-n, b, a, bt, at);
+  DrawExtrudedSideQuad(gl, A, B, BTop, ATop, FThickness, true, u, 1.0 / FSegments, w, h);
 }
 
 void TArc_::DrawBand(IGLRenderer& gl) {

@@ -46,6 +46,20 @@ struct LensFlares : ::testing::Test {
     aFlare.DrawFlare(Rec, 300, 200, 400, 300, aInViewport);
     return Rec.Calls();
   }
+  // A 400 x 300 view of the document whose camera stands 1000 units above the origin looking down, with
+  // the render context sized to it.
+  TCAD_View* ViewFromAbove() {
+    Doc.Initialize(400, 300);
+    TCAD_View* view = Doc.CurrentView();
+    if (view == nullptr) return nullptr;
+    view->PrepareFrame();
+    Rci.ViewWidth = view->ViewerWidth();
+    Rci.ViewHeight = view->ViewerHeight();
+    TSceneCamera& camera = view->ClientAreaCamera();
+    camera.Position = {0, 0, 1000};
+    camera.Direction = {0, 0, -1};
+    return view;
+  }
 };
 
 TEST_F(LensFlares, BuilderMakesAVisibleFlareWithTheDefaults) {
@@ -188,15 +202,9 @@ TEST_F(LensFlares, SecondariesLieOnTheLineThroughTheScreenCentre) {
 namespace {
 
 TEST_F(LensFlares, FrameOfTheViewSizesByWhereTheCameraLooks) {
-  Doc.Initialize(400, 300);
-  TCAD_View* view = Doc.CurrentView();
+  TCAD_View* view = ViewFromAbove();
   ASSERT_NE(view, nullptr);
-  view->PrepareFrame();
-  Rci.ViewWidth = view->ViewerWidth();
-  Rci.ViewHeight = view->ViewerHeight();
   TSceneCamera& camera = view->ClientAreaCamera();
-  camera.Position = {0, 0, 1000};
-  camera.Direction = {0, 0, -1};
   TLensFlare_* f = Flare();
   const foundation::Matrix ocs = view->GetCurrentOCS();
   const foundation::TPoint pixel = view->CAD_to_Screen(f->P1(), &ocs);
@@ -241,15 +249,8 @@ TEST(LensFlareDepth, OnlyASurfaceMoreThanOneUnitNearerHidesTheFlare) {
 }
 
 TEST_F(LensFlares, DepthUnderItsPixelDecidesTheNextFrame) {
-  Doc.Initialize(400, 300);
-  TCAD_View* view = Doc.CurrentView();
+  TCAD_View* view = ViewFromAbove();
   ASSERT_NE(view, nullptr);
-  view->PrepareFrame();
-  Rci.ViewWidth = view->ViewerWidth();
-  Rci.ViewHeight = view->ViewerHeight();
-  TSceneCamera& camera = view->ClientAreaCamera();
-  camera.Position = {0, 0, 1000};
-  camera.Direction = {0, 0, -1};
   TLensFlare_* f = Flare();
   const foundation::Matrix ocs = view->GetCurrentOCS();
   const foundation::TPoint pixel = view->CAD_to_Screen(f->P1(), &ocs);
