@@ -263,9 +263,6 @@ namespace {
 
 using TMember = TPersistValue_Object::TMember;
 
-// Objects larger than this keep positions by name; smaller ones are searched tag by tag.
-constexpr std::size_t cIndexedCount = 32;
-
 // Bytes of a member block: aCapacity members and their tags, then aText bytes of names.
 constexpr std::size_t BlockSize(std::size_t aCapacity, std::size_t aText) {
   return aCapacity * (sizeof(TMember) + 1) + aText;
@@ -273,36 +270,6 @@ constexpr std::size_t BlockSize(std::size_t aCapacity, std::size_t aText) {
 
 [[gnu::always_inline]] inline bool SameKey(std::string_view aName, std::string_view aKey) {
   return aName.size() == aKey.size() && SameBytes(aName.data(), aKey.data(), aKey.size());
-}
-
-// A quick hash of a name for its tag and its bit: the first and the last eight bytes (all of a name of
-// up to sixteen) and the length. Names that differ only in between share them and are told apart by
-// comparing the names.
-[[gnu::always_inline]] inline std::uint64_t QuickHash(std::string_view aKey) {
-  const char* p = aKey.data();
-  const std::size_t n = aKey.size();
-  std::uint64_t first = 0, last = 0;
-  if (n >= 8) {
-    first = LoadWord<std::uint64_t>(p);
-    last = LoadWord<std::uint64_t>(p + n - 8);
-  } else if (n >= 4) {
-    first = LoadWord<std::uint32_t>(p);
-    last = LoadWord<std::uint32_t>(p + n - 4);
-  } else if (n > 0) {
-    first = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
-            static_cast<unsigned char>(p[n - 1]) << 16;
-  }
-  // The top bits of each product depend on every bit below them.
-  const std::uint64_t hash = (first ^ (n * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
-  return (hash ^ last) * 0xC4CEB9FE1A85EC53ULL;
-}
-
-std::uint8_t TagOf(std::uint64_t aQuickHash) {
-  return static_cast<std::uint8_t>(aQuickHash >> 56);
-}
-
-std::uint64_t BitOf(std::uint64_t aQuickHash) {
-  return std::uint64_t{1} << ((aQuickHash >> 48) & 63);
 }
 
 // The tags are read as little-endian words: byte i of a word is the tag of member base + i.
@@ -372,8 +339,9 @@ TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey, std::size_
   return fMembers[static_cast<std::size_t>(index)].Value.get();
 }
 
-TPersistValue* TPersistValue_Object::Insert(std::string_view aKey, TPersistValuePtr aValue) {
-  const std::uint64_t hash = QuickHash(aKey);
+TPersistValue* TPersistValue_Object::Insert(std::string_view aKey, std::uint64_t aHash,
+                                            TPersistValuePtr&& aValue) {
+  const std::uint64_t hash = aHash;
   const std::ptrdiff_t index = Find(aKey, hash);
   if (index < 0) return aValue ? Append(aKey, hash, std::move(aValue)) : nullptr;
   // The name may lie in the member that goes, or in its value: it is kept apart first.
@@ -390,7 +358,7 @@ TPersistValue* TPersistValue_Object::Append(std::string_view aKey, std::size_t a
   } else {
     // The name may be a view of a name in use, never of the room behind them.
     name = fText + fTextUsed;
-    if (!aKey.empty()) std::memmove(name, aKey.data(), aKey.size());
+    CopyName(name, aKey);
   }
   fTextUsed += aKey.size();
   TMember* member = new (fMembers + fCount) TMember{std::string_view(name, aKey.size()), std::move(aValue)};
@@ -441,11 +409,7 @@ char* TPersistValue_Object::Grow(std::string_view aKey) {
 }
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {
-  return Insert(aKey, std::move(aValue));
-}
-
-TPersistValue* TPersistValue_Object::Add_PersistValue(std::string_view aKey, TPersistValuePtr aValue) {
-  return Insert(aKey, std::move(aValue));
+  return Put(aKey, std::move(aValue));
 }
 
 void TPersistValue_Object::Erase(std::size_t aPosition) {
@@ -536,13 +500,13 @@ TPersistValue* TPersistValue_Object::AddValue(std::string_view aKey, const void*
                                               const TTypeInfo& aType, const TFieldInfo* aField) {
   TPersistValuePtr node = EngineOf(*this).FromValue(aValue, aType, aField);
   if (!node) return nullptr;
-  return Insert(aKey, std::move(node));
+  return Put(aKey, std::move(node));
 }
 TPersistValue* TPersistValue_Object::AddValue_Property(std::string_view aKey, TInstance aInstance,
                                                        const TPropertyInfo& aProperty) {
   TPersistValuePtr node = EngineOf(*this).FromValue_Property(aInstance, aProperty);
   if (!node) return nullptr;
-  return Add_PersistValue(aKey, std::move(node));
+  return Put(aKey, std::move(node));
 }
 
 TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -258,7 +259,9 @@ class TPersistValue_Object final : public TPersistValue {
   // Removes a member of that name, then appends the value (a null value only removes). Returns the value.
   TPersistValue* Add_PersistValue(std::string aKey, TPersistValuePtr aValue);
   // The same with the name as a view, copied once into the member (the readers' way).
-  TPersistValue* Add_PersistValue(std::string_view aKey, TPersistValuePtr aValue);
+  TPersistValue* Add_PersistValue(std::string_view aKey, TPersistValuePtr aValue) {
+    return Put(aKey, std::move(aValue));
+  }
   TPersistValue* Add_PersistValue(const char* aKey, TPersistValuePtr aValue) {
     return Add_PersistValue(std::string_view(aKey), std::move(aValue));
   }
@@ -377,7 +380,24 @@ class TPersistValue_Object final : public TPersistValue {
   friend struct TPersistValueDeleter;
   std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
   std::ptrdiff_t Find(std::string_view aKey, std::size_t aHash) const;
-  TPersistValue* Insert(std::string_view aKey, TPersistValuePtr aValue);
+  // Most members are added under a new name to an object with room left: that case stays inline
+  // (a name's bit clear means it is absent), everything else goes through Insert.
+  TPersistValue* Put(std::string_view aKey, TPersistValuePtr&& aValue) {
+    const std::uint64_t hash = QuickHash(aKey);
+    const std::uint64_t bit = BitOf(hash);
+    if ((fKeyBits & bit) != 0 || fCount >= fCapacity || fCount >= cIndexedCount ||
+        fTextCapacity - fTextUsed < aKey.size() || !aValue)
+      return Insert(aKey, hash, std::move(aValue));
+    char* name = fText + fTextUsed;
+    CopyName(name, aKey);
+    fTextUsed += aKey.size();
+    TMember* member = new (fMembers + fCount) TMember{std::string_view(name, aKey.size()), std::move(aValue)};
+    fTags[fCount] = TagOf(hash);
+    fKeyBits |= bit;
+    ++fCount;
+    return member->Value.get();
+  }
+  TPersistValue* Insert(std::string_view aKey, std::uint64_t aHash, TPersistValuePtr&& aValue);
   TPersistValue* Append(std::string_view aKey, std::size_t aHash, TPersistValuePtr aValue);
   char* Grow(std::string_view aKey);
   void Erase(std::size_t aPosition);
@@ -402,6 +422,75 @@ class TPersistValue_Object final : public TPersistValue {
   // of position + 1 (0 for a free slot) by the name's hash, at most half full.
   std::pmr::vector<std::uint32_t> fSlots;
   static std::size_t KeyHash(std::string_view aKey);
+  // Objects larger than this keep positions by name; smaller ones are searched tag by tag.
+  static constexpr std::size_t cIndexedCount = 32;
+  template <class Word>
+  static Word LoadWord(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  template <class Word>
+  static void StoreWord(char* p, Word aWord) {
+    std::memcpy(p, &aWord, sizeof aWord);
+  }
+  // A quick hash of a name for its tag and its bit: the first and the last eight bytes (all of a name of
+  // up to sixteen) and the length. Names that differ only in between share them and are told apart by
+  // comparing the names.
+  static std::uint64_t QuickHash(std::string_view aKey) {
+    const char* p = aKey.data();
+    const std::size_t n = aKey.size();
+    std::uint64_t first = 0, last = 0;
+    if (n >= 8) {
+      first = LoadWord<std::uint64_t>(p);
+      last = LoadWord<std::uint64_t>(p + n - 8);
+    } else if (n >= 4) {
+      first = LoadWord<std::uint32_t>(p);
+      last = LoadWord<std::uint32_t>(p + n - 4);
+    } else if (n > 0) {
+      first = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+              static_cast<unsigned char>(p[n - 1]) << 16;
+    }
+    // The top bits of each product depend on every bit below them.
+    const std::uint64_t hash = (first ^ (n * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+    return (hash ^ last) * 0xC4CEB9FE1A85EC53ULL;
+  }
+  static std::uint8_t TagOf(std::uint64_t aQuickHash) { return static_cast<std::uint8_t>(aQuickHash >> 56); }
+  static std::uint64_t BitOf(std::uint64_t aQuickHash) {
+    return std::uint64_t{1} << ((aQuickHash >> 48) & 63);
+  }
+  // Copies a name of up to 32 bytes as words (first and last, overlapping) instead of a library call;
+  // every word is read before any is written.
+  static void CopyName(char* aTarget, std::string_view aKey) {
+    const char* p = aKey.data();
+    const std::size_t n = aKey.size();
+    if (n >= 8) {
+      if (n > 32) {
+        std::memcpy(aTarget, p, n);
+      } else if (n > 16) {
+        const auto a = LoadWord<std::uint64_t>(p), b = LoadWord<std::uint64_t>(p + 8);
+        const auto c = LoadWord<std::uint64_t>(p + n - 16), d = LoadWord<std::uint64_t>(p + n - 8);
+        StoreWord(aTarget, a);
+        StoreWord(aTarget + 8, b);
+        StoreWord(aTarget + n - 16, c);
+        StoreWord(aTarget + n - 8, d);
+      } else {
+        const auto a = LoadWord<std::uint64_t>(p), b = LoadWord<std::uint64_t>(p + n - 8);
+        StoreWord(aTarget, a);
+        StoreWord(aTarget + n - 8, b);
+      }
+    } else if (n >= 4) {
+      const auto a = LoadWord<std::uint32_t>(p), b = LoadWord<std::uint32_t>(p + n - 4);
+      StoreWord(aTarget, a);
+      StoreWord(aTarget + n - 4, b);
+    } else if (n >= 2) {
+      const auto a = LoadWord<std::uint16_t>(p), b = LoadWord<std::uint16_t>(p + n - 2);
+      StoreWord(aTarget, a);
+      StoreWord(aTarget + n - 2, b);
+    } else if (n == 1) {
+      *aTarget = *p;
+    }
+  }
   void PlaceSlot(std::size_t aPosition, std::size_t aHash);
   void RebuildIndex();
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;

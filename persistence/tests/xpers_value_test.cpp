@@ -482,3 +482,50 @@ TEST(TPersist, EndsWhatItsArenaNodesHoldOutsideTheArenaExactlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using persistence::xPers::TPersist;
+using persistence::xPers::TPersistValue_Number;
+using persistence::xPers::TPersistValue_Object;
+
+// Every way of adding a member takes its own copy of the name, whatever its length (the short ones are
+// copied a word at a time, in up to four overlapping words): the caller's text is overwritten after
+// each add, and the names read back are still the ones given, with their values, in order.
+TEST(TPersistValue_Object, KeepsItsOwnCopyOfEveryNameWhateverItsLength) {
+  enum class TWay { View, Text, Typed };
+  for (const TWay way : {TWay::View, TWay::Text, TWay::Typed}) {
+    for (const bool withEngine : {true, false}) {
+      TPersist persist;
+      std::unique_ptr<TPersistValue_Object> heapObject;
+      TPersistValue_Object* object =
+          withEngine ? persist.CreateRootObject()
+                     : (heapObject = std::make_unique<TPersistValue_Object>(nullptr)).get();
+      std::vector<std::string> given;
+      for (std::size_t length = 0; length <= 40; ++length) {
+        // Distinct bytes at every position ("abc...", shifted by the length) tell a copy that is
+        // misplaced by one byte or shortened from the right one.
+        std::string buffer(length, ' ');
+        for (std::size_t i = 0; i < length; ++i) buffer[i] = static_cast<char>('!' + (i + length) % 90);
+        given.push_back(buffer);
+        const double value = static_cast<double>(length);
+        if (way == TWay::View)
+          object->Add_Number(std::string_view(buffer), value);
+        else if (way == TWay::Text)
+          object->Add_PersistValue(buffer, persist.NewNode<TPersistValue_Number>(value));
+        else
+          object->AddValue(std::string_view(buffer), value);
+        buffer.assign(length, '#');
+      }
+      ASSERT_EQ(object->Count(), given.size());
+      for (std::size_t i = 0; i < given.size(); ++i) {
+        EXPECT_EQ(std::string(object->Members()[i].Key), given[i]) << i;
+        const TPersistValue_Number* number = object->Get_Number(given[i]);
+        ASSERT_NE(number, nullptr) << i;
+        EXPECT_EQ(number->Value(), static_cast<double>(i));
+      }
+    }
+  }
+}
+
+}  // namespace
