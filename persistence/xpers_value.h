@@ -382,7 +382,7 @@ class TPersistValue_Object final : public TPersistValue {
   std::ptrdiff_t Find(std::string_view aKey, std::size_t aHash) const;
   // Most members are added under a new name to an object with room left: that case stays inline
   // (a name's bit clear means it is absent), everything else goes through Insert.
-  TPersistValue* Put(std::string_view aKey, TPersistValuePtr&& aValue) {
+  [[gnu::always_inline]] TPersistValue* Put(std::string_view aKey, TPersistValuePtr&& aValue) {
     const std::uint64_t hash = QuickHash(aKey);
     const std::uint64_t bit = BitOf(hash);
     if ((fKeyBits & bit) != 0 || fCount >= fCapacity || fCount >= cIndexedCount ||
