@@ -44,28 +44,6 @@ Int TruncateToRange(double value) {
   return static_cast<Int>(t);
 }
 
-template <class Word>
-Word LoadWord(const char* p) {
-  Word word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// Equal bytes, compared in place for the short names members have (a library call costs more there):
-// up to sixteen bytes as the first and the last word of their size, which may overlap.
-[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t aCount) {
-  if (aCount > 16) return std::memcmp(a, b, aCount) == 0;
-  if (aCount >= 8)
-    return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
-           LoadWord<std::uint64_t>(a + aCount - 8) == LoadWord<std::uint64_t>(b + aCount - 8);
-  if (aCount >= 4)
-    return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
-           LoadWord<std::uint32_t>(a + aCount - 4) == LoadWord<std::uint32_t>(b + aCount - 4);
-  for (std::size_t i = 0; i < aCount; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 int CompareLogical(std::string_view a, std::string_view b) {
@@ -268,10 +246,6 @@ constexpr std::size_t BlockSize(std::size_t aCapacity, std::size_t aText) {
   return aCapacity * (sizeof(TMember) + 1) + aText;
 }
 
-[[gnu::always_inline]] inline bool SameKey(std::string_view aName, std::string_view aKey) {
-  return aName.size() == aKey.size() && SameBytes(aName.data(), aKey.data(), aKey.size());
-}
-
 // The tags are read as little-endian words: byte i of a word is the tag of member base + i.
 static_assert(std::endian::native == std::endian::little);
 
@@ -307,7 +281,7 @@ std::ptrdiff_t TPersistValue_Object::Find(std::string_view aKey, std::size_t aHa
     for (std::size_t i = KeyHash(aKey) & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = fSlots[i];
       if (slot == 0) return -1;
-      if (SameKey(fMembers[slot - 1].Key, aKey)) return static_cast<std::ptrdiff_t>(slot - 1);
+      if (SameName(fMembers[slot - 1].Key, aKey)) return static_cast<std::ptrdiff_t>(slot - 1);
     }
   }
   if ((fKeyBits & BitOf(aHash)) == 0) return -1;
@@ -319,7 +293,7 @@ std::ptrdiff_t TPersistValue_Object::Find(std::string_view aKey, std::size_t aHa
     if (fCount - base < 8) matches &= (std::uint64_t{1} << (8 * (fCount - base))) - 1;
     for (; matches != 0; matches &= matches - 1) {
       const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(matches)) / 8;
-      if (SameKey(fMembers[i].Key, aKey)) return static_cast<std::ptrdiff_t>(i);
+      if (SameName(fMembers[i].Key, aKey)) return static_cast<std::ptrdiff_t>(i);
     }
   }
   return -1;
@@ -328,12 +302,12 @@ std::ptrdiff_t TPersistValue_Object::Find(std::string_view aKey, std::size_t aHa
 std::ptrdiff_t TPersistValue_Object::IndexOf(std::string_view aKey, std::size_t aStart) const {
   // The member at aStart first: a walk that reads the members in the order they were written finds
   // each without a hash. (Names are unique, so where the search goes on from does not matter.)
-  if (aStart < fCount && SameKey(fMembers[aStart].Key, aKey)) return static_cast<std::ptrdiff_t>(aStart);
+  if (aStart < fCount && SameName(fMembers[aStart].Key, aKey)) return static_cast<std::ptrdiff_t>(aStart);
   return Find(aKey, QuickHash(aKey));
 }
 
-TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey, std::size_t& aHint) const {
-  const std::ptrdiff_t index = IndexOf(aKey, aHint);
+TPersistValue* TPersistValue_Object::Get_ValueFrom(std::string_view aKey, std::size_t& aHint) const {
+  const std::ptrdiff_t index = Find(aKey, QuickHash(aKey));
   if (index < 0) return nullptr;
   aHint = static_cast<std::size_t>(index) + 1;
   return fMembers[static_cast<std::size_t>(index)].Value.get();

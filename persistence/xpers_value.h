@@ -286,7 +286,11 @@ class TPersistValue_Object final : public TPersistValue {
 
   TPersistValue* Get_Value(std::string_view aKey) const;
   // The same, searching from aHint on (wrapping around); aHint then points behind the member found.
-  TPersistValue* Get_Value(std::string_view aKey, std::size_t& aHint) const;
+  TPersistValue* Get_Value(std::string_view aKey, std::size_t& aHint) const {
+    // A walk that reads the members in the order they were written finds each here.
+    if (aHint < fCount && SameName(fMembers[aHint].Key, aKey)) return fMembers[aHint++].Value.get();
+    return Get_ValueFrom(aKey, aHint);
+  }
   template <class Node>
   Node* Get(std::string_view aKey) const {
     TPersistValue* value = Get_Value(aKey);
@@ -380,6 +384,7 @@ class TPersistValue_Object final : public TPersistValue {
   friend struct TPersistValueDeleter;
   std::ptrdiff_t IndexOf(std::string_view aKey, std::size_t aStart = 0) const;
   std::ptrdiff_t Find(std::string_view aKey, std::size_t aHash) const;
+  TPersistValue* Get_ValueFrom(std::string_view aKey, std::size_t& aHint) const;
   // Most members are added under a new name to an object with room left: that case stays inline
   // (a name's bit clear means it is absent), everything else goes through Insert.
   [[gnu::always_inline]] TPersistValue* Put(std::string_view aKey, TPersistValuePtr&& aValue) {
@@ -454,6 +459,24 @@ class TPersistValue_Object final : public TPersistValue {
     // The top bits of each product depend on every bit below them.
     const std::uint64_t hash = (first ^ (n * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
     return (hash ^ last) * 0xC4CEB9FE1A85EC53ULL;
+  }
+  // Equal names, compared in place (a library call costs more for the short names members have): up
+  // to sixteen bytes as the first and the last word of their size, which may overlap.
+  [[gnu::always_inline]] static bool SameName(std::string_view aName, std::string_view aKey) {
+    const std::size_t n = aKey.size();
+    if (aName.size() != n) return false;
+    const char* a = aName.data();
+    const char* b = aKey.data();
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8)
+      return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+             LoadWord<std::uint64_t>(a + n - 8) == LoadWord<std::uint64_t>(b + n - 8);
+    if (n >= 4)
+      return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+             LoadWord<std::uint32_t>(a + n - 4) == LoadWord<std::uint32_t>(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
   static std::uint8_t TagOf(std::uint64_t aQuickHash) { return static_cast<std::uint8_t>(aQuickHash >> 56); }
   static std::uint64_t BitOf(std::uint64_t aQuickHash) {
