@@ -349,8 +349,8 @@ TPersistValue* TPersistValue_Object::Append(std::string_view aKey, std::size_t a
 }
 
 char* TPersistValue_Object::Grow(std::string_view aKey) {
-  // Room for the members of most classes at once (the force on one anchor has 19) and their names.
-  const std::size_t capacity = fCapacity == 0 ? 24 : fCount == fCapacity ? 2 * fCapacity : fCapacity;
+  if (!fMembers) return FirstBlock(aKey);
+  const std::size_t capacity = fCount == fCapacity ? 2 * fCapacity : fCapacity;
   std::size_t live = aKey.size();
   for (std::size_t i = 0; i < fCount; ++i) live += fMembers[i].Key.size();
   const std::size_t text = std::max(capacity * 16, 2 * live);
@@ -380,6 +380,22 @@ char* TPersistValue_Object::Grow(std::string_view aKey) {
   fTextUsed = used;
   fTextCapacity = text;
   return names + used;
+}
+
+char* TPersistValue_Object::FirstBlock(std::string_view aKey) {
+  // Room for the members of most classes at once (the force on one anchor has 19) and their names.
+  constexpr std::size_t capacity = 24;
+  const std::size_t text = std::max(capacity * 16, 2 * aKey.size());
+  void* block = fResource->allocate(BlockSize(capacity, text), alignof(TMember));
+  fMembers = static_cast<TMember*>(block);
+  fTags = reinterpret_cast<std::uint8_t*>(fMembers + capacity);
+  fText = reinterpret_cast<char*>(fTags + capacity);
+  std::memset(fTags, 0, capacity);
+  CopyName(fText, aKey);
+  fCapacity = capacity;
+  fTextUsed = 0;
+  fTextCapacity = text;
+  return fText;
 }
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {

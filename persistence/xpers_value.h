@@ -405,6 +405,7 @@ class TPersistValue_Object final : public TPersistValue {
   TPersistValue* Insert(std::string_view aKey, std::uint64_t aHash, TPersistValuePtr&& aValue);
   TPersistValue* Append(std::string_view aKey, std::size_t aHash, TPersistValuePtr aValue);
   char* Grow(std::string_view aKey);
+  char* FirstBlock(std::string_view aKey);
   void Erase(std::size_t aPosition);
   void FreeBlock();
   bool Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const;
