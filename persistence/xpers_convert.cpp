@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
 
 namespace persistence::xPers {
@@ -514,45 +513,6 @@ TInstance TPersist::CreateInstance(const TClassInfo* aInstanceType) {
     throw ENoDefaultConstructor("xPersistence: No default constructor found for " +
                                 aInstanceType->QualifiedName() + Path_Print());
   return created;
-}
-
-namespace {
-
-using foundation::SameTextAscii;
-
-bool IsGenericCollectionsUnit(const TClassInfo& c) {
-  // Asked for every object written or read, and list classes name the first unit exactly as spelt
-  // here: a plain comparison settles them before the case-insensitive one.
-  constexpr std::string_view cGenerics = "System.Generics.Collections", cSpring = "Spring.Collections.Lists";
-  const std::string_view unit = c.UnitName();
-  if (unit.size() != cGenerics.size() && unit.size() != cSpring.size()) return false;
-  if (unit == cGenerics || unit == cSpring) return true;
-  return SameTextAscii(unit, cGenerics) || SameTextAscii(unit, cSpring);
-}
-
-// A list class of our own that is described from outside (foundation's point lists) is a list by the
-// operations its description supplies.
-const TListAccess* OwnListAccess(TInstance aObject) {
-  return aObject ? aObject.Class->FindListAccess() : nullptr;
-}
-
-}  // namespace
-
-bool TPersist::IsList(TInstance aObject) {
-  for (const TClassInfo* c = aObject.Class; aObject && c; c = c->Parent()) {
-    if (!IsGenericCollectionsUnit(*c)) continue;
-    if (c->Name().starts_with("TObjectList<")) return false;
-    if (c->Name().starts_with("TList<")) return true;
-  }
-  const TListAccess* access = OwnListAccess(aObject);
-  return access && !access->OwnsObjects;
-}
-
-bool TPersist::IsObjectList(TInstance aObject) {
-  for (const TClassInfo* c = aObject.Class; aObject && c; c = c->Parent())
-    if (IsGenericCollectionsUnit(*c) && c->Name().starts_with("TObjectList<")) return true;
-  const TListAccess* access = OwnListAccess(aObject);
-  return access && access->OwnsObjects;
 }
 
 }  // namespace persistence::xPers
