@@ -27,6 +27,12 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The description of double, asked for every float member written or read.
+const TTypeInfo& DoubleType() {
+  static const TTypeInfo& type = TypeInfoOf<double>();
+  return type;
+}
+
 const TPersistValue_String* AsString(const TPersistValue* node) {
   return node ? node->As<TPersistValue_String>() : nullptr;
 }
@@ -132,6 +138,11 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
       return FromEnumeration(type.Get(aValue), type);
     }
     case TTypeKind::tkFloat: {
+      // Most members are finite doubles: straight to their node, without asking the description.
+      if (&aType == &DoubleType()) {
+        const double value = *static_cast<const double*>(aValue);
+        if (std::isfinite(value)) return NewNode<TPersistValue_Number>(value);
+      }
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
       const double value = type.Get(aValue);
       // The common case, a finite plain number, straight to its node.
@@ -478,6 +489,11 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
       return ToEnumerationDirect(aSource, type, ordinal) && type.Set(aValue, ordinal);
     }
     case TTypeKind::tkFloat: {
+      // A double from a number node: what ToFloatDirect and the description's Set would do.
+      if (&aType == &DoubleType() && aSource && aSource->Kind() == TPersistValueKind::pvkNumber) {
+        *static_cast<double*>(aValue) = static_cast<const TPersistValue_Number*>(aSource)->Value();
+        return true;
+      }
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
       double v = 0;
       if (!ToFloatDirect(aSource, type.Flavour(), v)) return false;
