@@ -27,11 +27,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The description of double, asked for every float member written or read.
-const TTypeInfo& DoubleType() {
-  static const TTypeInfo& type = TypeInfoOf<double>();
-  return type;
-}
+// The description of double, asked for every float member written or read. Null only while the
+// program's statics are made, when doubles simply take the general way.
+const TTypeInfo* const cDoubleType = &TypeInfoOf<double>();
 
 const TPersistValue_String* AsString(const TPersistValue* node) {
   return node ? node->As<TPersistValue_String>() : nullptr;
@@ -139,7 +137,7 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
     }
     case TTypeKind::tkFloat: {
       // Most members are finite doubles: straight to their node, without asking the description.
-      if (&aType == &DoubleType()) {
+      if (&aType == cDoubleType) {
         const double value = *static_cast<const double*>(aValue);
         if (std::isfinite(value)) return NewNode<TPersistValue_Number>(value);
       }
@@ -490,7 +488,7 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
     }
     case TTypeKind::tkFloat: {
       // A double from a number node: what ToFloatDirect and the description's Set would do.
-      if (&aType == &DoubleType() && aSource && aSource->Kind() == TPersistValueKind::pvkNumber) {
+      if (&aType == cDoubleType && aSource && aSource->Kind() == TPersistValueKind::pvkNumber) {
         *static_cast<double*>(aValue) = static_cast<const TPersistValue_Number*>(aSource)->Value();
         return true;
       }
