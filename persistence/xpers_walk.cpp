@@ -146,18 +146,28 @@ inline const std::string& PlannedName(const TPersist& aPersist, const TClassPlan
 }
 
 // Calls visit(planned field, self of the declaring class) for the fields the data choice selects and
-// the inclusion admits.
+// the inclusion admits, each named as the last element of the path while it is visited.
 template <class Visit>
-void ForEachField(TInstance aInstance, TPersistInstanceData aData, bool aIncludeByDefault, Visit&& visit) {
+void ForEachField(TPersist& aPersist, TInstance aInstance, TPersistInstanceData aData, bool aIncludeByDefault,
+                  Visit&& visit) {
   if (aData != TPersistInstanceData::pidFields && aData != TPersistInstanceData::pidDeclaredFields) return;
   void* self = aInstance.Self;
+  bool named = false;
   for (const TClassPlan::TLevel& level : PlanOf(*aInstance.Class).Levels) {
     if (!self) break;
-    for (const TClassPlan::TField& field : level.Fields)
-      if (aIncludeByDefault ? field.IncludedByDefault : field.IncludedOtherwise) visit(field, self);
+    for (const TClassPlan::TField& field : level.Fields) {
+      if (!(aIncludeByDefault ? field.IncludedByDefault : field.IncludedOtherwise)) continue;
+      if (named)
+        aPersist.Path_Rename(field.Field->Name);
+      else
+        aPersist.Path_Push(field.Field->Name);
+      named = true;
+      visit(field, self);
+    }
     if (aData == TPersistInstanceData::pidDeclaredFields) break;
     self = level.Class->ToParent(self);
   }
+  if (named) aPersist.Path_Pop();
 }
 
 template <class Visit>
@@ -246,7 +256,6 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
     const TFieldInfo& field = *planned.Field;
     std::string convertedName;
     const std::string& name = PlannedName(persist, planned, convertedName);
-    persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
       if (nested || planned.MarkedPersist) {
@@ -259,9 +268,8 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
     } else {
       AddValue(name, address, *field.Type, &field);
     }
-    persist.Path_Pop();
   };
-  ForEachField(aInstance, aOptions.PersistInstanceData, aIncludeByDefault, visit);
+  ForEachField(persist, aInstance, aOptions.PersistInstanceData, aIncludeByDefault, visit);
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
     std::string convertedName;
@@ -312,7 +320,6 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     std::string convertedName;
     const std::string& name = PlannedName(persist, planned, convertedName);
     if (unusedList) std::erase(unused, name);
-    persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
       if (nested || planned.MarkedPersist) {
@@ -347,9 +354,8 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
       if (!converted && required)
         persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name, &field.Attributes);
     }
-    persist.Path_Pop();
   };
-  ForEachField(aInstance, aOptions.PersistInstanceData, aIncludeByDefault, visit);
+  ForEachField(persist, aInstance, aOptions.PersistInstanceData, aIncludeByDefault, visit);
 
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
@@ -402,7 +408,7 @@ void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject,
   if (!aTargetPersistObject || !aSourceObject) return;
   TPersist& persist = *aTargetPersistObject->ParentPersist();
   if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
-  persist.Path_Init(aSourceObject.Class->QualifiedName());
+  persist.Path_Init(*aSourceObject.Class);
   if (TInstanceInterceptorClass interceptor =
           persist.GetInstanceInterceptorClass(aSourceObject.Class, nullptr)) {
     interceptor(persist)->Persist_InstanceValues(aTargetPersistObject, std::string(), aSourceObject, nullptr,
@@ -430,7 +436,7 @@ bool TPersist_Abstract::Object_LoadFromPersistObject(TPersistValue_Object* aSour
   if (!aTargetObject) return true;
   TPersist& persist = *aSourcePersistObject->ParentPersist();
   if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
-  persist.Path_Init(aTargetObject.Class->QualifiedName());
+  persist.Path_Init(*aTargetObject.Class);
   if (TInstanceInterceptorClass interceptor =
           persist.GetInstanceInterceptorClass(aTargetObject.Class, nullptr)) {
     interceptor(persist)->Load_InstanceValues(aSourcePersistObject, std::string(), aTargetObject, nullptr,

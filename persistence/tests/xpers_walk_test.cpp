@@ -398,6 +398,59 @@ TEST(TPersistStreams, ReadTheSameDocumentFromAFileInBothContainerForms) {
   std::filesystem::remove_all(folder);
 }
 
+// A class as the start of the path prints as its name does.
+TEST(TPersistPath, BeginsWithAClassAsWithItsName) {
+  TPersist byName, byClass;
+  byName.Path_Init("WalkTypes.TMarked");
+  byClass.Path_Init(persistence::ClassInfoOf<TMarked>());
+  EXPECT_EQ(byClass.Path_Print(), "\r\nCurrent path: WalkTypes.TMarked");
+  const std::string member = "FPlain", next = "FMarked";
+  for (TPersist* persist : {&byName, &byClass}) {
+    persist->Path_Push(member);
+    persist->Path_Rename(next);
+    persist->Path_Push(std::size_t{2});
+  }
+  EXPECT_EQ(byClass.Path_Print(), "\r\nCurrent path: WalkTypes.TMarked: FMarked[2]");
+  EXPECT_EQ(byClass.Path_Print(), byName.Path_Print());
+}
+
+// The path of a message names the member being read, on any level of the class and inside a nested
+// object, and no member once the members are read.
+TEST(TPersistPath, NamesTheMemberBeingReadAndNoneAfterTheLast) {
+  const struct {
+    const char* Text;
+    bool UnusedData;
+    const char* Message;
+  } cases[] = {
+      {R"({"FPlain":1,"FMarked":null})", false,
+       "WalkTypes.TMarked.FMarked: TPersist.ToFloatDirect: null could not be converted to Double\r\n"
+       "Current path: WalkTypes.TMarked: FMarked"},
+      {R"({"FPlain":1,"FBase":null})", false,
+       "WalkTypes.TMarked.FBase: TPersist.ToFloatDirect: null could not be converted to Double\r\n"
+       "Current path: WalkTypes.TMarked: FBase"},
+      {R"({"FPlain":1,"FNested":{"FValue":null}})", false,
+       "WalkTypes.TInner.FValue: TPersist.ToIntegerDirect: null could not be converted to Integer\r\n"
+       "Current path: WalkTypes.TMarked: FNested.FValue"},
+      {R"({"FPlain":1,"Extra":2})", true,
+       "xPersistence: Unused data\r\nKeys: Extra\r\nClass: WalkTypes.TMarked\r\n"
+       "Current path: WalkTypes.TMarked"},
+  };
+  const TPersist::TOptions saved = TPersist::DefaultOptions();
+  for (const auto& c : cases) {
+    TPersist::DefaultOptions().Diag_NumberConvertError = !c.UnusedData;
+    TPersist::DefaultOptions().Validation_NoUnusedData = c.UnusedData;
+    TMarked loaded;
+    std::string message;
+    try {
+      TPersist_Json::Object_LoadFromJsonString(c.Text, loaded);
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, c.Message) << c.Text;
+  }
+  TPersist::DefaultOptions() = saved;
+}
+
 }  // namespace xpers_walk_test
 
 namespace xpers_walk_test {
