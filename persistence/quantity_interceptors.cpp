@@ -47,36 +47,59 @@ namespace {
 bool Readable(TPersist& aPersist, const TPersistValue* aSource, const TTypeInfo& aType,
               const TFieldInfo* aField);
 
+// The fields of a class come as pointers, those of a record as the fields themselves.
+const TFieldInfo& FieldOf(const TFieldInfo* aField) {
+  return *aField;
+}
+const TFieldInfo& FieldOf(const TFieldInfo& aField) {
+  return aField;
+}
+
 // True when the object holds every persisted field readably. A missing one is reported as the walk
 // reports it when every member is required.
-bool WholeIn(TPersist& aPersist, const TPersistValue_Object& aObject,
-             const std::vector<const TFieldInfo*>& aFields, const TClassInfo* aOwnerClass) {
+template <class Fields>
+bool WholeIn(TPersist& aPersist, const TPersistValue_Object& aObject, const Fields& aFields,
+             const TClassInfo* aOwnerClass) {
   bool whole = true;
-  for (const TFieldInfo* field : aFields) {
-    if (FindAttribute<DoNotPersist>(field->Attributes) || field->Type->Kind() == TTypeKind::tkObject)
-      continue;
+  for (const auto& entry : aFields) {
+    const TFieldInfo& field = FieldOf(entry);
+    if (FindAttribute<DoNotPersist>(field.Attributes) || field.Type->Kind() == TTypeKind::tkObject) continue;
     std::string convertedName;
-    const std::string& name = aPersist.JsonName(field->Name, field->Attributes, convertedName);
+    const std::string& name = aPersist.JsonName(field.Name, field.Attributes, convertedName);
     const TPersistValue* node = aObject.Get_Value(name);
     if (!node && aPersist.Options().Validation_AllFieldsOrPropsRequired)
-      aPersist.Validation_RequiredFieldOrPropMissing(aOwnerClass, &name, &field->Name, &field->Attributes);
-    aPersist.Path_Push(field->Name);
-    whole = whole && Readable(aPersist, node, *field->Type, field);
+      aPersist.Validation_RequiredFieldOrPropMissing(aOwnerClass, &name, &field.Name, &field.Attributes);
+    aPersist.Path_Push(field.Name);
+    whole = whole && Readable(aPersist, node, *field.Type, &field);
     aPersist.Path_Pop();
   }
   return whole;
 }
 
 // A record (a point) is readable when all its members are: the generic walk would set the others to zero.
+// A number or an enumeration is readable when its conversion takes the node (what TryToValue asks before
+// it stores); other types are converted into a scratch value.
 bool Readable(TPersist& aPersist, const TPersistValue* aSource, const TTypeInfo& aType,
               const TFieldInfo* aField) {
   if (!aSource) return false;
-  if (aType.Kind() == TTypeKind::tkRecord) {
-    const auto* object = aSource->As<TPersistValue_Object>();
-    return object && WholeIn(aPersist, *object, FieldsOf(static_cast<const TRecordInfo&>(aType)), nullptr);
+  switch (aType.Kind()) {
+    case TTypeKind::tkRecord: {
+      const auto* object = aSource->As<TPersistValue_Object>();
+      return object && WholeIn(aPersist, *object, static_cast<const TRecordInfo&>(aType).Fields(), nullptr);
+    }
+    case TTypeKind::tkFloat: {
+      double value = 0;
+      return aPersist.ToFloatDirect(aSource, static_cast<const TFloatTypeInfo&>(aType).Flavour(), value);
+    }
+    case TTypeKind::tkEnumeration: {
+      std::int64_t ordinal = 0;
+      return aPersist.ToEnumerationDirect(aSource, static_cast<const TEnumInfo&>(aType), ordinal);
+    }
+    default: {
+      const TScratchValue scratch(aType);
+      return scratch.Get() && aPersist.TryToValue(aSource, aType, scratch.Get(), aField);
+    }
   }
-  const TScratchValue scratch(aType);
-  return scratch.Get() && aPersist.TryToValue(aSource, aType, scratch.Get(), aField);
 }
 
 }  // namespace
@@ -101,7 +124,7 @@ void TQuantityInterceptor::Load_InstanceValues(TPersistValue_Object* aParent, co
       fPersist.Validation_RequiredFieldOrPropMissing(nullptr, &aName, nullptr, aMemberAttributes);
     return;
   }
-  if (WholeIn(fPersist, *node, FieldsOf(*aInstance.Class), aInstance.Class))
+  if (WholeIn(fPersist, *node, aInstance.Class->Fields(), aInstance.Class))
     node->Load_InstanceValues(aInstance, aInstanceOptions, true);
 }
 
@@ -113,7 +136,8 @@ TPersistValuePtr TQuantityRecordInterceptor::FromRecord(const void* aRecord, con
     TPersistValuePtr node = fPersist.FromValue(field.AddressIn(aRecord), *field.Type, &field);
     if (!node) continue;
     fPersist.Path_Push(field.Name);
-    object->Add_PersistValue(fPersist.JsonName(field.Name, field.Attributes), std::move(node));
+    std::string convertedName;
+    object->Add_PersistValue(fPersist.JsonName(field.Name, field.Attributes, convertedName), std::move(node));
     fPersist.Path_Pop();
   }
   return object;
@@ -124,13 +148,14 @@ bool TQuantityRecordInterceptor::ToRecord(const TPersistValue* aSource, const TT
   const auto* object = aSource ? aSource->As<TPersistValue_Object>() : nullptr;
   if (!object) return false;
   const auto& record = static_cast<const TRecordInfo&>(aType);
-  if (!WholeIn(fPersist, *object, FieldsOf(record), nullptr)) return true;
+  if (!WholeIn(fPersist, *object, record.Fields(), nullptr)) return true;
   // Field by field and without resetting the record first: the callback stays.
   for (const TFieldInfo& field : record.Fields()) {
     if (FindAttribute<DoNotPersist>(field.Attributes)) continue;
     fPersist.Path_Push(field.Name);
-    fPersist.TryToValue(object->Get_Value(fPersist.JsonName(field.Name, field.Attributes)), *field.Type,
-                        field.AddressIn(aRecord), &field);
+    std::string convertedName;
+    fPersist.TryToValue(object->Get_Value(fPersist.JsonName(field.Name, field.Attributes, convertedName)),
+                        *field.Type, field.AddressIn(aRecord), &field);
     fPersist.Path_Pop();
   }
   return true;

@@ -23,9 +23,15 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// Hashes a name given as any text, so that a look-up needs no string of its own.
+struct TNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 struct TRegistry {
   std::shared_mutex Lock;
-  std::unordered_map<std::string, const TClassInfo*> ByName;  // lower-case qualified name
+  std::unordered_map<std::string, const TClassInfo*, TNameHash, std::equal_to<>> ByName;  // lower-case
   std::unordered_map<std::type_index, const TClassInfo*> ByType;
 };
 
@@ -286,7 +292,19 @@ std::vector<TUndescribedStorage> FindUndescribedStorage(const TRecordInfo& aType
 
 const TClassInfo* FindClass(std::string_view qualifiedName) {
   TRegistry& registry = Registry();
-  const std::string key = foundation::AsciiLowerCase(qualifiedName);
+  // The key lower-cased on the stack: loading asks for the class of every item that names another class
+  // than its list's.
+  char buffer[256];
+  std::string longKey;
+  std::string_view key;
+  if (qualifiedName.size() <= sizeof buffer) {
+    for (std::size_t i = 0; i < qualifiedName.size(); ++i)
+      buffer[i] = foundation::LowerAscii(qualifiedName[i]);
+    key = std::string_view(buffer, qualifiedName.size());
+  } else {
+    longKey = foundation::AsciiLowerCase(qualifiedName);
+    key = longKey;
+  }
   std::shared_lock guard(registry.Lock);
   auto it = registry.ByName.find(key);
   return it == registry.ByName.end() ? nullptr : it->second;

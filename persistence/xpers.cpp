@@ -402,6 +402,7 @@ std::string TPersist::Path_Print() const {
       element += ']';
     } else {
       element = pathElement.Name ? *pathElement.Name : std::string();
+      if (pathElement.TypeName) element += ": ";
     }
     if (!element.empty() && element.front() == '[')
       while (!text.empty() && text.back() == '.') text.pop_back();

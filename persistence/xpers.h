@@ -168,13 +168,20 @@ class TPersist {
 
   // ---- path ----
   void Path_Init(const std::string& aTypeName);
+  // The same for a described class, without a copy of its name.
+  void Path_Init(const TClassInfo& aClass) {
+    if (fPathDepth == 0) PushPathElement(TPathElement{&aClass.QualifiedName(), 0, false, true});
+  }
   // A member name; the path refers to it, so it must outlive its push (the names of the type
   // descriptions live as long as the process). Temporaries are copied.
-  void Path_Push(const std::string& aName) { PushPathElement(TPathElement{&aName, 0, false}); }
+  void Path_Push(const std::string& aName) { PushPathElement(TPathElement{&aName, 0, false, false}); }
   void Path_Push(std::string&& aName) { PushOwnedName(std::move(aName)); }
   void Path_Push(const char* aName) { PushOwnedName(aName); }
   // An element position, shown as "[n]".
-  void Path_Push(std::size_t aIndex) { PushPathElement(TPathElement{nullptr, aIndex + 1, false}); }
+  void Path_Push(std::size_t aIndex) { PushPathElement(TPathElement{nullptr, aIndex + 1, false, false}); }
+  // Names the next member in place of the last name pushed with Path_Push(const std::string&): the walk
+  // keeps one element for the members of an object and names each in turn.
+  void Path_Rename(const std::string& aName) { fCurrentPath[fPathDepth - 1].Name = &aName; }
   void Path_Pop() {
     if (fPathDepth == 0) return;
     --fPathDepth;
@@ -259,10 +266,11 @@ class TPersist {
     const std::string* Name;  // the member name, or null for a position
     std::size_t Position;     // element position + 1, or 0 for a name
     bool Owned;               // Name is the last of fOwnedPathNames
+    bool TypeName;            // Name is a class name that begins the path, shown with ": "
   };
   void PushOwnedName(std::string aName) {
     fOwnedPathNames.push_back(std::move(aName));
-    PushPathElement(TPathElement{&fOwnedPathNames.back(), 0, true});
+    PushPathElement(TPathElement{&fOwnedPathNames.back(), 0, true, false});
   }
   // The elements below fPathDepth are the path; the slots above it are kept for the next pushes, so
   // that a push is a store and a count (the walk pushes and pops once per member).

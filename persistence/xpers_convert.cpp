@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
 
 namespace persistence::xPers {
@@ -27,6 +26,10 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
+
+// The description of double, asked for every float member written or read. Null only while the
+// program's statics are made, when doubles simply take the general way.
+const TTypeInfo* const cDoubleType = &TypeInfoOf<double>();
 
 const TPersistValue_String* AsString(const TPersistValue* node) {
   return node ? node->As<TPersistValue_String>() : nullptr;
@@ -133,6 +136,11 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
       return FromEnumeration(type.Get(aValue), type);
     }
     case TTypeKind::tkFloat: {
+      // Most members are finite doubles: straight to their node, without asking the description.
+      if (&aType == cDoubleType) {
+        const double value = *static_cast<const double*>(aValue);
+        if (std::isfinite(value)) return NewNode<TPersistValue_Number>(value);
+      }
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
       const double value = type.Get(aValue);
       // The common case, a finite plain number, straight to its node.
@@ -479,6 +487,11 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
       return ToEnumerationDirect(aSource, type, ordinal) && type.Set(aValue, ordinal);
     }
     case TTypeKind::tkFloat: {
+      // A double from a number node: what ToFloatDirect and the description's Set would do.
+      if (&aType == cDoubleType && aSource && aSource->Kind() == TPersistValueKind::pvkNumber) {
+        *static_cast<double*>(aValue) = static_cast<const TPersistValue_Number*>(aSource)->Value();
+        return true;
+      }
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
       double v = 0;
       if (!ToFloatDirect(aSource, type.Flavour(), v)) return false;
@@ -514,45 +527,6 @@ TInstance TPersist::CreateInstance(const TClassInfo* aInstanceType) {
     throw ENoDefaultConstructor("xPersistence: No default constructor found for " +
                                 aInstanceType->QualifiedName() + Path_Print());
   return created;
-}
-
-namespace {
-
-using foundation::SameTextAscii;
-
-bool IsGenericCollectionsUnit(const TClassInfo& c) {
-  // Asked for every object written or read, and list classes name the first unit exactly as spelt
-  // here: a plain comparison settles them before the case-insensitive one.
-  constexpr std::string_view cGenerics = "System.Generics.Collections", cSpring = "Spring.Collections.Lists";
-  const std::string_view unit = c.UnitName();
-  if (unit.size() != cGenerics.size() && unit.size() != cSpring.size()) return false;
-  if (unit == cGenerics || unit == cSpring) return true;
-  return SameTextAscii(unit, cGenerics) || SameTextAscii(unit, cSpring);
-}
-
-// A list class of our own that is described from outside (foundation's point lists) is a list by the
-// operations its description supplies.
-const TListAccess* OwnListAccess(TInstance aObject) {
-  return aObject ? aObject.Class->FindListAccess() : nullptr;
-}
-
-}  // namespace
-
-bool TPersist::IsList(TInstance aObject) {
-  for (const TClassInfo* c = aObject.Class; aObject && c; c = c->Parent()) {
-    if (!IsGenericCollectionsUnit(*c)) continue;
-    if (c->Name().starts_with("TObjectList<")) return false;
-    if (c->Name().starts_with("TList<")) return true;
-  }
-  const TListAccess* access = OwnListAccess(aObject);
-  return access && !access->OwnsObjects;
-}
-
-bool TPersist::IsObjectList(TInstance aObject) {
-  for (const TClassInfo* c = aObject.Class; aObject && c; c = c->Parent())
-    if (IsGenericCollectionsUnit(*c) && c->Name().starts_with("TObjectList<")) return true;
-  const TListAccess* access = OwnListAccess(aObject);
-  return access && access->OwnsObjects;
 }
 
 }  // namespace persistence::xPers

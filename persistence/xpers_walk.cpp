@@ -1,5 +1,11 @@
 // The object walk of the calculation-document persistence: objects to value trees and back, member by
 // member in the order of the type descriptions (a class's own fields first, then its ancestors').
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
 #include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
 
@@ -21,7 +27,7 @@ bool IncludedByAttributes(const TAttributes& aAttributes, bool aIncludeByDefault
   return aIncludeByDefault || FindAttribute<Persist>(aAttributes) != nullptr;
 }
 
-// Asked for every member written or read; most members carry no attributes, which settles it here.
+// Asked for every property written or read; most members carry no attributes, which settles it here.
 inline bool Included(const TAttributes& aAttributes, bool aIncludeByDefault) {
   return aAttributes.empty() ? aIncludeByDefault : IncludedByAttributes(aAttributes, aIncludeByDefault);
 }
@@ -35,21 +41,133 @@ inline const std::string& MemberName(const TPersist& aPersist, const std::string
   return aPersist.JsonName(aDeclaredName, aAttributes, aStorage);
 }
 
-bool NestedIncluded(const TAttributes& aAttributes, TPersistInstanceOptions aOptions) {
-  return aOptions.PersistInstanceNested == TPersistInstanceNested::pinIncludedNestedInstances ||
-         FindAttribute<Persist>(aAttributes) != nullptr;
+// ---- what the walk asks of a class ----
+
+bool IsGenericCollectionsUnit(const TClassInfo& c) {
+  // List classes name the first unit exactly as spelt here: a plain comparison settles them before the
+  // case-insensitive one.
+  constexpr std::string_view cGenerics = "System.Generics.Collections", cSpring = "Spring.Collections.Lists";
+  const std::string_view unit = c.UnitName();
+  if (unit.size() != cGenerics.size() && unit.size() != cSpring.size()) return false;
+  if (unit == cGenerics || unit == cSpring) return true;
+  return SameTextAscii(unit, cGenerics) || SameTextAscii(unit, cSpring);
 }
 
-// Calls visit(field, self of the declaring class) for the fields the data choice selects.
+// A generic list by the names of the class and its ancestors; a list class of our own that is described
+// from outside (foundation's point lists) is a list by the operations its description supplies.
+bool IsListClass(const TClassInfo& aClass) {
+  for (const TClassInfo* c = &aClass; c; c = c->Parent()) {
+    if (!IsGenericCollectionsUnit(*c)) continue;
+    if (c->Name().starts_with("TObjectList<")) return false;
+    if (c->Name().starts_with("TList<")) return true;
+  }
+  const TListAccess* access = aClass.FindListAccess();
+  return access && !access->OwnsObjects;
+}
+
+bool IsObjectListClass(const TClassInfo& aClass) {
+  for (const TClassInfo* c = &aClass; c; c = c->Parent())
+    if (IsGenericCollectionsUnit(*c) && c->Name().starts_with("TObjectList<")) return true;
+  const TListAccess* access = aClass.FindListAccess();
+  return access && access->OwnsObjects;
+}
+
+// The answers for one class, found once from its description (which never changes once built).
+struct TClassPlan {
+  struct TField {
+    const TFieldInfo* Field;
+    const std::string* PlainName;  // the JSON name when names are not converted
+    bool IncludedByDefault;        // written and read where members are included by default
+    bool IncludedOtherwise;        // written and read where only members marked Persist are
+    bool MarkedPersist;            // a nested object of it is written even where nested ones are not
+  };
+  struct TLevel {
+    const TClassInfo* Class;
+    std::vector<TField> Fields;  // those the class declares itself, in declaration order
+  };
+  const TClassInfo* Class = nullptr;
+  std::vector<TLevel> Levels;  // the class, its parent, and so on up to the root
+  bool IsList = false;
+  bool IsObjectList = false;
+};
+
+TClassPlan::TField PlanField(const TFieldInfo& aField) {
+  const bool doNotPersist = FindAttribute<DoNotPersist>(aField.Attributes) != nullptr;
+  const Persist* persist = FindAttribute<Persist>(aField.Attributes);
+  return TClassPlan::TField{&aField, persist && !persist->Name().empty() ? &persist->Name() : &aField.Name,
+                            !doNotPersist, !doNotPersist && persist, persist != nullptr};
+}
+
+std::unique_ptr<const TClassPlan> MakePlan(const TClassInfo& aClass) {
+  auto plan = std::make_unique<TClassPlan>();
+  plan->Class = &aClass;
+  for (const TClassInfo* c = &aClass; c; c = c->Parent()) {
+    TClassPlan::TLevel& level = plan->Levels.emplace_back(TClassPlan::TLevel{c, {}});
+    for (const TFieldInfo& field : c->DeclaredFields()) level.Fields.push_back(PlanField(field));
+  }
+  plan->IsList = IsListClass(aClass);
+  plan->IsObjectList = IsObjectListClass(aClass);
+  return plan;
+}
+
+// A plan is made once per class and kept for the life of the process, as the description is, so the
+// description's address names the class for good. The plans live in a map under a lock; a fixed table
+// of slots remembers recent ones without the lock (a slot holds an immutable plan that names its class;
+// two classes that share a slot take turns in it).
+constexpr int cPlanSlotBits = 10;
+std::array<std::atomic<const TClassPlan*>, std::size_t{1} << cPlanSlotBits> gRecentPlans{};
+
+std::size_t PlanSlot(const TClassInfo& aClass) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&aClass) * 0x9E3779B97F4A7C15u) >>
+                                  (sizeof(std::uintptr_t) * 8 - cPlanSlotBits));
+}
+
+[[gnu::noinline]] const TClassPlan& KeptPlanOf(const TClassInfo& aClass, std::size_t aSlot) {
+  static std::mutex* lock = new std::mutex();
+  static auto* plans = new std::unordered_map<const TClassInfo*, std::unique_ptr<const TClassPlan>>();
+  std::lock_guard guard(*lock);
+  std::unique_ptr<const TClassPlan>& plan = (*plans)[&aClass];
+  if (!plan) plan = MakePlan(aClass);
+  gRecentPlans[aSlot].store(plan.get(), std::memory_order_release);
+  return *plan;
+}
+
+inline const TClassPlan& PlanOf(const TClassInfo& aClass) {
+  const std::size_t slot = PlanSlot(aClass);
+  const TClassPlan* plan = gRecentPlans[slot].load(std::memory_order_acquire);
+  return plan && plan->Class == &aClass ? *plan : KeptPlanOf(aClass, slot);
+}
+
+// The JSON name of a planned field (TPersist::JsonName, without a copy under no name conversion).
+inline const std::string& PlannedName(const TPersist& aPersist, const TClassPlan::TField& aField,
+                                      std::string& aStorage) {
+  if (aPersist.Options().NameConversion == TPersistNameConversion::pncNone) return *aField.PlainName;
+  return aPersist.JsonName(aField.Field->Name, aField.Field->Attributes, aStorage);
+}
+
+// Calls visit(planned field, self of the declaring class) for the fields the data choice selects and
+// the inclusion admits, each named as the last element of the path while it is visited.
 template <class Visit>
-void ForEachField(TInstance aInstance, TPersistInstanceData aData, Visit&& visit) {
+void ForEachField(TPersist& aPersist, TInstance aInstance, TPersistInstanceData aData, bool aIncludeByDefault,
+                  Visit&& visit) {
   if (aData != TPersistInstanceData::pidFields && aData != TPersistInstanceData::pidDeclaredFields) return;
   void* self = aInstance.Self;
-  for (const TClassInfo* c = aInstance.Class; c && self; c = c->Parent()) {
-    for (const TFieldInfo& field : c->DeclaredFields()) visit(field, self);
+  bool named = false;
+  for (const TClassPlan::TLevel& level : PlanOf(*aInstance.Class).Levels) {
+    if (!self) break;
+    for (const TClassPlan::TField& field : level.Fields) {
+      if (!(aIncludeByDefault ? field.IncludedByDefault : field.IncludedOtherwise)) continue;
+      if (named)
+        aPersist.Path_Rename(field.Field->Name);
+      else
+        aPersist.Path_Push(field.Field->Name);
+      named = true;
+      visit(field, self);
+    }
     if (aData == TPersistInstanceData::pidDeclaredFields) break;
-    self = c->ToParent(self);
+    self = level.Class->ToParent(self);
   }
+  if (named) aPersist.Path_Pop();
 }
 
 template <class Visit>
@@ -117,6 +235,14 @@ void LoadInstanceMember(TPersistValue_Object& aParent, const std::string& aName,
 
 }  // namespace
 
+bool TPersist::IsList(TInstance aObject) {
+  return aObject && PlanOf(*aObject.Class).IsList;
+}
+
+bool TPersist::IsObjectList(TInstance aObject) {
+  return aObject && PlanOf(*aObject.Class).IsObjectList;
+}
+
 void TPersistValue_Object::Persist_TypeName(const TClassInfo& aClass) {
   Add_String(ParentPersist()->Options().NameTypeString, aClass.QualifiedName());
 }
@@ -125,14 +251,14 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
                                                   bool aIncludeByDefault) {
   if (!aInstance) return;
   TPersist& persist = *ParentPersist();
-  ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
-    if (!Included(field.Attributes, aIncludeByDefault)) return;
+  const bool nested = aOptions.PersistInstanceNested == TPersistInstanceNested::pinIncludedNestedInstances;
+  const auto visit = [&](const TClassPlan::TField& planned, void* self) {
+    const TFieldInfo& field = *planned.Field;
     std::string convertedName;
-    const std::string& name = MemberName(persist, field.Name, field.Attributes, convertedName);
-    persist.Path_Push(field.Name);
+    const std::string& name = PlannedName(persist, planned, convertedName);
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
-      if (NestedIncluded(field.Attributes, aOptions)) {
+      if (nested || planned.MarkedPersist) {
         const TInstance object = static_cast<const TObjectHolderInfo*>(field.Type)->Get(address);
         if (!object)
           Add_Null(name);
@@ -142,8 +268,8 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
     } else {
       AddValue(name, address, *field.Type, &field);
     }
-    persist.Path_Pop();
-  });
+  };
+  ForEachField(persist, aInstance, aOptions.PersistInstanceData, aIncludeByDefault, visit);
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
     std::string convertedName;
@@ -188,15 +314,15 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
   const bool required = options.Validation_AllFieldsOrPropsRequired;
   std::size_t hint = 0;  // members usually come in the order of the fields
 
-  ForEachField(aInstance, aOptions.PersistInstanceData, [&](const TFieldInfo& field, void* self) {
-    if (!Included(field.Attributes, aIncludeByDefault)) return;
+  const bool nested = aOptions.PersistInstanceNested == TPersistInstanceNested::pinIncludedNestedInstances;
+  const auto visit = [&](const TClassPlan::TField& planned, void* self) {
+    const TFieldInfo& field = *planned.Field;
     std::string convertedName;
-    const std::string& name = MemberName(persist, field.Name, field.Attributes, convertedName);
+    const std::string& name = PlannedName(persist, planned, convertedName);
     if (unusedList) std::erase(unused, name);
-    persist.Path_Push(field.Name);
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
-      if (NestedIncluded(field.Attributes, aOptions)) {
+      if (nested || planned.MarkedPersist) {
         const auto* holder = static_cast<const TObjectHolderInfo*>(field.Type);
         TInstance object = holder->Get(address);
         if (!object && aOptions.PersistInstanceCreate == TPersistInstanceCreate::picCreateIfNil &&
@@ -228,8 +354,8 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
       if (!converted && required)
         persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name, &field.Attributes);
     }
-    persist.Path_Pop();
-  });
+  };
+  ForEachField(persist, aInstance, aOptions.PersistInstanceData, aIncludeByDefault, visit);
 
   ForEachProperty(aInstance, aOptions.PersistInstanceData, [&](const TPropertyInfo& property, void* self) {
     if (!Included(property.Attributes, aIncludeByDefault)) return;
@@ -282,7 +408,7 @@ void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject,
   if (!aTargetPersistObject || !aSourceObject) return;
   TPersist& persist = *aTargetPersistObject->ParentPersist();
   if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
-  persist.Path_Init(aSourceObject.Class->QualifiedName());
+  persist.Path_Init(*aSourceObject.Class);
   if (TInstanceInterceptorClass interceptor =
           persist.GetInstanceInterceptorClass(aSourceObject.Class, nullptr)) {
     interceptor(persist)->Persist_InstanceValues(aTargetPersistObject, std::string(), aSourceObject, nullptr,
@@ -310,7 +436,7 @@ bool TPersist_Abstract::Object_LoadFromPersistObject(TPersistValue_Object* aSour
   if (!aTargetObject) return true;
   TPersist& persist = *aSourcePersistObject->ParentPersist();
   if (persist.Options().Diag_InfiniteLoop) persist.Diag_InfiniteLoopReset();
-  persist.Path_Init(aTargetObject.Class->QualifiedName());
+  persist.Path_Init(*aTargetObject.Class);
   if (TInstanceInterceptorClass interceptor =
           persist.GetInstanceInterceptorClass(aTargetObject.Class, nullptr)) {
     interceptor(persist)->Load_InstanceValues(aSourcePersistObject, std::string(), aTargetObject, nullptr,

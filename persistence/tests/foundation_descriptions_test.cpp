@@ -287,3 +287,63 @@ TEST(FoundationDescriptions, LoadAWholeQuantityWithoutCallingItsCallback) {
     EXPECT_EQ(changes, 0) << f.name;
   }
 }
+
+namespace foundation_descriptions_test {
+
+// Whether the general conversion takes the node for a value of the type (into a value of its own).
+bool GenerallyTaken(xPers::TPersist& aPersist, const xPers::TPersistValue* aNode,
+                    const persistence::TTypeInfo& aType) {
+  void* value = aType.NewValue();
+  const bool taken = aPersist.TryToValue(aNode, aType, value, nullptr);
+  aType.DeleteValue(value);
+  return taken;
+}
+
+}  // namespace foundation_descriptions_test
+
+// Whether a quantity can be read is asked of its number and unit before either is stored; the number and
+// the unit are checked on a shorter way than the conversion that stores them. Under every option that
+// changes what the conversion takes, a quantity is loaded exactly when the conversion takes both.
+TEST(FoundationDescriptions, LoadAQuantityExactlyWhenItsNumberAndUnitConvert) {
+  test_support::UnitStateGuard guard;
+  const char* values[] = {"25.4", "-0", "null", R"("25.4")", R"("NaN")", R"("Infinity")", "true", "{}"};
+  const char* units[] = {R"("su_psi")", R"("SU_PSI")", "1",          "1.9", "99",
+                         "-1",          R"("1")",      R"("bogus")", "null"};
+  const persistence::TRecordInfo& record = persistence::RecordInfoOf<TStressValueRecord>();
+  const persistence::TTypeInfo* valueType = nullptr;
+  const persistence::TTypeInfo* unitType = nullptr;
+  for (const persistence::TFieldInfo& field : record.Fields())
+    (field.Name == "FValue" ? valueType : unitType) = field.Type;
+  ASSERT_NE(valueType, nullptr);
+  ASSERT_NE(unitType, nullptr);
+  const xPers::TPersist::TOptions saved = xPers::TPersist::DefaultOptions();
+  for (const bool lenient : {false, true}) {
+    xPers::TPersist::DefaultOptions().AllowLoadFromUntyped = lenient;
+    xPers::TPersist::DefaultOptions().PersistNanAsString = lenient;
+    xPers::TPersist::DefaultOptions().PersistInfinityAsString = lenient;
+    for (const char* value : values)
+      for (const char* unit : units) {
+        const std::string member = std::string(R"({"FValue":)") + value + R"(,"FUnit":)" + unit + "}";
+        const std::string context = member + (lenient ? " lenient" : " strict");
+        xPers::TPersist persist;
+        xPers::TPersistValue_Object* nodes = nullptr;
+        ASSERT_TRUE(xPers::TPersist_Json_Jdo::PersistObject_LoadFromJsonString(member, &persist, nodes))
+            << context;
+        const bool expected = GenerallyTaken(persist, nodes->Get_Value("FValue"), *valueType) &&
+                              GenerallyTaken(persist, nodes->Get_Value("FUnit"), *unitType);
+        THolder holder;
+        holder.FStrength.SetValueAndUnit(3, su_ksi, true);
+        ASSERT_TRUE(LoadDocument(R"({"FStrength":)" + member + "}", holder)) << context;
+        EXPECT_EQ(holder.FStrength.FUnit != su_ksi || holder.FStrength.FValue != 3, expected) << context;
+      }
+  }
+  xPers::TPersist::DefaultOptions() = saved;
+  // Hand-checked anchors: 25.4 psi is taken under either option set, a text number only when lenient.
+  THolder holder;
+  ASSERT_TRUE(LoadDocument(R"({"FStrength":{"FValue":25.4,"FUnit":"su_psi"}})", holder));
+  EXPECT_EQ(holder.FStrength.FValue, 25.4);
+  EXPECT_EQ(holder.FStrength.FUnit, su_psi);
+  holder.FStrength.SetValueAndUnit(3, su_ksi, true);
+  ASSERT_TRUE(LoadDocument(R"({"FStrength":{"FValue":"25.4","FUnit":"su_psi"}})", holder));
+  EXPECT_EQ(holder.FStrength.FValue, 3);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -149,9 +150,43 @@ TEST(TClassInfo, ReachesFieldsOfAnObjectThroughItsActualClass) {
   EXPECT_EQ(*static_cast<std::int32_t*>(fields.back()->AddressIn(baseSelf)), 9);
 }
 
+// A class whose qualified name is longer than most: 12 + 62 * 4 = 260 characters of unit, a dot and 10 of
+// class name, 271 in all.
+class TLongNamed {
+ public:
+  virtual ~TLongNamed() = default;
+  DV_CLASS(TLongNamed, void,
+           "TypeInfoTestLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongL"
+           "ongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLo"
+           "ngLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLong")
+};
+
 TEST(TClassInfo, FindsRegisteredClassesByQualifiedNameWithoutRegardToCase) {
-  EXPECT_EQ(persistence::FindClass("typeinfotest.tderived"), &persistence::ClassInfoOf<TDerived>());
-  EXPECT_EQ(persistence::FindClass("TypeInfoTest.TMissing"), nullptr);
+  const std::string longName =
+      "TypeInfoTestLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLo"
+      "ngLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLongLong"
+      "LongLongLongLongLongLongLongLongLongLongLongLongLongLong.TLongNamed";
+  ASSERT_EQ(longName.size(), 271u);
+  std::string longUpper = longName;
+  for (char& c : longUpper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto* derived = &persistence::ClassInfoOf<TDerived>();
+  const auto* longNamed = &persistence::ClassInfoOf<TLongNamed>();
+  const struct {
+    std::string Name;
+    const persistence::TClassInfo* Expected;
+  } cases[] = {
+      {"TypeInfoTest.TDerived", derived},
+      {"typeinfotest.tderived", derived},
+      {"TYPEINFOTEST.TDERIVED", derived},
+      {"TypeInfoTest.TMissing", nullptr},
+      {"TypeInfoTest.TDerive", nullptr},
+      {"TypeInfoTest.TDerivedX", nullptr},
+      {"", nullptr},
+      {longName, longNamed},
+      {longUpper, longNamed},
+      {longName + "X", nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(persistence::FindClass(c.Name), c.Expected) << c.Name;
 }
 
 TEST(TClassInfo, CreatesOnlyClassesWithAParameterlessConstructor) {

@@ -131,6 +131,40 @@ class TWithItems {
   static void DvDescribe(persistence::TClassBuilder<TWithItems>& c) { c.Field(DV_FIELD(FItems)); }
 };
 
+// Every way the attributes of a field decide whether and under which name it is written and read.
+class TMarkedBase {
+ public:
+  virtual ~TMarkedBase() = default;
+  double FBase = 0;
+  double FBaseMarked = 0;
+  DV_CLASS(TMarkedBase, void, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TMarkedBase>& c) {
+    c.Field(DV_FIELD(FBase));
+    c.Field(DV_FIELD(FBaseMarked), xPers::Persist("BaseName"));
+  }
+};
+
+class TMarked : public TMarkedBase {
+ public:
+  double FPlain = 0;
+  double FSkipped = 0;
+  double FMarked = 0;
+  double FRenamed = 0;
+  double FBoth = 0;
+  std::unique_ptr<TInner> FNested = std::make_unique<TInner>();
+  std::unique_ptr<TInner> FNestedPlain = std::make_unique<TInner>();
+  DV_CLASS(TMarked, TMarkedBase, "WalkTypes")
+  static void DvDescribe(persistence::TClassBuilder<TMarked>& c) {
+    c.Field(DV_FIELD(FPlain));
+    c.Field(DV_FIELD(FSkipped), xPers::DoNotPersist());
+    c.Field(DV_FIELD(FMarked), xPers::Persist());
+    c.Field(DV_FIELD(FRenamed), xPers::Persist("Renamed"));
+    c.Field(DV_FIELD(FBoth), xPers::DoNotPersist(), xPers::Persist("Both"));
+    c.Field(DV_FIELD(FNested), xPers::Persist());
+    c.Field(DV_FIELD(FNestedPlain));
+  }
+};
+
 std::string Save(const auto& object, std::uint32_t options = cCalculationDocumentOptions) {
   return _TPersist_Json_Abstract::Object_SaveToJsonString(object, options);
 }
@@ -227,6 +261,105 @@ TEST(TPersistWalk, MapsRenamedTypeNamesBeforeLookingThemUp) {
   EXPECT_EQ(loaded.FItems[0]->FValue, 3);
 }
 
+struct TInclusionCase {
+  const char* Name;
+  TPersistInstanceData Data;
+  bool IncludeByDefault;
+  TPersistInstanceNested Nested;
+  TPersistNameConversion Conversion;
+  std::vector<std::string> Expected;  // the members written, in order
+};
+
+// Read off the attributes of TMarked and TMarkedBase: DoNotPersist wins over Persist; without inclusion by
+// default only Persist members count; a Persist member holding an object is written even where nested
+// objects are not; a Persist name is kept as given under name conversion, while Persist without a name
+// converts the declared name; the declared-fields choice stops before the parent.
+const TInclusionCase cInclusionCases[] = {
+    {"everything",
+     TPersistInstanceData::pidFields,
+     true,
+     TPersistInstanceNested::pinIncludedNestedInstances,
+     TPersistNameConversion::pncNone,
+     {"FPlain", "FMarked", "Renamed", "FNested", "FNestedPlain", "FBase", "BaseName"}},
+    {"only marked",
+     TPersistInstanceData::pidFields,
+     false,
+     TPersistInstanceNested::pinIncludedNestedInstances,
+     TPersistNameConversion::pncNone,
+     {"FMarked", "Renamed", "FNested", "BaseName"}},
+    {"no nested",
+     TPersistInstanceData::pidFields,
+     true,
+     TPersistInstanceNested::pinExcludeNestedInstances,
+     TPersistNameConversion::pncNone,
+     {"FPlain", "FMarked", "Renamed", "FNested", "FBase", "BaseName"}},
+    {"camel case",
+     TPersistInstanceData::pidFields,
+     true,
+     TPersistInstanceNested::pinIncludedNestedInstances,
+     TPersistNameConversion::pncPascalCase_CamelCase,
+     {"fPlain", "fMarked", "Renamed", "fNested", "fNestedPlain", "fBase", "BaseName"}},
+    {"own fields",
+     TPersistInstanceData::pidDeclaredFields,
+     true,
+     TPersistInstanceNested::pinIncludedNestedInstances,
+     TPersistNameConversion::pncNone,
+     {"FPlain", "FMarked", "Renamed", "FNested", "FNestedPlain"}},
+};
+
+TPersistInstanceOptions InclusionOptions(const TInclusionCase& aCase) {
+  return TPersistInstanceOptions::Create(aCase.Data, aCase.Nested, TPersistInstanceCreate::picNeverCreate,
+                                         TPersistInstanceTypeName::pitNeverSaveType);
+}
+
+TEST(TPersistWalk, WritesTheMembersTheAttributesAndOptionsAdmitUnderTheirNames) {
+  for (const TInclusionCase& c : cInclusionCases) {
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass meets the classes again
+      TMarked source;
+      TPersist persist;
+      persist.Options().NameConversion = c.Conversion;
+      TPersistValue_Object* root = persist.CreateRootObject();
+      root->Persist_InstanceValues(persistence::InstanceOf(source), InclusionOptions(c), c.IncludeByDefault);
+      std::vector<std::string> written;
+      for (const auto& member : *root) written.emplace_back(member.Key);
+      EXPECT_EQ(written, c.Expected) << c.Name << ", pass " << pass;
+    }
+  }
+}
+
+TEST(TPersistWalk, LoadsTheMembersTheAttributesAndOptionsAdmitUnderTheirNames) {
+  // Every name any case writes, each with 7.
+  const std::string text =
+      R"({"FPlain":7,"FSkipped":7,"FMarked":7,"Renamed":7,"FRenamed":7,"FBoth":7,"Both":7,"FBase":7,)"
+      R"("BaseName":7,"FBaseMarked":7,"fPlain":7,"fMarked":7,"fBase":7,"fSkipped":7,"fBoth":7,)"
+      R"("FNested":{"FValue":7,"fValue":7},"FNestedPlain":{"FValue":7,"fValue":7},"fNested":{"FValue":7,"fValue":7},)"
+      R"("fNestedPlain":{"FValue":7,"fValue":7}})";
+  for (const TInclusionCase& c : cInclusionCases) {
+    TPersist persist;
+    persist.Options().NameConversion = c.Conversion;
+    TPersistValue_Object* root = nullptr;
+    ASSERT_TRUE(TPersist_Json::PersistObject_LoadFromJsonString(text, &persist, root));
+    TMarked loaded;
+    root->Load_InstanceValues(persistence::InstanceOf(loaded), InclusionOptions(c), c.IncludeByDefault);
+    const std::pair<std::string_view, bool> members[] = {{"FPlain", loaded.FPlain == 7},
+                                                         {"FMarked", loaded.FMarked == 7},
+                                                         {"Renamed", loaded.FRenamed == 7},
+                                                         {"FNested", loaded.FNested->FValue == 7},
+                                                         {"FNestedPlain", loaded.FNestedPlain->FValue == 7},
+                                                         {"FBase", loaded.FBase == 7},
+                                                         {"BaseName", loaded.FBaseMarked == 7}};
+    std::vector<std::string> taken;
+    for (const auto& [name, changed] : members)
+      if (changed) taken.emplace_back(name);
+    std::vector<std::string> expected;
+    for (const std::string& name : c.Expected)
+      expected.push_back(name == "Renamed" || name == "BaseName" ? name : "F" + name.substr(1));
+    EXPECT_EQ(taken, expected) << c.Name;
+    EXPECT_EQ(loaded.FSkipped, 0) << c.Name;
+    EXPECT_EQ(loaded.FBoth, 0) << c.Name;
+  }
+}
+
 // ---- stream readers ----
 
 TEST(TPersistStreams, ReturnFalseForEmptyOrNonUtf8StreamsFromBothReaders) {
@@ -263,6 +396,59 @@ TEST(TPersistStreams, ReadTheSameDocumentFromAFileInBothContainerForms) {
       TPersist_Json::Object_LoadFromFile(folder / "none.json", persistence::InstanceOf(missing),
                                          TPersistInstanceOptions::FromWord(cCalculationDocumentOptions)));
   std::filesystem::remove_all(folder);
+}
+
+// A class as the start of the path prints as its name does.
+TEST(TPersistPath, BeginsWithAClassAsWithItsName) {
+  TPersist byName, byClass;
+  byName.Path_Init("WalkTypes.TMarked");
+  byClass.Path_Init(persistence::ClassInfoOf<TMarked>());
+  EXPECT_EQ(byClass.Path_Print(), "\r\nCurrent path: WalkTypes.TMarked");
+  const std::string member = "FPlain", next = "FMarked";
+  for (TPersist* persist : {&byName, &byClass}) {
+    persist->Path_Push(member);
+    persist->Path_Rename(next);
+    persist->Path_Push(std::size_t{2});
+  }
+  EXPECT_EQ(byClass.Path_Print(), "\r\nCurrent path: WalkTypes.TMarked: FMarked[2]");
+  EXPECT_EQ(byClass.Path_Print(), byName.Path_Print());
+}
+
+// The path of a message names the member being read, on any level of the class and inside a nested
+// object, and no member once the members are read.
+TEST(TPersistPath, NamesTheMemberBeingReadAndNoneAfterTheLast) {
+  const struct {
+    const char* Text;
+    bool UnusedData;
+    const char* Message;
+  } cases[] = {
+      {R"({"FPlain":1,"FMarked":null})", false,
+       "WalkTypes.TMarked.FMarked: TPersist.ToFloatDirect: null could not be converted to Double\r\n"
+       "Current path: WalkTypes.TMarked: FMarked"},
+      {R"({"FPlain":1,"FBase":null})", false,
+       "WalkTypes.TMarked.FBase: TPersist.ToFloatDirect: null could not be converted to Double\r\n"
+       "Current path: WalkTypes.TMarked: FBase"},
+      {R"({"FPlain":1,"FNested":{"FValue":null}})", false,
+       "WalkTypes.TInner.FValue: TPersist.ToIntegerDirect: null could not be converted to Integer\r\n"
+       "Current path: WalkTypes.TMarked: FNested.FValue"},
+      {R"({"FPlain":1,"Extra":2})", true,
+       "xPersistence: Unused data\r\nKeys: Extra\r\nClass: WalkTypes.TMarked\r\n"
+       "Current path: WalkTypes.TMarked"},
+  };
+  const TPersist::TOptions saved = TPersist::DefaultOptions();
+  for (const auto& c : cases) {
+    TPersist::DefaultOptions().Diag_NumberConvertError = !c.UnusedData;
+    TPersist::DefaultOptions().Validation_NoUnusedData = c.UnusedData;
+    TMarked loaded;
+    std::string message;
+    try {
+      TPersist_Json::Object_LoadFromJsonString(c.Text, loaded);
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, c.Message) << c.Text;
+  }
+  TPersist::DefaultOptions() = saved;
 }
 
 }  // namespace xpers_walk_test
