@@ -551,7 +551,7 @@ char* WriteEscape(char* aOut, unsigned char aCharacter) {
 // The top bit of each byte of the word that needs a look: one below 0x20, a quote, a backslash or one
 // from 0x80 on.
 template <class Word>
-Word SpecialBytes(Word aWord) {
+[[gnu::always_inline]] inline Word SpecialBytes(Word aWord) {
   constexpr Word cOnes = static_cast<Word>(0x0101010101010101ULL);
   constexpr Word cHigh = static_cast<Word>(0x8080808080808080ULL);
   const auto hasZero = [](Word v) { return static_cast<Word>((v - cOnes) & ~v & cHigh); };
@@ -563,7 +563,7 @@ Word SpecialBytes(Word aWord) {
 // four or eight bytes, which may overlap, decide it and are stored as they are. Null when the text is
 // longer or shorter or a byte needs a look.
 template <class Word>
-char* WritePlainWords(char* aOut, std::string_view aString) {
+[[gnu::always_inline]] inline char* WritePlainWords(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
   Word first, last;
   std::memcpy(&first, aString.data(), sizeof(Word));
@@ -578,7 +578,7 @@ char* WritePlainWords(char* aOut, std::string_view aString) {
 // The same for a text of sixteen to thirty-two bytes (longer names, type names, enumeration values)
 // with its first and its last sixteen bytes; as signed bytes, those below 0x20 and those from 0x80 on
 // are both less than 0x20.
-char* WritePlainHalves(char* aOut, std::string_view aString) {
+[[gnu::always_inline]] inline char* WritePlainHalves(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
   const auto special = [](__m128i aBytes) {
     return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(aBytes, _mm_set1_epi8(0x20)),
