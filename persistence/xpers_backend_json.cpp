@@ -562,13 +562,35 @@ template <class Word>
 // A plain text of four to sixteen bytes (most member names) in one go: its first and its last word of
 // four or eight bytes, which may overlap, decide it and are stored as they are. Null when the text is
 // longer or shorter or a byte needs a look.
+#if defined(__SSE2__)
+// The bytes that need a look among sixteen, as bits of a mask; as signed bytes, those below 0x20 and
+// those from 0x80 on are both less than 0x20.
+[[gnu::always_inline]] inline int SpecialMask(__m128i aBytes) {
+  return _mm_movemask_epi8(_mm_or_si128(
+      _mm_cmplt_epi8(aBytes, _mm_set1_epi8(0x20)),
+      _mm_or_si128(_mm_cmpeq_epi8(aBytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(aBytes, _mm_set1_epi8('\\')))));
+}
+#endif
+
 template <class Word>
 [[gnu::always_inline]] inline char* WritePlainWords(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
   Word first, last;
   std::memcpy(&first, aString.data(), sizeof(Word));
   std::memcpy(&last, aString.data() + n - sizeof(Word), sizeof(Word));
+#if defined(__SSE2__)
+  // Both words side by side in one register take one round of byte comparisons; of two four-byte
+  // words only the low eight bytes count (the zeros above them would all count as special).
+  if constexpr (sizeof(Word) == 8) {
+    if (SpecialMask(_mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first))))
+      return nullptr;
+  } else {
+    const auto both = static_cast<long long>(first | (static_cast<std::uint64_t>(last) << 32));
+    if (SpecialMask(_mm_cvtsi64_si128(both)) & 0xFF) return nullptr;
+  }
+#else
   if (SpecialBytes(first) | SpecialBytes(last)) return nullptr;
+#endif
   std::memcpy(aOut, &first, sizeof(Word));
   std::memcpy(aOut + n - sizeof(Word), &last, sizeof(Word));
   return aOut + n;
@@ -576,18 +598,12 @@ template <class Word>
 
 #if defined(__SSE2__)
 // The same for a text of sixteen to thirty-two bytes (longer names, type names, enumeration values)
-// with its first and its last sixteen bytes; as signed bytes, those below 0x20 and those from 0x80 on
-// are both less than 0x20.
+// with its first and its last sixteen bytes.
 [[gnu::always_inline]] inline char* WritePlainHalves(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
-  const auto special = [](__m128i aBytes) {
-    return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(aBytes, _mm_set1_epi8(0x20)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(aBytes, _mm_set1_epi8('"')),
-                                                       _mm_cmpeq_epi8(aBytes, _mm_set1_epi8('\\')))));
-  };
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aString.data()));
   const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aString.data() + n - 16));
-  if (special(first) | special(last)) return nullptr;
+  if (SpecialMask(first) | SpecialMask(last)) return nullptr;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut), first);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + n - 16), last);
   return aOut + n;
