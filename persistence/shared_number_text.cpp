@@ -102,17 +102,18 @@ void RoundTo15(TDigits& digits, bool roundUp) {
   ++digits.Exponent;
 }
 
-// The value rounded to 15 significant digits, halves away from zero, for 1E-5 <= value < 1E15, in
+// The value rounded to 15 significant digits, halves away from zero, for 1E-13 <= value < 1E15, in
 // exact integer arithmetic: value = m * 2^q with a 53-bit m, so value * 10^k = m * 5^k * 2^(k + q),
-// where m * 5^k stays below 2^102 for the k needed here (at most 21). False outside that range.
+// where m * 5^k stays below 2^116 for the k needed here (at most 27, and 5^27 < 2^63). False outside
+// that range. (The results of the calculations carry rounding noise of about 1E-13 now and then.)
 bool FastDigits15(double magnitude, TDigits& digits) {
   static constexpr auto cPowersOf5 = [] {
-    std::array<std::uint64_t, 22> powers{};
+    std::array<std::uint64_t, 28> powers{};
     powers[0] = 1;
     for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
     return powers;
   }();
-  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+  if (!(magnitude >= 1e-13 && magnitude < 1e15)) return false;
   // magnitude = mantissa * 2^q, read from the bits (a normal number in this range).
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -124,7 +125,7 @@ bool FastDigits15(double magnitude, TDigits& digits) {
   int exponent = ((binaryExponent - 1) * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 14 - exponent;
-    if (k < 0 || k > 21) return false;
+    if (k < 0 || k >= static_cast<int>(cPowersOf5.size())) return false;
     const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * cPowersOf5[k];
     const int shift = k + q;
     std::uint64_t n;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "test_support/xpers_test_model.h"
 
@@ -121,6 +122,33 @@ TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionOnRandomValuesAndTies) 
     if (i % 3 == 1) value = static_cast<double>(big(random)) / std::pow(10.0, i % 20);
     if (i % 2) value = -value;
     ASSERT_EQ(FormatJsonNumber(value), ReferenceNumberText(value)) << std::hexfloat << value;
+  }
+}
+
+// Small numbers down to 1E-13 (rounding noise of the calculations) take the exact integer way, below
+// that the general one: both sides of each power of ten from 1E-16 to 1E-3, the largest doubles that
+// still round down below it, and random values of every exponent in between.
+TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionForSmallNumbers) {
+  std::vector<double> values;
+  for (int exponent = -16; exponent <= -3; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    double below = power, above = power;
+    for (int step = 0; step < 8; ++step) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1.0);
+      values.insert(values.end(), {below, above});
+    }
+    values.push_back(power);
+    values.push_back(9.99999999999999e-1 * power);   // 15 nines: stays below the power
+    values.push_back(9.999999999999995e-1 * power);  // rounds up into the power's digit or stays
+  }
+  std::mt19937_64 random(19670451);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-17, -3);
+  for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+  for (const double value : values) {
+    ASSERT_EQ(FormatJsonNumber(value), ReferenceNumberText(value)) << std::hexfloat << value;
+    ASSERT_EQ(FormatJsonNumber(-value), ReferenceNumberText(-value)) << std::hexfloat << -value;
   }
 }
 
