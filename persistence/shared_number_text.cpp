@@ -16,6 +16,35 @@ namespace {
 
 // ---- writing ----
 
+// The two digits of each number below 100.
+constexpr char cPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of an integer at aOut; returns the end. Integers below 10000 (most integers of the
+// documents: counts, edge distances, strengths) are written from the pairs directly.
+char* WriteInteger(char* aOut, std::uint64_t aValue) {
+  if (aValue >= 10000) return std::to_chars(aOut, aOut + 20, aValue).ptr;
+  if (aValue < 10) {
+    *aOut = static_cast<char>('0' + aValue);
+    return aOut + 1;
+  }
+  if (aValue < 100) {
+    std::memcpy(aOut, cPairs + 2 * aValue, 2);
+    return aOut + 2;
+  }
+  const auto high = static_cast<std::uint32_t>(aValue / 100), low = static_cast<std::uint32_t>(aValue % 100);
+  if (high < 10) {
+    aOut[0] = static_cast<char>('0' + high);
+    std::memcpy(aOut + 1, cPairs + 2 * low, 2);
+    return aOut + 3;
+  }
+  std::memcpy(aOut, cPairs + 2 * high, 2);
+  std::memcpy(aOut + 2, cPairs + 2 * low, 2);
+  return aOut + 4;
+}
+
 // Lays out the significant digits (no trailing zeros; the value is d1.d2d3... * 10^aExponent) in
 // plain or exponent form at aOut, which has room for 64 characters; returns the end. Runs of at most
 // 16 characters are copied 16 at a time (aDigits has room for 48), which saves a library call each.
@@ -152,10 +181,6 @@ bool FastDigits15(double magnitude, TDigits& digits) {
     }
     // The 15 digits, split into groups of at most four that are written two at a time, so that the
     // divisions do not wait for one another; then the trailing zeros dropped.
-    static constexpr char cPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const auto pair = [](char* aAt, std::uint32_t aTwoDigits) {
       std::memcpy(aAt, cPairs + aTwoDigits * 2, 2);
     };
@@ -359,7 +384,7 @@ char* WriteNumberText(char* aOut, double aValue) {
   } else if (magnitude < 1e15 && static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
     // Integers of up to 15 digits print as they are.
     if (negative) *end++ = '-';
-    end = std::to_chars(end, aOut + cMaxNumberTextLength, static_cast<std::uint64_t>(magnitude)).ptr;
+    end = WriteInteger(end, static_cast<std::uint64_t>(magnitude));
   } else {
     TDigits digits;
     if (!FastDigits15(magnitude, digits)) {
