@@ -197,9 +197,15 @@ bool FastDigits15(double magnitude, TDigits& digits) {
     pair(text + 9, middle4 % 100);
     pair(text + 11, last4 / 100);
     pair(text + 13, last4 % 100);
-    int count = 15;
-    while (digits.Text[count - 1] == '0') --count;
-    digits.Count = count;
+    // The last digit that is no zero, from the two words of digits 1 to 8 and 8 to 15: as differences
+    // from '0' the zeros are zero bytes, and the first digit is none.
+    std::uint64_t head, tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + 7, 8);
+    head ^= 0x3030303030303030ULL;
+    tail ^= 0x3030303030303030ULL;
+    const auto lastNonZeroByte = [](std::uint64_t aWord) { return (63 - std::countl_zero(aWord)) / 8; };
+    digits.Count = tail != 0 ? 8 + lastNonZeroByte(tail) : 1 + lastNonZeroByte(head);
     digits.Exponent = exponent;
     return true;
   }
@@ -369,6 +375,26 @@ bool MayPrecedeValue(char c) {
   return c == '[' || c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The text of a finite number other than zero and the integers below 1E15, apart from the quick cases
+// above, so that those need not set up its digits.
+[[gnu::noinline]] char* WriteFractionText(char* aOut, bool negative, double magnitude) {
+  TDigits digits;
+  if (!FastDigits15(magnitude, digits)) {
+    // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
+    // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
+    Scientific(magnitude, 16, digits);
+    const std::string_view tail(digits.Text + 15, 2);
+    if (tail == "50") {
+      Scientific(magnitude, 39, digits);
+      RoundTo15(digits, digits.Text[15] >= '5');
+    } else {
+      RoundTo15(digits, tail > "50");
+    }
+    while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
+  }
+  return LayOut(aOut, negative, digits.Text, digits.Count, digits.Exponent);
+}
+
 }  // namespace
 
 char* WriteNumberText(char* aOut, double aValue) {
@@ -386,21 +412,7 @@ char* WriteNumberText(char* aOut, double aValue) {
     if (negative) *end++ = '-';
     end = WriteInteger(end, static_cast<std::uint64_t>(magnitude));
   } else {
-    TDigits digits;
-    if (!FastDigits15(magnitude, digits)) {
-      // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
-      // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
-      Scientific(magnitude, 16, digits);
-      const std::string_view tail(digits.Text + 15, 2);
-      if (tail == "50") {
-        Scientific(magnitude, 39, digits);
-        RoundTo15(digits, digits.Text[15] >= '5');
-      } else {
-        RoundTo15(digits, tail > "50");
-      }
-      while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
-    }
-    end = LayOut(aOut, negative, digits.Text, digits.Count, digits.Exponent);
+    end = WriteFractionText(aOut, negative, magnitude);
   }
   return end;
 }

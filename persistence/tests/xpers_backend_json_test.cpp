@@ -152,6 +152,25 @@ TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionForSmallNumbers) {
   }
 }
 
+// The trailing zeros of the 15 digits are dropped: decimals of every count of significant digits from
+// 1 to 15 (the last one no zero), at every place of the point, so that the last kept digit falls on
+// every one of the 15 places.
+TEST(FormatJsonNumber, DropsTrailingZerosAfterEveryCountOfDigits) {
+  std::mt19937_64 random(1500750);
+  for (int digits = 1; digits <= 15; ++digits) {
+    std::int64_t low = 1;
+    for (int i = 1; i < digits; ++i) low *= 10;
+    std::uniform_int_distribution<std::int64_t> draw(low, low * 10 - 1);
+    for (int scale = 1; scale <= 20; ++scale)
+      for (int i = 0; i < 50; ++i) {
+        std::int64_t significand = draw(random);
+        if (significand % 10 == 0) ++significand;  // 10^digits - 1 ends in 9, so this stays in range
+        const double value = static_cast<double>(significand) / std::pow(10.0, scale);
+        ASSERT_EQ(FormatJsonNumber(value), ReferenceNumberText(value)) << std::hexfloat << value;
+      }
+  }
+}
+
 TEST(TCustomPrinter, PrintsEmptyObjectsAsTwoBracesInBothForms) {
   TPersist persist;
   TPersistValue_Object* root = persist.CreateRootObject();
