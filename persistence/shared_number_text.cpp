@@ -312,9 +312,6 @@ bool EightDigits(const char* aText, std::uint64_t& aValue) {
 // one multiplication or division, correctly rounded, gives the nearest double. False for anything else
 // (more digits, larger powers, texts that are no plain literal), which the general way reads.
 bool ReadShortNumber(std::string_view aText, double& aValue) {
-  static constexpr double cPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = aText.data();
   const char* const end = p + aText.size();
   const bool negative = p != end && *p == '-';
@@ -360,11 +357,7 @@ bool ReadShortNumber(std::string_view aText, double& aValue) {
     }
     scale += negativeExponent ? -exponent : exponent;
   }
-  if (scale < -22 || scale > 22) return false;
-  const double value = scale < 0 ? static_cast<double>(digits) / cPowersOf10[-scale]
-                                 : static_cast<double>(digits) * cPowersOf10[scale];
-  aValue = negative ? -value : value;
-  return true;
+  return ReadShortNumberParts(negative, digits, count, scale, aValue);
 }
 
 bool IsNumberChar(char c) {

@@ -333,31 +333,47 @@ class TOrdinaryReader {
     return sequence == 0 ? nullptr : aAt + sequence;
   }
 
-  // A number of the JSON grammar that the general reader never refuses as too big, handed over as
-  // its text.
+  // A number of the JSON grammar that the general reader never refuses as too big. Its digits are
+  // gathered while it is scanned, so that a short literal (most of them) becomes its double here, by
+  // the same exact way the number text takes; any other is handed over as its text. (More than 19
+  // digits may wrap the gathered sum, which is unsigned and then not used.)
   bool Number() {
     const char* const start = fP;
     const char* p = fP;
-    if (*p == '-' && ++p == fEnd) return false;
+    const bool negative = *p == '-';
+    if (negative && ++p == fEnd) return false;
     const char* const integerStart = p;
+    std::uint64_t digits = 0;
     if (*p == '0') {
       ++p;
     } else {
-      while (p != fEnd && IsDigit(*p)) ++p;
+      for (; p != fEnd && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
       if (p == integerStart || p - integerStart > 18) return false;
     }
+    std::ptrdiff_t count = p - integerStart;
+    long scale = 0;
     if (p != fEnd && *p == '.') {
       const char* const fractionStart = ++p;
-      while (p != fEnd && IsDigit(*p)) ++p;
+      for (; p != fEnd && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
       if (p == fractionStart) return false;
+      scale = -(p - fractionStart);
+      count += p - fractionStart;
     }
     if (p != fEnd && (*p == 'e' || *p == 'E')) {
-      if (++p != fEnd && (*p == '-' || *p == '+')) ++p;
+      const bool negativeExponent = ++p != fEnd && *p == '-';
+      if (p != fEnd && (*p == '-' || *p == '+')) ++p;
       const char* const exponentStart = p;
-      while (p != fEnd && IsDigit(*p)) ++p;
+      long exponent = 0;
+      // A third digit is enough to refuse the literal (and keeps the sum from growing).
+      for (; p != fEnd && IsDigit(*p) && p - exponentStart < 3; ++p) exponent = exponent * 10 + (*p - '0');
       if (p == exponentStart || p - exponentStart > 2) return false;
+      scale += negativeExponent ? -exponent : exponent;
     }
     fP = p;
+    double value = 0;
+    // The strict rules leave out integers from 2^63 on, which only the text tells apart.
+    if (shared::ReadShortNumberParts(negative, digits, count, scale, value) && (!Strict || value < 0x1p63))
+      return fBuilder.Double(value);
     return fBuilder.RawNumber(start, static_cast<rj::SizeType>(p - start), false);
   }
 
