@@ -732,9 +732,9 @@ char* WriteEscaped(char* aOut, std::string_view aString) {
 // The text being printed, in a buffer that grows in large steps. The writer keeps its cursor in a
 // local variable and passes it along, so that each piece costs a store or a copy rather than a call of
 // a string's own append and the cursor need not be reloaded after every byte it stores. Every cursor
-// handed back has room for 16 more characters, which a single comma or bracket may use unchecked as
-// long as the next piece asks for room again. The buffer is kept per thread for the next text unless
-// it grew large.
+// handed back has room for 16 more characters, which the comma and line break behind a member or an
+// element may use unchecked, as the next piece asks for room again. The buffer is kept per thread for the
+// next text unless it grew large.
 class TCustomPrinter::TOutput {
  public:
   TOutput() {
