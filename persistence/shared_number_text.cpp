@@ -16,6 +16,35 @@ namespace {
 
 // ---- writing ----
 
+// The two digits of each number below 100.
+constexpr char cPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of an integer at aOut; returns the end. Integers below 10000 (most integers of the
+// documents: counts, edge distances, strengths) are written from the pairs directly.
+char* WriteInteger(char* aOut, std::uint64_t aValue) {
+  if (aValue >= 10000) return std::to_chars(aOut, aOut + 20, aValue).ptr;
+  if (aValue < 10) {
+    *aOut = static_cast<char>('0' + aValue);
+    return aOut + 1;
+  }
+  if (aValue < 100) {
+    std::memcpy(aOut, cPairs + 2 * aValue, 2);
+    return aOut + 2;
+  }
+  const auto high = static_cast<std::uint32_t>(aValue / 100), low = static_cast<std::uint32_t>(aValue % 100);
+  if (high < 10) {
+    aOut[0] = static_cast<char>('0' + high);
+    std::memcpy(aOut + 1, cPairs + 2 * low, 2);
+    return aOut + 3;
+  }
+  std::memcpy(aOut, cPairs + 2 * high, 2);
+  std::memcpy(aOut + 2, cPairs + 2 * low, 2);
+  return aOut + 4;
+}
+
 // Lays out the significant digits (no trailing zeros; the value is d1.d2d3... * 10^aExponent) in
 // plain or exponent form at aOut, which has room for 64 characters; returns the end. Runs of at most
 // 16 characters are copied 16 at a time (aDigits has room for 48), which saves a library call each.
@@ -102,17 +131,18 @@ void RoundTo15(TDigits& digits, bool roundUp) {
   ++digits.Exponent;
 }
 
-// The value rounded to 15 significant digits, halves away from zero, for 1E-5 <= value < 1E15, in
+// The value rounded to 15 significant digits, halves away from zero, for 1E-13 <= value < 1E15, in
 // exact integer arithmetic: value = m * 2^q with a 53-bit m, so value * 10^k = m * 5^k * 2^(k + q),
-// where m * 5^k stays below 2^102 for the k needed here (at most 21). False outside that range.
+// where m * 5^k stays below 2^116 for the k needed here (at most 27, and 5^27 < 2^63). False outside
+// that range. (The results of the calculations carry rounding noise of about 1E-13 now and then.)
 bool FastDigits15(double magnitude, TDigits& digits) {
   static constexpr auto cPowersOf5 = [] {
-    std::array<std::uint64_t, 22> powers{};
+    std::array<std::uint64_t, 28> powers{};
     powers[0] = 1;
     for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
     return powers;
   }();
-  if (!(magnitude >= 1e-5 && magnitude < 1e15)) return false;
+  if (!(magnitude >= 1e-13 && magnitude < 1e15)) return false;
   // magnitude = mantissa * 2^q, read from the bits (a normal number in this range).
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -124,7 +154,7 @@ bool FastDigits15(double magnitude, TDigits& digits) {
   int exponent = ((binaryExponent - 1) * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 14 - exponent;
-    if (k < 0 || k > 21) return false;
+    if (k < 0 || k >= static_cast<int>(cPowersOf5.size())) return false;
     const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * cPowersOf5[k];
     const int shift = k + q;
     std::uint64_t n;
@@ -151,10 +181,6 @@ bool FastDigits15(double magnitude, TDigits& digits) {
     }
     // The 15 digits, split into groups of at most four that are written two at a time, so that the
     // divisions do not wait for one another; then the trailing zeros dropped.
-    static constexpr char cPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const auto pair = [](char* aAt, std::uint32_t aTwoDigits) {
       std::memcpy(aAt, cPairs + aTwoDigits * 2, 2);
     };
@@ -171,9 +197,15 @@ bool FastDigits15(double magnitude, TDigits& digits) {
     pair(text + 9, middle4 % 100);
     pair(text + 11, last4 / 100);
     pair(text + 13, last4 % 100);
-    int count = 15;
-    while (digits.Text[count - 1] == '0') --count;
-    digits.Count = count;
+    // The last digit that is no zero, from the two words of digits 1 to 8 and 8 to 15: as differences
+    // from '0' the zeros are zero bytes, and the first digit is none.
+    std::uint64_t head, tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + 7, 8);
+    head ^= 0x3030303030303030ULL;
+    tail ^= 0x3030303030303030ULL;
+    const auto lastNonZeroByte = [](std::uint64_t aWord) { return (63 - std::countl_zero(aWord)) / 8; };
+    digits.Count = tail != 0 ? 8 + lastNonZeroByte(tail) : 1 + lastNonZeroByte(head);
     digits.Exponent = exponent;
     return true;
   }
@@ -280,9 +312,6 @@ bool EightDigits(const char* aText, std::uint64_t& aValue) {
 // one multiplication or division, correctly rounded, gives the nearest double. False for anything else
 // (more digits, larger powers, texts that are no plain literal), which the general way reads.
 bool ReadShortNumber(std::string_view aText, double& aValue) {
-  static constexpr double cPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = aText.data();
   const char* const end = p + aText.size();
   const bool negative = p != end && *p == '-';
@@ -328,11 +357,7 @@ bool ReadShortNumber(std::string_view aText, double& aValue) {
     }
     scale += negativeExponent ? -exponent : exponent;
   }
-  if (scale < -22 || scale > 22) return false;
-  const double value = scale < 0 ? static_cast<double>(digits) / cPowersOf10[-scale]
-                                 : static_cast<double>(digits) * cPowersOf10[scale];
-  aValue = negative ? -value : value;
-  return true;
+  return ReadShortNumberParts(negative, digits, count, scale, aValue);
 }
 
 bool IsNumberChar(char c) {
@@ -341,6 +366,26 @@ bool IsNumberChar(char c) {
 
 bool MayPrecedeValue(char c) {
   return c == '[' || c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The text of a finite number other than zero and the integers below 1E15, apart from the quick cases
+// above, so that those need not set up its digits.
+[[gnu::noinline]] char* WriteFractionText(char* aOut, bool negative, double magnitude) {
+  TDigits digits;
+  if (!FastDigits15(magnitude, digits)) {
+    // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
+    // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
+    Scientific(magnitude, 16, digits);
+    const std::string_view tail(digits.Text + 15, 2);
+    if (tail == "50") {
+      Scientific(magnitude, 39, digits);
+      RoundTo15(digits, digits.Text[15] >= '5');
+    } else {
+      RoundTo15(digits, tail > "50");
+    }
+    while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
+  }
+  return LayOut(aOut, negative, digits.Text, digits.Count, digits.Exponent);
 }
 
 }  // namespace
@@ -358,23 +403,9 @@ char* WriteNumberText(char* aOut, double aValue) {
   } else if (magnitude < 1e15 && static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude) {
     // Integers of up to 15 digits print as they are.
     if (negative) *end++ = '-';
-    end = std::to_chars(end, aOut + cMaxNumberTextLength, static_cast<std::uint64_t>(magnitude)).ptr;
+    end = WriteInteger(end, static_cast<std::uint64_t>(magnitude));
   } else {
-    TDigits digits;
-    if (!FastDigits15(magnitude, digits)) {
-      // 17 correctly rounded digits decide the rounding at 15 unless they end in exactly 50, where only
-      // the exact expansion (up to 40 digits) tells a tie, which rounds away from zero, from the rest.
-      Scientific(magnitude, 16, digits);
-      const std::string_view tail(digits.Text + 15, 2);
-      if (tail == "50") {
-        Scientific(magnitude, 39, digits);
-        RoundTo15(digits, digits.Text[15] >= '5');
-      } else {
-        RoundTo15(digits, tail > "50");
-      }
-      while (digits.Count > 1 && digits.Text[digits.Count - 1] == '0') --digits.Count;
-    }
-    end = LayOut(aOut, negative, digits.Text, digits.Count, digits.Exponent);
+    end = WriteFractionText(aOut, negative, magnitude);
   }
   return end;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,25 @@ char* WriteNumberText(char* aOut, double aValue);
 // - anything larger (1e309): infinity of the text's sign.
 // False (and aValue untouched) for a text that is no JSON number.
 bool ReadNumberText(std::string_view aText, double& aValue);
+
+// The double of a plain number literal from its parts, where it needs no general conversion, exactly
+// as ReadNumberText reads it: aDigits are the literal's digits without the point (aCount of them,
+// leading zeros included), to be multiplied by ten to aScale. When they form an integer of at most
+// 2^53 and the power of ten is at most 22, both are exact doubles, so that one multiplication or
+// division, correctly rounded, gives the nearest double. False (and aValue untouched) for anything
+// else, which the general way reads.
+inline bool ReadShortNumberParts(bool aNegative, std::uint64_t aDigits, std::ptrdiff_t aCount, long aScale,
+                                 double& aValue) {
+  static constexpr double cPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Nineteen digits cannot overflow 64 bits; beyond 2^53 the digits are no exact double.
+  if (aCount > 19 || aDigits > (std::uint64_t{1} << 53) || aScale < -22 || aScale > 22) return false;
+  const double value = aScale < 0 ? static_cast<double>(aDigits) / cPowersOf10[-aScale]
+                                  : static_cast<double>(aDigits) * cPowersOf10[aScale];
+  aValue = aNegative ? -value : value;
+  return true;
+}
 
 // RapidJSON's reader refuses some valid number literals outright (an integer part of 309 digits or
 // more, an exponent above 308 even for "0e400"), which would make the whole document unreadable.

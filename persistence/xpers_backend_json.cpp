@@ -333,31 +333,47 @@ class TOrdinaryReader {
     return sequence == 0 ? nullptr : aAt + sequence;
   }
 
-  // A number of the JSON grammar that the general reader never refuses as too big, handed over as
-  // its text.
+  // A number of the JSON grammar that the general reader never refuses as too big. Its digits are
+  // gathered while it is scanned, so that a short literal (most of them) becomes its double here, by
+  // the same exact way the number text takes; any other is handed over as its text. (More than 19
+  // digits may wrap the gathered sum, which is unsigned and then not used.)
   bool Number() {
     const char* const start = fP;
     const char* p = fP;
-    if (*p == '-' && ++p == fEnd) return false;
+    const bool negative = *p == '-';
+    if (negative && ++p == fEnd) return false;
     const char* const integerStart = p;
+    std::uint64_t digits = 0;
     if (*p == '0') {
       ++p;
     } else {
-      while (p != fEnd && IsDigit(*p)) ++p;
+      for (; p != fEnd && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
       if (p == integerStart || p - integerStart > 18) return false;
     }
+    std::ptrdiff_t count = p - integerStart;
+    long scale = 0;
     if (p != fEnd && *p == '.') {
       const char* const fractionStart = ++p;
-      while (p != fEnd && IsDigit(*p)) ++p;
+      for (; p != fEnd && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
       if (p == fractionStart) return false;
+      scale = -(p - fractionStart);
+      count += p - fractionStart;
     }
     if (p != fEnd && (*p == 'e' || *p == 'E')) {
-      if (++p != fEnd && (*p == '-' || *p == '+')) ++p;
+      const bool negativeExponent = ++p != fEnd && *p == '-';
+      if (p != fEnd && (*p == '-' || *p == '+')) ++p;
       const char* const exponentStart = p;
-      while (p != fEnd && IsDigit(*p)) ++p;
+      long exponent = 0;
+      // A third digit is enough to refuse the literal (and keeps the sum from growing).
+      for (; p != fEnd && IsDigit(*p) && p - exponentStart < 3; ++p) exponent = exponent * 10 + (*p - '0');
       if (p == exponentStart || p - exponentStart > 2) return false;
+      scale += negativeExponent ? -exponent : exponent;
     }
     fP = p;
+    double value = 0;
+    // The strict rules leave out integers from 2^63 on, which only the text tells apart.
+    if (shared::ReadShortNumberParts(negative, digits, count, scale, value) && (!Strict || value < 0x1p63))
+      return fBuilder.Double(value);
     return fBuilder.RawNumber(start, static_cast<rj::SizeType>(p - start), false);
   }
 
@@ -551,7 +567,7 @@ char* WriteEscape(char* aOut, unsigned char aCharacter) {
 // The top bit of each byte of the word that needs a look: one below 0x20, a quote, a backslash or one
 // from 0x80 on.
 template <class Word>
-Word SpecialBytes(Word aWord) {
+[[gnu::always_inline]] inline Word SpecialBytes(Word aWord) {
   constexpr Word cOnes = static_cast<Word>(0x0101010101010101ULL);
   constexpr Word cHigh = static_cast<Word>(0x8080808080808080ULL);
   const auto hasZero = [](Word v) { return static_cast<Word>((v - cOnes) & ~v & cHigh); };
@@ -562,13 +578,35 @@ Word SpecialBytes(Word aWord) {
 // A plain text of four to sixteen bytes (most member names) in one go: its first and its last word of
 // four or eight bytes, which may overlap, decide it and are stored as they are. Null when the text is
 // longer or shorter or a byte needs a look.
+#if defined(__SSE2__)
+// The bytes that need a look among sixteen, as bits of a mask; as signed bytes, those below 0x20 and
+// those from 0x80 on are both less than 0x20.
+[[gnu::always_inline]] inline int SpecialMask(__m128i aBytes) {
+  return _mm_movemask_epi8(_mm_or_si128(
+      _mm_cmplt_epi8(aBytes, _mm_set1_epi8(0x20)),
+      _mm_or_si128(_mm_cmpeq_epi8(aBytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(aBytes, _mm_set1_epi8('\\')))));
+}
+#endif
+
 template <class Word>
-char* WritePlainWords(char* aOut, std::string_view aString) {
+[[gnu::always_inline]] inline char* WritePlainWords(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
   Word first, last;
   std::memcpy(&first, aString.data(), sizeof(Word));
   std::memcpy(&last, aString.data() + n - sizeof(Word), sizeof(Word));
+#if defined(__SSE2__)
+  // Both words side by side in one register take one round of byte comparisons; of two four-byte
+  // words only the low eight bytes count (the zeros above them would all count as special).
+  if constexpr (sizeof(Word) == 8) {
+    if (SpecialMask(_mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first))))
+      return nullptr;
+  } else {
+    const auto both = static_cast<long long>(first | (static_cast<std::uint64_t>(last) << 32));
+    if (SpecialMask(_mm_cvtsi64_si128(both)) & 0xFF) return nullptr;
+  }
+#else
   if (SpecialBytes(first) | SpecialBytes(last)) return nullptr;
+#endif
   std::memcpy(aOut, &first, sizeof(Word));
   std::memcpy(aOut + n - sizeof(Word), &last, sizeof(Word));
   return aOut + n;
@@ -576,18 +614,12 @@ char* WritePlainWords(char* aOut, std::string_view aString) {
 
 #if defined(__SSE2__)
 // The same for a text of sixteen to thirty-two bytes (longer names, type names, enumeration values)
-// with its first and its last sixteen bytes; as signed bytes, those below 0x20 and those from 0x80 on
-// are both less than 0x20.
-char* WritePlainHalves(char* aOut, std::string_view aString) {
+// with its first and its last sixteen bytes.
+[[gnu::always_inline]] inline char* WritePlainHalves(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
-  const auto special = [](__m128i aBytes) {
-    return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(aBytes, _mm_set1_epi8(0x20)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(aBytes, _mm_set1_epi8('"')),
-                                                       _mm_cmpeq_epi8(aBytes, _mm_set1_epi8('\\')))));
-  };
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aString.data()));
   const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aString.data() + n - 16));
-  if (special(first) | special(last)) return nullptr;
+  if (SpecialMask(first) | SpecialMask(last)) return nullptr;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut), first);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + n - 16), last);
   return aOut + n;
@@ -664,11 +696,45 @@ char* WriteEscaped(char* aOut, std::string_view aString) {
   return aOut;
 }
 
+// The escaped text as WriteEscaped writes it, for the printer: plain texts of up to thirty-two bytes
+// (nearly every member name, type name and enumeration value) are decided and copied here, inline at
+// the call, so that only texts that need a look pay for the call of the general loop.
+[[gnu::always_inline]] inline char* WriteEscapedInline(char* aOut, std::string_view aString) {
+  const std::size_t n = aString.size();
+  char* end = nullptr;
+  if (n >= 8) {
+    if (n <= 16) end = WritePlainWords<std::uint64_t>(aOut, aString);
+#if defined(__SSE2__)
+    else if (n <= 32)
+      end = WritePlainHalves(aOut, aString);
+#endif
+  } else if (n >= 4) {
+    end = WritePlainWords<std::uint32_t>(aOut, aString);
+  } else if (n > 0) {
+    // One to three bytes: the first, the middle and the last byte are all of them.
+    const auto first = static_cast<unsigned char>(aString[0]);
+    const auto middle = static_cast<unsigned char>(aString[n / 2]);
+    const auto last = static_cast<unsigned char>(aString[n - 1]);
+    if ((cByteKind[first] | cByteKind[middle] | cByteKind[last]) == cPlain) {
+      aOut[0] = static_cast<char>(first);
+      aOut[n / 2] = static_cast<char>(middle);
+      aOut[n - 1] = static_cast<char>(last);
+      return aOut + n;
+    }
+  } else {
+    return aOut;
+  }
+  return end ? end : WriteEscaped(aOut, aString);
+}
+
 }  // namespace
 
-// The text being printed, written through a cursor into a buffer that grows in large steps, so that
-// each piece costs a store or a copy rather than a call of a string's own append. The buffer is kept
-// per thread for the next text unless it grew large.
+// The text being printed, in a buffer that grows in large steps. The writer keeps its cursor in a
+// local variable and passes it along, so that each piece costs a store or a copy rather than a call of
+// a string's own append and the cursor need not be reloaded after every byte it stores. Every cursor
+// handed back has room for 16 more characters, which the comma and line break behind a member or an
+// element may use unchecked, as the next piece asks for room again. The buffer is kept per thread for the
+// next text unless it grew large.
 class TCustomPrinter::TOutput {
  public:
   TOutput() {
@@ -680,8 +746,7 @@ class TCustomPrinter::TOutput {
       fScratch = &fOwn;  // a printer printing from within a print
     }
     if (fScratch->Capacity < cInitialCapacity) Reallocate(cInitialCapacity, 0);
-    fCursor = fScratch->Data.get();
-    fEnd = fCursor + fScratch->Capacity;
+    fEnd = fScratch->Data.get() + fScratch->Capacity;
   }
   ~TOutput() {
     if (fScratch != &Scratch()) return;
@@ -691,64 +756,22 @@ class TCustomPrinter::TOutput {
   TOutput(const TOutput&) = delete;
   TOutput& operator=(const TOutput&) = delete;
 
-  // Room for aCount characters at the cursor (and 16 more for copies of fixed length).
-  char* Room(std::size_t aCount) {
-    if (static_cast<std::size_t>(fEnd - fCursor) < aCount + 16) Grow(aCount + 16);
-    return fCursor;
+  char* Begin() const { return fScratch->Data.get(); }
+  // The cursor, moved when the buffer grows, with room for aCount characters (and 16 more for copies
+  // of fixed length).
+  [[gnu::always_inline]] char* Room(char* aCursor, std::size_t aCount) {
+    if (static_cast<std::size_t>(fEnd - aCursor) < aCount + 16) [[unlikely]]
+      return Grow(aCursor, aCount + 16);
+    return aCursor;
   }
-  void MoveTo(char* aEnd) { fCursor = aEnd; }
-  void Put(char aCharacter) { *Room(1) = aCharacter, ++fCursor; }
-  void Put(std::string_view aText) {
-    char* p = Room(aText.size());
-    std::memcpy(p, aText.data(), aText.size());
-    fCursor = p + aText.size();
-  }
-  void PutNumber(double aValue) {
-    // Most numbers of the documents are zeros, which print as "0" with either sign.
-    if (aValue == 0.0) return Put('0');
-    MoveTo(shared::WriteNumberText(Room(shared::cMaxNumberTextLength), aValue));
-  }
-  // The text quoted and escaped; long texts in pieces, so that the room asked for stays small.
-  void PutString(std::string_view aText) {
-    if (aText.size() <= cPiece) {
-      // Most texts: room for all of it asked for once.
-      char* p = Room(6 * aText.size() + 2);
-      *p++ = '"';
-      p = WriteEscaped(p, aText);
-      *p++ = '"';
-      fCursor = p;
-      return;
-    }
-    Put('"');
-    while (aText.size() > cPiece) {
-      std::size_t cut = cPiece;  // never inside a UTF-8 sequence
-      while (cut > cPiece - 4 && (static_cast<unsigned char>(aText[cut]) & 0xC0) == 0x80) --cut;
-      MoveTo(WriteEscaped(Room(6 * cut), aText.substr(0, cut)));
-      aText.remove_prefix(cut);
-    }
-    MoveTo(WriteEscaped(Room(6 * aText.size()), aText));
-    Put('"');
-  }
-  // A member name as PutString writes it, and the colon of the compact form.
-  void PutCompactKey(std::string_view aKey) {
-    if (aKey.size() > cPiece) {
-      PutString(aKey);
-      Put(':');
-      return;
-    }
-    char* p = Room(6 * aKey.size() + 3);
-    *p++ = '"';
-    p = WriteEscaped(p, aKey);
-    p[0] = '"';
-    p[1] = ':';
-    fCursor = p + 2;
-  }
-  std::string Text() const {
-    return std::string(fScratch->Data.get(), static_cast<std::size_t>(fCursor - fScratch->Data.get()));
+  std::string Text(const char* aCursor) const {
+    return std::string(Begin(), static_cast<std::size_t>(aCursor - Begin()));
   }
 
- private:
+  // Texts longer than this are escaped in pieces, so that the room asked for stays small.
   static constexpr std::size_t cPiece = 4096;
+
+ private:
   static constexpr std::size_t cInitialCapacity = std::size_t{64} << 10;
   static constexpr std::size_t cKeptCapacity = std::size_t{1} << 20;
   struct TScratch {
@@ -766,96 +789,211 @@ class TCustomPrinter::TOutput {
     fScratch->Data = std::move(data);
     fScratch->Capacity = aCapacity;
   }
-  void Grow(std::size_t aCount) {
-    const auto used = static_cast<std::size_t>(fCursor - fScratch->Data.get());
+  [[gnu::noinline]] char* Grow(char* aCursor, std::size_t aCount) {
+    const auto used = static_cast<std::size_t>(aCursor - fScratch->Data.get());
     Reallocate(std::max(fScratch->Capacity * 2, used + aCount), used);
-    fCursor = fScratch->Data.get() + used;
     fEnd = fScratch->Data.get() + fScratch->Capacity;
+    return fScratch->Data.get() + used;
   }
   TScratch* fScratch;
   TScratch fOwn;
-  char* fCursor;
   char* fEnd;
+};
+
+// The walk over the tree, one for each form, so that the form is decided once per print rather than
+// at every piece.
+template <bool Compact>
+class TCustomPrinter::TWriter {
+ public:
+  explicit TWriter(TOutput& aOut) : fOut(aOut) {}
+
+  char* Value(char* aCursor, const TPersistValue& aValue) {
+    switch (aValue.Kind()) {
+      case TPersistValueKind::pvkObject:
+        return Object(aCursor, static_cast<const TPersistValue_Object&>(aValue));
+      case TPersistValueKind::pvkArray:
+        return Array(aCursor, static_cast<const TPersistValue_Array&>(aValue));
+      case TPersistValueKind::pvkString:
+        return Quoted(aCursor, static_cast<const TPersistValue_String&>(aValue).Value());
+      case TPersistValueKind::pvkBinary:
+        return Quoted(aCursor, TPersist::TUtils::SaveStreamToBase64String(
+                                   static_cast<const TPersistValue_Binary&>(aValue).Value(), true, ""));
+      default:
+        return Simple(fOut.Room(aCursor, cSimpleLength), aValue);
+    }
+  }
+
+ private:
+  // The longest text of a number, a Boolean or null.
+  static constexpr std::size_t cSimpleLength = shared::cMaxNumberTextLength;
+
+  static bool IsSimple(TPersistValueKind aKind) {
+    return aKind == TPersistValueKind::pvkNumber || aKind == TPersistValueKind::pvkBoolean ||
+           aKind == TPersistValueKind::pvkNull;
+  }
+  // A number, a Boolean or null at aCursor, which has room for cSimpleLength characters.
+  [[gnu::always_inline]] static char* Simple(char* aCursor, const TPersistValue& aValue) {
+    switch (aValue.Kind()) {
+      case TPersistValueKind::pvkNumber: {
+        // Most numbers of the documents are zeros, which print as "0" with either sign.
+        const double number = static_cast<const TPersistValue_Number&>(aValue).Value();
+        if (number == 0.0) {
+          *aCursor = '0';
+          return aCursor + 1;
+        }
+        return shared::WriteNumberText(aCursor, number);
+      }
+      case TPersistValueKind::pvkBoolean:
+        if (static_cast<const TPersistValue_Boolean&>(aValue).Value()) {
+          std::memcpy(aCursor, "true", 4);
+          return aCursor + 4;
+        }
+        std::memcpy(aCursor, "false", 5);
+        return aCursor + 5;
+      default:
+        std::memcpy(aCursor, "null", 4);
+        return aCursor + 4;
+    }
+  }
+
+  // The text quoted and escaped; long texts in pieces, never cut inside a UTF-8 sequence.
+  char* Quoted(char* aCursor, std::string_view aText) {
+    if (aText.size() <= TOutput::cPiece) {
+      char* p = fOut.Room(aCursor, 6 * aText.size() + 2);
+      *p++ = '"';
+      p = WriteEscapedInline(p, aText);
+      *p++ = '"';
+      return p;
+    }
+    return QuotedInPieces(aCursor, aText);
+  }
+  [[gnu::noinline]] char* QuotedInPieces(char* aCursor, std::string_view aText) {
+    char* p = fOut.Room(aCursor, 1);
+    *p++ = '"';
+    while (aText.size() > TOutput::cPiece) {
+      std::size_t cut = TOutput::cPiece;
+      while (cut > TOutput::cPiece - 4 && (static_cast<unsigned char>(aText[cut]) & 0xC0) == 0x80) --cut;
+      p = WriteEscaped(fOut.Room(p, 6 * cut), aText.substr(0, cut));
+      aText.remove_prefix(cut);
+    }
+    p = WriteEscaped(fOut.Room(p, 6 * aText.size() + 1), aText);
+    *p++ = '"';
+    return p;
+  }
+
+  char* Put(char* aCursor, std::string_view aText) {
+    char* p = fOut.Room(aCursor, aText.size());
+    std::memcpy(p, aText.data(), aText.size());
+    return p + aText.size();
+  }
+
+  // A member: its name, the separator and its value. Room for a name and a number, a Boolean or null
+  // behind it (and the comma) is asked for once.
+  [[gnu::always_inline]] char* Member(char* aCursor, std::string_view aKey, const TPersistValue& aValue) {
+    char* p = aCursor;
+    if (aKey.size() > TOutput::cPiece) [[unlikely]] {
+      if constexpr (!Compact) p = Put(p, fIndent);
+      p = Quoted(p, aKey);
+      p = Put(p, Compact ? ":" : " : ");
+      return Value(p, aValue);
+    }
+    constexpr std::size_t cSeparatorLength = Compact ? 1 : 3;
+    if constexpr (Compact) {
+      p = fOut.Room(p, 6 * aKey.size() + 2 + cSeparatorLength + cSimpleLength + 1);
+    } else {
+      p = fOut.Room(p, fIndent.size() + 6 * aKey.size() + 2 + cSeparatorLength + cSimpleLength + 1);
+      std::memcpy(p, fIndent.data(), fIndent.size());
+      p += fIndent.size();
+    }
+    *p++ = '"';
+    p = WriteEscapedInline(p, aKey);
+    if constexpr (Compact) {
+      p[0] = '"';
+      p[1] = ':';
+    } else {
+      std::memcpy(p, "\" : ", 4);
+    }
+    p += 1 + cSeparatorLength;
+    return IsSimple(aValue.Kind()) ? Simple(p, aValue) : Value(p, aValue);
+  }
+
+  // Behind every member or element but the last a comma; in the indented form a line break behind
+  // each. The cursor has room for 16 characters.
+  [[gnu::always_inline]] static char* Behind(char* aCursor, bool aLast) {
+    char* p = aCursor;
+    if (!aLast) *p++ = ',';
+    if constexpr (!Compact) {
+      std::memcpy(p, "\r\n", 2);
+      p += 2;
+    }
+    return p;
+  }
+
+  // The opening bracket, the indentation one level deeper and the first line break.
+  char* Open(char* aCursor, char aBracket, bool aEmpty) {
+    char* p = fOut.Room(aCursor, 3);
+    *p++ = aBracket;
+    if constexpr (!Compact) {
+      fIndent += "  ";
+      if (!aEmpty) {
+        std::memcpy(p, "\r\n", 2);
+        p += 2;
+      }
+    }
+    return p;
+  }
+  char* Close(char* aCursor, char aBracket, bool aEmpty) {
+    char* p = aCursor;
+    if constexpr (!Compact) {
+      fIndent.resize(fIndent.size() - 2);
+      if (!aEmpty) p = Put(p, fIndent);
+    }
+    p = fOut.Room(p, 1);
+    *p++ = aBracket;
+    return p;
+  }
+
+  char* Object(char* aCursor, const TPersistValue_Object& aObject) {
+    const bool empty = aObject.Count() == 0;
+    char* p = Open(aCursor, '{', empty);
+    if (aObject.Meta_HasKey("SortObjectKeys")) {
+      const auto pairs = aObject.GetAllPairs_Value(true);
+      for (std::size_t i = 0; i < pairs.size(); ++i)
+        p = Behind(Member(p, pairs[i].first, *pairs[i].second), i + 1 == pairs.size());
+    } else {
+      const auto members = aObject.Members();
+      for (std::size_t i = 0; i < members.size(); ++i)
+        p = Behind(Member(p, members[i].Key, *members[i].Value), i + 1 == members.size());
+    }
+    return Close(p, '}', empty);
+  }
+
+  char* Array(char* aCursor, const TPersistValue_Array& aArray) {
+    const std::size_t count = aArray.Count();
+    char* p = Open(aCursor, '[', count == 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      const TPersistValue& element = *aArray.Get_Value(i);
+      if constexpr (!Compact) p = Put(p, fIndent);
+      p = IsSimple(element.Kind()) ? Simple(fOut.Room(p, cSimpleLength + 1), element) : Value(p, element);
+      p = Behind(p, i + 1 == count);
+    }
+    return Close(p, ']', count == 0);
+  }
+
+  TOutput& fOut;
+  std::string fIndent;  // of the indented form
 };
 
 std::string TCustomPrinter::Print() {
   TOutput out;
-  fIndentString.clear();
-  if (fValue) WriteValue(out, *fValue, false);
-  return out.Text();
-}
-
-void TCustomPrinter::WriteObject(TOutput& aOut, const TPersistValue_Object& aObject) {
-  aOut.Put('{');
-  // The compact form has no indentation to keep.
-  if (!fCompact) fIndentString += "  ";
-  if (aObject.Count() > 0 && !fCompact) aOut.Put("\r\n");
-  auto writeMember = [&](std::string_view aKey, const TPersistValue& aValue, bool aLast) {
-    if (fCompact) {
-      aOut.PutCompactKey(aKey);
-    } else {
-      aOut.Put(fIndentString);
-      aOut.PutString(aKey);
-      aOut.Put(" : ");
-    }
-    WriteValue(aOut, aValue, false);
-    if (!aLast) aOut.Put(',');
-    if (!fCompact) aOut.Put("\r\n");
-  };
-  if (aObject.Meta_HasKey("SortObjectKeys")) {
-    const auto pairs = aObject.GetAllPairs_Value(true);
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-      writeMember(pairs[i].first, *pairs[i].second, i + 1 == pairs.size());
-  } else {
-    const auto& members = aObject.Members();
-    for (std::size_t i = 0; i < members.size(); ++i)
-      writeMember(members[i].Key, *members[i].Value, i + 1 == members.size());
+  char* end = out.Begin();
+  if (fValue) {
+    if (fCompact)
+      end = TWriter<true>(out).Value(end, *fValue);
+    else
+      end = TWriter<false>(out).Value(end, *fValue);
   }
-  if (!fCompact) fIndentString.resize(fIndentString.size() - 2);
-  if (aObject.Count() > 0 && !fCompact) aOut.Put(fIndentString);
-  aOut.Put('}');
-}
-
-void TCustomPrinter::WriteArray(TOutput& aOut, const TPersistValue_Array& aArray) {
-  aOut.Put('[');
-  if (!fCompact) fIndentString += "  ";
-  if (aArray.Count() > 0 && !fCompact) aOut.Put("\r\n");
-  for (std::size_t i = 0; i < aArray.Count(); ++i) {
-    WriteValue(aOut, *aArray.Get_Value(i), true);
-    if (i + 1 < aArray.Count()) aOut.Put(',');
-    if (!fCompact) aOut.Put("\r\n");
-  }
-  if (!fCompact) fIndentString.resize(fIndentString.size() - 2);
-  if (aArray.Count() > 0 && !fCompact) aOut.Put(fIndentString);
-  aOut.Put(']');
-}
-
-void TCustomPrinter::WriteValue(TOutput& aOut, const TPersistValue& aValue, bool aIndentFirst) {
-  if (aIndentFirst && !fCompact) aOut.Put(fIndentString);
-  switch (aValue.Kind()) {
-    case TPersistValueKind::pvkObject:
-      WriteObject(aOut, static_cast<const TPersistValue_Object&>(aValue));
-      break;
-    case TPersistValueKind::pvkArray:
-      WriteArray(aOut, static_cast<const TPersistValue_Array&>(aValue));
-      break;
-    case TPersistValueKind::pvkString:
-      aOut.PutString(static_cast<const TPersistValue_String&>(aValue).Value());
-      break;
-    case TPersistValueKind::pvkNumber:
-      aOut.PutNumber(static_cast<const TPersistValue_Number&>(aValue).Value());
-      break;
-    case TPersistValueKind::pvkBoolean:
-      aOut.Put(static_cast<const TPersistValue_Boolean&>(aValue).Value() ? "true" : "false");
-      break;
-    case TPersistValueKind::pvkNull:
-      aOut.Put("null");
-      break;
-    case TPersistValueKind::pvkBinary:
-      aOut.PutString(TPersist::TUtils::SaveStreamToBase64String(
-          static_cast<const TPersistValue_Binary&>(aValue).Value(), true, ""));
-      break;
-  }
+  return out.Text(end);
 }
 
 void AppendEscaped(std::string& aText, std::string_view aString) {

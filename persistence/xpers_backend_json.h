@@ -45,10 +45,8 @@ class TCustomPrinter {
 
  private:
   class TOutput;
-  void WriteValue(TOutput& aOut, const TPersistValue& aValue, bool aIndentFirst);
-  void WriteObject(TOutput& aOut, const TPersistValue_Object& aObject);
-  void WriteArray(TOutput& aOut, const TPersistValue_Array& aArray);
-  std::string fIndentString;
+  template <bool Compact>
+  class TWriter;
   const TPersistValue* fValue;
 };
 

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -96,6 +97,31 @@ TEST(NumberText, IsTheProgramsOwnGeneralNumberText) {
     if (i % 2) value = -value;
     ASSERT_EQ(shared::NumberText(value), foundation::FloatToStr(value, invariant)) << std::hexfloat << value;
   }
+}
+
+// Integers of up to four digits are written from a table of digit pairs, longer ones by the library:
+// every integer up to 100000 (across each change in the number of digits), both signs, and integers
+// of every length up to 15 digits must read as std::to_string gives them; 1E15 and beyond take the
+// exponent form (1E15 is "1" followed by the exponent 15).
+TEST(NumberText, WritesIntegersAsTheirDigits) {
+  for (std::int64_t i = 0; i <= 100000; ++i) {
+    ASSERT_EQ(shared::NumberText(static_cast<double>(i)), std::to_string(i));
+    if (i > 0) ASSERT_EQ(shared::NumberText(static_cast<double>(-i)), std::to_string(-i));
+  }
+  std::mt19937_64 random(15);
+  for (int digits = 1; digits <= 15; ++digits) {
+    std::int64_t low = 1;
+    for (int i = 1; i < digits; ++i) low *= 10;
+    std::uniform_int_distribution<std::int64_t> draw(low, low * 10 - 1);
+    for (int i = 0; i < 200; ++i) {
+      const std::int64_t value = draw(random);
+      ASSERT_EQ(shared::NumberText(static_cast<double>(value)), std::to_string(value));
+      ASSERT_EQ(shared::NumberText(static_cast<double>(-value)), std::to_string(-value));
+    }
+  }
+  EXPECT_EQ(shared::NumberText(999999999999999.0), "999999999999999");
+  EXPECT_EQ(shared::NumberText(1e15), "1E15");
+  EXPECT_EQ(shared::NumberText(-1e15), "-1E15");
 }
 
 // ---- reading ----

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "test_support/xpers_test_model.h"
 
@@ -124,6 +125,52 @@ TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionOnRandomValuesAndTies) 
   }
 }
 
+// Small numbers down to 1E-13 (rounding noise of the calculations) take the exact integer way, below
+// that the general one: both sides of each power of ten from 1E-16 to 1E-3, the largest doubles that
+// still round down below it, and random values of every exponent in between.
+TEST(FormatJsonNumber, AgreesWithTheExactDecimalExpansionForSmallNumbers) {
+  std::vector<double> values;
+  for (int exponent = -16; exponent <= -3; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    double below = power, above = power;
+    for (int step = 0; step < 8; ++step) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1.0);
+      values.insert(values.end(), {below, above});
+    }
+    values.push_back(power);
+    values.push_back(9.99999999999999e-1 * power);   // 15 nines: stays below the power
+    values.push_back(9.999999999999995e-1 * power);  // rounds up into the power's digit or stays
+  }
+  std::mt19937_64 random(19670451);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-17, -3);
+  for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+  for (const double value : values) {
+    ASSERT_EQ(FormatJsonNumber(value), ReferenceNumberText(value)) << std::hexfloat << value;
+    ASSERT_EQ(FormatJsonNumber(-value), ReferenceNumberText(-value)) << std::hexfloat << -value;
+  }
+}
+
+// The trailing zeros of the 15 digits are dropped: decimals of every count of significant digits from
+// 1 to 15 (the last one no zero), at every place of the point, so that the last kept digit falls on
+// every one of the 15 places.
+TEST(FormatJsonNumber, DropsTrailingZerosAfterEveryCountOfDigits) {
+  std::mt19937_64 random(1500750);
+  for (int digits = 1; digits <= 15; ++digits) {
+    std::int64_t low = 1;
+    for (int i = 1; i < digits; ++i) low *= 10;
+    std::uniform_int_distribution<std::int64_t> draw(low, low * 10 - 1);
+    for (int scale = 1; scale <= 20; ++scale)
+      for (int i = 0; i < 50; ++i) {
+        std::int64_t significand = draw(random);
+        if (significand % 10 == 0) ++significand;  // 10^digits - 1 ends in 9, so this stays in range
+        const double value = static_cast<double>(significand) / std::pow(10.0, scale);
+        ASSERT_EQ(FormatJsonNumber(value), ReferenceNumberText(value)) << std::hexfloat << value;
+      }
+  }
+}
+
 TEST(TCustomPrinter, PrintsEmptyObjectsAsTwoBracesInBothForms) {
   TPersist persist;
   TPersistValue_Object* root = persist.CreateRootObject();
@@ -215,6 +262,100 @@ TEST(EscapeString, EscapesAndReadsBackASpecialCharacterAtEveryPositionOfTextsOfE
         ASSERT_NE(plainValue, nullptr) << document;
         EXPECT_EQ(std::string(plainValue->Value()), plain) << document;
       }
+}
+
+// The printers decide short plain texts at the place they print them and leave the rest to the general
+// escaping: every text of the table above, as a member name and as a value, in both forms, must come
+// out as EscapeString gives it and as it is put together by hand.
+TEST(TCustomPrinter, PrintsNamesAndTextsOfEveryLengthAsEscapeStringDoes) {
+  const std::string cases[] = {"\"",
+                               "\\",
+                               "\n",
+                               std::string("\x01", 1),
+                               std::string("\x7F", 1),
+                               "\xC3\xA9",
+                               "\x80",
+                               "\xF0\x9F\x98\x80"};
+  const auto escapedByHand = [](const std::string& aCharacter) -> std::string {
+    if (aCharacter == "\"") return R"(\")";
+    if (aCharacter == "\\") return R"(\\)";
+    if (aCharacter == "\n") return R"(\n)";
+    if (aCharacter == std::string("\x01", 1)) return R"(\u0001)";
+    if (aCharacter == "\x80") return "\xEF\xBF\xBD";
+    return aCharacter;  // DEL and well-formed UTF-8 stay as they are
+  };
+  for (const std::string& character : cases)
+    for (std::size_t length = 0; length <= 40; ++length)
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string before, after;
+        for (std::size_t i = 0; i < at; ++i) before.push_back(static_cast<char>('a' + i % 26));
+        for (std::size_t i = at; i < length; ++i) after.push_back(static_cast<char>('A' + i % 26));
+        for (const std::string& text : {before + character + after, before + after}) {
+          const std::string escaped =
+              text.size() == length ? text : before + escapedByHand(character) + after;
+          ASSERT_EQ(_TPersist_Json_Abstract::EscapeString(text), escaped);
+          TPersist persist;
+          TPersistValue_Object* root = persist.CreateRootObject();
+          root->Add_String(text, text);
+          root->Add_Array("_")->Add_String(text);  // "_" is never one of the texts
+          EXPECT_EQ(TCompactPrinter(root).Print(),
+                    "{\"" + escaped + "\":\"" + escaped + "\",\"_\":[\"" + escaped + "\"]}")
+              << length << " " << at;
+          EXPECT_EQ(TPrettyPrinter(root).Print(), "{\r\n  \"" + escaped + "\" : \"" + escaped +
+                                                      "\",\r\n  \"_\" : [\r\n    \"" + escaped +
+                                                      "\"\r\n  ]\r\n}")
+              << length << " " << at;
+        }
+      }
+}
+
+// The printed text grows far beyond the first buffer (64 KiB) and every piece asks for room only as
+// it prints: a long list of small objects, texts of 5000 bytes (printed in pieces of 4096, the cut
+// moved off a UTF-8 sequence that spans it) and a nesting of 600 levels must all come out whole.
+TEST(TCustomPrinter, PrintsTextsFarBeyondItsFirstBuffer) {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  TPersistValue_Array* list = root->Add_Array("list");
+  std::string compact = R"({"list":[)";
+  std::string pretty = "{\r\n  \"list\" : [\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    TPersistValue_Object* item = list->Add_Object();
+    item->Add_Number("n", i);
+    item->Add_Boolean("b", i % 2 == 0);
+    item->Add_Null("z");
+    const std::string n = std::to_string(i), b = i % 2 == 0 ? "true" : "false";
+    compact += (i ? "," : "") + ("{\"n\":" + n + ",\"b\":" + b + ",\"z\":null}");
+    pretty += "    {\r\n      \"n\" : " + n + ",\r\n      \"b\" : " + b + ",\r\n      \"z\" : null\r\n    }" +
+              (i + 1 < 5000 ? ",\r\n" : "\r\n");
+  }
+  compact += "],";
+  pretty += "  ],\r\n";
+  // 4095 plain bytes, then "é" (C3 A9) across the cut at 4096, then quotes that become two bytes each.
+  const std::string longText = std::string(4095, 'x') + "\xC3\xA9" + std::string(903, '"');
+  std::string longEscaped = std::string(4095, 'x') + "\xC3\xA9";
+  for (int i = 0; i < 903; ++i) longEscaped += "\\\"";
+  root->Add_String(longText, longText);
+  compact += "\"" + longEscaped + "\":\"" + longEscaped + "\",";
+  pretty += "  \"" + longEscaped + "\" : \"" + longEscaped + "\",\r\n";
+  TPersistValue_Object* nested = root->Add_Object("deep");
+  std::string deepCompact, deepPretty, indent = "  ";
+  for (int level = 0; level < 600; ++level) {
+    nested = nested->Add_Object("d");
+    deepCompact += R"({"d":)";
+  }
+  deepCompact += "{}";
+  for (int level = 0; level < 600; ++level) deepCompact += "}";
+  compact += "\"deep\":" + deepCompact + "}";
+  EXPECT_EQ(TCompactPrinter(root).Print(), compact);
+  // The indented form of the nesting, built level by level: "{", a line break, the deeper indentation,
+  // "\"d\" : " and the next level, then a line break, this level's indentation and "}".
+  std::string deep = "{}";
+  for (int level = 600; level >= 1; --level) {
+    const std::string inner(2 * (level + 1), ' '), outer(2 * level, ' ');
+    deep = "{\r\n" + inner + "\"d\" : " + deep + "\r\n" + outer + "}";
+  }
+  pretty += "  \"deep\" : " + deep + "\r\n}";
+  EXPECT_EQ(TPrettyPrinter(root).Print(), pretty);
 }
 
 TEST(TPersist_Json, WritesStrayBytesAsTheReplacementCharacterSoTheDocumentStaysReadable) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -227,6 +228,100 @@ TEST(JsonReadingWays, ReadAndPrintDigitsAndZerosAsTheGeneralNumberText) {
   expected += "]";
   EXPECT_EQ(TCompactPrinter(root).Print(), expected);
   EXPECT_EQ(expected, "[0,0,4.94065645841247E-324,-4.94065645841247E-324,1,1E-300]");
+}
+
+// The direct way turns short literals into their doubles as it scans them and hands the rest over as
+// text: literals on both sides of each of its limits (2^53 for the digits, 22 for the power of ten,
+// 19 digits, 2^63 under the strict rules, two exponent digits) and thousands of random ones must read
+// to the same double both ways, and to the correctly rounded one that std::from_chars gives.
+TEST(JsonReadingWays, ReadShortAndLongNumberLiteralsAlike) {
+  std::vector<std::string> literals = {"0",
+                                       "-0",
+                                       "0.0",
+                                       "-0.0",
+                                       "-0e0",
+                                       "0e-22",
+                                       "5",
+                                       "-7",
+                                       "10",
+                                       "0.5",
+                                       "-0.375",
+                                       "1500",
+                                       "0.000001",
+                                       "9007199254740992",
+                                       "9007199254740993",
+                                       "-9007199254740993",
+                                       "900719925474099.3",
+                                       "90071992547409.93e1",
+                                       "1e22",
+                                       "1e-22",
+                                       "1E+22",
+                                       "1e23",
+                                       "1e-23",
+                                       "10e22",
+                                       "0.1e-21",
+                                       "0.01e-21",
+                                       "123456789012345678",
+                                       "123456789012345678e1",
+                                       "12345678901234567.8",
+                                       "1234567890123456789e-5",
+                                       "0.1234567890123456789",
+                                       "0.00000000000000000001",
+                                       "0.000000000000000000001",
+                                       "9223372036854775807",
+                                       "922337203685477580.7e1",
+                                       "9.223372036854775808e18",
+                                       "9.3e18",
+                                       "-9.3e18",
+                                       "18446744073709551615",
+                                       "1.8446744073709551616e19",
+                                       "4.35E-05",
+                                       "1.99670451816756E-13",
+                                       "-3.99340903633512E-13",
+                                       "390.700787401575",
+                                       "1e99",
+                                       "1e-99"};
+  std::mt19937_64 random(20261218);
+  const auto digitsOf = [&random](int aCount, bool aLeadingZeroAllowed) {
+    std::string text;
+    for (int i = 0; i < aCount; ++i)
+      text.push_back(
+          static_cast<char>('0' + (i == 0 && !aLeadingZeroAllowed ? 1 + random() % 9 : random() % 10)));
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string literal = random() % 2 ? "-" : "";
+    const int integerDigits = static_cast<int>(random() % 19);  // 0 stands for a single zero
+    literal += integerDigits == 0 ? "0" : digitsOf(integerDigits, false);
+    if (random() % 4 != 0) literal += "." + digitsOf(1 + static_cast<int>(random() % 22), true);
+    if (random() % 2) {
+      literal += random() % 2 ? "e" : "E";
+      const auto sign = random() % 3;
+      literal += sign == 0 ? "" : sign == 1 ? "-" : "+";
+      literal += digitsOf(1 + static_cast<int>(random() % 2), true);
+    }
+    literals.push_back(literal);
+  }
+  for (const std::string& literal : literals) {
+    double expected = 0;
+    const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), expected);
+    ASSERT_TRUE(ec == std::errc() && end == literal.data() + literal.size()) << literal;
+    for (const bool strict : {false, true}) {
+      const std::string text = "[" + literal + "]";
+      const TOutcome outcome = Compare(text, strict);
+      ASSERT_TRUE(outcome.General) << text;
+      TPersist persist;
+      const TPersistValuePtr root = ReadJsonTree_General(text, persist, strict);
+      const auto& array = static_cast<const TPersistValue_Array&>(*root);
+      if (array.Count() == 0) {
+        // Left out only under the strict rules, and only integers from 2^63 on.
+        EXPECT_TRUE(strict && expected >= 0x1p63) << literal;
+        continue;
+      }
+      const double read = static_cast<const TPersistValue_Number&>(*array.Get_Value(0)).Value();
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << literal;
+    }
+  }
 }
 
 // Texts of every length around the sixteen-byte scan, with the closing quote, an escape, a control
