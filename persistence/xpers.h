@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -261,7 +261,8 @@ class TPersist {
   std::vector<TPersistValuePtr> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;
   // A path element is pushed and popped for every member written or read: it stays a plain pair, and
-  // the rare names held by the engine itself live apart (a deque keeps them in place while it grows).
+  // the rare names held by the engine itself live apart (a list keeps them in place, and unlike a deque
+  // it allocates nothing when the engine is made: engines are made for every document).
   struct TPathElement {
     const std::string* Name;  // the member name, or null for a position
     std::size_t Position;     // element position + 1, or 0 for a name
@@ -279,7 +280,7 @@ class TPersist {
     fCurrentPath[fPathDepth++] = aElement;
   }
   void GrowPath();
-  std::deque<std::string> fOwnedPathNames;
+  std::list<std::string> fOwnedPathNames;
   std::vector<TPathElement> fCurrentPath;
   std::size_t fPathDepth = 0;
 };

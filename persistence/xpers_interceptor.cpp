@@ -155,7 +155,8 @@ void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool a
     values = aNode->GetAll_Value(true);
   } else if (TPersistValue_Array* items = aNode->Get_Array(options.NameItemsArray)) {
     if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
-    values = items->GetAll_Value();
+    Load_Values(TItemValues(*items), listSelf, *access, aOptions);
+    return;
   } else if (TPersistValue_Object* object =
                  options.AllowLoadFromUntyped ? aNode->Get_Object(options.NameItemsArray) : nullptr) {
     if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
@@ -165,7 +166,7 @@ void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool a
       fPersist.Validation_RequiredFieldOrPropMissing(aList.Class, nullptr, nullptr, nullptr);
     return;
   }
-  Load_Values(values, listSelf, *access, aOptions);
+  Load_Values(TItemValues(values), listSelf, *access, aOptions);
 }
 
 void TCustomListInterceptor_Auto::Load_ItemsFromArray(TPersistValue_Array* aArray, TInstance aList,
@@ -175,7 +176,7 @@ void TCustomListInterceptor_Auto::Load_ItemsFromArray(TPersistValue_Array* aArra
   const TListAccess* access = ListAccessOf(aList, objectList, listSelf);
   if (!access) return;
   if (fClearBeforeLoad) access->Clear(listSelf);
-  Load_Values(aArray->GetAll_Value(), listSelf, *access, aOptions);
+  Load_Values(TItemValues(*aArray), listSelf, *access, aOptions);
 }
 
 // ---- plain lists ----
@@ -223,8 +224,8 @@ void TListInterceptor_Auto::Persist_ItemsToMembers(TPersistValue_Object* aNode, 
   }
 }
 
-void TListInterceptor_Auto::Load_Values(const std::vector<TPersistValue*>& aValues, void* aList,
-                                        const TListAccess& aAccess, TPersistInstanceOptions) {
+void TListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* aList, const TListAccess& aAccess,
+                                        TPersistInstanceOptions) {
   const TTypeInfo& itemType = *aAccess.ItemType();
   aAccess.Resize(aList, 0);
   aAccess.Resize(aList, aValues.size());
@@ -299,13 +300,14 @@ void TObjectListInterceptor_Auto::Persist_ItemsToMembers(TPersistValue_Object* a
   }
 }
 
-void TObjectListInterceptor_Auto::Load_Values(const std::vector<TPersistValue*>& aValues, void* aList,
+void TObjectListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* aList,
                                               const TListAccess& aAccess, TPersistInstanceOptions aOptions) {
   const auto* itemClass = static_cast<const TClassInfo*>(aAccess.ItemType());
   // The list ends up holding exactly the loaded items.
   aAccess.Clear(aList);
   std::size_t loaded = 0;
-  for (TPersistValue* value : aValues) {
+  for (std::size_t i = 0; i < aValues.size(); ++i) {
+    TPersistValue* value = aValues[i];
     auto* object = value ? value->As<TPersistValue_Object>() : nullptr;
     if (!object) continue;
     const TClassInfo* type = object->Load_TypeAsRttiType(itemClass);

@@ -160,12 +160,27 @@ class TCustomListInterceptor_Auto : public TInstanceInterceptor {
                                     TPersistInstanceOptions aOptions) = 0;
   virtual void Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                                       TPersistInstanceOptions aOptions) = 0;
+  // The values items are loaded from: the elements of an array in place (reading a list copies no
+  // vector of pointers), or values gathered from an object's members.
+  class TItemValues {
+   public:
+    explicit TItemValues(const TPersistValue_Array& aArray) : fArray(&aArray) {}
+    explicit TItemValues(const std::vector<TPersistValue*>& aValues) : fValues(&aValues) {}
+    std::size_t size() const { return fArray ? fArray->Count() : fValues->size(); }
+    TPersistValue* operator[](std::size_t aIndex) const {
+      return fArray ? fArray->Get_Value(aIndex) : (*fValues)[aIndex];
+    }
+
+   private:
+    const TPersistValue_Array* fArray = nullptr;
+    const std::vector<TPersistValue*>* fValues = nullptr;
+  };
   // Loads from the node's "@Items" (typed) or from its members' values in natural order (untyped).
   void Load_Items(TPersistValue_Object* aNode, bool aUntyped, TInstance aList,
                   TPersistInstanceOptions aOptions);
   void Load_ItemsFromArray(TPersistValue_Array* aArray, TInstance aList, TPersistInstanceOptions aOptions);
-  virtual void Load_Values(const std::vector<TPersistValue*>& aValues, void* aList,
-                           const TListAccess& aAccess, TPersistInstanceOptions aOptions) = 0;
+  virtual void Load_Values(const TItemValues& aValues, void* aList, const TListAccess& aAccess,
+                           TPersistInstanceOptions aOptions) = 0;
 
   bool fClearBeforeLoad = false;
   bool fCompact = false;
@@ -190,7 +205,7 @@ class TListInterceptor_Auto : public TCustomListInterceptor_Auto {
                             TPersistInstanceOptions aOptions) override;
   void Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                               TPersistInstanceOptions aOptions) override;
-  void Load_Values(const std::vector<TPersistValue*>& aValues, void* aList, const TListAccess& aAccess,
+  void Load_Values(const TItemValues& aValues, void* aList, const TListAccess& aAccess,
                    TPersistInstanceOptions aOptions) override;
 };
 
@@ -212,7 +227,7 @@ class TObjectListInterceptor_Auto : public TCustomListInterceptor_Auto {
                             TPersistInstanceOptions aOptions) override;
   void Persist_ItemsToMembers(TPersistValue_Object* aNode, void* aList, const TListAccess& aAccess,
                               TPersistInstanceOptions aOptions) override;
-  void Load_Values(const std::vector<TPersistValue*>& aValues, void* aList, const TListAccess& aAccess,
+  void Load_Values(const TItemValues& aValues, void* aList, const TListAccess& aAccess,
                    TPersistInstanceOptions aOptions) override;
 
  private:
