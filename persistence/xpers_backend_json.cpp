@@ -74,12 +74,8 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
     std::string_view text(str, length);
     if (const std::string* original = shared::BlankedNumberAt(fBlanked, fNextBlanked, OffsetOf(str)))
       text = *original;
-    // A single digit (most numbers of the documents are zeros) is its value.
     double d = 0;
-    if (text.size() == 1 && static_cast<unsigned>(text[0] - '0') < 10)
-      d = text[0] - '0';
-    else if (!shared::ReadNumberText(text, d))
-      return false;
+    if (!shared::ReadNumberText(text, d)) return false;
     if (Strict && d >= 0x1p63 && IsBeyondInt64(text)) return Skip();
     return Number(d);
   }

@@ -246,6 +246,18 @@ constexpr std::size_t BlockSize(std::size_t aCapacity, std::size_t aText) {
   return aCapacity * (sizeof(TMember) + 1) + aText;
 }
 
+// A member block's parts: room for aCapacity members, then their tags, then aText bytes of names.
+struct TBlockParts {
+  TMember* Members;
+  std::uint8_t* Tags;
+  char* Names;
+};
+TBlockParts AllocateBlock(std::pmr::memory_resource& aResource, std::size_t aCapacity, std::size_t aText) {
+  auto* members = static_cast<TMember*>(aResource.allocate(BlockSize(aCapacity, aText), alignof(TMember)));
+  auto* tags = reinterpret_cast<std::uint8_t*>(members + aCapacity);
+  return {members, tags, reinterpret_cast<char*>(tags + aCapacity)};
+}
+
 // The tags are read as little-endian words: byte i of a word is the tag of member base + i.
 static_assert(std::endian::native == std::endian::little);
 
@@ -315,13 +327,12 @@ TPersistValue* TPersistValue_Object::Get_ValueFrom(std::string_view aKey, std::s
 
 TPersistValue* TPersistValue_Object::Insert(std::string_view aKey, std::uint64_t aHash,
                                             TPersistValuePtr&& aValue) {
-  const std::uint64_t hash = aHash;
-  const std::ptrdiff_t index = Find(aKey, hash);
-  if (index < 0) return aValue ? Append(aKey, hash, std::move(aValue)) : nullptr;
+  const std::ptrdiff_t index = Find(aKey, aHash);
+  if (index < 0) return aValue ? Append(aKey, aHash, std::move(aValue)) : nullptr;
   // The name may lie in the member that goes, or in its value: it is kept apart first.
   const std::string name(aKey);
   Erase(static_cast<std::size_t>(index));
-  return aValue ? Append(name, hash, std::move(aValue)) : nullptr;
+  return aValue ? Append(name, aHash, std::move(aValue)) : nullptr;
 }
 
 TPersistValue* TPersistValue_Object::Append(std::string_view aKey, std::size_t aHash,
@@ -354,10 +365,7 @@ char* TPersistValue_Object::Grow(std::string_view aKey) {
   std::size_t live = aKey.size();
   for (std::size_t i = 0; i < fCount; ++i) live += fMembers[i].Key.size();
   const std::size_t text = std::max(capacity * 16, 2 * live);
-  void* block = fResource->allocate(BlockSize(capacity, text), alignof(TMember));
-  auto* members = static_cast<TMember*>(block);
-  auto* tags = reinterpret_cast<std::uint8_t*>(members + capacity);
-  char* names = reinterpret_cast<char*>(tags + capacity);
+  const auto [members, tags, names] = AllocateBlock(*fResource, capacity, text);
   // The names in use are packed (those of removed members stay behind), and the new name is copied
   // before the old block goes, as it may be a view of one of the old names.
   std::size_t used = 0;
@@ -386,10 +394,10 @@ char* TPersistValue_Object::FirstBlock(std::string_view aKey) {
   // Room for the members of most classes at once (the force on one anchor has 19) and their names.
   constexpr std::size_t capacity = 24;
   const std::size_t text = std::max(capacity * 16, 2 * aKey.size());
-  void* block = fResource->allocate(BlockSize(capacity, text), alignof(TMember));
-  fMembers = static_cast<TMember*>(block);
-  fTags = reinterpret_cast<std::uint8_t*>(fMembers + capacity);
-  fText = reinterpret_cast<char*>(fTags + capacity);
+  const TBlockParts block = AllocateBlock(*fResource, capacity, text);
+  fMembers = block.Members;
+  fTags = block.Tags;
+  fText = block.Names;
   std::memset(fTags, 0, capacity);
   CopyName(fText, aKey);
   fCapacity = capacity;

@@ -92,10 +92,10 @@ struct TClassPlan {
 };
 
 TClassPlan::TField PlanField(const TFieldInfo& aField) {
-  const bool doNotPersist = FindAttribute<DoNotPersist>(aField.Attributes) != nullptr;
   const Persist* persist = FindAttribute<Persist>(aField.Attributes);
   return TClassPlan::TField{&aField, persist && !persist->Name().empty() ? &persist->Name() : &aField.Name,
-                            !doNotPersist, !doNotPersist && persist, persist != nullptr};
+                            Included(aField.Attributes, true), Included(aField.Attributes, false),
+                            persist != nullptr};
 }
 
 std::unique_ptr<const TClassPlan> MakePlan(const TClassInfo& aClass) {
