@@ -269,7 +269,7 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
                                 const foundation::TPoint3D& Extr, const foundation::TVertexList& VertexList_,
                                 double StartWidth_, double EndWidth_, int Flag70_, int PointCount,
                                 int FaceCount);
-  // Extrusion before visibility, as given.
+  // Unlike its neighbours it takes the extrusion before the visibility; callers pass them in this order.
   TCAD_Entity* Add3DFace(std::uint8_t LW, double LineTypeScale_, const foundation::TPoint3D& Extr_,
                          std::uint8_t Visibility_, const foundation::TPoint3D& P1_,
                          const foundation::TPoint3D& P2_, const foundation::TPoint3D& P3_,

@@ -42,7 +42,7 @@ struct TDimStyleDocument : ICADDimStyleDocument {
   TCAD_DimStyleList FTable{this};
 };
 
-// The Part's default table, written out independently of the implementation's list.
+// The values every new dimension style starts with, written out independently of the implementation's list.
 void ExpectDefaults(const TCAD_DimStyle& s) {
   const std::pair<const char*, std::int16_t> ints[] = {
       {"DIMADEC", s.DIMADEC()},   {"DIMALT", s.DIMALT()},     {"DIMALTD", s.DIMALTD()},

@@ -36,7 +36,8 @@ struct TViewportFixture : shapetest::TEntityListFixture {
     InstallEntityListFactory(Doc);
     Doc.New(true);
   }
-  // The sheet window of the Part's example: centre (100, 50, 0), 40 wide, 20 high.
+  // A sheet window off the origin and wider than high, so a swapped axis shows: centre (100, 50, 0), 40 wide,
+  // 20 high.
   TViewport_& Window(TCAD_EntityList& aList) {
     auto* v = static_cast<TViewport_*>(aList.AddViewport(1.0, 0, {0, 0, 1}, "VP"));
     v->Center = {100, 50, 0};

@@ -71,7 +71,7 @@ class TCustomNachweisBetonkantenbruch : public TCustomNachweis {
   double Fc1_ = 0;
   bool FConsiderFactorInteraction = false;
   std::int32_t FNumberOfAlternatingLoadAnchor = -1;
-  double Fk1 = 0;  // protected in the original design; public here because the document carries it
+  double Fk1 = 0;  // public: the calculation document reads and writes it by name
 
   double Psiecv() const { return FPsiecv; }
   double Psisv() const { return FPsisv; }

@@ -106,7 +106,9 @@ TEST(NumberText, IsTheProgramsOwnGeneralNumberText) {
 TEST(NumberText, WritesIntegersAsTheirDigits) {
   for (std::int64_t i = 0; i <= 100000; ++i) {
     ASSERT_EQ(shared::NumberText(static_cast<double>(i)), std::to_string(i));
-    if (i > 0) ASSERT_EQ(shared::NumberText(static_cast<double>(-i)), std::to_string(-i));
+    if (i > 0) {
+      ASSERT_EQ(shared::NumberText(static_cast<double>(-i)), std::to_string(-i));
+    }
   }
   std::mt19937_64 random(15);
   for (int digits = 1; digits <= 15; ++digits) {

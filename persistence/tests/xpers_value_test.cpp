@@ -313,9 +313,13 @@ void ExpectSameMembers(const TMemberModel& aModel, const TPersistValue_Object& a
     const TPersistValue_Number* node = aObject.Get_Number(name);
     ASSERT_EQ(node != nullptr, value != nullptr) << name;
     ASSERT_EQ(aObject.HasKey(name), value != nullptr) << name;
-    if (value) ASSERT_EQ(node->Value(), *value) << name;
+    if (value) {
+      ASSERT_EQ(node->Value(), *value) << name;
+    }
     std::size_t hint = 3;
-    if (!value) ASSERT_EQ(aObject.Get_Value(name, hint), nullptr) << name;
+    if (!value) {
+      ASSERT_EQ(aObject.Get_Value(name, hint), nullptr) << name;
+    }
   }
 }
 
