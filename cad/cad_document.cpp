@@ -1,15 +1,11 @@
 #include "cad/cad_document.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QWidget>
 #include <cmath>
 
 #include "cad/cad_blocks.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_glyph_cache.h"
 #include "cad/cad_paperspaces.h"
-#include "cad/scene_offscreen.h"
 #include "foundation/foundation_error.h"
 
 namespace cad {
@@ -39,20 +35,6 @@ long long RoundSingle(double aValue) {
 bool Within(double aValue, const TCAD_ViewDimension& aRange) {
   return aValue >= static_cast<double>(aRange.Min()) && aValue <= static_cast<double>(aRange.Max());
 }
-
-// Removes the lights of a temporary view on every way out.
-class TTemporaryView {
- public:
-  TTemporaryView() : FView(std::make_unique<TCAD_View>()) {}
-  ~TTemporaryView() { FView->RemoveAllLightSources(); }
-  TTemporaryView(const TTemporaryView&) = delete;
-  TTemporaryView& operator=(const TTemporaryView&) = delete;
-  TCAD_View& operator*() { return *FView; }
-  TCAD_View* operator->() { return FView.get(); }
-
- private:
-  std::unique_ptr<TCAD_View> FView;
-};
 
 }  // namespace
 
@@ -200,11 +182,6 @@ void TCAD_Document::Initialize(int aWidth, int aHeight) {
   FCADView->SetScrollsVisible(false);
   FCADView->Resize(aWidth, aHeight);
   BindView(*FCADView, true);
-}
-
-void TCAD_Document::Initialize(QWidget* aParent) {
-  Initialize(aParent != nullptr ? aParent->width() : 0, aParent != nullptr ? aParent->height() : 0);
-  FCADView->CreateWidget(aParent);
 }
 
 void TCAD_Document::New(bool StandardFloor_anlegen) {
@@ -450,47 +427,6 @@ void TCAD_Document::UpdateTLimit(bool ATransformed, TCAD_ViewDimensions& ACADLim
   ACADLimits.Init(emax.x, emax.y, emax.z, emin.x, emin.y, emin.z);
 }
 
-QImage TCAD_Document::DrawBitmap() {
-  if (!FCADView) return {};
-  QImage image(FCADView->ViewerWidth(), FCADView->ViewerHeight(), QImage::Format_RGB32);
-  DrawBitmap2(image, 1.0, false);
-  return image;
-}
-
-void TCAD_Document::DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale) {
-  if (!FCADView || aBitmap.isNull()) return;
-  TTemporaryView view;
-  view->SetScrollsVisible(false);
-  view->SetViewerSize(aBitmap.width(), aBitmap.height());
-  BindView(*view, false);
-  view->ClientAreaCamera().AssignCamera(FCADView->ClientAreaCamera());
-  view->SetCameraFocallength(FCADView->CameraFocallength());
-  view->ClientAreaCamera().FocalLength = FCADView->ClientAreaCamera().FocalLength;
-  view->RootGLObject().AssignRoot(FCADView->RootGLObject());
-  // The copied root would hand rendering to the document's own view: give it to this one.
-  TCAD_View& temporary = *view;
-  view->RootGLObject().OnRender = [&temporary](TRenderContextInfo& rci, bool s, bool c) {
-    temporary.RootRender(rci, s, c);
-  };
-  view->OnBeforeRender = [this](TRenderContextInfo& rci, bool s, bool c) { DoBeforeRender(rci, s, c); };
-  // What the frame made in the image's context goes with the frame, while that context is current.
-  view->OnAfterRender = [this](TRenderContextInfo& rci, bool, bool) {
-    if (rci.Renderer != nullptr) ReleaseContext(*rci.Renderer);
-  };
-  TSceneOffscreenRenderer renderer;
-  const TGLColor4f background = FCADView->ClientAreaColor();
-  if (aScale) {
-    if (view->ClientAreaCamera().CameraStyle == TGLCameraStyle::csPerspective) {
-      view->Zoom_Alles();
-      // The perspective fit measures the projected corners, which needs a frame first.
-      renderer.Render(*view, background);
-    }
-    view->Zoom_Alles();
-    view->Zoom(aZoomFactor);
-  }
-  aBitmap = renderer.Render(*view, background);
-}
-
 void TCAD_Document::ReleaseContext(IGLRenderer& aContext) {
   if (FGLFontManager) FGLFontManager->ReleaseContext(aContext);
   if (OnReleaseContext) OnReleaseContext(aContext);
@@ -661,7 +597,7 @@ const foundation::Matrix* TCAD_Document::CurrentPaperSpaceOCS() const {
 
 void TCAD_Document::Beep() {
   ++FBeepCount;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::beep();
+  if (FCADView) FCADView->Beep();
 }
 
 void TCAD_Document::SetZoomFensterButtonDown(bool aValue) {
@@ -686,17 +622,12 @@ void TCAD_Document::SetGLAreaCursor(TCADCursor aCursor) {
 }
 
 bool TCAD_Document::AnyMouseButtonDown() const {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  return (QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) != 0;
+  return FCADView && FCADView->AnyMouseButtonDown();
 }
 
 TPoint TCAD_Document::CursorPosInView() const {
   if (!FCADView) return {};
-  if (QWidget* w = FCADView->Widget()) {
-    const QPoint p = w->mapFromGlobal(QCursor::pos());
-    return {p.x(), p.y()};
-  }
-  return FCADView->LastMousePos();
+  return FCADView->CursorPos();
 }
 
 TFangContextInfo& TCAD_Document::WindowFangContext(int aFangrectwidth) {

@@ -13,11 +13,12 @@
 // entities that own a block can release it when freed; New empties it. A tree object gets the entity
 // list EntityListFactory makes (none while it is unset).
 // Metafile output is left out; DrawBitmap2 renders into a QImage. The snap and zoom tools and the
-// selection tool reach the document through ICADToolHost and ICADChooseHost. Interface thread only; the
-// off-screen renders need a QGuiApplication and throw foundation::EDovettaError without a context.
+// selection tool reach the document through ICADToolHost and ICADChooseHost. Interface thread only.
+// The document itself needs neither Qt nor OpenGL: its off-screen renders are defined in cad/gl
+// (link cad_gl to call them; they throw foundation::EDovettaError without an OpenGL driver) and its
+// panel on a widget in cad/view (link cad_view).
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@
 #include "cad/uni_cad_object.h"
 #include "foundation/point.h"
 
+class QImage;
 class QWidget;
 
 namespace cad {
@@ -140,7 +142,7 @@ class TCAD_Document : public ICADTablesDocument,
 
   // The view of aWidth x aHeight pixels (without widget), bound to this document, scroll bars hidden.
   void Initialize(int aWidth, int aHeight);
-  // As Initialize with aParent's size, then the view's Qt panel on aParent.
+  // As Initialize with aParent's size, then the view's Qt panel on aParent (cad/view).
   void Initialize(QWidget* aParent);
   void New(bool StandardFloor_anlegen);
 
@@ -212,10 +214,10 @@ class TCAD_Document : public ICADTablesDocument,
   // an off-screen render calls it at the end of each of its frames, its context still current.
   void ReleaseContext(IGLRenderer& aContext);
   std::function<void(IGLRenderer& aContext)> OnReleaseContext;
-  // The view's current picture at the view's size.
+  // The view's current picture at the view's size (cad/gl).
   QImage DrawBitmap();
   // Renders off screen into aBitmap's size: with aScale the whole drawing is fitted and zoomed by
-  // aZoomFactor, without it the view's camera is taken as it is. Needs a view.
+  // aZoomFactor, without it the view's camera is taken as it is. Needs a view; no display (cad/gl).
   void DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale);
 
   // View events.

@@ -1,16 +1,5 @@
 #include "cad/cad_view.h"
 
-#include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QPointer>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QToolButton>
-#include <QWidget>
-
-#include "cad/scene_frame.h"
-#include "cad/scene_widget.h"
-
 namespace cad {
 
 namespace {
@@ -59,185 +48,6 @@ class TMatrixGuard {
   IGLRenderer* FRenderer;
 };
 
-TCADShiftState ShiftOf(const QMouseEvent& aEvent) {
-  const Qt::KeyboardModifiers m = aEvent.modifiers();
-  const Qt::MouseButtons b = aEvent.buttons();
-  return {(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0,
-          (b & Qt::LeftButton) != 0,    (b & Qt::RightButton) != 0,     (b & Qt::MiddleButton) != 0};
-}
-
-TCADMouseButton ButtonOf(const QMouseEvent& aEvent) {
-  switch (aEvent.button()) {
-    case Qt::RightButton:
-      return TCADMouseButton::mbRight;
-    case Qt::MiddleButton:
-      return TCADMouseButton::mbMiddle;
-    default:
-      return TCADMouseButton::mbLeft;
-  }
-}
-
-// The viewer: draws the view's frame on the view's background and hands every mouse event to it.
-class TCADViewViewer final : public TSceneGLWidget {
- public:
-  TCADViewViewer(TCAD_View& aView, QWidget* aParent) : TSceneGLWidget(aView, aParent), FCADView(aView) {
-    aView.OnInvalidate = [&aView] { aView.Invalidate(); };
-  }
-  ~TCADViewViewer() override {
-    if (context() != nullptr) QObject::disconnect(context(), nullptr, this, nullptr);
-    ReleaseContext();
-  }
-
-  // What the document made in this context goes before the context (and its renderer) does.
-  void ReleaseContext() {
-    if (Renderer() == nullptr || context() == nullptr || !FCADView.OnReleaseContext) return;
-    makeCurrent();
-    FCADView.OnReleaseContext(*Renderer());
-    doneCurrent();
-  }
-
- protected:
-  void initializeGL() override {
-    ReleaseContext();  // a context made again replaces the renderer of the old one
-    TSceneGLWidget::initializeGL();
-    QObject::connect(
-        context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseContext(); },
-        Qt::DirectConnection);
-  }
-  void paintGL() override {
-    const qreal ratio = devicePixelRatioF();
-    FCADView.SetViewerSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
-    TRenderContextInfo rci{Renderer(), FCADView.ViewerWidth(), FCADView.ViewerHeight()};
-    RenderFrame(FCADView, rci, nullptr, FCADView.ClientAreaColor());
-  }
-  void mousePressEvent(QMouseEvent* aEvent) override {
-    const QPoint p = aEvent->position().toPoint();
-    FCADView.Mouse_Down(ButtonOf(*aEvent), ShiftOf(*aEvent), p.x(), p.y());
-  }
-  void mouseReleaseEvent(QMouseEvent* aEvent) override {
-    const QPoint p = aEvent->position().toPoint();
-    FCADView.Mouse_Up(ButtonOf(*aEvent), ShiftOf(*aEvent), p.x(), p.y());
-  }
-  void mouseMoveEvent(QMouseEvent* aEvent) override {
-    const QPoint p = aEvent->position().toPoint();
-    FCADView.Mouse_Move(ShiftOf(*aEvent), p.x(), p.y());
-  }
-  void mouseDoubleClickEvent(QMouseEvent*) override { FCADView.Dbl_Click(); }
-
- private:
-  TCAD_View& FCADView;
-};
-
-Qt::CursorShape QtCursor(TCADCursor aCursor) {
-  switch (aCursor) {
-    case TCADCursor::crSizeAll:
-      return Qt::SizeAllCursor;
-    case TCADCursor::crHandPoint:
-      return Qt::PointingHandCursor;
-    case TCADCursor::crSizeNS:
-      return Qt::SizeVerCursor;
-    case TCADCursor::crSizeWE:
-      return Qt::SizeHorCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
-}
-
-TScrollCode ScrollCodeOf(int aAction) {
-  switch (aAction) {
-    case QAbstractSlider::SliderSingleStepAdd:
-      return TScrollCode::scLineDown;
-    case QAbstractSlider::SliderSingleStepSub:
-      return TScrollCode::scLineUp;
-    case QAbstractSlider::SliderPageStepAdd:
-      return TScrollCode::scPageDown;
-    case QAbstractSlider::SliderPageStepSub:
-      return TScrollCode::scPageUp;
-    case QAbstractSlider::SliderToMinimum:
-      return TScrollCode::scTop;
-    case QAbstractSlider::SliderToMaximum:
-      return TScrollCode::scBottom;
-    default:
-      return TScrollCode::scTrack;
-  }
-}
-
-// The panel: the viewer, the nine buttons and the two bars, placed as the view's model says.
-class TCADViewPanel final : public QWidget {
- public:
-  TCADViewPanel(TCAD_View& aView, QWidget* aParent) : QWidget(aParent), FView(aView) {
-    FViewer = new TCADViewViewer(aView, this);
-    for (int i = 0; i < cCADViewButtonCount; ++i) {
-      const TCADViewButtonInfo& info = cButtonInfos[static_cast<std::size_t>(i)];
-      auto* b = new QToolButton(this);
-      b->setAutoRaise(true);
-      b->setCheckable(info.GroupIndex != 0);
-      b->setToolTip(QString::fromUtf8(info.Hint));
-      b->setFocusPolicy(Qt::NoFocus);
-      QObject::connect(b, &QToolButton::clicked, this,
-                       [this, i] { FView.ClickButton(static_cast<TCADViewButton>(i)); });
-      FButtons[static_cast<std::size_t>(i)] = b;
-    }
-    FRechts = MakeBar(Qt::Vertical, aView.ScrollRechts());
-    FUnten = MakeBar(Qt::Horizontal, aView.ScrollUnten());
-  }
-
-  // Copies the view's model into the widgets.
-  void Sync() {
-    const int w = width();
-    const int h = height();
-    const int s = TCAD_View::cScrollBarSize;
-    const bool right = FView.RightPanelVisible();
-    const bool bottom = FView.BottomPanelVisible();
-    FViewer->setGeometry(0, 0, right ? w - s : w, bottom ? h - s : h);
-    FViewer->setCursor(QtCursor(FView.ViewerCursor()));
-    for (std::size_t i = 0; i < FButtons.size(); ++i) {
-      const TCADViewButtonState& state = FView.Button(static_cast<TCADViewButton>(i));
-      FButtons[i]->setGeometry(state.Left, h - s, TCAD_View::cButtonWidth, s);
-      FButtons[i]->setVisible(bottom && state.Visible);
-      FButtons[i]->setChecked(state.Down);
-    }
-    SyncBar(*FRechts, FView.ScrollRechts(), right);
-    FRechts->setGeometry(w - s, 0, s, bottom ? h - s : h);
-    SyncBar(*FUnten, FView.ScrollUnten(), bottom && FView.ScrollUnten().Visible);
-    FUnten->setGeometry(FView.HorzScrollBarLeft(), h - s, std::max(FView.HorzScrollBarWidth(), 0), s);
-  }
-  TCADViewViewer& Viewer() { return *FViewer; }
-
- protected:
-  void resizeEvent(QResizeEvent* aEvent) override {
-    QWidget::resizeEvent(aEvent);
-    FView.Resize(aEvent->size().width(), aEvent->size().height());
-  }
-
- private:
-  QScrollBar* MakeBar(Qt::Orientation aOrientation, TScrollBarModel& aModel) {
-    auto* bar = new QScrollBar(aOrientation, this);
-    bar->setRange(0, 1000);
-    bar->setPageStep(917);
-    bar->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, &aModel](int aAction) {
-      int pos = bar->sliderPosition();
-      FView.ScrollBars_Scroll(aModel, ScrollCodeOf(aAction), pos);
-    });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, &aModel] {
-      int pos = bar->sliderPosition();
-      FView.ScrollBars_Scroll(aModel, TScrollCode::scEndScroll, pos);
-    });
-    return bar;
-  }
-  static void SyncBar(QScrollBar& aBar, const TScrollBarModel& aModel, bool aVisible) {
-    if (!aBar.isSliderDown()) aBar.setValue(aModel.Position);
-    aBar.setVisible(aVisible);
-  }
-
-  TCAD_View& FView;
-  TCADViewViewer* FViewer = nullptr;
-  std::array<QToolButton*, cCADViewButtonCount> FButtons{};
-  QScrollBar* FRechts = nullptr;
-  QScrollBar* FUnten = nullptr;
-};
-
 }  // namespace
 
 void SetStopDrawingEvent() {
@@ -269,10 +79,8 @@ TCAD_View::TCAD_View() {
 }
 
 TCAD_View::~TCAD_View() {
-  if (FWidget != nullptr) {
-    FWidgetSync = nullptr;
-    delete FWidget;
-  }
+  // The panel goes with its view (unless its parent took it first).
+  FScreen.reset();
   OnInvalidate = nullptr;
   RemoveAllLightSources();
 }
@@ -307,7 +115,7 @@ void TCAD_View::EndUpdate() {
 
 void TCAD_View::Invalidate() {
   ++FInvalidateCount;
-  if (FWidgetSync) FWidgetSync();
+  if (FScreen) FScreen->Sync();
 }
 
 void TCAD_View::Paint() {
@@ -397,7 +205,7 @@ void TCAD_View::SetVisibleZoomButtons(int Value) {
   FBottomPanelVisible = ScrollsVisible() || Value > 0;
   // The bar keeps 19 pixels per button (and one more) although a button is 15 wide.
   FHorzScrollBarLeft = (n + 1) * 19;
-  if (FWidgetSync) FWidgetSync();
+  if (FScreen) FScreen->Sync();
 }
 
 void TCAD_View::SetScrollsVisible(bool Value) {
@@ -413,7 +221,7 @@ const TCADViewButtonState& TCAD_View::Button(TCADViewButton aButton) const {
 
 void TCAD_View::SetButtonDown(TCADViewButton aButton, bool aDown) {
   FButtons[Index(aButton)].Down = aDown;
-  if (FWidgetSync) FWidgetSync();
+  if (FScreen) FScreen->Sync();
 }
 
 void TCAD_View::CancelZoomClick() {
@@ -458,7 +266,7 @@ void TCAD_View::ClickButton(TCADViewButton aButton) {
       Fire(OnZoomSpecialBtnClick, this);
       break;
   }
-  if (FWidgetSync) FWidgetSync();
+  if (FScreen) FScreen->Sync();
 }
 
 void TCAD_View::Resize(int aWidth, int aHeight) {
@@ -470,7 +278,7 @@ void TCAD_View::Resize(int aWidth, int aHeight) {
   SetVisibleZoomButtons(VisibleZoomButtons());
   FHorzScrollBarWidth = aWidth - cScrollBarSize - FHorzScrollBarLeft;
   ReSet_ScrollParams();
-  if (FWidgetSync) FWidgetSync();
+  if (FScreen) FScreen->Sync();
 }
 
 // Rendering and messages ---------------------------------------------------------------------------
@@ -492,7 +300,7 @@ void TCAD_View::RootRender(TRenderContextInfo& rci, bool renderSelf, bool render
 
 void TCAD_View::SetViewerCursor(TCADCursor aCursor) {
   FViewerCursor = aCursor;
-  if (FWidgetSync) FWidgetSync();
+  if (FScreen) FScreen->Sync();
 }
 
 bool TCAD_View::WndProc(TCADEngineMessage aMessage) {
@@ -502,27 +310,35 @@ bool TCAD_View::WndProc(TCADEngineMessage aMessage) {
 }
 
 void TCAD_View::ReleaseViewerContext() {
-  if (auto* panel = dynamic_cast<TCADViewPanel*>(FWidget)) panel->Viewer().ReleaseContext();
+  if (FScreen) FScreen->ReleaseContext();
 }
 
-QWidget* TCAD_View::CreateWidget(QWidget* aParent) {
-  if (FWidget != nullptr) return FWidget;
-  auto* panel = new TCADViewPanel(*this, aParent);
-  FWidget = panel;
-  QPointer<TCADViewPanel> guard(panel);
-  FWidgetSync = [this, guard] {
-    if (guard.isNull()) return;
-    guard->Sync();
-    guard->Viewer().update();
-  };
-  QObject::connect(panel, &QObject::destroyed, [this] {
-    FWidget = nullptr;
-    FWidgetSync = nullptr;
-    OnInvalidate = [this] { Invalidate(); };
-  });
-  if (aParent != nullptr) panel->resize(aParent->size());
-  Resize(panel->width(), panel->height());
-  return panel;
+QWidget* TCAD_View::Widget() const {
+  return FScreen ? FScreen->Widget() : nullptr;
+}
+
+void TCAD_View::AttachScreen(std::unique_ptr<ICADViewScreen> aScreen) {
+  FScreen = std::move(aScreen);
+}
+
+void TCAD_View::DetachScreen() {
+  FScreen.reset();
+  OnInvalidate = [this] { Invalidate(); };
+}
+
+void TCAD_View::Beep() {
+  if (FScreen) FScreen->Beep();
+}
+
+bool TCAD_View::AnyMouseButtonDown() const {
+  return FScreen && FScreen->AnyMouseButtonDown();
+}
+
+foundation::TPoint TCAD_View::CursorPos() const {
+  if (FScreen) {
+    if (const std::optional<foundation::TPoint> p = FScreen->CursorPos()) return *p;
+  }
+  return FLastMousePos;
 }
 
 }  // namespace cad

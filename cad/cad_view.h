@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "cad/cad_fang.h"
@@ -93,6 +94,25 @@ struct TCADViewButtonInfo {
   int GroupIndex;
 };
 const TCADViewButtonInfo& CADViewButtonInfo(TCADViewButton aButton);
+
+// The on-screen side of a view: the Qt panel that cad/view makes in CreateWidget. The view owns it,
+// shows its state through it and asks it what only a screen knows; without one the view is
+// headless and these questions have their quiet answers. Interface thread only.
+class ICADViewScreen {
+ public:
+  virtual ~ICADViewScreen() = default;
+  // Shows the view's model (viewer size, buttons, bars, cursor) and asks the viewer for a frame.
+  virtual void Sync() = 0;
+  // Frees what was made in the viewer's context through the view's OnReleaseContext, that context
+  // current; nothing while the viewer has none.
+  virtual void ReleaseContext() = 0;
+  // The panel (observed: its parent widget may free it first, and then the screen is detached).
+  virtual QWidget* Widget() const = 0;
+  virtual void Beep() = 0;
+  virtual bool AnyMouseButtonDown() const = 0;
+  // The mouse cursor in viewer pixels (y down), when the screen can tell.
+  virtual std::optional<foundation::TPoint> CursorPos() const = 0;
+};
 
 class TCAD_View : public TCAD_ViewTransforms {
  public:
@@ -208,9 +228,21 @@ class TCAD_View : public TCAD_ViewTransforms {
   foundation::TPoint LastMousePos() const { return FLastMousePos; }
 
   // The Qt panel (viewer, buttons, scroll bars) on aParent, which owns it; the view must outlive it.
-  // Needs a QApplication. Without a call the view stays headless.
+  // Needs a QApplication. Without a call the view stays headless. Defined in cad/view (link
+  // cad_view to call it).
   QWidget* CreateWidget(QWidget* aParent);
-  QWidget* Widget() const { return FWidget; }
+  // The panel CreateWidget made, until it is freed; null for a headless view.
+  QWidget* Widget() const;
+  // Takes the screen that shows this view (CreateWidget's work); DetachScreen drops it once its
+  // panel is gone.
+  void AttachScreen(std::unique_ptr<ICADViewScreen> aScreen);
+  void DetachScreen();
+
+  // What the screen knows: a beep (nothing without a screen), whether a mouse button is held
+  // (false without one) and the cursor in viewer pixels (the last mouse position without one).
+  void Beep();
+  bool AnyMouseButtonDown() const;
+  foundation::TPoint CursorPos() const;
 
  private:
   void LayoutButtons();
@@ -234,8 +266,7 @@ class TCAD_View : public TCAD_ViewTransforms {
   int FHorzScrollBarWidth = 0;
   int FPanelWidth = 0;
   int FPanelHeight = 0;
-  QWidget* FWidget = nullptr;
-  std::function<void()> FWidgetSync;
+  std::unique_ptr<ICADViewScreen> FScreen;
 };
 
 }  // namespace cad

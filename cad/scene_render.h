@@ -1,6 +1,6 @@
 // The render interface of the scene layer: the few legacy OpenGL calls the CAD engine makes, as a
 // pure interface so that scene objects never call GL directly. The GL back end
-// (cad/scene_gl_renderer.h) forwards to OpenGL in the current context; the recording back end
+// (cad/gl/scene_gl_renderer.h) forwards to OpenGL in the current context; the recording back end
 // (cad/scene_recorder.h) keeps the call stream for tests without a display.
 // Interface thread only; a renderer is used with the context it was made for.
 #pragma once

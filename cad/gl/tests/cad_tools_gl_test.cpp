@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include "cad/scene_offscreen.h"
+#include "cad/gl/scene_offscreen.h"
 #include "cad/tests/cad_tools_fake.h"
 
 namespace cad::tools_test {

@@ -1,8 +1,10 @@
 // Render-to-image: draws a view into an off-screen frame buffer of its viewer size with its own
-// OpenGL context (compatibility profile) and returns the picture. Needs a QGuiApplication (or
-// QApplication) on the calling thread, which must be the interface thread. Throws EDovettaError
-// when no context or frame buffer can be made; display lists made during the render belong to the
-// off-screen context and are freed by the caller's objects before the next render (ReleaseListHandle).
+// OpenGL context (compatibility profile) and returns the picture. The context comes from EGL on
+// Mesa's surfaceless platform, so no display, window system or QGuiApplication is needed: a report
+// made on a server draws its pictures as well. Interface thread only (the thread that made the
+// renderer). Throws EDovettaError when no context or frame buffer can be made (no EGL driver);
+// display lists made during the render belong to the off-screen context and are freed by the
+// caller's objects before the next render (ReleaseListHandle).
 #pragma once
 
 #include <QImage>
@@ -10,9 +12,6 @@
 
 #include "cad/cad_view_transforms.h"
 #include "cad/scene_render.h"
-
-class QOpenGLContext;
-class QOffscreenSurface;
 
 namespace cad {
 
@@ -29,8 +28,8 @@ class TSceneOffscreenRenderer {
   IGLRenderer& Renderer();
 
  private:
-  std::unique_ptr<QOpenGLContext> FContext;
-  std::unique_ptr<QOffscreenSurface> FSurface;
+  struct TContext;
+  std::unique_ptr<TContext> FContext;
   std::unique_ptr<IGLRenderer> FRenderer;
 };
 

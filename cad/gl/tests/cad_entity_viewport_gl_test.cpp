@@ -12,7 +12,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_viewport.h"
 #include "cad/cad_view_transforms.h"
-#include "cad/scene_offscreen.h"
+#include "cad/gl/scene_offscreen.h"
 #include "cad/uni_cad_object.h"
 
 using namespace cad;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <chrono>
 
-#include "cad/cad_host_form.h"
+#include "cad/view/cad_host_form.h"
 
 using namespace cad;
 

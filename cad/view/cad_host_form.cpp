@@ -1,4 +1,4 @@
-#include "cad/cad_host_form.h"
+#include "cad/view/cad_host_form.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "cad/cad_view_transforms.h"
-#include "cad/scene_offscreen.h"
-#include "cad/scene_widget.h"
+#include "cad/gl/scene_offscreen.h"
+#include "cad/view/scene_widget.h"
 
 using namespace cad;
 

@@ -1,11 +1,11 @@
-#include "cad/scene_widget.h"
+#include "cad/view/scene_widget.h"
 
 #include <QMouseEvent>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
+#include "cad/gl/scene_gl_renderer.h"
 #include "cad/scene_frame.h"
-#include "cad/scene_gl_renderer.h"
 
 namespace cad {
 

@@ -9,7 +9,7 @@
 
 #include "cad/cad_space_text_layout.h"
 #include "cad/cad_view_transforms.h"
-#include "cad/scene_offscreen.h"
+#include "cad/gl/scene_offscreen.h"
 
 using namespace cad;
 

@@ -14,7 +14,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_lwpolyline.h"
 #include "cad/cad_view_transforms.h"
-#include "cad/scene_offscreen.h"
+#include "cad/gl/scene_offscreen.h"
 
 using namespace cad;
 using foundation::TPoint;

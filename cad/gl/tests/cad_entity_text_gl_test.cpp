@@ -16,7 +16,7 @@
 #include "cad/cad_entity_text.h"
 #include "cad/cad_glyph_outline.h"
 #include "cad/cad_view_transforms.h"
-#include "cad/scene_offscreen.h"
+#include "cad/gl/scene_offscreen.h"
 
 using namespace cad;
 using foundation::TPoint;

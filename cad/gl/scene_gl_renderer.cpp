@@ -1,4 +1,4 @@
-#include "cad/scene_gl_renderer.h"
+#include "cad/gl/scene_gl_renderer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -8,7 +8,7 @@
 #include "cad/cad_coordinate_axes.h"
 #include "cad/cad_document.h"
 #include "cad/cad_view_transforms.h"
-#include "cad/scene_offscreen.h"
+#include "cad/gl/scene_offscreen.h"
 
 using namespace cad;
 using foundation::TPoint3D;
