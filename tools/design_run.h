@@ -167,7 +167,8 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
                                   const std::string& aResultDocument, TDocumentEdition aEdition);
 
 // The command line of dovetta-calc (without the program name): prints to aOut, messages to aErr;
-// answers the exit status (0 ran, 1 failed, 2 bad command line).
+// answers the exit status (0 every position designed, or --help, --list-anchors, --documents done; 1 a
+// position not designed or the run failed; 2 bad command line).
 int RunDesignCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
                      std::ostream& aOut, std::ostream& aErr);
 
