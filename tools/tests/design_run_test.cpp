@@ -511,5 +511,21 @@ TEST_F(TDesignCommandTest, NamesTheDocumentThatIsNotJsonAndWhere) {
     EXPECT_NE(run.Err.find("at offset 11"), std::string::npos) << run.Err;
   }
 }
+// The program's binding words what a library's answer means instead of passing its code on: the ACI 318
+// library answers 1 for an anchor result without a load combination.
+TEST_F(TDesignCommandTest, TheBindingWordsALibrarysAnswerInsteadOfItsCode) {
+  TDesignRun run{platform::TProgramPaths(cProgram)};
+  TDesignRunOptions options;
+  options.ProjectFile = cProjects / "seismic_sdc_d.json";
+  options.ListAnchors = true;
+  ASSERT_FALSE(run.DesignProject(options).at(0).Anchors.empty());
+  core::TDuebelResult result;
+  result.SetCustomDuebel(run.DataModule().CurrentAnchorList_ACI()->HandleAt(0));
+  const core::TCalcLibraries libraries(cProgram / "lib");
+  const core::TCalcCall call = libraries.CalcACI318(core::TCalcParameterACI318_14(), result);
+  EXPECT_EQ(call.FCode, 1);
+  EXPECT_EQ(call.FMessage, core::cNoLoadCombinationMessage);
+}
+
 }  // namespace
 }  // namespace tools
