@@ -20,9 +20,14 @@ bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
   for (const auto& kombi : aDuebelResult.FLastkombinationen) FFreieDuebelCalc.CalcSchnittkraefte(*kombi);
   if (!FFreieDuebelCalc.HasPlausibilities()) return true;
   core::TDuebelPlausibilityList& list = aDuebelResult.FPlausibilityList;
+  // A problem worded below gets no second, empty entry of its type in front of it.
+  const auto hasWordedEntry = [this](TType aType) {
+    return (aType == TType::ptCalcSchnittkraftZug && FFreieDuebelCalc.ModuliInvalid()) ||
+           (aType == TType::ptCalcSchnittkraftQuer && FFreieDuebelCalc.SchraubAnkerLimitReached());
+  };
   for (const TType type :
        {TType::ptCalcSchnittkraftZug, TType::ptCalcSchnittkraftQuer, TType::ptAnchorKerndurchmesser}) {
-    if (!FFreieDuebelCalc.HasPlausibilities(type)) continue;
+    if (!FFreieDuebelCalc.HasPlausibilities(type) || hasWordedEntry(type)) continue;
     list.AddItem(core::TSeverityType::Error, "", type,
                  CombinationValues(FFreieDuebelCalc.FailedCombinations(type)));
   }

@@ -18,6 +18,7 @@
 #include "calc_aci318/calc_aci318_li.h"
 #include "calc_aci318/calc_aci318_li_adhesive.h"
 #include "core/calc/calc_document.h"
+#include "core/calc/calc_document_problem.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_result.h"
@@ -84,6 +85,19 @@ std::shared_ptr<const core::TCustomCalcParameterACI318> ReadParameter(TEdition a
   return last.Parameter;
 }
 
+// Reads one document with aRead (true when read); one that cannot be read raises the message that names
+// it and says where its text went wrong.
+template <class Read>
+void ReadDocument(const char* aName, std::string_view aText, Read aRead) {
+  std::string fallback = "it is no document of its class";
+  try {
+    if (aRead()) return;
+  } catch (const std::exception& error) {
+    fallback = error.what();
+  }
+  throw EACI318CalcError(core::CalcDocumentMessage(aName, aText, fallback));
+}
+
 std::unique_ptr<core::TCustomCalcDuebelACI318> NewAnchor(TAnchorKind aKind) {
   if (aKind == TAnchorKind::Mechanical) return std::make_unique<core::TCalcDuebelACI318_Mechanic>();
   return std::make_unique<core::TCalcDuebelACI318_Adhesive>();
@@ -148,16 +162,18 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
               const char* aAnchorDocument, const char* aResultDocument, const TEntryOutput& aOutput) {
   if (aOutput.NewResultDocument == nullptr)
     throw EACI318CalcError("No place for the result document was given");
-  const std::shared_ptr<const core::TCustomCalcParameterACI318> parameter =
-      ReadParameter(aEdition, Document(aParameterDocument, "parameter"));
+  const std::string_view parameterText = Document(aParameterDocument, "parameter");
+  std::shared_ptr<const core::TCustomCalcParameterACI318> parameter;
+  ReadDocument("parameter", parameterText, [&] {
+    parameter = ReadParameter(aEdition, parameterText);
+    return true;
+  });
   const std::unique_ptr<core::TCustomCalcDuebelACI318> anchor = NewAnchor(aKind);
+  const std::string_view anchorText = Document(aAnchorDocument, "anchor");
+  ReadDocument("anchor", anchorText, [&] { return core::CalcAnchorDocumentFromJson(anchorText, *anchor); });
   core::TDuebelResult result;
-  if (!core::CalcAnchorDocumentFromJson(Document(aAnchorDocument, "anchor"), *anchor)) {
-    throw EACI318CalcError("The anchor document could not be read");
-  }
-  if (!result.FromJson(Document(aResultDocument, "result"))) {
-    throw EACI318CalcError("The result document is not a JSON object");
-  }
+  const std::string_view resultText = Document(aResultDocument, "result");
+  ReadDocument("result", resultText, [&] { return result.FromJson(resultText); });
   bool hasError = false;
   const bool calculated = aKind == TAnchorKind::Mechanical
                               ? RunMechanical(aEdition, *parameter, *anchor, result, hasError)

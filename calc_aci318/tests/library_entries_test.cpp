@@ -299,6 +299,43 @@ TEST(TACI318Library, EachCallReadsItsOwnParametersWhenTheyChangeBetweenCalls) {
   }
 }
 
+// A document the entry cannot read is named in the message, with the byte offset where its text stops
+// being JSON: "{not json" after its brace (1), "]]" at once (0), and the result cut off after its first
+// member name, at its end (22 bytes).
+TEST(TACI318Library, NamesTheDocumentItCannotReadAndWhereItsTextFails) {
+  const TDocuments good = EmptyDocuments();
+  const struct {
+    const char* Name;
+    const char* Parameters;
+    const char* Anchor;
+    const char* Result;
+    const char* Message;
+  } cases[] = {
+      {"parameters", "{not json", good.Anchor.c_str(), good.Result.c_str(),
+       "The parameter document is not JSON: Missing a name for object member. at offset 1"},
+      {"anchor", good.Parameters.c_str(), "]]", good.Result.c_str(), "The anchor document is not JSON: "},
+      {"result", good.Parameters.c_str(), good.Anchor.c_str(),
+       "{\"FLastkombinationen\":", "The result document is not JSON: "},
+      {"result not an object", good.Parameters.c_str(), good.Anchor.c_str(), "[1,2]",
+       "The result document is not a JSON object"},
+      {"anchor not an object", good.Parameters.c_str(), "[1,2]", good.Result.c_str(),
+       "The anchor document is not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TEntryCall call = Call("CalcACI318_14_Mech", c.Parameters, c.Anchor, c.Result);
+    EXPECT_EQ(call.Answer, 2);
+    EXPECT_NE(call.Message.find(c.Message), std::string::npos) << call.Message;
+  }
+  EXPECT_NE(Call("CalcACI318_11_Chem", good.Parameters.c_str(), "]]", good.Result.c_str())
+                .Message.find("at offset 0"),
+            std::string::npos);
+  EXPECT_NE(
+      Call("CalcACI318_08_Mech", good.Parameters.c_str(), good.Anchor.c_str(), "{\"FLastkombinationen\":")
+          .Message.find("at offset 22"),
+      std::string::npos);
+}
+
 TEST(TACI318Library, AProofWithoutDesignStrengthIsSaidOnceInTheResultDocument) {
   // The anchor above without N_sa: φ·N_sa = 0 against N = 2000 lbf fails the steel proof with eta
   // +infinity (written as null, read back as not a number), and the plausibility list says why, once.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "calc_forces/calc_forces.h"
+#include "core/calc/calc_document_problem.h"
 #include "core/calc/calc_duebel_forces.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
@@ -41,19 +42,34 @@ std::shared_ptr<const core::TCalcParameterForces> ReadParameter(const char* aPar
   return last;
 }
 
+// Reads one document with aRead (true when read); one that cannot be read raises the message that names
+// it and says where its text went wrong.
+template <class Read>
+void ReadDocument(const char* aName, const char* aText, Read aRead) {
+  std::string fallback = "it is no document of its class";
+  try {
+    if (aRead()) return;
+  } catch (const std::exception& e) {
+    fallback = e.what();
+  }
+  throw std::invalid_argument(core::CalcDocumentMessage(aName, aText, fallback));
+}
+
 // The calculation proper: the three documents in, the result document out; 0 or 1.
 int CalcDocuments(const char* aParamJson, const char* aAnchorJson, const char* aResultJson,
                   std::string& aOut) {
   if (aParamJson == nullptr || aAnchorJson == nullptr || aResultJson == nullptr) {
     throw std::invalid_argument("CalcJson: a document is missing");
   }
-  const std::shared_ptr<const core::TCalcParameterForces> parameter = ReadParameter(aParamJson);
+  std::shared_ptr<const core::TCalcParameterForces> parameter;
+  ReadDocument("parameter", aParamJson, [&] {
+    parameter = ReadParameter(aParamJson);
+    return true;
+  });
   core::TCalcDuebelForces anchor;
+  ReadDocument("anchor", aAnchorJson, [&] { return anchor.FromJson(aAnchorJson); });
   core::TDuebelResult result;
-  if (!anchor.FromJson(aAnchorJson))
-    throw std::invalid_argument("CalcJson: the anchor document is not readable");
-  if (!result.FromJson(aResultJson))
-    throw std::invalid_argument("CalcJson: the result document is not an object");
+  ReadDocument("result", aResultJson, [&] { return result.FromJson(aResultJson); });
   calc_forces::TCalcForces forces;
   const bool ok = forces.Calc(*parameter, anchor, result);
   aOut = result.ToJson();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "calc_forces/tests/forces_fixture.h"
 
@@ -116,6 +118,36 @@ TEST(TCalcForces, ZeroConcreteModulusIsAClearErrorWithoutDivisionByZero) {
   for (const auto& item : r.FPlausibilityList) named = named || item->FText == cTextModuli;
   EXPECT_TRUE(named);
   for (const auto& s : DefaultSet(r, 0)) EXPECT_TRUE(std::isnan(s->FN));
+}
+
+// A problem the driver words itself has one entry of its type, with those words; no empty entry of the
+// same type stands beside it for the program to word a second time.
+TEST(TCalcForces, AProblemWithItsOwnWordsHasOneEntryOfItsType) {
+  const auto entriesOf = [](const core::TDuebelResult& aResult, TType aType) {
+    std::vector<std::string> texts;
+    for (const auto& item : aResult.FPlausibilityList)
+      if (item->FType == aType) texts.push_back(item->FText);
+    return texts;
+  };
+  auto noModulus = MakeParameter2x2();
+  noModulus->FEcm = 0;
+  core::TDuebelResult moduli;
+  AddKombi(moduli, 1, 40, 0, 0, 0, 1, 0);
+  EXPECT_FALSE(RunForces(*noModulus, moduli));
+  EXPECT_EQ(entriesOf(moduli, TType::ptCalcSchnittkraftZug),
+            std::vector<std::string>{std::string(cTextModuli)});
+
+  // Sixteen anchors all slotted along x take no Vy: the screw-anchor search gives up at its limit.
+  auto slotted = MakeParameter2x2();
+  slotted->FAbweichungQuerkraftUnguenstigsteDuebel = true;
+  slotted->FGeometry.FAnchorGroup.FPoints.Clear();
+  for (int i = 0; i < 16; ++i)
+    slotted->FGeometry.FAnchorGroup.FPoints.NewPoint(-75 + 10 * i, -75 + (i % 4) * 50, true, 0);
+  core::TDuebelResult screw;
+  AddKombi(screw, 3, 0, 5, 0, 0, 0, 0);
+  EXPECT_FALSE(RunForces(*slotted, screw));
+  EXPECT_EQ(entriesOf(screw, TType::ptCalcSchnittkraftQuer),
+            std::vector<std::string>{std::string(cTextSchraubAnkerLimit)});
 }
 
 TEST(TCalcForces, NoCombinationComputesNothing) {

@@ -124,5 +124,33 @@ TEST_F(CalcJsonEntry, TurnsAnyErrorIntoCodeTwoWithAMessage) {
   EXPECT_EQ(FCalcJson(nullptr, nullptr, nullptr, nullptr, nullptr), 2);
 }
 
+// A document the entry cannot read is named in the message, with the byte offset where its text stops
+// being JSON (after the brace of "{not json", at once for "]]").
+TEST_F(CalcJsonEntry, NamesTheDocumentItCannotReadAndWhereItsTextFails) {
+  const std::string parameters = test::MakeParameter2x2()->ToJson();
+  const std::string anchor = AnchorDoc(16);
+  const std::string result = core::TDuebelResult().ToJson();
+  const struct {
+    const char* Name;
+    std::string Parameters;
+    std::string Anchor;
+    std::string Result;
+    const char* Message;
+  } cases[] = {
+      {"parameters", "{not json", anchor, result,
+       "The parameter document is not JSON: Missing a name for object member. at offset 1"},
+      {"anchor", parameters, "]]", result, "The anchor document is not JSON: Invalid value. at offset 0"},
+      {"result", parameters, anchor, "{not json",
+       "The result document is not JSON: Missing a name for object member. at offset 1"},
+      {"anchor not an object", parameters, "[1, 2]", result, "The anchor document is not a JSON object"},
+      {"result not an object", parameters, anchor, "[1, 2]", "The result document is not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Call(c.Parameters, c.Anchor, c.Result.c_str()), 2);
+    EXPECT_NE(FError.find(c.Message), std::string::npos) << FError;
+  }
+}
+
 }  // namespace
 }  // namespace calc_forces

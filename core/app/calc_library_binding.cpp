@@ -43,9 +43,12 @@ struct TLibraryTexts {
   }
 };
 
+// The library's own text where it gave one; else what its code means.
 std::string FailureMessage(std::string_view aLibrary, int aCode, const char* aError) {
   if (aError != nullptr && *aError != '\0') return std::string(aLibrary) + ": " + aError;
-  return std::string(aLibrary) + " answered " + std::to_string(aCode);
+  if (aCode == 1)
+    return aLibrary == TCalcLibraries::cForcesLibrary ? cForcesFailedMessage : cNoLoadCombinationMessage;
+  return std::string(aLibrary) + ": the calculation failed without a reason";
 }
 
 // Reads the document that went in back into aResult after a failed exchange; a note when even that fails.
@@ -224,13 +227,19 @@ TCalcCall TCalcLibraries::CalcACI318(const TParameterDocument<TCustomCalcParamet
   if (entry == nullptr)
     return {-1, std::string(cACI318Library) + ": " + cACI318EntryNames[edition][kind] + " not bound"};
   if (!aParameter.Written()) return {-2, std::string(cACI318Library) + ": " + aParameter.Error()};
-  return Exchange(cACI318Library, FBound->FACI318Free, aResult,
-                  [&](const char* aResultDocument, char** aAnswer, char** aError) {
-                    const std::string anchorDocument = CalcAnchorDocument(aResult.CustomDuebel(), parameter);
-                    int hasError = 0;
-                    return entry(aParameter.Text().c_str(), anchorDocument.c_str(), aResultDocument, aAnswer,
-                                 &hasError, aError);
-                  });
+  bool flagged = false;
+  const TCalcCall call = Exchange(cACI318Library, FBound->FACI318Free, aResult,
+                                  [&](const char* aResultDocument, char** aAnswer, char** aError) {
+                                    const std::string anchorDocument =
+                                        CalcAnchorDocument(aResult.CustomDuebel(), parameter);
+                                    int hasError = 0;
+                                    const int code = entry(aParameter.Text().c_str(), anchorDocument.c_str(),
+                                                           aResultDocument, aAnswer, &hasError, aError);
+                                    flagged = hasError != 0;
+                                    return code;
+                                  });
+  if (flagged) aResult.PlausibilityList().AddWarning(cACI318FlaggedMessage);
+  return call;
 }
 
 TCalcCall TCalcLibraries::CalcTR029(const TCalcParameterTR029& /*aParameter*/,

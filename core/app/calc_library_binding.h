@@ -28,13 +28,24 @@ class TCalcParameterForces;
 class TCustomCalcParameterACI318;
 class TCalcParameterTR029;
 
+// What a library's answer other than a document means, worded for the engineer (the codes stay here):
+// the forces library answered 1 (its reasons are entries of the result), the ACI 318 library answered 1,
+// and the ACI 318 library's error flag (a zero steel strength in the lever-arm proof, which fails).
+inline constexpr const char* cForcesFailedMessage = "The forces on the anchors could not be determined";
+inline constexpr const char* cNoLoadCombinationMessage =
+    "The anchor result holds no load combination: no proof was calculated";
+inline constexpr const char* cACI318FlaggedMessage =
+    "The ACI 318 calculation found a steel strength of zero in the proof of steel failure with lever arm "
+    "(shear): that proof fails";
+
 // The lock held during every call into a calculation library, across all threads of the process.
 std::mutex& CalcLibraryLock();
 
 // What one library call came to. FCode: the entry's answer (0 calculated; the libraries' own codes
 // otherwise), -1 when the library or its entry is not bound or no entry fits the anchor, -2 when an
-// exception came through the entry or its answer could not be read. FMessage: why, for every code but 0
-// (the library's own error text where it gave one), empty for 0.
+// exception came through the entry or its answer could not be read. FMessage: why, for every code but 0,
+// in words (the library's own error text where it gave one), never the bare code; empty for 0. An ACI 318
+// call whose error flag was set adds cACI318FlaggedMessage as a warning to the result it reads back.
 struct TCalcCall {
   int FCode = 0;
   std::string FMessage;

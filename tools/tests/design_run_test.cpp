@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/anchor_position.h"
 #include "core/app/anchor_project.h"
+#include "core/app/calc_library_binding.h"
 #include "core/app/dm_anchor.h"
+#include "core/app/language_resources.h"
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"
@@ -62,8 +68,11 @@ TRun Command(const fs::path& aInstall, std::vector<std::string> aArguments) {
 }
 
 // A single anchor, metric, far from every edge of a 300 mm member, cracked f'c = 25 N/mm², N = 10 kN.
-std::string ParameterDocument() {
+// aBent: the anchor bends under shear (steel plate without grout).
+std::string ParameterDocument(bool aBent = false) {
   core::TCalcParameterACI318_14 parameters;
+  if (aBent)
+    parameters.FGeometry.FAnchorGroup.FDuebelBiegung = catalogue::TDuebelBiegungType::dbtOhneUnterfuetterung;
   parameters.FUnitSystem = catalogue::TUnitSystem::usMetric;
   core::TCalcParameterMember& member = parameters.FGeometry.FMember;
   member.FThickness = 300;
@@ -88,13 +97,13 @@ std::string ParameterDocument() {
 
 // A post-installed category 1 anchor with ductile steel: h_ef = 100 mm, k_cr = 7, N_sa = 60 kN; its
 // pull-out strength is set far above the rest so that it never governs.
-std::string AnchorDocument() {
+std::string AnchorDocument(double aN_sa = 60) {
   core::TCalcDuebelACI318_Mechanic anchor;
   anchor.Fd = 12;
   anchor.Fd_bit = 12;
   anchor.Fk_cr = 7;
   anchor.Fk_ucr = 10;
-  anchor.FN_sa = 60;
+  anchor.FN_sa = aN_sa;
   anchor.FV_sa = 35;
   anchor.Fk_cp = "2";
   anchor.Fh_min = "hef+100";
@@ -107,12 +116,13 @@ std::string AnchorDocument() {
   return "{\"FCoreDiameter\":10," + core::CalcDocumentToJson(anchor).substr(1);
 }
 
-std::string ResultDocument() {
+// One combination: N kN tension, V kN shear in y.
+std::string ResultDocument(double aN = 10, double aV = 0) {
   core::TDuebelResult result;
   core::TLastKombination* combination = result.LastKombinationen().NewLastkombination();
   combination->SetGrenzzustand(catalogue::TGrenzZustandType::gzTragfaehigkeit);
   combination->SetLastkombinationsnummer(1);
-  combination->Init(10, 0, 0, 0, 0, 0, catalogue::TLoadKind::lkNone, catalogue::TLoadType::ltNormal, 1, 1.0,
+  combination->Init(aN, aV, 0, 0, 0, 0, catalogue::TLoadKind::lkNone, catalogue::TLoadType::ltNormal, 1, 1.0,
                     false, 1.0, false, 1.0, false, 1.0, false);
   return result.ToJson();
 }
@@ -127,6 +137,12 @@ std::string WithoutKey(const std::string& aDocument, const std::string& aKey) {
   }
   const bool comma = aDocument[end + 1] == ',';
   return aDocument.substr(0, start) + aDocument.substr(end + 1 + (comma ? 1 : 0));
+}
+
+// The text of a language id in the English library the command speaks.
+std::string Heading(int aID) {
+  const core::TLanguageResources language(cProgram / "lib", core::cDefaultLanguageLibrary);
+  return core::GetLanguageText(aID);
 }
 
 class TDesignCommandTest : public ::testing::Test {
@@ -197,18 +213,30 @@ TEST_F(TDesignCommandTest, PrintsOneLinePerAnchorOrTheResultDocuments) {
   const std::string project = (cProjects / "seismic_sdc_d.json").string();
   const TRun lines = Command(cProgram, {project, "--anchor", "FWA 1/2\" x 3-1/4\" carbon steel"});
   EXPECT_EQ(lines.Status, 0) << lines.Err;
-  EXPECT_EQ(lines.Out.rfind("Position 1\n  FWA 1/2\" x 3-1/4\" carbon steel | calculated | ", 0), 0u)
+  EXPECT_EQ(
+      lines.Out.rfind("Position 1\n  FWA 1/2\" x 3-1/4\" carbon steel | h_ef 3 1/4\u2033 | calculated | ", 0),
+      0u)
       << lines.Out;
-  EXPECT_NE(lines.Out.find(" % | nkPullout_Seismic_ACI318_14"), std::string::npos) << lines.Out;
+  EXPECT_NE(lines.Out.find(" % | " + Heading(20000080) + " | "), std::string::npos) << lines.Out;
 
+  // Each result document keeps its place, with the anchor's id and name beside it.
   const TRun json = Command(cProgram, {project, "--json", "--anchor", "FWA 1/2\" x 3-1/4\" carbon steel"});
   EXPECT_EQ(json.Status, 0) << json.Err;
-  const std::size_t start = json.Out.find("\"Results\":[\n") + 12;
-  const std::size_t end = json.Out.find("]}\n]", start);
+  const std::string head = "\"Results\":[\n{\"AnchorID\":";
+  const std::size_t id = json.Out.find(head) + head.size();
+  const std::string named = ",\"Name\":\"FWA 1/2\\\" x 3-1/4\\\" carbon steel\",\"Result\":";
+  const std::size_t start = json.Out.find(named, id);
+  ASSERT_LT(start, json.Out.size()) << json.Out.substr(0, 300);
+  const std::size_t end = json.Out.find("}]}\n]", start);
   ASSERT_LT(end, json.Out.size());
   core::TDuebelResult result;
-  ASSERT_TRUE(result.FromJson(json.Out.substr(start, end - start)));
+  ASSERT_TRUE(result.FromJson(json.Out.substr(start + named.size(), end - start - named.size())));
   EXPECT_FALSE(ProofsOf(result).empty());
+  const TRun list = Command(cProgram, {project, "--list-anchors"});
+  EXPECT_NE(
+      list.Out.find("  FWA 1/2\" x 3-1/4\" carbon steel (id " + json.Out.substr(id, start - id) + ")\n"),
+      std::string::npos)
+      << json.Out.substr(id, start - id);
 }
 
 // A single anchor cannot take the torsion M_ux: the project-wide check sets it to zero, and the run
@@ -267,20 +295,236 @@ TEST_F(TDesignCommandTest, GivesTheLibrarysErrorForADocumentMissingAKey) {
   } cases[] = {
       {"parameters without geometry",
        {"--documents", noGeometry.string(), FAnchor.string(), FResult.string()},
-       "Dovetta."},
+       "The forces on the anchors could not be determined: "},
       {"anchor not an object",
        {"--documents", FParameters.string(), notAnObject.string(), FResult.string()},
        "anchor document"},
       {"result not an object",
        {"--documents", FParameters.string(), FAnchor.string(), notAnObject.string()},
-       "Dovetta.ResultingForces.so answered"},
+       "Dovetta.ResultingForces.so: The result document is not a JSON object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const TRun run = Command(cProgram, c.Arguments);
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("answered"), std::string::npos) << run.Err;
   }
+}
+
+// A sample project with one stored value replaced, the n-th occurrence (from 0) or every one (-1).
+fs::path SampleWith(const std::string& aSample, const std::string& aFrom, const std::string& aTo,
+                    int aOccurrence = -1) {
+  std::ifstream in(cProjects / aSample, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::size_t at = 0;
+  for (int seen = 0; (at = text.find(aFrom, at)) != std::string::npos; ++seen) {
+    const bool replace = aOccurrence < 0 || seen == aOccurrence;
+    if (replace) text.replace(at, aFrom.size(), aTo);
+    at += replace ? aTo.size() : aFrom.size();
+  }
+  static int count = 0;
+  return WriteFile(fs::path(testing::TempDir()) / "design_run_stored" / (std::to_string(count++) + ".json"),
+                   text);
+}
+
+// A position whose method, edition or country the program cannot design for is not designed with some
+// other one in its place: its line says why, nothing else is printed for it, and the status is 1.
+TEST_F(TDesignCommandTest, SaysWhyAPositionIsNotDesignedAndExitsWithOne) {
+  const std::string method = "\"FDesignMethod\":\"veACI318\"";
+  const std::string edition = "\"FDesignMethodACI318\":\"dmACI318_14\"";
+  const std::string country = "\"FCountryID\":840";
+  const struct {
+    const char* Name;
+    std::string From;
+    std::string To;
+    const char* Reason;
+  } cases[] = {
+      {"edition 19", edition, "\"FDesignMethodACI318\":\"dmACI318_19\"",
+       "its ACI 318 edition \"dmACI318_19\" is not calculated"},
+      {"no edition", edition, "\"FDesignMethodACI318\":\"dmACI318_None\"",
+       "its ACI 318 edition \"dmACI318_None\" is not calculated"},
+      {"TR029", method, "\"FDesignMethod\":\"veTR029\"", "its design method is EOTA TR 029"},
+      {"unknown method", method, "\"FDesignMethod\":\"veFoo\"", "its design method \"veFoo\" is not ACI 318"},
+      {"country 999", country, "\"FCountryID\":999", "its country 999 is not in the anchor catalogue"},
+      {"country 0", country, "\"FCountryID\":0", "its country 0 is not in the anchor catalogue"},
+      {"country US", country, "\"FCountryID\":\"US\"", "its country \"US\" is not in the anchor catalogue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRun run = Command(cProgram, {SampleWith("seismic_sdc_d.json", c.From, c.To).string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out.rfind(std::string("Position 1: not designed: ") + c.Reason, 0), 0u) << run.Out;
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1) << run.Out;
+    EXPECT_NE(run.Err.find("position 1 not designed"), std::string::npos) << run.Err;
+  }
+  // One refused position leaves the others designed.
+  const TRun mixed =
+      Command(cProgram, {SampleWith("mechanical_edge.json", country, "\"FCountryID\":999", 1).string()});
+  EXPECT_EQ(mixed.Status, 1);
+  EXPECT_NE(mixed.Out.find("\nPosition 2: not designed: its country 999"), std::string::npos) << mixed.Out;
+  for (const char* designed : {"Position 1\n  ", "\nPosition 3\n  "})
+    EXPECT_NE(mixed.Out.find(designed), std::string::npos) << designed;
+}
+
+// --list-anchors names what --anchor takes: the anchors the position offers, in the order they are
+// designed; --help says how to use the command.
+TEST_F(TDesignCommandTest, ListsTheAnchorsAPositionOffersAndExplainsItself) {
+  const fs::path project = cProjects / "seismic_sdc_d.json";
+  const TRun list = Command(cProgram, {project.string(), "--list-anchors"});
+  EXPECT_EQ(list.Status, 0) << list.Err;
+  std::string expected = "Position 1\n";
+  {
+    TDesignRun run{platform::TProgramPaths(cProgram)};
+    const auto outcomes = run.DesignProject({project, 1, std::nullopt, false});
+    for (const TAnchorOutcome& anchor : outcomes.at(0).Anchors)
+      expected += "  " + anchor.Name + " (id " + std::to_string(anchor.AnchorID) + ")\n";
+  }
+  EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 2);
+  EXPECT_EQ(list.Out, expected);
+
+  const TRun help = Command(cProgram, {"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_TRUE(help.Err.empty()) << help.Err;
+  for (const char* option : {"usage:", "--position", "--anchor", "--list-anchors", "--json", "--documents",
+                             "--edition", "Exit status"})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+  const TRun unknown = Command(cProgram, {project.string(), "--anchor", "FXX"});
+  EXPECT_NE(unknown.Err.find("--list-anchors"), std::string::npos) << unknown.Err;
+}
+
+double Number(const std::string& aText) {
+  return std::stod(aText);
+}
+
+// The line of one anchor: name | h_ef | calculated | passed | eta % | governing proof | values.
+const std::regex cDesignedLine(
+    R"(  (.+) \| h_ef (.+) \| calculated \| passed \| ([0-9.]+) % \| ([^|]+) \| (.+)\n)");
+
+// Hand values of the samples (tools/tests/design_run_samples_test.cpp, projects (a) and (c)), anchor
+// "FWA 1/2" x 3-1/4" carbon steel", h_ef = 3.25 in:
+//   (c) seismic pull-out governs: N_ua = 1500 lbf against 0.75 × 0.65 × 3810 × 1.26491 = 2349.7 lbf,
+//       η = 63.84 %.
+//   (a) position 2, the interaction governs (58.88 %): tension breakout 3000 lbf against
+//       0.65 × 14689.1 = 9547.9 lbf, edge breakout in shear 1500 lbf against 0.70 × 5462.3 = 3823.6 lbf.
+// The proof names are the language library's headings (20000080 pull-out, 20000087 interaction,
+// 20000028 concrete breakout, 20000029 concrete edge failure).
+TEST_F(TDesignCommandTest, ShowsTheGoverningProofByNameWithDemandStrengthAndDepth) {
+  std::map<int, std::string> heading;
+  for (int id : {20000080, 20000087, 20000028, 20000029}) heading[id] = Heading(id);
+  const std::string anchor = "FWA 1/2\" x 3-1/4\" carbon steel";
+  std::smatch line;
+
+  const TRun seismic = Command(cProgram, {(cProjects / "seismic_sdc_d.json").string(), "--anchor", anchor});
+  ASSERT_EQ(seismic.Status, 0) << seismic.Err;
+  ASSERT_TRUE(std::regex_search(seismic.Out, line, cDesignedLine)) << seismic.Out;
+  EXPECT_EQ(line[1], anchor);
+  EXPECT_EQ(line[2], "3 1/4\u2033");
+  EXPECT_NEAR(Number(line[3]), 63.84, 0.05);
+  EXPECT_EQ(line[4], heading[20000080]);
+  const std::regex values(R"(demand ([0-9.]+) lbf, design strength ([0-9.]+) lbf)");
+  std::smatch numbers;
+  const std::string seismicValues = line[5];
+  ASSERT_TRUE(std::regex_match(seismicValues, numbers, values)) << seismicValues;
+  EXPECT_NEAR(Number(numbers[1]), 1500, 0.5);
+  EXPECT_NEAR(Number(numbers[2]), 2349.7, 0.005 * 2349.7);
+
+  const TRun edge = Command(
+      cProgram, {(cProjects / "mechanical_edge.json").string(), "--position", "2", "--anchor", anchor});
+  ASSERT_EQ(edge.Status, 0) << edge.Err;
+  ASSERT_TRUE(std::regex_search(edge.Out, line, cDesignedLine)) << edge.Out;
+  EXPECT_NEAR(Number(line[3]), 58.88, 0.05);
+  EXPECT_EQ(line[4], heading[20000087]);
+  const std::string both = line[5];
+  const std::regex pair(R"(tension \((.+)\): demand ([0-9.]+) lbf, design strength ([0-9.]+) lbf; )"
+                        R"(shear \((.+)\): demand ([0-9.]+) lbf, design strength ([0-9.]+) lbf)");
+  ASSERT_TRUE(std::regex_match(both, numbers, pair)) << both;
+  EXPECT_EQ(numbers[1], heading[20000028]);
+  EXPECT_NEAR(Number(numbers[2]), 3000, 0.5);
+  EXPECT_NEAR(Number(numbers[3]), 9547.9, 0.005 * 9547.9);
+  EXPECT_EQ(numbers[4], heading[20000029]);
+  EXPECT_NEAR(Number(numbers[5]), 1500, 0.5);
+  EXPECT_NEAR(Number(numbers[6]), 3823.6, 0.005 * 3823.6);
+}
+
+// An anchor the position's checks stopped (edge distance 4 in below c_min of the 3/4" anchor) has no
+// utilisation and no governing proof: dashes, never "0.0 %".
+TEST_F(TDesignCommandTest, ShowsADashForAnAnchorThatWasNotCalculated) {
+  const TRun run = Command(cProgram, {(cProjects / "mechanical_edge.json").string(), "--position", "1",
+                                      "--anchor", "FUA 3/4\" x 7\" carbon steel"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(
+      run.Out.rfind("Position 1\n  FUA 3/4\" x 7\" carbon steel | h_ef 7\u2033 | not calculated | failed | "
+                    "\u2013 | \u2013 | ",
+                    0),
+      0u)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("0.0 %"), std::string::npos) << run.Out;
+}
+
+// Without --edition the documents go to the 2014 entries, and the command says so; what the library
+// flags without stopping is said too. The flag: a bent anchor (steel plate without grout) whose steel
+// has no tension strength, under shear, leaves the lever-arm proof no tension capacity to reduce M_s
+// with.
+TEST_F(TDesignCommandTest, WarnsOfTheAssumedEditionAndOfWhatTheLibraryFlagged) {
+  const TRun assumed =
+      Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(), FResult.string()});
+  EXPECT_EQ(assumed.Status, 0) << assumed.Err;
+  EXPECT_NE(assumed.Err.find("no --edition given: the documents are designed to ACI 318-14"),
+            std::string::npos)
+      << assumed.Err;
+  const TRun chosen = Command(
+      cProgram, {"--documents", FParameters.string(), FAnchor.string(), FResult.string(), "--edition", "14"});
+  EXPECT_EQ(chosen.Status, 0) << chosen.Err;
+  EXPECT_TRUE(chosen.Err.empty()) << chosen.Err;
+
+  const fs::path bent = WriteFile(FFolder / "bent.json", ParameterDocument(true));
+  const fs::path noSteel = WriteFile(FFolder / "no_steel.json", AnchorDocument(0));
+  const fs::path shear = WriteFile(FFolder / "shear.json", ResultDocument(10, 5));
+  const TRun flagged =
+      Command(cProgram, {"--documents", bent.string(), noSteel.string(), shear.string(), "--edition", "14"});
+  EXPECT_EQ(flagged.Status, 0) << flagged.Err;
+  EXPECT_NE(flagged.Err.find(std::string("warning: ") + core::cACI318FlaggedMessage), std::string::npos)
+      << flagged.Err;
+}
+
+// A document whose text is not JSON is named, with the offset where its text goes wrong: here the end of
+// the 11 bytes of {"FEcm": 1, where a member name should follow.
+TEST_F(TDesignCommandTest, NamesTheDocumentThatIsNotJsonAndWhere) {
+  const fs::path broken = WriteFile(FFolder / "broken_document.json", "{\"FEcm\": 1,");
+  const struct {
+    const char* Name;
+    std::vector<std::string> Files;
+  } cases[] = {
+      {"parameter", {broken.string(), FAnchor.string(), FResult.string()}},
+      {"anchor", {FParameters.string(), broken.string(), FResult.string()}},
+      {"result", {FParameters.string(), FAnchor.string(), broken.string()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> arguments{"--documents"};
+    arguments.insert(arguments.end(), c.Files.begin(), c.Files.end());
+    const TRun run = Command(cProgram, arguments);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find(std::string("The ") + c.Name + " document is not JSON: "), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("at offset 11"), std::string::npos) << run.Err;
+  }
+}
+// The program's binding words what a library's answer means instead of passing its code on: the ACI 318
+// library answers 1 for an anchor result without a load combination.
+TEST_F(TDesignCommandTest, TheBindingWordsALibrarysAnswerInsteadOfItsCode) {
+  TDesignRun run{platform::TProgramPaths(cProgram)};
+  TDesignRunOptions options;
+  options.ProjectFile = cProjects / "seismic_sdc_d.json";
+  options.ListAnchors = true;
+  ASSERT_FALSE(run.DesignProject(options).at(0).Anchors.empty());
+  core::TDuebelResult result;
+  result.SetCustomDuebel(run.DataModule().CurrentAnchorList_ACI()->HandleAt(0));
+  const core::TCalcLibraries libraries(cProgram / "lib");
+  const core::TCalcCall call = libraries.CalcACI318(core::TCalcParameterACI318_14(), result);
+  EXPECT_EQ(call.FCode, 1);
+  EXPECT_EQ(call.FMessage, core::cNoLoadCombinationMessage);
 }
 
 }  // namespace
