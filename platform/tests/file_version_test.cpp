@@ -32,10 +32,12 @@ TEST(FileVersion, ReadsFourNumbersOfSixteenBitsAndNothingElse) {
 TEST(FileVersion, ReadsTheVersionThisTestProgramCarries) {
   EXPECT_EQ(ReadFileVersion(RunningExecutable()), (TFileVersion{4, 0, 65535, 1}));
   test_support::TempDir folder;
-  test_support::WriteFile(folder.File("fake"), std::string("\x7f"
-                                                           "ELF\x02\x01\x01",
-                                                           7) +
-                                                   std::string(100, '\xff'));
+  std::string fake(
+      "\x7f"
+      "ELF\x02\x01\x01",
+      7);
+  fake.append(100, '\xff');
+  test_support::WriteFile(folder.File("fake"), fake);
   EXPECT_EQ(ReadFileVersion(folder.File("fake")), std::nullopt);
   EXPECT_EQ(ReadFileVersion(folder.File("missing")), std::nullopt);
   EXPECT_EQ(ReadFileVersion("/proc/self/status"), std::nullopt);
