@@ -7,8 +7,10 @@
 // Anchor sets: a TSchnittkraefte always owns its anchors, so the sets and groups built here hold
 // copies (Assign) of the anchors they are built from; a caller that needs the original finds it by
 // DuebelIndex. Observed pointers (proof lists, parameters) belong to the library entry.
-// Errors: the overlap test raises EACI318CalcError with "Clipper: Invalid Paths" or "Clipper: Invalid
-// Operation"; a member edge naming a missing outline point raises core::ECalcParameterError.
+// Errors: the overlap test and the clipping of areas by an oblique member raise EACI318CalcError with
+// "Clipper: Invalid Paths" or "Clipper: Invalid Operation"; an oblique member whose edges do not close
+// one loop raises it with "The member outline is no closed polygon"; a member edge naming a missing
+// outline point raises core::ECalcParameterError.
 // Threads: one calculator per call; PathScale is module-wide, so calls are serialised by the caller.
 #pragma once
 
