@@ -32,28 +32,28 @@ std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
   return text;
 }
 
-double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup) {
+double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aPassedMoment) {
   const double n = static_cast<double>(aGroup.Count());
   if (n == 0) return 0.0;
-  double s1 = 0, s2 = 0, meanU = 0, meanC = 0, momentU = 0, momentC = 0;
+  double s1 = 0, s2 = 0, meanU = 0, meanC = 0;
   for (const auto& anchor : aGroup) {
     s1 += anchor->VsenkRand();
     s2 += anchor->VparRand();
     meanU += anchor->AbstandP1() / n;
     meanC += anchor->AbstandRand() / n;
-    momentU += anchor->VsenkRand() * anchor->AbstandP1();
-    momentC += anchor->VparRand() * anchor->AbstandRand();
   }
-  const double u_V = foundation::IsZero(s1) ? 0.0 : momentU / s1;
-  const double c_V = foundation::IsZero(s2) ? 0.0 : momentC / s2;
-  const double m = s1 * (meanU - u_V) - s2 * (c_V - meanC);
+  double m = aPassedMoment;
+  for (const auto& anchor : aGroup) {
+    m += anchor->VsenkRand() * (meanU - anchor->AbstandP1()) -
+         anchor->VparRand() * (anchor->AbstandRand() - meanC);
+  }
   if (foundation::IsZero(m)) return 0.0;
   return std::fabs(m) / std::hypot(s1, s2);
 }
 
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm) {
+                   const TEdgeProofForm& aForm, double aPassedMoment) {
   auto* edge = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&aProof);
   if (edge == nullptr) throw EACI318CalcError("The edge proof routine needs an edge failure proof class");
   auto& proof = *edge;
@@ -70,7 +70,7 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   proof.Ff_c = aCalc.Get_f_c();
   proof.FV_b = aCalc.Calc_V_b(proof) * ForceScale(aCalc.UnitSystem());
   proof.FA_Vc0 = 4.5 * proof.Fc_a1 * proof.Fc_a1;
-  proof.FPsi_ecV = aCalc.Get_psi_ecV(aGroup, proof);
+  proof.FPsi_ecV = aCalc.Get_psi_ecV(aGroup, proof, aPassedMoment);
   proof.FPsi_edV = aCalc.Get_psi_edV(proof.Fc_a2, proof.Fc_a1);
   proof.FPsi_hV = aCalc.Get_psi_hV(proof.Fc_a1);
   proof.FPsi_cV = aCalc.Get_psi_cV();
@@ -92,10 +92,11 @@ TEdgeProofRun::TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClass
                              const TEdgeProofForm& aForm)
     : FCalc(aCalc), FClass(aClass), FForm(aForm) {}
 
-void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup) {
+void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
+                          double aPassedMoment) {
   core::TNachweisList& owner = FForm.FKeepInEdgeList ? *FCalc.FCurrentBetonkantenList : FOwnProofs;
   core::TCustomNachweis* proof = FCalc.NewProof(owner, FClass);
-  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm);
+  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm, aPassedMoment);
   FProofs.push_back(proof);
 }
 

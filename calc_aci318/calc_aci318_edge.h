@@ -22,9 +22,11 @@ std::unique_ptr<core::TSchnittkraefte> ShearedEdgeAnchors(const core::TSchnittkr
 std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces);
 
 // e'_V of a group in edge coordinates (u = AbstandP1 along the edge, c = AbstandRand): with
-// S1 = ΣVsenkRand, S2 = ΣVparRand, the means ū, c̄, u_V = Σ(VsenkRand·u)/S1 and c_V = Σ(VparRand·c)/S2
-// (0 for a zero sum), M = S1·(ū − u_V) − S2·(c_V − c̄); e'_V = |M|/√(S1² + S2²), 0 when M is zero.
-double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup);
+// S1 = ΣVsenkRand, S2 = ΣVparRand and the means ū, c̄, the moment about the group's centre
+// M = Σ VsenkRand·(ū − u) − Σ VparRand·(c − c̄) + aPassedMoment (the couple the anchors behind pass on,
+// see AddShearOfAnchorsBehind); e'_V = |M|/√(S1² + S2²), 0 when M is zero. Taken as moments, a couple
+// of one component whose forces sum to zero still counts.
+double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aPassedMoment = 0.0);
 
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {
@@ -36,16 +38,18 @@ struct TEdgeProofForm {
 // Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces): geometry, V_ua and α,
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ and the design strength at the angle α. The
 // proof stays performed; a positive demand without design strength fails it with +infinity.
+// aPassedMoment: the couple the anchors behind the group pass on (AddShearOfAnchorsBehind).
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm);
+                   const TEdgeProofForm& aForm, double aPassedMoment = 0.0);
 
 // The edge proofs of one load combination, kept in the calculator's edge-proof list or only here;
 // Finish appends a copy of the governing one to the proof list.
 class TEdgeProofRun {
  public:
   TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClassInfo& aClass, const TEdgeProofForm& aForm);
-  void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup);
+  void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
+             double aPassedMoment = 0.0);
   void Finish();
 
  private:

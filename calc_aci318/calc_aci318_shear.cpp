@@ -96,9 +96,9 @@ double TCustomCalcACI318::Calc_V_ua_Edge(const core::TSchnittkraefte& aEdgeGroup
 }
 
 double TCustomCalcACI318::Get_psi_ecV(const core::TSchnittkraefte& aEdgeGroup,
-                                      core::TCustomNachweis& aEdgeProof) const {
+                                      core::TCustomNachweis& aEdgeProof, double aPassedMoment) const {
   auto& proof = As<TCustomConcreteEdgeFailure_ACI318>(&aEdgeProof);
-  const double e_V = ShearEccentricityAlongEdge(aEdgeGroup);
+  const double e_V = ShearEccentricityAlongEdge(aEdgeGroup, aPassedMoment);
   proof.FeV = e_V;
   return PsiEcV(e_V, proof.Fc_a1);
 }
@@ -252,8 +252,8 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     GroupEdgeAnchors(*sheared, groups);
     const bool severalGroups = groups.Count() > 1;
     for (const auto& group : groups) {
-      AddShearOfAnchorsBehind(*sheared, *group, severalGroups);
-      run.Prove(*edgeForces, *group);
+      const double passedMoment = AddShearOfAnchorsBehind(*sheared, *group, severalGroups);
+      run.Prove(*edgeForces, *group, passedMoment);
     }
   }
   run.Finish();

@@ -19,6 +19,7 @@ std::int64_t PathScale = 10;
 namespace {
 
 constexpr std::int64_t cOverlapPathScale = 1000;
+constexpr double cInfinity = std::numeric_limits<double>::infinity();
 
 // Restores the module-wide path scale however the overlap test ends.
 class TPathScaleGuard {
@@ -103,6 +104,110 @@ bool IsNeighbour(const core::TSchnittkraft& aFirst, const core::TSchnittkraft& a
   return std::fabs(aFirst.Fx - aSecond.Fx) <= a && std::fabs(aFirst.Fy - aSecond.Fy) <= a;
 }
 
+// ---- members with oblique edges ----------------------------------------------------------------------
+
+// The integer grid of the area clipping against the member outline: a millionth of the length unit, so
+// rounding leaves the areas exact to far below the reported digits.
+constexpr double cAreaPathScale = 1e6;
+
+ClipperLib::cInt ToAreaCoordinate(double aValue) {
+  const double scaled = std::nearbyint(aValue * cAreaPathScale);
+  if (!std::isfinite(scaled) || std::fabs(scaled) > static_cast<double>(ClipperLib::hiRange)) {
+    throw EACI318CalcError("Clipper: Invalid Paths");
+  }
+  return static_cast<ClipperLib::cInt>(scaled);
+}
+
+ClipperLib::Path AreaPath(const std::vector<foundation::TPoint2D>& aPoints) {
+  ClipperLib::Path path;
+  for (const foundation::TPoint2D& point : aPoints)
+    path.emplace_back(ToAreaCoordinate(point.x), ToAreaCoordinate(point.y));
+  return path;
+}
+
+std::vector<foundation::TPoint2D> SquareCorners(const foundation::TPoint2D& aCentre, double a) {
+  const double h = a / 2;
+  return {{aCentre.x - h, aCentre.y + h},
+          {aCentre.x - h, aCentre.y - h},
+          {aCentre.x + h, aCentre.y - h},
+          {aCentre.x + h, aCentre.y + h}};
+}
+
+double PathsArea(const ClipperLib::Paths& aPaths) {
+  double area = 0;
+  for (const ClipperLib::Path& path : aPaths) area += ClipperLib::Area(path);
+  return std::fabs(area) / (cAreaPathScale * cAreaPathScale);
+}
+
+bool IsOblique(const foundation::TPoint2D& aStart, const foundation::TPoint2D& aEnd) {
+  if (foundation::SameValue(aStart.x, aEnd.x) && foundation::SameValue(aStart.y, aEnd.y)) return false;
+  return !foundation::SameValue(aStart.x, aEnd.x) && !foundation::SameValue(aStart.y, aEnd.y);
+}
+
+// The member as a region for clipping: its outline, the edges in list order forming one closed loop,
+// with every infinite edge moved outward by aReach so that the member reaches on beyond it. An outline
+// that is no closed loop raises EACI318CalcError.
+ClipperLib::Paths MemberRegion(const core::TCalcParameterMember& aMember, double aReach) {
+  const std::size_t n = aMember.FEdges.Count();
+  if (n < 3) throw EACI318CalcError("The member outline is no closed polygon");
+  std::vector<foundation::TPoint2D> corners;
+  std::vector<bool> infinite;
+  for (std::size_t i = 0; i < n; ++i) {
+    const core::TCalcEdge& edge = *aMember.FEdges[i];
+    if (edge.FP2 != aMember.FEdges[(i + 1) % n]->FP1)
+      throw EACI318CalcError("The member outline is no closed polygon");
+    corners.push_back(aMember.EdgeStart(edge));
+    infinite.push_back(edge.FIsInfinite);
+  }
+  double twiceArea = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const foundation::TPoint2D& p = corners[i];
+    const foundation::TPoint2D& q = corners[(i + 1) % n];
+    twiceArea += p.x * q.y - q.x * p.y;
+  }
+  const double side = twiceArea > 0 ? 1.0 : -1.0;  // counter-clockwise: the outside lies to the right
+  // Outward unit normal and offset of each edge's line n·p = n·start + offset.
+  std::vector<foundation::TPoint2D> normals(n);
+  std::vector<double> levels(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const foundation::TPoint2D& p = corners[i];
+    const foundation::TPoint2D& q = corners[(i + 1) % n];
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
+    normals[i] = length > 0 ? foundation::TPoint2D{side * (q.y - p.y) / length, -side * (q.x - p.x) / length}
+                            : foundation::TPoint2D{0, 0};
+    levels[i] = normals[i].x * p.x + normals[i].y * p.y + (infinite[i] ? aReach : 0.0);
+  }
+  std::vector<foundation::TPoint2D> region;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t before = (i + n - 1) % n;
+    if (!infinite[before] && !infinite[i]) {
+      region.push_back(corners[i]);
+      continue;
+    }
+    const foundation::TPoint2D& a = normals[before];
+    const foundation::TPoint2D& b = normals[i];
+    const double det = a.x * b.y - a.y * b.x;
+    if (std::fabs(det) < 1e-9) {  // edges in line: the corner moves out with the infinite one
+      region.push_back({corners[i].x + b.x * aReach, corners[i].y + b.y * aReach});
+      continue;
+    }
+    region.push_back(
+        {(levels[before] * b.y - a.y * levels[i]) / det, (a.x * levels[i] - levels[before] * b.x) / det});
+  }
+  return {AreaPath(region)};
+}
+
+// A reach beyond which nothing of squares of side a about the anchors can lie.
+double RegionReach(const core::TCalcParameterMember& aMember, const core::TSchnittkraefte& aSet, double a) {
+  double reach = a;
+  for (const auto& point : aMember.FPoints) {
+    const foundation::TPoint2D p = point->AsPoint2D();
+    reach = std::max(reach, std::fabs(p.x) + std::fabs(p.y));
+  }
+  for (const auto& anchor : aSet) reach = std::max(reach, std::fabs(anchor->Fx) + std::fabs(anchor->Fy));
+  return 4 * reach + 2 * a;
+}
+
 // The 0.1 grouping tolerance of edge distances is 0.1 mm in both unit systems.
 double EdgeDistanceTolerance(catalogue::TUnitSystem aUnitSystem) {
   return aUnitSystem == catalogue::TUnitSystem::usImperial ? 0.1 / 25.4 : 0.1;
@@ -153,6 +258,34 @@ const core::TCustomCalcParameter& TCustomCalc::CalcParameter() const {
 
 foundation::TDblRect TCustomCalc::MemberRect() const {
   return CalcParameter().FGeometry.FMember.GetMemberRect(0);
+}
+
+bool TCustomCalc::MemberHasObliqueEdges() const {
+  const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
+  return std::any_of(member.FEdges.begin(), member.FEdges.end(), [&](const auto& edge) {
+    return !edge->FIsInfinite && IsOblique(member.EdgeStart(*edge), member.EdgeEnd(*edge));
+  });
+}
+
+int TCustomCalc::GetAnzahlRaender(const core::TSchnittkraefte& aGroup, double aDistance,
+                                  double& aC_max) const {
+  if (!MemberHasObliqueEdges()) return aGroup.GetAnzahlRaender(aDistance, MemberRect(), aC_max);
+  // Each finite edge at its distance from the nearest anchor of the group, square to the edge.
+  const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
+  aC_max = 0;
+  int count = 0;
+  for (const auto& edge : member.FEdges) {
+    if (edge->FIsInfinite) continue;
+    const foundation::TPoint2D start = member.EdgeStart(*edge);
+    const foundation::TPoint2D end = member.EdgeEnd(*edge);
+    if (foundation::SameValue(start.x, end.x) && foundation::SameValue(start.y, end.y)) continue;
+    double c = std::numeric_limits<double>::infinity();
+    for (const auto& anchor : aGroup) c = std::min(c, PositionOf(*anchor).DistanceToLineSegment(start, end));
+    if (!core::IsBelowEdgeLimit(c, aDistance)) continue;
+    ++count;
+    aC_max = std::max(aC_max, c);
+  }
+  return count;
 }
 
 void TCustomCalc::GroupByDistances(const core::TSchnittkraefte& aSet, core::TSchnittkraftList& aGroups,
@@ -210,16 +343,20 @@ foundation::TPoint2D TCustomCalc::GetShearLineOfAction(const core::TSchnittkraef
                                                        double& aSumVz) const {
   aSumVy = 0;
   aSumVz = 0;
-  double momentX = 0;  // Σ Vz·x: the forces along y placed along x
-  double momentY = 0;  // Σ Vy·y
+  // The moment of the shears about the origin, Σ(x·Vz − y·Vy) (Vy acts along x, Vz along y). Taking the
+  // line from the whole moment keeps a couple of one component whose forces sum to zero, such as the
+  // torsion shares across a row or in both directions of a rectangular group.
+  double moment = 0;
   for (const auto& anchor : aSet) {
     aSumVy += anchor->Vy();
     aSumVz += anchor->Vz();
-    momentX += anchor->Vz() * anchor->Fx;
-    momentY += anchor->Vy() * anchor->Fy;
+    moment += anchor->Fx * anchor->Vz() - anchor->Fy * anchor->Vy();
   }
-  return {foundation::IsZero(aSumVz) ? 0.0 : momentX / aSumVz,
-          foundation::IsZero(aSumVy) ? 0.0 : momentY / aSumVy};
+  // The point of the line p·(ΣVz, −ΣVy) = moment nearest the origin. Without a resultant (pure torsion)
+  // there is no line; the origin stands in and the eccentricity factors take no eccentricity.
+  const double lengthSquared = aSumVy * aSumVy + aSumVz * aSumVz;
+  if (foundation::IsZero(lengthSquared)) return {0.0, 0.0};
+  return {moment * aSumVz / lengthSquared, -moment * aSumVy / lengthSquared};
 }
 
 foundation::TPoint2D TCustomCalc::GetShearedAnchorsCentroid(const core::TSchnittkraefte& aSet) const {
@@ -326,8 +463,40 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
   }
 }
 
-void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                                          core::TSchnittkraefte& aGroup, bool aSeveralGroups) const {
+double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
+                                            core::TSchnittkraefte& aGroup, bool aSeveralGroups) const {
+  // The anchors behind the group (not in it, at the position of one of its anchors along the edge),
+  // before any VsenkRand of the group changes.
+  std::vector<const core::TSchnittkraft*> behindAll;
+  if (!aSeveralGroups) {
+    for (const auto& behind : aEdgeAnchors) {
+      const bool inGroup = std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) {
+        return anchor->FDuebelIndex == behind->FDuebelIndex;
+      });
+      const bool atAnAnchor = std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) {
+        return foundation::SameValue(behind->FAbstandP1, anchor->FAbstandP1);
+      });
+      if (!inGroup && atAnAnchor) behindAll.push_back(behind.get());
+    }
+  }
+  // −Σ Vpar·(c − c̄) over a set of anchors, c̄ its mean edge distance.
+  auto parallelCouple = [](const std::vector<const core::TSchnittkraft*>& aAnchors) {
+    double meanC = 0;
+    for (const core::TSchnittkraft* anchor : aAnchors) meanC += anchor->FAbstandRand;
+    meanC /= static_cast<double>(aAnchors.size());
+    double couple = 0;
+    for (const core::TSchnittkraft* anchor : aAnchors)
+      couple -= anchor->FVparRand * (anchor->FAbstandRand - meanC);
+    return couple;
+  };
+  double passedMoment = 0;
+  if (!behindAll.empty() && !aGroup.IsEmpty()) {
+    std::vector<const core::TSchnittkraft*> own;
+    for (const auto& anchor : aGroup) own.push_back(anchor.get());
+    std::vector<const core::TSchnittkraft*> all = own;
+    all.insert(all.end(), behindAll.begin(), behindAll.end());
+    passedMoment = parallelCouple(all) - parallelCouple(own);
+  }
   for (const auto& anchor : aGroup) {
     if (!aSeveralGroups) {
       for (const auto& behind : aEdgeAnchors) {
@@ -339,11 +508,20 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
     }
     if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
   }
+  return passedMoment;
 }
 
 // ---- TCustomCalcBeton -------------------------------------------------------------------------------
 
 double TCustomCalcBeton::Calc_A_Nc(const core::TSchnittkraefte& aSet, double a) const {
+  if (MemberHasObliqueEdges()) {
+    // The union of the squares clipped by the member outline.
+    ClipperLib::Paths squares;
+    for (const auto& anchor : aSet) squares.push_back(AreaPath(SquareCorners(PositionOf(*anchor), a)));
+    if (squares.empty()) return 0;
+    const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
+    return PathsArea(IntersectPaths(squares, MemberRegion(member, RegionReach(member, aSet, a))));
+  }
   const foundation::TDblRect rect = MemberRect();
   std::vector<double> xs;
   std::vector<double> ys;
@@ -372,7 +550,15 @@ double TCustomCalcBeton::Calc_A_Nc(const core::TSchnittkraefte& aSet, double a) 
 
 double TCustomCalcBeton::Calc_A_Nc_Anchor(const core::TSchnittkraft& aAnchor,
                                           const core::TSchnittkraefte& aSet, double a) const {
-  foundation::TDblRect rect = MemberRect();
+  // With oblique edges the cells start from the whole square and are clipped by the outline one by one.
+  const bool oblique = MemberHasObliqueEdges();
+  ClipperLib::Paths region;
+  if (oblique) {
+    const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
+    region = MemberRegion(member, RegionReach(member, aSet, a));
+  }
+  foundation::TDblRect rect =
+      oblique ? foundation::TDblRect{-cInfinity, cInfinity, cInfinity, -cInfinity} : MemberRect();
   rect.Top = std::min(rect.Top, aAnchor.Fy + a / 2);
   rect.Bottom = std::max(rect.Bottom, aAnchor.Fy - a / 2);
   rect.Left = std::max(rect.Left, aAnchor.Fx - a / 2);
@@ -410,7 +596,11 @@ double TCustomCalcBeton::Calc_A_Nc_Anchor(const core::TSchnittkraft& aAnchor,
         bisector.SetKonstanten(A, B, C);
         cell.CutAboveLine(bisector);
       }
-      area += cell.Flaeche();
+      if (!oblique) {
+        area += cell.Flaeche();
+      } else if (cell.Count() >= 3) {
+        area += PathsArea(IntersectPaths({AreaPath(cell.List())}, region));
+      }
     }
   }
   return area;

@@ -7,8 +7,10 @@
 // Anchor sets: a TSchnittkraefte always owns its anchors, so the sets and groups built here hold
 // copies (Assign) of the anchors they are built from; a caller that needs the original finds it by
 // DuebelIndex. Observed pointers (proof lists, parameters) belong to the library entry.
-// Errors: the overlap test raises EACI318CalcError with "Clipper: Invalid Paths" or "Clipper: Invalid
-// Operation"; a member edge naming a missing outline point raises core::ECalcParameterError.
+// Errors: the overlap test and the clipping of areas by an oblique member raise EACI318CalcError with
+// "Clipper: Invalid Paths" or "Clipper: Invalid Operation"; an oblique member whose edges do not close
+// one loop raises it with "The member outline is no closed polygon"; a member edge naming a missing
+// outline point raises core::ECalcParameterError.
 // Threads: one calculator per call; PathScale is module-wide, so calls are serialised by the caller.
 #pragma once
 
@@ -87,7 +89,9 @@ class TCustomCalc {
   // Lever arm e of the steel shear with lever arm for the anchor diameter d (length; +infinity for a
   // non-bearing intermediate layer).
   double GetLeverArmLength(double d) const;
-  // A point on the shear's line of action; aSumVy, aSumVz receive ΣVy and ΣVz.
+  // A point on the shear's line of action (the one nearest the origin, from the moment Σ(x·Vz − y·Vy),
+  // so couples of one component are kept); aSumVy, aSumVz receive ΣVy and ΣVz. (0, 0) when the shears
+  // have no resultant (|ΣV|² ≤ 1e-12).
   foundation::TPoint2D GetShearLineOfAction(const core::TSchnittkraefte& aSet, double& aSumVy,
                                             double& aSumVz) const;
   // Mean position of the anchors with shear; (0, 0) when none.
@@ -99,25 +103,38 @@ class TCustomCalc {
   // Spacing s for narrow members (limit 3·h_ef for h_ef', c_a1 for the reduced edge distance).
   double GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
   // Adds to each anchor of aGroup the VsenkRand of the anchors behind it (same AbstandP1, other
-  // DuebelIndex) when the edge has a single group, then clips negative VsenkRand to 0.
-  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
-                               bool aSeveralGroups) const;
+  // DuebelIndex) when the edge has a single group, then clips negative VsenkRand to 0. Returns the
+  // moment the anchors behind pass on through their parallel shares, which stay with them: the couple
+  // −Σ VparRand·(c − c̄) over the group and the anchors behind (c̄ their mean edge distance) less the
+  // group's own −Σ VparRand·(c − c̄_group); 0 when no anchor lies behind. A parallel shear common to all
+  // those anchors gives no couple; torsion shares do.
+  double AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
+                                 bool aSeveralGroups) const;
   void SetHasError(bool aValue) { FHasError = aValue; }
+  // The number of finite member edges nearer to aGroup than aDistance, aC_max the largest of those
+  // distances (0 when none counts): from the member rectangle, or with oblique edges each edge at its
+  // distance square to it from the group's nearest anchor.
+  int GetAnzahlRaender(const core::TSchnittkraefte& aGroup, double aDistance, double& aC_max) const;
 
  protected:
   // The parameters of the call; EACI318CalcError before Calc stored them.
   const core::TCustomCalcParameter& CalcParameter() const;
   // The member rectangle (margin 0; infinite sides where no finite edge lies).
   foundation::TDblRect MemberRect() const;
+  // Some finite edge of the member runs neither along x nor along y: the member rectangle then does
+  // not describe it, and areas and edge counts come from the outline itself.
+  bool MemberHasObliqueEdges() const;
 };
 
 // Adds the projected concrete areas.
 class TCustomCalcBeton : public TCustomCalc {
  public:
-  // Area of the union of the anchors' squares of side a inside the member rectangle.
+  // Area of the union of the anchors' squares of side a inside the member (its rectangle, or with
+  // oblique edges its outline: the outline's edges in list order must close one loop, else
+  // EACI318CalcError; an infinite edge lets the member reach on beyond it).
   double Calc_A_Nc(const core::TSchnittkraefte& aSet, double a) const;
   // The share of aAnchor (an anchor of aSet, found by DuebelIndex and position) of that union: each
-  // point of an overlap belongs to the nearer anchor.
+  // point of an overlap belongs to the nearer anchor. Clipped by the member as Calc_A_Nc.
   double Calc_A_Nc_Anchor(const core::TSchnittkraft& aAnchor, const core::TSchnittkraefte& aSet,
                           double a) const;
   // Splits an edge group into parts whose cones touch along the edge (|ΔAbstandP1| ≤ 1.5·(c_i + c_j)).

@@ -1,0 +1,284 @@
+// The eccentricity of a group's shear about its centroid, as ψ_ec,N of pry-out takes it, worked by hand
+// from the elastic distribution of a shear V applied at an offset: each anchor takes V/n plus its
+// torsion share T·r/J perpendicular to its radius r from the centroid (J = Σr²), i.e.
+// Vy_i = −T·(y_i − ȳ)/J and Vz_i = T·(x_i − x̄)/J (Vy acts along x, Vz along y, T = Σ(x·Vz − y·Vy)).
+// The eccentricity is the distance from the centroid to the resultant's line of action, |T_centroid|/|V|,
+// and ψ_ec,N = 1/(1 + 2·e/(3·h_ef)) (ACI 318-08/-11 D.5.2.4, 318-14 17.4.2.4).
+//
+// Common data: h_ef = 100 mm, so 3·h_ef = 300 mm; the 2×2 group stands on (0, 0), (200, 0), (0, 200),
+// (200, 200) with its centroid at (100, 100) and J = 4·(100² + 100²) = 80,000 mm².
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/calc_aci318_adhesive.h"
+#include "calc_aci318/proofs/edge_proofs.h"
+#include "calc_aci318/proofs/pryout_group_proofs.h"
+#include "calc_aci318/tests/tension_shear_fixture.h"
+
+namespace calc_aci318::test {
+namespace {
+
+using core::TCalcParameterACI318_08;
+using core::TCalcParameterACI318_11;
+using core::TCalcParameterACI318_14;
+
+// 20 kN along x applied at y = 160 (60 mm above the centroid): T = −60·20 = −1200 kN·mm.
+// Direct share 5 kN along x each; torsion shares Vy = 1200·(y − 100)/80,000 = ±1.5 and
+// Vz = −1200·(x − 100)/80,000 = ∓1.5, so both components carry torsion and ΣVz = 0 although the Vz
+// shares form a couple of 2·1.5·200 = 600 kN·mm.
+std::vector<TLoadedAnchor> OffsetShearOnSquare() {
+  return {{0, 0, 0, 3.5, 1.5}, {200, 0, 0, 3.5, -1.5}, {0, 200, 0, 6.5, 1.5}, {200, 200, 0, 6.5, -1.5}};
+}
+
+std::unique_ptr<core::TSchnittkraefte> SetOf(const std::vector<TLoadedAnchor>& aAnchors) {
+  auto set = std::make_unique<core::TSchnittkraefte>();
+  for (const TLoadedAnchor& anchor : aAnchors) AddAnchors(*set, {anchor});
+  return set;
+}
+
+struct TEccentricityCase {
+  std::string Name;
+  std::vector<TLoadedAnchor> Anchors;
+  double e = 0;  // by hand
+};
+
+// e and ψ_ec,N = 1/(1 + 2·e/300):
+//   e = 0 → 1;  e = 50 → 1/(1 + 1/3) = 0.75;  e = 60 → 1/(1 + 0.4) = 0.714286.
+const std::vector<TEccentricityCase>& EccentricityCases() {
+  static const std::vector<TEccentricityCase> cases = {
+      // Two anchors at x = 0 and 100 with 5 kN along x each: the resultant passes through y = 0, e = 0.
+      {"shear through the centroid", {{0, 0, 0, 5, 0}, {100, 0, 0, 5, 0}}, 0},
+      // A row at x = 0 and 200, 10 kN along y at x = 150: T = 50·10 = 500, J = 2·100² = 20,000;
+      // Vz = 5 ∓ 500·100/20,000 = 2.5 and 7.5. Line at x = (0·2.5 + 200·7.5)/10 = 150: e = 50.
+      {"row, shear across it at an offset", {{0, 0, 0, 0, 2.5}, {200, 0, 0, 0, 7.5}}, 50},
+      // The same row, 10 kN along x at y = 50: T = −500; Vy = 5 each, Vz = −500·(x − 100)/20,000 = +2.5
+      // at x = 0 and −2.5 at x = 200. ΣVz = 0 but the Vz pair is a couple of −500: the line lies at
+      // y = 500/10 = 50, e = 50.
+      {"row, shear along it at an offset", {{0, 0, 0, 5, 2.5}, {200, 0, 0, 5, -2.5}}, 50},
+      // 2×2 (above): T = −3200 + 100·20 = −1200 about the centroid → e = 1200/20 = 60.
+      {"2x2, offset shear along x", OffsetShearOnSquare(), 60},
+      // Transposed: 20 kN along y at x = 160, T = +1200: Vz = 5 + 1200·(x − 100)/80,000 = 3.5, 6.5;
+      // Vy = −1200·(y − 100)/80,000 = +1.5 at y = 0, −1.5 at y = 200. e = 1200/20 = 60.
+      {"2x2, offset shear along y",
+       {{0, 0, 0, 1.5, 3.5}, {200, 0, 0, 1.5, 6.5}, {0, 200, 0, -1.5, 3.5}, {200, 200, 0, -1.5, 6.5}},
+       60},
+  };
+  return cases;
+}
+
+template <class Bench>
+void CheckEccentricityTable() {
+  Bench bench;
+  bench.FAnchor.Seth_ef(100);
+  auto& calc = bench.Calc();
+  for (const TEccentricityCase& c : EccentricityCases()) {
+    auto set = SetOf(c.Anchors);
+    EXPECT_NEAR(calc.Get_psi_ecN_Shear(*set, 300), 1.0 / (1.0 + 2.0 * c.e / 300), 1e-12) << c.Name;
+  }
+  // Pure torsion (T = 1200 on the square, Vy = −1200·(y − 100)/80,000, Vz = 1200·(x − 100)/80,000): no
+  // resultant, so no line of action. The factor stays 1 and finite; the group's pry-out proof carries
+  // no demand (|ΣV| = 0) and the single-anchor pry-out proofs of the alternating shears check it.
+  auto torsion =
+      SetOf({{0, 0, 0, 1.5, -1.5}, {200, 0, 0, 1.5, 1.5}, {0, 200, 0, -1.5, -1.5}, {200, 200, 0, -1.5, 1.5}});
+  double sumVy = 1;
+  double sumVz = 1;
+  const foundation::TPoint2D point = calc.GetShearLineOfAction(*torsion, sumVy, sumVz);
+  EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+  EXPECT_EQ(sumVy, 0);
+  EXPECT_EQ(sumVz, 0);
+  EXPECT_EQ(calc.Get_psi_ecN_Shear(*torsion, 300), 1.0);
+}
+
+TEST(ShearEccentricity, DistanceFromTheCentroidToTheLineOfActionInEachEdition) {
+  CheckEccentricityTable<TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>>();
+  CheckEccentricityTable<TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>>();
+  CheckEccentricityTable<TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>>();
+}
+
+// Mechanical group pry-out of the 2×2 group under the offset shear, far from every edge, f'c = 25 N/mm²,
+// k_c = 7, k_cp = 2: N_b = 7·√25·100^1.5·0.001 = 35 kN; A_Nc = (300 + 200)² = 250,000 mm²,
+// A_Nc0 = 90,000 mm²; ψ_ec,N = 0.714286 (e = 60); ψ_ed,N = ψ_c,N = ψ_cp,N = 1.
+// N_cbg = 250,000/90,000 · 0.714286 · 35 = 69.4444 kN; V_cpg = 2 · 69.4444 = 138.8889 kN.
+// (Taking e as 30, the half of the torsion carried by the Vy shares, would give ψ = 0.8333 and 162.04 kN.)
+template <class Bench, class Proof>
+void CheckMechanicalPryout() {
+  Bench bench;
+  bench.FAnchor.Seth_ef(100);
+  bench.FAnchor.Setk_cr(7);
+  bench.FAnchor.Setk_cp("2");
+  auto set = SetOf(OffsetShearOnSquare());
+  bench.Calc().CalcPryoutGroup(*set);
+  auto* proof = bench.template Only<Proof>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FV_ua, 20, 1e-12);
+  EXPECT_NEAR(proof->FPsi_ecN, 1.0 / 1.4, 1e-9);
+  EXPECT_NEAR(proof->FN_cbg, 69.4444, 1e-4);
+  EXPECT_NEAR(proof->FV_cpg, 138.8889, 1e-4);
+}
+
+TEST(ShearEccentricity, MechanicalGroupPryoutTakesTheWholeTorsionInEachEdition) {
+  CheckMechanicalPryout<TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>,
+                        TPryoutFailure_Group_Mechanical_ACI318_08>();
+  CheckMechanicalPryout<TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>,
+                        TPryoutFailure_Group_Mechanical_ACI318_11>();
+  CheckMechanicalPryout<TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>,
+                        TPryoutFailure_Group_Mechanical_ACI318_14>();
+}
+
+// Adhesive group pry-out of the same group through a whole calculator call: d_a = 12 mm, h_ef = 100 mm
+// (h_ef,min 100, h_ef,max 101), τ_uncr = 15 N/mm² (no strength adjustment), κ = 1, no sustained load.
+//   breakout: ψ_ec,N = 1/(1 + 2·60/300) = 0.714286
+//   bond, 2011/2014: s_Na = 20·d_a·√(τ_uncr/7.6) = 240·√(15/7.6) = 337.1709 mm,
+//     ψ_ec,Na = 1/(1 + 2·60/337.1709) = 0.737516
+//   bond, 2008: s_Na = min(20·d_a·√(τ_uncr/1450 psi), 3·h_ef), 1450 psi = 9.997398 N/mm²:
+//     240·√(15/9.997398) = 293.9770 mm, ψ_ec,Na = 1/(1 + 120/293.9770) = 0.710129
+template <class Calculator, class Parameter, class Proof>
+void CheckAdhesivePryout(double aPsi_ecNa) {
+  Parameter parameter;
+  parameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
+  parameter.FGeometry.FMember.FThickness = 300.0;
+  parameter.FMaterial.FCracked = true;
+  parameter.FMaterial.FCompressiveStrength = {17.236893, foundation::TStressUnit::su_N_mm2};
+  core::TCalcDuebelACI318_Adhesive anchor;
+  anchor.Fd = 12.0;
+  anchor.Fh_ef_min = 100.0;
+  anchor.Fh_ef_max = 101.0;
+  anchor.Fh_min = "hef+30";
+  anchor.FTau_cr = 10.0;
+  anchor.FTau_uncr = 15.0;
+  anchor.Fk_phi_bondstrength = 1.0;
+  anchor.Fk_sust = 1.0;
+  anchor.FConditionPhi = 0.65;
+  anchor.Fk_cr = 7.0;
+  anchor.Fk_ucr = 10.0;
+  anchor.FN_sa = 50.0;
+  anchor.FV_sa = 30.0;
+  anchor.Fk_cp = "2";
+  anchor.FIsPostInstalledAnchor = true;
+  core::TDuebelResult result;
+  auto* combination = result.LastKombinationen().Emplace<core::TLastKombination>();
+  combination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
+  combination->FLoadType = catalogue::TLoadType::ltNormal;
+  auto* forces = combination->FLastfallResultList[0]->SchnittkraftList().Emplace<core::TSchnittkraefte>();
+  for (const TLoadedAnchor& at : OffsetShearOnSquare()) AddAnchors(*forces, {at});
+  Calculator calculator;
+  ASSERT_TRUE(calculator.Calc(parameter, anchor, result));
+  auto* proof = combination->FLastfallResultList[0]->Nachweise().GetNachweisByClass<Proof>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->Fh_ef, 100, 1e-12);
+  EXPECT_NEAR(proof->FPsi_ecN, 1.0 / 1.4, 1e-9);
+  EXPECT_NEAR(proof->Fpsi_ecNa, aPsi_ecNa, 1e-6);
+}
+
+TEST(ShearEccentricity, AdhesiveGroupPryoutTakesTheWholeTorsionInEachEdition) {
+  CheckAdhesivePryout<TCalcACI318_Adhesive_08, TCalcParameterACI318_08,
+                      TPryoutFailure_Group_Adhesive_ACI318_08>(0.710129);
+  CheckAdhesivePryout<TCalcACI318_Adhesive_11, TCalcParameterACI318_11,
+                      TPryoutFailure_Group_Adhesive_ACI318_11>(0.737516);
+  CheckAdhesivePryout<TCalcACI318_Adhesive_14, TCalcParameterACI318_14,
+                      TPryoutFailure_Group_Adhesive_ACI318_14>(0.737516);
+}
+
+// Edge breakout of the same kind of load near an edge: the edge (edge 0) runs along y = −100, so the row
+// at y = 0 stands at c = 100 mm and the row at y = 200 at c = 300 mm; u = x + 10,000 along the edge.
+// 20 kN towards the edge applied at x = 40 (60 mm beside the centroid): T = 1200 kN·mm, J = 80,000 mm².
+// Perpendicular shares 5 + 0.015·(100 − x): 6.5 at x = 0, 3.5 at x = 200; parallel (torsion) shares
+// −0.015·(c − 200): +1.5 in the front row, −1.5 in the row behind.
+// The front row forms the edge group and takes the perpendicular shares of the anchors behind:
+// 6.5 + 6.5 = 13 at u = 10,000 and 3.5 + 3.5 = 7 at u = 10,200; S1 = 20, S2 = 1.5 + 1.5 = 3.
+// Moment about the front row's centre (ū = 10,100):
+//   perpendicular shares 13·100 + 7·(−100) = 600; the front row's own parallel shares act at its centre
+//   line, 0; the parallel shares of both rows form a couple −Σ Vpar·(c − 200) = 4·1.5·100 = 600.
+//   M = 1200; e'_V = 1200/√(20² + 3²) = 59.3362 mm; ψ_ec,V = 1/(1 + 2·59.3362/300) = 0.716550.
+// (Without the couple of the parallel shares: e'_V = 29.6681 mm, ψ_ec,V = 0.834872.)
+std::unique_ptr<core::TSchnittkraftList> OffsetShearTowardsTheEdge() {
+  return EdgeForces(0, {{0, 0, 0, 1.5, -6.5, 100, 10000, 6.5, 1.5},
+                        {200, 0, 0, 1.5, -3.5, 100, 10200, 3.5, 1.5},
+                        {0, 200, 0, -1.5, -6.5, 300, 10000, 6.5, -1.5},
+                        {200, 200, 0, -1.5, -3.5, 300, 10200, 3.5, -1.5}});
+}
+
+TMemberSides EdgeBelow() {
+  TMemberSides sides;
+  sides.Bottom = -100;
+  sides.BottomFinite = true;
+  return sides;
+}
+
+constexpr double cEdgeEccentricity = 1200.0 / 20.223748416156685;  // 1200/√409
+
+template <class Calculator, class Parameter>
+void CheckMechanicalEdge() {
+  TCalcBench<Calculator, Parameter> bench(EdgeBelow());
+  bench.FAnchor.Setd(12);
+  bench.FAnchor.Seth_ef(100);
+  auto forces = OffsetShearTowardsTheEdge();
+  bench.Calc().CalcConcreteEdge(*forces);
+  ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
+  auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
+  ASSERT_NE(proof, nullptr);
+  EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
+  EXPECT_NEAR(proof->Fc_a1, 100, 1e-12);
+  EXPECT_NEAR(proof->FV_ua, std::sqrt(409.0), 1e-12);
+  EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
+  EXPECT_NEAR(proof->FPsi_ecV, 0.716550, 1e-6);
+}
+
+template <class Calculator, class Parameter>
+void CheckAdhesiveEdge() {
+  auto parameter = MakeParameter<Parameter>(EdgeBelow());
+  parameter->FMaterial.FCompressiveStrength = {25.0, foundation::TStressUnit::su_N_mm2};
+  core::TCalcDuebelACI318_Adhesive anchor;
+  anchor.Fd = 12.0;
+  anchor.FIsPostInstalledAnchor = true;
+  core::TDuebelResult result;
+  core::TNachweisList proofs;
+  core::TNachweisList edgeProofs;
+  Calculator calc;
+  calc.TCustomCalcACI318::Calc(*parameter, anchor, result);
+  calc.FEinschraubtiefe = 100;
+  calc.FCurNachweisList = &proofs;
+  calc.FCurrentBetonkantenList = &edgeProofs;
+  auto forces = OffsetShearTowardsTheEdge();
+  calc.CalcConcreteEdge(*forces);
+  ASSERT_EQ(edgeProofs.Count(), 1u);
+  auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*edgeProofs[0]);
+  ASSERT_NE(proof, nullptr);
+  EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
+  EXPECT_NEAR(proof->FPsi_ecV, 0.716550, 1e-6);
+}
+
+TEST(ShearEccentricity, EdgeGroupKeepsTheCoupleOfTheParallelSharesBehindItInEachEdition) {
+  CheckMechanicalEdge<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>();
+  CheckMechanicalEdge<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>();
+  CheckMechanicalEdge<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>();
+  CheckAdhesiveEdge<TCalcACI318_Adhesive_08, TCalcParameterACI318_08>();
+  CheckAdhesiveEdge<TCalcACI318_Adhesive_11, TCalcParameterACI318_11>();
+  CheckAdhesiveEdge<TCalcACI318_Adhesive_14, TCalcParameterACI318_14>();
+}
+
+// A parallel shear common to both rows (5 kN along the edge on each anchor, through the centroid) forms
+// no couple: e'_V = 0 and ψ_ec,V = 1, as before the anchors behind passed anything but their
+// perpendicular shares.
+TEST(ShearEccentricity, EdgeGroupUnderAParallelShearThroughTheCentroidHasNoEccentricity) {
+  TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11> bench(EdgeBelow());
+  bench.FAnchor.Setd(12);
+  bench.FAnchor.Seth_ef(100);
+  auto forces = EdgeForces(0, {{0, 0, 0, 5, 0, 100, 10000, 0, 5},
+                               {200, 0, 0, 5, 0, 100, 10200, 0, 5},
+                               {0, 200, 0, 5, 0, 300, 10000, 0, 5},
+                               {200, 200, 0, 5, 0, 300, 10200, 0, 5}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
+  auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
+  ASSERT_NE(proof, nullptr);
+  EXPECT_EQ(proof->FeV, 0);
+  EXPECT_EQ(proof->FPsi_ecV, 1.0);
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
