@@ -8,6 +8,7 @@
 
 #include "calc_aci318/calc_aci318.h"
 #include "calc_aci318/calc_aci318_adhesive.h"
+#include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
@@ -107,6 +108,62 @@ TEST(SeismicOptions, AnEarthquakeShareBelowTwentyPercentWaivesTheSeismicTensionR
   ExpectBelow20PercentWaiver<TCalcACI318_Mechanical_08, core::TCalcParameterACI318_08>(false);
   ExpectBelow20PercentWaiver<TCalcACI318_Mechanical_11, core::TCalcParameterACI318_11>(true);
   ExpectBelow20PercentWaiver<TCalcACI318_Mechanical_14, core::TCalcParameterACI318_14>(true);
+}
+
+// The adhesive calculators read the same options. One bonded anchor (d_a = 12 mm, τ_cr = 10 N/mm², κ = 1,
+// α_N,seis = 1, h_ef = 100 mm, cracked, far from edges), N = 4 kN in a seismic combination of 2014:
+//   option (d), Ω0 = 2.5: the seismic bond proof takes N_ua = 10 kN;
+//   earthquake share below 20 %: the ordinary bond proof, N_ba = 10 · π · 12 · 100 / 1000 = 37.699 kN,
+//   φ · N_ba = 0.65 · 37.699 = 24.504 kN (no 0.75).
+void AdhesiveSeismicRun(TACI_SeismicTensionType aTension, bool aBelow20Percent,
+                        core::TDuebelResult& aResult) {
+  core::TCalcParameterACI318_14 parameter;
+  parameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
+  parameter.FGeometry.FMember.FThickness = 300.0;
+  parameter.FMaterial.FCompressiveStrength = {17.236893, foundation::TStressUnit::su_N_mm2};
+  parameter.FLoads.SetACI_SeismicCategory(catalogue::TACI_SeismicCategory::scD);
+  parameter.FLoads.SetSeismicTensionType(aTension);
+  parameter.FLoads.SetOmega(2.5);
+  core::TCalcDuebelACI318_Adhesive anchor;
+  anchor.Fd = 12.0;
+  anchor.Fh_ef_min = 100.0;
+  anchor.Fh_ef_max = 101.0;
+  anchor.Fh_min = "hef+30";
+  anchor.FTau_cr = 10.0;
+  anchor.FTau_uncr = 15.0;
+  anchor.Fk_phi_bondstrength = 1.0;
+  anchor.Fk_sust = 1.0;
+  anchor.FConditionPhi = 0.65;
+  anchor.FAlpha_n_seis = 1.0;
+  anchor.Fk_cr = 7.0;
+  anchor.FN_sa = 50.0;
+  anchor.FIsPostInstalledAnchor = true;
+  auto* combination = aResult.LastKombinationen().Emplace<core::TLastKombination>();
+  combination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
+  combination->FLoadType = catalogue::TLoadType::ltSeismic;
+  combination->FLastanteilKleiner20Prozent = aBelow20Percent;
+  auto* forces = combination->FLastfallResultList[0]->SchnittkraftList().Emplace<core::TSchnittkraefte>();
+  AddAnchors(*forces, {{0, 0, 4}});
+  TCalcACI318_Adhesive_14 calculator;
+  calculator.Calc(parameter, anchor, aResult);
+}
+
+TEST(SeismicOptions, TheAdhesiveCalculatorsReadTheOverstrengthAndTheShareBelowTwentyPercent) {
+  core::TDuebelResult amplified;
+  AdhesiveSeismicRun(TACI_SeismicTensionType::stD, false, amplified);
+  auto* seismicBond = amplified.LastKombinationen()[0]
+                          ->FLastfallResultList[0]
+                          ->Nachweise()
+                          .GetNachweisByClass<TBondStrengthFailure_Seismic_ACI318_14>();
+  ASSERT_NE(seismicBond, nullptr);
+  EXPECT_DOUBLE_EQ(seismicBond->FN_ua, 10.0);
+  core::TDuebelResult waived;
+  AdhesiveSeismicRun(TACI_SeismicTensionType::stb, true, waived);
+  const core::TNachweisList& proofs = waived.LastKombinationen()[0]->FLastfallResultList[0]->Nachweise();
+  EXPECT_EQ(proofs.GetNachweisByClass<TBondStrengthFailure_Seismic_ACI318_14>(), nullptr);
+  auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_ACI318_14>();
+  ASSERT_NE(bond, nullptr);
+  EXPECT_NEAR(bond->FCapacity, 24.5044, 1e-4);
 }
 
 }  // namespace
