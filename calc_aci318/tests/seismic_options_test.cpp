@@ -10,6 +10,7 @@
 #include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/proofs/edge_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
 
@@ -108,6 +109,28 @@ TEST(SeismicOptions, AnEarthquakeShareBelowTwentyPercentWaivesTheSeismicTensionR
   ExpectBelow20PercentWaiver<TCalcACI318_Mechanical_08, core::TCalcParameterACI318_08>(false);
   ExpectBelow20PercentWaiver<TCalcACI318_Mechanical_11, core::TCalcParameterACI318_11>(true);
   ExpectBelow20PercentWaiver<TCalcACI318_Mechanical_14, core::TCalcParameterACI318_14>(true);
+}
+
+// Shear option (c) amplifies the shear the edge proof sees as well: one anchor 100 mm from the bottom edge
+// with 5 kN towards it gives the seismic edge proof V_ua = 2.5 · 5 = 12.5 kN (option (b): 5 kN).
+TEST(SeismicOptions, TheShearOverstrengthOptionReachesTheEdgeProof) {
+  for (bool omegaOption : {false, true}) {
+    TMemberSides sides;
+    sides.Bottom = -100;
+    sides.BottomFinite = true;
+    TCalcBench<TCalcACI318_Mechanical_14, core::TCalcParameterACI318_14> bench(sides);
+    bench.FParameter->FLoads.SetACI_SeismicCategory(catalogue::TACI_SeismicCategory::scD);
+    bench.FParameter->FLoads.SetSeismicShearType(omegaOption ? TACI_SeismicShearType::ssC
+                                                             : TACI_SeismicShearType::ssb);
+    bench.FParameter->FLoads.SetOmega(2.5);
+    bench.FAnchor.Setd(12);
+    bench.FAnchor.Seth_ef(100);
+    auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, 10000, 5, 0}});
+    bench.Calc().CalcLoadCombination(*forces, catalogue::TLoadType::ltSeismic, false);
+    auto* edge = bench.FProofs.GetNachweisByClass<TCustomConcreteEdgeFailure_ACI318>();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_DOUBLE_EQ(edge->FV_ua, omegaOption ? 12.5 : 5.0);
+  }
 }
 
 // The adhesive calculators read the same options. One bonded anchor (d_a = 12 mm, τ_cr = 10 N/mm², κ = 1,
