@@ -40,6 +40,16 @@ double ReferenceConcreteStrength(TUnitSystem aUnitSystem) {
   return 0.0;
 }
 
+double ConcreteStrengthLimit(bool aCastIn, TUnitSystem aUnitSystem) {
+  switch (aUnitSystem) {
+    case TUnitSystem::usMetric:
+      return aCastIn ? 70.0 : 55.0;
+    case TUnitSystem::usImperial:
+      return aCastIn ? 10000.0 : 8000.0;
+  }
+  return 0.0;
+}
+
 double LeverArmMountingThreshold(TUnitSystem aUnitSystem) {
   switch (aUnitSystem) {
     case TUnitSystem::usMetric:

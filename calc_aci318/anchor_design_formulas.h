@@ -19,6 +19,11 @@ double ForceScale(catalogue::TUnitSystem aUnitSystem);
 // 2500 psi in the stress unit (psi, or 17.2369 N/mm²); 0 for any other unit system.
 double ReferenceConcreteStrength(catalogue::TUnitSystem aUnitSystem);
 
+// The largest f'c the anchor design may use: 8000 psi for post-installed, 10000 psi for cast-in anchors;
+// in metric the SI edition's own rounded values, 55 and 70 N/mm² (not the conversions 55.16 and 68.95).
+// 0 for any other unit system.
+double ConcreteStrengthLimit(bool aCastIn, catalogue::TUnitSystem aUnitSystem);
+
 // The lever-arm proof's threshold of the mounting distance: 3 mm in the length unit (3/25.4 in
 // imperial); 0 for any other unit system.
 double LeverArmMountingThreshold(catalogue::TUnitSystem aUnitSystem);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc_aci318/calc_aci318_outcome.h"
+#include "calc_aci318/proofs/breakout_pullout_proofs.h"
 #include "catalogue/duebel_plausibility_type.h"
 #include "foundation/tolerance.h"
 
@@ -46,6 +47,19 @@ const persistence::TClassInfo& InteractionClass(const char* aQualifiedName) {
   if (info == nullptr)
     throw EACI318CalcError(std::string("The proof class is not available: ") + aQualifiedName);
   return *info;
+}
+
+// A tensioned anchor whose pull-out proof was left out for want of any pull-out strength: the approval
+// says pull-out does not govern, and the result says so beside the proofs.
+void AddPulloutNotGoverningNote(const core::TNachweisList& aProofs,
+                                core::TDuebelPlausibilityList& aMessages) {
+  for (const auto& proof : aProofs) {
+    const auto* pullout = dynamic_cast<const TPulloutFailure_ACI318*>(proof.get());
+    if (pullout != nullptr && !pullout->NachweisGefuehrt() && pullout->FN_ua > cDemandTolerance &&
+        foundation::IsZero(pullout->FN_p)) {
+      aMessages.AddNote(cPulloutDoesNotGovern, catalogue::TDuebelPlausibilityType::ptNone);
+    }
+  }
 }
 
 bool IsNormalLoadType(TLoadType aLoadType) {
@@ -258,11 +272,14 @@ bool TCalcACI318_Mechanical::Calc(const core::TCustomCalcParameter& aCalcParamet
       CalcLoadCombination(loadCase->SchnittkraftList(), combination->LoadType(),
                           combination->LastanteilKleiner20Prozent());
       AddMissingCapacityMessages(loadCase->Nachweise(), aResult.PlausibilityList());
+      AddPulloutNotGoverningNote(loadCase->Nachweise(), aResult.PlausibilityList());
     }
     computed = true;
   }
   FCurNachweisList = nullptr;
   FCurrentBetonkantenList = nullptr;
+  if (FOverstrengthUsed)
+    aResult.PlausibilityList().AddNote(OverstrengthNote(), catalogue::TDuebelPlausibilityType::ptNone);
   if (UnitSystem() == catalogue::TUnitSystem::usImperial) {
     aResult.FHefOptimiert.SetValueAndUnit(FEinschraubtiefe, foundation::TLengthUnit::lu_in, false);
     aResult.fHefNutzerdefiniert.SetValueAndUnit(FEinschraubtiefe, foundation::TLengthUnit::lu_in, false);
@@ -299,8 +316,10 @@ void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& a
 void TCalcACI318_Mechanical::CalcLoadCombination(const core::TSchnittkraftList& aSchnittkraftList,
                                                  catalogue::TLoadType aLoadType,
                                                  bool aLastanteilKleiner20Prozent) {
-  (void)aLastanteilKleiner20Prozent;
-  const core::TSchnittkraefte* forces = aSchnittkraftList.GetDefaultSchnittkraft();
+  BeginCombination(aLoadType, aLastanteilKleiner20Prozent);
+  core::TSchnittkraftList amplified;
+  const core::TSchnittkraftList& list = DesignForces(aSchnittkraftList, amplified);
+  const core::TSchnittkraefte* forces = list.GetDefaultSchnittkraft();
   if (forces == nullptr) return;
   auto steelTension = SelectAnchors(*forces, [](auto& a) { return std::fabs(a.FN) > cForceLimit; });
   auto tension = SelectAnchors(*forces, [](auto& a) { return a.FN > cForceLimit; });
@@ -311,7 +330,7 @@ void TCalcACI318_Mechanical::CalcLoadCombination(const core::TSchnittkraftList& 
 
   const bool seismic = aLoadType == TLoadType::ltSeismic;
   if (!seismic && !IsNormalLoadType(aLoadType)) return;
-  if (seismic && SeismicTensionType() != catalogue::TACI_SeismicTensionType::stNone) {
+  if (SeismicTensionProofs(aLoadType)) {
     CalcSteelTension_Seismic(*steelTension);
     CalcConcreteBreakout_Seismic(*tension);
     CalcPullout_Seismic(*tension);
@@ -320,7 +339,7 @@ void TCalcACI318_Mechanical::CalcLoadCombination(const core::TSchnittkraftList& 
     CalcConcreteBreakout(*tension);
     CalcPullout(*tension);
   }
-  CalcShearAndInteraction(aSchnittkraftList, *shear, aLoadType);
+  CalcShearAndInteraction(list, *shear, aLoadType);
 }
 
 // ---- duplicate pry-out of the editions ----------------------------------------------------------------

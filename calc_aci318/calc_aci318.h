@@ -70,7 +70,8 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
 
   // ---- design factors (dimensionless unless noted) --------------------------------------------------
   double Get_k_c() const;
-  double Get_f_c() const;  // f'c limited by the anchor category, N/mm² or psi
+  double Get_Lambda() const;  // λ of the concrete: 1 normal-weight, else given or by concrete type
+  double Get_f_c() const;     // f'c limited by the anchor category, N/mm² or psi
   double Get_psi_cN() const;
   double Get_h_ef_Reduced(const core::TSchnittkraefte& aGroup) const;  // h_ef', length
   double Get_c_a_min(const core::TSchnittkraefte& aSet) const;         // length
@@ -83,6 +84,29 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   // stLegacy and ssLegacy whatever the parameters hold.
   virtual catalogue::TACI_SeismicTensionType SeismicTensionType() const;
   virtual catalogue::TACI_SeismicShearType SeismicShearType() const;
+  // ---- the seismic design of the combination being computed ----------------------------------------
+  // Set from the combination by BeginCombination: its earthquake share of the tension is below 20 % and
+  // the edition lets that waive the seismic tension requirements (318-11 D.3.3.4.1, 318-14 17.2.3.4.1),
+  // so its tension proofs are the ordinary ones.
+  bool FSeismicTensionWaived = false;
+  // Ω0 applied to the tension and to the shear of the combination (1 when not), and whether any
+  // combination of the call had a load amplified by it.
+  double FOverstrengthTension = 1.0;
+  double FOverstrengthShear = 1.0;
+  bool FOverstrengthUsed = false;
+  // 318-08 has no waiver of the seismic requirements by the earthquake share; 2011 and 2014 have.
+  virtual bool KnowsSeismicShareWaiver() const { return true; }
+  void BeginCombination(catalogue::TLoadType aLoadType, bool aLastanteilKleiner20Prozent);
+  // The seismic tension proofs (not the ordinary ones) apply to a combination of aLoadType.
+  bool SeismicTensionProofs(catalogue::TLoadType aLoadType) const;
+  // The forces the proofs of the combination see: under the Ω0 design options (tension (d), shear (c))
+  // of a seismic combination the whole load is amplified by Ω0, since the documents do not carry the
+  // earthquake share apart (aAmplified receives the amplified copy); otherwise aList itself.
+  const core::TSchnittkraftList& DesignForces(const core::TSchnittkraftList& aList,
+                                              core::TSchnittkraftList& aAmplified) const;
+  // The note the result carries when Ω0 amplified a load: value and what it amplified.
+  std::string OverstrengthNote() const;
+  double Overstrength() const;              // Ω0 of the parameters, at least 1
   double Get_SeismicTensionFactor() const;  // 0.75 unless stNone
   double Get_SeismicShearFactor() const;    // 0.75 under ssLegacy, else 1
   double Get_GroutFactor() const;
@@ -163,7 +187,11 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
   virtual void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) = 0;
 
   // Pull-out factors.
-  double Get_N_p() const;  // force
+  double Get_N_p() const;                    // force
+  double Get_StaticPulloutStrength() const;  // N_p,cr or N_p,uncr (force)
+  // A seismic design whose anchor has a static pull-out strength but no seismic one (N_eq): the value
+  // is missing, where an anchor without any pull-out strength is one whose pull-out does not govern.
+  bool SeismicPulloutStrengthMissing() const;
   double Get_n_Pullout() const;
   double Get_phi_Pullout() const;
 
@@ -179,6 +207,7 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
 
 class TCalcACI318_Mechanical_08 : public TCalcACI318_Mechanical {
  public:
+  bool KnowsSeismicShareWaiver() const override { return false; }
   catalogue::TACI_SeismicTensionType SeismicTensionType() const override {
     return catalogue::TACI_SeismicTensionType::stLegacy;
   }

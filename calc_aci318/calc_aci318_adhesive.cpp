@@ -83,6 +83,7 @@ bool TCalcACI318_Adhesive::Calc(const core::TCustomCalcParameter& aCalcParameter
   std::vector<double> lastDepth(aResult.LastKombinationen().Count(), -1.0);
   RunPass(aResult, lastDepth);
   WriteDepth(aResult.FHefOptimiert, FEinschraubtiefe);
+  if (!SearchPassed(aResult)) ReportNoDepthFound();
   const core::TCalcParameterAnchorGroup& group = Parameter().FGeometry.FAnchorGroup;
   if (group.FIsUserEinbindetiefe) {
     FFesteEinschraubtiefe = true;
@@ -95,6 +96,8 @@ bool TCalcACI318_Adhesive::Calc(const core::TCustomCalcParameter& aCalcParameter
   for (const std::string& message : FMessages) {
     aResult.PlausibilityList().AddError(message, core::TDuebelPlausibilityType::ptNone);
   }
+  if (FOverstrengthUsed)
+    aResult.PlausibilityList().AddNote(OverstrengthNote(), core::TDuebelPlausibilityType::ptNone);
   // Only the proofs kept at the final depth say why the anchor fails; the shallower depths the search
   // passed through leave no message.
   for (const auto& combination : aResult.LastKombinationen()) {
@@ -146,7 +149,7 @@ void TCalcACI318_Adhesive::WriteDepth(foundation::TLengthValueRecord& aTarget, d
 
 void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aSchnittkraftList,
                                                TLoadType aLoadType, bool aLastanteilKleiner20Prozent) {
-  (void)aLastanteilKleiner20Prozent;
+  BeginCombination(aLoadType, aLastanteilKleiner20Prozent);
   const auto clearLists = [this] {
     FCurNachweisList->Clear();
     if (FCurrentBetonkantenList != nullptr) FCurrentBetonkantenList->Clear();
@@ -158,23 +161,47 @@ void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aS
   }
   const double step = GetSearchStep();
   const double hMax = Calc_hef_max();
-  const double limit = Parameter().FUtilisationMax;
   double h = FEinschraubtiefe;
   for (;;) {
     clearLists();
     FEinschraubtiefe = h;
     CalcProofs(aSchnittkraftList, aLoadType);
     // A utilisation of +infinity (a missing strength) exceeds the limit, NaN counts as +infinity.
-    const double maxEta = FCurNachweisList->MaxEta();
-    const bool exceeds = std::isnan(maxEta) || foundation::CompareValue(maxEta, limit) > 0;
-    if (!exceeds || !(step > 0.0)) break;
+    if (!ExceedsLimit(*FCurNachweisList) || !(step > 0.0)) break;
     h += step;
     if (!(h < hMax)) break;
   }
 }
 
+bool TCalcACI318_Adhesive::ExceedsLimit(const core::TNachweisList& aProofs) const {
+  // A utilisation of +infinity (a missing strength) exceeds the limit, NaN counts as +infinity.
+  const double maxEta = aProofs.MaxEta();
+  return std::isnan(maxEta) || foundation::CompareValue(maxEta, Parameter().FUtilisationMax) > 0;
+}
+
+bool TCalcACI318_Adhesive::SearchPassed(const core::TDuebelResult& aResult) const {
+  for (const auto& combination : aResult.LastKombinationen()) {
+    if (combination->FGrenzZustand != catalogue::TGrenzZustandType::gzTragfaehigkeit) continue;
+    for (const auto& loadCase : combination->FLastfallResultList) {
+      if (ExceedsLimit(loadCase->Nachweise())) return false;
+    }
+  }
+  return true;
+}
+
+void TCalcACI318_Adhesive::ReportNoDepthFound() {
+  FResult->PlausibilityList().AddWarning(
+      "No depth found: no embedment depth up to h_ef = " + NumberText(FEinschraubtiefe) +
+          (IsMetric() ? " mm" : " in") +
+          " passes every proof. The searched depth is the deepest depth tried, shown with its failing "
+          "proofs, not a design.",
+      core::TDuebelPlausibilityType::ptNone);
+}
+
 void TCalcACI318_Adhesive::CalcProofs(const core::TSchnittkraftList& aSchnittkraftList, TLoadType aLoadType) {
-  const core::TSchnittkraefte* forces = aSchnittkraftList.GetDefaultSchnittkraft();
+  core::TSchnittkraftList amplified;
+  const core::TSchnittkraftList& forceList = DesignForces(aSchnittkraftList, amplified);
+  const core::TSchnittkraefte* forces = forceList.GetDefaultSchnittkraft();
   if (forces == nullptr) {
     AddMessage("A load combination has no anchor forces to check");
     return;
@@ -188,7 +215,7 @@ void TCalcACI318_Adhesive::CalcProofs(const core::TSchnittkraftList& aSchnittkra
   CopyTensionData(*forces, *tension);
   shear->SKType().Assign(forces->SKType());
 
-  if (seismic && SeismicTensionType() != catalogue::TACI_SeismicTensionType::stNone) {
+  if (SeismicTensionProofs(aLoadType)) {
     CalcSteelTension_Seismic(*steelTension);
     CalcConcreteBreakout_Seismic(*tension);
     CalcBondStrength_Seismic(*tension);
@@ -199,7 +226,7 @@ void TCalcACI318_Adhesive::CalcProofs(const core::TSchnittkraftList& aSchnittkra
     CalcBondStrength(*tension);
     CalcBondStrengthSustained(*tension);
   }
-  CalcShearAndInteraction(aSchnittkraftList, *shear, aLoadType);
+  CalcShearAndInteraction(forceList, *shear, aLoadType);
 }
 
 double TCalcACI318_Adhesive::Calc_hef_max() {
@@ -316,13 +343,13 @@ double TCalcACI318_Adhesive::GetHefMaxStep() const {
 // ---- edition formulas
 // --------------------------------------------------------------------------------------
 
-double TCalcACI318_Adhesive_08::Calc_scrNa(double aFactor) const {
-  const double t = Get_kappa() * aFactor * Get_tau_uncr() * Get_ksust();
+double TCalcACI318_Adhesive_08::Calc_scrNa() const {
+  const double t = Get_kappa() * Get_tau_uncr();
   return CriticalSpacingBond08(Duebel().Fd, t, FEinschraubtiefe, UnitSystem());
 }
 
-double TCustomCalcACI318_Adhesive_11_14::Calc_scrNa(double aFactor) const {
-  const double t = Get_kappa() * aFactor * Get_tau_uncr() * Get_ksust();
+double TCustomCalcACI318_Adhesive_11_14::Calc_scrNa() const {
+  const double t = Get_kappa() * Get_tau_uncr();
   return CriticalSpacingBond11(Duebel().Fd, t, UnitSystem());
 }
 
@@ -330,9 +357,8 @@ double TCustomCalcACI318_Adhesive_11_14::Get_Lambda_a(bool aConcreteFailure) con
   const core::TCalcParameterMaterial& material = Parameter().FMaterial;
   if (!material.IsLightWeightConcrete()) return 1.0;
   const core::TCalcDuebelACI318_Adhesive& anchor = Duebel();
-  if (aConcreteFailure)
-    return anchor.FLambda_Concrete > 0.0 ? anchor.FLambda_Concrete : 0.8 * material.FLambda;
-  return anchor.FLambda_BondStrength > 0.0 ? anchor.FLambda_BondStrength : 0.6 * material.FLambda;
+  if (aConcreteFailure) return anchor.FLambda_Concrete > 0.0 ? anchor.FLambda_Concrete : 0.8 * Get_Lambda();
+  return anchor.FLambda_BondStrength > 0.0 ? anchor.FLambda_BondStrength : 0.6 * Get_Lambda();
 }
 
 }  // namespace calc_aci318

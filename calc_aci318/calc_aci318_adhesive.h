@@ -51,8 +51,9 @@ class TCalcACI318_Adhesive : public TCustomCalcACI318 {
   void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
 
   // ---- the six slots of the adhesive calculators ------------------------------------------------------
-  // Critical spacing s_Na (length) with α (1, or α_N,seis in the seismic bond proofs).
-  virtual double Calc_scrNa(double aFactor) const = 0;
+  // Critical spacing s_Na (length) from the condition's uncracked bond stress κ·τ_uncr alone: the
+  // seismic α_N,seis and the sustained-load k_sust reduce the bond strength, never the influence area.
+  virtual double Calc_scrNa() const = 0;
   // Largest depth of the search (length); never below h_ef,min (a member too thin even there is reported).
   virtual double Calc_hef_max();
   virtual void CalcBondStrength(const core::TSchnittkraefte& aSet) = 0;
@@ -103,6 +104,12 @@ class TCalcACI318_Adhesive : public TCustomCalcACI318 {
   // smallest depth, and a member thinner than h_min(h_ef,min) is reported (ptAnchorHmin).
   double NotBelowMinimumDepth(double aDepth);
   void ReportMemberTooThin();  // ptAnchorHmin with the member thickness and h_min(h_ef,min)
+  // The largest utilisation of aProofs exceeds the limit of the parameters (+infinity and NaN do).
+  bool ExceedsLimit(const core::TNachweisList& aProofs) const;
+  // Every ultimate-limit-state combination of aResult passes at the depth its proofs were computed at.
+  bool SearchPassed(const core::TDuebelResult& aResult) const;
+  // The search ended without a passing depth: the result says so with the deepest depth tried.
+  void ReportNoDepthFound();
   // Proofs of the current depth for one combination.
   void CalcProofs(const core::TSchnittkraftList& aSchnittkraftList, catalogue::TLoadType aLoadType);
   // V_sa · α_V,seis · φ · grout.
@@ -124,13 +131,14 @@ class TCalcACI318_Adhesive : public TCustomCalcACI318 {
 
 class TCalcACI318_Adhesive_08 : public TCalcACI318_Adhesive {
  public:
+  bool KnowsSeismicShareWaiver() const override { return false; }
   catalogue::TACI_SeismicTensionType SeismicTensionType() const override {
     return catalogue::TACI_SeismicTensionType::stLegacy;
   }
   catalogue::TACI_SeismicShearType SeismicShearType() const override {
     return catalogue::TACI_SeismicShearType::ssLegacy;
   }
-  double Calc_scrNa(double aFactor) const override;
+  double Calc_scrNa() const override;
   double Calc_V_b(core::TCustomNachweis& aEdgeProof) const override;
   void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
   void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;  // none in 2008
@@ -149,7 +157,7 @@ class TCalcACI318_Adhesive_08 : public TCalcACI318_Adhesive {
 
 class TCustomCalcACI318_Adhesive_11_14 : public TCalcACI318_Adhesive {
  public:
-  double Calc_scrNa(double aFactor) const override;
+  double Calc_scrNa() const override;
   double Get_Lambda_a(bool aConcreteFailure) const override;
   double Calc_V_b(core::TCustomNachweis& aEdgeProof) const override;
   void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;

@@ -37,7 +37,8 @@ double BondStressMax(double aK_c, double aH_ef, double aFcLim, double aD);
 double CriticalEdgeDistanceBond(double aH_ef, double aH, double aTauPrime, TUnitSystem aUnitSystem);
 
 // s_Na of the 2008 edition: min(20 · d · √(t / 1450 psi), 3 · h_ef); 1450 psi exactly converted in
-// metric. t = κ · α · τ_uncr · k_sust. 0 for another unit system or t ≤ 0.
+// metric. t = κ · τ_uncr (the uncracked bond stress of the condition, unreduced). 0 for another unit
+// system or t ≤ 0.
 double CriticalSpacingBond08(double aD, double aT, double aH_ef, TUnitSystem aUnitSystem);
 // s_Na of the 2011 and 2014 editions: 20 · d · √(t / k), k = 1100 psi or 7.6 N/mm² (the SI edition's
 // constant), no upper limit. 0 for another unit system or t ≤ 0.

@@ -77,7 +77,7 @@ void TCalcACI318_Adhesive_08::BondProofs(const core::TSchnittkraefte& aSet, bool
   const auto& cls = aSeismic ? TBondStrengthFailure_Seismic_ACI318_08::ClassInfo()
                              : TBondStrengthFailure_ACI318_08::ClassInfo();
   const double alpha = aSeismic ? Duebel().FAlpha_n_seis : 1.0;
-  const double s_Na = Calc_scrNa(alpha);
+  const double s_Na = Calc_scrNa();
   const double h_ef = FEinschraubtiefe;
   core::TNachweisList local;
   core::TSchnittkraftList groups;
@@ -156,7 +156,7 @@ void TCustomCalcACI318_Adhesive_11_14::CalcBondStrengthProofs(const core::TSchni
                                                               bool aSeismic) {
   if (aSet.IsEmpty()) return;
   const double alpha = aSeismic ? Duebel().FAlpha_n_seis : 1.0;
-  const double s_Na = Calc_scrNa(alpha);
+  const double s_Na = Calc_scrNa();
   const double h_ef = FEinschraubtiefe;
   const double h = Parameter().FGeometry.FMember.FThickness;
   core::TNachweisList local;
@@ -234,13 +234,12 @@ void TCustomCalcACI318_Adhesive_11_14::CalcBondStrengthSustainedProof(const core
 
 namespace {
 
-// N_cp = min(N_cb, N_a), the bond value when equal, the larger when the smaller is not positive.
+// N_cp = min(N_cb, N_a), the bond value when equal. Pry-out is the lesser of the two strengths, so a
+// missing one (zero, negative or undefined) leaves no pry-out strength: the proof fails and says so,
+// never passing on the other strength alone.
 double PryoutN_cp(double aN_cb, double aN_a) {
-  // An undefined strength (NaN) stays undefined: min and max would drop it silently.
-  if (std::isnan(aN_cb) || std::isnan(aN_a)) return cNaN;
-  double n_cp = aN_cb < aN_a && !foundation::SameValue(aN_cb, aN_a) ? aN_cb : aN_a;
-  if (foundation::CompareValue(n_cp, 0.0) <= 0) n_cp = std::max(aN_cb, aN_a);
-  return n_cp;
+  if (!(aN_cb > 0.0) || !(aN_a > 0.0)) return cNaN;
+  return aN_cb < aN_a && !foundation::SameValue(aN_cb, aN_a) ? aN_cb : aN_a;
 }
 
 }  // namespace
@@ -284,7 +283,7 @@ TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const cor
   v.Lambda_b = aEdition08 ? 1.0 : Get_Lambda_a(false);
   v.Ksust = aEdition08 ? 1.0 : Get_ksust();
   v.N_ba = BasicBondStrength(v.Lambda_b, v.Ksust, v.Kappa, v.Tau, v.d, h, UnitSystem());
-  v.s_crNa = Calc_scrNa(v.Alpha_N_seis);
+  v.s_crNa = Calc_scrNa();
   v.c_crNa = v.s_crNa / 2.0;
   v.A_Na0 = v.s_crNa * v.s_crNa;
   // A single anchor's own share of the set's bond area, so the ratio to one anchor's A_Na0 never exceeds

@@ -77,8 +77,10 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   const double areaRatio = proof.FA_Vc0 > 0 ? proof.FA_Vc / proof.FA_Vc0 : 0.0;
   proof.FV_cb = areaRatio * proof.FPsi_ecV * proof.FPsi_edV * proof.FPsi_cV * proof.FPsi_hV * proof.FV_b;
   if (aForm.FOrdinaryFields) proof.FLoadFactor = parameter.FLoads.LoadFactor();
+  // Condition A needs supplementary reinforcement that ties the breakout prism in; edge bars alone
+  // earn ψ_c,V and leave Condition B.
   proof.FPhi = aCalc.Anchor().Get_phi_Concrete_Shear(parameter.FLoads.LoadFactor(),
-                                                     parameter.FMaterial.FReinforcementShear);
+                                                     parameter.FMaterial.FSupplementaryReinforcementShear);
   double capacity = EdgeStrengthAtAngle(proof.FPhi * proof.FV_cb, proof.FAlpha_V);
   // ACI 318-08 D.3.3.3 takes 0.75 of the concrete design strengths in shear as it does in tension.
   if (aForm.FSeismic) capacity *= aCalc.Get_SeismicShearFactor();

@@ -18,6 +18,11 @@ inline constexpr double cDemandTolerance = 0.000001;
 // The message of a proof that fails for want of a design strength; aShortName is the proof's symbol.
 std::string MissingCapacityMessage(const std::string& aShortName);
 
+// The note beside a pull-out proof left out because the approval gives no pull-out strength.
+inline constexpr const char* cPulloutDoesNotGovern =
+    "Pull-out does not govern: the approval of the anchor gives no pull-out strength, so no pull-out "
+    "proof is made.";
+
 // Sets eta and NachweisGefuehrt of aProof for the demand against the design strength (Capacity set as
 // given). A demand at or below cDemandTolerance leaves the proof not performed with eta 0. A positive
 // demand against a zero, negative or undefined strength fails: performed, eta +infinity, and the

@@ -1,6 +1,7 @@
 // The design factors of every ACI 318 calculator and the tension proofs of the mechanical ones: steel
 // failure, concrete breakout and pull-out, ordinary and seismic.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,7 +13,6 @@
 #include "calc_aci318/proof_cast.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
-#include "foundation/unit_helper.h"
 
 namespace calc_aci318 {
 
@@ -37,27 +37,37 @@ double TCustomCalcACI318::Get_k_c() const {
 }
 
 double TCustomCalcACI318::Get_f_c() const {
-  // The anchor category limits f'c (8000 psi post-installed, 10000 psi cast-in); compared in the
-  // calculation's own stress unit after an exact conversion of the limit.
-  const double limitPsi = Anchor().AnchorCategory() == TACI_AnchorCategory::acCastIn ? 10000.0 : 8000.0;
+  // The anchor category limits f'c (post-installed or cast-in), in each unit system by its own edition's
+  // value, so tension, shear and bond share one limit.
+  const bool castIn = Anchor().AnchorCategory() == TACI_AnchorCategory::acCastIn;
   const TStressUnit unit = IsMetric() ? TStressUnit::su_N_mm2 : TStressUnit::su_psi;
   const double f_c = Parameter().FMaterial.FCompressiveStrength.GetValueIn(unit);
-  return std::min(f_c, foundation::TUnitHelper::ConvertStress(limitPsi, TStressUnit::su_psi, unit));
+  return std::min(f_c, ConcreteStrengthLimit(castIn, UnitSystem()));
+}
+
+double TCustomCalcACI318::Get_Lambda() const {
+  // The parameters' λ where given; otherwise the code's value for the concrete type (8.6.1 of 318-08
+  // and 318-11, 19.2.4 of 318-14), never 0, which would leave the concrete without any strength.
+  const auto& material = Parameter().FMaterial;
+  if (!material.IsLightWeightConcrete()) return 1.0;
+  if (material.FLambda > 0) return material.FLambda;
+  return material.FConcreteType == catalogue::TACI_ConcreteType::All_lightweightConcrete ? 0.75 : 0.85;
 }
 
 double TCustomCalcACI318::Get_Lambda_a(bool aConcreteFailure) const {
+  // 318-08 knows no λ_a: every √f'c of Appendix D takes the concrete's λ (D.3.4).
   (void)aConcreteFailure;
-  const auto& material = Parameter().FMaterial;
-  return material.IsLightWeightConcrete() ? material.FLambda : 1.0;
+  return Get_Lambda();
 }
 
 double TCustomCalcACI318_Mechanical_11_14::Get_Lambda_a(bool aConcreteFailure) const {
+  // 318-11 D.3.6 / 318-14 17.2.6: 1.0λ for undercut, 0.8λ for expansion (and other post-installed)
+  // anchors, or the anchor's own λ_a from its evaluation.
   (void)aConcreteFailure;
-  const auto& material = Parameter().FMaterial;
-  if (!material.IsLightWeightConcrete()) return 1.0;
-  if (Duebel().InstallationType() == catalogue::TInstallationType::itUndercut) return 1.0 * material.FLambda;
+  if (!Parameter().FMaterial.IsLightWeightConcrete()) return 1.0;
+  if (Duebel().InstallationType() == catalogue::TInstallationType::itUndercut) return 1.0 * Get_Lambda();
   if (Duebel().Lambda_Concrete() > 0) return Duebel().Lambda_Concrete();
-  return 0.8 * material.FLambda;
+  return 0.8 * Get_Lambda();
 }
 
 double TCustomCalcACI318::Get_psi_cN() const {
@@ -89,15 +99,17 @@ double TCustomCalcACI318::Get_psi_edN(double c_a_min, double aReference) const {
 }
 
 double TCustomCalcACI318::Get_psi_cpN(double c_ac, double c_a_min, double h_ef) const {
+  // Every post-installed anchor in uncracked concrete without splitting reinforcement takes the factor,
+  // in a seismic design as in any other: without it a seismic strength could exceed the static one.
   const auto& material = Parameter().FMaterial;
-  if (!Anchor().IsPostInstalledAnchor() || material.FCracked || IsSeismicTension() ||
-      material.FReinforcementSplitting) {
+  if (!Anchor().IsPostInstalledAnchor() || material.FCracked || material.FReinforcementSplitting) {
     return 1.0;
   }
   return PsiCpN(c_ac, c_a_min, h_ef);  // undefined without c_ac: the breakout proof then fails
 }
 
 bool TCustomCalcACI318::IsSeismicTension() const {
+  if (FSeismicTensionWaived) return false;
   const auto& loads = Parameter().FLoads;
   const auto category = loads.ACI_SeismicCategory();
   const bool highCategory = category == TACI_SeismicCategory::scC || category == TACI_SeismicCategory::scD ||
@@ -109,6 +121,54 @@ double TCustomCalcACI318::Get_psi_ecN(const core::TSchnittkraefte& aGroup, doubl
   const foundation::TPoint2D resultant = GetTensionResultantPoint(aGroup);
   const foundation::TPoint2D centroid = GetTensionedAnchorsCentroid(aGroup);
   return PsiEcN(std::fabs(resultant.x - centroid.x), std::fabs(resultant.y - centroid.y), aReference);
+}
+
+void TCustomCalcACI318::BeginCombination(catalogue::TLoadType aLoadType, bool aLastanteilKleiner20Prozent) {
+  const bool seismic = aLoadType == catalogue::TLoadType::ltSeismic;
+  FSeismicTensionWaived = seismic && aLastanteilKleiner20Prozent && KnowsSeismicShareWaiver();
+  const bool tensionOption =
+      SeismicTensionProofs(aLoadType) && SeismicTensionType() == TACI_SeismicTensionType::stD;
+  const bool shearOption = seismic && SeismicShearType() == TACI_SeismicShearType::ssC;
+  FOverstrengthTension = tensionOption ? Overstrength() : 1.0;
+  FOverstrengthShear = shearOption ? Overstrength() : 1.0;
+  FOverstrengthUsed = FOverstrengthUsed || tensionOption || shearOption;
+}
+
+double TCustomCalcACI318::Overstrength() const {
+  // An Ω0 below 1 (or none) would lower the load the option means to raise: it amplifies by 1 at least.
+  const double omega = Parameter().FLoads.Omega();
+  return omega >= 1.0 ? omega : 1.0;
+}
+
+bool TCustomCalcACI318::SeismicTensionProofs(catalogue::TLoadType aLoadType) const {
+  return aLoadType == catalogue::TLoadType::ltSeismic &&
+         SeismicTensionType() != TACI_SeismicTensionType::stNone && !FSeismicTensionWaived;
+}
+
+const core::TSchnittkraftList& TCustomCalcACI318::DesignForces(const core::TSchnittkraftList& aList,
+                                                               core::TSchnittkraftList& aAmplified) const {
+  if (FOverstrengthTension == 1.0 && FOverstrengthShear == 1.0) return aList;
+  aAmplified.Assign(aList);
+  for (const auto& set : aAmplified) {
+    for (const auto& anchor : *set) {
+      anchor->FN *= FOverstrengthTension;
+      for (double* shear : {&anchor->FVyiVy, &anchor->FVziVz, &anchor->FVyiMx, &anchor->FVziMx,
+                            &anchor->FVyiEx, &anchor->FVziEx, &anchor->FVsenkRand, &anchor->FVparRand}) {
+        *shear *= FOverstrengthShear;
+      }
+    }
+  }
+  return aAmplified;
+}
+
+std::string TCustomCalcACI318::OverstrengthNote() const {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof(buffer), Overstrength()).ptr;
+  return "The design options with the overstrength factor: the whole load of each seismic load "
+         "combination is amplified by Ω0 = " +
+         std::string(buffer, end) +
+         " (in tension under option (d), in shear under option (c)), as the calculation documents do not "
+         "give the earthquake share of the load apart.";
 }
 
 double TCustomCalcACI318::Get_SeismicTensionFactor() const {
@@ -156,7 +216,15 @@ double TCustomCalcACI318::Get_phi_Pryout() const {
 
 double TCalcACI318_Mechanical::Get_N_p() const {
   if (IsSeismicTension()) return Duebel().N_eq();
+  return Get_StaticPulloutStrength();
+}
+
+double TCalcACI318_Mechanical::Get_StaticPulloutStrength() const {
   return Parameter().FMaterial.FCracked ? Duebel().N_p_cr() : Duebel().N_p_uncr();
+}
+
+bool TCalcACI318_Mechanical::SeismicPulloutStrengthMissing() const {
+  return IsSeismicTension() && !(Duebel().N_eq() > 0) && Get_StaticPulloutStrength() > 0;
 }
 
 double TCalcACI318_Mechanical::Get_n_Pullout() const {
@@ -233,8 +301,11 @@ void TCalcACI318_Mechanical::CalcPulloutProof(const core::TSchnittkraefte& aSet,
   auto& proof = As<TPulloutFailure_ACI318>(NewProof(*FCurNachweisList, aClass));
   proof.FN_ua = aSet.Nsdh();
   proof.FN_p = Get_N_p();
-  // An approval without a pull-out strength states that pull-out does not govern.
-  if (foundation::IsZero(proof.FN_p) || foundation::IsZero(proof.FN_ua)) return;
+  if (foundation::IsZero(proof.FN_ua)) return;
+  // An approval without a pull-out strength states that pull-out does not govern (the calculator says
+  // so with the result). A seismic design whose approval gives the static pull-out strength but no
+  // seismic one lacks a value: that proof fails instead of being left out.
+  if (foundation::IsZero(proof.FN_p) && !SeismicPulloutStrengthMissing()) return;
   proof.FPhi = Get_phi_Pullout();
   if (!aSeismic) proof.FLoadFactor = Parameter().FLoads.LoadFactor();
   proof.FPsiCp = 1;

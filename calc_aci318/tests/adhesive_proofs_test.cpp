@@ -12,6 +12,7 @@
 #include <string>
 
 #include "calc_aci318/calc_aci318_adhesive.h"
+#include "calc_aci318/calc_aci318_outcome.h"
 #include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
 #include "calc_aci318/proofs/pryout_group_proofs.h"
@@ -84,8 +85,9 @@ TEST(AdhesiveBondProofs, Edition2011WithSustainedLoad) {
   core::TNachweisList& proofs = c.Run();
   auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_ACI318_11>();
   ASSERT_NE(bond, nullptr);
-  // s_Na = 20 · 12 · √(1 · 15 · 0.8 / 7.6) = 240 · 1.256562 = 301.575 mm
-  EXPECT_NEAR(bond->Fs_Na, 301.575, 1e-3);
+  // s_Na = 20 · 12 · √(κ · τ_uncr / 7.6) = 240 · √(15 / 7.6) = 240 · 1.404879 = 337.171 mm (k_sust reduces
+  // the bond strength, not the influence area)
+  EXPECT_NEAR(bond->Fs_Na, 337.171, 1e-3);
   EXPECT_NEAR(bond->FA_Na / bond->FA_Na0, 1.0, 1e-12);
   // N_ba = λ_a · k_sust · κ · τ_cr · π · d · h_ef = 1 · 0.8 · 1 · 10 · π · 12 · 100 · 0.001 = 30.1593 kN
   EXPECT_NEAR(bond->FN_ba, 30.1593, 1e-4);
@@ -119,8 +121,8 @@ TEST(AdhesiveBondProofs, Edition2008WithSustainedLoad) {
   core::TNachweisList& proofs = c.Run();
   auto* bond = proofs.GetNachweisByClass<TBondStrengthFailure_ACI318_08>();
   ASSERT_NE(bond, nullptr);
-  // s_Na = min(20 · 12 · √(15 · 0.8 / 9.99740), 3 · 100) = min(240 · 1.095588, 300) = 262.941 mm
-  EXPECT_NEAR(bond->Fs_Na, 262.941, 1e-3);
+  // s_Na = min(20 · 12 · √(15 / 9.99740), 3 · 100) = min(240 · 1.224904, 300) = 293.977 mm
+  EXPECT_NEAR(bond->Fs_Na, 293.977, 1e-3);
   // N_a0 = κ · τ_cr · π · d · h_ef = 10 · π · 12 · 100 · 0.001 = 37.6991 kN; ψ_g,Na = 1 for one anchor
   EXPECT_NEAR(bond->FN_a0, 37.6991, 1e-4);
   EXPECT_EQ(bond->Fpsi_gNa, 1.0);
@@ -152,6 +154,26 @@ TEST(AdhesiveBondProofs, LightweightConcreteReducesBondByTheBondFactor) {
     // N_ba = λ_a · 30.1593 kN
     EXPECT_NEAR(sustained->FN_ba, k.expectedLambda * 30.1593, 1e-4) << k.hand;
   }
+}
+
+TEST(AdhesiveBondProofs, LightweightConcreteWithoutAGivenLambdaTakesTheConcreteTypesLambda) {
+  // Sand-lightweight concrete, λ not given by the parameters: λ = 0.85 (8.6.1 / 19.2.4), never 0.
+  //   2011/2014: bond λ_a = 0.6 · 0.85 = 0.51 (D.3.6 / 17.2.6), breakout 0.8 · 0.85 = 0.68
+  //   2008: breakout λ = 0.85 (D.3.4)
+  TAdhesiveCase<TCalcACI318_Adhesive_14, core::TCalcParameterACI318_14> c14;
+  c14.FParameter.FMaterial.FConcreteType = catalogue::TACI_ConcreteType::Sand_lightweightConcrete;
+  core::TNachweisList& proofs14 = c14.Run();
+  auto* bond = proofs14.GetNachweisByClass<TBondStrengthFailure_ACI318_14>();
+  auto* breakout14 = proofs14.GetNachweisByClass<TConcreteBreakoutTension_ACI318_14>();
+  ASSERT_NE(bond, nullptr);
+  ASSERT_NE(breakout14, nullptr);
+  EXPECT_NEAR(bond->FLambda, 0.51, 1e-12);
+  EXPECT_NEAR(breakout14->FLambda, 0.68, 1e-12);
+  TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> c08;
+  c08.FParameter.FMaterial.FConcreteType = catalogue::TACI_ConcreteType::Sand_lightweightConcrete;
+  auto* breakout08 = c08.Run().GetNachweisByClass<TConcreteBreakoutTension_ACI318_08>();
+  ASSERT_NE(breakout08, nullptr);
+  EXPECT_NEAR(breakout08->FLambda, 0.85, 1e-12);
 }
 
 TEST(AdhesiveBondProofs, SeismicBondTakesThreeQuartersAlsoForTheDuctileSteelOption) {
@@ -206,9 +228,9 @@ TEST(AdhesiveBreakout, PhiFollowsTheCategoryOfTheInstallationCondition) {
 
 TEST(AdhesivePryout, ASingleAnchorsSeismicBondAreaIsItsOwnShare) {
   // Two anchors 50 mm apart with opposite shear (so single-anchor pry-out is checked), seismic shear.
-  // s_Na = 20 · 12 · √(0.8 · 15 · 0.8 / 7.6) = 240 · 1.123903 = 269.737 mm. The union of the two squares
-  // is s · (s + 50); each anchor's share is half of it, s · (s + 50) / 2, so A_Na / A_Na0 = (s + 50) / (2 s)
-  // = 0.59268, never the whole set's (s + 50) / s = 1.18537 against one anchor's A_Na0.
+  // s_Na = 20 · 12 · √(15 / 7.6) = 337.171 mm (neither α_N,seis nor k_sust enter it). The union of the two
+  // squares is s · (s + 50); each anchor's share is half of it, s · (s + 50) / 2, so A_Na / A_Na0 =
+  // (s + 50) / (2 s) = 0.574146, never the whole set's (s + 50) / s = 1.14829 against one anchor's A_Na0.
   TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c(TLoadType::ltSeismic);
   c.FParameter.FLoads.FSeismicShearType = catalogue::TACI_SeismicShearType::ssb;
   c.FForce->FVyiVy = 2.0;
@@ -216,13 +238,13 @@ TEST(AdhesivePryout, ASingleAnchorsSeismicBondAreaIsItsOwnShare) {
   core::TNachweisList& proofs = c.Run();
   auto* anchor = proofs.GetNachweisByClass<TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11>();
   ASSERT_NE(anchor, nullptr);
-  EXPECT_NEAR(anchor->FA_Na0, 269.737 * 269.737, 1.0);
-  EXPECT_NEAR(anchor->FA_Na / anchor->FA_Na0, 0.59268, 1e-5);
+  EXPECT_NEAR(anchor->FA_Na0, 337.171 * 337.171, 1.0);
+  EXPECT_NEAR(anchor->FA_Na / anchor->FA_Na0, 0.574146, 1e-5);
 }
 
 TEST(AdhesivePryout, The2008GroupTakesItsBondFactorsOverTheGroup) {
   // Two anchors 400 mm apart (more than 3 · h_ef = 300: two pry-out groups), shear in one direction.
-  // s_Na (2008) = 262.941 mm < 400: each group's bond area is one square, A_Na / A_Na0 = 1, where the
+  // s_Na (2008) = 293.977 mm < 400: each group's bond area is one square, A_Na / A_Na0 = 1, where the
   // whole shear set's area would give 2.
   TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> c;
   c.FForce->FVyiVy = 2.0;
@@ -253,6 +275,119 @@ TEST(AdhesivePryout, SeismicPryoutOf2008TakesThreeQuartersWhateverTheStoredOptio
   auto* group = c.Run().GetNachweisByClass<TPryoutFailure_Group_Adhesive_Seismic_ACI318_11>();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->FPhi_Seismic, 1.0);
+}
+
+// Pry-out without a breakout strength: k_c missing (k_cr = 0) gives N_b = k_c · λ · √f'c · h_ef^1.5 = 0, so
+// N_cb = 0 while the bond strength stays N_a = 0.8 · 10 · π · 12 · 100 / 1000 = 30.16 kN (2011/2014; the
+// 2008 N_a0 without k_sust 37.70 kN). N_cp = min(N_cb, N_a) (D.6.3.1 / 17.5.3.1) has no value: the proof
+// must fail (eta +infinity) and say why, where taking the bond strength alone gave
+// V_cp = 2 · 30.16 = 60.3 kN and a pass against 2 kN.
+template <class Calculator, class Parameter, class GroupProof>
+void ExpectPryoutWithoutBreakoutStrengthFails() {
+  TAdhesiveCase<Calculator, Parameter> c;
+  c.FAnchor.Fk_cr = 0.0;
+  c.FForce->FVyiVy = 2.0;
+  auto* group = c.Run().template GetNachweisByClass<GroupProof>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->FNachweisGefuehrt);
+  EXPECT_TRUE(std::isinf(group->FEta) && group->FEta > 0);
+  EXPECT_GT(group->FN_ag, 0.0);  // the bond strength is there; the breakout one is not
+  bool said = false;
+  const core::TDuebelPlausibilityList& messages = c.FResult.PlausibilityList();
+  for (std::size_t i = 0; i < messages.Count(); ++i) {
+    said = said || messages[i]->Text() == MissingCapacityMessage(group->ShortName());
+  }
+  EXPECT_TRUE(said);
+}
+
+TEST(AdhesivePryout, AMissingBreakoutStrengthFailsThePryoutProofInEveryEdition) {
+  ExpectPryoutWithoutBreakoutStrengthFails<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08,
+                                           TPryoutFailure_Group_Adhesive_ACI318_08>();
+  ExpectPryoutWithoutBreakoutStrengthFails<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11,
+                                           TPryoutFailure_Group_Adhesive_ACI318_11>();
+  ExpectPryoutWithoutBreakoutStrengthFails<TCalcACI318_Adhesive_14, core::TCalcParameterACI318_14,
+                                           TPryoutFailure_Group_Adhesive_ACI318_14>();
+}
+
+// A member edge 100 mm to the left of the anchor (the other sides open).
+template <class Case>
+void AddLeftEdgeAt100(Case& c) {
+  core::TCalcParameterMember& member = c.FParameter.FGeometry.FMember;
+  member.FPoints.NewPoint(-100, -10000);
+  member.FPoints.NewPoint(10000, -10000);
+  member.FPoints.NewPoint(10000, 10000);
+  member.FPoints.NewPoint(-100, 10000);
+  member.FEdges.New(0, 1, true);
+  member.FEdges.New(1, 2, true);
+  member.FEdges.New(2, 3, true);
+  member.FEdges.New(3, 0, false);
+}
+
+// The influence area of bond takes the uncracked bond stress unreduced (D-21 / 17.4.5.1d: c_Na =
+// 10 · d_a · √(τ_uncr / 1100 psi); 2008 D-16e with 1450 psi): neither k_sust nor α_N,seis shrinks it.
+// One anchor 100 mm from an edge, κ = 1, τ_uncr = 15 N/mm², τ_cr = 10 N/mm², k_sust = 0.6, α_N,seis = 0.75.
+//   2011/2014: s_Na = 20 · 12 · √(15 / 7.6) = 337.171 mm, c_Na = 168.585 mm
+//     A_Na / A_Na0 = (100 + 168.585) / 337.171 = 0.796586; ψ_ed,Na = 0.7 + 0.3 · 100 / 168.585 = 0.877951
+//     sustained (ordinary): N_ba = 0.6 · 1 · 10 · π · 12 · 100 / 1000 = 22.6195 kN; N_a = 15.8192 kN
+//     seismic: N_ba = 1 · 0.75 · 10 · π · 12 · 100 / 1000 = 28.2743 kN; N_a = 19.7740 kN
+//     (with k_sust in s_Na: 261.17 mm and a ratio of 0.8829, 10.8 % more bond area than there is)
+//   2008: s_Na = min(20 · 12 · √(15 / 9.99740), 3 · 100) = 293.977 mm, c_Na = 146.989 mm (1450 psi exact)
+//     A_Na / A_Na0 = 246.989 / 293.977 = 0.840163; ψ_ed,Na = 0.7 + 0.3 · 100 / 146.989 = 0.904098
+//     ordinary: N_a0 = 10 · π · 12 · 100 / 1000 = 37.6991 kN; N_a = 28.6358 kN
+template <class Calculator, class Parameter, class Ordinary, class Seismic>
+void ExpectBondAreaFromTheUnreducedBondStress(double aS_Na, double aN_aOrdinary, double aN_aSeismic) {
+  for (bool seismic : {false, true}) {
+    TAdhesiveCase<Calculator, Parameter> c(seismic ? TLoadType::ltSeismic : TLoadType::ltNormal);
+    AddLeftEdgeAt100(c);
+    c.FParameter.FLoads.FSustainedLoad = !seismic;
+    c.FAnchor.Fk_sust = 0.6;
+    c.FAnchor.FAlpha_n_seis = 0.75;
+    core::TNachweisList& proofs = c.Run();
+    const auto* bond = seismic
+                           ? static_cast<const core::TCustomNachweis*>(proofs.GetNachweisByClass<Seismic>())
+                           : proofs.GetNachweisByClass<Ordinary>();
+    ASSERT_NE(bond, nullptr) << seismic;
+    const auto& b = dynamic_cast<const TCustomBondStrengthFailure_ACI318&>(*bond);
+    EXPECT_NEAR(b.Fs_Na, aS_Na, 1e-3) << seismic;
+    EXPECT_NEAR(b.Fc_Na, aS_Na / 2, 1e-3) << seismic;
+    EXPECT_NEAR(b.FN_a, seismic ? aN_aSeismic : aN_aOrdinary, 1e-4) << seismic;
+  }
+}
+
+TEST(AdhesiveBondProofs, TheBondAreaTakesTheUnreducedUncrackedBondStressInEveryEdition) {
+  ExpectBondAreaFromTheUnreducedBondStress<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11,
+                                           TBondStrengthFailure_ACI318_11,
+                                           TBondStrengthFailure_Seismic_ACI318_11>(337.171, 15.8192, 19.7740);
+  ExpectBondAreaFromTheUnreducedBondStress<TCalcACI318_Adhesive_14, core::TCalcParameterACI318_14,
+                                           TBondStrengthFailure_ACI318_14,
+                                           TBondStrengthFailure_Seismic_ACI318_14>(337.171, 15.8192, 19.7740);
+  // 2008 seismic: τ = 0.75 · 10, N_a0 = 28.2743 kN, N_a = 0.840163 · 0.904098 · 28.2743 = 21.4769 kN.
+  ExpectBondAreaFromTheUnreducedBondStress<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08,
+                                           TBondStrengthFailure_ACI318_08,
+                                           TBondStrengthFailure_Seismic_ACI318_08>(293.977, 28.6358, 21.4769);
+}
+
+// N = 1000 kN passes at no depth: h_ef,max = 101 mm leaves 100 mm as the only (and deepest) depth tried.
+// The result says that no depth was found instead of offering 100 mm as the design.
+template <class Calculator, class Parameter>
+void ExpectNoDepthFound() {
+  TAdhesiveCase<Calculator, Parameter> c;
+  c.FForce->FN = 1000.0;
+  c.Run();
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 100.0);
+  bool said = false;
+  const core::TDuebelPlausibilityList& messages = c.FResult.PlausibilityList();
+  for (std::size_t i = 0; i < messages.Count(); ++i) {
+    said =
+        said || messages[i]->Text().rfind("No depth found: no embedment depth up to h_ef = 100 mm", 0) == 0;
+  }
+  EXPECT_TRUE(said);
+}
+
+TEST(AdhesiveSearch, NoPassingDepthSaysNoDepthFoundInEveryEdition) {
+  ExpectNoDepthFound<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08>();
+  ExpectNoDepthFound<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11>();
+  ExpectNoDepthFound<TCalcACI318_Adhesive_14, core::TCalcParameterACI318_14>();
 }
 
 TEST(AdhesiveSteelShear, TheLeverArmProofBelongsOnlyToAnAnchorBentThroughAStandOff) {
@@ -299,7 +434,7 @@ TEST(AdhesiveBondProofs, SeismicSustainedBondOf2008KeepsTheFullBondStress) {
 
 TEST(AdhesivePryout, ASingleAnchorProofEqualToTheGroupsIsRemoved) {
   // Opposite shears of 2 kN (so single anchors are checked). 400 mm apart the anchors lie in separate
-  // pry-out groups (400 > 3 · h_ef = 300) and their bond squares (s_Na = 301.6 mm in 2011, 262.9 mm in
+  // pry-out groups (400 > 3 · h_ef = 300) and their bond squares (s_Na = 337.2 mm in 2011, 294.0 mm in
   // 2008) do not overlap: the governing group is one anchor with the same areas, factors and shear as
   // that anchor's own proof, so the single-anchor proof repeats it and goes. 50 mm apart the anchor's
   // share of the bond area is smaller than the group's: both proofs stay, with different utilisations.
@@ -388,8 +523,8 @@ TEST(AdhesiveUnits, A2008BondGroupGivesTheSameUtilisationInMillimetresAndInches)
   EXPECT_NEAR(inMetric->Fs_Na / 25.4, inImperial->Fs_Na, 1e-9);
   EXPECT_NEAR(inMetric->Fpsi_gNa, inImperial->Fpsi_gNa, 1e-7);  // f'c given to 8 digits in metric
   EXPECT_NEAR(inMetric->FEta, inImperial->FEta, 1e-6 * inImperial->FEta);
-  // One group of two: s_Na = 20 · 0.5 · √(1500 · 0.8 / 1450) = 9.09718 in > 4 in.
-  EXPECT_NEAR(inImperial->Fs_Na, 9.09718, 1e-5);
+  // One group of two: s_Na = 20 · 0.5 · √(1500 / 1450) = 10.17095 in > 4 in.
+  EXPECT_NEAR(inImperial->Fs_Na, 10.17095, 1e-5);
   EXPECT_EQ(inImperial->FMassgebendeDuebel, "1, 2");
 }
 

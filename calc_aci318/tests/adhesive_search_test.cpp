@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,15 @@ struct TSearchCase {
   }
 };
 
+// The result's message that the search found no passing depth, naming aDepthText.
+bool SaysNoDepthFound(const core::TDuebelResult& aResult, const std::string& aDepthText) {
+  for (std::size_t i = 0; i < aResult.PlausibilityList().Count(); ++i) {
+    const std::string& text = aResult.PlausibilityList()[i]->Text();
+    if (text.rfind("No depth found", 0) == 0 && text.find(aDepthText) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::vector<double> Range(double aFrom, double aTo, double aStep) {
   std::vector<double> values;
   for (double v = aFrom; v <= aTo + 1e-9; v += aStep) values.push_back(v);
@@ -138,6 +148,18 @@ TEST(AdhesiveSearch, StopsBelowTheLargestDepthWhenNothingPasses) {
   EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), Range(60.0, 199.0, 1.0));
   EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 199.0);
   EXPECT_TRUE(std::isinf(TSearchCase::ProofsOf(only)[0]->FEta));
+  // The depth is the deepest tried, not a design: the result says that no depth was found.
+  EXPECT_TRUE(SaysNoDepthFound(c.FResult, "h_ef = 199 mm"));
+}
+
+TEST(AdhesiveSearch, APassingDepthIsNotReportedAsNoDepthFound) {
+  TSearchCase c;
+  auto& only = c.AddCombination();
+  TSearchProbe probe;
+  probe.FEtaAt[TSearchCase::ListOf(only)] = [](double h) { return 100.0 * 80.0 / h; };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 80.0);
+  EXPECT_FALSE(SaysNoDepthFound(c.FResult, ""));
 }
 
 TEST(AdhesiveSearch, AMinimumThicknessAboveTheMemberComputesOnceAtTheSmallestDepthAndSaysSo) {

@@ -74,7 +74,9 @@ TEST(MissingCapacity, AMechanicalProofWithoutStrengthIsReportedOncePerSymbol) {
         << proof->ShortName();
   }
   EXPECT_EQ(CountText(result.PlausibilityList(), MissingCapacityMessage("β_NV")), 0u);
-  EXPECT_EQ(result.PlausibilityList().Count(), 2u);
+  // The pull-out left out is said once too: it does not govern, which is no failure.
+  EXPECT_EQ(CountText(result.PlausibilityList(), cPulloutDoesNotGovern), 1u);
+  EXPECT_EQ(result.PlausibilityList().Count(), 3u);
 }
 
 using TAdhesiveBench = test::TAdhesiveBench<TCalcACI318_Adhesive_11>;

@@ -374,3 +374,40 @@ TEST(ConcreteEdgeProof, BasicStrengthIsUncappedIn2008AndTheSmallerOfBothFormulas
 
 }  // namespace
 }  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// The single anchor of SingleAnchorPerpendicularAndParallel2011 (V_b = 15.7518 kN in every edition: the
+// 2011/2014 cap 3.7 · √25 · 100^1.5 = 18.5 kN does not govern), cracked, perpendicular shear 5 kN.
+//   Edge bars (No. 4 or larger) only: ψ_c,V = 1.2, Condition B φ = 0.70:
+//     φ · V_cb = 0.70 · 1.2 · 15.7518 = 13.2315 kN
+//   Supplementary reinforcement tying the prism in as well: Condition A φ = 0.75: 14.1766 kN
+template <class Bench, class Proof>
+void ExpectEdgeBarsEarnPsiOnlyAndSupplementaryReinforcementConditionA() {
+  for (bool supplementary : {false, true}) {
+    Bench bench(OneEdgeBelow());
+    SetUpEdge(bench);
+    bench.FParameter->FMaterial.FReinforcementShear = true;
+    bench.FParameter->FMaterial.FSupplementaryReinforcementShear = supplementary;
+    auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, 10000, 5, 0}});
+    bench.Calc().CalcConcreteEdge(*forces);
+    auto* proof = bench.template Only<Proof>();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_DOUBLE_EQ(proof->FPsi_cV, 1.2);
+    EXPECT_DOUBLE_EQ(proof->FPhi, supplementary ? 0.75 : 0.70);
+    EXPECT_NEAR(proof->Capacity(), supplementary ? 14.1766 : 13.2315, 0.0001);
+  }
+}
+
+TEST(ConcreteEdgeProof, EdgeBarsEarnTheCrackingFactorAndOnlySupplementaryReinforcementConditionA) {
+  ExpectEdgeBarsEarnPsiOnlyAndSupplementaryReinforcementConditionA<TBench08,
+                                                                   TConcreteEdgeFailure_ACI318_08>();
+  ExpectEdgeBarsEarnPsiOnlyAndSupplementaryReinforcementConditionA<TBench11,
+                                                                   TConcreteEdgeFailure_ACI318_11>();
+  ExpectEdgeBarsEarnPsiOnlyAndSupplementaryReinforcementConditionA<TBench14,
+                                                                   TConcreteEdgeFailure_ACI318_14>();
+}
+
+}  // namespace
+}  // namespace calc_aci318::test

@@ -376,3 +376,217 @@ TEST(TensionProofs, A2008SeismicCombinationTakesThreeQuartersOfBreakoutWhateverT
 
 }  // namespace
 }  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// One anchor 100 mm from the left edge, uncracked, h_ef = 100 mm, k_uncr = 10, f'c = 25 N/mm²,
+// c_ac = 250 mm, Cat. 1 without supplementary reinforcement (φ = 0.65):
+//   A_Nc = (100 + 150) · 300 = 75,000 mm²; A_Nc0 = 90,000 mm²; ψ_ed,N = 0.7 + 0.3 · 100/150 = 0.9
+//   ψ_cp,N = max(100, 1.5 · 100)/250 = 0.6 (post-installed, uncracked: D.5.2.7 / 17.4.2.7, which know no
+//   exception for seismic design); N_b = 10 · √25 · 100^1.5 = 50 kN
+//   N_cb = 0.8333 · 0.9 · 0.6 · 50 = 22.5 kN; ordinary φ·N_cb = 0.65 · 22.5 = 14.625 kN
+//   seismic 0.75 · φ · N_cb = 10.969 kN (without ψ_cp,N it read 18.28 kN, above the ordinary strength)
+template <class Bench, class Seismic>
+void ExpectSeismicBreakoutKeepsPsiCpN() {
+  TMemberSides sides;
+  sides.Left = -100;
+  sides.LeftFinite = true;
+  Bench bench(sides);
+  bench.FParameter->FMaterial.FCracked = false;
+  MakeSeismic(*bench.FParameter, TACI_SeismicTensionType::stb);
+  bench.FAnchor.Seth_ef(100);
+  bench.FAnchor.Setk_uncr(10);
+  bench.FAnchor.Setc_cr(250);
+  auto set = Loaded({{0, 0, 10}});
+  auto& calc = bench.Calc();
+  calc.CalcConcreteBreakout(*set);
+  calc.CalcConcreteBreakout_Seismic(*set);
+  ASSERT_EQ(bench.FProofs.Count(), 2u);
+  EXPECT_NEAR(bench.FProofs[0]->Capacity(), 14.625, 1e-9);
+  auto* seismic = dynamic_cast<Seismic*>(bench.FProofs[1]);
+  ASSERT_NE(seismic, nullptr);
+  EXPECT_NEAR(seismic->Fpsi_cpN, 0.6, 1e-12);
+  EXPECT_NEAR(seismic->Capacity(), 0.75 * 14.625, 1e-9);
+}
+
+TEST(ConcreteBreakoutProof, SeismicDesignInUncrackedConcreteKeepsTheSplittingFactorInEveryEdition) {
+  ExpectSeismicBreakoutKeepsPsiCpN<TBench08, TConcreteBreakoutSeismicTension_ACI318_08>();
+  ExpectSeismicBreakoutKeepsPsiCpN<TBench11, TConcreteBreakoutSeismicTension_ACI318_11>();
+  ExpectSeismicBreakoutKeepsPsiCpN<TBench14, TConcreteBreakoutSeismicTension_ACI318_14>();
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// One anchor with N = 10 kN in a seismic combination (category D) through the whole calculator, so the
+// result's messages are there: the seismic pull-out proof with the anchor's pull-out strengths.
+template <class Calculator, class Parameter>
+struct TSeismicPullout {
+  std::unique_ptr<Parameter> FParameter = MakeParameter<Parameter>({});
+  core::TCalcDuebelACI318_Mechanic FAnchor;
+  core::TDuebelResult FResult;
+
+  TSeismicPullout(double aN_p_cr, double aN_eq) {
+    FParameter->FMaterial.FCompressiveStrength = {17.236893, foundation::TStressUnit::su_N_mm2};
+    MakeSeismic(*FParameter, TACI_SeismicTensionType::stb);
+    FAnchor.SetIsPostInstalledAnchor(true);
+    FAnchor.Seth_ef(100);
+    FAnchor.Setk_cr(7);
+    FAnchor.SetN_sa(50);
+    FAnchor.SetN_p_cr(aN_p_cr);
+    FAnchor.SetN_eq(aN_eq);
+    auto* combination = FResult.LastKombinationen().template Emplace<core::TLastKombination>();
+    combination->FLoadType = catalogue::TLoadType::ltSeismic;
+    auto* forces =
+        combination->FLastfallResultList[0]->SchnittkraftList().template Emplace<core::TSchnittkraefte>();
+    AddAnchors(*forces, {{0, 0, 10}});
+  }
+  const TPulloutFailure_ACI318* Run() {
+    Calculator calculator;
+    calculator.Calc(*FParameter, FAnchor, FResult);
+    return FResult.LastKombinationen()[0]
+        ->FLastfallResultList[0]
+        ->Nachweise()
+        .template GetNachweisByClass<TPulloutFailure_ACI318>();
+  }
+  bool Says(const std::string& aText) const {
+    for (std::size_t i = 0; i < FResult.PlausibilityList().Count(); ++i)
+      if (FResult.PlausibilityList()[i]->Text() == aText) return true;
+    return false;
+  }
+};
+
+// Cracked, f'c = 2500 psi (n = 0: no strength factor), φ = 0.65 (Cat. 1, no supplementary reinforcement):
+//   N_p,cr = 8 kN and N_eq = 6 kN: 0.75 · 0.65 · 6 = 2.925 kN against 10 kN, 341.9 %
+//   N_p,cr = 8 kN and N_eq missing: the seismic value is missing, the proof fails (eta +infinity) and
+//     says why (it was left out, as if pull-out did not govern, although the static value shows it can)
+//   neither given: the approval says pull-out does not govern; no proof, and the result says so
+template <class Calculator, class Parameter>
+void ExpectSeismicPulloutStrengths() {
+  {
+    TSeismicPullout<Calculator, Parameter> c(8, 6);
+    const auto* proof = c.Run();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_NEAR(proof->Capacity(), 2.925, 1e-9);
+    EXPECT_NEAR(proof->eta(), 341.880, 0.001);
+  }
+  {
+    TSeismicPullout<Calculator, Parameter> c(8, 0);
+    const auto* proof = c.Run();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_TRUE(proof->NachweisGefuehrt());
+    EXPECT_EQ(proof->eta(), cInfinity);
+    EXPECT_TRUE(c.Says(MissingCapacityMessage(proof->ShortName())));
+    EXPECT_FALSE(c.Says(cPulloutDoesNotGovern));
+  }
+  {
+    TSeismicPullout<Calculator, Parameter> c(0, 0);
+    const auto* proof = c.Run();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_FALSE(proof->NachweisGefuehrt());
+    EXPECT_EQ(proof->eta(), 0);
+    EXPECT_TRUE(c.Says(cPulloutDoesNotGovern));
+  }
+}
+
+TEST(PulloutProof, AMissingSeismicPulloutStrengthFailsAndAnAbsentOneSaysPulloutDoesNotGovern) {
+  ExpectSeismicPulloutStrengths<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>();
+  ExpectSeismicPulloutStrengths<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>();
+  ExpectSeismicPulloutStrengths<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>();
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// ACI 318M D.3.7 / 17.2.7 (and 318M-08 D.3.5): f'c used for anchors ≤ 55 MPa post-installed, 70 MPa
+// cast-in, where 318 (in-lb) says 8000 psi and 10,000 psi. The SI limits are the edition's own rounded
+// values, as its other constants are, not the exact conversions 55.158 and 68.948 N/mm².
+//   metric: f'c 60 → 55 (post-installed); 75 → 70 (cast-in); imperial: 9000 → 8000; 11,000 → 10,000 psi
+template <class Bench>
+void ExpectConcreteStrengthLimits() {
+  struct Case {
+    TUnitSystem unit;
+    double given, expected;
+    bool castIn;
+  } cases[] = {{TUnitSystem::usMetric, 60, 55, false},
+               {TUnitSystem::usMetric, 75, 70, true},
+               {TUnitSystem::usImperial, 9000, 8000, false},
+               {TUnitSystem::usImperial, 11000, 10000, true}};
+  for (const Case& k : cases) {
+    Bench bench({}, 1000, k.unit);
+    bench.FParameter->FMaterial.FCompressiveStrength = {k.given, k.unit == TUnitSystem::usMetric
+                                                                     ? foundation::TStressUnit::su_N_mm2
+                                                                     : foundation::TStressUnit::su_psi};
+    if (k.castIn) bench.FAnchor.SetAnchorCategory(catalogue::TACI_AnchorCategory::acCastIn);
+    EXPECT_DOUBLE_EQ(bench.Calc().Get_f_c(), k.expected) << k.given;
+  }
+}
+
+TEST(ConcreteStrength, TheLimitIsTheEditionsOwnValueInEachUnitSystem) {
+  ExpectConcreteStrengthLimits<TBench08>();
+  ExpectConcreteStrengthLimits<TBench11>();
+  ExpectConcreteStrengthLimits<TBench14>();
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// Breakout of one anchor far from edges in lightweight concrete: h_ef = 100 mm, k_cr = 7, f'c = 25 N/mm²,
+// normal-weight N_b = 7 · √25 · 100^1.5 = 35 kN. λ (8.6.1 / 19.2.4) where the parameters give none:
+// 0.85 sand-lightweight, 0.75 all-lightweight.
+//   318-08 (D.3.4, no λ_a): λ_a = λ: N_b = 0.85 · 35 = 29.75 kN; 0.75 · 35 = 26.25 kN
+//   318-11 D.3.6 / 318-14 17.2.6: expansion anchor 0.8λ = 0.68 → 23.8 kN (all-lightweight 0.6 → 21 kN);
+//   undercut anchor 1.0λ = 0.85 → 29.75 kN; a given λ = 0.8 makes 0.8 · 0.8 = 0.64 → 22.4 kN
+template <class Bench>
+void ExpectLightweightBreakout(bool aEdition08) {
+  struct Case {
+    catalogue::TACI_ConcreteType type;
+    double lambda;
+    catalogue::TInstallationType installation;
+    double lambda08, lambda11;
+  } cases[] = {
+      {catalogue::TACI_ConcreteType::Sand_lightweightConcrete, 0, catalogue::TInstallationType::itExpansion,
+       0.85, 0.68},
+      {catalogue::TACI_ConcreteType::All_lightweightConcrete, 0, catalogue::TInstallationType::itExpansion,
+       0.75, 0.6},
+      {catalogue::TACI_ConcreteType::Sand_lightweightConcrete, 0, catalogue::TInstallationType::itUndercut,
+       0.85, 0.85},
+      {catalogue::TACI_ConcreteType::Sand_lightweightConcrete, 0.8, catalogue::TInstallationType::itExpansion,
+       0.8, 0.64},
+  };
+  for (const Case& k : cases) {
+    Bench bench;
+    bench.FParameter->FMaterial.FConcreteType = k.type;
+    bench.FParameter->FMaterial.FLambda = k.lambda;
+    bench.FAnchor.Seth_ef(100);
+    bench.FAnchor.Setk_cr(7);
+    bench.FAnchor.SetInstallationType(k.installation);
+    auto set = Loaded({{0, 0, 10}});
+    bench.Calc().CalcConcreteBreakout(*set);
+    ASSERT_EQ(bench.FProofs.Count(), 1u);
+    const auto* proof = dynamic_cast<const TConcreteBreakout_ACI318*>(bench.FProofs[0]);
+    ASSERT_NE(proof, nullptr);
+    const double lambda = aEdition08 ? k.lambda08 : k.lambda11;
+    EXPECT_NEAR(proof->FLambda, lambda, 1e-12) << static_cast<int>(k.type) << " " << k.lambda;
+    EXPECT_NEAR(proof->FN_b, lambda * 35.0, 1e-9);
+  }
+}
+
+TEST(ConcreteBreakoutProof, LightweightConcreteTakesEachEditionsFactor) {
+  ExpectLightweightBreakout<TBench08>(true);
+  ExpectLightweightBreakout<TBench11>(false);
+  ExpectLightweightBreakout<TBench14>(false);
+}
+
+}  // namespace
+}  // namespace calc_aci318::test

@@ -24,6 +24,7 @@ void TCalcParameterMaterial::DvDescribe(persistence::TClassBuilder<TCalcParamete
   c.Field(DV_FIELD(FReinforcementSplitting));
   c.Field(DV_FIELD(FLambda));
   c.Field(DV_FIELD(FConcreteType));
+  c.Field(DV_FIELD(FSupplementaryReinforcementShear));
 }
 
 void TCalcParameterProofs::DvDescribe(persistence::TClassBuilder<TCalcParameterProofs>& c) {

@@ -52,11 +52,16 @@ class TCalcParameterMaterial {
   catalogue::TACI_Inspection FInspection = catalogue::TACI_Inspection::inContinuous;
   catalogue::TACI_ConcreteCondition FConcreteCondition = catalogue::TACI_ConcreteCondition::ccDry;
   catalogue::TAnchorInstallDirection FInstallDirection = catalogue::TAnchorInstallDirection::aid_Down;
+  // Edge reinforcement of a No. 4 bar or larger between anchor and edge (ψ_c,V 1.2 in cracked concrete),
+  // enclosed by stirrups (1.4). It earns the factor, not Condition A.
   bool FReinforcementShear = false;
   bool FReinforcementShearStirrups = false;
   bool FReinforcementSplitting = false;
   double FLambda = 0;  // light-weight concrete factor
   catalogue::TACI_ConcreteType FConcreteType = catalogue::TACI_ConcreteType::Normalbeton;
+  // Supplementary reinforcement that ties the potential edge breakout prism into the member: Condition A
+  // of the concrete shear φ. Absent from older documents, which therefore read as Condition B.
+  bool FSupplementaryReinforcementShear = false;
 
   bool IsLightWeightConcrete() const {
     return FConcreteType == catalogue::TACI_ConcreteType::Sand_lightweightConcrete ||

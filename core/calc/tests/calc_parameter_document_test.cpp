@@ -61,7 +61,8 @@ const std::string cFreshAci318_14 =
     R"("FMaterial":{"FCracked":true,"FCompressiveStrength":{"FValue":2500,"FUnit":"su_psi"},)"
     R"("FReinforcementTension":false,"FInspection":"inContinuous","FConcreteCondition":"ccDry",)"
     R"("FInstallDirection":"aid_Down","FReinforcementShear":false,"FReinforcementShearStirrups":false,)"
-    R"("FReinforcementSplitting":false,"FLambda":0,"FConcreteType":"Normalbeton"},)"
+    R"("FReinforcementSplitting":false,"FLambda":0,"FConcreteType":"Normalbeton",)"
+    R"("FSupplementaryReinforcementShear":false},)"
     R"("FProofs":{"FDoNotEvaluateConcreteShear":false,"FDoNotEvaluateConcreteTension":false},)"
     R"("FShortTimeTemperature":0,"FLongTimeTemperature":0,)" +
     cFreshGeometry + cFreshCommonTail;
@@ -197,6 +198,8 @@ TEST(TCalcParameterDocument, MissingKeysKeepValuesAndUnknownKeysAreIgnored) {
   EXPECT_EQ(p.FLoads.SeismicShearType(), catalogue::TACI_SeismicShearType::ssb);
   EXPECT_TRUE(p.FMaterial.FCracked);
   EXPECT_EQ(p.FMaterial.FCompressiveStrength.FValue, 2500.0);
+  // A document older than the supplementary-reinforcement flag reads as Condition B in shear.
+  EXPECT_FALSE(p.FMaterial.FSupplementaryReinforcementShear);
   EXPECT_EQ(p.FUtilisationMax, 80.0);
   EXPECT_EQ(p.FGeometry.FMember.FThickness, 250.0);
   EXPECT_EQ(p.FGeometry.FAnchorGroup.FPoints.Count(), 1u);  // the list is not in the text
