@@ -145,8 +145,7 @@ bool IsBeneathRoot(const std::filesystem::path& aRoot, const std::filesystem::pa
 bool ForcePrivateDir(const std::filesystem::path& aFolder) {
   std::error_code error;
   if (!std::filesystem::is_directory(aFolder, error)) {
-    std::filesystem::create_directories(aFolder, error);
-    ::chmod(aFolder.c_str(), 0700);
+    MakeFolders(aFolder, 0700, error);
   }
   struct stat info {};
   if (::lstat(aFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;

@@ -280,6 +280,8 @@ bool TUpdateManager::Install_Start() {
   fBusy = true;
   fState->SetCanInstall(false);
   fState->fInstall.Start(Now());
+  // Saved now: a service killed during the install still finds the install begun when it starts.
+  fState->SaveToFile(FConfig);
   FreeWorkers();
   fFiles->Items().clear();
   fInstallManager = std::make_unique<TInstallManager>(

@@ -150,6 +150,21 @@ TEST_F(TUpdateManagerTest, ATamperedFileIsNotInstalledAndLeavesTheOldOne) {
   EXPECT_EQ(Installed().at("bin/FenwaApp"), update_test::TUpdateFixture::Files(1).at("bin/FenwaApp"));
 }
 
+// A service killed during the install must find, when it starts again, that an install had begun.
+TEST_F(TUpdateManagerTest, SavesTheStateWhenTheInstallStarts) {
+  Publish(1);
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Install_Start());
+  TUpdateState saved;
+  saved.LoadFromFile(FConfig);
+  EXPECT_TRUE(saved.fInstall.IsStarted());
+  EXPECT_FALSE(saved.CanInstall());
+  EXPECT_FALSE(Wait()[0]);
+}
+
 TEST_F(TUpdateManagerTest, WritesTheStateWhenItGoes) {
   Publish(1);
   ASSERT_TRUE(FManager->FileCheck_Start());
