@@ -146,6 +146,11 @@ bool TKvSetupManager::VerifyFiles() {
     Log("\tError: " + HResultName(result) + ", " +
         (entry->Inst() != nullptr ? entry->Inst()->SourceFile : ""));
     if (result == STG_E_INCOMPLETE) FCheck->DownloadFiles.push_back(FCheck->InstallFiles[i]);
+    // A damaged download is never of use again: the next download starts it afresh.
+    if (result != STG_E_FILENOTFOUND && entry->Inst() != nullptr) {
+      std::error_code ignored;
+      std::filesystem::remove(entry->Inst()->SourceFile, ignored);
+    }
   }
   return true;
 }
