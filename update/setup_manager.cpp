@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "update/machine_values.h"
+#include "update/packed_file_info.h"
 #include "update/service_log.h"
 #include "update/setup_script_xml.h"
 #include "update/zlib_handler.h"
@@ -50,6 +51,9 @@ void AddUpdateFiles(const TStructInfoItem& aEntry, std::vector<TUpdateFile>& aFi
     file.LocalFile = aEntry.Name;
     file.TempFile = aEntry.FileInfo()->PName;
   }
+  // The packed file is its header and the packed size the signed script gives, not a byte more.
+  if (aEntry.FileInfo() != nullptr && aEntry.FileInfo()->PSize >= 0)
+    file.MaxBytes = static_cast<std::int64_t>(TZPackedFileInfo::HeaderSize) + aEntry.FileInfo()->PSize;
   aFiles.push_back(std::move(file));
 }
 
