@@ -422,7 +422,9 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
   TCtlResult check;
   for (int i = 0; i < 100; ++i) {
     check = Ctl("check");
-    if (!Has(check, "200200000 Error_Busy")) break;
+    // Busy with its own check, or not listening yet: ask again.
+    if (!Has(check, "200200000 Error_Busy") && check.Output.find("does not answer") == std::string::npos)
+      break;
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_TRUE(Has(check, "200100004 NoUpdateDownloadable")) << check.Output;
