@@ -37,6 +37,7 @@ bool SaveJob(const std::filesystem::path& aFile, const TSavedJob& aJob) {
     rapidjson::Value file(rapidjson::kObjectType);
     file.AddMember("RemoteName", rapidjson::Value(item.RemoteName.c_str(), alloc), alloc);
     file.AddMember("LocaleName", rapidjson::Value(item.LocaleName.c_str(), alloc), alloc);
+    file.AddMember("MaxBytes", static_cast<std::int64_t>(item.MaxBytes), alloc);
     files.PushBack(file, alloc);
   }
   document.AddMember("Files", files, alloc);
@@ -61,7 +62,9 @@ std::optional<TSavedJob> LoadJob(const std::filesystem::path& aFile) {
     if (!file.IsObject() || !json::ReadString(file, "RemoteName", remote) ||
         !json::ReadString(file, "LocaleName", local) || remote.empty() || local.empty())
       return std::nullopt;
-    job.Files.AddFile(remote, local);
+    const std::int64_t maxBytes =
+        file.HasMember("MaxBytes") && file["MaxBytes"].IsInt64() ? file["MaxBytes"].GetInt64() : -1;
+    job.Files.AddFile(remote, local, maxBytes);
   }
   if (job.Files.Items().empty()) return std::nullopt;
   return job;
@@ -140,7 +143,7 @@ class TDownloadManager::TDownloadThread {
       saved.DisplayName = "Fenwa Update - " + JobName;
       for (const auto& entry : Files.Items())
         if (entry.Status == TUpdateFileStatus::fsDownload_Active)
-          saved.Files.AddFile(entry.RemoteURL, entry.TempFile);
+          saved.Files.AddFile(entry.RemoteURL, entry.TempFile, entry.MaxBytes);
       if (saved.Files.Items().empty()) return nullptr;
     }
     auto job = std::make_unique<TTransferJob>(saved.DisplayName, aOptions, saved.Id);

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "update/packed_file_info.h"
+#include "update/setup_script_xml.h"
 #include "update/update_config.h"
 #include "update/update_file.h"
 #include "update/update_types.h"
@@ -35,6 +37,11 @@ class TServiceLog;
 enum class TJobType : std::uint8_t { jtUnknown, jtFileCheck, jtDownload };
 
 inline constexpr std::string_view SavedJobFileName = "BITSJob.json";
+// The most a packed setup script may have: its header and the packed form of the largest script the
+// reader takes (setup_script_xml.h), with room for deflate's worst case on data it cannot shrink.
+inline constexpr std::int64_t MaxPackedScriptSize =
+    static_cast<std::int64_t>(TZPackedFileInfo::HeaderSize) +
+    static_cast<std::int64_t>(MaxScriptSize + MaxScriptSize / 256) + 4096;
 
 struct TDownloadOptions {
   std::chrono::milliseconds StallTimeout{std::chrono::seconds(180)};

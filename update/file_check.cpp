@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "update/installer.h"
 #include "update/service_log.h"
 
 namespace update {
@@ -145,8 +146,7 @@ bool IsBeneathRoot(const std::filesystem::path& aRoot, const std::filesystem::pa
 bool ForcePrivateDir(const std::filesystem::path& aFolder) {
   std::error_code error;
   if (!std::filesystem::is_directory(aFolder, error)) {
-    std::filesystem::create_directories(aFolder, error);
-    ::chmod(aFolder.c_str(), 0700);
+    MakeFolders(aFolder, 0700, error);
   }
   struct stat info {};
   if (::lstat(aFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
@@ -578,20 +578,16 @@ bool TFileCheck::CheckCache(const TStructInfoItem& aEntry, bool& aExists, bool& 
   try {
     std::error_code error;
     aExists = std::filesystem::is_regular_file(aEntry.Inst()->SourceFile, error);
+    if (!aExists) return true;
+    // The packed file's own header is whatever its maker wrote: only the content the signed script
+    // names may be reused. Anything else is deleted, so it cannot stand in the way of the download.
     TZPackedFileInfo header;
-    if (!aExists || GetPackedInfo(&aEntry, header) != S_OK) return true;
-    TFile record;
-    record.Size = header.Size;
-    record.PSize = header.PackedSize;
-    record.CRC = static_cast<std::int32_t>(header.CRC);
-    record.PCRC = static_cast<std::int32_t>(header.PackedCRC);
-    record.Time = header.Date;
-    record.MajorNumber = header.MajorNumber;
-    record.MinorNumber = header.MinorNumber;
-    record.ReleaseNumber = header.ReleaseNumber;
-    record.BuildNumber = header.BuildNumber;
-    const TFile& file = *aEntry.FileInfo();
-    aCurrent = CompareFileRecords(record, file, file.CompareMode) <= 0;
+    aCurrent = GetPackedInfo(&aEntry, header) == S_OK &&
+               PackedDigestMatches(aEntry.Inst()->SourceFile, aEntry.FileInfo()->SHA256);
+    if (!aCurrent) {
+      Log("\tCached file not the one the setup script names, deleted: " + aEntry.Inst()->SourceFile);
+      std::filesystem::remove(aEntry.Inst()->SourceFile, error);
+    }
     return true;
   } catch (const std::exception&) {
     return false;

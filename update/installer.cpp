@@ -1,9 +1,18 @@
 #include "update/installer.h"
 
-#include <algorithm>
-#include <fstream>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "foundation/atomic_save.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
 #include "update/machine_values.h"
 #include "update/service_log.h"
 #include "update/signature.h"
@@ -46,17 +55,327 @@ mode_t NewFileMode(const std::filesystem::path& aFile) {
              : 0644;
 }
 
-// Copies aSource over aTarget through the atomic save.
-void ReplaceAtomically(const std::filesystem::path& aSource, const std::filesystem::path& aTarget) {
-  foundation::TAtomicFileWriter writer(aTarget, {.FNewFileMode = NewFileMode(aSource)});
-  std::ifstream in(aSource, std::ios::binary);
-  std::string buffer(1 << 16, '\0');
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    writer.Write(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+// ---- folder handles below the install root ----
+
+class TFd {
+ public:
+  TFd() = default;
+  explicit TFd(int aFd) : FFd(aFd) {}
+  ~TFd() { Reset(); }
+  TFd(TFd&& aOther) noexcept : FFd(std::exchange(aOther.FFd, -1)) {}
+  TFd& operator=(TFd&& aOther) noexcept {
+    if (this != &aOther) {
+      Reset();
+      FFd = std::exchange(aOther.FFd, -1);
+    }
+    return *this;
   }
-  if (in.bad()) throw EUpdateError("Cannot read " + aSource.string());
-  writer.Commit();
+  int Get() const { return FFd; }
+  bool Valid() const { return FFd >= 0; }
+  void Reset() {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+  }
+
+ private:
+  int FFd = -1;
+};
+
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
+
+// A folder someone besides the service may change could receive a planted link or program.
+bool WritableByOthers(int aFolder) {
+  struct stat info {};
+  if (::fstat(aFolder, &info) != 0) return true;
+  return (info.st_mode & S_IWOTH) != 0 || (info.st_uid != ::geteuid() && info.st_uid != 0);
+}
+
+// The install root itself; invalid (with a log line) when it cannot be opened or others may write it.
+TFd OpenRoot(const std::filesystem::path& aRoot, TServiceLog* aLog) {
+  TFd root(::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.Valid()) {
+    if (aLog != nullptr)
+      aLog->LogLine("\tInstall root cannot be opened: " + aRoot.string() + ", " + ErrnoText());
+    return {};
+  }
+  if (WritableByOthers(root.Get())) {
+    if (aLog != nullptr) aLog->LogLine("\tInstall root may be written by others, refused: " + aRoot.string());
+    return {};
+  }
+  return root;
+}
+
+// aTarget relative to aRoot, every component a plain name; nullopt when it leaves the root or is the
+// root itself.
+std::optional<std::vector<std::string>> RelativeParts(const std::filesystem::path& aRoot,
+                                                      const std::filesystem::path& aTarget) {
+  std::filesystem::path target = aTarget.lexically_normal();
+  if (target.has_relative_path() && target.filename().empty()) target = target.parent_path();
+  std::filesystem::path root = aRoot.lexically_normal();
+  if (root.has_relative_path() && root.filename().empty()) root = root.parent_path();
+  const std::filesystem::path relative = target.is_absolute() ? target.lexically_relative(root) : target;
+  std::vector<std::string> parts;
+  for (const auto& part : relative) {
+    const std::string name = part.string();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+      return std::nullopt;
+    parts.push_back(name);
+  }
+  if (parts.empty()) return std::nullopt;
+  return parts;
+}
+
+std::string JoinParts(const std::vector<std::string>& aParts) {
+  std::string joined;
+  for (const std::string& part : aParts) joined += (joined.empty() ? "" : "/") + part;
+  return joined;
+}
+
+// Opens the folder holding aParts' last component, one component at a time from aRoot without
+// following links; missing folders are made 0755 when aCreate. Invalid when a component is a link,
+// not a folder, or may be written by others.
+TFd OpenParent(int aRoot, const std::vector<std::string>& aParts, bool aCreate) {
+  TFd current(::fcntl(aRoot, F_DUPFD_CLOEXEC, 0));
+  for (std::size_t i = 0; current.Valid() && i + 1 < aParts.size(); ++i) {
+    const char* name = aParts[i].c_str();
+    int next = ::openat(current.Get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT && aCreate) {
+      if (::mkdirat(current.Get(), name, 0755) != 0 && errno != EEXIST) return {};
+      next = ::openat(current.Get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    current = TFd(next);
+    if (current.Valid() && WritableByOthers(current.Get())) return {};
+  }
+  return current;
+}
+
+// Copies aSource into a new file aName of aFolder (never through a link), with aMode, synced.
+bool CopyInto(const std::filesystem::path& aSource, int aFolder, const std::string& aName, mode_t aMode) {
+  TFd in(::open(aSource.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!in.Valid()) return false;
+  ::unlinkat(aFolder, aName.c_str(), 0);
+  TFd out(::openat(aFolder, aName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, aMode));
+  if (!out.Valid()) return false;
+  std::string buffer(1 << 16, '\0');
+  for (;;) {
+    const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    for (ssize_t written = 0; written < got;) {
+      const ssize_t put =
+          ::write(out.Get(), buffer.data() + written, static_cast<std::size_t>(got - written));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return false;
+      written += put;
+    }
+  }
+  // The mode is set explicitly: the file must not depend on the process's umask.
+  return ::fchmod(out.Get(), aMode) == 0 && ::fsync(out.Get()) == 0;
+}
+
+// Removes aName of aFolder with everything below it, never following a link (a link is removed
+// itself). True when it is gone.
+bool RemoveTreeAt(int aFolder, const std::string& aName) {
+  TFd folder(::openat(aFolder, aName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.Valid()) {
+    if (errno == ENOENT) return true;
+    if (errno == ENOTDIR || errno == ELOOP) return ::unlinkat(aFolder, aName.c_str(), 0) == 0;
+    return false;
+  }
+  std::vector<std::pair<std::string, bool>> children;
+  if (DIR* listing = ::fdopendir(::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0)); listing != nullptr) {
+    while (const dirent* child = ::readdir(listing)) {
+      const std::string name = child->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat info {};
+      const bool isFolder =
+          ::fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+      children.emplace_back(name, isFolder);
+    }
+    ::closedir(listing);
+  }
+  for (const auto& [name, isFolder] : children)
+    if (isFolder)
+      RemoveTreeAt(folder.Get(), name);
+    else
+      ::unlinkat(folder.Get(), name.c_str(), 0);
+  return ::unlinkat(aFolder, aName.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+// Deletes a file (aFolder false) or a folder with its content below the root; a path through a
+// link or outside the root is left alone. True when it is gone.
+bool DeleteBelow(int aRoot, const std::vector<std::string>& aParts, bool aFolder) {
+  const TFd parent = OpenParent(aRoot, aParts, false);
+  if (!parent.Valid()) return errno == ENOENT;
+  const std::string& name = aParts.back();
+  if (aFolder) return RemoveTreeAt(parent.Get(), name);
+  struct stat info {};
+  if (::fstatat(parent.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (S_ISDIR(info.st_mode)) return false;
+  return ::unlinkat(parent.Get(), name.c_str(), 0) == 0;
+}
+
+// ---- the journal ----
+
+struct TJournal {
+  struct TFileEntry {
+    TFileVersion Version;
+    std::string Staged;
+    std::vector<std::string> Target;
+  };
+  struct TDeleteEntry {
+    bool Folder = false;
+    std::vector<std::string> Target;
+  };
+  std::vector<TFileEntry> Files;
+  std::vector<TDeleteEntry> Deletes;
+};
+
+constexpr const char* JournalHeader = "dovetta-install-journal 1";
+constexpr const char* JournalName = "journal";
+constexpr const char* JournalTemporary = "journal.tmp";
+
+std::string JournalText(const TJournal& aJournal) {
+  std::string text = std::string(JournalHeader) + "\n";
+  for (const auto& file : aJournal.Files)
+    text +=
+        "file " + FileVersionToString(file.Version) + " " + file.Staged + " " + JoinParts(file.Target) + "\n";
+  for (const auto& entry : aJournal.Deletes)
+    text += std::string(entry.Folder ? "delete-dir " : "delete-file ") + JoinParts(entry.Target) + "\n";
+  return text + "end\n";
+}
+
+std::optional<TJournal> ParseJournal(const std::string& aText) {
+  TJournal journal;
+  std::istringstream in(aText);
+  std::string line;
+  if (!std::getline(in, line) || line != JournalHeader) return std::nullopt;
+  auto parts = [](const std::string& aPath) -> std::optional<std::vector<std::string>> {
+    return RelativeParts("/", std::filesystem::path(aPath));
+  };
+  while (std::getline(in, line)) {
+    if (line == "end") return journal;
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) return std::nullopt;
+    const std::string kind = line.substr(0, space);
+    std::string rest = line.substr(space + 1);
+    if (kind == "file") {
+      const std::size_t second = rest.find(' ');
+      const std::size_t third = second == std::string::npos ? second : rest.find(' ', second + 1);
+      if (third == std::string::npos) return std::nullopt;
+      const auto version = ParseFileVersion(rest.substr(0, second));
+      const std::string staged = rest.substr(second + 1, third - second - 1);
+      const auto target = parts(rest.substr(third + 1));
+      if (!version || staged.empty() || staged.find('/') != std::string::npos || !target) return std::nullopt;
+      journal.Files.push_back({*version, staged, *target});
+    } else if (kind == "delete-file" || kind == "delete-dir") {
+      const auto target = parts(rest);
+      if (!target) return std::nullopt;
+      journal.Deletes.push_back({kind == "delete-dir", *target});
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;  // no "end": written only in part
+}
+
+bool WriteJournal(int aStage, const TJournal& aJournal) {
+  const std::string text = JournalText(aJournal);
+  ::unlinkat(aStage, JournalTemporary, 0);
+  {
+    TFd out(::openat(aStage, JournalTemporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.Valid()) return false;
+    for (std::size_t written = 0; written < text.size();) {
+      const ssize_t put = ::write(out.Get(), text.data() + written, text.size() - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return false;
+      written += static_cast<std::size_t>(put);
+    }
+    if (::fsync(out.Get()) != 0) return false;
+  }
+  return ::renameat(aStage, JournalTemporary, aStage, JournalName) == 0 && ::fsync(aStage) == 0;
+}
+
+std::optional<std::string> ReadJournal(int aStage) {
+  TFd in(::openat(aStage, JournalName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!in.Valid()) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+void LogTo(TServiceLog* aLog, const std::string& aLine) {
+  if (aLog != nullptr) aLog->LogLine(aLine);
+}
+
+// Carries out a committed journal (see the header comment); true when every step is done.
+bool ApplyJournal(const std::filesystem::path& aRootPath, int aRoot, int aStage, const TJournal& aJournal,
+                  TServiceLog* aLog) {
+  bool complete = true;
+  std::size_t switched = 0;
+  for (const auto& file : aJournal.Files) {
+    struct stat info {};
+    if (::fstatat(aStage, file.Staged.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      const TFd parent = OpenParent(aRoot, file.Target, true);
+      if (!parent.Valid() ||
+          ::renameat(aStage, file.Staged.c_str(), parent.Get(), file.Target.back().c_str()) != 0) {
+        LogTo(aLog,
+              "\tCannot put in place (a link or a folder others may write?): " + JoinParts(file.Target));
+        complete = false;
+        continue;
+      }
+      ::fsync(parent.Get());
+    }
+    if (InstallHooks().AfterSwitchedFile) InstallHooks().AfterSwitchedFile(++switched);
+  }
+  // A file without a version (0.0.0.0) stays unlisted, so the default compare mode keeps comparing
+  // its checksum instead of finding two equal zero versions.
+  TVersionsFile versions(aRootPath);
+  for (const auto& file : aJournal.Files) {
+    const std::filesystem::path relative = JoinParts(file.Target);
+    if (file.Version == TFileVersion{})
+      versions.Remove(relative);
+    else
+      versions.Set(relative, file.Version);
+  }
+  for (const auto& entry : aJournal.Deletes) {
+    if (!entry.Folder) versions.Remove(JoinParts(entry.Target));
+    if (!DeleteBelow(aRoot, entry.Target, entry.Folder))
+      LogTo(aLog, "\tNot deleted: " + JoinParts(entry.Target));
+  }
+  if (!versions.Save()) complete = false;
+  return complete;
+}
+
+// Finishes (journal) or throws away (no journal) the stage below aRoot; true when it is gone.
+bool SettleStage(const std::filesystem::path& aRootPath, int aRoot, TServiceLog* aLog) {
+  TFd stage(::openat(aRoot, InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!stage.Valid()) return errno == ENOENT || RemoveTreeAt(aRoot, InstallStageFolderName);
+  bool complete = true;
+  if (const auto text = ReadJournal(stage.Get())) {
+    if (const auto journal = ParseJournal(*text)) {
+      LogTo(aLog, "\tFinishing an interrupted install");
+      complete = ApplyJournal(aRootPath, aRoot, stage.Get(), *journal, aLog);
+    } else {
+      LogTo(aLog, "\tInstall journal unreadable, the stage is thrown away");
+    }
+  } else {
+    LogTo(aLog, "\tThrowing away the stage of an install that never switched");
+  }
+  // A journal that could not be carried out in full stays for the next start.
+  if (!complete) return false;
+  ::unlinkat(stage.Get(), JournalName, 0);
+  stage.Reset();
+  return RemoveTreeAt(aRoot, InstallStageFolderName);
 }
 
 // Unpacks aPacked to a private temporary beside it and answers its path (empty on failure).
@@ -132,7 +451,8 @@ HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t a
   std::error_code error;
   if (!std::filesystem::is_regular_file(packed, error)) return STG_E_FILENOTFOUND;
   try {
-    if (!IsBeneathRoot(aCheck.InstallRoot(), target)) {
+    const auto parts = RelativeParts(aCheck.InstallRoot(), target);
+    if (!parts || !IsBeneathRoot(aCheck.InstallRoot(), target)) {
       aCheck.Log("\tOutside the install root: " + target);
       return STG_E_ACCESSDENIED;
     }
@@ -140,19 +460,29 @@ HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t a
     if (unpacked.empty()) {
       aUnpackedName = aResult == TZlibResult::zrInputFailed ? target : packed;
       aCheck.Log("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + aUnpackedName);
+      std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
       return STG_E_ACCESSDENIED;
     }
     const auto digest = Sha256FileHex(unpacked);
     if (!digest || !SameSha256(*digest, entry.FileInfo()->SHA256)) {
       std::filesystem::remove(unpacked, error);
+      std::filesystem::remove(packed, error);
       aCheck.Log("\tSHA-256 differs from the setup script: " + target);
       return TRUST_E_BAD_DIGEST;
     }
-    ReplaceAtomically(unpacked, target);
+    const TFd root = OpenRoot(aCheck.InstallRoot(), aCheck.Env().Log);
+    const TFd parent = root.Valid() ? OpenParent(root.Get(), *parts, true) : TFd();
+    const std::string temporary = "." + parts->back() + ".new";
+    const bool written =
+        parent.Valid() && CopyInto(unpacked, parent.Get(), temporary, NewFileMode(unpacked)) &&
+        ::renameat(parent.Get(), temporary.c_str(), parent.Get(), parts->back().c_str()) == 0;
     std::filesystem::remove(unpacked, error);
+    if (!written) {
+      if (parent.Valid()) ::unlinkat(parent.Get(), temporary.c_str(), 0);
+      aCheck.Log("\tCannot put in place (a link or a folder others may write?): " + target);
+      return STG_E_ACCESSDENIED;
+    }
     const TFile& file = *entry.FileInfo();
-    // A script without a version (0.0.0.0) leaves the file unlisted, so the default compare mode
-    // keeps comparing its checksum instead of finding two equal zero versions.
     const TFileVersion version{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber};
     TVersionsFile versions(aCheck.InstallRoot());
     if (version == TFileVersion{})
@@ -168,40 +498,204 @@ HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t a
   }
 }
 
-void DeleteAllObsoleteFiles(TFileCheck& aCheck) {
-  aCheck.Log("+TKvProgramCollection.DeleteAllObsoleteFiles");
+namespace {
+
+// The delete list as journal entries, each logged; entries outside the root are left out.
+std::vector<TJournal::TDeleteEntry> ObsoleteEntries(TFileCheck& aCheck) {
+  std::vector<TJournal::TDeleteEntry> entries;
   const std::filesystem::path root = Canonical(aCheck.InstallRoot());
-  TVersionsFile versions(aCheck.InstallRoot());
-  std::error_code error;
   for (const auto& item : aCheck.Programs().DeleteList.Items()) {
-    const std::filesystem::path path = item->Path;
-    if (!IsBeneathRoot(root, path) || Canonical(path) == root) {
+    const auto parts = RelativeParts(aCheck.InstallRoot(), item->Path);
+    if (!parts || !IsBeneathRoot(root, item->Path) || Canonical(item->Path) == root) {
       aCheck.Log("\tOutside the install root, not deleted: " + item->Path);
       continue;
     }
     switch (item->Typ) {
       case TKvDeleteMeItemType::dmSelfRegFile:
-        if (!std::filesystem::exists(path, error)) break;
         aCheck.Log("\tUnregister and delete file " + item->Path);
         aCheck.Log("\tUnregistration skipped: no library code runs inside the service");
-        std::filesystem::remove(path, error);
-        versions.Remove(path);
+        entries.push_back({false, *parts});
         break;
       case TKvDeleteMeItemType::dmFile:
-        if (!std::filesystem::exists(path, error)) break;
         aCheck.Log("\tDelete file " + item->Path);
-        std::filesystem::remove(path, error);
-        versions.Remove(path);
+        entries.push_back({false, *parts});
         break;
       case TKvDeleteMeItemType::dmDirectory:
         aCheck.Log("\tDelete directory " + item->Path);
-        DeleteDirectory(path);
+        entries.push_back({true, *parts});
         break;
     }
   }
-  versions.Save();
+  return entries;
+}
+
+}  // namespace
+
+void DeleteAllObsoleteFiles(TFileCheck& aCheck) {
+  aCheck.Log("+TKvProgramCollection.DeleteAllObsoleteFiles");
+  const TFd root = OpenRoot(aCheck.InstallRoot(), aCheck.Env().Log);
+  if (root.Valid()) {
+    TVersionsFile versions(aCheck.InstallRoot());
+    for (const auto& entry : ObsoleteEntries(aCheck)) {
+      if (!entry.Folder) versions.Remove(JoinParts(entry.Target));
+      DeleteBelow(root.Get(), entry.Target, entry.Folder);
+    }
+    versions.Save();
+  }
   aCheck.Programs().Clear();
   aCheck.Log("-TKvProgramCollection.DeleteAllObsoleteFiles");
+}
+
+TInstallHooks& InstallHooks() {
+  static TInstallHooks hooks;
+  return hooks;
+}
+
+bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServiceLog* aLog) {
+  const TFd root = OpenRoot(aInstallRoot, aLog);
+  return root.Valid() && SettleStage(aInstallRoot, root.Get(), aLog);
+}
+
+bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::vector<TUpdateFile>& aFiles,
+                    TInstallMetaData& aMetaData, const std::atomic<bool>& aStop) {
+  TServiceLog* const log = aCheck.Env().Log;
+  const std::string servicePath = LongPathName(aServicePath);
+  const std::string clientPath = LongPathName(GetClientExePath(aCheck.Env().Config));
+  aCheck.Log("\tUpdateServicePath = " + servicePath);
+  aCheck.Log("\tUpdateClientPath = " + clientPath);
+  TWriteLock lock(aCheck.Programs());
+  const std::filesystem::path rootPath = aCheck.InstallRoot();
+  const TFd root = OpenRoot(rootPath, log);
+  if (!root.Valid()) return false;
+  // An install an earlier run left behind is finished (or thrown away) before anything else.
+  if (!SettleStage(rootPath, root.Get(), log)) {
+    aCheck.Log("\tAn interrupted install cannot be finished; nothing installed");
+    return false;
+  }
+  if (::mkdirat(root.Get(), InstallStageFolderName, 0700) != 0) {
+    aCheck.Log("\tCannot make the install stage: " + ErrnoText());
+    return false;
+  }
+  TFd stage(::openat(root.Get(), InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  auto dropStage = [&] {
+    stage.Reset();
+    RemoveTreeAt(root.Get(), InstallStageFolderName);
+  };
+  if (!stage.Valid()) {
+    dropStage();
+    return false;
+  }
+
+  // 1. Check every file and stage it; nothing in the release changes yet.
+  TZlibHandler packer;
+  TJournal journal;
+  bool verified = true;
+  std::error_code error;
+  for (std::size_t i = 0; i < aCheck.InstallFiles.size() && !aStop; ++i) {
+    aCheck.CurrentIndex = static_cast<int>(i);
+    const TStructInfoItem& entry = *aCheck.InstallFiles[i];
+    const std::string target = LongPathName(entry.Inst()->Target);
+    const std::string& packed = entry.Inst()->SourceFile;
+    const bool service = target == servicePath, client = target == clientPath;
+    if (service || client) {
+      // The updater runs this file later: it must already be the one the signed script names.
+      if (!PackedDigestMatches(packed, entry.FileInfo()->SHA256)) {
+        aCheck.Log("\tSHA-256 differs from the setup script: " + target);
+        std::filesystem::remove(packed, error);
+        aFiles.push_back({entry.URL, target, packed, TUpdateFileStatus::fsInstall_Error});
+        verified = false;
+        continue;
+      }
+      (service ? aMetaData.ServiceNeedsUpdate : aMetaData.ClientNeedsUpdate) = true;
+      (service ? aMetaData.ServiceTempPathPacked : aMetaData.ClientTempPathPacked) = packed;
+      (service ? aMetaData.ServiceDestPath : aMetaData.ClientDestPath) = target;
+      aCheck.Log(service ? "\tServiceNeedsUpdate" : "\tClientNeedsUpdate");
+      continue;
+    }
+    TUpdateFile record{entry.URL, entry.Inst()->Target, packed, TUpdateFileStatus::fsInstall_Error};
+    auto refuse = [&](const std::string& aLine, TUpdateFileStatus aStatus) {
+      aCheck.Log(aLine);
+      record.Status = aStatus;
+      aFiles.push_back(record);
+      verified = false;
+    };
+    const auto parts = RelativeParts(rootPath, target);
+    if (!parts || !IsBeneathRoot(rootPath, target) || target.find('\n') != std::string::npos) {
+      refuse("\tOutside the install root: " + target, TUpdateFileStatus::fsInstall_Error);
+      continue;
+    }
+    if (!std::filesystem::is_regular_file(packed, error)) {
+      refuse("\tInstallDownload Error: STG_E_FILENOTFOUND, " + target, TUpdateFileStatus::fsInstall_Error);
+      continue;
+    }
+    TZlibResult unpackResult = TZlibResult::zrOK;
+    const std::filesystem::path unpacked = UnpackBeside(packer, packed, unpackResult);
+    if (unpacked.empty()) {
+      std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
+      refuse("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + packed,
+             TUpdateFileStatus::fsInstall_ErrorUncompress);
+      continue;
+    }
+    const auto digest = Sha256FileHex(unpacked);
+    if (!digest || !SameSha256(*digest, entry.FileInfo()->SHA256)) {
+      std::filesystem::remove(unpacked, error);
+      std::filesystem::remove(packed, error);  // not what the script names: never used again
+      refuse("\tSHA-256 differs from the setup script: " + target, TUpdateFileStatus::fsInstall_Error);
+      continue;
+    }
+    const std::string staged = "f" + std::to_string(journal.Files.size());
+    const bool copied = CopyInto(unpacked, stage.Get(), staged, NewFileMode(unpacked));
+    std::filesystem::remove(unpacked, error);
+    if (!copied) {
+      refuse("\tCannot stage " + target + ": " + ErrnoText(), TUpdateFileStatus::fsInstall_Error);
+      continue;
+    }
+    const TFile& file = *entry.FileInfo();
+    journal.Files.push_back(
+        {{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber}, staged, *parts});
+    record.Status = TUpdateFileStatus::fsDownload_Complete;  // checked; in place after the switch
+    aFiles.push_back(record);
+    aCheck.Programs().KvCount.IncFilesDone();
+    if (InstallHooks().AfterStagedFile) InstallHooks().AfterStagedFile(journal.Files.size());
+  }
+  if (aStop || !verified) {
+    dropStage();
+    aCheck.Log("\tNothing installed: the old release stays");
+    return false;
+  }
+  aCheck.Log("+TKvProgramCollection.DeleteAllObsoleteFiles");
+  journal.Deletes = ObsoleteEntries(aCheck);
+  aCheck.Log("-TKvProgramCollection.DeleteAllObsoleteFiles");
+  if (InstallHooks().BeforeSwitch) InstallHooks().BeforeSwitch();
+
+  // 2. Every target folder must be reachable without a link before the release is committed.
+  for (const auto& file : journal.Files) {
+    if (OpenParent(root.Get(), file.Target, true).Valid()) continue;
+    aCheck.Log("\tRefused (a link or a folder others may write): " + JoinParts(file.Target));
+    for (TUpdateFile& record : aFiles) record.Status = TUpdateFileStatus::fsInstall_Error;
+    dropStage();
+    aCheck.Log("\tNothing installed: the old release stays");
+    return false;
+  }
+  if (!WriteJournal(stage.Get(), journal)) {
+    aCheck.Log("\tCannot write the install journal: " + ErrnoText());
+    dropStage();
+    return false;
+  }
+
+  // 3. Committed: switch, write the versions, delete the obsolete entries, drop the journal.
+  const bool complete = ApplyJournal(rootPath, root.Get(), stage.Get(), journal, log);
+  if (complete) {
+    ::unlinkat(stage.Get(), JournalName, 0);
+    dropStage();
+  }
+  for (TUpdateFile& record : aFiles) {
+    if (record.Status != TUpdateFileStatus::fsDownload_Complete) continue;
+    record.Status = complete ? TUpdateFileStatus::fsInstall_Complete : TUpdateFileStatus::fsInstall_Error;
+    if (complete) std::filesystem::remove(record.TempFile, error);
+  }
+  aCheck.Programs().Clear();
+  return complete;
 }
 
 bool PrepareModules(TFileCheck& aCheck, std::vector<TExecModuleItem*>& aModules) {
@@ -344,54 +838,7 @@ void TInstallManager::Execute() {
 }
 
 bool TInstallManager::KvCSInstall(TRun& aRun) {
-  const std::string servicePath = LongPathName(FServicePath);
-  const std::string clientPath = LongPathName(GetClientExePath(FCheck.Env().Config));
-  FCheck.Log("\tUpdateServicePath = " + servicePath);
-  FCheck.Log("\tUpdateClientPath = " + clientPath);
-  TWriteLock lock(FCheck.Programs());
-  DeleteAllObsoleteFiles(FCheck);
-  TZlibHandler packer;
-  bool result = true;
-  for (std::size_t i = 0; i < FCheck.InstallFiles.size() && !FStop; ++i) {
-    FCheck.CurrentIndex = static_cast<int>(i);
-    const TStructInfoItem& entry = *FCheck.InstallFiles[i];
-    const std::string target = LongPathName(entry.Inst()->Target);
-    const std::string& packed = entry.Inst()->SourceFile;
-    const bool service = target == servicePath, client = target == clientPath;
-    if (service || client) {
-      // The updater runs this file later: it must already be the one the signed script names.
-      if (!PackedDigestMatches(packed, entry.FileInfo()->SHA256)) {
-        FCheck.Log("\tSHA-256 differs from the setup script: " + target);
-        aRun.Files.push_back({entry.URL, target, packed, TUpdateFileStatus::fsInstall_Error});
-        result = false;
-        continue;
-      }
-      (service ? aRun.MetaData.ServiceNeedsUpdate : aRun.MetaData.ClientNeedsUpdate) = true;
-      (service ? aRun.MetaData.ServiceTempPathPacked : aRun.MetaData.ClientTempPathPacked) = packed;
-      (service ? aRun.MetaData.ServiceDestPath : aRun.MetaData.ClientDestPath) = target;
-      FCheck.Log(service ? "\tServiceNeedsUpdate" : "\tClientNeedsUpdate");
-      continue;
-    }
-    TUpdateFile record{entry.URL, entry.Inst()->Target, packed, TUpdateFileStatus::fsInstall_Active};
-    std::string unpacked;
-    TZlibResult unpackResult = TZlibResult::zrOK;
-    const HResult installed = InstallDownload(FCheck, &packer, i, unpacked, unpackResult);
-    if (!unpacked.empty()) record.LocalFile = unpacked;
-    if (installed < 0) {
-      result = false;
-      record.Status = unpackResult != TZlibResult::zrOK ? TUpdateFileStatus::fsInstall_ErrorUncompress
-                                                        : TUpdateFileStatus::fsInstall_Error;
-      const std::string name = HResultName(installed);
-      FCheck.Log("\tInstallDownload Error: " + (name == "UNKNOWN" ? std::string() : name) + ", " + target);
-    } else {
-      std::error_code error;
-      std::filesystem::remove(packed, error);
-      record.Status = TUpdateFileStatus::fsInstall_Complete;
-    }
-    aRun.Files.push_back(std::move(record));
-    FCheck.Programs().KvCount.IncFilesDone();
-  }
-  return result && !FStop;
+  return InstallRelease(FCheck, FServicePath, aRun.Files, aRun.MetaData, FStop) && !FStop;
 }
 
 bool TInstallManager::ExecuteModules() {

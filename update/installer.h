@@ -1,21 +1,38 @@
-// Installation after a check and a download: removes the obsolete files and folders of the setup
-// scripts, unpacks every downloaded or cached packed file into its place, sets aside the service's
-// and the tray client's executables for the service updater, and prepares the post-install actions.
+// Installation after a check and a download: unpacks and checks every downloaded or cached packed
+// file, switches the whole release in, removes the obsolete files and folders of the setup scripts
+// last, sets aside the service's and the tray client's executables for the service updater, and
+// prepares the post-install actions.
 // Safety:
-// - a file is installed only when its unpacked content has the SHA-256 its signed script gives; it
-//   is unpacked beside the download, checked, and then replaced atomically (write beside, fsync,
-//   rename), so a damaged or tampered download leaves the old file as it was;
-// - every target and every obsolete entry must resolve beneath the install root; a folder is
-//   removed only below the root, never the root itself;
+// - every file is checked before anything changes: its unpacked content must have the SHA-256 its
+//   signed script gives. One bad file installs nothing; the old release stays whole, and a packed
+//   file that failed is deleted so the next check downloads it again;
+// - the checked files are staged in "<install root>/.update-stage/" (0700) and switched in with
+//   rename, each relative to a folder handle opened below the root one component at a time without
+//   following symbolic links (O_NOFOLLOW), so a link planted after the check leads nowhere; a
+//   folder that others may write to (the root included) is refused, and new folders are made 0755;
 // - no downloaded code runs inside the service: library (un)registration ("RegCOMServer") does not
 //   exist here and is logged as skipped; the set-aside executables are checked against their
 //   digest before the updater may run them.
-// The versions file (versions_file.h) is updated after every installed or deleted file.
+// The install journal: once every file is staged, "<stage>/journal" is written (to "journal.tmp",
+// fsync, rename) and names what the switch does; from then on the release is committed. A service
+// killed during the switch finishes it when it starts again (RecoverInterruptedInstall); killed
+// before the journal exists, the stage is thrown away and the old release stays. The switch is
+// idempotent: a staged file still present is renamed over its target, a delete of something already
+// gone is skipped. Format, one entry a line, fields separated by one space, the path last:
+//   dovetta-install-journal 1
+//   file <major.minor.release.build> <staged name> <path relative to the root>
+//   delete-file <path relative to the root>
+//   delete-dir <path relative to the root>
+//   end
+// A journal without its "end" line is not trusted (the stage is thrown away). Names holding a line
+// break are refused when the journal is written.
+// The versions file (versions_file.h) is written once after the switch.
 // Threads: Install runs a thread of its own; OnDone/OnError run through the synchronizer (or on
 // that thread when none is given); a handler must not destroy its manager.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,13 +52,35 @@ struct TInstallMetaData {
   void Init() { *this = TInstallMetaData{}; }
 };
 
-// Unpacks InstallFiles[aIndex] into its target after checking its digest (see above). aPacker may be
+// Unpacks InstallFiles[aIndex] into its target after checking its digest, on its own (the install
+// goes through InstallRelease). aPacker may be
 // null (E_POINTER). aUnpackedName: the target, or the packed file when the packed data was bad.
 HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t aIndex,
                         std::string& aUnpackedName, TZlibResult& aResult);
+inline constexpr const char* InstallStageFolderName = ".update-stage";
+
+// Points where a test stops or changes the install; each runs on the installing thread when set.
+struct TInstallHooks {
+  std::function<void(std::size_t aStaged)> AfterStagedFile;      // aStaged files are in the stage
+  std::function<void()> BeforeSwitch;                            // all checked, nothing switched
+  std::function<void(std::size_t aSwitched)> AfterSwitchedFile;  // aSwitched files are in place
+};
+TInstallHooks& InstallHooks();
+
+// Finishes an install a killed service left committed, or throws away a stage it left before the
+// commit; true when the root holds one release afterwards (also when there was nothing to do).
+bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServiceLog* aLog);
+
+// The install itself, on the calling thread: checks and stages every file, switches the release in
+// and deletes the obsolete entries (see the header comment). aFiles receives one record per
+// installed file; true when everything was installed.
+bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::vector<TUpdateFile>& aFiles,
+                    TInstallMetaData& aMetaData, const std::atomic<bool>& aStop);
+
 // True when the packed file unpacks to content with the digest aSha256 (nothing is installed).
 bool PackedDigestMatches(const std::string& aPacked, const std::string& aSha256);
-// Removes the delete list's files and folders beneath the install root; errors are skipped.
+// Removes the delete list's files and folders beneath the install root (never through a symbolic
+// link); errors are skipped.
 void DeleteAllObsoleteFiles(TFileCheck& aCheck);
 // Replaces the placeholders of every action of the merged tree, sets FilePath and FileName and
 // answers the actions sorted by Order.

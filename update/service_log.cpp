@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/atomic_save.h"
+#include "update/update_types.h"
 
 namespace update {
 
@@ -50,7 +51,7 @@ TServiceLog::TServiceLog(std::filesystem::path aLogDir, TClock aClock)
 
 void TServiceLog::InitLogs() {
   std::error_code ignored;
-  std::filesystem::create_directories(FLogDir, ignored);
+  MakeFolders(FLogDir, 0755, ignored);
 }
 
 std::string TServiceLog::Now() const {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "update/machine_values.h"
+#include "update/packed_file_info.h"
 #include "update/service_log.h"
 #include "update/setup_script_xml.h"
 #include "update/zlib_handler.h"
@@ -50,6 +51,9 @@ void AddUpdateFiles(const TStructInfoItem& aEntry, std::vector<TUpdateFile>& aFi
     file.LocalFile = aEntry.Name;
     file.TempFile = aEntry.FileInfo()->PName;
   }
+  // The packed file is its header and the packed size the signed script gives, not a byte more.
+  if (aEntry.FileInfo() != nullptr && aEntry.FileInfo()->PSize >= 0)
+    file.MaxBytes = static_cast<std::int64_t>(TZPackedFileInfo::HeaderSize) + aEntry.FileInfo()->PSize;
   aFiles.push_back(std::move(file));
 }
 
@@ -146,6 +150,11 @@ bool TKvSetupManager::VerifyFiles() {
     Log("\tError: " + HResultName(result) + ", " +
         (entry->Inst() != nullptr ? entry->Inst()->SourceFile : ""));
     if (result == STG_E_INCOMPLETE) FCheck->DownloadFiles.push_back(FCheck->InstallFiles[i]);
+    // A damaged download is never of use again: the next download starts it afresh.
+    if (result != STG_E_FILENOTFOUND && entry->Inst() != nullptr) {
+      std::error_code ignored;
+      std::filesystem::remove(entry->Inst()->SourceFile, ignored);
+    }
   }
   return true;
 }

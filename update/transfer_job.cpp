@@ -18,6 +18,7 @@ namespace update {
 struct TTransferJob::TFile {
   std::string RemoteName;
   std::string LocaleName;
+  std::int64_t MaxBytes = -1;
   std::int64_t BytesTotal = -1;
   std::int64_t BytesTransferred = 0;
   bool Transferred = false;
@@ -181,9 +182,10 @@ bool TTransferJob::Succeed() {
   return true;
 }
 
-bool TTransferJob::AddFile(const std::string& aRemoteName, const std::string& aLocaleName) {
+bool TTransferJob::AddFile(const std::string& aRemoteName, const std::string& aLocaleName,
+                           std::int64_t aMaxBytes) {
   TTransferFileList list;
-  list.AddFile(aRemoteName, aLocaleName);
+  list.AddFile(aRemoteName, aLocaleName, aMaxBytes);
   return AddFiles(list);
 }
 
@@ -195,7 +197,8 @@ bool TTransferJob::AddFiles(const TTransferFileList& aFiles) {
       lock.unlock();
       return Fail("AddFiles", "AddFileSet", TransferE_InvalidState, {});
     }
-    for (const auto& item : aFiles.Items()) FFiles.push_back({item.RemoteName, item.LocaleName});
+    for (const auto& item : aFiles.Items())
+      FFiles.push_back({item.RemoteName, item.LocaleName, item.MaxBytes});
   }
   return Succeed();
 }
@@ -434,6 +437,8 @@ struct TTransferContext {
   bool Started = false;
   bool WriteFailed = false;
   bool Stalled = false;
+  std::int64_t MaxBytes = -1;  // the most the whole file may have; negative: no limit
+  bool TooLarge = false;
   std::int64_t LastNow = 0;
   std::function<bool(std::int64_t, std::int64_t, bool)> Progress;  // total, now, moved -> go on
 };
@@ -456,6 +461,13 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
       if (::ftruncate(context.Fd, 0) != 0 || ::lseek(context.Fd, 0, SEEK_SET) != 0)
         context.WriteFailed = true;
       context.Offset = 0;
+    }
+  }
+  if (context.MaxBytes >= 0) {
+    const off_t end = ::lseek(context.Fd, 0, SEEK_CUR);
+    if (end < 0 || static_cast<std::int64_t>(end) + static_cast<std::int64_t>(size) > context.MaxBytes) {
+      context.TooLarge = true;
+      return 0;  // stops the transfer before a byte too many is stored
     }
   }
   for (std::size_t done = 0; done < size && !context.WriteFailed;) {
@@ -495,10 +507,12 @@ void SetupProxy(CURL* aCurl, const TProxySettings& aProxy) {
 
 TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   std::string remote, local;
+  std::int64_t maxBytes = -1;
   {
     std::lock_guard lock(FLock);
     remote = FFiles[aIndex].RemoteName;
     local = FFiles[aIndex].LocaleName;
+    maxBytes = FFiles[aIndex].MaxBytes;
     FState = TTransferJobState::jsConnecting;
   }
   const auto url = TransferUrl(remote, FOptions.AllowPlainHttp);
@@ -525,6 +539,14 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   context.Curl = curl.get();
   context.Fd = file.FFd;
   context.Offset = info.st_size;
+  context.MaxBytes = maxBytes;
+  const auto tooLarge = [&] {
+    // Nothing of an oversized answer is kept: the next attempt starts from nothing.
+    ::unlink(partial.c_str());
+    SetError(TransferE_TooLarge, remote + " is larger than " + std::to_string(maxBytes) + " bytes", aIndex);
+    return TOutcome::Fatal;
+  };
+  if (maxBytes >= 0 && context.Offset > maxBytes) return tooLarge();
   context.Progress = [&](std::int64_t aTotal, std::int64_t aNow, bool aMoved) {
     std::lock_guard lock(FLock);
     auto& entry = FFiles[aIndex];
@@ -551,6 +573,9 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, stallSeconds);
   curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(context.Offset));
+  // An answer that announces more than the file may have is refused before its body.
+  if (maxBytes >= 0)
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes - context.Offset));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -562,6 +587,7 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   const long status = ResponseCode(handle, CURLINFO_RESPONSE_CODE);
   const long connectStatus = ResponseCode(handle, CURLINFO_HTTP_CONNECTCODE);
   if (result == CURLE_ABORTED_BY_CALLBACK) return context.Stalled ? TOutcome::Transient : TOutcome::Stopped;
+  if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return tooLarge();
   if (context.WriteFailed) return localError("Cannot write " + partial.string());
   const long httpError = connectStatus == 407 ? 407 : (result == CURLE_OK ? status : 0);
   // The range was refused, or answered with the whole file (libcurl then stops before the body).

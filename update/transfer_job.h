@@ -12,6 +12,8 @@
 // - A transfer that moves no byte for NoProgressTimeout (connection attempts included) fails with
 //   TransferE_NoProgress; an HTTP status other than 200/206 fails at once with
 //   TransferE_HttpStatusBase + status (404: 0x80190194, 407 from a proxy: 0x80190197).
+// - A file may carry the most bytes it can have (MaxBytes, negative: no limit): an answer that
+//   announces or delivers more fails with TransferE_TooLarge and its partial file is deleted.
 // - Proxy credentials are handed to libcurl only; no text of a job (ToString, messages) holds them.
 // Thread safety: every operation may be called from any thread; the notifications run on the worker
 // thread and must not destroy the job.
@@ -43,6 +45,7 @@ inline constexpr TTransferResult TransferE_NoProgress = static_cast<TTransferRes
 inline constexpr TTransferResult TransferE_SchemeRefused = static_cast<TTransferResult>(0x80200004u);
 inline constexpr TTransferResult TransferE_LocalFile = static_cast<TTransferResult>(0x80200005u);
 inline constexpr TTransferResult TransferE_Network = static_cast<TTransferResult>(0x80200006u);
+inline constexpr TTransferResult TransferE_TooLarge = static_cast<TTransferResult>(0x80200007u);
 inline constexpr TTransferResult TransferE_HttpStatusBase = static_cast<TTransferResult>(0x80190000u);
 
 enum class TTransferJobState : std::uint8_t {
@@ -64,13 +67,14 @@ class ETransferException : public EUpdateError {
 
 struct TTransferFileItem {
   std::string RemoteName;
-  std::string LocaleName;  // spelled so: the local path
+  std::string LocaleName;      // spelled so: the local path
+  std::int64_t MaxBytes = -1;  // the most bytes the file may have; negative: no limit
 };
 
 class TTransferFileList {
  public:
-  void AddFile(std::string aRemoteName, std::string aLocaleName) {
-    FItems.push_back({std::move(aRemoteName), std::move(aLocaleName)});
+  void AddFile(std::string aRemoteName, std::string aLocaleName, std::int64_t aMaxBytes = -1) {
+    FItems.push_back({std::move(aRemoteName), std::move(aLocaleName), aMaxBytes});
   }
   const std::vector<TTransferFileItem>& Items() const { return FItems; }
 
@@ -134,7 +138,7 @@ class TTransferJob {
   std::string GetLastErrorMessage() const;
 
   // Only before the first Resume(); an empty list answers false.
-  bool AddFile(const std::string& aRemoteName, const std::string& aLocaleName);
+  bool AddFile(const std::string& aRemoteName, const std::string& aLocaleName, std::int64_t aMaxBytes = -1);
   bool AddFiles(const TTransferFileList& aFiles);
   // Starts (or restarts after Suspend) the worker.
   bool Resume();

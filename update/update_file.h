@@ -40,6 +40,9 @@ struct TUpdateFile {
   std::string LocalFile;  // the final path
   std::string TempFile;   // the packed file in the download folder
   TUpdateFileStatus Status = TUpdateFileStatus::fsNA;
+  // The most bytes the download may have (the size the signed script gives, or the fixed limit of a
+  // script or signature); negative: no limit.
+  std::int64_t MaxBytes = -1;
 
   // The status name, three tabs and LocalFile: one line of the file-list log.
   std::string ToString() const;

@@ -8,6 +8,7 @@
 #include "platform/service_control.h"
 #include "update/date_time.h"
 #include "update/service_log.h"
+#include "update/signature.h"
 #include "update/updater/service_updater.h"
 
 namespace update {
@@ -116,10 +117,12 @@ bool TUpdateManager::FileCheck_Start() {
       TKvProgramItem& program = programs.GetItem(i);
       program.FileName = folder + program.Name + ".xml";
       const std::string packed = folder + program.Name + ".zml";
+      // Neither download may be larger than what the service would ever read of it.
       fFiles->Items().push_back({Paths().ServerPath(program.Name + ".zml"), program.FileName, packed,
-                                 TUpdateFileStatus::fsCheck_NeedsUpdate});
+                                 TUpdateFileStatus::fsCheck_NeedsUpdate, MaxPackedScriptSize});
       fFiles->Items().push_back({Paths().ServerPath(program.Name + ".zml.sig"), packed + ".sig",
-                                 packed + ".sig", TUpdateFileStatus::fsCheck_NeedsUpdate});
+                                 packed + ".sig", TUpdateFileStatus::fsCheck_NeedsUpdate,
+                                 static_cast<std::int64_t>(Ed25519SignatureSize)});
     }
     programs.EndWrite();
     if (any && folderReady) {
@@ -280,6 +283,8 @@ bool TUpdateManager::Install_Start() {
   fBusy = true;
   fState->SetCanInstall(false);
   fState->fInstall.Start(Now());
+  // Saved now: a service killed during the install still finds the install begun when it starts.
+  fState->SaveToFile(FConfig);
   FreeWorkers();
   fFiles->Items().clear();
   fInstallManager = std::make_unique<TInstallManager>(

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "update/installer.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
 #include "update/versions_file.h"
@@ -93,7 +94,11 @@ void TMerovanInchesUpdateSvc::Init() {
     fLastIntervalCheck.reset();
     fCleanedUp = false;
     std::error_code ignored;
-    std::filesystem::create_directories(FConfig.RuntimeDir().parent_path(), ignored);
+    MakeFolders(FConfig.RuntimeDir().parent_path(), 0755, ignored);
+    // An install a killed service left half done is finished (or thrown away) before anything else.
+    if (std::filesystem::is_directory(FConfig.InstallDir(), ignored) &&
+        !RecoverInterruptedInstall(FConfig.InstallDir(), &FLog))
+      LogLine("\tAn interrupted install could not be finished: " + FConfig.InstallDir().string());
     if (!PrepareRuntimeDir(FConfig)) LogLine("\tRuntime folder not usable: " + FConfig.RuntimeDir().string());
     fIPCNode = std::make_unique<TUpdateIPCNode>(std::string(ServiceNodeName), true, ServiceEndpoint(FConfig));
     fIPCNode->SetDefaultRecipient(std::string(ClientNodeName));

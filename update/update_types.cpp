@@ -1,6 +1,7 @@
 #include "update/update_types.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,10 +209,30 @@ void DeleteTempDownloadDir(const TUpdatePaths& aPaths) {
   DeleteDirectory(aPaths.TempDownloadDir);
 }
 
+bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_code& aError) {
+  aError.clear();
+  if (aFolder.empty() || std::filesystem::is_directory(aFolder, aError)) return !aFolder.empty();
+  std::filesystem::path folder = aFolder;
+  if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
+  if (folder.has_parent_path() && folder.parent_path() != folder &&
+      !MakeFolders(folder.parent_path(), aMode, aError))
+    return false;
+  if (::mkdir(folder.c_str(), aMode) == 0) {
+    // mkdir applies the umask; the folder gets the mode asked for, no more and no less.
+    ::chmod(folder.c_str(), aMode);
+  } else if (errno != EEXIST) {
+    aError = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  if (std::filesystem::is_directory(folder, aError)) return true;
+  if (!aError) aError = std::make_error_code(std::errc::not_a_directory);
+  return false;
+}
+
 bool ForceDir(const std::filesystem::path& aFolder, TServiceLog* aLog) {
   std::error_code ec;
   if (std::filesystem::is_directory(aFolder, ec)) return true;
-  std::filesystem::create_directories(aFolder, ec);
+  MakeFolders(aFolder, 0755, ec);
   const bool exists = std::filesystem::is_directory(aFolder);
   if (ec && aLog != nullptr) {
     if (!exists) aLog->LogLine("\tDirectory doesn't exist and couldn't be created: " + aFolder.string());

@@ -137,7 +137,7 @@ void ApplyFileInfo(const std::filesystem::path& aTarget, const TZPackedFileInfo&
 bool EnsureFolder(const std::filesystem::path& aFolder) {
   std::error_code ec;
   if (aFolder.empty() || std::filesystem::is_directory(aFolder, ec)) return true;
-  return std::filesystem::create_directory(aFolder, ec) && !ec;
+  return ::mkdir(aFolder.c_str(), 0755) == 0 || std::filesystem::is_directory(aFolder, ec);
 }
 
 }  // namespace

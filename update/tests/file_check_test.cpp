@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "test_support/temp_dir.h"
+#include "update/signature.h"
 #include "update/stream_crc.h"
 #include "update/zlib_handler.h"
 
@@ -56,6 +57,7 @@ TStructInfoItem& AddFile(TStructInfoItem& aParent, const std::string& aName, con
   file.Size = static_cast<std::int32_t>(aContent.size());
   file.PSize = 10;
   file.CRC = static_cast<std::int32_t>(StreamCRC(aContent));
+  file.SHA256 = Sha256Hex(aContent);
   file.ExcludeAttr = FolderAttribute;
   file.MajorNumber = aVersion[0];
   file.MinorNumber = aVersion[1];
@@ -279,21 +281,30 @@ TEST(TFileCheckReduce, WorksOutTargetsUrlsAndWhatToDownload) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-TEST(TFileCheckReduce, TakesACurrentPackedDownloadFromTheCache) {
-  TCheckEnv env;
-  TMainStructInfoItem& main = env.Main();
-  WriteFile(env.Dir.File("src"), "cached content");
-  fs::create_directories(env.Paths.TempDownloadDir + "app");
-  TZlibHandler packer;
-  packer.SetInput(env.Dir.File("src"));
-  packer.SetOutput(env.Paths.TempDownloadDir + "app/cached.qz");
-  ASSERT_EQ(packer.Compress(), TZlibResult::zrOK);
-  AddFile(main, "cached", "cached content", {0, 0, 0, 0});  // the header's version is 0.0.0.0 as well
-  ASSERT_TRUE(env.Check->Reduce());
-  ASSERT_TRUE(env.Check->CollectFiles());
-  EXPECT_TRUE(env.Check->DownloadFiles.empty());
-  ASSERT_EQ(env.Check->InstallFiles.size(), 1u);
-  EXPECT_TRUE(env.Check->InstallFiles[0]->FileInfo()->FromCache);
+// A packed file in the download folder is taken only when its content has the script's SHA-256.
+// Its own header proves nothing (version 0.0.0.0 here, which the header comparison took as
+// current): a stale one is deleted and downloaded again instead of failing every install.
+TEST(TFileCheckReduce, TakesAPackedDownloadFromTheCacheOnlyWithTheScriptsDigest) {
+  for (const char* cached : {"cached content", "stale content!"}) {
+    SCOPED_TRACE(cached);
+    TCheckEnv env;
+    TMainStructInfoItem& main = env.Main();
+    WriteFile(env.Dir.File("src"), cached);
+    fs::create_directories(env.Paths.TempDownloadDir + "app");
+    const std::string packed = env.Paths.TempDownloadDir + "app/cached.qz";
+    TZlibHandler packer;
+    packer.SetInput(env.Dir.File("src"));
+    packer.SetOutput(packed);
+    ASSERT_EQ(packer.Compress(), TZlibResult::zrOK);
+    AddFile(main, "cached", "cached content", {0, 0, 0, 0});  // the header's version is 0.0.0.0 as well
+    ASSERT_TRUE(env.Check->Reduce());
+    ASSERT_TRUE(env.Check->CollectFiles());
+    const bool current = std::string(cached) == "cached content";
+    EXPECT_EQ(env.Check->DownloadFiles.size(), current ? 0u : 1u);
+    ASSERT_EQ(env.Check->InstallFiles.size(), 1u);
+    EXPECT_EQ(env.Check->InstallFiles[0]->FileInfo()->FromCache, current);
+    EXPECT_EQ(fs::exists(packed), current);
+  }
 }
 
 TEST(TFileCheckReduce, RefusesSystemFoldersButSkipsThemWhenEmpty) {

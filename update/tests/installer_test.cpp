@@ -1,6 +1,9 @@
 #include "update/installer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <future>
 
@@ -74,12 +77,15 @@ struct TMachine {
     return {installer.Success(), installer.InstallMetaData(), list.Items()};
   }
 
-  // The installed files (without the versions file): relative path -> content.
+  // The installed files (without the versions file and an install's stage): relative path -> content.
   std::map<std::string, std::string> Installed() const {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(Root()))
-      if (entry.is_regular_file() && entry.path().filename() != VersionsFileName)
-        files[entry.path().lexically_relative(Root()).generic_string()] = ReadFile(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(Root())) {
+      const std::string relative = entry.path().lexically_relative(Root()).generic_string();
+      if (entry.is_regular_file() && entry.path().filename() != VersionsFileName &&
+          !relative.starts_with(InstallStageFolderName))
+        files[relative] = ReadFile(entry.path());
+    }
     return files;
   }
 
@@ -132,8 +138,9 @@ TEST(TInstallManager, RecordsTheVersionOfEachInstalledFile) {
 }
 
 // A download whose packed form is intact (header and checksums good) but whose content is not the
-// one the signed script names is refused; the old file stays and the rest is installed.
-TEST(TInstallManager, RefusesATamperedFileWithAGoodChecksumAndKeepsTheOldOne) {
+// one the signed script names is refused before anything changes: the old release stays whole, the
+// bad file is deleted, and the next check downloads it again and installs the release.
+TEST(TInstallManager, ATamperedFileLeavesTheOldReleaseWholeAndIsDownloadedAgain) {
   TMachine machine;
   machine.CheckAndDownload(1);
   ASSERT_TRUE(machine.Install().Success);
@@ -152,16 +159,121 @@ TEST(TInstallManager, RefusesATamperedFileWithAGoodChecksumAndKeepsTheOldOne) {
   EXPECT_TRUE(machine.Manager->Check().DownloadFiles.empty());  // the checksum cannot tell
   const TMachine::TResult result = machine.Install();
   EXPECT_FALSE(result.Success);
-  EXPECT_EQ(ReadFile(machine.Root() / "bin/FenwaApp"),
-            update_test::TUpdateFixture::Files(1).at("bin/FenwaApp"));
-  EXPECT_EQ(ReadFile(machine.Root() / "data/new.txt"),
-            update_test::TUpdateFixture::Files(2).at("data/new.txt"));
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(1));
   for (const TUpdateFile& file : result.Files)
     EXPECT_EQ(file.Status, fs::path(file.LocalFile).filename() == "FenwaApp"
                                ? TUpdateFileStatus::fsInstall_Error
-                               : TUpdateFileStatus::fsInstall_Complete);
-  EXPECT_TRUE(fs::exists(tampered));  // kept for inspection; the download folder stays
+                               : TUpdateFileStatus::fsDownload_Complete);
+  EXPECT_FALSE(fs::exists(tampered));
+  EXPECT_FALSE(fs::exists(machine.Root() / InstallStageFolderName));
   EXPECT_NE(machine.EventLog().find("SHA-256 differs"), std::string::npos);
+
+  std::set<std::string> again;
+  for (const TUpdateFile& file : machine.CheckAndDownload(2))
+    again.insert(fs::path(file.LocalFile).filename());
+  EXPECT_TRUE(again.contains("FenwaApp"));
+  EXPECT_TRUE(machine.Install().Success);
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+}
+
+// Between the check and the switch someone plants a link: the write never follows it. A link in
+// place of a folder stops the install with nothing changed; a link in place of the file itself is
+// replaced, not written through.
+TEST(TInstallManager, NeverWritesThroughALinkPlantedAfterTheCheck) {
+  struct TCase {
+    const char* Planted;  // below the root, replaced by a link to the outside folder
+    bool Success;
+  };
+  for (const TCase& test : {TCase{"data", false}, TCase{"bin/FenwaApp", true}}) {
+    SCOPED_TRACE(test.Planted);
+    TMachine machine;
+    machine.CheckAndDownload(1);
+    ASSERT_TRUE(machine.Install().Success);
+    const fs::path outside = machine.Dir.File("outside");
+    fs::create_directories(outside);
+    WriteFile(outside / "FenwaApp", "victim");
+    machine.CheckAndDownload(2);
+    InstallHooks().BeforeSwitch = [&] {
+      const fs::path planted = machine.Root() / test.Planted;
+      fs::remove_all(planted);
+      fs::create_symlink(test.Success ? outside / "FenwaApp" : outside, planted);
+    };
+    const TMachine::TResult result = machine.Install();
+    InstallHooks() = {};
+    EXPECT_EQ(result.Success, test.Success);
+    EXPECT_EQ(ReadFile(outside / "FenwaApp"), "victim");
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
+    EXPECT_FALSE(fs::exists(outside / "readme.txt"));
+    if (test.Success) {
+      EXPECT_FALSE(fs::is_symlink(machine.Root() / "bin/FenwaApp"));
+      EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+    } else {
+      EXPECT_EQ(ReadFile(machine.Root() / "bin/FenwaApp"),
+                update_test::TUpdateFixture::Files(1).at("bin/FenwaApp"));
+    }
+  }
+}
+
+// An install folder others may write to could receive such a link at any time: it is refused.
+TEST(TInstallManager, RefusesAnInstallRootOthersMayWrite) {
+  TMachine machine;
+  machine.CheckAndDownload(1);
+  fs::permissions(machine.Root(), fs::perms::all);
+  EXPECT_FALSE(machine.Install().Success);
+  EXPECT_TRUE(machine.Installed().empty());
+  EXPECT_NE(machine.EventLog().find("may be written by others"), std::string::npos);
+  fs::permissions(machine.Root(), fs::perms::others_write, fs::perm_options::remove);
+  EXPECT_TRUE(machine.Install().Success);
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(1));
+}
+
+// The service is killed (SIGKILL) in the middle of installing version 2 over version 1; when it
+// starts again the recovery leaves one whole release: the old one when nothing was switched yet,
+// the new one once the journal was written. A journal cut short is not trusted.
+TEST(TInstallManager, AnInstallKilledHalfwayIsFinishedOrThrownAwayOnTheNextStart) {
+  struct TCase {
+    const char* Name;
+    bool KillAfterSwitch;  // else while staging
+    bool CutJournal;       // leave a journal without its end line
+    int Expected;          // the release found afterwards
+  };
+  for (const TCase& test : {TCase{"staging", false, false, 1}, TCase{"switching", true, false, 2},
+                            TCase{"cut journal", false, true, 1}}) {
+    SCOPED_TRACE(test.Name);
+    TMachine machine;
+    machine.CheckAndDownload(1);
+    ASSERT_TRUE(machine.Install().Success);
+    ASSERT_EQ(machine.CheckAndDownload(2).size(), 2u);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child is the service: it dies after one file without any clean-up.
+      auto die = [](std::size_t aCount) {
+        if (aCount == 1) ::raise(SIGKILL);
+      };
+      (test.KillAfterSwitch ? InstallHooks().AfterSwitchedFile : InstallHooks().AfterStagedFile) = die;
+      std::vector<TUpdateFile> files;
+      TInstallMetaData meta;
+      std::atomic<bool> stop{false};
+      InstallRelease(machine.Manager->Check(), "/nonexistent/FenwaUpdateService", files, meta, stop);
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const fs::path stage = machine.Root() / InstallStageFolderName;
+    ASSERT_TRUE(fs::is_directory(stage));
+    if (test.KillAfterSwitch) {
+      // Killed halfway through the switch: one file new, one not yet there.
+      EXPECT_NE(machine.Installed(), update_test::TUpdateFixture::Files(1));
+      EXPECT_NE(machine.Installed(), update_test::TUpdateFixture::Files(2));
+    }
+    if (test.CutJournal)
+      WriteFile(stage / "journal", "dovetta-install-journal 1\nfile 0.0.0.0 f0 bin/FenwaApp\n");
+    EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), &machine.Log));
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(test.Expected));
+  }
 }
 
 TEST(TInstallManager, RefusesAFileWithoutDigestAndADamagedPackedFile) {

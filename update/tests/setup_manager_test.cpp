@@ -206,6 +206,10 @@ TEST(TKvSetupManager, VerifyFilesSendsOnlyDamagedDownloadsBack) {
   ASSERT_TRUE(manager.VerifyFiles());
   ASSERT_EQ(manager.Check().DownloadFiles.size(), 1u);
   EXPECT_EQ(manager.Check().DownloadFiles[0]->Inst()->SourceFile, (*files)[0].TempFile);
+  // The damaged file is gone, so nothing takes it for a download that was already made; the good
+  // one stays.
+  EXPECT_FALSE(fs::exists((*files)[0].TempFile));
+  EXPECT_TRUE(fs::exists((*files)[1].TempFile));
 }
 
 }  // namespace

@@ -175,6 +175,30 @@ TEST_F(TTransferJobTest, FailsOnAnHttpErrorAndCancelLeavesNothingBehind) {
   EXPECT_EQ(ReadFile(Local("b")), "old");
 }
 
+// A file may not grow beyond the bytes it may have: an answer that announces more (known length) or
+// sends more (chunked, length unknown) fails, and nothing of it is kept. Exactly the limit is fine.
+TEST_F(TTransferJobTest, RefusesAnAnswerLargerThanTheFileMayHave) {
+  FServer.Add("/big", Content(5000));
+  FServer.Add(TTestServer::SlowChunked, Content(5000));
+  for (const char* path : {"/big", TTestServer::SlowChunked}) {
+    SCOPED_TRACE(path);
+    TTransferFileList files;
+    files.AddFile(FServer.Url(path), Local("a"), 4999);
+    const auto job = Run(files);
+    ASSERT_EQ(job->GetState(), TTransferJobState::jsError);
+    ASSERT_TRUE(job->GetError());
+    EXPECT_EQ(job->GetError()->Code, TransferE_TooLarge);
+    EXPECT_FALSE(std::filesystem::exists(PartialFileName(Local("a"))));
+    EXPECT_FALSE(std::filesystem::exists(Local("a")));
+  }
+  TTransferFileList files;
+  files.AddFile(FServer.Url("/big"), Local("b"), 5000);
+  const auto job = Run(files);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsTransferred);
+  ASSERT_TRUE(job->Complete());
+  EXPECT_EQ(ReadFile(Local("b")), Content(5000));
+}
+
 TEST_F(TTransferJobTest, FailsWhenNoByteArrivesForTheStallTimeout) {
   FServer.Add(TTestServer::Hang, Content(1000));
   TTransferFileList files;

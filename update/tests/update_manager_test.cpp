@@ -11,6 +11,7 @@
 #include "platform/service_control.h"
 #include "test_support/temp_dir.h"
 #include "update/service_log.h"
+#include "update/signature.h"
 #include "update/tests/download_test_server.h"
 #include "update/tests/update_fixture.h"
 #include "update/versions_file.h"
@@ -148,6 +149,50 @@ TEST_F(TUpdateManagerTest, ATamperedFileIsNotInstalledAndLeavesTheOldOne) {
   ASSERT_TRUE(FManager->Install_Start());
   EXPECT_TRUE(Wait()[0]);
   EXPECT_EQ(Installed().at("bin/FenwaApp"), update_test::TUpdateFixture::Files(1).at("bin/FenwaApp"));
+}
+
+// A service killed during the install must find, when it starts again, that an install had begun.
+TEST_F(TUpdateManagerTest, SavesTheStateWhenTheInstallStarts) {
+  Publish(1);
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Install_Start());
+  TUpdateState saved;
+  saved.LoadFromFile(FConfig);
+  EXPECT_TRUE(saved.fInstall.IsStarted());
+  EXPECT_FALSE(saved.CanInstall());
+  EXPECT_FALSE(Wait()[0]);
+}
+
+// Every download has a limit: the signature its fixed size, a packed file the size its signed script
+// gives. A larger answer fails the action and nothing of it stays in the download folder.
+TEST_F(TUpdateManagerTest, RefusesDownloadsLargerThanTheyMayBeAndKeepsNothingOfThem) {
+  Publish(1);
+  const std::string signature = ReadFile(FDir.Path() / "server1/Merovan.zml.sig");
+  ASSERT_EQ(signature.size(), Ed25519SignatureSize);
+  FServer.Add("/Merovan.zml.sig", signature + std::string(1 << 20, 'x'));
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  EXPECT_TRUE(Wait()[0]);
+  auto leftovers = [this] {
+    std::vector<std::string> names;
+    if (fs::exists(FConfig.DownloadDir()))
+      for (const auto& entry : fs::recursive_directory_iterator(FConfig.DownloadDir()))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    return names;
+  };
+  for (const std::string& name : leftovers()) EXPECT_EQ(name.find(".sig"), std::string::npos) << name;
+
+  FServer.Add("/Merovan.zml.sig", signature);
+  const std::string packed = ReadFile(FDir.Path() / "server1/app/bin/FenwaApp.qz");
+  FServer.Add("/app/bin/FenwaApp.qz", packed + std::string(1000, 'x'));
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start());
+  EXPECT_TRUE(Wait()[0]);
+  for (const std::string& name : leftovers()) EXPECT_EQ(name.find("FenwaApp"), std::string::npos) << name;
+  EXPECT_TRUE(Installed().empty());
 }
 
 TEST_F(TUpdateManagerTest, WritesTheStateWhenItGoes) {

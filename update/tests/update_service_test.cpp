@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,9 +138,11 @@ class TUpdateServiceTest : public ::testing::Test {
   fs::path ConfigFile() const { return FDir.Path() / "update.conf"; }
   fs::path Tree(int aVersion) const { return FDir.Path() / ("server" + std::to_string(aVersion)); }
 
-  void Start() {
+  // aUmask: the umask the service is started with (the test's own when negative).
+  void Start(int aUmask = -1) {
     FService = ::fork();
     if (FService == 0) {
+      if (aUmask >= 0) ::umask(static_cast<mode_t>(aUmask));
       ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
       ::execl(DOVETTA_UPDATE_SERVICE, DOVETTA_UPDATE_SERVICE, "--foreground", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -212,6 +215,22 @@ TEST_F(TUpdateServiceTest, UpdateCtlUpdatesTheRootToVersionOneAndThenTwo) {
   const TCtlResult status = Ctl("status");
   EXPECT_EQ(status.Status, 0);
   EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+}
+
+// Started with umask 0, the service still makes nothing that others may write: no folder where a
+// link or a program could be planted, no file that could be changed.
+TEST_F(TUpdateServiceTest, StartedWithUmaskZeroMakesNothingOthersMayWrite) {
+  Start(0);
+  FServer.Publish(Tree(1));
+  Update();
+  ASSERT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
+  int checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(FDir.Path())) {
+    if (entry.is_symlink() || entry.is_socket()) continue;
+    ++checked;
+    EXPECT_EQ(entry.status().permissions() & fs::perms::others_write, fs::perms::none) << entry.path();
+  }
+  EXPECT_GT(checked, 10);
 }
 
 TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChangeNothing) {
@@ -403,7 +422,9 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
   TCtlResult check;
   for (int i = 0; i < 100; ++i) {
     check = Ctl("check");
-    if (!Has(check, "200200000 Error_Busy")) break;
+    // Busy with its own check, or not listening yet: ask again.
+    if (!Has(check, "200200000 Error_Busy") && check.Output.find("does not answer") == std::string::npos)
+      break;
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_TRUE(Has(check, "200100004 NoUpdateDownloadable")) << check.Output;

@@ -5,6 +5,7 @@
 // the loop; the service then stops its work, keeping a running download for the next start.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,6 +55,8 @@ std::string SelfPath(const char* aArgv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever the caller's umask, nothing the service makes may be written by others.
+  ::umask(022);
   bool foreground = false;
   std::string configFile;
   for (int i = 1; i < argc; ++i) {
