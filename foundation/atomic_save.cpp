@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <system_error>
@@ -15,31 +15,44 @@ namespace foundation {
 namespace {
 
 // Links are followed by hand, not with canonical(), so a dangling link still names the file it would
-// create, and the link itself is never replaced by the rename.
-std::filesystem::path ResolveLinks(const std::filesystem::path& aTarget) {
+// create, and the link itself is never replaced by the rename. A chain that does not end within the
+// system's own bound (a loop) answers ELOOP, and a link that cannot be read its error: renaming over
+// such a link would replace the link by a regular file.
+std::filesystem::path ResolveLinks(const std::filesystem::path& aTarget, std::error_code& aError) {
   std::filesystem::path path = std::filesystem::absolute(aTarget);
   for (int hop = 0; hop < 40; ++hop) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
-    std::filesystem::path next = std::filesystem::read_symlink(path, ec);
-    if (ec) return path;
+    if (!std::filesystem::is_symlink(path, aError)) {
+      aError.clear();
+      return path;
+    }
+    std::filesystem::path next = std::filesystem::read_symlink(path, aError);
+    if (aError) return path;
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
-  return path;  // a loop of links: the rename then fails with the system's own reason
+  aError = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  return path;
 }
 
+// A short name whatever the target's length: a target name the file system just accepts must not be
+// refused because its temporary is longer. The leading part of the target's name (cut at a character
+// boundary) tells whose temporary a file left by a crash was.
 std::string TemporaryName(const std::filesystem::path& aFinal) {
-  static std::atomic<unsigned> counter{0};
   static thread_local std::mt19937_64 random{std::random_device{}()};
+  constexpr std::size_t cNameBytes = 16;
+  std::string stem = aFinal.filename().string();
+  if (stem.size() > cNameBytes) {
+    std::size_t cut = cNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
+  constexpr char cDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  // The process id keeps a forked child, which inherits the generator's state, off its parent's names.
+  std::uint64_t bits = random() ^ (static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u);
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + std::string in optimised builds.
   std::string name(1, '.');
-  name += aFinal.filename().string();
+  name += stem;
   name += '.';
-  name += std::to_string(::getpid());
-  name += '.';
-  name += std::to_string(counter++);
-  name += '.';
-  name += std::to_string(random() % 1000000000u);
+  for (int i = 0; i < 10; ++i, bits /= 36) name += cDigits[bits % 36];
   name += ".tmp";
   return name;
 }
@@ -55,9 +68,11 @@ void SyncFolder(const std::filesystem::path& aFolder) {
 }  // namespace
 
 TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const TAtomicSaveOptions& aOptions)
-    : FTarget(aTarget), FFinal(ResolveLinks(aTarget)), FOptions(aOptions) {
-  const std::filesystem::path folder = FFinal.parent_path();
+    : FTarget(aTarget), FOptions(aOptions) {
   std::error_code ec;
+  FFinal = ResolveLinks(aTarget, ec);
+  if (ec) Fail(ec.message());
+  const std::filesystem::path folder = FFinal.parent_path();
   if (FOptions.FCreateFolders) {
     std::filesystem::create_directories(folder, ec);
     if (ec) Fail(ec.message());
@@ -65,6 +80,8 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const
   struct stat existing {};
   const bool exists = ::stat(FFinal.c_str(), &existing) == 0;
   if (exists && !FOptions.FReplaceExisting) Fail(std::generic_category().message(EEXIST));
+  // A folder, pipe, socket or device is never replaced by a regular file.
+  if (exists && !S_ISREG(existing.st_mode)) Fail("It is not a regular file");
   // Renaming over a file needs only the folder's permission; a file marked read-only (no write
   // permission for anyone) or not writable by us must refuse the save as writing it in place would.
   if (exists && S_ISREG(existing.st_mode) &&

@@ -6,7 +6,9 @@
 // file system), which is synchronised to disk and renamed over the target; the folder is synchronised
 // after the rename. On any failure the previous file is left untouched and the temporary is removed.
 // - A target that is a symbolic link (also a dangling one) is saved where the link points; the link
-//   stays a link.
+//   stays a link. A loop of links is refused ("Too many levels of symbolic links").
+// - An existing target that is not a regular file (a folder, a pipe, a socket, a device) is refused.
+// - The temporary's name is at most 32 bytes, so any name the file system takes can be saved.
 // - A replaced file keeps its permission bits; a new file gets TAtomicSaveOptions::FNewFileMode
 //   (less the process umask).
 // - A target nobody may write (no write bit) or that this process may not write is refused, as

@@ -109,6 +109,34 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& aFile) {
   return bytes.str();
 }
 
+// The bytes of the settings file; none when it does not exist. A file that exists but cannot be read
+// raises: taken as empty, the next write would replace every value in it by the one it writes.
+std::optional<std::string> ReadSettingsText(const std::filesystem::path& aFile) {
+  const int fd = ::open(aFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  auto fail = [&aFile](int aError) {
+    return ESettingsError("Cannot read the settings file \"" + aFile.string() + "\". " +
+                          std::strerror(aError));
+  };
+  if (fd < 0) throw fail(errno);
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      throw fail(error);
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
 TLine* FindValue(std::vector<TSection>& aSections, std::string_view aKey, std::string_view aName) {
   for (auto& section : aSections) {
     if (section.FKey.empty() || !SameName(section.FKey, KeyName(aKey))) continue;
@@ -280,7 +308,12 @@ TSettingsFile TSettingsFile::LocalMachine() {
 
 std::optional<std::string> TSettingsFile::ReadRaw(std::string_view aKey, std::string_view aName) const {
   if (!FFile) return std::nullopt;
-  const auto text = ReadWholeFile(*FFile);
+  std::optional<std::string> text;
+  try {
+    text = ReadSettingsText(*FFile);
+  } catch (const ESettingsError&) {
+    return std::nullopt;  // a reader answers its default; only a write must not go on
+  }
   if (!text) return std::nullopt;
   auto sections = Parse(*text);
   const TLine* line = FindValue(sections, aKey, aName);
@@ -294,7 +327,7 @@ void TSettingsFile::WriteRaw(std::string_view aKey, std::string_view aName,
   if (!FFile) throw ESettingsError("Cannot save the settings: neither $XDG_CONFIG_HOME nor $HOME is set");
   MakePrivateFolders(FFile->parent_path());
   TWriteLock lock(*FFile);
-  auto sections = Parse(ReadWholeFile(*FFile).value_or(""));
+  auto sections = Parse(ReadSettingsText(*FFile).value_or(""));
   SetValue(sections, aKey, aName, aRaw);
   try {
     foundation::AtomicSaveFile(*FFile, Format(sections), {.FNewFileMode = 0600});

@@ -19,9 +19,11 @@
 // the store may hold secrets. Key and value names compare without regard to ASCII case, as registry
 // names do. Lines the reader does not understand are skipped (a damaged file costs only those values).
 // Text values are UTF-8 with the escapes \\, \n and \r. Numbers never pass through the C locale.
+// A file that exists but cannot be read (no permission, an input error) reads as if it held no values,
+// and every write to it is refused: taken as empty, a write would replace all the values it holds.
 // Errors: ESettingsError for a value of another kind than asked for, an unreadable number, a name the
-// file cannot hold, or a write that fails (the old file is then untouched). Threads: any; every call
-// stands alone.
+// file cannot hold, or a write that fails or is refused (the old file is then untouched). Threads: any; every
+// call stands alone.
 #pragma once
 
 #include <cstdint>

@@ -134,17 +134,21 @@ std::optional<typename TNumberKind<Kind>::Value> Representable(double aValue) {
   using Value = typename TNumberKind<Kind>::Value;
   using enum TPropertyKind;
   if (!std::isfinite(aValue)) return std::nullopt;
+  // Every range is checked on the double: converting a number the integer type cannot hold is undefined.
   if constexpr (Kind == pkByte) {
-    if (aValue != std::trunc(aValue) || !IsByteValue(static_cast<long long>(aValue))) return std::nullopt;
+    if (aValue != std::trunc(aValue) || aValue < 0.0 || aValue > 255.0) return std::nullopt;
   } else if constexpr (Kind == pkSmallInt) {
-    if (aValue != std::trunc(aValue) || !IsSmallIntValue(static_cast<long long>(aValue))) return std::nullopt;
+    if (aValue != std::trunc(aValue) || aValue < -32768.0 || aValue > 32767.0) return std::nullopt;
   } else if constexpr (Kind == pkLongInt) {
     if (aValue != std::trunc(aValue) || aValue < -2147483648.0 || aValue > 2147483647.0) return std::nullopt;
   } else if constexpr (Kind == pkSingle) {
     if (!IsSingleValue(aValue)) return std::nullopt;
   } else if constexpr (Kind == pkMoney) {
     if (!IsCurrencyValue(aValue)) return std::nullopt;
-    return static_cast<Value>(std::nearbyint(aValue * 10000.0));
+    // The largest currency value rounds, as a double, past the largest count (2^63 - 1).
+    const double count = std::nearbyint(aValue * 10000.0);
+    if (count < -9223372036854775808.0 || count >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<Value>(count);
   } else if constexpr (Kind != pkDouble) {
     return std::nullopt;  // dates, times and cardinals have no integer or real access
   }

@@ -54,12 +54,20 @@ char32_t NextUtf8(std::string_view aText, std::size_t& aPos) {
   return cp;
 }
 
+// AppendUtf8 leaves out U+0000 (it stands for "no separator" there); a text keeps its NUL characters.
+void AppendCodePoint(std::string& aText, char32_t aCodePoint) {
+  if (aCodePoint == 0)
+    aText.push_back('\0');
+  else
+    foundation::AppendUtf8(aText, aCodePoint);
+}
+
 }  // namespace
 
 std::string Windows1252ToUtf8(std::string_view aBytes) {
   std::string text;
   text.reserve(aBytes.size());
-  for (char c : aBytes) foundation::AppendUtf8(text, Windows1252CodePoint(static_cast<unsigned char>(c)));
+  for (char c : aBytes) AppendCodePoint(text, Windows1252CodePoint(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -97,7 +105,7 @@ std::string Utf16ToUtf8(std::u16string_view aText) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = cReplacement;
     }
-    foundation::AppendUtf8(text, cp);
+    AppendCodePoint(text, cp);
   }
   return text;
 }

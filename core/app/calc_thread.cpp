@@ -98,6 +98,7 @@ TCalcThread::TCalcThread(TCalcType aCalcType, std::unique_ptr<TCalcSnapshot> aSn
 }
 
 TCalcThread::~TCalcThread() {
+  FCallbacks->FDropped = true;
   Terminate();
   WaitFor();
 }
@@ -105,14 +106,14 @@ TCalcThread::~TCalcThread() {
 void TCalcThread::Start() {
   FThread = std::thread([this] {
     Execute();
-    Synchronized([this] {
-      if (!FSuperseded && FOnTerminate) FOnTerminate();
+    Synchronized([](TCallbacks& aCallbacks) {
+      if (aCallbacks.FOnTerminate) aCallbacks.FOnTerminate();
     });
   });
 }
 
 void TCalcThread::Supersede() {
-  FSuperseded = true;
+  FCallbacks->FDropped = true;
   FHasResult = false;
   Terminate();
 }
@@ -121,11 +122,16 @@ void TCalcThread::WaitFor() {
   if (FThread.joinable()) FThread.join();
 }
 
-void TCalcThread::Synchronized(std::function<void()> aCall) const {
+template <class Call>
+void TCalcThread::Synchronized(Call aCall) const {
+  // The call keeps the shared callbacks alive and reads nothing of the thread.
+  auto call = [callbacks = FCallbacks, aCall = std::move(aCall)] {
+    if (!callbacks->FDropped) aCall(*callbacks);
+  };
   if (FSynchronize)
-    FSynchronize(std::move(aCall));
+    FSynchronize(std::move(call));
   else
-    aCall();
+    call();
 }
 
 bool TCalcThread::IsCalculated() const {
@@ -180,8 +186,8 @@ void TCalcThread::Execute() {
 template <class CalcOne>
 void TCalcThread::CalcDuebelResults(CalcOne&& aCalcAnchor) {
   const int count = static_cast<int>(FResult.DuebelResultList().Count());
-  Synchronized([this, count] {
-    if (FOnInitProgress) FOnInitProgress(count);
+  Synchronized([count](TCallbacks& aCallbacks) {
+    if (aCallbacks.FOnInitProgress) aCallbacks.FOnInitProgress(count);
   });
   int done = 0;
   for (const auto& result : FResult.DuebelResultList()) {
@@ -190,8 +196,8 @@ void TCalcThread::CalcDuebelResults(CalcOne&& aCalcAnchor) {
         FCalcType == TCalcType::ctFirstPossible && result->IsAcceptable())
       break;
     ++done;
-    Synchronized([this, done] {
-      if (FOnUpdateProgress) FOnUpdateProgress(done);
+    Synchronized([done](TCallbacks& aCallbacks) {
+      if (aCallbacks.FOnUpdateProgress) aCallbacks.FOnUpdateProgress(done);
     });
   }
 }

@@ -13,6 +13,9 @@
 // the next anchor.
 // Threads: make, start, supersede and read a TCalcThread on the interface thread; the callbacks run
 // through the synchronizer it is given (the interface's event queue; without one, on the worker).
+// A synchronizer may queue its calls and run them after the thread was superseded or freed: a queued
+// call holds the callbacks' own shared state, never the thread, and does nothing once the thread is
+// superseded or freed.
 #pragma once
 
 #include <atomic>
@@ -102,17 +105,18 @@ class TCalcThread {
   TCalcThread& operator=(const TCalcThread&) = delete;
 
   // Set before Start. OnInitProgress gets the number of anchor results, OnUpdateProgress the number of
-  // anchors done after each one, OnTerminate is called once the run has ended unless it was superseded.
+  // anchors done after each one, OnTerminate is called once the run has ended. None of them is called
+  // any more once the run is superseded or the thread freed, also when the synchronizer had queued it.
   void SetSynchronize(TSynchronize aSynchronize) { FSynchronize = std::move(aSynchronize); }
-  void SetOnInitProgress(TProgress aHandler) { FOnInitProgress = std::move(aHandler); }
-  void SetOnUpdateProgress(TProgress aHandler) { FOnUpdateProgress = std::move(aHandler); }
-  void SetOnTerminate(TNotify aHandler) { FOnTerminate = std::move(aHandler); }
+  void SetOnInitProgress(TProgress aHandler) { FCallbacks->FOnInitProgress = std::move(aHandler); }
+  void SetOnUpdateProgress(TProgress aHandler) { FCallbacks->FOnUpdateProgress = std::move(aHandler); }
+  void SetOnTerminate(TNotify aHandler) { FCallbacks->FOnTerminate = std::move(aHandler); }
 
   void Start();
   // The run stops before its next anchor.
   void Terminate() { FTerminated = true; }
-  // Drops the run: HasResult becomes false, OnTerminate will not be called, and the run stops before its
-  // next anchor. Its current library call still completes.
+  // Drops the run: HasResult becomes false, no callback is called any more (a queued one neither), and
+  // the run stops before its next anchor. Its current library call still completes.
   void Supersede();
   // Waits until the run has ended (returns at once when it never started).
   void WaitFor();
@@ -143,7 +147,18 @@ class TCalcThread {
   bool CalcAnchorTR029(TDuebelResult& aResult, const TCalcParameterForces& aForces,
                        const TCalcParameterTR029& aParameter);
   void RestoreCatalogueAnchors();
-  void Synchronized(std::function<void()> aCall) const;
+  // Hands aCall to the synchronizer (or runs it) unless the callbacks were dropped by then.
+  template <class Call>
+  void Synchronized(Call aCall) const;
+
+  // The handlers and whether they may still run, shared by the thread and every call it handed to the
+  // synchronizer: a call that runs after the thread was freed finds this alive and dropped.
+  struct TCallbacks {
+    TProgress FOnInitProgress;
+    TProgress FOnUpdateProgress;
+    TNotify FOnTerminate;
+    std::atomic<bool> FDropped{false};
+  };
 
   TCalcType FCalcType;
   std::unique_ptr<TCalcSnapshot> FSnapshot;
@@ -152,11 +167,8 @@ class TCalcThread {
   TResult FResult;
   std::atomic<bool> FHasResult{true};
   std::atomic<bool> FTerminated{false};
-  std::atomic<bool> FSuperseded{false};
   TSynchronize FSynchronize;
-  TProgress FOnInitProgress;
-  TProgress FOnUpdateProgress;
-  TNotify FOnTerminate;
+  std::shared_ptr<TCallbacks> FCallbacks = std::make_shared<TCallbacks>();
   std::thread FThread;
 };
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "test_support/temp_dir.h"
 
@@ -104,6 +107,51 @@ TEST(AtomicSaveFile, AFolderInPlaceOfTheTargetFailsWithoutATemporaryLeftBehind) 
   EXPECT_EQ(OtherEntries(dir.Path(), "target"), 0);
 }
 
+// A loop of links and a named pipe are refused, each with its reason, and stay what they were; neither
+// becomes a regular file holding the bytes.
+TEST(AtomicSaveFile, RefusesALoopOfLinksAndATargetThatIsNoRegularFile) {
+  TempDir dir;
+  fs::create_symlink("b", dir.File("a"));
+  fs::create_symlink("a", dir.File("b"));
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  const struct {
+    const char* FName;
+    const char* FReason;
+    fs::file_type FType;
+  } cases[] = {
+      {"a", "Too many levels of symbolic links", fs::file_type::symlink},
+      {"pipe", "It is not a regular file", fs::file_type::fifo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FName);
+    try {
+      AtomicSaveFile(dir.File(c.FName), "bytes");
+      ADD_FAILURE() << "reported saved";
+    } catch (const EAtomicSaveError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.FReason), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(fs::symlink_status(dir.File(c.FName)).type(), c.FType);
+  }
+  EXPECT_EQ(fs::read_symlink(dir.File("a")), "b");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
+}
+
+// A file name of the longest length the folder takes is saved, and replaced, like any other.
+TEST(AtomicSaveFile, SavesAFileWhoseNameHasTheLongestLengthTheFolderTakes) {
+  TempDir dir;
+  const long longest = ::pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 40);
+  // Two-byte characters up to the limit, so that a cut temporary name must keep whole characters.
+  std::string name;
+  while (name.size() + 2 <= static_cast<std::size_t>(longest)) name += "\xC3\xA9";
+  name.resize(static_cast<std::size_t>(longest), 'x');
+  const fs::path target = dir.File(name);
+  AtomicSaveFile(target, "first");
+  AtomicSaveFile(target, "second");
+  EXPECT_EQ(ReadFile(target), "second");
+  EXPECT_EQ(OtherEntries(dir.Path(), name), 0);
+}
+
 TEST(TAtomicFileWriter, DroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {
   TempDir dir;
   const fs::path target = dir.File("catalogue.db");
@@ -113,6 +161,10 @@ TEST(TAtomicFileWriter, DroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {
     writer.Write("half");
     EXPECT_TRUE(fs::exists(writer.TemporaryPath()));
     EXPECT_EQ(writer.TemporaryPath().parent_path(), dir.Path());
+    // A hidden name that starts with the target's own, cut at a character boundary.
+    const std::string temporary = writer.TemporaryPath().filename().string();
+    EXPECT_TRUE(temporary.starts_with(".catalogue.db.")) << temporary;
+    EXPECT_LE(temporary.size(), 32u);
   }
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(OtherEntries(dir.Path(), "catalogue.db"), 0);

@@ -92,6 +92,37 @@ TEST_F(LanguageLibrary, AnswersTheQuotedSpanishTextsUnchanged) {
   EXPECT_NE(FSpanish.Res(20000879).find("europeo.\r\nEl cálculo se lleva a cabo"), std::string::npos);
 }
 
+// The English texts written here use the words of American engineering practice (ACI 318, ASCE 7): a
+// "check", the "member thickness", the "Seismic Design Category".
+TEST_F(LanguageLibrary, SpeaksTheEnglishOfStructuralEngineers) {
+  const struct {
+    std::int32_t FId;
+    const char* FText;
+  } cases[] = {
+      {20000205, "Check"},
+      {20000038, "Member thickness"},
+      {20000133, "Edge distances / Member thickness"},
+      {20000216, "Edge distances / Member thickness"},
+      {20000245, "Seismic Design Category C, D, E or F"},
+      {20000599, "The selected Seismic Design Category is not approved for this anchor."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FEnglish.Res(c.FId), c.FText) << c.FId;
+}
+
+// The anchor's refusal for seismic performance category C1 and the one for C2 say which category the
+// anchor lacks, in both languages (the quoted Spanish text is the same for both).
+TEST_F(LanguageLibrary, TellsTheTwoSeismicPerformanceRefusalsApart) {
+  for (const TLoadedLanguage* library : {&FEnglish, &FSpanish}) {
+    const std::string c1 = library->Res(20000590), c2 = library->Res(20000591);
+    EXPECT_NE(c1, c2);
+    EXPECT_NE(c1.find("C1"), std::string::npos) << c1;
+    EXPECT_NE(c2.find("C2"), std::string::npos) << c2;
+  }
+  EXPECT_TRUE(
+      FSpanish.Res(20000590).starts_with("El anclaje no es adecuado para las acciones sísmicas "
+                                         "seleccionadas"));
+}
+
 TEST_F(LanguageLibrary, AnswersAQuestionMarkForEveryIdWithoutText) {
   for (const TLoadedLanguage* library : {&FEnglish, &FSpanish})
     for (std::int32_t id : {20000002, 20000881, 0, -1, 20000880, 2147483647}) {

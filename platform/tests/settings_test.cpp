@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <limits>
@@ -142,6 +144,41 @@ TEST_F(SettingsTest, RaisesForAValueOfAnotherKindOrAnUnreadableNumber) {
   EXPECT_THROW(settings.ReadString("K", "Big"), ESettingsError);
   EXPECT_THROW(settings.WriteInteger("K", "a=b", 1), ESettingsError);
   EXPECT_THROW(settings.WriteInteger("K]x", "a", 1), ESettingsError);
+}
+
+// A file this user may write but not read (mode 0222) is not a missing file: reads find nothing, and a
+// write is refused instead of replacing every value with the one it writes. The write runs in a child
+// process that is not root (root reads any file), in a folder that child may write.
+TEST_F(SettingsTest, RefusesToWriteAFileItCannotRead) {
+  const std::filesystem::path file = FHome.File("s.ini");
+  const std::string stored = "[Software\\Fenwa]\nLanguageID=int:1031\nLanguageDll=str:Language.es_ES.so\n";
+  WriteFile(file, stored);
+  ASSERT_EQ(::chmod(FHome.Path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0222), 0);
+  enum : int { cRefused = 10, cWritten, cOtherError, cReadSomething, cCannotDropRoot };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(cCannotDropRoot);
+    const TSettingsFile settings(file, false);
+    if (settings.ReadInteger("Software\\Fenwa", "LanguageID")) ::_exit(cReadSomething);
+    try {
+      settings.WriteInteger("Software\\Fenwa", "WindowWidth", 800);
+    } catch (const ESettingsError& error) {
+      ::_exit(std::string(error.what()).find("Cannot read the settings file") != std::string::npos
+                  ? cRefused
+                  : cOtherError);
+    } catch (...) {
+      ::_exit(cOtherError);
+    }
+    ::_exit(cWritten);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), cRefused);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(ReadFile(file), stored);
 }
 
 TEST_F(SettingsTest, TakesTheMachineFileFromTheFirstSystemFolderThatHasOneAndNeverWritesIt) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "uniobject/tests/uni_test_fixture.h"
 
 namespace uniobject {
@@ -129,6 +131,47 @@ TEST_F(TPropertyKindsTest, IntegerAndRealAccessAnswerWhetherTheNumberWasKeptExac
   TPr_Double_Short value(nullptr, nullptr);
   EXPECT_TRUE(value.SetValueWithInteger(7));
   EXPECT_EQ(value.GetValue(), 7.0);
+}
+
+// Numbers far outside an integer kind are refused without a message and leave the value, also the
+// largest currency value, whose count (922337203685477.5807 × 10000, rounded as a double to 2^63) lies one
+// past the largest 64-bit count.
+TEST_F(TPropertyKindsTest, RefusesNumbersBeyondTheKindWithoutConvertingThem) {
+  TPr_Byte byte(1, "b", nullptr);
+  TPr_SmallInt small(2, "s", nullptr);
+  TPr_LongInt integer(3, "l", nullptr);
+  TPr_Money money(4, "m", nullptr);
+  TPr_Byte_Short shortByte(nullptr, nullptr);
+  TPr_SmallInt_Short shortSmall(nullptr, nullptr);
+  TPr_Money_Short shortMoney(nullptr, nullptr);
+  for (double value : {1e300, -1e300, 256.0, -1.0, 40000.0, -40000.0, 3e9}) {
+    SCOPED_TRACE(value);
+    EXPECT_FALSE(byte.SetValueWithDouble(value));
+    EXPECT_FALSE(shortByte.SetValueWithDouble(value));
+    if (std::abs(value) > 32768.0) {
+      EXPECT_FALSE(small.SetValueWithDouble(value));
+      EXPECT_FALSE(shortSmall.SetValueWithDouble(value));
+    }
+    if (std::abs(value) > 2147483648.0) {
+      EXPECT_FALSE(integer.SetValueWithDouble(value));
+    }
+  }
+  for (double value : {922337203685477.5807, -922337203685477.5807 * 2, 1e300}) {
+    SCOPED_TRACE(value);
+    EXPECT_FALSE(money.SetValueWithDouble(value));
+    EXPECT_FALSE(money.SetMaxValueWithDouble(value));
+    EXPECT_FALSE(shortMoney.SetValueWithDouble(value));
+  }
+  EXPECT_EQ(byte.GetValue(), 0);
+  EXPECT_EQ(small.GetValue(), 0);
+  EXPECT_EQ(integer.GetValue(), 0);
+  EXPECT_EQ(money.GetValue(), 0);
+  EXPECT_EQ(money.MaxValue(), 9100000000000000000LL);
+  EXPECT_TRUE(Messages().empty());
+  // The edges of the kinds still go in.
+  EXPECT_TRUE(byte.SetValueWithDouble(255.0));
+  EXPECT_TRUE(shortSmall.SetValueWithDouble(-32768.0));
+  EXPECT_EQ(shortSmall.GetValue(), -32768);
 }
 
 TEST_F(TPropertyKindsTest, BoundsAndAllValuesThroughIntegerAndRealAccess) {

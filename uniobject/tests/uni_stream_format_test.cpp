@@ -86,6 +86,23 @@ TEST_F(TUniStreamFormatTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
 }
 
+// A text with a NUL inside is written with its full length and reads back whole, in both encodings.
+TEST_F(TUniStreamFormatTest, ATextKeepsItsNulCharacters) {
+  const std::string name("a\0b", 3);
+  TUniversalList list;
+  list.NewItem(-2, 0, 0, name);
+  for (int version : {16, 17}) {
+    SCOPED_TRACE(version);
+    const TUniStreamBytes bytes = Save(list, version);
+    EXPECT_EQ(bytes[33], 3);  // the length, in characters
+    TUniversalList again;
+    ASSERT_TRUE(again.LoadFrom_ExternMemoryStream(bytes, ""));
+    EXPECT_EQ(again.Get(0)->Name(), name);
+    EXPECT_EQ(Save(again, version), bytes);
+  }
+  EXPECT_EQ(Windows1252ToUtf8(std::string_view("\0\x80", 2)), std::string("\0\xE2\x82\xAC", 4));
+}
+
 // An object record of an old version, by hand: fields as the version has them.
 TByteBuilder& OldRecord(TByteBuilder& aBytes, int aVersion, const std::string& aName, std::int32_t aID,
                         std::uint8_t aStatus) {

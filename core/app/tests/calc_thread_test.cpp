@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -266,6 +269,65 @@ TEST_F(TCalcThreadTest, SkipsAnAnchorWithAnErrorButCountsItsProgress) {
   EXPECT_EQ(results[0]->CalcState(), TDuebelCalcState::dcsNotCalculated);
   EXPECT_EQ(results[1]->CalcState(), TDuebelCalcState::dcsCalculated);
   EXPECT_TRUE(thread.HasResult());
+}
+
+// A synchronizer that queues its calls, as the window's event queue does, and runs them when drained.
+class TQueueingRunner {
+ public:
+  TCalcThread::TSynchronize Runner() {
+    return [this](std::function<void()> aCall) {
+      std::lock_guard lock(FMutex);
+      FQueue.push_back(std::move(aCall));
+    };
+  }
+  std::size_t Drain() {
+    std::deque<std::function<void()>> queue;
+    {
+      std::lock_guard lock(FMutex);
+      queue.swap(FQueue);
+    }
+    for (auto& call : queue) call();
+    return queue.size();
+  }
+
+ private:
+  std::mutex FMutex;
+  std::deque<std::function<void()>> FQueue;
+};
+
+// The calls a run queued reach their handlers while the run is wanted; once it is superseded or freed
+// they are still delivered but call nothing (a freed thread is not read: run under AddressSanitizer).
+TEST_F(TCalcThreadTest, RunsQueuedCallbacksOnlyWhileTheRunIsWanted) {
+  Position(TDesignMethodACI318Type::dmACI318_14);
+  AddAnchor<catalogue::TDuebel_ACI318_Mechanical>(-1);
+  AddAnchor<catalogue::TDuebel_ACI318_Mechanical>(-2);
+  enum class TAfterRun { Kept, Superseded, Freed };
+  const struct {
+    TAfterRun FAfterRun;
+    std::vector<int> FCalls;  // -count for the initialisation, done for each update, 0 for the end
+  } cases[] = {
+      {TAfterRun::Kept, {-2, 1, 2, 0}},
+      {TAfterRun::Superseded, {}},
+      {TAfterRun::Freed, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.FAfterRun));
+    TQueueingRunner runner;
+    std::vector<int> calls;
+    auto thread = std::make_unique<TCalcThread>(
+        TCalcType::ctAll, std::make_unique<TCalcSnapshot>(*FProject.CurrentPosition(), FAnchors),
+        std::make_shared<const TCalcLibraries>(StandInFolder("ok")), nullptr);
+    thread->SetSynchronize(runner.Runner());
+    thread->SetOnInitProgress([&calls](int aCount) { calls.push_back(-aCount); });
+    thread->SetOnUpdateProgress([&calls](int aDone) { calls.push_back(aDone); });
+    thread->SetOnTerminate([&calls] { calls.push_back(0); });
+    thread->Start();
+    thread->WaitFor();
+    if (c.FAfterRun == TAfterRun::Superseded) thread->Supersede();
+    if (c.FAfterRun == TAfterRun::Freed) thread.reset();
+    EXPECT_EQ(runner.Drain(), 4u);
+    EXPECT_EQ(calls, c.FCalls);
+  }
 }
 
 // While a run is inside a slow library the interface switches the catalogue's anchors to imperial, edits

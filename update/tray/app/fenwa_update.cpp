@@ -2,6 +2,7 @@
 // command line to the first one and ends.
 #include <QApplication>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "core/app/language_resources.h"
 #include "core/app/registry_utils.h"
 #include "platform/file_version.h"
+#include "platform/settings.h"
 #include "update/tray/command_line.h"
 #include "update/tray/service_status.h"
+#include "update/tray/tray_settings.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/tray/ui/single_instance.h"
 #include "update/update_config.h"
@@ -19,9 +22,13 @@ DOVETTA_FILE_VERSION("1.0.0.0");
 
 namespace {
 
+// The main program's choice of language; a hand-edited value the store cannot read is logged and the
+// default taken, so the tray still starts.
 std::string LanguageLibrary() {
-  return core::LanguageLibraryFileName(core::TCommonRegistryUtils().LanguageDll())
-      .value_or(core::cDefaultLanguageLibrary);
+  const std::string setting =
+      update::ReadTraySettingText(platform::TSettingsFile::CurrentUser(), core::cRegistryKeyCommon,
+                                  "LanguageDll", core::cDefaultLanguageDll, std::cerr);
+  return core::LanguageLibraryFileName(setting).value_or(core::cDefaultLanguageLibrary);
 }
 
 }  // namespace
