@@ -4,7 +4,10 @@
 // thread) and hands the files to download over in the caller's file list.
 // Authenticity: before a setup script is unpacked or parsed, its packed file "<key>.zml" must carry
 // a valid Ed25519 signature ("<key>.zml.sig") by the key of the machine value "UpdatePublicKey";
-// a script that is missing, unsigned, wrongly signed or unreadable fails the whole check, and so
+// beside it lies its release manifest "<key>.manifest" with "<key>.manifest.sig" (release_manifest.h),
+// which must name this script and program key, not be expired and carry a release not below the
+// highest accepted before; once every script is merged, that highest release is raised.
+// A script that is missing, unsigned, wrongly signed or unreadable fails the whole check, and so
 // does a reduction that fails or is cancelled (OnError, never OnDone with an empty list), so a
 // failed check never looks like "up to date".
 // Threads: OnDone/OnError run through the synchronizer given at construction (the service's main
@@ -98,7 +101,8 @@ class TFileManager {
 
  private:
   bool KvCSMerge();
-  bool LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey);
+  // aRelease: the release of the script's manifest once it is accepted.
+  bool LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease);
   void Execute();
   void OnThreadTerminate(bool aFailed, std::string aError, std::vector<TUpdateFile> aFiles);
   void FreeThread();

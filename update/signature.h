@@ -2,7 +2,8 @@
 // Ed25519 signature (SHA-512 variant) of every setup script, both over nettle. The public key of the
 // server comes from the root-only machine values ("UpdatePublicKey", 64 hex digits).
 // A setup script "<key>.zml" is signed over its packed bytes; the signature, 64 raw bytes, lies
-// beside it as "<key>.zml.sig" (ScriptSignaturePath), on the server and in the download folder.
+// beside it as "<key>.zml.sig" (ScriptSignaturePath), on the server and in the download folder; its
+// release manifest is signed the same way (release_manifest.h).
 // Errors: nothing throws; a missing file, a malformed key or a wrong signature answers false.
 // Thread safety: free functions without shared state.
 #pragma once

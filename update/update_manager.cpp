@@ -120,6 +120,10 @@ bool TUpdateManager::FileCheck_Start() {
                                  TUpdateFileStatus::fsCheck_NeedsUpdate});
       fFiles->Items().push_back({Paths().ServerPath(program.Name + ".zml.sig"), packed + ".sig",
                                  packed + ".sig", TUpdateFileStatus::fsCheck_NeedsUpdate});
+      const std::string manifest = folder + program.Name + ".manifest";
+      for (const std::string& file : {manifest, manifest + ".sig"})
+        fFiles->Items().push_back({Paths().ServerPath(file.substr(folder.size())), file, file,
+                                   TUpdateFileStatus::fsCheck_NeedsUpdate});
     }
     programs.EndWrite();
     if (any && folderReady) {

@@ -214,6 +214,23 @@ TEST_F(TUpdateServiceTest, UpdateCtlUpdatesTheRootToVersionOneAndThenTwo) {
   EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
 }
 
+// Version 1's tree stays validly signed for ever; once version 2 was taken, serving it again (as a
+// man in the middle would) fails the check and changes nothing.
+TEST_F(TUpdateServiceTest, AnOlderSignedReleaseIsRefusedAfterANewerOne) {
+  Start();
+  FServer.Publish(Tree(2));
+  Update();
+  ASSERT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
+  const std::string floor = ReadFile(FConfig.MachineDir() / "accepted-releases");
+  EXPECT_EQ(floor, "Merovan=2\n");
+  FServer.Publish(Tree(1));
+  const TCtlResult result = Ctl("check");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_TRUE(Has(result, "200200001 Error_FileCheck")) << result.Output;
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
+  EXPECT_EQ(ReadFile(FConfig.MachineDir() / "accepted-releases"), floor);
+}
+
 TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChangeNothing) {
   Start();
   FServer.Publish(Tree(1));

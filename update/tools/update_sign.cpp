@@ -4,7 +4,8 @@
 //                                         the machine value "UpdatePublicKey" of every client
 //   update-sign sign PRIVATE_KEY_FILE FILE  writes FILE.sig (64 raw bytes) beside FILE
 //   update-sign verify PUBLIC_KEY_HEX FILE  exit status 0 when FILE.sig is FILE's signature
-// A server tree made by "update-pack tree" is complete once every "<key>.zml" is signed.
+// A server tree made by "update-pack tree" is complete once every "<key>.zml" and "<key>.manifest" is
+// signed.
 #include <sys/random.h>
 
 #include <cstdio>
