@@ -553,6 +553,33 @@ TEST_F(TServiceInProcess, AnUnknownRequestIsLoggedAndNotAnswered) {
   EXPECT_NE(LogText().find("\tUnknown MessageType 123\n"), std::string::npos);
 }
 
+// 300 refused requests neither flood the log nor hold up the answer to the status query behind them.
+TEST_F(TServiceInProcess, AFloodOfRefusedRequestsLeavesAFewLinesAndTheStatusAnswerComes) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may set the job";
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  StartLoop();
+  for (int i = 0; i < 300; ++i)
+    FClient->Send(std::string(update::ServiceNodeName),
+                  static_cast<std::int32_t>(update::TUpdateRequest::Set_Job), update::TextPayload("{}"));
+  const auto asked = std::chrono::steady_clock::now();
+  FClient->Send(std::string(update::ServiceNodeName),
+                static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
+  bool answered = false;
+  while (!answered && std::chrono::steady_clock::now() - asked < 5s) {
+    FClient->WaitForMessages(10);
+    std::vector<update::TIPCReceived> messages;
+    FClient->GetMessages(messages);
+    for (const auto& message : messages)
+      answered = answered || message.FMessage.MessageType ==
+                                 static_cast<std::int32_t>(update::TUpdateReply::Signal_Status);
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+  StopLoop();
+  EXPECT_EQ(Count(LogText(), "Request refused"),
+            static_cast<std::size_t>(update::TUpdateIPCNode::RefusalLinesPerMinute));
+}
+
 TEST_F(TServiceInProcess, PauseAndContinueMakeAFreshNodeAndAStopAfterAPauseFreesNothingTwice) {
   Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
   update::TMerovanInchesUpdateSvc service(FConfig, "/nonexistent/FenwaUpdateService");
