@@ -1,5 +1,9 @@
 #include "update/setup_manager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -58,8 +62,19 @@ void AddUpdateFiles(const TStructInfoItem& aEntry, std::vector<TUpdateFile>& aFi
 }  // namespace
 
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig) {
-  std::string hex;
-  if (!RegTryReadString(aConfig, UpdateKey, PublicKeyValueName, hex)) return std::nullopt;
+  const std::filesystem::path file = aConfig.MachineDir() / PublicKeyFileName;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  char text[256];
+  ssize_t size = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == 0 || info.st_uid == ::geteuid()) &&
+      (info.st_mode & 0022) == 0)
+    size = ::read(fd, text, sizeof text);
+  ::close(fd);
+  if (size < 0 || static_cast<std::size_t>(size) >= sizeof text) return std::nullopt;
+  std::string_view hex(text, static_cast<std::size_t>(size));
+  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.remove_suffix(1);
   return ParseEd25519Key(hex);
 }
 
@@ -261,7 +276,7 @@ bool TFileManager::KvCSMerge() {
   TKvProgramCollection& programs = FCheck.Programs();
   TWriteLock lock(programs);
   const auto key = ReadUpdatePublicKey(FCheck.Env().Config);
-  if (!key) FCheck.Log("\tNo valid UpdatePublicKey: no setup script can be trusted");
+  if (!key) FCheck.Log("\tNo usable update-public-key: no setup script can be trusted");
   // Between the signature check and the parse nobody but the service may touch the script.
   const bool privateFolder = ForcePrivateDir(FCheck.Env().Paths.TempDownloadDir);
   if (!privateFolder) FCheck.Log("\tDownload folder is not private: " + FCheck.Env().Paths.TempDownloadDir);

@@ -3,7 +3,7 @@
 // which runs one file check (merge on the caller's thread, reduction and collection on its own
 // thread) and hands the files to download over in the caller's file list.
 // Authenticity: before a setup script is unpacked or parsed, its packed file "<key>.zml" must carry
-// a valid Ed25519 signature ("<key>.zml.sig") by the key of the machine value "UpdatePublicKey";
+// a valid Ed25519 signature ("<key>.zml.sig") by the key in the machine folder's "update-public-key";
 // beside it lies its release manifest "<key>.manifest" with "<key>.manifest.sig" (release_manifest.h),
 // which must name this script and program key, not be expired and carry a release not below the
 // highest accepted before; once every script is merged, that highest release is raised.
@@ -32,8 +32,10 @@ namespace update {
 using TSynchronize = std::function<void(std::function<void()>)>;
 using TNotifyEvent = std::function<void()>;
 
-// The key of the machine value "UpdatePublicKey" (under "Software\QMV\Update"); nullopt when absent
-// or malformed.
+// The trust anchor: the key in "<machine folder>/update-public-key" (64 hex digits, a line end may
+// follow). The service only reads it; the file is put there by whoever installs the machine (root).
+// nullopt when it is absent or malformed, a symbolic link, not a regular file, owned by another user
+// than root or this process's, or writable by group or others.
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig);
 
 class TKvSetupManager {

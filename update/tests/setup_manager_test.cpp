@@ -118,9 +118,21 @@ TEST(TFileManager, ListsEveryFileOfAFreshInstallationWithItsUrl) {
 // A script is trusted only with a good signature of the configured key; every other case fails the
 // check (it never reads as "up to date") and nothing is parsed or unpacked.
 TEST(TFileManager, RefusesEveryScriptWithoutAGoodSignature) {
-  enum class TFault { None, NoSignature, OtherKey, TamperedScript, NoKey, MalformedKey, SharedFolder };
+  enum class TFault {
+    None,
+    NoSignature,
+    OtherKey,
+    TamperedScript,
+    NoKey,
+    MalformedKey,
+    KeyInMachineValues,
+    KeyWritableByOthers,
+    KeyIsALink,
+    SharedFolder
+  };
   for (TFault fault : {TFault::None, TFault::NoSignature, TFault::OtherKey, TFault::TamperedScript,
-                       TFault::NoKey, TFault::MalformedKey, TFault::SharedFolder}) {
+                       TFault::NoKey, TFault::MalformedKey, TFault::KeyInMachineValues,
+                       TFault::KeyWritableByOthers, TFault::KeyIsALink, TFault::SharedFolder}) {
     if (fault == TFault::SharedFolder && ::geteuid() != 0) continue;  // needs root to give it away
     TMachine machine;
     machine.Fixture.WriteServer(1, machine.Server(1));
@@ -133,8 +145,19 @@ TEST(TFileManager, RefusesEveryScriptWithoutAGoodSignature) {
       bytes[400] = static_cast<char>(bytes[400] ^ 1);
       WriteFile(script, bytes);
     }
-    if (fault == TFault::NoKey) RegDeleteValue(machine.Config, UpdateKey, PublicKeyValueName);
-    if (fault == TFault::MalformedKey) RegWriteString(machine.Config, UpdateKey, PublicKeyValueName, "abcd");
+    const fs::path keyFile = machine.Config.MachineDir() / PublicKeyFileName;
+    if (fault == TFault::NoKey) fs::remove(keyFile);
+    if (fault == TFault::MalformedKey) WriteFile(keyFile, "abcd\n");
+    // The machine values are rewritten by the service on every check: a key there is no anchor.
+    if (fault == TFault::KeyInMachineValues) {
+      fs::remove(keyFile);
+      RegWriteString(machine.Config, UpdateKey, "UpdatePublicKey", machine.Fixture.PublicKeyHex());
+    }
+    if (fault == TFault::KeyWritableByOthers) ::chmod(keyFile.c_str(), 0666);
+    if (fault == TFault::KeyIsALink) {
+      fs::rename(keyFile, machine.Dir.File("elsewhere"));
+      fs::create_symlink(machine.Dir.File("elsewhere"), keyFile);
+    }
     if (fault == TFault::SharedFolder) {  // another user's download folder
       ASSERT_EQ(::chown(machine.Config.DownloadDir().c_str(), 65534, 65534), 0);
     }

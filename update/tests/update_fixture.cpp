@@ -111,8 +111,8 @@ void TUpdateFixture::WriteServerFiles(const std::map<std::string, std::string>& 
 }
 
 void TUpdateFixture::TrustKey(const update::TUpdateConfig& aConfig) const {
-  if (!update::RegWriteString(aConfig, update::UpdateKey, update::PublicKeyValueName, PublicKeyHex()))
-    throw std::runtime_error("Cannot write the public key");
+  foundation::AtomicSaveFile(aConfig.MachineDir() / update::PublicKeyFileName, PublicKeyHex() + "\n",
+                             {.FNewFileMode = 0644});
 }
 
 void TUpdateFixture::Sign(const std::filesystem::path& aFile) const {

@@ -42,7 +42,7 @@ class TUpdateFixture {
   // signed, with whatever the test needs in it.
   void RewriteScript(const std::filesystem::path& aServer, const std::function<void(std::string&)>& aEdit,
                      const std::string& aProgramKey = "Merovan") const;
-  // Writes the machine value "UpdatePublicKey" so that the configuration trusts this fixture's key.
+  // Writes the machine folder's "update-public-key" so that the configuration trusts this fixture's key.
   void TrustKey(const update::TUpdateConfig& aConfig) const;
   // Signs (again) a file with the fixture's key: writes "<aFile>.sig".
   void Sign(const std::filesystem::path& aFile) const;
