@@ -188,9 +188,25 @@ bool TUpdateIPCNode::AdmitRequest(const TIPCReceived& aRequest, const std::vecto
                                   const TLogLine& aLog) {
   const std::int32_t type = aRequest.FMessage.MessageType;
   if (IsRequestAllowed(type, aRequest.FSender, aOperatorGroups)) return true;
-  if (aLog)
-    aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " +
-         std::to_string(aRequest.FSender.FUid) + " (pid " + std::to_string(aRequest.FSender.FPid) + ")");
+  if (aLog) {
+    const auto now = std::chrono::steady_clock::now();
+    if (FRefusalsLogged == 0 || now - FRefusalMinute >= std::chrono::minutes(1)) {
+      if (FRefusalsNotLogged > 0)
+        aLog("\tRequest refusals not logged: " + std::to_string(FRefusalsNotLogged));
+      FRefusalMinute = now;
+      FRefusalsLogged = 0;
+      FRefusalsNotLogged = 0;
+    }
+    if (FRefusalsLogged < RefusalLinesPerMinute) {
+      ++FRefusalsLogged;
+      aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " +
+           std::to_string(aRequest.FSender.FUid) + " (pid " + std::to_string(aRequest.FSender.FPid) + ")" +
+           (FRefusalsLogged == RefusalLinesPerMinute ? "; further refusals this minute are only counted"
+                                                     : ""));
+    } else {
+      ++FRefusalsNotLogged;
+    }
+  }
   Reply(aRequest, static_cast<std::int32_t>(TUpdateReply::Error_AccessDenied), Int32Payload(type));
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -129,15 +130,22 @@ class TUpdateIPCNode : public TIPCNode {
   bool SendJSON(std::int32_t aMessageType, std::string_view aCompactJson);
 
   // Service: true when the sender may make the request; otherwise answers Error_AccessDenied with
-  // the refused code and logs one line.
+  // the refused code and logs one line, at most RefusalLinesPerMinute a minute: the rest are
+  // counted, and the count is logged with the next refusal after that minute, so a flood of
+  // refused requests neither fills the log nor stalls the loop with writes.
   bool AdmitRequest(const TIPCReceived& aRequest, const std::vector<gid_t>& aOperatorGroups,
                     const TLogLine& aLog = {});
 
   // Whether a service answers at aEndpoint.
   static bool CheckForServer(const TIPCEndpoint& aEndpoint);
 
+  static constexpr int RefusalLinesPerMinute = 10;
+
  private:
   bool FSendMessages = true;
+  std::chrono::steady_clock::time_point FRefusalMinute{};
+  int FRefusalsLogged = 0;
+  std::uint64_t FRefusalsNotLogged = 0;
 };
 
 // Queries: anyone; operating requests: root or a member of one of aOperatorGroups; the rest: root.

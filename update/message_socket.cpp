@@ -19,7 +19,6 @@ namespace update {
 
 namespace {
 
-constexpr std::size_t MaxConnections = 64;
 constexpr int SendTimeoutSeconds = 5;
 
 enum class TReadOutcome { roFrame, roNone, roClosed, roDropped };
@@ -140,6 +139,12 @@ bool TMessageSocketServer::Start() {
   return true;
 }
 
+bool AdmitConnection(uid_t aUid, std::size_t aTotal, std::size_t aOfRoot, std::size_t aOfUser) {
+  if (aTotal >= MaxConnections) return false;
+  if (aUid == 0) return true;
+  return aOfUser < MaxConnectionsPerUser && aTotal - aOfRoot < MaxConnections - ConnectionsKeptForRoot;
+}
+
 bool TMessageSocketServer::WaitForMessages(int aTimeoutMs) {
   if (!Ready()) return false;
   std::vector<pollfd> fds{{FListen.Get(), POLLIN, 0}};
@@ -153,8 +158,13 @@ void TMessageSocketServer::Accept() {
     if (!fd.Valid()) return;
     TConnection connection{std::move(fd), {}};
     // A connection whose peer the kernel cannot name, or one too many, is closed at once.
-    if (FConnections.size() >= MaxConnections || !ReadPeerCredentials(connection.FFd.Get(), connection.FPeer))
-      continue;
+    if (!ReadPeerCredentials(connection.FFd.Get(), connection.FPeer)) continue;
+    std::size_t ofRoot = 0, ofUser = 0;
+    for (const auto& [id, open] : FConnections) {
+      ofRoot += open.FPeer.IsRoot() ? 1 : 0;
+      ofUser += open.FPeer.FUid == connection.FPeer.FUid ? 1 : 0;
+    }
+    if (!AdmitConnection(connection.FPeer.FUid, FConnections.size(), ofRoot, ofUser)) continue;
     FConnections.emplace(FNextConnection++, std::move(connection));
   }
 }

@@ -39,6 +39,14 @@ struct TSocketFrame {
 };
 
 inline constexpr std::size_t DefaultMaxMessageSize = 1u << 20;
+// The service's connections: all together, per user other than root, and the room that users other
+// than root can never take, so root's update-ctl always gets in however many one user opens.
+inline constexpr std::size_t MaxConnections = 64;
+inline constexpr std::size_t MaxConnectionsPerUser = 8;
+inline constexpr std::size_t ConnectionsKeptForRoot = 8;
+// Whether a new connection of aUid may join when aTotal connections are open, aOfRoot of them
+// root's and aOfUser of them aUid's.
+bool AdmitConnection(uid_t aUid, std::size_t aTotal, std::size_t aOfRoot, std::size_t aOfUser);
 
 class TFileDescriptor {
  public:

@@ -1,8 +1,11 @@
 #include "update/server_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "foundation/atomic_save.h"
+#include "update/release_manifest.h"
 #include "update/setup_script_xml.h"
 #include "update/signature.h"
 
@@ -68,6 +71,8 @@ void BuildServerTree(const std::filesystem::path& aSource, const std::filesystem
                      const TServerTreeOptions& aOptions) {
   if (!IsSafeEntryName(aOptions.FMainName) || !IsSafeEntryName(aOptions.FProgramKey))
     throw ESetupScriptError("Unsafe main entry name or program key");
+  if (aOptions.FRelease == 0 || aOptions.FRelease > static_cast<std::uint64_t>(INT64_MAX))
+    throw ESetupScriptError("The release number must be 1 or more");
   TMainStructInfoCollection script;
   script.MainURL = aOptions.FMainURL;
   auto& main = static_cast<TMainStructInfoItem&>(script.Add());
@@ -79,11 +84,17 @@ void BuildServerTree(const std::filesystem::path& aSource, const std::filesystem
   TZlibHandler packer;
   packer.SetCompressionLevel(aOptions.FLevel);
   packer.SetInput(xml);
-  packer.SetOutput(aServer / (aOptions.FProgramKey + ".zml"));
+  const std::filesystem::path packed = aServer / (aOptions.FProgramKey + ".zml");
+  packer.SetOutput(packed);
   const TZlibResult result = packer.Compress();
   std::filesystem::remove(xml);
   if (result != TZlibResult::zrOK)
     throw ESetupScriptError("Cannot pack the setup script: " + std::string(ZlibResultText(result)));
+  const auto digest = Sha256FileHex(packed);
+  if (!digest) throw ESetupScriptError("Cannot read \"" + packed.string() + "\"");
+  const TReleaseManifest manifest{aOptions.FProgramKey, aOptions.FRelease, aOptions.FExpires, *digest};
+  foundation::AtomicSaveFile(aServer / (aOptions.FProgramKey + std::string(ReleaseManifestSuffix)),
+                             FormatReleaseManifest(manifest), {.FNewFileMode = 0644});
 }
 
 }  // namespace update

@@ -1,13 +1,13 @@
 #include "update/service_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
-#include "foundation/atomic_save.h"
 #include "update/update_types.h"
 
 namespace update {
@@ -26,17 +26,6 @@ std::vector<std::string> SplitLines(std::string_view aText) {
     if (end == std::string_view::npos) return lines;
     start = end + 1;
   }
-}
-
-std::vector<std::string> ReadLines(const std::filesystem::path& aFile) {
-  std::ifstream in(aFile, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string bytes = text.str();
-  if (bytes.empty()) return {};
-  if (bytes.back() == '\n') bytes.pop_back();
-  return SplitLines(bytes);
 }
 
 std::string TwoDigits(int aValue) {
@@ -106,16 +95,31 @@ void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string
   for (const std::string& secret : FSecrets)
     for (auto at = entry.find(secret); at != std::string::npos; at = entry.find(secret, at + 3))
       entry.replace(at, secret.size(), "***");
-  std::vector<std::string> lines = ReadLines(aFile);
-  if (lines.size() > FMaxLines) lines.resize(FMaxLines);
   std::string text;
   for (const std::string& line : SplitLines(entry)) text += line + "\n";
-  for (const std::string& line : lines) text += line + "\n";
-  try {
-    foundation::AtomicSaveFile(aFile, text, {.FNewFileMode = 0644});
-  } catch (const std::exception&) {
-    // A log that cannot be written must not stop the service.
+  // A log that cannot be written must not stop the service: every failure below is skipped.
+  struct stat info {};
+  if (::lstat(aFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      static_cast<std::size_t>(info.st_size) + text.size() > FMaxBytes) {
+    std::filesystem::path older = aFile;
+    older += ".1";
+    ::rename(aFile.c_str(), older.c_str());
   }
+  constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(aFile.c_str(), flags, 0644);
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ignored;
+    std::filesystem::create_directories(aFile.parent_path(), ignored);
+    fd = ::open(aFile.c_str(), flags, 0644);
+  }
+  if (fd < 0) return;
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  ::close(fd);
 }
 
 }  // namespace update

@@ -1,8 +1,10 @@
 // The update service's two text logs in its log folder: the event log (one line per step of every
 // part of the service, errors as "--" and the message) and the file-list log (one block per file
-// list). New entries go on top, so the newest is the first line; a file is cut to its newest
-// MaxLines lines before an entry is added. Every write loads, trims, inserts and saves the whole file
-// through foundation's atomic save. Texts are UTF-8, lines end with LF.
+// list). Entries are appended, so the newest is the last line: a write costs one append however
+// long the log is, and no entry pushes another out. Once a file would grow beyond MaxBytes it is
+// renamed to "<name>.1" (replacing the older one) and a new file begins, so the logs keep between
+// one and two MaxBytes of history. The file is opened without following a symbolic link. Texts are
+// UTF-8, lines end with LF.
 // Secrets registered with AddSecret (the proxy password) are masked in every entry as a last guard;
 // writers never pass them in the first place.
 // Errors: a log that cannot be written is skipped silently (logging never stops the service).
@@ -50,8 +52,8 @@ class TServiceLog {
 
   std::filesystem::path EventLogPath() const { return FLogDir / EventLogName; }
   std::filesystem::path FileListLogPath() const { return FLogDir / FileListLogName; }
-  std::size_t MaxLines() const { return FMaxLines; }
-  void SetMaxLines(std::size_t aLines) { FMaxLines = aLines; }
+  std::size_t MaxBytes() const { return FMaxBytes; }
+  void SetMaxBytes(std::size_t aBytes) { FMaxBytes = aBytes; }
 
  private:
   std::string Now() const;
@@ -60,7 +62,7 @@ class TServiceLog {
 
   std::filesystem::path FLogDir;
   TClock FClock;
-  std::size_t FMaxLines = 100000;
+  std::size_t FMaxBytes = 8u << 20;
   std::vector<std::string> FSecrets;
   std::mutex FLock;
 };

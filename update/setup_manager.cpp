@@ -1,10 +1,16 @@
 #include "update/setup_manager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "update/machine_values.h"
 #include "update/packed_file_info.h"
+#include "update/release_manifest.h"
 #include "update/service_log.h"
 #include "update/setup_script_xml.h"
 #include "update/zlib_handler.h"
@@ -60,8 +66,19 @@ void AddUpdateFiles(const TStructInfoItem& aEntry, std::vector<TUpdateFile>& aFi
 }  // namespace
 
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig) {
-  std::string hex;
-  if (!RegTryReadString(aConfig, UpdateKey, PublicKeyValueName, hex)) return std::nullopt;
+  const std::filesystem::path file = aConfig.MachineDir() / PublicKeyFileName;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  char text[256];
+  ssize_t size = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == 0 || info.st_uid == ::geteuid()) &&
+      (info.st_mode & 0022) == 0)
+    size = ::read(fd, text, sizeof text);
+  ::close(fd);
+  if (size < 0 || static_cast<std::size_t>(size) >= sizeof text) return std::nullopt;
+  std::string_view hex(text, static_cast<std::size_t>(size));
+  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.remove_suffix(1);
   return ParseEd25519Key(hex);
 }
 
@@ -219,7 +236,7 @@ bool TFileManager::CheckFiles() {
   return true;
 }
 
-bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey) {
+bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease) {
   if (aProgram.FileName.empty()) return false;
   std::filesystem::path packed = aProgram.FileName;
   packed.replace_extension(".zml");
@@ -227,6 +244,29 @@ bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey)
     FCheck.Log("\tSignature check failed: " + packed.string());
     return false;
   }
+  // The script's signature alone would take any release the publisher ever signed.
+  const auto floor = ReadAcceptedRelease(FCheck.Env().Config, aProgram.Name);
+  if (!floor) {
+    FCheck.Log("\tThe accepted releases cannot be read: no release is taken");
+    return false;
+  }
+  std::filesystem::path manifestFile = packed;
+  manifestFile.replace_extension(ReleaseManifestSuffix);
+  TReleaseManifest manifest;
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  const TManifestCheck verdict =
+      CheckReleaseManifest(aKey, manifestFile, packed, aProgram.Name, *floor, now, &manifest);
+  if (verdict != TManifestCheck::mcAccepted) {
+    FCheck.Log(
+        "\tRelease manifest " + std::string(ManifestCheckText(verdict)) + ": " + manifestFile.string() +
+        (verdict == TManifestCheck::mcOlderRelease
+             ? " (release " + std::to_string(manifest.Release) + ", accepted " + std::to_string(*floor) + ")"
+             : ""));
+    return false;
+  }
+  aRelease = manifest.Release;
   TZlibHandler packer;
   packer.SetInput(packed);
   packer.SetOutput(aProgram.FileName);
@@ -245,20 +285,27 @@ bool TFileManager::KvCSMerge() {
   TKvProgramCollection& programs = FCheck.Programs();
   TWriteLock lock(programs);
   const auto key = ReadUpdatePublicKey(FCheck.Env().Config);
-  if (!key) FCheck.Log("\tNo valid UpdatePublicKey: no setup script can be trusted");
+  if (!key) FCheck.Log("\tNo usable update-public-key: no setup script can be trusted");
   // Between the signature check and the parse nobody but the service may touch the script.
   const bool privateFolder = ForcePrivateDir(FCheck.Env().Paths.TempDownloadDir);
   if (!privateFolder) FCheck.Log("\tDownload folder is not private: " + FCheck.Env().Paths.TempDownloadDir);
   bool loaded = key.has_value() && privateFolder && programs.Count() > 0;
+  std::vector<std::uint64_t> releases(programs.Count(), 0);
   for (std::size_t i = 0; loaded && i < programs.Count(); ++i) {
     FCheck.CurrentIndex = static_cast<int>(i);
-    if (!LoadScript(programs.GetItem(i), *key)) {
+    if (!LoadScript(programs.GetItem(i), *key, releases[i])) {
       FCheck.Log("\tLoadFromFile UpdateScript failed: " + programs.GetItem(i).FileName);
       loaded = false;
     }
   }
   if (!loaded) return false;
   if (FCheck.Merge() != static_cast<int>(programs.Count())) return false;
+  // From now on nothing below these releases is taken again.
+  for (std::size_t i = 0; i < programs.Count(); ++i)
+    if (!RaiseAcceptedRelease(FCheck.Env().Config, programs.GetItem(i).Name, releases[i])) {
+      FCheck.Log("\tThe accepted release cannot be stored: " + programs.GetItem(i).Name);
+      return false;
+    }
   programs.Clear();
   programs.KvCount.SetFilesDone(0);
   programs.KvCount.SetFilesTotal(FCheck.CountReduce());

@@ -3,8 +3,11 @@
 // which runs one file check (merge on the caller's thread, reduction and collection on its own
 // thread) and hands the files to download over in the caller's file list.
 // Authenticity: before a setup script is unpacked or parsed, its packed file "<key>.zml" must carry
-// a valid Ed25519 signature ("<key>.zml.sig") by the key of the machine value "UpdatePublicKey";
-// a script that is missing, unsigned, wrongly signed or unreadable fails the whole check, and so
+// a valid Ed25519 signature ("<key>.zml.sig") by the key in the machine folder's "update-public-key";
+// beside it lies its release manifest "<key>.manifest" with "<key>.manifest.sig" (release_manifest.h),
+// which must name this script and program key, not be expired and carry a release not below the
+// highest accepted before; once every script is merged, that highest release is raised.
+// A script that is missing, unsigned, wrongly signed or unreadable fails the whole check, and so
 // does a reduction that fails or is cancelled (OnError, never OnDone with an empty list), so a
 // failed check never looks like "up to date".
 // Threads: OnDone/OnError run through the synchronizer given at construction (the service's main
@@ -29,8 +32,10 @@ namespace update {
 using TSynchronize = std::function<void(std::function<void()>)>;
 using TNotifyEvent = std::function<void()>;
 
-// The key of the machine value "UpdatePublicKey" (under "Software\QMV\Update"); nullopt when absent
-// or malformed.
+// The trust anchor: the key in "<machine folder>/update-public-key" (64 hex digits, a line end may
+// follow). The service only reads it; the file is put there by whoever installs the machine (root).
+// nullopt when it is absent or malformed, a symbolic link, not a regular file, owned by another user
+// than root or this process's, or writable by group or others.
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig);
 
 class TKvSetupManager {
@@ -98,7 +103,8 @@ class TFileManager {
 
  private:
   bool KvCSMerge();
-  bool LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey);
+  // aRelease: the release of the script's manifest once it is accepted.
+  bool LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease);
   void Execute();
   void OnThreadTerminate(bool aFailed, std::string aError, std::vector<TUpdateFile> aFiles);
   void FreeThread();

@@ -150,6 +150,20 @@ std::vector<pugi::xml_node> Elements(pugi::xml_node aParent) {
 }
 
 // The text of an element that holds only text (or nothing); nullopt when it holds elements.
+// A NUL byte, or a character reference to code point 0 ("&#0;", "&#x00;").
+bool HoldsNul(std::string_view aXml) {
+  if (aXml.find('\0') != std::string_view::npos) return true;
+  for (std::size_t at = aXml.find("&#"); at != std::string_view::npos; at = aXml.find("&#", at + 2)) {
+    std::size_t digits = at + 2;
+    const bool hex = digits < aXml.size() && (aXml[digits] == 'x' || aXml[digits] == 'X');
+    if (hex) ++digits;
+    std::size_t end = digits;
+    while (end < aXml.size() && aXml[end] == '0') ++end;
+    if (end > digits && end < aXml.size() && aXml[end] == ';') return true;
+  }
+  return false;
+}
+
 std::optional<std::string> ElementText(pugi::xml_node aElement) {
   std::string text;
   for (pugi::xml_node child : aElement.children()) {
@@ -346,6 +360,8 @@ std::string EscapeScriptText(std::string_view aText) {
 
 bool LoadScriptFromText(TMainStructInfoCollection& aScript, std::string_view aXml) {
   if (aXml.size() > MaxScriptSize) throw ESetupScriptError("Setup script too large");
+  // The parser hands texts out as C strings: a NUL would silently cut a name short.
+  if (HoldsNul(aXml)) throw ESetupScriptError("Setup script holds a NUL character");
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(aXml.data(), aXml.size(), pugi::parse_default);
   if (parsed.status == pugi::status_no_document_element) return false;

@@ -1,8 +1,10 @@
 // Authenticity of what the update server sends: SHA-256 of every installed file and a detached
 // Ed25519 signature (SHA-512 variant) of every setup script, both over nettle. The public key of the
-// server comes from the root-only machine values ("UpdatePublicKey", 64 hex digits).
+// server (64 hex digits) lies in a file of its own in the machine folder, "update-public-key",
+// which the service only reads (setup_manager.h).
 // A setup script "<key>.zml" is signed over its packed bytes; the signature, 64 raw bytes, lies
-// beside it as "<key>.zml.sig" (ScriptSignaturePath), on the server and in the download folder.
+// beside it as "<key>.zml.sig" (ScriptSignaturePath), on the server and in the download folder; its
+// release manifest is signed the same way (release_manifest.h).
 // Errors: nothing throws; a missing file, a malformed key or a wrong signature answers false.
 // Thread safety: free functions without shared state.
 #pragma once
@@ -18,7 +20,7 @@ namespace update {
 
 inline constexpr std::size_t Ed25519KeySize = 32;
 inline constexpr std::size_t Ed25519SignatureSize = 64;
-inline constexpr std::string_view PublicKeyValueName = "UpdatePublicKey";
+inline constexpr std::string_view PublicKeyFileName = "update-public-key";
 inline constexpr std::string_view SignatureSuffix = ".sig";
 
 using TEd25519Key = std::array<std::uint8_t, Ed25519KeySize>;

@@ -123,6 +123,13 @@ bool TUpdateManager::FileCheck_Start() {
       fFiles->Items().push_back({Paths().ServerPath(program.Name + ".zml.sig"), packed + ".sig",
                                  packed + ".sig", TUpdateFileStatus::fsCheck_NeedsUpdate,
                                  static_cast<std::int64_t>(Ed25519SignatureSize)});
+      // The manifest is five short lines; its signature has the fixed signature size.
+      const std::string manifest = folder + program.Name + ".manifest";
+      fFiles->Items().push_back({Paths().ServerPath(manifest.substr(folder.size())), manifest, manifest,
+                                 TUpdateFileStatus::fsCheck_NeedsUpdate, MaxReleaseManifestSize});
+      fFiles->Items().push_back({Paths().ServerPath(manifest.substr(folder.size()) + ".sig"),
+                                 manifest + ".sig", manifest + ".sig", TUpdateFileStatus::fsCheck_NeedsUpdate,
+                                 static_cast<std::int64_t>(Ed25519SignatureSize)});
     }
     programs.EndWrite();
     if (any && folderReady) {

@@ -40,7 +40,7 @@ struct TMachine {
   std::vector<TUpdateFile> CheckAndDownload(int aVersion) {
     if (!fs::exists(Server(aVersion))) Fixture.WriteServer(aVersion, Server(aVersion));
     fs::create_directories(Config.DownloadDir());
-    for (const char* name : {"Merovan.zml", "Merovan.zml.sig"})
+    for (const char* name : {"Merovan.zml", "Merovan.zml.sig", "Merovan.manifest", "Merovan.manifest.sig"})
       fs::copy_file(Server(aVersion) / name, Config.DownloadDir() / name,
                     fs::copy_options::overwrite_existing);
     Manager->CreatePrograms();

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "test_support/temp_dir.h"
@@ -139,6 +140,54 @@ TEST_F(TIPCNodeTest, ANobodySenderIsAnsweredForQueriesAndRefusedForTheRest) {
   EXPECT_EQ(Wait(child), 0);
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].rfind("\tRequest refused: Type 100100003 from uid 65534", 0), 0u) << log[0];
+}
+
+// A flood of refused requests leaves a bounded number of lines, so it neither pushes the log's history
+// out nor keeps the service's loop writing.
+TEST_F(TIPCNodeTest, RefusalsAreLoggedAtABoundedRate) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  TIPCReceived request;
+  request.FMessage.MessageType = Code(TUpdateRequest::Set_Settings);
+  request.FSender.FUid = 65534;
+  std::vector<std::string> log;
+  for (int i = 0; i < 300; ++i)
+    EXPECT_FALSE(service.AdmitRequest(request, {}, [&](const std::string& aLine) { log.push_back(aLine); }));
+  ASSERT_EQ(log.size(), static_cast<std::size_t>(TUpdateIPCNode::RefusalLinesPerMinute));
+  EXPECT_EQ(log.back(), "\tRequest refused: Type " + std::to_string(Code(TUpdateRequest::Set_Settings)) +
+                            " from uid 65534 (pid 0); further refusals this minute are only counted");
+}
+
+// However many connections one user opens, it holds no more than its share; root always finds room.
+TEST_F(TIPCNodeTest, OneUserHoldsNoMoreThanItsShareOfTheConnections) {
+  update::TMessageSocketServer server(Endpoint().FSocketPath);
+  ASSERT_TRUE(server.Start());
+  std::vector<std::unique_ptr<update::TMessageSocketClient>> clients;
+  std::vector<update::TSocketFrame> frames;
+  for (int i = 0; i < 40; ++i) {  // the server takes each one before the next comes
+    clients.push_back(std::make_unique<update::TMessageSocketClient>(Endpoint().FSocketPath));
+    ASSERT_TRUE(clients.back()->Connect());
+    server.WaitForMessages(100);
+    server.GetMessages(frames);
+  }
+  EXPECT_EQ(server.Connections().size(), ::geteuid() == 0 ? 40u : update::MaxConnectionsPerUser);
+}
+
+TEST(AdmitConnection, LeavesRoomForRootWhateverOtherUsersOpen) {
+  using update::AdmitConnection;
+  struct TCase {
+    uid_t Uid;
+    std::size_t Total, OfRoot, OfUser;
+    bool Admitted;
+  };
+  const TCase cases[] = {
+      {1000, 0, 0, 0, true},  {1000, 7, 0, 7, true},   {1000, 8, 0, 8, false},   // its own share
+      {1001, 8, 0, 0, true},  {1001, 55, 0, 0, true},  {1001, 56, 0, 0, false},  // 8 kept for root
+      {1001, 60, 8, 0, true}, {1001, 60, 4, 0, false}, {0, 56, 0, 0, true},
+      {0, 63, 0, 0, true},    {0, 64, 8, 0, false},    {1001, 64, 8, 0, false},  // all taken
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(AdmitConnection(c.Uid, c.Total, c.OfRoot, c.OfUser), c.Admitted)
+        << c.Uid << " " << c.Total << " " << c.OfRoot << " " << c.OfUser;
 }
 
 TEST_F(TIPCNodeTest, TheServiceSocketLivesInAPrivateRuntimeFolder) {

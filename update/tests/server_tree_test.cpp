@@ -27,6 +27,7 @@ TEST(BuildServerTree, PacksEveryFileAndDescribesItInThePackedScript) {
   WriteFile(dir.Path() / "src" / "readme.txt", "");
   update::TServerTreeOptions options;
   options.FMainURL = "http://server/update/";
+  options.FRelease = 1;
   update::BuildServerTree(dir.Path() / "src", dir.Path() / "server", options);
 
   const auto server = dir.Path() / "server";

@@ -1,6 +1,7 @@
 #include "update/service_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -37,15 +38,15 @@ class TServiceLogTest : public ::testing::Test {
   TServiceLog FLog{FDir.Path() / "Logs", FixedNow};
 };
 
-TEST_F(TServiceLogTest, PutsTheNewestEntryOnTop) {
+TEST_F(TServiceLogTest, AppendsTheNewestEntryAfterTheOlderOnes) {
   FLog.InitLogs();
   FLog.LogLine("+TQMVUpdateSvc.Start_FileCheck");
   FLog.LogLine("\tError: Busy");
   const std::string thread = std::to_string(::syscall(SYS_gettid));
   EXPECT_EQ(
       Lines(FLog.EventLogPath()),
-      (std::vector<std::string>{"2026-03-04 05:06:07:\t(" + thread + ")\t\tError: Busy",
-                                "2026-03-04 05:06:07:\t(" + thread + ")\t+TQMVUpdateSvc.Start_FileCheck"}));
+      (std::vector<std::string>{"2026-03-04 05:06:07:\t(" + thread + ")\t+TQMVUpdateSvc.Start_FileCheck",
+                                "2026-03-04 05:06:07:\t(" + thread + ")\t\tError: Busy"}));
   EXPECT_EQ(FLog.EventLogPath(), FDir.Path() / "Logs" / "QMV.Update.Service.log");
 }
 
@@ -54,20 +55,42 @@ TEST_F(TServiceLogTest, WritesAnErrorAsTwoLines) {
   FLog.LogError("Access violation");
   const auto lines = Lines(FLog.EventLogPath());
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "--");
-  EXPECT_EQ(lines[1], "Access violation");
+  EXPECT_EQ(lines[1], "--");
+  EXPECT_EQ(lines[2], "Access violation");
 }
 
-TEST_F(TServiceLogTest, CutsALongFileToItsNewestLines) {
+// An entry is appended to the file in place: the file is not rewritten, and no older line goes.
+TEST_F(TServiceLogTest, AppendsInPlaceAndKeepsEveryOlderLine) {
   FLog.InitLogs();
   std::string text;
   for (int i = 1; i <= 100005; ++i) text += "line " + std::to_string(i) + "\n";
   test_support::WriteFile(FLog.EventLogPath(), text);
-  FLog.LogError("new");
+  const auto inode = [&] {
+    struct stat info {};
+    ::stat(FLog.EventLogPath().c_str(), &info);
+    return info.st_ino;
+  };
+  const auto before = inode();
+  for (int i = 0; i < 300; ++i) FLog.LogError("new");
+  EXPECT_EQ(inode(), before);
   const auto lines = Lines(FLog.EventLogPath());
-  ASSERT_EQ(lines.size(), 100002u);  // "--", "new" and the newest 100000 lines
-  EXPECT_EQ(lines[2], "line 1");
-  EXPECT_EQ(lines.back(), "line 100000");
+  ASSERT_EQ(lines.size(), 100005u + 600u);
+  EXPECT_EQ(lines[0], "line 1");
+  EXPECT_EQ(lines[100004], "line 100005");
+  EXPECT_EQ(lines.back(), "new");
+}
+
+// A file that would grow beyond the limit becomes "<name>.1" (replacing the older one) and a new
+// file begins with the entry.
+TEST_F(TServiceLogTest, RotatesAFullFileAndStartsANewOne) {
+  FLog.InitLogs();
+  FLog.SetMaxBytes(100);
+  test_support::WriteFile(FLog.EventLogPath().string() + ".1", "oldest\n");
+  test_support::WriteFile(FLog.EventLogPath(), std::string(90, 'a') + "\n");  // 91 bytes
+  FLog.LogError("ok");    // "--\nok\n": 6 bytes, 97 in all: still fits
+  FLog.LogError("next");  // 8 more would make 105
+  EXPECT_EQ(ReadFile(FLog.EventLogPath().string() + ".1"), std::string(90, 'a') + "\n--\nok\n");
+  EXPECT_EQ(ReadFile(FLog.EventLogPath()), "--\nnext\n");
 }
 
 TEST_F(TServiceLogTest, WritesAFileListBlock) {

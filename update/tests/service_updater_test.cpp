@@ -49,20 +49,38 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
   struct TCase {
     const char* Name;
     TServiceState State;
-    bool StopFails, CopyFails, NewFileMissing;
+    bool StopFails, CopyFails, NewFileMissing, Unhealthy;
     std::vector<std::string> Calls;
     bool Result, Replaced;
   };
   const TCase cases[] = {
-      {"running", TServiceState::ssRunning, false, false, false, {"Stop", "Start"}, true, true},
-      {"stopped", TServiceState::ssStopped, false, false, false, {"Start"}, true, true},
-      {"not installed", TServiceState::ssNotInstalled, false, false, false, {"Install", "Start"}, true, true},
+      {"running", TServiceState::ssRunning, false, false, false, false, {"Stop", "Start"}, true, true},
+      {"stopped", TServiceState::ssStopped, false, false, false, false, {"Start"}, true, true},
+      {"not installed",
+       TServiceState::ssNotInstalled,
+       false,
+       false,
+       false,
+       false,
+       {"Install", "Start"},
+       true,
+       true},
       // The copy fails after the stop: the old executable runs again.
-      {"copy fails", TServiceState::ssRunning, false, true, false, {"Stop", "Start"}, false, false},
+      {"copy fails", TServiceState::ssRunning, false, true, false, false, {"Stop", "Start"}, false, false},
       // A service that will not stop is left running, nothing replaced.
-      {"stop fails", TServiceState::ssRunning, true, false, false, {"Stop"}, false, false},
+      {"stop fails", TServiceState::ssRunning, true, false, false, false, {"Stop"}, false, false},
       // No new file: nothing at all, not even a stop.
-      {"no new file", TServiceState::ssRunning, false, false, true, {}, false, false},
+      {"no new file", TServiceState::ssRunning, false, false, true, false, {}, false, false},
+      // The new service never gives its health signal: the old executable goes back and runs again.
+      {"new one unhealthy",
+       TServiceState::ssRunning,
+       false,
+       false,
+       false,
+       true,
+       {"Stop", "Start", "Stop", "Start"},
+       false,
+       false},
   };
   for (const TCase& c : cases) {
     test_support::TempDir dir;
@@ -76,11 +94,12 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
     TRecordingControl control;
     control.State = c.State;
     control.StopFails = c.StopFails;
-    EXPECT_EQ(update::TServiceUpdater(control, "MerovanInchesUpdateSvc", target, fresh, 1s).Update(),
-              c.Result)
-        << c.Name;
+    update::TServiceUpdater updater(control, "MerovanInchesUpdateSvc", target, fresh, 300ms);
+    if (c.Unhealthy) updater.SetHealthCheck([] { return false; });
+    EXPECT_EQ(updater.Update(), c.Result) << c.Name;
     EXPECT_EQ(control.Calls, c.Calls) << c.Name;
     EXPECT_EQ(ReadFile(exe), c.Replaced ? "new" : "old") << c.Name;
+    EXPECT_FALSE(fs::exists(dir.File("FenwaUpdateService.old"))) << c.Name;
     // The new file goes once it is in place, and stays for another try otherwise.
     EXPECT_EQ(fs::exists(fresh), !c.Replaced && !c.NewFileMissing) << c.Name;
   }

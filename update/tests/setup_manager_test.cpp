@@ -10,6 +10,7 @@
 #include "test_support/temp_dir.h"
 #include "update/installer.h"
 #include "update/machine_values.h"
+#include "update/release_manifest.h"
 #include "update/tests/update_fixture.h"
 
 namespace {
@@ -31,12 +32,14 @@ struct TMachine {
     Fixture.TrustKey(Config);
   }
   fs::path Server(int aVersion) const { return Dir.Path() / ("server" + std::to_string(aVersion)); }
-  // What the update manager leaves in the download folder: the packed script and its signature.
+  // What the update manager leaves in the download folder: the packed script, its manifest and
+  // their signatures.
   void FetchScript(int aVersion) const {
     fs::create_directories(Config.DownloadDir());
-    for (const char* name : {"Merovan.zml", "Merovan.zml.sig"})
-      fs::copy_file(Server(aVersion) / name, Config.DownloadDir() / name,
-                    fs::copy_options::overwrite_existing);
+    for (const char* name : {"Merovan.zml", "Merovan.zml.sig", "Merovan.manifest", "Merovan.manifest.sig"})
+      if (fs::exists(Server(aVersion) / name))
+        fs::copy_file(Server(aVersion) / name, Config.DownloadDir() / name,
+                      fs::copy_options::overwrite_existing);
   }
 };
 
@@ -115,9 +118,21 @@ TEST(TFileManager, ListsEveryFileOfAFreshInstallationWithItsUrl) {
 // A script is trusted only with a good signature of the configured key; every other case fails the
 // check (it never reads as "up to date") and nothing is parsed or unpacked.
 TEST(TFileManager, RefusesEveryScriptWithoutAGoodSignature) {
-  enum class TFault { None, NoSignature, OtherKey, TamperedScript, NoKey, MalformedKey, SharedFolder };
+  enum class TFault {
+    None,
+    NoSignature,
+    OtherKey,
+    TamperedScript,
+    NoKey,
+    MalformedKey,
+    KeyInMachineValues,
+    KeyWritableByOthers,
+    KeyIsALink,
+    SharedFolder
+  };
   for (TFault fault : {TFault::None, TFault::NoSignature, TFault::OtherKey, TFault::TamperedScript,
-                       TFault::NoKey, TFault::MalformedKey, TFault::SharedFolder}) {
+                       TFault::NoKey, TFault::MalformedKey, TFault::KeyInMachineValues,
+                       TFault::KeyWritableByOthers, TFault::KeyIsALink, TFault::SharedFolder}) {
     if (fault == TFault::SharedFolder && ::geteuid() != 0) continue;  // needs root to give it away
     TMachine machine;
     machine.Fixture.WriteServer(1, machine.Server(1));
@@ -130,8 +145,19 @@ TEST(TFileManager, RefusesEveryScriptWithoutAGoodSignature) {
       bytes[400] = static_cast<char>(bytes[400] ^ 1);
       WriteFile(script, bytes);
     }
-    if (fault == TFault::NoKey) RegDeleteValue(machine.Config, UpdateKey, PublicKeyValueName);
-    if (fault == TFault::MalformedKey) RegWriteString(machine.Config, UpdateKey, PublicKeyValueName, "abcd");
+    const fs::path keyFile = machine.Config.MachineDir() / PublicKeyFileName;
+    if (fault == TFault::NoKey) fs::remove(keyFile);
+    if (fault == TFault::MalformedKey) WriteFile(keyFile, "abcd\n");
+    // The machine values are rewritten by the service on every check: a key there is no anchor.
+    if (fault == TFault::KeyInMachineValues) {
+      fs::remove(keyFile);
+      RegWriteString(machine.Config, UpdateKey, "UpdatePublicKey", machine.Fixture.PublicKeyHex());
+    }
+    if (fault == TFault::KeyWritableByOthers) ::chmod(keyFile.c_str(), 0666);
+    if (fault == TFault::KeyIsALink) {
+      fs::rename(keyFile, machine.Dir.File("elsewhere"));
+      fs::create_symlink(machine.Dir.File("elsewhere"), keyFile);
+    }
     if (fault == TFault::SharedFolder) {  // another user's download folder
       ASSERT_EQ(::chown(machine.Config.DownloadDir().c_str(), 65534, 65534), 0);
     }
@@ -140,6 +166,71 @@ TEST(TFileManager, RefusesEveryScriptWithoutAGoodSignature) {
     EXPECT_EQ(files.has_value(), fault == TFault::None) << static_cast<int>(fault);
     EXPECT_EQ(fs::exists(machine.Config.DownloadDir() / "Merovan.xml"), fault == TFault::None)
         << static_cast<int>(fault);
+  }
+}
+
+// A script with a good signature is taken only with a signed manifest that names it, its program
+// key, a future expiry and a release not below the highest accepted before; an accepted manifest
+// raises that release. A refused one changes neither the floor nor the unpacked script.
+TEST(TFileManager, TakesAScriptOnlyWithAManifestOfThisProgramNotExpiredAndNotOlder) {
+  enum class TFault {
+    None,
+    NoManifest,
+    UnsignedManifest,
+    OtherKey,
+    OtherProgram,
+    OtherScript,
+    Expired,
+    Older,
+    DamagedFloor
+  };
+  const std::int64_t yesterday = std::time(nullptr) - 86400;
+  for (TFault fault :
+       {TFault::None, TFault::NoManifest, TFault::UnsignedManifest, TFault::OtherKey, TFault::OtherProgram,
+        TFault::OtherScript, TFault::Expired, TFault::Older, TFault::DamagedFloor}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    TMachine machine;
+    const fs::path server = machine.Server(3);
+    machine.Fixture.WriteServerFiles(update_test::TUpdateFixture::Files(1), server, "Merovan", 3);
+    // Release 2 was accepted before on this machine.
+    ASSERT_TRUE(RaiseAcceptedRelease(machine.Config, "Merovan", 2));
+    const fs::path manifest = server / "Merovan.manifest";
+    if (fault == TFault::NoManifest) fs::remove(manifest);
+    if (fault == TFault::UnsignedManifest) fs::remove(fs::path(manifest.string() + ".sig"));
+    if (fault == TFault::OtherKey) update_test::TUpdateFixture().Sign(manifest);
+    if (fault == TFault::OtherProgram) {
+      machine.Fixture.WriteServerFiles(update_test::TUpdateFixture::Files(1), machine.Server(4), "Extra", 3);
+      fs::copy_file(machine.Server(4) / "Extra.zml", server / "Merovan.zml",
+                    fs::copy_options::overwrite_existing);
+      fs::copy_file(machine.Server(4) / "Extra.zml.sig", server / "Merovan.zml.sig",
+                    fs::copy_options::overwrite_existing);
+      machine.Fixture.WriteManifest(server, "Merovan", 3, update_test::TUpdateFixture::NextYear());
+      WriteFile(manifest, [&] {
+        std::string text = ReadFile(manifest);
+        text.replace(text.find("Program=Merovan"), 15, "Program=Extra");
+        return text;
+      }());
+      machine.Fixture.Sign(manifest);
+    }
+    if (fault == TFault::OtherScript) {  // release 3's manifest beside release 1's script
+      machine.Fixture.WriteServerFiles(update_test::TUpdateFixture::Files(2), machine.Server(1), "Merovan",
+                                       1);
+      for (const char* name : {"Merovan.zml", "Merovan.zml.sig"})
+        fs::copy_file(machine.Server(1) / name, server / name, fs::copy_options::overwrite_existing);
+    }
+    if (fault == TFault::Expired) machine.Fixture.WriteManifest(server, "Merovan", 3, yesterday);
+    if (fault == TFault::Older)
+      machine.Fixture.WriteManifest(server, "Merovan", 1, update_test::TUpdateFixture::NextYear());
+    if (fault == TFault::DamagedFloor)
+      WriteFile(machine.Config.MachineDir() / AcceptedReleasesFileName, "Merovan=x\n");
+    machine.FetchScript(3);
+    TKvSetupManager manager(machine.Config, nullptr);
+    const auto files = RunCheck(manager);
+    EXPECT_EQ(files.has_value(), fault == TFault::None);
+    EXPECT_EQ(fs::exists(machine.Config.DownloadDir() / "Merovan.xml"), fault == TFault::None);
+    if (fault != TFault::DamagedFloor) {
+      EXPECT_EQ(ReadAcceptedRelease(machine.Config, "Merovan"), fault == TFault::None ? 3u : 2u);
+    }
   }
 }
 

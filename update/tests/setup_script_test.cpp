@@ -118,8 +118,18 @@ TEST(SetupScriptXml, RefusesWhatDoesNotConvert) {
 
 TEST(SetupScriptXml, ChecksEveryNameBeforeAnyPathIsBuilt) {
   // Also bytes that are no UTF-8 (a Latin-1 "é"), which would read back as another name.
-  const std::string unsafe[] = {"..", ".",        "a/b",         "a\\b",
-                                "",   "x&#x0A;y", "caf\xE9.dll", std::string(256, 'n')};
+  // A NUL, raw or as a reference, would cut the name short to another, harmless-looking one.
+  const std::string unsafe[] = {"..",
+                                ".",
+                                "a/b",
+                                "a\\b",
+                                "",
+                                "x&#x0A;y",
+                                "caf\xE9.dll",
+                                std::string(256, 'n'),
+                                "evil.so&#0;.txt",
+                                "evil.so&#x00;.txt",
+                                std::string("evil.so\0.txt", 12)};
   for (const std::string& name : unsafe) {
     TMainStructInfoCollection script;
     EXPECT_THROW(

@@ -1,11 +1,14 @@
 #include "update/tests/update_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
 #include "foundation/atomic_save.h"
+#include "test_support/temp_dir.h"
 #include "update/machine_values.h"
+#include "update/release_manifest.h"
 #include "update/server_tree.h"
 #include "update/zlib_handler.h"
 
@@ -42,7 +45,7 @@ void TUpdateFixture::WriteSourceTree(const std::map<std::string, std::string>& a
 
 void TUpdateFixture::WriteServer(int aVersion, const std::filesystem::path& aServer,
                                  const std::string& aProgramKey) const {
-  WriteServerFiles(Files(aVersion), aServer, aProgramKey);
+  WriteServerFiles(Files(aVersion), aServer, aProgramKey, static_cast<std::uint64_t>(aVersion));
 }
 
 void TUpdateFixture::RewriteScript(const std::filesystem::path& aServer,
@@ -69,24 +72,47 @@ void TUpdateFixture::RewriteScript(const std::filesystem::path& aServer,
   std::filesystem::remove(xml);
   if (result != update::TZlibResult::zrOK) throw std::runtime_error("Cannot pack the script");
   Sign(packed);
+  const auto manifest = update::ParseReleaseManifest(
+      test_support::ReadFile(aServer / (aProgramKey + std::string(update::ReleaseManifestSuffix))));
+  if (!manifest) throw std::runtime_error("The tree has no manifest");
+  WriteManifest(aServer, aProgramKey, manifest->Release, manifest->Expires);
+}
+
+void TUpdateFixture::WriteManifest(const std::filesystem::path& aServer, const std::string& aProgramKey,
+                                   std::uint64_t aRelease, std::int64_t aExpires) const {
+  const std::filesystem::path file = aServer / (aProgramKey + std::string(update::ReleaseManifestSuffix));
+  const auto digest = update::Sha256FileHex(aServer / (aProgramKey + ".zml"));
+  if (!digest) throw std::runtime_error("Cannot read the script");
+  foundation::AtomicSaveFile(file, update::FormatReleaseManifest({aProgramKey, aRelease, aExpires, *digest}),
+                             {.FNewFileMode = 0644});
+  Sign(file);
+}
+
+std::int64_t TUpdateFixture::NextYear() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch() + std::chrono::days(365))
+      .count();
 }
 
 void TUpdateFixture::WriteServerFiles(const std::map<std::string, std::string>& aFiles,
-                                      const std::filesystem::path& aServer,
-                                      const std::string& aProgramKey) const {
+                                      const std::filesystem::path& aServer, const std::string& aProgramKey,
+                                      std::uint64_t aRelease) const {
   const std::filesystem::path source = aServer.parent_path() / (aServer.filename().string() + ".source");
   std::filesystem::remove_all(source);
   WriteSourceTree(aFiles, source);
   update::TServerTreeOptions options;
   options.FProgramKey = aProgramKey;
+  options.FRelease = aRelease;
+  options.FExpires = NextYear();
   update::BuildServerTree(source, aServer, options);
   std::filesystem::remove_all(source);
   Sign(aServer / (aProgramKey + ".zml"));
+  Sign(aServer / (aProgramKey + std::string(update::ReleaseManifestSuffix)));
 }
 
 void TUpdateFixture::TrustKey(const update::TUpdateConfig& aConfig) const {
-  if (!update::RegWriteString(aConfig, update::UpdateKey, update::PublicKeyValueName, PublicKeyHex()))
-    throw std::runtime_error("Cannot write the public key");
+  foundation::AtomicSaveFile(aConfig.MachineDir() / update::PublicKeyFileName, PublicKeyHex() + "\n",
+                             {.FNewFileMode = 0644});
 }
 
 void TUpdateFixture::Sign(const std::filesystem::path& aFile) const {

@@ -41,11 +41,27 @@ TEST(UpdatePackCommand, BuildsAServerTree) {
   test_support::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "src");
   WriteFile(dir.Path() / "src" / "a.txt", "a");
-  ASSERT_EQ(RunPack("tree --key Tools --main prog '" + (dir.Path() / "src").string() + "' '" +
+  ASSERT_EQ(RunPack("tree --release 3 --key Tools --main prog '" + (dir.Path() / "src").string() + "' '" +
                     (dir.Path() / "server").string() + "'"),
             0);
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "server" / "Tools.zml"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "server" / "prog" / "a.txt.qz"));
+  // The release manifest names the program key, the release and the given expiry.
+  const std::string manifest = ReadFile(dir.Path() / "server" / "Tools.manifest");
+  EXPECT_NE(manifest.find("\nProgram=Tools\nRelease=3\nExpires="), std::string::npos) << manifest;
+  ASSERT_EQ(RunPack("tree --release 4 --expires 2031-05-02 --key Tools --main prog '" +
+                    (dir.Path() / "src").string() + "' '" + (dir.Path() / "server").string() + "'"),
+            0);
+  EXPECT_NE(
+      ReadFile(dir.Path() / "server" / "Tools.manifest").find("\nRelease=4\nExpires=2031-05-02T00:00:00Z\n"),
+      std::string::npos);
+  // Without a release number there is no tree, and neither with a release of 0 or a date that is none.
+  for (const char* options : {"", "--release 0 ", "--release 5 --expires 2031-02-30 "})
+    EXPECT_EQ(RunPack(std::string("tree ") + options + "'" + (dir.Path() / "src").string() + "' '" +
+                      (dir.Path() / "other").string() + "'"),
+              2)
+        << options;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "other"));
 }
 
 TEST(UpdatePackCommand, FailsOnDamageAndOnWrongUse) {

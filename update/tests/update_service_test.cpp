@@ -233,6 +233,23 @@ TEST_F(TUpdateServiceTest, StartedWithUmaskZeroMakesNothingOthersMayWrite) {
   EXPECT_GT(checked, 10);
 }
 
+// Version 1's tree stays validly signed for ever; once version 2 was taken, serving it again (as a
+// man in the middle would) fails the check and changes nothing.
+TEST_F(TUpdateServiceTest, AnOlderSignedReleaseIsRefusedAfterANewerOne) {
+  Start();
+  FServer.Publish(Tree(2));
+  Update();
+  ASSERT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
+  const std::string floor = ReadFile(FConfig.MachineDir() / "accepted-releases");
+  EXPECT_EQ(floor, "Merovan=2\n");
+  FServer.Publish(Tree(1));
+  const TCtlResult result = Ctl("check");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_TRUE(Has(result, "200200001 Error_FileCheck")) << result.Output;
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
+  EXPECT_EQ(ReadFile(FConfig.MachineDir() / "accepted-releases"), floor);
+}
+
 TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChangeNothing) {
   Start();
   FServer.Publish(Tree(1));
@@ -555,6 +572,33 @@ TEST_F(TServiceInProcess, AnUnknownRequestIsLoggedAndNotAnswered) {
   ASSERT_TRUE(FClient->Send(std::string(update::ServiceNodeName), 123));
   EXPECT_TRUE(Receive(300ms).empty());
   EXPECT_NE(LogText().find("\tUnknown MessageType 123\n"), std::string::npos);
+}
+
+// 300 refused requests neither flood the log nor hold up the answer to the status query behind them.
+TEST_F(TServiceInProcess, AFloodOfRefusedRequestsLeavesAFewLinesAndTheStatusAnswerComes) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may set the job";
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  StartLoop();
+  for (int i = 0; i < 300; ++i)
+    FClient->Send(std::string(update::ServiceNodeName),
+                  static_cast<std::int32_t>(update::TUpdateRequest::Set_Job), update::TextPayload("{}"));
+  const auto asked = std::chrono::steady_clock::now();
+  FClient->Send(std::string(update::ServiceNodeName),
+                static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
+  bool answered = false;
+  while (!answered && std::chrono::steady_clock::now() - asked < 5s) {
+    FClient->WaitForMessages(10);
+    std::vector<update::TIPCReceived> messages;
+    FClient->GetMessages(messages);
+    for (const auto& message : messages)
+      answered = answered || message.FMessage.MessageType ==
+                                 static_cast<std::int32_t>(update::TUpdateReply::Signal_Status);
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+  StopLoop();
+  EXPECT_EQ(Count(LogText(), "Request refused"),
+            static_cast<std::size_t>(update::TUpdateIPCNode::RefusalLinesPerMinute));
 }
 
 TEST_F(TServiceInProcess, PauseAndContinueMakeAFreshNodeAndAStopAfterAPauseFreesNothingTwice) {

@@ -2,15 +2,21 @@
 //   update-pack pack [--level 0|1|6|9] <file> <packed>
 //   update-pack unpack <packed> <file>
 //   update-pack info <packed>
-//   update-pack tree [--key K] [--main NAME] [--special TOKEN] [--url URL] <folder> <server>
-//     packs every file of <folder> into <server>/<NAME>/… and writes the setup script <server>/<K>.zml
+//   update-pack tree --release N [--expires YYYY-MM-DD] [--key K] [--main NAME] [--special TOKEN]
+//                    [--url URL] <folder> <server>
+//     packs every file of <folder> into <server>/<NAME>/…, writes the setup script <server>/<K>.zml
+//     and its release manifest <server>/<K>.manifest: release N (above every earlier release of K),
+//     valid until the given day's start (UTC; default 90 days from now)
 // Exit status 0 on success, 1 when the operation failed (its result is printed), 2 on wrong use.
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "update/release_manifest.h"
 #include "update/server_tree.h"
 #include "update/setup_script.h"
 #include "update/zlib_handler.h"
@@ -18,11 +24,11 @@
 namespace {
 
 int Usage() {
-  std::cerr
-      << "usage: update-pack pack [--level 0|1|6|9] <file> <packed>\n"
-         "       update-pack unpack <packed> <file>\n"
-         "       update-pack info <packed>\n"
-         "       update-pack tree [--key K] [--main NAME] [--special TOKEN] [--url URL] <folder> <server>\n";
+  std::cerr << "usage: update-pack pack [--level 0|1|6|9] <file> <packed>\n"
+               "       update-pack unpack <packed> <file>\n"
+               "       update-pack info <packed>\n"
+               "       update-pack tree --release N [--expires YYYY-MM-DD] [--key K] [--main NAME]\n"
+               "                        [--special TOKEN] [--url URL] <folder> <server>\n";
   return 2;
 }
 
@@ -93,7 +99,25 @@ int Info(const std::vector<std::string>& aArgs) {
 
 int Tree(std::vector<std::string> aArgs) {
   update::TServerTreeOptions options;
+  options.FExpires = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch() + std::chrono::days(90))
+                         .count();
   while (aArgs.size() > 2 && aArgs[0].starts_with("--")) {
+    if (aArgs[0] == "--release") {
+      const auto [end, error] =
+          std::from_chars(aArgs[1].data(), aArgs[1].data() + aArgs[1].size(), options.FRelease);
+      if (error != std::errc() || end != aArgs[1].data() + aArgs[1].size() || options.FRelease == 0)
+        return Usage();
+      aArgs.erase(aArgs.begin(), aArgs.begin() + 2);
+      continue;
+    }
+    if (aArgs[0] == "--expires") {
+      const auto expires = update::ParseUtcTime(aArgs[1] + "T00:00:00Z");
+      if (!expires) return Usage();
+      options.FExpires = *expires;
+      aArgs.erase(aArgs.begin(), aArgs.begin() + 2);
+      continue;
+    }
     std::string* const target = aArgs[0] == "--key"       ? &options.FProgramKey
                                 : aArgs[0] == "--main"    ? &options.FMainName
                                 : aArgs[0] == "--special" ? &options.FSpecialDir
@@ -103,7 +127,7 @@ int Tree(std::vector<std::string> aArgs) {
     *target = aArgs[1];
     aArgs.erase(aArgs.begin(), aArgs.begin() + 2);
   }
-  if (aArgs.size() != 2) return Usage();
+  if (aArgs.size() != 2 || options.FRelease == 0) return Usage();
   try {
     update::BuildServerTree(aArgs[0], aArgs[1], options);
   } catch (const std::exception& e) {

@@ -1,10 +1,11 @@
 // update-sign: the publisher's side of the setup scripts' signatures.
 //   update-sign keygen PRIVATE_KEY_FILE   makes a key pair; writes the private key (hex, mode 0600,
 //                                         never over an existing file) and prints the public key,
-//                                         the machine value "UpdatePublicKey" of every client
+//                                         the content of every client's update-public-key file
 //   update-sign sign PRIVATE_KEY_FILE FILE  writes FILE.sig (64 raw bytes) beside FILE
 //   update-sign verify PUBLIC_KEY_HEX FILE  exit status 0 when FILE.sig is FILE's signature
-// A server tree made by "update-pack tree" is complete once every "<key>.zml" is signed.
+// A server tree made by "update-pack tree" is complete once every "<key>.zml" and "<key>.manifest" is
+// signed.
 #include <sys/random.h>
 
 #include <cstdio>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/service_control.h"
+#include "update/ipc_node.h"
 #include "update/update_config.h"
 #include "update/updater/service_updater.h"
 
@@ -33,8 +34,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const update::TUpdateConfig config = update::LoadUpdateConfig();
     const auto control = platform::MakeServiceControl();
-    return update::RunUpdater(args, *control, std::chrono::milliseconds(config.FServiceStopWaitMs),
-                              std::chrono::milliseconds(config.FClientReplaceWaitMs));
+    // The new service is healthy once it answers on its socket as the service's user.
+    return update::RunUpdater(
+        args, *control, std::chrono::milliseconds(config.FServiceStopWaitMs),
+        std::chrono::milliseconds(config.FClientReplaceWaitMs),
+        [&config] { return update::TUpdateIPCNode::CheckForServer(update::ServiceEndpoint(config)); });
   } catch (const std::exception& error) {
     std::printf("%s: %s\n", ClassName(error).c_str(), error.what());
     return 1;

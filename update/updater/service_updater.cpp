@@ -38,11 +38,14 @@ TServiceUpdater::TServiceUpdater(platform::IServiceControl& aControl, std::strin
       fServiceExePathTemp(std::move(aServiceExePathTemp)),
       FStopWait(aStopWait) {}
 
-bool TServiceUpdater::ReplaceExe() {
-  if (FControl.GetState(fServiceName) == platform::TServiceState::ssRunning &&
-      !FControl.Stop(fServiceName, FStopWait))
-    return false;
-  return CopyFileAtomically(fServiceExePathTemp, fServiceExePath);
+bool TServiceUpdater::WaitHealthy() {
+  const auto end = std::chrono::steady_clock::now() + FStopWait;
+  for (;;) {
+    const bool healthy = FControl.GetState(fServiceName) == platform::TServiceState::ssRunning &&
+                         (!FHealthCheck || FHealthCheck());
+    if (healthy || std::chrono::steady_clock::now() >= end) return healthy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 bool TServiceUpdater::Update() {
@@ -51,15 +54,31 @@ bool TServiceUpdater::Update() {
       !std::filesystem::is_regular_file(fServiceExePathTemp, error))
     return false;
   const bool wasRunning = FControl.GetState(fServiceName) == platform::TServiceState::ssRunning;
-  const bool replaced = ReplaceExe();
-  if (replaced) std::filesystem::remove(fServiceExePathTemp, error);
-  if (!replaced && wasRunning && FControl.GetState(fServiceName) == platform::TServiceState::ssRunning)
+  const bool stopped = !wasRunning || FControl.Stop(fServiceName, FStopWait);
+  if (!stopped && FControl.GetState(fServiceName) == platform::TServiceState::ssRunning)
     return false;  // it never stopped: nothing changed, nothing to start
+  // The old executable is kept until the new one proved itself; without a copy nothing is replaced.
+  std::filesystem::path kept = fServiceExePath;
+  kept += ".old";
+  const bool hadOld = std::filesystem::is_regular_file(fServiceExePath, error);
+  const bool keptOld = hadOld && CopyFileAtomically(fServiceExePath, kept);
+  const bool replaced =
+      stopped && (keptOld || !hadOld) && CopyFileAtomically(fServiceExePathTemp, fServiceExePath);
   if (FControl.GetState(fServiceName) == platform::TServiceState::ssNotInstalled &&
       !FControl.Install(fServiceName, fServiceExePath, {"--foreground"}))
     return false;
   // A failed copy left the old executable whole: run it again rather than leave no service.
   const bool started = FControl.Start(fServiceName, FStopWait);
+  if (replaced && !(started && WaitHealthy()) && keptOld) {
+    // The new service did not come up: the old one goes back in its place and runs again.
+    if (FControl.GetState(fServiceName) == platform::TServiceState::ssRunning)
+      FControl.Stop(fServiceName, FStopWait);
+    if (CopyFileAtomically(kept, fServiceExePath)) std::filesystem::remove(kept, error);
+    FControl.Start(fServiceName, FStopWait);
+    return false;
+  }
+  std::filesystem::remove(kept, error);
+  if (replaced) std::filesystem::remove(fServiceExePathTemp, error);
   return replaced && started;
 }
 
@@ -82,11 +101,14 @@ pid_t TClientUpdater::Update() {
 }
 
 int RunUpdater(const std::vector<std::string>& aArgs, platform::IServiceControl& aControl,
-               std::chrono::milliseconds aStopWait, std::chrono::milliseconds aClientWait) {
+               std::chrono::milliseconds aStopWait, std::chrono::milliseconds aClientWait,
+               std::function<bool()> aHealthCheck) {
   if (aArgs.empty()) return 0;
   if (aArgs[0] == "-service") {
     if (aArgs.size() < 4) return 2;
-    return TServiceUpdater(aControl, aArgs[1], aArgs[2], aArgs[3], aStopWait).Update() ? 0 : 1;
+    TServiceUpdater updater(aControl, aArgs[1], aArgs[2], aArgs[3], aStopWait);
+    updater.SetHealthCheck(std::move(aHealthCheck));
+    return updater.Update() ? 0 : 1;
   }
   if (aArgs[0] == "-client") {
     if (aArgs.size() < 3) return 2;

@@ -1,8 +1,10 @@
 // The service updater (bin/FenwaUpdateUpdater): replaces an executable that cannot replace itself.
-// "-service <name> <exe> <new exe>" (started by the service): stop the service, put the new
-// executable in its place atomically, install the service when it is missing, start it again; a
-// failed replacement still starts the old service, so a bad update never leaves the machine without
-// its update service. "-client <exe> <new exe> [-user]" (started by the tray client): wait until the
+// "-service <name> <exe> <new exe>" (started by the service): stop the service, keep the old
+// executable as "<exe>.old", put the new one in its place atomically, install the service when it
+// is missing, start it again and wait for its health signal (it runs and, in the program, answers on
+// its socket); when that does not come within the wait, the old executable goes back and runs again.
+// A failed replacement still starts the old service, so a bad update never leaves the machine
+// without its update service. "-client <exe> <new exe> [-user]" (started by the tray client): wait until the
 // service has put the new client in place (it deletes <new exe> then), then start the client again,
 // with "-user" when it was given. Every wait is bounded by the configuration (update_config.h).
 // No files of its own, no messages, no threads; nothing throws except out of memory.
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +31,20 @@ class TServiceUpdater {
   // does nothing at all (the service is not even stopped). A service that does not stop within the
   // wait is left running and nothing is replaced.
   bool Update();
+  // What shows, besides the service manager's "running", that the new service works (none: running
+  // is enough).
+  void SetHealthCheck(std::function<bool()> aCheck) { FHealthCheck = std::move(aCheck); }
 
  private:
-  bool ReplaceExe();
+  // Up to the wait: true once the service runs and passes the health check.
+  bool WaitHealthy();
 
   platform::IServiceControl& FControl;
   std::string fServiceName;
   std::filesystem::path fServiceExePath;
   std::filesystem::path fServiceExePathTemp;
   std::chrono::milliseconds FStopWait;
+  std::function<bool()> FHealthCheck;
 };
 
 class TClientUpdater {
@@ -65,6 +73,7 @@ bool CopyFileAtomically(const std::filesystem::path& aFrom, const std::filesyste
 // The program: aArgs without the program name. The first argument is compared exactly; anything
 // else does nothing. Answers the process exit code (0 also for "nothing to do").
 int RunUpdater(const std::vector<std::string>& aArgs, platform::IServiceControl& aControl,
-               std::chrono::milliseconds aStopWait, std::chrono::milliseconds aClientWait);
+               std::chrono::milliseconds aStopWait, std::chrono::milliseconds aClientWait,
+               std::function<bool()> aHealthCheck = {});
 
 }  // namespace update

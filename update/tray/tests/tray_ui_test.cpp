@@ -1,5 +1,7 @@
 // The forms on Qt's offscreen platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <ctime>
+#include <filesystem>
 
+#include "test_support/temp_dir.h"
 #include "update/machine_values.h"
 #include "update/tray/tests/tray_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
@@ -249,6 +253,57 @@ TEST_F(TTrayUiTest, HandOverIsPrivateToTheUserEndsAtANulAndRefusesOversizedLines
   ASSERT_TRUE(later.Forward("FenwaUpdate -autostart"));
   ASSERT_TRUE(ProcessUntil([&] { return lines.size() == 2; }));
   EXPECT_EQ(lines[1], "FenwaUpdate -autostart");
+}
+
+// The hand-over socket lives in the user's own runtime folder, not in the shared /tmp where another
+// user could take its name first; a runtime folder others may enter is not taken, the user's cache
+// folder is used then.
+TEST_F(TTrayUiTest, TheHandOverSocketLiesInTheUsersPrivateFolder) {
+  test_support::TempDir dir;
+  const std::filesystem::path runtime = dir.Path() / "run";
+  const std::filesystem::path shared = dir.Path() / "shared";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::create_directories(shared);
+  ::chmod(runtime.c_str(), 0700);
+  ::chmod(shared.c_str(), 0777);
+  const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+  const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+  qputenv("XDG_CACHE_HOME", (dir.Path() / "cache").c_str());
+  const QString own = update::TSingleInstance::DefaultName();
+  qputenv("XDG_RUNTIME_DIR", shared.c_str());
+  const QString fallback = update::TSingleInstance::DefaultName();
+  qputenv("XDG_RUNTIME_DIR", oldRuntime);
+  qputenv("XDG_CACHE_HOME", oldCache);
+
+  EXPECT_EQ(own.toStdString(), (runtime / "FenwaUpdateTray.sock").string());
+  EXPECT_EQ(fallback.toStdString(),
+            (dir.Path() / "cache" / "fenwa-update" / "FenwaUpdateTray.sock").string());
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "cache" / "fenwa-update").permissions(),
+            std::filesystem::perms::owner_all);
+  update::TSingleInstance first(own);
+  ASSERT_TRUE(first.Listen());
+  EXPECT_EQ(first.ServerPath(), own);
+}
+
+// A later start hands its command line only to a listener that runs as the user (SO_PEERCRED).
+TEST_F(TTrayUiTest, ACommandLineGoesOnlyToAListenerOfTheSameUser) {
+  const QString name = QStringLiteral("tray19-peer-%1").arg(QCoreApplication::applicationPid());
+  update::TSingleInstance first(name);
+  ASSERT_TRUE(first.Listen());
+  QStringList lines;
+  QObject::connect(&first, &update::TSingleInstance::CommandLineReceived,
+                   [&lines](const QString& aLine) { lines << aLine; });
+  // The listener is this process's user; a start that expects another user refuses to hand over.
+  update::TSingleInstance stranger(name, ::getuid() + 1);
+  EXPECT_FALSE(stranger.Forward("FenwaUpdate -user -secret"));
+  update::TSingleInstance own(name);
+  ASSERT_TRUE(own.Forward("FenwaUpdate -autostart"));
+  ASSERT_TRUE(ProcessUntil([&] { return !lines.isEmpty(); }));
+  QElapsedTimer settle;  // anything else would have come by now
+  settle.start();
+  while (settle.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(lines, QStringList{"FenwaUpdate -autostart"});
 }
 
 TEST_F(TTrayUiTest, ServiceUnavailableDisablesTheOptionsCommandAndLink) {
