@@ -216,6 +216,8 @@ void TQuantityInterceptor::SetInstanceValue(TJsonObjectProxy& aParent, const std
   TJsonObjectProxy* source = aParent.GetObject(aName);
   if (source && WholeIn(fJsonPersist, source->JsonObject(), FieldsOf(*aInstance.Class)))
     source->SetInstanceValues(aInstance, aInstanceOptions);
+  else if (source)  // (a member of another kind is noted by the walk that called)
+    fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unreadable, {}, &source->JsonObject());
 }
 
 std::unique_ptr<TJSONValue> TQuantityRecordInterceptor::RecordToJson(const void* aRecord,

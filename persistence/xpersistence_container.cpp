@@ -1,5 +1,6 @@
 #include "persistence/xpersistence_container.h"
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <fstream>
@@ -50,10 +51,15 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
   bool Default() { return false; }
 
   std::unique_ptr<TJSONValue> TakeRoot() { return std::move(FRoot); }
+  // Why the builder stopped the reader; empty when it did not.
+  const std::string& Failure() const { return FFailure; }
 
  private:
   bool Add(std::unique_ptr<TJSONValue> aValue) {
-    if (++FValueCount > FMaxValues) return false;
+    if (++FValueCount > FMaxValues) {
+      FFailure = "it holds more than " + std::to_string(FMaxValues) + " values";
+      return false;
+    }
     if (FStack.empty()) {
       if (FRoot) return false;
       FRoot = std::move(aValue);
@@ -68,7 +74,10 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
     return true;
   }
   bool Open(std::unique_ptr<TJSONValue> aContainer) {
-    if (FStack.size() >= kMaxJsonNestingDepth) return false;
+    if (FStack.size() >= kMaxJsonNestingDepth) {
+      FFailure = "it nests deeper than " + std::to_string(kMaxJsonNestingDepth) + " levels";
+      return false;
+    }
     TJSONValue* observer = aContainer.get();
     if (!Add(std::move(aContainer))) return false;
     FStack.push_back(observer);
@@ -88,6 +97,7 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
   const char* FText;
   std::vector<shared::TBlankedNumber> FBlanked;
   std::size_t FNextBlanked = 0;
+  std::string FFailure;
 };
 
 // ---- Reading in place -------------------------------------------------------------------------------
@@ -243,32 +253,57 @@ std::string ToValidUtf8(std::string aText) {
   return shared::ToValidUtf8(std::move(aText));
 }
 
-std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t aMaxValues) {
+std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t aMaxValues,
+                                           std::string* aWhy) {
   std::string text(aText);
-  return ParseJsonValueInPlace(text, aMaxValues);
+  return ParseJsonValueInPlace(text, aMaxValues, aWhy);
 }
 
-std::unique_ptr<TJSONValue> ParseJsonValueInPlace(std::string& aText, std::size_t aMaxValues) {
+std::size_t FirstInvalidUtf8Offset(std::string_view aBytes) {
+  std::size_t i = 0;
+  while (i < aBytes.size()) {
+    const std::size_t length = shared::Utf8SequenceLength(aBytes, i);
+    if (length == 0) return i;
+    i += length;
+  }
+  return aBytes.size();
+}
+
+std::unique_ptr<TJSONValue> ParseJsonValueInPlace(std::string& aText, std::size_t aMaxValues,
+                                                  std::string* aWhy) {
+  const auto refuse = [&](std::string aReason) -> std::unique_ptr<TJSONValue> {
+    if (aWhy) *aWhy = std::move(aReason);
+    return nullptr;
+  };
   const std::size_t start = std::string_view(aText).starts_with("\xEF\xBB\xBF") ? 3 : 0;
   char* const text = aText.data() + start;
   const std::size_t length = aText.size() - start;
-  if (!shared::IsValidUtf8(std::string_view(text, length))) return nullptr;
+  if (std::string_view(text, length).find_first_not_of(" \t\r\n") == std::string_view::npos)
+    return refuse("the text is empty");
+  if (!shared::IsValidUtf8(std::string_view(text, length)))
+    return refuse("the text is not UTF-8 (byte offset " +
+                  std::to_string(start + FirstInvalidUtf8Offset(std::string_view(text, length))) + ")");
   const TTextScan scan = ScanText(std::string_view(text, length));
-  if (scan.StrayZero) return nullptr;
+  if (scan.StrayZero)
+    return refuse("the text holds a zero byte (byte offset " +
+                  std::to_string(start + std::string_view(text, length).find('\0')) + ")");
   // Numbers the reader would refuse although JSON allows them (1e400) are blanked out and kept beside.
   TTreeBuilder builder(aMaxValues, text, shared::BlankOversizedNumbers(text, length));
   rapidjson::Reader reader;
   constexpr unsigned kFlags =
       rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
-  bool parsed = false;
+  rapidjson::ParseResult result;
   if (scan.RawControls) {
     TLegacyInsituStream input(text, length);
-    parsed = !reader.Parse<kFlags>(input, builder).IsError();
+    result = reader.Parse<kFlags>(input, builder);
   } else {
     rapidjson::InsituStringStream input(text);
-    parsed = !reader.Parse<kFlags>(input, builder).IsError();
+    result = reader.Parse<kFlags>(input, builder);
   }
-  return parsed ? builder.TakeRoot() : nullptr;
+  if (!result.IsError()) return builder.TakeRoot();
+  const std::string offset = " (byte offset " + std::to_string(start + result.Offset()) + ")";
+  if (!builder.Failure().empty()) return refuse(builder.Failure() + offset);
+  return refuse(std::string("it is no valid JSON: ") + rapidjson::GetParseError_En(result.Code()) + offset);
 }
 
 std::string MakeJsonContainer(const std::string& aText, TPersistSaveOptions aSaveOptions) {
@@ -350,26 +385,45 @@ bool TPersistUtils::_IsCompressed(const std::filesystem::path& aFile) {
 }
 
 std::string TPersistUtils::_LoadJsonString(std::istream* aStream) {
+  if (aStream == nullptr) return {};
+  std::string why;
+  return LoadJsonContainerText(*aStream, why);
+}
+
+std::string LoadJsonContainerText(std::istream& aStream, std::string& aWhy) {
   std::string result;
-  if (aStream == nullptr) return result;
+  aWhy.clear();
   // Neither form of a real file comes near the cap; the bytes are not even read beyond it.
-  if (static_cast<std::uintmax_t>(StreamSize(*aStream)) > kMaxInflatedJsonBytes)
+  const std::streamoff size = StreamSize(aStream);
+  if (static_cast<std::uintmax_t>(size) > kMaxInflatedJsonBytes)
     throw EJsonContainerTooLarge("xPersistence: The file is larger than " +
                                  std::to_string(kMaxInflatedJsonBytes) + " bytes");
-  if (_IsCompressed(aStream, false)) {
+  bool damaged = false;
+  if (TPersistUtils::_IsCompressed(&aStream, false)) {
     std::string compressed;
-    shared::ReadStreamRest(*aStream, compressed);
+    shared::ReadStreamRest(aStream, compressed);
     const shared::TInflateResult inflated = shared::Inflate(compressed, result, kMaxInflatedJsonBytes);
     if (inflated == shared::TInflateResult::irTooLarge) RaiseInflatesTooLarge();
+    if (inflated == shared::TInflateResult::irDone && !IsValidUtf8(result))
+      aWhy = "the inflated text is not UTF-8 (byte offset " + std::to_string(FirstInvalidUtf8Offset(result)) +
+             ")";
+    damaged = inflated != shared::TInflateResult::irDone;
     if (inflated != shared::TInflateResult::irDone || !IsValidUtf8(result)) result.clear();
   }
   if (result.empty()) {
-    aStream->clear();
-    aStream->seekg(0);
+    aStream.clear();
+    aStream.seekg(0);
     std::string plain;
-    if (shared::ReadStreamRest(*aStream, plain, kMaxInflatedJsonBytes) && IsValidUtf8(plain))
+    if (shared::ReadStreamRest(aStream, plain, kMaxInflatedJsonBytes) && IsValidUtf8(plain)) {
       result = std::move(plain);
+    } else if (aWhy.empty()) {
+      aWhy =
+          damaged
+              ? "it begins as a compressed project file, but its compressed data is damaged or cut short"
+              : "the text is not UTF-8 (byte offset " + std::to_string(FirstInvalidUtf8Offset(plain)) + ")";
+    }
   }
+  if (result.empty() && aWhy.empty()) aWhy = size == 0 ? "the file is empty" : "the text is empty";
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,11 +43,19 @@ std::string ToValidUtf8(std::string aText);
 // kMaxJsonNestingDepth or more than kMaxJsonValues values. Raw control characters inside strings,
 // which files of older versions may hold, are accepted. A number beyond the doubles (1e400) keeps its
 // text like any other.
-std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t aMaxValues = kMaxJsonValues);
+// With aWhy, a null result leaves there why, in English, with the byte offset where it applies.
+std::unique_ptr<TJSONValue> ParseJsonValue(std::string_view aText, std::size_t aMaxValues = kMaxJsonValues,
+                                           std::string* aWhy = nullptr);
 // The same, parsing the text in place: it is left destroyed, and the parse needs no copy of it, so that
 // a load holds no more than the text and the object model made from it.
-std::unique_ptr<TJSONValue> ParseJsonValueInPlace(std::string& aText,
-                                                  std::size_t aMaxValues = kMaxJsonValues);
+std::unique_ptr<TJSONValue> ParseJsonValueInPlace(std::string& aText, std::size_t aMaxValues = kMaxJsonValues,
+                                                  std::string* aWhy = nullptr);
+// The byte offset of the first byte that starts no well-formed UTF-8 sequence; the size when none.
+std::size_t FirstInvalidUtf8Offset(std::string_view aBytes);
+// The container's text as TPersistUtils::_LoadJsonString reads it; when that is empty, aWhy says why
+// (an empty file, damaged compressed data, text that is not UTF-8 at a byte offset).
+// EJsonContainerTooLarge as there.
+std::string LoadJsonContainerText(std::istream& aStream, std::string& aWhy);
 
 // The container bytes of a text; empty for a Compression or Text value that is no option.
 std::string MakeJsonContainer(const std::string& aText, TPersistSaveOptions aSaveOptions);

@@ -104,14 +104,21 @@ bool TPersistUtils::Json_LoadFromStream(std::istream* aStream,
   LoadError().clear();
   if (aStream == nullptr) return Refuse("xPersistence: No stream to load from");
   std::string text;
+  std::string why;
   try {
-    text = _LoadJsonString(aStream);
+    text = LoadJsonContainerText(*aStream, why);
   } catch (const EJsonContainerTooLarge& error) {
     return Refuse(error.what());
   }
-  aTargetJsonObject = _TryParseJsonObject(std::move(text));
-  if (aTargetJsonObject == nullptr)
-    return Refuse("xPersistence: The data is no container of one JSON object");
+  // The reason names what is wrong and where, for the user to find it in the file.
+  const auto refuse = [](const std::string& aWhy) {
+    return Refuse("xPersistence: The data is no container of one JSON object: " + aWhy);
+  };
+  if (text.empty()) return refuse(why);
+  std::unique_ptr<TJSONValue> value = ParseJsonValueInPlace(text, kMaxJsonValues, &why);
+  if (value == nullptr) return refuse(why);
+  if (!value->IsObject()) return refuse("the JSON value is no object");
+  aTargetJsonObject.reset(static_cast<TJSONObject*>(value.release()));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/ascii_text.h"
+#include "persistence/xpersistence_printer.h"
 
 namespace persistence::xPersistence {
 
@@ -114,6 +115,41 @@ TJsonPersist::TRegistries& TJsonPersist::Global() {
     return r;
   }();
   return registries;
+}
+
+// ---- load issues
+
+namespace {
+// Enough of a value to recognise it in the file; a whole nested record would drown the message.
+constexpr std::size_t kMaxFoundLength = 80;
+}  // namespace
+
+void TJsonPersist::NoteLoadIssue(TLoadIssueKind aKind, std::string_view aName, const TJSONValue* aFound) {
+  TLoadIssue issue{aKind, fPath, {}};
+  if (!aName.empty()) {
+    if (!issue.Path.empty()) issue.Path += '.';
+    issue.Path += aName;
+  }
+  if (aFound != nullptr) {
+    issue.Found = TJsonCompactPrinter(aFound).ToString();
+    if (issue.Found.size() > kMaxFoundLength) issue.Found = issue.Found.substr(0, kMaxFoundLength) + "...";
+  }
+  fLoadIssues.push_back(std::move(issue));
+}
+
+TJsonPersist::TPathScope::TPathScope(TJsonPersist& aOwner, std::string_view aName)
+    : fOwner(aOwner), fLength(aOwner.fPath.size()) {
+  if (!fOwner.fPath.empty()) fOwner.fPath += '.';
+  fOwner.fPath += aName;
+}
+
+TJsonPersist::TPathScope::TPathScope(TJsonPersist& aOwner, std::size_t aIndex)
+    : fOwner(aOwner), fLength(aOwner.fPath.size()) {
+  fOwner.fPath += '[' + std::to_string(aIndex) + ']';
+}
+
+TJsonPersist::TPathScope::~TPathScope() {
+  fOwner.fPath.resize(fLength);
 }
 
 TJsonObjectProxy& TJsonPersist::CreateRootObject() {
@@ -526,6 +562,8 @@ void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOp
       try {
         member.Property->Get(member.Property->Access, self, value);
         const TJsonToValueResult result = JsonToValue(fJsonPersist, json, type, value, nullptr);
+        if (result != TJsonToValueResult::Stored)
+          fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unreadable, name, json);
         if (result == TJsonToValueResult::Empty) SetZeroValue(type, value);
         if (result != TJsonToValueResult::Unchanged)
           member.Property->Set(member.Property->Access, self, value);
@@ -539,9 +577,14 @@ void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOp
     const TFieldInfo& field = *member.Field;
     void* address = field.AddressIn(self);
     if (field.Type->Kind() != TTypeKind::tkObject) {
-      if (json == nullptr) continue;
-      if (JsonToValue(fJsonPersist, json, *field.Type, address, &field) == TJsonToValueResult::Empty)
-        SetZeroValue(*field.Type, address);
+      if (json == nullptr) {
+        fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Missing, name);
+        continue;
+      }
+      const TJsonToValueResult result = JsonToValue(fJsonPersist, json, *field.Type, address, &field);
+      if (result != TJsonToValueResult::Stored)
+        fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unreadable, name, json);
+      if (result == TJsonToValueResult::Empty) SetZeroValue(*field.Type, address);
       continue;
     }
     if (aInstanceOptions.PersistInstanceNested != TPersistInstanceNested::pinIncludedNestedInstances &&
@@ -559,7 +602,26 @@ void TJsonObjectProxy::SetInstanceValues(TInstance aInstance, TPersistInstanceOp
         if (created && holder.Assign(address, created)) nested = holder.Get(address);
       }
     }
-    if (nested) SetNestedInstance(name, nested, aInstanceOptions, &field);
+    if (!nested) continue;
+    if (json == nullptr)
+      fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Missing, name);
+    else if (!json->IsObject())
+      fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unreadable, name, json);
+    const TJsonPersist::TPathScope path(fJsonPersist, name);
+    SetNestedInstance(name, nested, aInstanceOptions, &field);
+  }
+  NoteUnknownMembers(aInstance, aInstanceOptions);
+}
+
+void TJsonObjectProxy::NoteUnknownMembers(TInstance aInstance, TPersistInstanceOptions aInstanceOptions) {
+  const std::vector<TMember> members =
+      MembersOf(*aInstance.Class, aInstanceOptions.PersistInstanceData, true);
+  for (const TJSONPair& pair : fJsonObject) {
+    if (pair.Name == kTypeMember) continue;
+    const bool known = std::any_of(members.begin(), members.end(), [&](const TMember& member) {
+      return !FindAttribute<DoNotPersist>(member.Attributes()) && JsonNameOf(member) == pair.Name;
+    });
+    if (!known) fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unknown, pair.Name);
   }
 }
 
@@ -622,9 +684,23 @@ void TJsonObjectProxy::SetObjectListInstanceValues(TInstance aInstance,
   void* list = SubobjectOf(aInstance, *listClass);
   if (aClearListBeforeLoad) info.Access->Clear(list);
   TJsonArrayProxy* items = GetArray(kItemsMember);
-  if (items == nullptr) return;
+  if (items == nullptr) {
+    const TJSONValue* found = fJsonObject.GetValue(kItemsMember);
+    fJsonPersist.NoteLoadIssue(
+        found ? TJsonPersist::TLoadIssueKind::Unreadable : TJsonPersist::TLoadIssueKind::Missing,
+        kItemsMember, found);
+    return;
+  }
   TCreatedInstances created;
-  for (TJsonObjectProxy* element : items->GetObjects()) {
+  for (std::size_t index = 0; index < items->Count(); ++index) {
+    const TJsonPersist::TPathScope path(fJsonPersist, index);
+    const TJSONValue* value = items->GetJsonValue(index);
+    if (!value->IsObject()) {
+      fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unreadable, {}, value);
+      continue;
+    }
+    TJsonObjectProxy* element = &TJsonObjectProxy::Create(
+        *const_cast<TJSONObject*>(static_cast<const TJSONObject*>(value)), fJsonPersist);
     const TClassInfo* type = element->GetTypeName(&itemClass);
     if (type == nullptr || !type->CanCreate()) continue;
     const TInstance instance = type->Create();

@@ -4,11 +4,14 @@
 // Ownership: a TJsonPersist owns every proxy made under it and every root value it created or was
 // handed; proxies observe the JSON values they wrap. Loading is lenient (missing members leave fields
 // unchanged, members of the wrong kind reset them to zero, unknown members are ignored) and never stores
-// an invalid enumeration value; a "@Type" is honoured only for the declared class or a descendant.
+// an invalid enumeration value; a "@Type" is honoured only for the declared class or a descendant. What
+// the lenient rules passed over is listed on the TJsonPersist (LoadIssues), each with its member path, so
+// that a caller for whom a default is no answer (the project file) can refuse or report it.
 // Errors: EConvertError for a malformed GUID text; interceptors' errors pass through.
 // Threads: the process-wide registries are filled at start-up and read without locks afterwards.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +104,34 @@ class TJsonPersist {
   const TListInfo& GetListInfo(const TClassInfo& aClass);
   void RegisterProxy(std::unique_ptr<TCustomJsonProxy> aProxy);
 
+  // ---- what the loads through this instance passed over ----
+  enum class TLoadIssueKind : std::uint8_t {
+    Unreadable,  // the member is there, but its value cannot be read as the field's type
+    Missing,     // the class has the member, the JSON object lacks it
+    Unknown,     // the JSON object has a member the class does not know
+  };
+  struct TLoadIssue {
+    TLoadIssueKind Kind;
+    std::string Path;   // member names from the root object, list places in brackets: "FA[0].FB"
+    std::string Found;  // the value's compact JSON text (shortened), for Unreadable only
+  };
+  const std::vector<TLoadIssue>& LoadIssues() const { return fLoadIssues; }
+  // aName is appended to the current path (nothing appended for an empty name).
+  void NoteLoadIssue(TLoadIssueKind aKind, std::string_view aName, const TJSONValue* aFound = nullptr);
+  // Extends the current path for its lifetime by a member name or, with aIndex, a list place.
+  class TPathScope {
+   public:
+    TPathScope(TJsonPersist& aOwner, std::string_view aName);
+    TPathScope(TJsonPersist& aOwner, std::size_t aIndex);
+    ~TPathScope();
+    TPathScope(const TPathScope&) = delete;
+    TPathScope& operator=(const TPathScope&) = delete;
+
+   private:
+    TJsonPersist& fOwner;
+    std::size_t fLength;
+  };
+
  private:
   struct TEnumerationKey {
     const TEnumInfo* TypeInfo;
@@ -125,6 +156,8 @@ class TJsonPersist {
   std::map<std::string, TListInfo> fListInfos;
   std::vector<std::unique_ptr<TCustomJsonProxy>> fOwnedProxies;
   std::vector<std::unique_ptr<TJSONValue>> fOwnedValues;
+  std::string fPath;
+  std::vector<TLoadIssue> fLoadIssues;
 };
 
 class TJsonObjectProxy final : public TCustomJsonProxy {
@@ -195,6 +228,8 @@ class TJsonObjectProxy final : public TCustomJsonProxy {
                          TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty);
   void SetNestedInstance(const std::string& aName, TInstance aInstance,
                          TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty);
+  // Notes each member of the JSON object that no member of the instance's class takes.
+  void NoteUnknownMembers(TInstance aInstance, TPersistInstanceOptions aInstanceOptions);
   TJSONObject& fJsonObject;
 };
 

@@ -5,7 +5,9 @@
 // TJsonPersist for the call. Errors raised while filling an object (EConvertError) pass to the caller.
 // Streams are observed, never owned; a null stream is allowed where stated. Loading reports bad input
 // by its result, false, and the reason in LastLoadError(): a missing file, no container of one JSON
-// object, a file beyond kMaxInflatedJsonBytes or a compression bomb alike. A load holds at most the
+// object (with what is wrong and, where it applies, the byte offset: an empty file, damaged compressed
+// data, text that is not UTF-8, invalid JSON, nesting too deep), a file beyond kMaxInflatedJsonBytes or
+// a compression bomb alike. A load holds at most the
 // container's text (within that cap) and the object model made from it (within kMaxJsonValues values).
 // Only the container functions beneath (_LoadJsonString) raise EJsonContainerTooLarge.
 // Saving throws EFileCreateError for a file that cannot be created, written or put in place.

@@ -1,5 +1,6 @@
 #include "core/app/anchor_file_io_utils.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -260,10 +261,68 @@ std::string StatusMessage(TLoadProjectStatus aStatus) {
     case TLoadProjectStatus::lpError_TooNew:
       return "The project file was written by a newer version of the program.";
     case TLoadProjectStatus::lpError_TooOld:
-      return "The project file was written by a version of the program that is no longer supported.";
+      return "The project file has version 0 or no \"FVersion\": such a file holds no position, and this "
+             "program reads project files of version 1.";
     default:
       return "The file is not a project file of this program.";
   }
+}
+
+using TLoadIssue = xp::TJsonPersist::TLoadIssue;
+using TLoadIssueKind = xp::TJsonPersist::TLoadIssueKind;
+
+// The keys of a position that do not decide its design: a file without them still gives the design the
+// engineer saved (the anchor choice and the filter only narrow the candidates, the country is taken
+// from the settings, the European seismic data and strength class are not used by ACI 318, an anchor's
+// number is only its label). Every other key of a position decides it; the program writes them all,
+// so a missing one means an edited or damaged file, and a default (uncracked concrete, no load, the
+// lowest strength) would be a guess the engineer never made.
+bool DecidesTheDesign(std::string_view aPath) {
+  if (!aPath.starts_with("FPositions[")) return false;
+  if (aPath.find(".FFilter") != std::string_view::npos) return false;
+  static constexpr std::string_view kNotDeciding[] = {"FAnchorID",
+                                                      "FCountryID",
+                                                      "FEC_CompressiveStrength",
+                                                      "FIsSeismicEU",
+                                                      "FPerformanceCategoryEU",
+                                                      "FLoadLessThan20PercentEU",
+                                                      "FDesignOptionsEU",
+                                                      "FSourceOfDLSValuesEU",
+                                                      "FDLSTensionEU",
+                                                      "FDLSShearEU",
+                                                      "FID"};
+  const std::string_view key = aPath.substr(aPath.find_last_of('.') + 1);
+  return std::find(std::begin(kNotDeciding), std::end(kNotDeciding), key) == std::end(kNotDeciding);
+}
+
+std::string DescribeIssue(const TLoadIssue& aIssue) {
+  if (aIssue.Kind == TLoadIssueKind::Missing) return "\"" + aIssue.Path + "\" is missing";
+  return "\"" + aIssue.Path + "\" holds " + aIssue.Found + ", which cannot be read as its value";
+}
+
+// The issues that refuse the file, one sentence: a value that is there and cannot be read, and a
+// missing key that decides the design. Empty when there is none.
+std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues) {
+  constexpr std::size_t kShown = 5;
+  std::vector<const TLoadIssue*> refusing;
+  for (const TLoadIssue& issue : aIssues)
+    if (issue.Kind == TLoadIssueKind::Unreadable ||
+        (issue.Kind == TLoadIssueKind::Missing && DecidesTheDesign(issue.Path)))
+      refusing.push_back(&issue);
+  std::string text;
+  for (std::size_t i = 0; i < refusing.size() && i < kShown; ++i)
+    text += (i == 0 ? "" : "; ") + DescribeIssue(*refusing[i]);
+  if (refusing.size() > kShown) text += "; and " + std::to_string(refusing.size() - kShown) + " more";
+  return text;
+}
+
+std::vector<std::string> UnknownKeyWarnings(const std::vector<TLoadIssue>& aIssues) {
+  std::vector<std::string> warnings;
+  for (const TLoadIssue& issue : aIssues)
+    if (issue.Kind == TLoadIssueKind::Unknown)
+      warnings.push_back("The project file holds the key \"" + issue.Path +
+                         "\", which this version of the program does not know; it was not read.");
+  return warnings;
 }
 
 // Puts the process-wide display units back when the building of the positions fails half-way (each
@@ -318,6 +377,7 @@ void TAnchorFileIOUtils::SaveToFile(const std::filesystem::path& aFileName) cons
 
 TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path& aFileName) {
   FLastError.clear();
+  FWarnings.clear();
   std::unique_ptr<xp::TJSONObject> object;
   if (!xp::TPersistUtils::Json_LoadFromFile(aFileName, object) || !object) {
     FLastError = "The project file cannot be read: " + xp::TPersistUtils::LastLoadError();
@@ -332,6 +392,10 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path&
   if (status != TLoadProjectStatus::lpSuccess) {
     FLastError = StatusMessage(status);
     return status;
+  }
+  if (const std::string refusing = RefusingIssues(record.LoadIssues()); !refusing.empty()) {
+    FLastError = "The project file cannot be read: " + refusing + ".";
+    return TLoadProjectStatus::lpError_InvalidFile;
   }
   if (record.FPositions.IsEmpty()) {
     FLastError = "The project file holds no position.";
@@ -350,6 +414,7 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path&
   TAnchorPosition* shown = FProject.CurrentPosition();
   shown->SetUnitSystem(shown->FUnitSystem, false);
   displayUnits.Keep();
+  FWarnings = UnknownKeyWarnings(record.LoadIssues());
   return TLoadProjectStatus::lpSuccess;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/app/common_types.h"
 
@@ -30,8 +31,15 @@ class TAnchorFileIOUtils {
   // class and a file without position; lpError_TooNew for a newer version. Value errors the persistence
   // raises (a malformed GUID text) pass to the caller; the project then stays as it was too.
   TLoadProjectStatus LoadFromFile(const std::filesystem::path& aFileName);
-  // Why the last load did not succeed, in English; empty after a success.
+  // Why the last load did not succeed, in English; empty after a success. Besides the cases above, a
+  // file is refused (lpError_InvalidFile) when a value that is there cannot be read (a load as text, an
+  // unknown unit or enumeration name, a number beyond the doubles, a Boolean as text) or when a key
+  // that decides the design is missing; the message names each such key path and the text found.
+  // lpError_TooOld for a file of version 0 (or without "FVersion"), which holds no position.
   const std::string& LastError() const { return FLastError; }
+  // What the last successful load passed over without refusing the file, in English, one sentence
+  // each: the keys of the file that this version does not know.
+  const std::vector<std::string>& Warnings() const { return FWarnings; }
 
   // The old names of the concrete strength classes ("bfktC20_25" …), read as the current ones. Runs
   // once, however often it is called; the constructor calls it.
@@ -40,6 +48,7 @@ class TAnchorFileIOUtils {
  private:
   TAnchorProject& FProject;
   std::string FLastError;
+  std::vector<std::string> FWarnings;
 };
 
 }  // namespace core

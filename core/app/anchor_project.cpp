@@ -75,9 +75,11 @@ void TAnchorProject::New() {
 
 TLoadProjectStatus TAnchorProject::LoadFromFile(const std::filesystem::path& aFileName) {
   FLastLoadError.clear();  // a load that throws leaves no reason of an earlier one behind
+  FLastLoadWarnings.clear();
   TAnchorFileIOUtils utils(*this);
   const TLoadProjectStatus status = utils.LoadFromFile(aFileName);
   FLastLoadError = utils.LastError();
+  FLastLoadWarnings = utils.Warnings();
   return status;
 }
 

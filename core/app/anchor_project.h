@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app/anchor_position.h"
 #include "core/app/common_types.h"
@@ -75,6 +76,9 @@ class TAnchorProject {
   TLoadProjectStatus LoadFromFile(const std::filesystem::path& aFileName);
   // Why the last LoadFromFile did not succeed, in English; empty after a success.
   const std::string& LastLoadError() const { return FLastLoadError; }
+  // What the last successful LoadFromFile passed over without refusing the file (keys of the file this
+  // version does not know), in English, one sentence each; for the caller to show.
+  const std::vector<std::string>& LastLoadWarnings() const { return FLastLoadWarnings; }
   // Writes the project file (persistence::xPersistence::EFileCreateError when it cannot be written).
   void SaveToFile(const std::filesystem::path& aFile) const;
 
@@ -94,6 +98,7 @@ class TAnchorProject {
   TNotifyEvent FOnNotifyChangeDone;
   std::int32_t FLastChangedItem = -1;
   std::string FLastLoadError;
+  std::vector<std::string> FLastLoadWarnings;
 };
 
 }  // namespace core

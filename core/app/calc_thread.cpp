@@ -9,6 +9,7 @@
 #include "core/app/anchor_result_converter.h"
 #include "core/app/calc_library_binding.h"
 #include "core/app/dm_anchor.h"
+#include "core/app/global_plausibility.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_parameter_tr029.h"
@@ -274,8 +275,11 @@ void TCalcThread::InitLoadCombinations(TDuebelResult& aResult) const {
   combination->SetLastkombinationsnummer(1);
   combination->Init(
       loads.FN_u.GetValueIn(force), loads.FV_uy.GetValueIn(force), loads.FV_uz.GetValueIn(force),
-      loads.FM_ux.GetValueIn(moment), loads.FM_uy.GetValueIn(moment), loads.FM_uz.GetValueIn(moment),
-      catalogue::TLoadKind::lkNone, loadType, 1, 1.0, false, 1.0, false, 1.0, false, 1.0, false);
+      // An M_ux the arrangement cannot take is left out here, not in the user's input (the project-wide
+      // check says so on every run).
+      CarriesMux(position) ? loads.FM_ux.GetValueIn(moment) : 0.0, loads.FM_uy.GetValueIn(moment),
+      loads.FM_uz.GetValueIn(moment), catalogue::TLoadKind::lkNone, loadType, 1, 1.0, false, 1.0, false, 1.0,
+      false, 1.0, false);
 }
 
 bool TCalcThread::CalcAnchor(TDuebelResult& aResult, const TParameterDocument<TCalcParameterForces>& aForces,

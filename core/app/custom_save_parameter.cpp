@@ -25,9 +25,11 @@ TLoadProjectStatus TCustomSaveParameter::LoadFromJSON(const xp::TJSONObject& aOb
 }
 
 void TCustomSaveParameter::LoadFields(const xp::TJSONObject& aObject) {
-  xp::TPersistUtils::Object_LoadFromJson(
-      &aObject, persistence::InstanceOf(*this),
-      xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord));
+  xp::TJsonPersist persist;
+  persist.SetRootObject(const_cast<xp::TJSONObject&>(aObject))
+      .SetInstanceValues(persistence::InstanceOf(*this),
+                         xp::TPersistInstanceOptions::FromWord(xp::kProjectFileLoadOptionsWord));
+  FLoadIssues = persist.LoadIssues();
 }
 
 }  // namespace core

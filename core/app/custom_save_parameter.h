@@ -5,14 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/app/common_types.h"
 #include "core/app/custom_parameter.h"
 #include "persistence/basic_types.h"
-
-namespace persistence::xPersistence {
-class TJSONObject;
-}  // namespace persistence::xPersistence
+#include "persistence/xpersistence_persist.h"
 
 namespace core {
 
@@ -48,6 +46,14 @@ class TCustomSaveParameter : public TCustomParameter_IO {
   // raises (a malformed GUID text) pass to the caller.
   TLoadProjectStatus LoadFromJSON(const persistence::xPersistence::TJSONObject& aObject);
 
+  // What the last load of the record's own version passed over: members whose value cannot be read,
+  // members the record has and the file lacks, and members the file has and the record does not know,
+  // each with its key path from the root object. The lenient loading leaves such a field as the
+  // constructor set it (or at zero); the caller decides whether that is acceptable.
+  const std::vector<persistence::xPersistence::TJsonPersist::TLoadIssue>& LoadIssues() const {
+    return FLoadIssues;
+  }
+
   // A file of a lower version than the record's.
   virtual TLoadProjectStatus LoadOlderVersion(const persistence::xPersistence::TJSONObject& aObject) = 0;
 
@@ -56,12 +62,16 @@ class TCustomSaveParameter : public TCustomParameter_IO {
     c.Field(DV_FIELD(FSoftwareGUID));
     c.Field(DV_FIELD(FSoftware));
     c.Field(DV_FIELD(FVersion));
+    c.Omit(DV_FIELD(FLoadIssues));
   }
 
  protected:
   virtual void SetVersion() = 0;
   // Loads every field of the record from the object, creating missing nested records.
   void LoadFields(const persistence::xPersistence::TJSONObject& aObject);
+
+ private:
+  std::vector<persistence::xPersistence::TJsonPersist::TLoadIssue> FLoadIssues;
 };
 
 // Version 0: the header alone. No older version exists, so an older file is invalid.

@@ -23,8 +23,13 @@ bool IsZero(const TQuantity& aValue) {
 }
 
 template <typename TQuantity>
-void SetZero(TQuantity& aValue) {
-  aValue.SetValueAndUnit(0, aValue.InternalUnit(), true);
+bool IsPositive(const TQuantity& aValue) {
+  return aValue.GetValueIn(aValue.InternalUnit()) > cZero;
+}
+
+template <typename TQuantity>
+bool IsNegative(const TQuantity& aValue) {
+  return aValue.GetValueIn(aValue.InternalUnit()) < -cZero;
 }
 
 foundation::TPointList2D AsPoints2D(const foundation::TPointList& aList) {
@@ -50,38 +55,84 @@ bool IsMuxPossible(TAnchorArrangement aArrangement) {
   }
 }
 
-void TGlobalPlausibility::Check(TAnchorPosition& aPosition, TDuebelPlausibilityList& aList) {
+bool CarriesMux(const TAnchorPosition& aPosition) {
+  return IsMuxPossible(aPosition.Geometry().AnchorGroup().Arrangement());
+}
+
+void TGlobalPlausibility::Check(const TAnchorPosition& aPosition, TDuebelPlausibilityList& aList) {
   FList = &aList;
   aList.Clear();
   CheckLoads(aPosition);
-  CheckAnchorsInside(aPosition);
-  CheckPlateOnMember(aPosition);
+  CheckLoadRange(aPosition);
+  if (CheckAnchorGroup(aPosition)) {
+    CheckAnchorsInside(aPosition);
+    CheckPlateOnMember(aPosition);
+  }
+  CheckPlateAndSpacings(aPosition);
   CheckStandOff(aPosition);
   CheckMember(aPosition);
   CheckSeismic(aPosition);
   aList.Sort();
 }
 
-void TGlobalPlausibility::CheckLoads(TAnchorPosition& aPosition) {
-  TLoads& loads = aPosition.Loads();
-  std::string dropped;
-  const auto drop = [&](auto& aLoad, const char* aName) {
+void TGlobalPlausibility::CheckLoads(const TAnchorPosition& aPosition) {
+  const TLoads& loads = aPosition.Loads();
+  const auto notCarried = [&](const auto& aLoad, const char* aName, TPlausibilityMessage aMessage) {
     if (IsZero(aLoad)) return;
-    SetZero(aLoad);
-    if (!dropped.empty()) dropped += ", ";
-    dropped += aName;
+    const std::string args[] = {aName};
+    FTexts.Add(*FList, aMessage, args);
   };
-  if (FShear && !FShear->IsVuyPossible(aPosition)) drop(loads.FV_uy, "V_uy");
-  if (FShear && !FShear->IsVuzPossible(aPosition)) drop(loads.FV_uz, "V_uz");
-  if (!IsMuxPossible(aPosition.Geometry().AnchorGroup().Arrangement())) drop(loads.FM_ux, "M_ux");
-  // The input is changed for the user's sake; say so rather than drop it unseen.
-  if (!dropped.empty()) {
-    const std::string args[] = {dropped};
-    FList->AddWarning(FormatPlausibilityText(cLoadsSetToZeroText, args));
-  }
-  if (IsZero(loads.FN_u) && IsZero(loads.FV_uy) && IsZero(loads.FV_uz) && IsZero(loads.FM_ux) &&
-      IsZero(loads.FM_uy) && IsZero(loads.FM_uz))
+  if (FShear && !FShear->IsVuyPossible(aPosition))
+    notCarried(loads.FV_uy, "V_uy", TPlausibilityMessage::pmShearNotCarried);
+  if (FShear && !FShear->IsVuzPossible(aPosition))
+    notCarried(loads.FV_uz, "V_uz", TPlausibilityMessage::pmShearNotCarried);
+  if (!CarriesMux(aPosition)) notCarried(loads.FM_ux, "M_ux", TPlausibilityMessage::pmLoadNotCarried);
+  // What the calculation would take: an M_ux it leaves out counts as no load.
+  if (IsZero(loads.FN_u) && IsZero(loads.FV_uy) && IsZero(loads.FV_uz) &&
+      (IsZero(loads.FM_ux) || !CarriesMux(aPosition)) && IsZero(loads.FM_uy) && IsZero(loads.FM_uz))
     FTexts.Add(*FList, TPlausibilityMessage::pmAllLoadsZero);
+}
+
+void TGlobalPlausibility::CheckLoadRange(const TAnchorPosition& aPosition) {
+  const TLoads& loads = aPosition.Loads();
+  const auto check = [&](double aValue, const char* aName, const char* aLimit) {
+    // Written so that a NaN fails too.
+    if (std::abs(aValue) <= cMaxLoadMagnitude) return;
+    const std::string args[] = {aName, aLimit};
+    FTexts.Add(*FList, TPlausibilityMessage::pmLoadOutOfRange, args);
+  };
+  check(loads.FN_u.GetValueIn(foundation::fu_kN), "N_u", "1000000 kN");
+  check(loads.FV_uy.GetValueIn(foundation::fu_kN), "V_uy", "1000000 kN");
+  check(loads.FV_uz.GetValueIn(foundation::fu_kN), "V_uz", "1000000 kN");
+  check(loads.FM_ux.GetValueIn(foundation::mu_kNm), "M_ux", "1000000 kNm");
+  check(loads.FM_uy.GetValueIn(foundation::mu_kNm), "M_uy", "1000000 kNm");
+  check(loads.FM_uz.GetValueIn(foundation::mu_kNm), "M_uz", "1000000 kNm");
+}
+
+bool TGlobalPlausibility::CheckAnchorGroup(const TAnchorPosition& aPosition) {
+  const auto& anchors = aPosition.Geometry().AnchorGroup().Positions();
+  if (anchors.IsEmpty()) {
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorGroupEmpty);
+    return false;
+  }
+  for (std::size_t i = 0; i < anchors.Count(); ++i)
+    for (std::size_t j = i + 1; j < anchors.Count(); ++j) {
+      const foundation::TPoint2D a = anchors[i]->ToPoint2D(foundation::lu_mm);
+      const foundation::TPoint2D b = anchors[j]->ToPoint2D(foundation::lu_mm);
+      if (std::hypot(a.x - b.x, a.y - b.y) <= 1e-9) {
+        FTexts.Add(*FList, TPlausibilityMessage::pmAnchorsAtOnePoint);
+        return false;
+      }
+    }
+  return true;
+}
+
+void TGlobalPlausibility::CheckPlateAndSpacings(const TAnchorPosition& aPosition) {
+  if (!IsPositive(aPosition.Geometry().AnchorPlate().FThickness))
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorPlateThicknessNotPositive);
+  const TAnchorGroup& group = aPosition.Geometry().AnchorGroup();
+  if (IsNegative(group.FSy1) || IsNegative(group.FSy2) || IsNegative(group.FSz1) || IsNegative(group.FSz2))
+    FTexts.Add(*FList, TPlausibilityMessage::pmSpacingNegative);
 }
 
 void TGlobalPlausibility::CheckAnchorsInside(const TAnchorPosition& aPosition) {
@@ -130,7 +181,7 @@ void TGlobalPlausibility::CheckStandOff(const TAnchorPosition& aPosition) {
 }
 
 void TGlobalPlausibility::CheckMember(const TAnchorPosition& aPosition) {
-  if (IsZero(aPosition.Geometry().Concrete().FThickness))
+  if (!IsPositive(aPosition.Geometry().Concrete().FThickness))
     FTexts.Add(*FList, TPlausibilityMessage::pmMemberThicknessZero);
 }
 

@@ -339,7 +339,8 @@ class TSaveParameter1 : public TSaveParameter_V0 {
   std::int32_t FCurrentPositionID = -1;  // list place of the current position, -1 for none
   TProjectInfo_IOV1 FProjectInfo;
 
-  // Loads a version-0 file into a version-0 record and takes it over (ConvertFromPrevious).
+  // Loads a version-0 file into a version-0 record and takes it over (ConvertFromPrevious);
+  // lpError_TooOld when that leaves no position (a version-0 record never holds one).
   TLoadProjectStatus LoadOlderVersion(const persistence::xPersistence::TJSONObject& aObject) override;
   // Takes over the fields of a record of the previous version, through its JSON text.
   virtual bool ConvertFromPrevious(const TSaveParameter_V0& aPrevious);

@@ -238,6 +238,18 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
       "The stand-off distance of the installation is 0."),
   Row(pmWaterFilledDrillHole, TType::ptNone, cError, 0,
       "Bei wassergefülltem Bohrloch muss mit Pressluft gereinigt werden."),
+  Row(pmLoadNotCarried, TType::ptNone, cWarning, 20012301,
+      "The anchor arrangement cannot take %s; the calculation uses 0 for it."),
+  Row(pmShearNotCarried, TType::ptNone, cError, 20012302,
+      "The anchor arrangement cannot take %s at this load point; set it to 0."),
+  Row(pmLoadOutOfRange, TType::ptNone, cError, 20012303,
+      "The load %s is beyond the range the calculation can handle (magnitude up to %s)."),
+  Row(pmAnchorPlateThicknessNotPositive, TType::ptNone, cError, 20012304,
+      "The anchor plate thickness must be greater than 0."),
+  Row(pmSpacingNegative, TType::ptNone, cError, 20012305, "The anchor spacings must not be negative."),
+  Row(pmAnchorGroupEmpty, TType::ptNone, cError, 20012306, "The anchor group has no anchor."),
+  Row(pmAnchorsAtOnePoint, TType::ptNone, cError, 20012307,
+      "Two or more anchors of the group lie at the same point."),
 }};
 // clang-format on
 

@@ -170,13 +170,20 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmHangerReinforcementRequired_TR029,
   pmWorkingLife,
   pmSeismicUnterfuetterung,
-  pmAnchorPlateOutsideConcrete,  // no type
-  pmMemberThicknessZero,         // no type
-  pmStandOffDistanceZero,        // no type
-  pmGroutLayerDistanceZero,      // no type
-  pmWaterFilledDrillHole,        // no type
+  pmAnchorPlateOutsideConcrete,       // no type
+  pmMemberThicknessZero,              // no type
+  pmStandOffDistanceZero,             // no type
+  pmGroutLayerDistanceZero,           // no type
+  pmWaterFilledDrillHole,             // no type
+  pmLoadNotCarried,                   // no type
+  pmShearNotCarried,                  // no type
+  pmLoadOutOfRange,                   // no type
+  pmAnchorPlateThicknessNotPositive,  // no type
+  pmSpacingNegative,                  // no type
+  pmAnchorGroupEmpty,                 // no type
+  pmAnchorsAtOnePoint,                // no type
 };
-inline constexpr int cPlausibilityMessageCount = 50;
+inline constexpr int cPlausibilityMessageCount = 57;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

@@ -1,6 +1,7 @@
 // Object-to-JSON mapping and entry points of the project-file persistence, on a small described model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -646,4 +647,36 @@ TEST(TJsonPersistSave, WritesDuplicateNamesAsTheyComeAndEscapesOnlyTheEightChara
   EXPECT_EQ(loaded.FA, 1);
   EXPECT_EQ(loaded.FB, 1);
   EXPECT_EQ(loaded.FText, twins.FText);
+}
+
+// The lenient load lists what it passed over, with the key path from the root, so that a caller for
+// whom a default is no answer can refuse it; the renamed member is known under its file name.
+TEST(TJsonPersist, ListsWhatALoadPassedOverWithItsKeyPath) {
+  const auto object = xp::TPersistUtils::_TryParseJsonObject(
+      R"({"FCount":"7","FFlag":true,"FTint":"tiPurple","FChild":{"FValue":1,"FTint":"tiBlue","FOdd":1},)"
+      R"("FItems":{"@Items":[{"@Type":"MapTest.TItem","FName":"a"},5]},"alias":3,"FNew":[1,2]})");
+  ASSERT_NE(object, nullptr);
+  TRoot root;
+  xp::TJsonPersist persist;
+  persist.SetRootObject(*object).SetInstanceValues(persistence::InstanceOf(root), kLoad);
+  using K = xp::TJsonPersist::TLoadIssueKind;
+  std::vector<std::string> found;
+  for (const auto& issue : persist.LoadIssues())
+    found.push_back(std::string(issue.Kind == K::Unreadable ? "unreadable "
+                                : issue.Kind == K::Missing  ? "missing "
+                                                            : "unknown ") +
+                    issue.Path + (issue.Found.empty() ? "" : " " + issue.Found));
+  const auto has = [&](const std::string& aLine) {
+    return std::find(found.begin(), found.end(), aLine) != found.end();
+  };
+  for (const std::string line :
+       {"unreadable FCount \"7\"", "unreadable FTint \"tiPurple\"", "unknown FChild.FOdd",
+        "unreadable FItems[1] 5", "missing FBig", "missing FVersion", "unknown FNew"})
+    EXPECT_TRUE(has(line)) << line;
+  EXPECT_FALSE(has("unknown alias"));
+  EXPECT_FALSE(has("missing FRenamed"));
+  EXPECT_FALSE(has("missing FChild.FValue"));
+  EXPECT_EQ(root.FRenamed, 3);
+  ASSERT_EQ(root.FItems.Count(), 1u);
+  EXPECT_EQ(root.FItems[0]->FName, "a");
 }

@@ -241,7 +241,7 @@ TEST_F(TDesignCommandTest, PrintsOneLinePerAnchorOrTheResultDocuments) {
 
 // A single anchor cannot take the torsion M_ux: the project-wide check sets it to zero, and the run
 // says so above the anchors instead of designing without it unseen.
-TEST_F(TDesignCommandTest, TellsWhichLoadsTheProjectWideCheckSetToZero) {
+TEST_F(TDesignCommandTest, TellsWhichLoadsTheCalculationLeavesOut) {
   const fs::path project = FFolder / "torsion.json";
   {
     TDesignRun run{platform::TProgramPaths(cProgram)};
@@ -252,10 +252,10 @@ TEST_F(TDesignCommandTest, TellsWhichLoadsTheProjectWideCheckSetToZero) {
   }
   const TRun run = Command(cProgram, {project.string()});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(
-      run.Out.rfind(
-          "Position 1\n  warning: The anchor arrangement cannot take M_ux; the load was set to 0.\n  ", 0),
-      0u)
+  EXPECT_EQ(run.Out.rfind("Position 1\n  warning: The anchor arrangement cannot take M_ux; the calculation "
+                          "uses 0 for it.\n  ",
+                          0),
+            0u)
       << run.Out;
 }
 

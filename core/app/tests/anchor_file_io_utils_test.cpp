@@ -367,9 +367,11 @@ TEST_F(TProjectFileTest, RefusedFilesLeaveTheOpenProjectUntouched) {
       {"newer version", Replaced(kProject, "\"FVersion\":1", "\"FVersion\":2"),
        TLoadProjectStatus::lpError_TooNew, "newer version"},
       {"version 0", "{" + Replaced(kHeader, "\"FVersion\":1", "\"FVersion\":0") + "}",
-       TLoadProjectStatus::lpError_InvalidFile, "no position"},
+       TLoadProjectStatus::lpError_TooOld, "version 0"},
       {"version 0 with positions", Replaced(kProject, "\"FVersion\":1", "\"FVersion\":0"),
-       TLoadProjectStatus::lpError_InvalidFile, "no position"},
+       TLoadProjectStatus::lpError_TooOld, "version 0"},
+      {"no version", Replaced(kProject, ",\"FVersion\":1", ""), TLoadProjectStatus::lpError_TooOld,
+       "no \"FVersion\""},
       {"no position", ProjectText("", -1), TLoadProjectStatus::lpError_InvalidFile, "no position"},
       {"foreign position class",
        Replaced(kProject, "SaveParameter_V1.TDuebelPosition_IOV1", "ParameterPosition.TAnchorPosition"),
@@ -398,6 +400,117 @@ TEST_F(TProjectFileTest, RefusedFilesLeaveTheOpenProjectUntouched) {
   EXPECT_THROW(LoadText(FProject, Replaced(kProject, "\"FAnchorID\":0", "\"FAnchorID\":99")),
                std::runtime_error);
   EXPECT_TRUE(TSnapshot(FProject) == before);
+}
+
+// A damaged file says what is wrong with it and where, so that it can be mended or reported.
+TEST_F(TProjectFileTest, DamagedFilesSayWhatIsWrongAndWhere) {
+  const std::size_t pump = kProject.find("Pump base");
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    std::string Reason;
+  };
+  const TCase cases[] = {
+      {"empty", "", "the file is empty"},
+      {"blanks only", " \r\n", "the text is empty"},
+      {"cut short", kProject.substr(0, 300), "no valid JSON"},
+      {"compressed, cut short", Compressed(kProject).substr(0, 200),
+       "compressed data is damaged or cut short"},
+      {"not UTF-8", Replaced(kProject, "Pump base", "Pump \xFF base"),
+       "not UTF-8 (byte offset " + std::to_string(pump + 5) + ")"},
+      {"compressed, not UTF-8", Compressed(Replaced(kProject, "Pump base", "Pump \xC0 base")),
+       "inflated text is not UTF-8 (byte offset " + std::to_string(pump + 5) + ")"},
+      {"too deep", "{\"FComment\":" + std::string(600, '[') + std::string(600, ']') + "}",
+       "nests deeper than 512 levels (byte offset"},
+      {"no object", "[" + kProject + "]", "no object"},
+      {"two objects", kProject + kProject, "byte offset " + std::to_string(kProject.size())},
+      {"misspelt literal", Replaced(kProject, "\"FEdgeLeft\":true", "\"FEdgeLeft\":ture"),
+       "no valid JSON: Invalid value"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(LoadText(FProject, c.Bytes), TLoadProjectStatus::lpError_InvalidFile);
+    EXPECT_NE(FProject.LastLoadError().find(c.Reason), std::string::npos) << FProject.LastLoadError();
+  }
+}
+
+// A value that is there but cannot be read, or a missing key that decides the design, refuses the file
+// and names the key path (and the text found); the lenient reading beneath would have left a zero or a
+// default in its place (a load dropped, uncracked concrete, the lowest strength).
+TEST_F(TProjectFileTest, UnreadableOrMissingDesignValuesRefuseTheFile) {
+  ASSERT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess);
+  const std::string shear = R"("FVuy":{"FValue":-3,"FUnit":"fu_kN"})";
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    const char* Path;
+    const char* Found;  // a part of the message: the text found, or "is missing"
+  };
+  const TCase cases[] = {
+      {"load as text", Replaced(kProject, shear, R"("FVuy":{"FValue":"-3","FUnit":"fu_kN"})"),
+       "\"FPositions[0].FLoads.FVuy\"", R"({"FValue":"-3","FUnit":"fu_kN"})"},
+      {"misspelt unit", Replaced(kProject, shear, R"("FVuy":{"FValue":-3,"FUnit":"fu_kNN"})"),
+       "\"FPositions[0].FLoads.FVuy\"", "fu_kNN"},
+      {"bare number", Replaced(kProject, shear, R"("FVuy":-3)"), "\"FPositions[0].FLoads.FVuy\"",
+       "holds -3,"},
+      {"beyond the doubles", Replaced(kProject, shear, R"("FVuy":{"FValue":-1e309,"FUnit":"fu_kN"})"),
+       "\"FPositions[0].FLoads.FVuy\"", "-1e309"},
+      {"no number", Replaced(kProject, shear, R"("FVuy":{"FValue":null,"FUnit":"fu_kN"})"),
+       "\"FPositions[0].FLoads.FVuy\"", "null"},
+      {"load missing", Replaced(kProject, shear + ",", ""), "\"FPositions[0].FLoads.FVuy\"", "is missing"},
+      {"Boolean as text", Replaced(kProject, R"("FIsCracked":true)", R"("FIsCracked":"true")"),
+       "\"FPositions[0].FMaterial.FIsCracked\"", R"(holds "true")"},
+      {"cracking missing", Replaced(kProject, R"("FIsCracked":false,)", ""),
+       "\"FPositions[1].FMaterial.FIsCracked\"", "is missing"},
+      {"unknown strength", Replaced(kProject, "\"ccs4000\"", "\"ccs4100\""),
+       "\"FPositions[0].FMaterial.FACI_CompressiveStrength\"", "\"ccs4100\""},
+      {"strength missing", Replaced(kProject, R"("FACI_CompressiveStrength":"ccs2500",)", ""),
+       "\"FPositions[1].FMaterial.FACI_CompressiveStrength\"", "is missing"},
+      {"anchor place as text", Replaced(kProject, R"("FValue":-80,)", R"("FValue":"-80",)"),
+       "\"FPositions[0].FAnchorGroup.FPositions[0].FPositionY\"", "\"-80\""},
+      {"member thickness missing",
+       Replaced(kProject, R"("FConcrete":{"FThickness":{"FValue":10,"FUnit":"lu_in"},)", R"("FConcrete":{)"),
+       "\"FPositions[1].FConcrete.FThickness\"", "is missing"},
+      {"loads record of another kind",
+       Replaced(kProject,
+                R"("FLoads":{"FACI_LoadFactor":"lfACI318_Section_9_2","FBuiltUpGroutPads":false,)"
+                R"("FSustainedLoad":true,)",
+                R"("FLoads":7,"FUnused":{"FSustainedLoad":true,)"),
+       "\"FPositions[0].FLoads\"", "holds 7,"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSnapshot before(FProject);
+    EXPECT_EQ(LoadText(FProject, c.Bytes), TLoadProjectStatus::lpError_InvalidFile);
+    const std::string& message = FProject.LastLoadError();
+    EXPECT_NE(message.find(c.Path), std::string::npos) << message;
+    EXPECT_NE(message.find(c.Found), std::string::npos) << message;
+    EXPECT_TRUE(TSnapshot(FProject) == before);
+  }
+}
+
+// Keys that do not decide the design may be missing (defaults are the answer there), and keys this
+// version does not know are passed over with a warning the caller can show, not in silence.
+TEST_F(TProjectFileTest, UnknownKeysAreWarnedAboutAndKeysThatDecideNothingMayBeMissing) {
+  const std::string extra = Replaced(
+      Replaced(kProject, R"("FSustainedLoad":true,)", R"("FSustainedLoad":true,"FDeadLoadFactor":1.2,)"),
+      R"("FComment":)", R"("FRevision":3,"FComment":)");
+  ASSERT_EQ(LoadText(FProject, extra), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  ASSERT_EQ(FProject.LastLoadWarnings().size(), 2u);
+  EXPECT_NE(FProject.LastLoadWarnings()[0].find("\"FPositions[0].FLoads.FDeadLoadFactor\""),
+            std::string::npos)
+      << FProject.LastLoadWarnings()[0];
+  EXPECT_NE(FProject.LastLoadWarnings()[1].find("\"FProjectInfo.FRevision\""), std::string::npos)
+      << FProject.LastLoadWarnings()[1];
+  EXPECT_EQ(FProject.Positions()[0]->FLoads.FV_uy.GetValueIn(foundation::TForceUnit::fu_kN), -3);
+
+  const std::string lean = Replaced(
+      Replaced(Replaced(kProject, R"("FEC_CompressiveStrength":"C30_37",)", ""), R"(,"FEMail":""})", "}"),
+      R"("FAnchorID":0,)", "");
+  ASSERT_EQ(LoadText(FProject, lean), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  EXPECT_TRUE(FProject.LastLoadWarnings().empty());
+  EXPECT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess);
+  EXPECT_TRUE(FProject.LastLoadWarnings().empty());
 }
 
 }  // namespace

@@ -86,13 +86,15 @@ class TCalcThreadTest : public ::testing::Test {
 
   void SetUp() override { FDataModule.FProject = &FProject; }
 
-  // A metric ACI 318 position of that edition with one anchor and N = 10 kN, M_ux = 2 kNm.
+  // A metric ACI 318 position of that edition with two anchors side by side (a layout that takes M_ux)
+  // and N = 10 kN, M_ux = 2 kNm.
   TAnchorPosition& Position(TDesignMethodACI318Type aEdition, TUnitSystem aUnits = TUnitSystem::usMetric) {
     TAnchorPosition& position = *FProject.CurrentPosition();
     position.SetUnitSystem(aUnits, true);
     position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
     position.SetDesignMethodACI318(aEdition);
     position.Init();
+    position.Geometry().AnchorGroup().SetArrangement(TAnchorArrangement::da2_0);
     position.Loads().FN_u.SetValueAndUnit(10, foundation::TForceUnit::fu_kN, true);
     position.Loads().FM_ux.SetValueAndUnit(2, foundation::TMomentUnit::mu_kNm, true);
     return position;
@@ -169,6 +171,19 @@ TEST_F(TCalcThreadTest, GivesAnImperialPositionItsLoadsInPoundsAndASeismicCombin
   EXPECT_NEAR(combination.CalcLoad(TLastfallItemType::litN), 2248.09, 0.01);
   EXPECT_NEAR(combination.CalcLoad(TLastfallItemType::litMx), 17701.5, 0.1);
   EXPECT_EQ(combination.LoadType(), catalogue::TLoadType::ltSeismic);
+}
+
+// A layout that cannot take M_ux (a single anchor) is calculated without it, while the position keeps
+// the M_ux the user entered.
+TEST_F(TCalcThreadTest, LeavesOutAnMuxTheLayoutCannotTakeButKeepsTheInput) {
+  TAnchorPosition& position = Position(TDesignMethodACI318Type::dmACI318_14);
+  position.Geometry().AnchorGroup().SetArrangement(TAnchorArrangement::da1_0);
+  AddAnchor<catalogue::TDuebel_ACI318_Mechanical>(-1);
+  const auto thread = Run("ok");
+  const TLastKombination& combination = *thread->CalcResult().DuebelResultList()[0]->LastKombinationen()[0];
+  EXPECT_DOUBLE_EQ(combination.CalcLoad(TLastfallItemType::litN), 10);
+  EXPECT_DOUBLE_EQ(combination.CalcLoad(TLastfallItemType::litMx), 0);
+  EXPECT_DOUBLE_EQ(position.Loads().FM_ux.GetValueIn(foundation::TMomentUnit::mu_kNm), 2);
 }
 
 // Each library gets the document of its own parameters as the position makes them, the same for every

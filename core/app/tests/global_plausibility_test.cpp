@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "foundation/quantity_values.h"
 #include "test_support/unit_state_guard.h"
 
@@ -36,8 +40,12 @@ class GlobalPlausibility : public ::testing::Test {
     plate.FWidth.SetValueAndUnit(200, foundation::lu_mm, true);
     plate.FLength.SetValueAndUnit(200, foundation::lu_mm, true);
     plate.FStandOffType = TDuebelBiegungType::dbtNone;
+    plate.FThickness.SetValueAndUnit(10, foundation::lu_mm, true);
     FPosition.Geometry().Concrete().FThickness.SetValueAndUnit(250, foundation::lu_mm, true);
     FPosition.Loads().FN_u.SetValueAndUnit(5, foundation::fu_kN, true);
+  }
+  std::string Text(TPlausibilityMessage aMessage, std::vector<std::string> aArgs = {}) const {
+    return FTexts.MessageText(aMessage, aArgs);
   }
   void AddAnchor(double aX, double aY) {
     auto item = std::make_unique<TAnchorPositionItem>();
@@ -61,30 +69,109 @@ TEST_F(GlobalPlausibility, SoundPositionGivesNoEntry) {
   EXPECT_EQ(Check(), std::vector<P>{});
 }
 
-// A load the arrangement cannot take is set to zero and named in a warning; when nothing else is left,
-// the error of no loads follows (errors sort before warnings).
-TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeAreZeroedAndNamed) {
+// A load the arrangement cannot take stays as entered: M_ux is left out by the calculation and every run
+// says so; a shear the load point rules out blocks the calculation, which could not leave it out. With
+// nothing else left, the error of no loads follows (errors sort before warnings).
+TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndAreNamedOnEveryRun) {
   auto& loads = FPosition.Loads();
   loads.FN_u.SetValueAndUnit(0, foundation::fu_kN, true);
   loads.FM_ux.SetValueAndUnit(10, foundation::mu_kNm, true);
   FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da1_0;  // no M_ux
-  EXPECT_EQ(Check(), (std::vector<P>{P::ptAllLoadsZero, P::ptNone}));
-  EXPECT_EQ(loads.FM_ux.GetValueIn(foundation::mu_kNm), 0);
-  EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Error);
-  EXPECT_EQ(FList[1]->FSeverity, TSeverityType::Warning);
-  EXPECT_EQ(FList[1]->FText, "The anchor arrangement cannot take M_ux; the load was set to 0.");
+  EXPECT_FALSE(CarriesMux(FPosition));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Check(), (std::vector<P>{P::ptAllLoadsZero, P::ptNone}));
+    EXPECT_EQ(loads.FM_ux.GetValueIn(foundation::mu_kNm), 10);
+    EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Error);
+    EXPECT_EQ(FList[1]->FSeverity, TSeverityType::Warning);
+    EXPECT_EQ(FList[1]->FText, "The anchor arrangement cannot take M_ux; the calculation uses 0 for it.");
+  }
 
-  // Shear in both directions, both impossible; V_uz was zero already and is not named. N_u stays.
+  // Shear in both directions, both impossible; V_uz is zero and not named. N_u stays.
   loads.FN_u.SetValueAndUnit(5, foundation::fu_kN, true);
   loads.FV_uy.SetValueAndUnit(3, foundation::fu_kN, true);
   TFixedShear shear;
   shear.FVuy = false;
   shear.FVuz = false;
-  loads.FM_ux.SetValueAndUnit(2, foundation::mu_kNm, true);
-  EXPECT_EQ(Check(&shear), std::vector<P>{P::ptNone});
-  EXPECT_EQ(FList[0]->FText, "The anchor arrangement cannot take V_uy, M_ux; the load was set to 0.");
-  EXPECT_EQ(loads.FV_uy.GetValueIn(foundation::fu_kN), 0);
-  EXPECT_EQ(loads.FN_u.GetValueIn(foundation::fu_kN), 5);
+  EXPECT_EQ(Check(&shear), (std::vector<P>{P::ptNone, P::ptNone}));
+  EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Error);
+  EXPECT_EQ(FList[0]->FText, "The anchor arrangement cannot take V_uy at this load point; set it to 0.");
+  EXPECT_EQ(FList[1]->FSeverity, TSeverityType::Warning);
+  EXPECT_EQ(loads.FV_uy.GetValueIn(foundation::fu_kN), 3);
+  FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da2_0;
+  EXPECT_TRUE(CarriesMux(FPosition));
+  EXPECT_EQ(Check(), std::vector<P>{});
+}
+
+// Values no design can have block the calculation: no plate, a negative spacing or member thickness,
+// a load the calculation cannot carry through (1e308 kN printed "inf %"), and an anchor group without
+// anchors or with anchors on one point, whose member outline (built about the anchors) means nothing.
+TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TAnchorPosition&)> Damage;
+    TPlausibilityMessage Message;
+    std::vector<std::string> Args;
+  };
+  const TCase cases[] = {
+      {"plate thickness 0",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FThickness.SetValueAndUnit(0, foundation::lu_mm, true);
+       },
+       TPlausibilityMessage::pmAnchorPlateThicknessNotPositive,
+       {}},
+      {"plate thickness negative",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FThickness.SetValueAndUnit(-5, foundation::lu_mm, true);
+       },
+       TPlausibilityMessage::pmAnchorPlateThicknessNotPositive,
+       {}},
+      {"spacing negative",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorGroup().FSz2.SetValueAndUnit(-100, foundation::lu_mm, true);
+       },
+       TPlausibilityMessage::pmSpacingNegative,
+       {}},
+      {"member thickness negative",
+       [](TAnchorPosition& p) {
+         p.Geometry().Concrete().FThickness.SetValueAndUnit(-250, foundation::lu_mm, true);
+       },
+       TPlausibilityMessage::pmMemberThicknessZero,
+       {}},
+      {"load 1e308",
+       [](TAnchorPosition& p) { p.Loads().FV_uz.SetValueAndUnit(1e308, foundation::fu_kN, true); },
+       TPlausibilityMessage::pmLoadOutOfRange,
+       {"V_uz", "1000000 kN"}},
+      {"moment just beyond the range",
+       [](TAnchorPosition& p) { p.Loads().FM_uy.SetValueAndUnit(-1.000001e6, foundation::mu_kNm, true); },
+       TPlausibilityMessage::pmLoadOutOfRange,
+       {"M_uy", "1000000 kNm"}},
+      {"no anchor",
+       [](TAnchorPosition& p) { p.Geometry().AnchorGroup().FPositions.Clear(); },
+       TPlausibilityMessage::pmAnchorGroupEmpty,
+       {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string saved = FPosition.GetJSON();
+    c.Damage(FPosition);
+    EXPECT_EQ(Check(), std::vector<P>{P::ptNone});
+    ASSERT_FALSE(FList.IsEmpty());
+    EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Error);
+    EXPECT_EQ(FList[0]->FText, Text(c.Message, c.Args));
+    FPosition.SetJSON(saved);
+    EXPECT_EQ(Check(), std::vector<P>{});
+  }
+
+  // A load of exactly the limit, in another unit, is still calculated: 1e6 kN = 2.248e8 lbf.
+  FPosition.Loads().FN_u.SetValueAndUnit(1e6, foundation::fu_kN, true);
+  EXPECT_EQ(Check(), std::vector<P>{});
+
+  // Two anchors on one point, beyond the plate as well: the one entry that says what is wrong.
+  AddAnchor(0, 0);
+  FPosition.Geometry().AnchorPlate().FWidth.SetValueAndUnit(1, foundation::lu_mm, true);
+  EXPECT_EQ(Check(), std::vector<P>{P::ptNone});
+  EXPECT_EQ(FList[0]->FText, Text(TPlausibilityMessage::pmAnchorsAtOnePoint));
 }
 
 TEST_F(GlobalPlausibility, MuxIsImpossibleExactlyForTheListedArrangements) {
