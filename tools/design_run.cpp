@@ -710,7 +710,11 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
     aOut << outcome.ResultDocument << "\n";
     return 0;
   }
-  const auto outcomes = TDesignRun(aPaths).DesignProject(aCommand.Options);
+  TDesignRun run(aPaths);
+  const auto outcomes = run.DesignProject(aCommand.Options);
+  // Keys the program does not know were passed over: the engineer should know the file held more.
+  for (const std::string& warning : run.DataModule().Project()->LastLoadWarnings())
+    aErr << "dovetta-calc: warning: " << warning << "\n";
   if (aCommand.Options.ListAnchors)
     PrintAnchorList(outcomes, aOut);
   else

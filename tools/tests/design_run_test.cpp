@@ -23,12 +23,20 @@
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_result.h"
+#include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
 namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ctest runs every test in a process of its own, several at once: the files a test writes go to a
+// folder of its process alone, or one test would read what another is rewriting.
+const fs::path& ScratchFolder() {
+  static const test_support::TempDir folder;
+  return folder.Path();
+}
 
 const fs::path cProgram = DOVETTA_PROGRAM_DIR;
 const fs::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
@@ -41,7 +49,7 @@ fs::path WriteFile(const fs::path& aFile, const std::string& aText) {
 
 // An install folder whose lib/ and data/ are the build's own or empty.
 fs::path Install(const std::string& aName, bool aLibraries, bool aCatalogue) {
-  const fs::path folder = fs::path(testing::TempDir()) / ("design_run_" + aName);
+  const fs::path folder = ScratchFolder() / ("design_run_" + aName);
   fs::remove_all(folder);
   fs::create_directories(folder);
   const auto place = [&](const char* aSub, bool aReal) {
@@ -148,7 +156,7 @@ std::string Heading(int aID) {
 class TDesignCommandTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
-  const fs::path FFolder = fs::path(testing::TempDir()) / "design_run_documents";
+  const fs::path FFolder = ScratchFolder() / "design_run_documents";
   const fs::path FParameters = WriteFile(FFolder / "params.json", ParameterDocument());
   const fs::path FAnchor = WriteFile(FFolder / "anchor.json", AnchorDocument());
   const fs::path FResult = WriteFile(FFolder / "result.json", ResultDocument());
@@ -259,6 +267,20 @@ TEST_F(TDesignCommandTest, TellsWhichLoadsTheCalculationLeavesOut) {
       << run.Out;
 }
 
+// A key the program does not know is passed over, and the engineer is told which one.
+TEST_F(TDesignCommandTest, WarnsOfKeysItPassedOver) {
+  std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t brace = text.find('{');
+  ASSERT_NE(brace, std::string::npos);
+  text.insert(brace + 1, R"("FSiteNotes":"from the old office",)");
+  const fs::path project = WriteFile(FFolder / "unknown_key.json", text);
+  const TRun run = Command(cProgram, {project.string()});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("dovetta-calc: warning: "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("\"FSiteNotes\""), std::string::npos) << run.Err;
+}
+
 // Hand check of the documents above (ACI 318-14, SI): N_b = k_c λ √f'c h_ef^1.5 = 7 × 1 × 5 × 1000 =
 // 35 000 N = 35 kN, single anchor without edge (A_Nc = A_Nco, every ψ 1 in cracked concrete); φ = 0.65
 // (condition B, category 1): η = 10 / (0.65 × 35) = 43.96 %. Steel: η = 10 / (0.75 × 60) = 22.22 %.
@@ -324,8 +346,7 @@ fs::path SampleWith(const std::string& aSample, const std::string& aFrom, const 
     at += replace ? aTo.size() : aFrom.size();
   }
   static int count = 0;
-  return WriteFile(fs::path(testing::TempDir()) / "design_run_stored" / (std::to_string(count++) + ".json"),
-                   text);
+  return WriteFile(ScratchFolder() / "design_run_stored" / (std::to_string(count++) + ".json"), text);
 }
 
 // A position whose method, edition or country the program cannot design for is not designed with some
