@@ -343,13 +343,15 @@ double TCalcACI318_Adhesive::GetHefMaxStep() const {
 // ---- edition formulas
 // --------------------------------------------------------------------------------------
 
+// The influence area of bond is set by the characteristic uncracked bond stress itself: the factors that
+// reduce the bond strength (installation κ, k_sust, α_N,seis) would shrink the area and overstate capacity.
 double TCalcACI318_Adhesive_08::Calc_scrNa() const {
-  const double t = Get_kappa() * Get_tau_uncr();
+  const double t = Get_tau_uncr();
   return CriticalSpacingBond08(Duebel().Fd, t, FEinschraubtiefe, UnitSystem());
 }
 
 double TCustomCalcACI318_Adhesive_11_14::Calc_scrNa() const {
-  const double t = Get_kappa() * Get_tau_uncr();
+  const double t = Get_tau_uncr();
   return CriticalSpacingBond11(Duebel().Fd, t, UnitSystem());
 }
 

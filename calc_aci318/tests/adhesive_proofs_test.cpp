@@ -334,24 +334,28 @@ void AddLeftEdgeAt100(Case& c) {
 //   2008: s_Na = min(20 · 12 · √(15 / 9.99740), 3 · 100) = 293.977 mm, c_Na = 146.989 mm (1450 psi exact)
 //     A_Na / A_Na0 = 246.989 / 293.977 = 0.840163; ψ_ed,Na = 0.7 + 0.3 · 100 / 146.989 = 0.904098
 //     ordinary: N_a0 = 10 · π · 12 · 100 / 1000 = 37.6991 kN; N_a = 28.6358 kN
+// The installation factor κ reduces the bond strength, not τ_uncr of the influence area: with κ = 0.75
+// s_Na and c_Na stay as above and N_a, proportional to κ through N_ba (N_a0), becomes 0.75 times the value.
 template <class Calculator, class Parameter, class Ordinary, class Seismic>
 void ExpectBondAreaFromTheUnreducedBondStress(double aS_Na, double aN_aOrdinary, double aN_aSeismic) {
-  for (bool seismic : {false, true}) {
-    TAdhesiveCase<Calculator, Parameter> c(seismic ? TLoadType::ltSeismic : TLoadType::ltNormal);
-    AddLeftEdgeAt100(c);
-    c.FParameter.FLoads.FSustainedLoad = !seismic;
-    c.FAnchor.Fk_sust = 0.6;
-    c.FAnchor.FAlpha_n_seis = 0.75;
-    core::TNachweisList& proofs = c.Run();
-    const auto* bond = seismic
-                           ? static_cast<const core::TCustomNachweis*>(proofs.GetNachweisByClass<Seismic>())
-                           : proofs.GetNachweisByClass<Ordinary>();
-    ASSERT_NE(bond, nullptr) << seismic;
-    const auto& b = dynamic_cast<const TCustomBondStrengthFailure_ACI318&>(*bond);
-    EXPECT_NEAR(b.Fs_Na, aS_Na, 1e-3) << seismic;
-    EXPECT_NEAR(b.Fc_Na, aS_Na / 2, 1e-3) << seismic;
-    EXPECT_NEAR(b.FN_a, seismic ? aN_aSeismic : aN_aOrdinary, 1e-4) << seismic;
-  }
+  for (const double kappa : {1.0, 0.75})
+    for (bool seismic : {false, true}) {
+      TAdhesiveCase<Calculator, Parameter> c(seismic ? TLoadType::ltSeismic : TLoadType::ltNormal);
+      AddLeftEdgeAt100(c);
+      c.FParameter.FLoads.FSustainedLoad = !seismic;
+      c.FAnchor.Fk_sust = 0.6;
+      c.FAnchor.FAlpha_n_seis = 0.75;
+      c.FAnchor.Fk_phi_bondstrength = kappa;
+      core::TNachweisList& proofs = c.Run();
+      const auto* bond = seismic
+                             ? static_cast<const core::TCustomNachweis*>(proofs.GetNachweisByClass<Seismic>())
+                             : proofs.GetNachweisByClass<Ordinary>();
+      ASSERT_NE(bond, nullptr) << seismic;
+      const auto& b = dynamic_cast<const TCustomBondStrengthFailure_ACI318&>(*bond);
+      EXPECT_NEAR(b.Fs_Na, aS_Na, 1e-3) << seismic << " κ " << kappa;
+      EXPECT_NEAR(b.Fc_Na, aS_Na / 2, 1e-3) << seismic << " κ " << kappa;
+      EXPECT_NEAR(b.FN_a, kappa * (seismic ? aN_aSeismic : aN_aOrdinary), 1e-4) << seismic << " κ " << kappa;
+    }
 }
 
 TEST(AdhesiveBondProofs, TheBondAreaTakesTheUnreducedUncrackedBondStressInEveryEdition) {
