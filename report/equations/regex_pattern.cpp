@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -23,12 +24,21 @@ bool RunMatch(const pcre2_code* aCode, std::string_view aSubject, std::size_t aO
   const int rc = pcre2_match(aCode, reinterpret_cast<PCRE2_SPTR>(aSubject.data()), aSubject.size(), aOffset,
                              aOptions | PCRE2_NO_UTF_CHECK, aData, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
+  // 0: matched, with more groups than the match data holds (the whole match is still there).
   if (rc < 0) {
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(rc, message, sizeof message);
     throw EEquationError(std::string("Parsing: Error: ") + reinterpret_cast<const char*>(message));
   }
   return true;
+}
+
+// One match data per thread, reused by every match: a fresh one per match would also allocate the
+// library's backtracking frames anew each time. Matches never nest; their results are copied out at once.
+pcre2_match_data* ThreadMatchData() {
+  thread_local const TMatchData data(pcre2_match_data_create(16, nullptr));
+  if (!data) throw std::bad_alloc();
+  return data.get();
 }
 
 }  // namespace
@@ -52,24 +62,22 @@ TRegexPattern::~TRegexPattern() {
 }
 
 std::optional<std::size_t> TRegexPattern::MatchAtStart(std::string_view aText) const {
-  const TMatchData data(pcre2_match_data_create_from_pattern(FCode, nullptr));
-  if (!data) throw std::bad_alloc();
-  if (!RunMatch(FCode, aText, 0, PCRE2_ANCHORED, data.get())) return std::nullopt;
-  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  pcre2_match_data* data = ThreadMatchData();
+  if (!RunMatch(FCode, aText, 0, PCRE2_ANCHORED, data)) return std::nullopt;
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   if (ovector[0] != 0 || ovector[1] == 0) return std::nullopt;
   return ovector[1];
 }
 
 std::optional<TRegexPattern::TMatch> TRegexPattern::Find(std::string_view aSubject,
                                                          std::size_t aOffset) const {
-  const TMatchData data(pcre2_match_data_create(10, nullptr));
-  if (!data) throw std::bad_alloc();
-  if (aOffset > aSubject.size() || !RunMatch(FCode, aSubject, aOffset, 0, data.get())) return std::nullopt;
-  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  pcre2_match_data* data = ThreadMatchData();
+  if (aOffset > aSubject.size() || !RunMatch(FCode, aSubject, aOffset, 0, data)) return std::nullopt;
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   TMatch match;
   match.Start = ovector[0];
   match.End = ovector[1];
-  match.GroupCount = static_cast<int>(pcre2_get_ovector_count(data.get()));
+  match.GroupCount = std::min(10, static_cast<int>(pcre2_get_ovector_count(data)));
   for (int i = 0; i < 2 * match.GroupCount; ++i) match.GroupBounds[i] = ovector[i];
   return match;
 }
