@@ -7,6 +7,7 @@
 
 #include "platform/service_control.h"
 #include "update/date_time.h"
+#include "update/release_manifest.h"
 #include "update/service_log.h"
 #include "update/signature.h"
 #include "update/updater/service_updater.h"
