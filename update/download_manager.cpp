@@ -88,7 +88,10 @@ TDownloadOptions TDownloadOptions::FromConfig(const TUpdateConfig& aConfig) {
 
 class TDownloadManager::TDownloadThread {
  public:
-  TDownloadThread(TDownloadManager& aOwner, TJobType aJobType) : FOwner(aOwner), FJobType(aJobType) {}
+  // The anchor is taken here, on the owner's thread: the worker must not read the owner's shared
+  // pointer while the owner's destructor resets it.
+  TDownloadThread(TDownloadManager& aOwner, TJobType aJobType)
+      : FOwner(aOwner), FJobType(aJobType), FOwnerAnchor(aOwner.FAnchor) {}
   ~TDownloadThread() { Join(); }
 
   void Start() {
@@ -182,7 +185,7 @@ class TDownloadManager::TDownloadThread {
   }
 
   void Finish() {
-    FOwner.FPost([anchor = std::weak_ptr(FOwner.FAnchor), self = this] {
+    FOwner.FPost([anchor = FOwnerAnchor, self = this] {
       if (const auto alive = anchor.lock()) (*alive)->OnThreadTerminate(self);
     });
   }
@@ -264,6 +267,7 @@ class TDownloadManager::TDownloadThread {
   std::atomic<bool> FTerminated{false}, FCanceled{false}, FCanceled_KeepFiles{false};
   std::mutex FWakeLock;
   std::condition_variable FWake;
+  const std::weak_ptr<TDownloadManager*> FOwnerAnchor;
   std::thread FThread;
 };
 
