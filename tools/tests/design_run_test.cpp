@@ -361,15 +361,11 @@ TEST_F(TDesignCommandTest, SaysWhyAPositionIsNotDesignedAndExitsWithOne) {
     std::string To;
     const char* Reason;
   } cases[] = {
-      {"edition 19", edition, "\"FDesignMethodACI318\":\"dmACI318_19\"",
-       "its ACI 318 edition \"dmACI318_19\" is not calculated"},
       {"no edition", edition, "\"FDesignMethodACI318\":\"dmACI318_None\"",
        "its ACI 318 edition \"dmACI318_None\" is not calculated"},
       {"TR029", method, "\"FDesignMethod\":\"veTR029\"", "its design method is EOTA TR 029"},
-      {"unknown method", method, "\"FDesignMethod\":\"veFoo\"", "its design method \"veFoo\" is not ACI 318"},
       {"country 999", country, "\"FCountryID\":999", "its country 999 is not in the anchor catalogue"},
       {"country 0", country, "\"FCountryID\":0", "its country 0 is not in the anchor catalogue"},
-      {"country US", country, "\"FCountryID\":\"US\"", "its country \"US\" is not in the anchor catalogue"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -378,6 +374,26 @@ TEST_F(TDesignCommandTest, SaysWhyAPositionIsNotDesignedAndExitsWithOne) {
     EXPECT_EQ(run.Out.rfind(std::string("Position 1: not designed: ") + c.Reason, 0), 0u) << run.Out;
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1) << run.Out;
     EXPECT_NE(run.Err.find("position 1 not designed"), std::string::npos) << run.Err;
+  }
+  // A value that is no value of its key at all refuses the whole file, naming the key and the text found.
+  const struct {
+    const char* Name;
+    std::string From;
+    std::string To;
+    const char* Found;
+  } unreadable[] = {
+      {"edition 19", edition, "\"FDesignMethodACI318\":\"dmACI318_19\"",
+       "\"FPositions[0].FDesignMethodACI318\" holds \"dmACI318_19\""},
+      {"unknown method", method, "\"FDesignMethod\":\"veFoo\"",
+       "\"FPositions[0].FDesignMethod\" holds \"veFoo\""},
+      {"country US", country, "\"FCountryID\":\"US\"", "\"FPositions[0].FCountryID\" holds \"US\""},
+  };
+  for (const auto& c : unreadable) {
+    SCOPED_TRACE(c.Name);
+    const TRun run = Command(cProgram, {SampleWith("seismic_sdc_d.json", c.From, c.To).string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out.find("Position 1"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find(c.Found), std::string::npos) << run.Err;
   }
   // One refused position leaves the others designed.
   const TRun mixed =
