@@ -2,7 +2,8 @@
 // τ_cr = 10 N/mm², τ_uncr = 15 N/mm², κ = 1, k_sust = 1, bond φ 0.65, k_cr = 7, k_uncr = 10,
 // N_sa = 50 kN, V_sa = 30 kN, k_cp = 2, cracked concrete f'c = 17.24 N/mm² (2500 psi), member 300 mm,
 // h_min = h_ef + 30; the search runs from h_ef,min = 100 mm in 1 mm steps up to h_ef,max = 200 mm. One
-// ultimate-limit-state combination with N = 10 kN and V = 2 kN (V_y) on the anchor.
+// ultimate-limit-state combination with N = 10 kN and V = 2 kN (V_y) on the anchor, or, made with
+// aDefaultLoad false, with no anchor force yet (the test adds its own to FForces).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,8 +19,9 @@ struct TAdhesiveBench {
   core::TCalcDuebelACI318_Adhesive FAnchor;
   core::TDuebelResult FResult;
   core::TLastKombination* FCombination = nullptr;
+  core::TSchnittkraefte* FForces = nullptr;
 
-  TAdhesiveBench() {
+  explicit TAdhesiveBench(bool aDefaultLoad = true) {
     FParameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
     FParameter.FGeometry.FMember.FThickness = 300.0;
     FParameter.FMaterial.FCracked = true;
@@ -42,9 +44,10 @@ struct TAdhesiveBench {
     FCombination = FResult.LastKombinationen().template Emplace<core::TLastKombination>();
     FCombination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
     FCombination->FLoadType = catalogue::TLoadType::ltNormal;
-    auto* forces =
+    FForces =
         FCombination->FLastfallResultList[0]->SchnittkraftList().template Emplace<core::TSchnittkraefte>();
-    auto* force = forces->template Emplace<core::TSchnittkraft>();
+    if (!aDefaultLoad) return;
+    auto* force = FForces->template Emplace<core::TSchnittkraft>();
     force->FN = 10.0;
     force->FVyiVy = 2.0;
     force->FDuebelIndex = 1;

@@ -11,6 +11,7 @@
 #include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/tests/adhesive_bench.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
 #include "core/calc/calc_result.h"
 
@@ -138,37 +139,11 @@ TEST(ObliqueEdgeAreas, MechanicalBreakoutCountsTheObliqueEdgeAndClipsItsAreaInEa
 // The breakout part takes h_ef' = 86.667 mm and A_Nc = 54,995.833 mm² as for the mechanical anchor.
 template <class Calculator, class Parameter, class BondProof, class BreakoutProof>
 void CheckAdhesiveAreas(double aA_Na) {
-  Parameter parameter;
-  parameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
-  NarrowObliqueMember(parameter.FGeometry.FMember);
-  parameter.FGeometry.FMember.FThickness = 300.0;
-  parameter.FMaterial.FCracked = true;
-  parameter.FMaterial.FCompressiveStrength = {17.236893, foundation::TStressUnit::su_N_mm2};
-  core::TCalcDuebelACI318_Adhesive anchor;
-  anchor.Fd = 12.0;
-  anchor.Fh_ef_min = 100.0;
-  anchor.Fh_ef_max = 101.0;
-  anchor.Fh_min = "hef+30";
-  anchor.FTau_cr = 10.0;
-  anchor.FTau_uncr = 15.0;
-  anchor.Fk_phi_bondstrength = 1.0;
-  anchor.Fk_sust = 1.0;
-  anchor.FConditionPhi = 0.65;
-  anchor.Fk_cr = 7.0;
-  anchor.Fk_ucr = 10.0;
-  anchor.FN_sa = 50.0;
-  anchor.FV_sa = 30.0;
-  anchor.Fk_cp = "2";
-  anchor.FIsPostInstalledAnchor = true;
-  core::TDuebelResult result;
-  auto* combination = result.LastKombinationen().Emplace<core::TLastKombination>();
-  combination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
-  combination->FLoadType = catalogue::TLoadType::ltNormal;
-  auto* forces = combination->FLastfallResultList[0]->SchnittkraftList().Emplace<core::TSchnittkraefte>();
-  AddAnchors(*forces, {{0, 0, 1.0}});
-  Calculator calculator;
-  ASSERT_TRUE(calculator.Calc(parameter, anchor, result));
-  core::TNachweisList& proofs = combination->FLastfallResultList[0]->Nachweise();
+  TAdhesiveBench<Calculator, Parameter> bench(false);
+  NarrowObliqueMember(bench.FParameter.FGeometry.FMember);
+  bench.FAnchor.Fh_ef_max = 101.0;
+  AddAnchors(*bench.FForces, {{0, 0, 1.0}});
+  core::TNachweisList& proofs = bench.Run();
   auto* bond = proofs.GetNachweisByClass<BondProof>();
   ASSERT_NE(bond, nullptr);
   EXPECT_NEAR(bond->FA_Na, aA_Na, 1e-3);

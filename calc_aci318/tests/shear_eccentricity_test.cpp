@@ -17,6 +17,7 @@
 #include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/proofs/edge_proofs.h"
 #include "calc_aci318/proofs/pryout_group_proofs.h"
+#include "calc_aci318/tests/adhesive_bench.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
 
 namespace calc_aci318::test {
@@ -138,36 +139,10 @@ TEST(ShearEccentricity, MechanicalGroupPryoutTakesTheWholeTorsionInEachEdition) 
 //     240·√(15/9.997398) = 293.9770 mm, ψ_ec,Na = 1/(1 + 120/293.9770) = 0.710129
 template <class Calculator, class Parameter, class Proof>
 void CheckAdhesivePryout(double aPsi_ecNa) {
-  Parameter parameter;
-  parameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
-  parameter.FGeometry.FMember.FThickness = 300.0;
-  parameter.FMaterial.FCracked = true;
-  parameter.FMaterial.FCompressiveStrength = {17.236893, foundation::TStressUnit::su_N_mm2};
-  core::TCalcDuebelACI318_Adhesive anchor;
-  anchor.Fd = 12.0;
-  anchor.Fh_ef_min = 100.0;
-  anchor.Fh_ef_max = 101.0;
-  anchor.Fh_min = "hef+30";
-  anchor.FTau_cr = 10.0;
-  anchor.FTau_uncr = 15.0;
-  anchor.Fk_phi_bondstrength = 1.0;
-  anchor.Fk_sust = 1.0;
-  anchor.FConditionPhi = 0.65;
-  anchor.Fk_cr = 7.0;
-  anchor.Fk_ucr = 10.0;
-  anchor.FN_sa = 50.0;
-  anchor.FV_sa = 30.0;
-  anchor.Fk_cp = "2";
-  anchor.FIsPostInstalledAnchor = true;
-  core::TDuebelResult result;
-  auto* combination = result.LastKombinationen().Emplace<core::TLastKombination>();
-  combination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
-  combination->FLoadType = catalogue::TLoadType::ltNormal;
-  auto* forces = combination->FLastfallResultList[0]->SchnittkraftList().Emplace<core::TSchnittkraefte>();
-  for (const TLoadedAnchor& at : OffsetShearOnSquare()) AddAnchors(*forces, {at});
-  Calculator calculator;
-  ASSERT_TRUE(calculator.Calc(parameter, anchor, result));
-  auto* proof = combination->FLastfallResultList[0]->Nachweise().GetNachweisByClass<Proof>();
+  TAdhesiveBench<Calculator, Parameter> bench(false);
+  bench.FAnchor.Fh_ef_max = 101.0;
+  for (const TLoadedAnchor& at : OffsetShearOnSquare()) AddAnchors(*bench.FForces, {at});
+  auto* proof = bench.Run().template GetNachweisByClass<Proof>();
   ASSERT_NE(proof, nullptr);
   EXPECT_NEAR(proof->Fh_ef, 100, 1e-12);
   EXPECT_NEAR(proof->FPsi_ecN, 1.0 / 1.4, 1e-9);
