@@ -50,6 +50,7 @@ std::string ResultDescription(TTransferResult aResult) {
   if (aResult == TransferE_NoProgress) return "No data was transferred within the stall timeout";
   if (aResult == TransferE_SchemeRefused) return "The address or its redirect uses a refused scheme";
   if (aResult == TransferE_LocalFile) return "The local file could not be written";
+  if (aResult == TransferE_RedirectRefused) return "A redirect leads to another host or port";
   if (aResult == TransferE_Network) return "The connection failed";
   const auto status =
       static_cast<std::uint32_t>(aResult) - static_cast<std::uint32_t>(TransferE_HttpStatusBase);
@@ -121,6 +122,27 @@ std::optional<std::string> TransferUrl(const std::string& aUrl, bool aAllowPlain
   const std::string host = HostOf(rest);
   if (aAllowPlainHttp || host == "127.0.0.1" || host == "localhost" || host == "[::1]") return aUrl;
   return "https://" + rest;
+}
+
+bool IsSameOrigin(const std::string& aFrom, const std::string& aTo) {
+  struct TUrlDeleter {
+    void operator()(CURLU* aUrl) const { curl_url_cleanup(aUrl); }
+  };
+  // Scheme, host and port in small letters; nullopt when aUrl is no absolute URL.
+  const auto origin = [](const std::string& aUrl) -> std::optional<std::string> {
+    std::unique_ptr<CURLU, TUrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, aUrl.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    std::string parts;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+      char* text = nullptr;
+      if (curl_url_get(url.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
+      parts += Lower(text) + " ";
+      curl_free(text);
+    }
+    return parts;
+  };
+  const auto from = origin(aFrom);
+  return from && from == origin(aTo);
 }
 
 std::filesystem::path PartialFileName(const std::filesystem::path& aLocaleName) {
@@ -565,11 +587,10 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   const long stallSeconds =
       std::max<long>(1, static_cast<long>((FOptions.NoProgressTimeout.count() + 999) / 1000));
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url->c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, scheme.c_str());
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed here, not by libcurl, so one to another place is refused before it is
+  // asked anything (the body of a redirect is never written: see WriteBody).
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, stallSeconds);
   curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(context.Offset));
@@ -583,8 +604,33 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
   SetupProxy(handle, FOptions.Proxy);
 
-  const CURLcode result = curl_easy_perform(handle);
-  const long status = ResponseCode(handle, CURLINFO_RESPONSE_CODE);
+  CURLcode result = CURLE_OK;
+  long status = 0;
+  std::string current = *url;
+  for (int redirects = 0;; ++redirects) {
+    curl_easy_setopt(handle, CURLOPT_URL, current.c_str());
+    result = curl_easy_perform(handle);
+    status = ResponseCode(handle, CURLINFO_RESPONSE_CODE);
+    char* location = nullptr;
+    if (result != CURLE_OK || status < 300 || status > 399 ||
+        curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
+      break;  // a redirect without a place to go fails below with its status
+    const std::string next = location;
+    if (Lower(next.substr(0, next.find(':'))) != scheme) {
+      SetError(TransferE_SchemeRefused, "Refused redirect of " + remote + " to another scheme", aIndex);
+      return TOutcome::Fatal;
+    }
+    if (!IsSameOrigin(*url, next)) {
+      SetError(TransferE_RedirectRefused, "Refused redirect of " + remote + " to another host or port",
+               aIndex);
+      return TOutcome::Fatal;
+    }
+    if (redirects == MaxRedirects) {
+      SetError(TransferE_Network, "Too many redirects for " + remote, aIndex);
+      return TOutcome::Fatal;
+    }
+    current = next;
+  }
   const long connectStatus = ResponseCode(handle, CURLINFO_HTTP_CONNECTCODE);
   if (result == CURLE_ABORTED_BY_CALLBACK) return context.Stalled ? TOutcome::Transient : TOutcome::Stopped;
   if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return tooLarge();

@@ -8,7 +8,10 @@
 // - Complete() puts the whole files in place (fsync, rename); Cancel() removes every partial file.
 //   Destroying a job stops its worker and keeps the partial files for a later job.
 // - URLs: https by default. Plain http only to the loopback host or with AllowPlainHttp; any other
-//   http URL is taken as https; other schemes are refused. A redirect to another scheme is refused.
+//   http URL is taken as https; other schemes are refused. A redirect is followed (at most
+//   MaxRedirects) only to the same scheme, host and port: one to another scheme (https to http
+//   included) fails with TransferE_SchemeRefused, one to another host or port with
+//   TransferE_RedirectRefused, before anything is asked of that address.
 // - A transfer that moves no byte for NoProgressTimeout (connection attempts included) fails with
 //   TransferE_NoProgress; an HTTP status other than 200/206 fails at once with
 //   TransferE_HttpStatusBase + status (404: 0x80190194, 407 from a proxy: 0x80190197).
@@ -46,6 +49,7 @@ inline constexpr TTransferResult TransferE_SchemeRefused = static_cast<TTransfer
 inline constexpr TTransferResult TransferE_LocalFile = static_cast<TTransferResult>(0x80200005u);
 inline constexpr TTransferResult TransferE_Network = static_cast<TTransferResult>(0x80200006u);
 inline constexpr TTransferResult TransferE_TooLarge = static_cast<TTransferResult>(0x80200007u);
+inline constexpr TTransferResult TransferE_RedirectRefused = static_cast<TTransferResult>(0x80200008u);
 inline constexpr TTransferResult TransferE_HttpStatusBase = static_cast<TTransferResult>(0x80190000u);
 
 enum class TTransferJobState : std::uint8_t {
@@ -116,6 +120,10 @@ struct TTransferOptions {
 
 // The URL a job fetches for aUrl (see the header comment); nullopt when it is refused.
 std::optional<std::string> TransferUrl(const std::string& aUrl, bool aAllowPlainHttp);
+// Whether a transfer from aFrom may follow a redirect to aTo (absolute URLs): the same scheme, host
+// and port (a missing port is the scheme's own).
+bool IsSameOrigin(const std::string& aFrom, const std::string& aTo);
+inline constexpr int MaxRedirects = 5;
 // "<local name>.part"
 std::filesystem::path PartialFileName(const std::filesystem::path& aLocaleName);
 // A new job id in registry form with braces.

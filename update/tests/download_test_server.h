@@ -2,7 +2,7 @@
 // from memory (ranges answered by the server library), records the Range and Proxy-Authorization
 // headers it sees, and offers the misbehaving answers the tests need: a file that stops after a
 // few bytes and then hangs, one that breaks off on its first request, one sent slowly (known length
-// or chunked), a redirect and a proxy that asks for Basic credentials. Also a queue that stands in
+// or chunked), redirects and a proxy that asks for Basic credentials. Also a queue that stands in
 // for the service's event loop.
 #pragma once
 
@@ -45,6 +45,11 @@ class TTestServer {
   void Add(const std::string& aPath, std::string aContent) {
     std::lock_guard lock(FLock);
     FFiles[aPath] = std::move(aContent);
+  }
+  // aPath answers with a redirect to aTarget (any URL).
+  void AddRedirect(const std::string& aPath, std::string aTarget) {
+    std::lock_guard lock(FLock);
+    FRedirects[aPath] = std::move(aTarget);
   }
   // aPath (a file added with Add) behaves as Hang from now on.
   void HangOn(std::string aPath) {
@@ -90,6 +95,8 @@ class TTestServer {
       }
       if (path == ToFtp) return aResponse.set_redirect("ftp://127.0.0.1/file");
       if (path == ToFile) return aResponse.set_redirect(Url("/file"));
+      if (const auto redirect = FRedirects.find(path); redirect != FRedirects.end())
+        return aResponse.set_redirect(redirect->second);
       const auto found = FFiles.find(path);
       if (found == FFiles.end()) {
         aResponse.status = 404;
@@ -167,6 +174,7 @@ class TTestServer {
   std::thread FThread;
   mutable std::mutex FLock;
   std::map<std::string, std::string> FFiles;
+  std::map<std::string, std::string> FRedirects;
   std::vector<std::string> FRanges;
   std::vector<std::string> FPaths;
   std::string FProxyAuthorization;

@@ -227,6 +227,49 @@ TEST_F(TTransferJobTest, RefusesARedirectToAnotherSchemeButFollowsOneToTheSameSc
   EXPECT_EQ(ReadFile(Local("b")), "moved here");
 }
 
+// A redirect may lead neither to another server (another port of this host) nor to another name of
+// this host; that address is never asked, and nothing is kept of the file.
+TEST_F(TTransferJobTest, RefusesARedirectToAnotherHostOrPortAndAsksItNothing) {
+  TTestServer other;
+  other.Add("/file", "from elsewhere");
+  FServer.AddRedirect("/to-other-port", other.Url("/file"));
+  FServer.AddRedirect("/to-other-name", "http://localhost:" + std::to_string(FServer.Port()) + "/file");
+  FServer.Add("/file", "from here");
+  for (const char* path : {"/to-other-port", "/to-other-name"}) {
+    TTransferFileList files;
+    files.AddFile(FServer.Url(path), Local("a"));
+    const auto job = Run(files);
+    ASSERT_EQ(job->GetState(), TTransferJobState::jsError) << path;
+    EXPECT_EQ(job->GetError()->Code, TransferE_RedirectRefused) << path;
+    job->Cancel();
+    EXPECT_FALSE(std::filesystem::exists(Local("a"))) << path;
+    EXPECT_FALSE(std::filesystem::exists(PartialFileName(Local("a")))) << path;
+  }
+  EXPECT_TRUE(other.Paths().empty());
+  EXPECT_EQ(FServer.Paths(), (std::vector<std::string>{"/to-other-port", "/to-other-name"}));
+}
+
+// https can only be served with a certificate, so the downgrade is shown by the rule itself.
+TEST(IsSameOrigin, FollowsOnlyTheSameSchemeHostAndPort) {
+  const struct {
+    const char* From;
+    const char* To;
+    bool Same;
+  } cases[] = {
+      {"https://updates.example/a/b.zml", "https://updates.example/c/d.zml", true},
+      {"https://updates.example/a", "https://UPDATES.example:443/a", true},  // the scheme's own port
+      {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+      {"https://updates.example/a", "http://updates.example/a", false},  // downgrade
+      {"https://updates.example/a", "https://evil.example/a", false},
+      {"https://updates.example/a", "https://updates.example:8443/a", false},
+      {"http://127.0.0.1:8080/a", "http://localhost:8080/a", false},
+      {"https://updates.example/a", "https://updates.example.evil.example/a", false},
+      {"https://updates.example/a", "https://user@evil.example/a", false},
+      {"https://updates.example/a", "not a url", false},
+  };
+  for (const auto& item : cases) EXPECT_EQ(IsSameOrigin(item.From, item.To), item.Same) << item.To;
+}
+
 TEST_F(TTransferJobTest, NeverWritesThroughASymbolicLinkInTheCache) {
   FServer.Add("/a", "payload");
   std::filesystem::create_directories(FDir.Path() / "cache");
