@@ -69,8 +69,8 @@ bool TIPCNode::GetMessages(std::vector<TIPCReceived>& aList) {
   if (FServer) {
     FServer->GetMessages(frames);
     const auto open = FServer->Connections();
-    std::erase_if(FConnectionNames, [&](const auto& aEntry) {
-      return std::find(open.begin(), open.end(), aEntry.first) == open.end();
+    std::erase_if(FConnectionNames, [&](const TConnectionName& aEntry) {
+      return std::find(open.begin(), open.end(), aEntry.FConnection) == open.end();
     });
   } else if (FClient->Ready() || FClient->Connect()) {
     std::vector<std::string> bytes;
@@ -87,10 +87,12 @@ bool TIPCNode::GetMessages(std::vector<TIPCReceived>& aList) {
     auto message = TIPCMessage::Create(frame.FBytes);
     if (!message) continue;
     if (FServer) {
-      auto known = std::find_if(FConnectionNames.begin(), FConnectionNames.end(),
-                                [&](const auto& aEntry) { return aEntry.first == frame.FConnection; });
-      if (known == FConnectionNames.end()) known = FConnectionNames.insert(known, {frame.FConnection, {}});
-      known->second = message->Sender;
+      auto known = std::find_if(
+          FConnectionNames.begin(), FConnectionNames.end(),
+          [&](const TConnectionName& aEntry) { return aEntry.FConnection == frame.FConnection; });
+      if (known == FConnectionNames.end())
+        known = FConnectionNames.insert(known, {frame.FConnection, {}, frame.FSender.FUid});
+      known->FName = message->Sender;
     }
     aList.push_back({std::move(*message), std::move(frame.FSender), frame.FConnection});
   }
@@ -120,16 +122,26 @@ bool TIPCNode::Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, st
   return SendLocked(aRequest.FMessage.Sender, aMessageType, aData, aRequest.FConnection);
 }
 
-// aConnection 0: every connection whose node has aRecipient's name (service) or the one connection.
+void TIPCNode::SetBroadcastAudience(std::optional<uid_t> aUid) {
+  std::lock_guard lock(FLock);
+  FBroadcastAudience = aUid;
+}
+
+// aConnection 0: every connection whose node has aRecipient's name and whose peer is in the
+// broadcast audience (service), or the one connection.
 bool TIPCNode::SendLocked(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData,
                           std::uint64_t aConnection) {
   std::vector<std::uint64_t> targets;
   if (FServer) {
     const auto open = FServer->Connections();
-    for (const auto& [id, name] : FConnectionNames)
-      if ((aConnection == 0 ? name == aRecipient : id == aConnection) &&
-          std::find(open.begin(), open.end(), id) != open.end())
-        targets.push_back(id);
+    const auto inAudience = [this](uid_t aUid) {
+      return !FBroadcastAudience || aUid == *FBroadcastAudience || aUid == 0;
+    };
+    for (const TConnectionName& entry : FConnectionNames)
+      if ((aConnection == 0 ? entry.FName == aRecipient && inAudience(entry.FUid)
+                            : entry.FConnection == aConnection) &&
+          std::find(open.begin(), open.end(), entry.FConnection) != open.end())
+        targets.push_back(entry.FConnection);
     if (targets.empty()) return Fail(ENOTCONN, "No connection of \"" + aRecipient + "\"");
   } else if (!FClient->Ready() && !FClient->Connect()) {
     return Fail(FClient->LastError(), FClient->LastErrorMessageFull());

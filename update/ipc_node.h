@@ -1,9 +1,9 @@
 // A node of the update system's messages: the service's node serves the socket, a client's node
 // holds one connection to it. Both send and receive TIPCMessage frames; the service answers a
 // request over the connection it came by, or sends to every connection whose node has the
-// recipient's name. Every received message carries the credentials of its connection's peer, which
-// the service checks (IsRequestAllowed, AdmitRequest) before it acts on a request.
-// Failures answer false with LastError and LastErrorMessage; nothing throws unless
+// recipient's name (optionally only those of one user and root). Every received message carries the
+// credentials of its connection's peer, which the service checks (IsRequestAllowed, AdmitRequest) before it
+// acts on a request. Failures answer false with LastError and LastErrorMessage; nothing throws unless
 // RaiseExceptionsOnSend is set.
 // Thread safety: every public operation of a node may be called from any thread (one lock).
 #pragma once
@@ -76,6 +76,10 @@ class TIPCNode {
   virtual bool Send(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData = {});
   // Service: an answer over the connection aRequest came by, addressed to its sender.
   bool Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, std::string_view aData = {});
+  // Service: while set, a send by recipient name reaches only the connections whose peer runs as
+  // aUid or as root (what one user's request sets off is no news for another user's tray); unset,
+  // every connection of that name. Replies are not affected.
+  void SetBroadcastAudience(std::optional<uid_t> aUid);
 
   const std::string& DefaultRecipient() const { return FDefaultRecipient; }
   void SetDefaultRecipient(const std::string& aRecipient);
@@ -98,7 +102,13 @@ class TIPCNode {
   TIPCEndpoint FEndpoint;
   std::unique_ptr<TMessageSocketServer> FServer;
   std::unique_ptr<TMessageSocketClient> FClient;
-  std::vector<std::pair<std::uint64_t, std::string>> FConnectionNames;  // service: sender name per connection
+  struct TConnectionName {
+    std::uint64_t FConnection = 0;
+    std::string FName;  // the sender name of its last message
+    uid_t FUid = static_cast<uid_t>(-1);
+  };
+  std::vector<TConnectionName> FConnectionNames;  // service: the open connections that sent something
+  std::optional<uid_t> FBroadcastAudience;
   std::uint32_t FLastErorr = 0;
   std::string FLastErrorMessage;
   std::uint32_t FCurrentID = 0;

@@ -247,6 +247,15 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
   try {
     if (!fIPCNode || !fManager) return;
     if (!fIPCNode->AdmitRequest(aMessage, FConfig.OperatorGroupIds(), FLog.AsLogLine())) return;
+    // What a request sets off reaches the asker's user and root; a query's answer only the asker.
+    struct TAudience {
+      TUpdateIPCNode& Node;
+      ~TAudience() { Node.SetBroadcastAudience(std::nullopt); }
+    } audience{*fIPCNode};
+    fIPCNode->SetBroadcastAudience(aMessage.FSender.FUid);
+    const auto reply = [&](TUpdateReply aReply, std::string_view aPayload) {
+      fIPCNode->Reply(aMessage, Code(aReply), aPayload);
+    };
     const std::string& data = aMessage.FMessage.Data;
     switch (static_cast<TUpdateRequest>(aMessage.FMessage.MessageType)) {
       case TUpdateRequest::Start_FileCheck:
@@ -275,31 +284,33 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
         fCurrentStatus = TUpdateStatus::usIdle;
         break;
       case TUpdateRequest::Query_Status:
-        Signal_Status();
+        reply(TUpdateReply::Signal_Status, BytePayload(static_cast<std::uint8_t>(fCurrentStatus)));
         break;
       case TUpdateRequest::Query_ProgressDone:
-        Signal_FilesDone();
+        reply(TUpdateReply::Signal_FilesDone, Int32Payload(fManager->GetFilesDone(fCurrentStatus)));
         break;
       case TUpdateRequest::Query_ProgressTotal:
-        Signal_FilesTotal();
+        reply(TUpdateReply::Signal_FilesTotal, Int32Payload(fManager->GetFilesTotal(fCurrentStatus)));
         break;
       case TUpdateRequest::Query_BytesDone:
-        Signal_BytesDone();
+        reply(TUpdateReply::Signal_BytesDone,
+              Int32Payload(ByteCountSignal(fManager->GetBytesDone(fCurrentStatus))));
         break;
       case TUpdateRequest::Query_BytesTotal:
-        Signal_BytesTotal();
+        reply(TUpdateReply::Signal_BytesTotal,
+              Int32Payload(ByteCountSignal(fManager->GetBytesTotal(fCurrentStatus))));
         break;
       case TUpdateRequest::Query_State:
-        fIPCNode->SendJSON(Code(TUpdateReply::Reply_State), fManager->State().SaveToJson(false));
+        reply(TUpdateReply::Reply_State, TextPayload(fManager->State().SaveToJson(false)));
         break;
       case TUpdateRequest::Query_Progress: {
         TUpdateProgress progress;
         fManager->GetProgress(fCurrentStatus, progress);
-        fIPCNode->SendJSON(Code(TUpdateReply::Reply_Progress), progress.SaveToJson());
+        reply(TUpdateReply::Reply_Progress, TextPayload(progress.SaveToJson()));
         break;
       }
       case TUpdateRequest::Query_Job:
-        fIPCNode->SendJSON(Code(TUpdateReply::Reply_Job), fManager->GetUpdateJob().SaveToJson(false));
+        reply(TUpdateReply::Reply_Job, TextPayload(fManager->GetUpdateJob().SaveToJson(false)));
         break;
       case TUpdateRequest::Set_ProgramsParameter:
         fManager->SetPrograms(PayloadText(data));

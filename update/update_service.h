@@ -4,7 +4,10 @@
 // One event loop runs everything: requests, the manager's completion handlers (posted by its
 // workers) and the delayed-check timer, one at a time, so no request meets the manager half-way
 // through a handler. Every wait comes from the configuration (start delay, interval look, poll).
-// Requests are admitted by the sender's credentials before they act (ipc_node.h).
+// Requests are admitted by the sender's credentials before they act (ipc_node.h). A query is
+// answered over the asker's connection only; what a request sets off at once (a status change, a
+// busy or start error) goes to the trays of the asker's user and root; the service's own events (a
+// check, download or install that ends, a new tray client) go to every tray.
 #pragma once
 
 #include <atomic>

@@ -142,6 +142,42 @@ TEST_F(TIPCNodeTest, ANobodySenderIsAnsweredForQueriesAndRefusedForTheRest) {
   EXPECT_EQ(log[0].rfind("\tRequest refused: Type 100100003 from uid 65534", 0), 0u) << log[0];
 }
 
+// While a request of one user is handled, what it sets off reaches that user's trays and root's, not
+// the trays of other users.
+TEST_F(TIPCNodeTest, ABroadcastForOneUserReachesOnlyItsConnectionsAndRoots) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a connection of the user nobody needs root";
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);  // nobody must reach the socket
+  constexpr uid_t nobody = 65534;
+  const TIPCEndpoint endpoint = Endpoint();
+  TUpdateIPCNode service(ServiceName, true, endpoint);
+  const auto forRoot = Code(TUpdateReply::Complete_FileCheck);
+  const auto forNobody = Code(TUpdateReply::Complete_Download);
+  const pid_t child = Fork([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) return 10;
+    TUpdateIPCNode tray(ClientName, false, endpoint);
+    tray.SetDefaultRecipient(ServiceName);
+    if (!tray.SendNone(Code(TUpdateRequest::Query_Status))) return 11;
+    const auto received = Receive(tray, 2);  // waits the whole five seconds for a second one
+    if (received.size() != 1) return 12;
+    return received[0].FMessage.MessageType == forNobody ? 0 : 13;
+  });
+  TUpdateIPCNode rootTray(ClientName, false, endpoint);
+  rootTray.SetDefaultRecipient(ServiceName);
+  ASSERT_TRUE(rootTray.SendNone(Code(TUpdateRequest::Query_Status)));
+  ASSERT_EQ(Receive(service, 2).size(), 2u);  // both trays are known by name now
+
+  service.SetBroadcastAudience(0);  // a request of root
+  EXPECT_TRUE(service.Send(ClientName, forRoot));
+  service.SetBroadcastAudience(nobody);  // a request of nobody: nobody and root
+  EXPECT_TRUE(service.Send(ClientName, forNobody));
+  service.SetBroadcastAudience(std::nullopt);
+  const auto atRoot = Receive(rootTray, 2);
+  ASSERT_EQ(atRoot.size(), 2u);
+  EXPECT_EQ(atRoot[0].FMessage.MessageType, forRoot);
+  EXPECT_EQ(atRoot[1].FMessage.MessageType, forNobody);
+  EXPECT_EQ(Wait(child), 0);
+}
+
 // A flood of refused requests leaves a bounded number of lines, so it neither pushes the log's history
 // out nor keeps the service's loop writing.
 TEST_F(TIPCNodeTest, RefusalsAreLoggedAtABoundedRate) {

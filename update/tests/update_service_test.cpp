@@ -574,28 +574,95 @@ TEST_F(TServiceInProcess, AnUnknownRequestIsLoggedAndNotAnswered) {
   EXPECT_NE(LogText().find("\tUnknown MessageType 123\n"), std::string::npos);
 }
 
-// 300 refused requests neither flood the log nor hold up the answer to the status query behind them.
-TEST_F(TServiceInProcess, AFloodOfRefusedRequestsLeavesAFewLinesAndTheStatusAnswerComes) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may set the job";
+// Two trays are connected; only one asks. The answers go to the asker alone.
+TEST_F(TServiceInProcess, AQueryIsAnsweredOnlyToTheConnectionThatAsked) {
   Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
   StartLoop();
+  update::TUpdateIPCNode other(std::string(update::ClientNodeName), false, update::ServiceEndpoint(FConfig));
+  // Its first message names the other tray to the service; its answer is drained.
+  ASSERT_TRUE(other.Send(std::string(update::ServiceNodeName),
+                         static_cast<std::int32_t>(update::TUpdateRequest::Query_Status)));
+  std::vector<update::TIPCReceived> atOther;
+  for (const auto end = std::chrono::steady_clock::now() + 2s;
+       atOther.empty() && std::chrono::steady_clock::now() < end;) {
+    other.WaitForMessages(10);
+    other.GetMessages(atOther);
+  }
+  ASSERT_EQ(atOther.size(), 1u);
+  Receive(100ms);
+  atOther.clear();
+
+  for (const auto query : {update::TUpdateRequest::Query_Status, update::TUpdateRequest::Query_State,
+                           update::TUpdateRequest::Query_Progress, update::TUpdateRequest::Query_Job,
+                           update::TUpdateRequest::Query_BytesTotal})
+    ASSERT_TRUE(FClient->Send(std::string(update::ServiceNodeName), static_cast<std::int32_t>(query)));
+  EXPECT_EQ(Receive(500ms).size(), 5u);
+  other.WaitForMessages(10);
+  other.GetMessages(atOther);
+  EXPECT_TRUE(atOther.empty()) << atOther.size() << " answers reached the tray that did not ask";
+}
+
+// Sends 300 requests its user may not make and then asks for the status: 0 when the answer came
+// within 2 s, 1 when it never came (5 s), 2 when it came late.
+int FloodThenAskForTheStatus(const update::TIPCEndpoint& aEndpoint) {
+  update::TUpdateIPCNode client(std::string(update::ClientNodeName), false, aEndpoint);
   for (int i = 0; i < 300; ++i)
-    FClient->Send(std::string(update::ServiceNodeName),
-                  static_cast<std::int32_t>(update::TUpdateRequest::Set_Job), update::TextPayload("{}"));
+    client.Send(std::string(update::ServiceNodeName),
+                static_cast<std::int32_t>(update::TUpdateRequest::Set_Job), update::TextPayload("{}"));
   const auto asked = std::chrono::steady_clock::now();
-  FClient->Send(std::string(update::ServiceNodeName),
-                static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
+  client.Send(std::string(update::ServiceNodeName),
+              static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
   bool answered = false;
   while (!answered && std::chrono::steady_clock::now() - asked < 5s) {
-    FClient->WaitForMessages(10);
+    client.WaitForMessages(10);
     std::vector<update::TIPCReceived> messages;
-    FClient->GetMessages(messages);
+    client.GetMessages(messages);
     for (const auto& message : messages)
       answered = answered || message.FMessage.MessageType ==
                                  static_cast<std::int32_t>(update::TUpdateReply::Signal_Status);
   }
-  EXPECT_TRUE(answered);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+  if (!answered) return 1;
+  return std::chrono::steady_clock::now() - asked < 2s ? 0 : 2;
+}
+
+// 300 refused requests neither flood the log nor hold up the answer to the status query behind them.
+// Run as root, the requests come from a child that runs as the user nobody; it is forked before the
+// service's threads exist and waits on a pipe until the service listens.
+TEST_F(TServiceInProcess, AFloodOfRefusedRequestsLeavesAFewLinesAndTheStatusAnswerComes) {
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  const bool asRoot = ::geteuid() == 0;
+  int go[2] = {-1, -1};
+  pid_t sender = -1;
+  if (asRoot) {
+    ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);  // nobody must reach the socket
+    ASSERT_EQ(::pipe(go), 0);
+    const update::TIPCEndpoint endpoint = update::ServiceEndpoint(FConfig);
+    sender = ::fork();
+    if (sender == 0) {
+      ::close(go[1]);
+      char byte = 0;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(9);
+      constexpr uid_t nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+          ::setresuid(nobody, nobody, nobody) != 0)
+        ::_exit(10);
+      ::_exit(FloodThenAskForTheStatus(endpoint));
+    }
+    ::close(go[0]);
+    ASSERT_GT(sender, 0);
+  }
+  StartLoop();
+  int result = 0;
+  if (asRoot) {
+    EXPECT_EQ(::write(go[1], "g", 1), 1);
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(sender, &status, 0);
+    result = WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  } else {
+    result = FloodThenAskForTheStatus(update::ServiceEndpoint(FConfig));
+  }
+  EXPECT_EQ(result, 0) << "1: no status answer, 2: a late one, 9/10: the child could not start";
   StopLoop();
   EXPECT_EQ(Count(LogText(), "Request refused"),
             static_cast<std::size_t>(update::TUpdateIPCNode::RefusalLinesPerMinute));
