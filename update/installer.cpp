@@ -142,8 +142,11 @@ TFd OpenParent(int aRoot, const std::vector<std::string>& aParts, bool aCreate) 
     const char* name = aParts[i].c_str();
     int next = ::openat(current.Get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0 && errno == ENOENT && aCreate) {
-      if (::mkdirat(current.Get(), name, 0755) != 0 && errno != EEXIST) return {};
+      const bool made = ::mkdirat(current.Get(), name, 0755) == 0;
+      if (!made && errno != EEXIST) return {};
       next = ::openat(current.Get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      // mkdirat applies the umask (the unit's is 077): every user must reach the installed files.
+      if (made && next >= 0) ::fchmod(next, 0755);
     }
     current = TFd(next);
     if (current.Valid() && WritableByOthers(current.Get())) return {};
@@ -544,6 +547,44 @@ void DeleteAllObsoleteFiles(TFileCheck& aCheck) {
   }
   aCheck.Programs().Clear();
   aCheck.Log("-TKvProgramCollection.DeleteAllObsoleteFiles");
+}
+
+std::filesystem::path HandOverPath(const std::filesystem::path& aTarget) {
+  return aTarget.parent_path() / ("." + aTarget.filename().string() + ".new");
+}
+
+std::filesystem::path PlaceHandOver(const std::filesystem::path& aInstallRoot,
+                                    const std::filesystem::path& aSource,
+                                    const std::filesystem::path& aTarget, TServiceLog* aLog) {
+  const auto parts = RelativeParts(aInstallRoot, aTarget);
+  if (!parts || !IsBeneathRoot(aInstallRoot, aTarget)) {
+    LogTo(aLog, "\tOutside the install root: " + aTarget.string());
+    return {};
+  }
+  const TFd root = OpenRoot(aInstallRoot, aLog);
+  const TFd parent = root.Valid() ? OpenParent(root.Get(), *parts, false) : TFd();
+  const std::string name = HandOverPath(parts->back()).string();
+  if (!parent.Valid() || !CopyInto(aSource, parent.Get(), name, 0755)) {
+    if (parent.Valid()) ::unlinkat(parent.Get(), name.c_str(), 0);
+    LogTo(aLog, "\tCannot hand over (a link or a folder others may write?): " + aTarget.string());
+    return {};
+  }
+  return HandOverPath(aTarget);
+}
+
+bool SwitchHandOver(const std::filesystem::path& aInstallRoot, const std::filesystem::path& aTarget) {
+  const auto parts = RelativeParts(aInstallRoot, aTarget);
+  if (!parts) return false;
+  const TFd root = OpenRoot(aInstallRoot, nullptr);
+  const TFd parent = root.Valid() ? OpenParent(root.Get(), *parts, false) : TFd();
+  if (!parent.Valid()) return false;
+  const std::string name = HandOverPath(parts->back()).string();
+  if (::renameat(parent.Get(), name.c_str(), parent.Get(), parts->back().c_str()) == 0) {
+    ::fsync(parent.Get());
+    return true;
+  }
+  ::unlinkat(parent.Get(), name.c_str(), 0);  // nobody waits for a hand-over that cannot be put in place
+  return false;
 }
 
 TInstallHooks& InstallHooks() {

@@ -77,6 +77,18 @@ bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServi
 bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::vector<TUpdateFile>& aFiles,
                     TInstallMetaData& aMetaData, const std::atomic<bool>& aStop);
 
+// The tray client cannot replace its own running executable, and it and the updater run as the
+// user, who cannot reach the service's private download folder. So the new client is handed over
+// beside its target: "<target's folder>/.<name>.new", 0755, written like an install (folder handles,
+// no link, no folder others may write), readable by every user, writable by the service only.
+// PlaceHandOver copies aSource there and answers its path (empty when refused, logged);
+// SwitchHandOver renames it over aTarget (or removes it when it cannot); true when it is in place.
+std::filesystem::path HandOverPath(const std::filesystem::path& aTarget);
+std::filesystem::path PlaceHandOver(const std::filesystem::path& aInstallRoot,
+                                    const std::filesystem::path& aSource,
+                                    const std::filesystem::path& aTarget, TServiceLog* aLog);
+bool SwitchHandOver(const std::filesystem::path& aInstallRoot, const std::filesystem::path& aTarget);
+
 // True when the packed file unpacks to content with the digest aSha256 (nothing is installed).
 bool PackedDigestMatches(const std::string& aPacked, const std::string& aSha256);
 // Removes the delete list's files and folders beneath the install root (never through a symbolic

@@ -359,22 +359,26 @@ void TUpdateManager::Install_UpdateClient(const std::string& aPackedPath, const 
   Log("\tClientDestPath = " + aDestPath);
   std::string unpacked;
   if (UnpackFile(aPackedPath, unpacked)) {
-    // The tray client starts the service updater and closes when told; the updater starts it
-    // again once the new file is in place, which it learns from the unpacked file going away.
-    Log("\tSending ClientNeedsUpdate (" + unpacked + ")");
-    if (OnClientNeedsUpdate) OnClientNeedsUpdate(unpacked);
-    // Bounded: a client that does not close is replaced under it (the rename leaves its running
-    // image alone) rather than keeping the service from its loop.
-    const bool closed =
-        WaitWhileProgramRuns(aDestPath, std::chrono::milliseconds(Config().FClientExitWaitMs));
-    Log(closed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
-    std::string reason;
-    Log(CopyFileAtomically(unpacked, aDestPath, &reason) ? "\tCopyFile Success"
-                                                         : "\tCopyFile Error " + reason);
+    // The private download folder is closed to the user's tray client and updater: the new client
+    // is handed over beside its target, where they can see it (installer.h).
+    const std::filesystem::path handOver =
+        PlaceHandOver(Config().InstallDir(), unpacked, aDestPath, &FServiceLog);
     std::error_code error;
     std::filesystem::remove(unpacked, error);
-    Log(error ? "\tDeleteFile Error " + std::to_string(error.value()) + " " + error.message()
-              : "\tDeleteFile Success");
+    if (handOver.empty()) {
+      Log("\tError: the new client cannot be handed over");
+    } else {
+      // The tray client starts the service updater and closes when told; the updater starts it
+      // again once the new file is in place, which it learns from the hand-over going away.
+      Log("\tSending ClientNeedsUpdate (" + handOver.string() + ")");
+      if (OnClientNeedsUpdate) OnClientNeedsUpdate(handOver.string());
+      // Bounded: a client that does not close is replaced under it (the rename leaves its running
+      // image alone) rather than keeping the service from its loop.
+      const bool closed =
+          WaitWhileProgramRuns(aDestPath, std::chrono::milliseconds(Config().FClientExitWaitMs));
+      Log(closed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
+      Log(SwitchHandOver(Config().InstallDir(), aDestPath) ? "\tRename Success" : "\tRename Error");
+    }
   }
   Log("-TUpdateManager.Install_UpdateClient");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +226,27 @@ TEST(TInstallManager, RefusesAnInstallRootOthersMayWrite) {
   fs::permissions(machine.Root(), fs::perms::others_write, fs::perm_options::remove);
   EXPECT_TRUE(machine.Install().Success);
   EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(1));
+}
+
+// The service's unit runs it with a umask of 077; the installed tree must still be usable by every
+// user: programs (here a "#!" script) 0755, other files 0644, new folders 0755.
+TEST(TInstallManager, GivesInstalledFilesAndFoldersTheirModesWhateverTheUmask) {
+  TMachine machine;
+  machine.CheckAndDownload(1);
+  struct TUmask {
+    mode_t Old = ::umask(077);
+    ~TUmask() { ::umask(Old); }
+  } umask077;
+  ASSERT_TRUE(machine.Install().Success);
+  const auto mode = [&](const char* aRelative) {
+    struct stat info {};
+    EXPECT_EQ(::lstat((machine.Root() / aRelative).c_str(), &info), 0) << aRelative;
+    return info.st_mode & 07777;
+  };
+  EXPECT_EQ(mode("bin"), 0755u);
+  EXPECT_EQ(mode("data"), 0755u);
+  EXPECT_EQ(mode("bin/FenwaApp"), 0755u);
+  EXPECT_EQ(mode("data/readme.txt"), 0644u);
 }
 
 // The service is killed (SIGKILL) in the middle of installing version 2 over version 1; when it

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -338,6 +339,7 @@ class TClientReplacementTest : public TUpdateManagerTest {
     FManager->OnDownload_Done = [this](bool aError, bool aA, bool aB) { FResult = {aError, aA, aB}; };
     FManager->OnClientNeedsUpdate = [this](const std::string& aPath) {
       FNewClient = aPath;
+      FNewClientOpenToUsers = OpenToEveryUserClosedToWrites(FDir.Path(), aPath);
       if (FClientCloses) EndOldClient();
     };
     EXPECT_TRUE(FManager->FileCheck_Start() && !Wait()[0]);
@@ -347,10 +349,25 @@ class TClientReplacementTest : public TUpdateManagerTest {
     return std::chrono::steady_clock::now() - start;
   }
 
+  // The tray client and the updater run as the user: every folder below aTop on the way to aFile
+  // must let others through and none may let others write; the file must be readable by others.
+  static bool OpenToEveryUserClosedToWrites(const fs::path& aTop, const fs::path& aFile) {
+    struct stat info {};
+    if (::lstat(aFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (info.st_mode & (S_IROTH | S_IWOTH)) != S_IROTH)
+      return false;
+    for (fs::path folder = aFile.parent_path(); folder != aTop && folder.has_relative_path();
+         folder = folder.parent_path())
+      if (::lstat(folder.c_str(), &info) != 0 || (info.st_mode & (S_IXOTH | S_IWOTH)) != S_IXOTH)
+        return false;
+    return true;
+  }
+
   fs::path FClient;
   pid_t FOldClient = -1;
   bool FClientCloses = false;
   std::string FNewClient;
+  bool FNewClientOpenToUsers = false;
 };
 
 TEST_F(TClientReplacementTest, ReplacesTheClientAsSoonAsTheOldOneCloses) {
@@ -358,8 +375,10 @@ TEST_F(TClientReplacementTest, ReplacesTheClientAsSoonAsTheOldOneCloses) {
   const auto took = UpdateWithLimit(20s);
   EXPECT_LT(took, 10s);
   EXPECT_EQ(ReadFile(FClient), "#!/bin/sh\necho new client\n");
-  // The updater waits for exactly this file to go before it starts the client again.
+  // The updater waits for exactly this file to go before it starts the client again; the user's
+  // tray client and updater can see it while the download folder stays private.
   ASSERT_FALSE(FNewClient.empty());
+  EXPECT_TRUE(FNewClientOpenToUsers) << FNewClient;
   EXPECT_FALSE(fs::exists(FNewClient));
   EXPECT_NE(ReadFile(FDir.Path() / "log" / EventLogName).find("\tUpdateClient closed"), std::string::npos);
 }
