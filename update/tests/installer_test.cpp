@@ -229,14 +229,16 @@ TEST(TInstallManager, RefusesAnInstallRootOthersMayWrite) {
 }
 
 // The service's unit runs it with a umask of 077; the installed tree must still be usable by every
-// user: programs (here a "#!" script) 0755, other files 0644, new folders 0755.
+// user: programs (here a "#!" script) 0755, other files 0644, new folders 0755, whether the check
+// made a folder or the install had to make it again.
 TEST(TInstallManager, GivesInstalledFilesAndFoldersTheirModesWhateverTheUmask) {
-  TMachine machine;
-  machine.CheckAndDownload(1);
   struct TUmask {
     mode_t Old = ::umask(077);
     ~TUmask() { ::umask(Old); }
   } umask077;
+  TMachine machine;
+  machine.CheckAndDownload(1);
+  fs::remove(machine.Root() / "data");  // gone between the check and the install
   ASSERT_TRUE(machine.Install().Success);
   const auto mode = [&](const char* aRelative) {
     struct stat info {};
