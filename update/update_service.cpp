@@ -246,7 +246,7 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
   const TUpdateStatus before = fCurrentStatus;
   try {
     if (!fIPCNode || !fManager) return;
-    if (!fIPCNode->AdmitRequest(aMessage, FConfig.OperatorGroupIds(), FLog.AsLogLine())) return;
+    if (!fIPCNode->AdmitRequest(aMessage, OperatorGroups(), FLog.AsLogLine())) return;
     // What a request sets off reaches the asker's user and root; a query's answer only the asker.
     struct TAudience {
       TUpdateIPCNode& Node;
@@ -349,6 +349,16 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
     FLog.LogError(error.what());
     Signal_Status();
   }
+}
+
+const std::vector<gid_t>& TMerovanInchesUpdateSvc::OperatorGroups() {
+  // A group lookup may ask a directory server; a flood of requests must not ask it once each.
+  const auto now = TSteady::now();
+  if (!FOperatorGroupsRead || now - *FOperatorGroupsRead >= OperatorGroupsLookupInterval) {
+    FOperatorGroupIds = FConfig.OperatorGroupIds();
+    FOperatorGroupsRead = now;
+  }
+  return FOperatorGroupIds;
 }
 
 void TMerovanInchesUpdateSvc::CancelAll() {

@@ -10,6 +10,8 @@
 // check, download or install that ends, a new tray client) go to every tray.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "update/ipc_node.h"
 #include "update/service_log.h"
@@ -58,6 +61,8 @@ class TMerovanInchesUpdateSvc {
 
  private:
   void LogLine(const std::string& aLine) { FLog.LogLine(aLine); }
+  // The operators' group ids, looked up again at most once per OperatorGroupsLookupInterval.
+  const std::vector<gid_t>& OperatorGroups();
   void AutoStart();
   void EnableAutoStartTimer();
   void TimerOff() { FTimerDue.reset(); }
@@ -97,6 +102,9 @@ class TMerovanInchesUpdateSvc {
   std::optional<std::chrono::steady_clock::time_point> fLastIntervalCheck;
   bool fCleanedUp = true;
   std::optional<std::chrono::steady_clock::time_point> FTimerDue;  // the delay timer, when on
+  static constexpr std::chrono::seconds OperatorGroupsLookupInterval{10};
+  std::vector<gid_t> FOperatorGroupIds;
+  std::optional<std::chrono::steady_clock::time_point> FOperatorGroupsRead;
 
   std::mutex FQueueLock;
   std::condition_variable FQueueWake;

@@ -602,13 +602,15 @@ TEST_F(TServiceInProcess, AQueryIsAnsweredOnlyToTheConnectionThatAsked) {
   EXPECT_TRUE(atOther.empty()) << atOther.size() << " answers reached the tray that did not ask";
 }
 
-// Sends 300 requests its user may not make and then asks for the status: 0 when the answer came
-// within 2 s, 1 when it never came (5 s), 2 when it came late.
+// Sends 300 requests its user may not make over one connection (which never reads its refusals)
+// and then asks for the status over another: 0 when the answer came within 2 s, 1 when it never
+// came (5 s), 2 when it came late.
 int FloodThenAskForTheStatus(const update::TIPCEndpoint& aEndpoint) {
-  update::TUpdateIPCNode client(std::string(update::ClientNodeName), false, aEndpoint);
+  update::TUpdateIPCNode flood(std::string(update::ClientNodeName), false, aEndpoint);
   for (int i = 0; i < 300; ++i)
-    client.Send(std::string(update::ServiceNodeName),
-                static_cast<std::int32_t>(update::TUpdateRequest::Set_Job), update::TextPayload("{}"));
+    flood.Send(std::string(update::ServiceNodeName),
+               static_cast<std::int32_t>(update::TUpdateRequest::Set_Job), update::TextPayload("{}"));
+  update::TUpdateIPCNode client(std::string(update::ClientNodeName), false, aEndpoint);
   const auto asked = std::chrono::steady_clock::now();
   client.Send(std::string(update::ServiceNodeName),
               static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
