@@ -583,7 +583,9 @@ bool SwitchHandOver(const std::filesystem::path& aInstallRoot, const std::filesy
     ::fsync(parent.Get());
     return true;
   }
+  const int failure = errno;
   ::unlinkat(parent.Get(), name.c_str(), 0);  // nobody waits for a hand-over that cannot be put in place
+  errno = failure;
   return false;
 }
 

@@ -82,7 +82,8 @@ bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::ve
 // beside its target: "<target's folder>/.<name>.new", 0755, written like an install (folder handles,
 // no link, no folder others may write), readable by every user, writable by the service only.
 // PlaceHandOver copies aSource there and answers its path (empty when refused, logged);
-// SwitchHandOver renames it over aTarget (or removes it when it cannot); true when it is in place.
+// SwitchHandOver renames it over aTarget (or removes it when it cannot); true when it is in place,
+// otherwise errno says why.
 std::filesystem::path HandOverPath(const std::filesystem::path& aTarget);
 std::filesystem::path PlaceHandOver(const std::filesystem::path& aInstallRoot,
                                     const std::filesystem::path& aSource,

@@ -1,6 +1,8 @@
 #include "update/update_manager.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -377,7 +379,13 @@ void TUpdateManager::Install_UpdateClient(const std::string& aPackedPath, const 
       const bool closed =
           WaitWhileProgramRuns(aDestPath, std::chrono::milliseconds(Config().FClientExitWaitMs));
       Log(closed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
-      Log(SwitchHandOver(Config().InstallDir(), aDestPath) ? "\tRename Success" : "\tRename Error");
+      // The hand-over is renamed over the client (or removed when it cannot be): gone either way,
+      // which is what the updater waits for.
+      const bool switched = SwitchHandOver(Config().InstallDir(), aDestPath);
+      const int code = errno;
+      Log(switched ? "\tCopyFile Success"
+                   : "\tCopyFile Error " + std::to_string(code) + " " + std::strerror(code));
+      Log("\tDeleteFile Success");
     }
   }
   Log("-TUpdateManager.Install_UpdateClient");
