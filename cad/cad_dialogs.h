@@ -4,44 +4,20 @@
 // questions back. Interface thread only; nothing here throws.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "foundation/message_dialogs.h"
 
 namespace cad {
 
-enum class TCADMsgDlgType : unsigned char { mtWarning, mtConfirmation };
-enum class TCADMsgDlgButtons : unsigned char { mbOK, mbYesNo };
-
-// Dialog results as the platform numbers them.
-inline constexpr int cad_mrOk = 1;
-inline constexpr int cad_mrYes = 6;
-inline constexpr int cad_mrNo = 7;
-
-class ICADDialogs {
- public:
-  virtual ~ICADDialogs() = default;
-  // Shows aMsg modally and gives the button chosen (one of the cad_mr… values).
-  virtual int MessageDlg(const std::string& aMsg, TCADMsgDlgType aType, TCADMsgDlgButtons aButtons) = 0;
-};
-
-struct TCADDialogRecord {
-  std::string FMsg;
-  TCADMsgDlgType FType;
-  TCADMsgDlgButtons FButtons;
-};
-
+// The program's one dialog interface and results (foundation/message_dialogs.h) under the CAD names;
+// the tables ask only warnings and confirmations.
+using TCADMsgDlgType = foundation::TMsgDlgType;
+using TCADMsgDlgButtons = foundation::TMsgDlgButtons;
+inline constexpr int cad_mrOk = foundation::mrOk;
+inline constexpr int cad_mrYes = foundation::mrYes;
+inline constexpr int cad_mrNo = foundation::mrNo;
+using ICADDialogs = foundation::IMessageDialogs;
+using TCADDialogRecord = foundation::TMessageDialogRecord;
 // Answers cad_mrNo to everything and keeps every message in order.
-class TRecordingCADDialogs : public ICADDialogs {
- public:
-  int MessageDlg(const std::string& aMsg, TCADMsgDlgType aType, TCADMsgDlgButtons aButtons) override {
-    FRecords.push_back({aMsg, aType, aButtons});
-    return cad_mrNo;
-  }
-  const std::vector<TCADDialogRecord>& Records() const { return FRecords; }
-  void Clear() { FRecords.clear(); }
-
- private:
-  std::vector<TCADDialogRecord> FRecords;
-};
+using TRecordingCADDialogs = foundation::TRecordingMessageDialogs;
 
 }  // namespace cad

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cad/cad_dialogs.h"
 #include "foundation/matrix.h"
 #include "foundation/point.h"
 
 namespace cad {
 
-class ICADDialogs;
 class TCAD_Globals;
 class TCAD_Layer;
 class TCAD_LayerList;

@@ -342,30 +342,4 @@ void TCalcACI318_Mechanical::CalcLoadCombination(const core::TSchnittkraftList& 
   CalcShearAndInteraction(list, *shear, aLoadType);
 }
 
-// ---- duplicate pry-out of the editions ----------------------------------------------------------------
-
-void TCalcACI318_Mechanical_08::RemoveDuplicatePryout(catalogue::TLoadType aLoadType) {
-  (void)aLoadType;
-  RemoveDuplicatePryoutKinds(TNachweisKind::nkPryoutGroup_Mechanical_ACI318_08,
-                             TNachweisKind::nkPryoutAnchor_Mechanical_ACI318_08);
-  RemoveDuplicatePryoutKinds(TNachweisKind::nkPryoutGroup_Mechanical_Seismic_ACI318_08,
-                             TNachweisKind::nkPryoutAnchor_Mechanical_Seismic_ACI318_08);
-}
-
-void TCalcACI318_Mechanical_11::RemoveDuplicatePryout(catalogue::TLoadType aLoadType) {
-  (void)aLoadType;
-  RemoveDuplicatePryoutKinds(TNachweisKind::nkPryoutGroup_Mechanical_ACI318_11,
-                             TNachweisKind::nkPryoutAnchor_Mechanical_ACI318_11);
-  RemoveDuplicatePryoutKinds(TNachweisKind::nkPryoutGroup_Mechanical_Seismic_ACI318_11,
-                             TNachweisKind::nkPryoutAnchor_Mechanical_Seismic_ACI318_11);
-}
-
-void TCalcACI318_Mechanical_14::RemoveDuplicatePryout(catalogue::TLoadType aLoadType) {
-  (void)aLoadType;
-  RemoveDuplicatePryoutKinds(TNachweisKind::nkPryoutGroup_Mechanical_ACI318_14,
-                             TNachweisKind::nkPryoutAnchor_Mechanical_ACI318_14);
-  RemoveDuplicatePryoutKinds(TNachweisKind::nkPryoutGroup_Mechanical_Seismic_ACI318_14,
-                             TNachweisKind::nkPryoutAnchor_Mechanical_Seismic_ACI318_14);
-}
-
 }  // namespace calc_aci318

@@ -205,8 +205,66 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
                              bool aSeismic);
 };
 
-class TCalcACI318_Mechanical_08 : public TCalcACI318_Mechanical {
+// The proof classes one edition's mechanical calculator makes (each named by its ClassInfo function), and
+// the pry-out kinds whose single-anchor duplicates it removes: the editions differ only in these.
+struct TMechanicalProofClasses {
+  using TClassOf = const persistence::TClassInfo& (*)();
+  TClassOf SteelTension;
+  TClassOf SteelTensionSeismic;
+  TClassOf Breakout;
+  TClassOf BreakoutSeismic;
+  TClassOf Pullout;
+  TClassOf PulloutSeismic;
+  TClassOf SteelShear;
+  TClassOf SteelShearSeismic;
+  TClassOf LeverArm;  // null: the edition has no lever-arm proof (2008)
+  TClassOf Edge;
+  TClassOf EdgeSeismic;
+  TClassOf PryoutAnchor;
+  TClassOf PryoutAnchorSeismic;
+  TClassOf PryoutGroup;
+  TClassOf PryoutGroupSeismic;
+  core::TNachweisKind PryoutGroupKind;
+  core::TNachweisKind PryoutAnchorKind;
+  core::TNachweisKind PryoutGroupSeismicKind;
+  core::TNachweisKind PryoutAnchorSeismicKind;
+};
+
+extern const TMechanicalProofClasses cMechanicalProofClasses_08;
+extern const TMechanicalProofClasses cMechanicalProofClasses_11;
+extern const TMechanicalProofClasses cMechanicalProofClasses_14;
+
+// The proof operations of a mechanical calculator over Base, each making the class its edition's table
+// names (defined for Base = TCalcACI318_Mechanical and TCustomCalcACI318_Mechanical_11_14).
+template <class Base>
+class TMechanicalEditionProofs : public Base {
  public:
+  explicit TMechanicalEditionProofs(const TMechanicalProofClasses& aClasses) : FClasses(aClasses) {}
+
+  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
+  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
+  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout(const core::TSchnittkraefte& aSet) override;
+  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
+
+ private:
+  const TMechanicalProofClasses& FClasses;
+};
+
+class TCalcACI318_Mechanical_08 : public TMechanicalEditionProofs<TCalcACI318_Mechanical> {
+ public:
+  TCalcACI318_Mechanical_08() : TMechanicalEditionProofs(cMechanicalProofClasses_08) {}
   bool KnowsSeismicShareWaiver() const override { return false; }
   catalogue::TACI_SeismicTensionType SeismicTensionType() const override {
     return catalogue::TACI_SeismicTensionType::stLegacy;
@@ -215,22 +273,6 @@ class TCalcACI318_Mechanical_08 : public TCalcACI318_Mechanical {
     return catalogue::TACI_SeismicShearType::ssLegacy;
   }
   double Calc_V_b(core::TCustomNachweis& aEdgeProof) const override;
-  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
-  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
-  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
-  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
-  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcPullout(const core::TSchnittkraefte& aSet) override;
-  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
 };
 
 class TCustomCalcACI318_Mechanical_11_14 : public TCalcACI318_Mechanical {
@@ -239,44 +281,14 @@ class TCustomCalcACI318_Mechanical_11_14 : public TCalcACI318_Mechanical {
   double Calc_V_b(core::TCustomNachweis& aEdgeProof) const override;
 };
 
-class TCalcACI318_Mechanical_11 : public TCustomCalcACI318_Mechanical_11_14 {
+class TCalcACI318_Mechanical_11 : public TMechanicalEditionProofs<TCustomCalcACI318_Mechanical_11_14> {
  public:
-  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
-  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
-  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
-  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
-  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcPullout(const core::TSchnittkraefte& aSet) override;
-  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
+  TCalcACI318_Mechanical_11() : TMechanicalEditionProofs(cMechanicalProofClasses_11) {}
 };
 
-class TCalcACI318_Mechanical_14 : public TCustomCalcACI318_Mechanical_11_14 {
+class TCalcACI318_Mechanical_14 : public TMechanicalEditionProofs<TCustomCalcACI318_Mechanical_11_14> {
  public:
-  void RemoveDuplicatePryout(catalogue::TLoadType aLoadType) override;
-  void CalcSteelTension(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteBreakout(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShear(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) override;
-  void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) override;
-  void CalcPryoutGroup(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcSteelShear_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcConcreteEdge_Seismic(const core::TSchnittkraftList& aSchnittkraftList) override;
-  void CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
-  void CalcPullout(const core::TSchnittkraefte& aSet) override;
-  void CalcPullout_Seismic(const core::TSchnittkraefte& aSet) override;
+  TCalcACI318_Mechanical_14() : TMechanicalEditionProofs(cMechanicalProofClasses_14) {}
 };
 
 }  // namespace calc_aci318

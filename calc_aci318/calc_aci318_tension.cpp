@@ -324,34 +324,4 @@ void TCalcACI318_Mechanical::CalcPulloutProof(const core::TSchnittkraefte& aSet,
   FinishProof(proof, proof.FN_ua, capacity);
 }
 
-// ---- edition operations -----------------------------------------------------------------------------
-
-#define ACI318_TENSION_OPERATIONS(Calculator, Edition)                                             \
-  void Calculator::CalcSteelTension(const core::TSchnittkraefte& aSet) {                           \
-    CalcSteelTensionProof(aSet, TSteelFailureTension_ACI318_##Edition::ClassInfo(), false);        \
-  }                                                                                                \
-  void Calculator::CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) {                   \
-    CalcSteelTensionProof(aSet, TSteelFailureSeismicTension_ACI318_##Edition::ClassInfo(), true);  \
-  }                                                                                                \
-  void Calculator::CalcConcreteBreakout(const core::TSchnittkraefte& aSet) {                       \
-    if (Parameter().FProofs.FDoNotEvaluateConcreteTension) return;                                 \
-    CalcBreakoutProofs(aSet, TConcreteBreakoutTension_ACI318_##Edition::ClassInfo(), false);       \
-  }                                                                                                \
-  void Calculator::CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) {               \
-    if (Parameter().FProofs.FDoNotEvaluateConcreteTension) return;                                 \
-    CalcBreakoutProofs(aSet, TConcreteBreakoutSeismicTension_ACI318_##Edition::ClassInfo(), true); \
-  }                                                                                                \
-  void Calculator::CalcPullout(const core::TSchnittkraefte& aSet) {                                \
-    CalcPulloutProof(aSet, TPulloutFailureTension_ACI318_##Edition::ClassInfo(), false);           \
-  }                                                                                                \
-  void Calculator::CalcPullout_Seismic(const core::TSchnittkraefte& aSet) {                        \
-    CalcPulloutProof(aSet, TPulloutFailure_Seismic_ACI318_##Edition::ClassInfo(), true);           \
-  }
-
-ACI318_TENSION_OPERATIONS(TCalcACI318_Mechanical_08, 08)
-ACI318_TENSION_OPERATIONS(TCalcACI318_Mechanical_11, 11)
-ACI318_TENSION_OPERATIONS(TCalcACI318_Mechanical_14, 14)
-
-#undef ACI318_TENSION_OPERATIONS
-
 }  // namespace calc_aci318

@@ -11,8 +11,15 @@
 #include "core/calc/calc_duebel_forces.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
+#include "foundation/dovetta_error.h"
 
 namespace calc_forces {
+
+// The library's error: a document that is missing or cannot be read.
+class ECalcForcesError : public foundation::EDovettaError {
+ public:
+  using foundation::EDovettaError::EDovettaError;
+};
 
 // Texts of the entries for problems the message table has no row for (UTF-8, shown as they are).
 inline constexpr std::string_view cTextZugSus = "The sustained-load tension forces could not be calculated.";

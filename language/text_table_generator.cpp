@@ -17,13 +17,14 @@
 #include <string_view>
 
 #include "foundation/atomic_save.h"
+#include "foundation/dovetta_error.h"
 
 namespace {
 
-class ETableError : public std::runtime_error {
+class ETableError : public foundation::EDovettaError {
  public:
   ETableError(int aLine, const std::string& aMessage)
-      : std::runtime_error("line " + std::to_string(aLine) + ": " + aMessage) {}
+      : foundation::EDovettaError("line " + std::to_string(aLine) + ": " + aMessage) {}
 };
 
 bool IsValidUtf8(std::string_view aText) {
@@ -131,9 +132,9 @@ int main(int argc, char** argv) {
   }
   try {
     std::ifstream input(argv[1], std::ios::binary);
-    if (!input) throw std::runtime_error("cannot read the table");
+    if (!input) throw foundation::EDovettaError("cannot read the table");
     const auto rows = ReadTable(input);
-    if (rows.empty()) throw std::runtime_error("the table has no rows");
+    if (rows.empty()) throw foundation::EDovettaError("the table has no rows");
     foundation::AtomicSaveFile(argv[2],
                                TableSource(rows, std::filesystem::path(argv[1]).filename().string()));
   } catch (const std::exception& error) {

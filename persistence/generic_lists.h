@@ -2,7 +2,7 @@
 // TObjectList<Item> (owned objects). Both frameworks recognise them, and every class derived from
 // them, as lists: their descriptions carry the list access and the qualified names
 // "System.Generics.Collections.TList<...>" and "System.Generics.Collections.TObjectList<...>".
-// Index errors throw std::out_of_range. TObjectList owns its items (null items are allowed).
+// Index errors throw EPersistenceError. TObjectList owns its items (null items are allowed).
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "persistence/persistence_error.h"
 #include "persistence/type_info.h"
 
 namespace persistence {
@@ -47,7 +48,7 @@ class TList {
 
  private:
   std::size_t CheckIndex(std::size_t index) const {
-    if (index >= FItems.size()) throw std::out_of_range("List index out of bounds");
+    if (index >= FItems.size()) throw EPersistenceError("List index out of bounds");
     return index;
   }
   std::vector<Item> FItems;
@@ -100,7 +101,7 @@ class TObjectList {
 
  private:
   std::size_t CheckIndex(std::size_t index) const {
-    if (index >= FItems.size()) throw std::out_of_range("List index out of bounds");
+    if (index >= FItems.size()) throw EPersistenceError("List index out of bounds");
     return index;
   }
   std::vector<std::unique_ptr<Item>> FItems;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 namespace {
@@ -18,25 +20,20 @@ constexpr std::string_view cSectionName = ".dovetta_version";
 constexpr std::uint64_t cMaxNameTable = 1u << 20;  // far above any real section name table
 constexpr std::uint64_t cMaxVersionText = 256;
 
-// An open file descriptor, closed when it goes.
+// A file opened for reading at offsets.
 class TFileHandle {
  public:
   explicit TFileHandle(const std::filesystem::path& aFile)
       : FFd(::open(aFile.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~TFileHandle() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
 
   // Reads exactly aSize bytes at aOffset.
   bool ReadAt(void* aBuffer, std::size_t aSize, std::uint64_t aOffset) const {
-    if (FFd < 0 || aOffset > std::uint64_t(std::numeric_limits<off_t>::max())) return false;
-    return ::pread(FFd, aBuffer, aSize, off_t(aOffset)) == ssize_t(aSize);
+    if (!FFd.Valid() || aOffset > std::uint64_t(std::numeric_limits<off_t>::max())) return false;
+    return ::pread(FFd.Get(), aBuffer, aSize, off_t(aOffset)) == ssize_t(aSize);
   }
 
  private:
-  int FFd;
+  TFileDescriptor FFd;
 };
 
 // The text of the version section up to its first NUL, none when the file has no such section.

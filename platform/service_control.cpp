@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "foundation/atomic_save.h"
+#include "platform/file_descriptor.h"
 
 extern char** environ;
 
@@ -28,25 +29,6 @@ using std::chrono::milliseconds;
 using TClock = std::chrono::steady_clock;
 
 constexpr milliseconds kPollStep{10};
-
-// An owned file descriptor.
-class TFd {
- public:
-  explicit TFd(int aFd = -1) : FFd(aFd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-  void Reset() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-  }
-
- private:
-  int FFd;
-};
 
 // posix_spawn's attribute and file-action objects, destroyed with their owner.
 class TSpawnSetup {
@@ -157,8 +139,8 @@ TRunResult Run(std::vector<std::string> aArgs, milliseconds aWait) {
   TRunResult result;
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
-  TFd readEnd(pipeFds[0]);
-  TFd writeEnd(pipeFds[1]);
+  TFileDescriptor readEnd(pipeFds[0]);
+  TFileDescriptor writeEnd(pipeFds[1]);
   TSpawnSetup setup;
   setup.CleanSignals(0);
   ::posix_spawn_file_actions_addopen(setup.Actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "foundation/atomic_save.h"
+#include "platform/file_descriptor.h"
 
 namespace platform {
 
@@ -112,7 +113,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& aFile) {
 // The bytes of the settings file; none when it does not exist. A file that exists but cannot be read
 // raises: taken as empty, the next write would replace every value in it by the one it writes.
 std::optional<std::string> ReadSettingsText(const std::filesystem::path& aFile) {
-  const int fd = ::open(aFile.c_str(), O_RDONLY | O_CLOEXEC);
+  const TFileDescriptor file(::open(aFile.c_str(), O_RDONLY | O_CLOEXEC));
+  const int fd = file.Get();
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   auto fail = [&aFile](int aError) {
     return ESettingsError("Cannot read the settings file \"" + aFile.string() + "\". " +
@@ -128,12 +130,9 @@ std::optional<std::string> ReadSettingsText(const std::filesystem::path& aFile) 
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      throw fail(error);
+      throw fail(errno);
     }
   }
-  ::close(fd);
   return text;
 }
 
@@ -232,21 +231,16 @@ class TWriteLock {
  public:
   explicit TWriteLock(const std::filesystem::path& aFile) {
     const std::string lockFile = aFile.string() + ".lock";
-    FFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (FFd < 0) throw ESettingsError("Cannot lock \"" + lockFile + "\". " + std::strerror(errno));
-    while (::flock(FFd, LOCK_EX) != 0) {
+    FFd.Reset(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!FFd.Valid()) throw ESettingsError("Cannot lock \"" + lockFile + "\". " + std::strerror(errno));
+    while (::flock(FFd.Get(), LOCK_EX) != 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(FFd);
-      throw ESettingsError("Cannot lock \"" + lockFile + "\". " + std::strerror(error));
+      throw ESettingsError("Cannot lock \"" + lockFile + "\". " + std::strerror(errno));
     }
   }
-  ~TWriteLock() { ::close(FFd); }
-  TWriteLock(const TWriteLock&) = delete;
-  TWriteLock& operator=(const TWriteLock&) = delete;
 
  private:
-  int FFd = -1;
+  TFileDescriptor FFd;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "catalogue_db/catalogue_cipher.h"
 #include "catalogue_db/catalogue_key.h"
 #include "foundation/atomic_save.h"
+#include "foundation/dovetta_error.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using TConnection = std::unique_ptr<sqlite3, TConnectionCloser>;
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
+  if (!in) throw foundation::EDovettaError("cannot read " + path.string());
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
@@ -40,7 +41,7 @@ void Exec(sqlite3* db, const std::string& sql, const std::string& what) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message != nullptr ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
-    throw std::runtime_error(what + ": " + text);
+    throw foundation::EDovettaError(what + ": " + text);
   }
 }
 
@@ -49,9 +50,9 @@ std::string ObtainKey(const std::filesystem::path& keyFile) {
     return catalogue::ReadCatalogueKeyFile(keyFile);
   } catch (const catalogue::ECatalogueError& error) {
     if (error.Code() != foundation::TErrorCode::ecKeyFileMissing)
-      throw std::runtime_error(std::string(error.what()) +
-                               " It is left as it is; delete it to have a new key made (the catalogue "
-                               "is then rebuilt with the new key).");
+      throw foundation::EDovettaError(std::string(error.what()) +
+                                      " It is left as it is; delete it to have a new key made (the catalogue "
+                                      "is then rebuilt with the new key).");
   }
   const std::string key = catalogue::GenerateCatalogueKey();
   catalogue::WriteCatalogueKeyFile(keyFile, key);
@@ -65,7 +66,7 @@ void BuildDatabase(const std::filesystem::path& database, const std::string& key
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(writer.TemporaryPath().c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     const TConnection db(opened);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot open " + writer.TemporaryPath().string());
+    if (rc != SQLITE_OK) throw foundation::EDovettaError("cannot open " + writer.TemporaryPath().string());
     Exec(db.get(), "PRAGMA key = \"" + catalogue::CatalogueRawKey(key) + "\";", "setting the key");
     catalogue::ApplyCatalogueCipherSettings(db.get());
     Exec(db.get(), "BEGIN;", "starting the transaction");

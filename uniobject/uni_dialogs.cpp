@@ -2,12 +2,6 @@
 
 namespace uniobject {
 
-int TRecordingUniListDialogs::MessageDlg(const std::string& aMsg, TUniMsgDlgType aType,
-                                         TUniMsgDlgButtons aButtons) {
-  FRecords.push_back({aMsg, aType, aButtons});
-  return mrNo;
-}
-
 namespace {
 
 std::shared_ptr<IUniListDialogs>& InstalledDialogs() {

@@ -10,42 +10,22 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "foundation/message_dialogs.h"
 
 namespace uniobject {
 
-enum class TUniMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum class TUniMsgDlgButtons { mbOK, mbYesNo };
-
-// Dialog results as the platform numbers them.
-inline constexpr int mrNone = 0;
-inline constexpr int mrOk = 1;
-inline constexpr int mrYes = 6;
-inline constexpr int mrNo = 7;
-
-class IUniListDialogs {
- public:
-  virtual ~IUniListDialogs() = default;
-  // Shows aMsg and gives the button chosen (one of the mr… values).
-  virtual int MessageDlg(const std::string& aMsg, TUniMsgDlgType aType, TUniMsgDlgButtons aButtons) = 0;
-};
-
-struct TUniDialogRecord {
-  std::string FMsg;
-  TUniMsgDlgType FType;
-  TUniMsgDlgButtons FButtons;
-};
-
+// The program's one dialog interface and results (foundation/message_dialogs.h) under the store's names.
+using TUniMsgDlgType = foundation::TMsgDlgType;
+using TUniMsgDlgButtons = foundation::TMsgDlgButtons;
+using foundation::mrNo;
+using foundation::mrNone;
+using foundation::mrOk;
+using foundation::mrYes;
+using IUniListDialogs = foundation::IMessageDialogs;
+using TUniDialogRecord = foundation::TMessageDialogRecord;
 // The default: answers mrNo to everything and keeps every message in order.
-class TRecordingUniListDialogs : public IUniListDialogs {
- public:
-  int MessageDlg(const std::string& aMsg, TUniMsgDlgType aType, TUniMsgDlgButtons aButtons) override;
-  const std::vector<TUniDialogRecord>& Records() const { return FRecords; }
-  void Clear() { FRecords.clear(); }
-
- private:
-  std::vector<TUniDialogRecord> FRecords;
-};
+using TRecordingUniListDialogs = foundation::TRecordingMessageDialogs;
 
 // The unit switches with their values after start.
 struct TUniListSettings {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/file_descriptor.h"
 #include "update/machine_values.h"
 #include "update/service_log.h"
 #include "update/signature.h"
@@ -57,29 +58,7 @@ mode_t NewFileMode(const std::filesystem::path& aFile) {
 
 // ---- folder handles below the install root ----
 
-class TFd {
- public:
-  TFd() = default;
-  explicit TFd(int aFd) : FFd(aFd) {}
-  ~TFd() { Reset(); }
-  TFd(TFd&& aOther) noexcept : FFd(std::exchange(aOther.FFd, -1)) {}
-  TFd& operator=(TFd&& aOther) noexcept {
-    if (this != &aOther) {
-      Reset();
-      FFd = std::exchange(aOther.FFd, -1);
-    }
-    return *this;
-  }
-  int Get() const { return FFd; }
-  bool Valid() const { return FFd >= 0; }
-  void Reset() {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-  }
-
- private:
-  int FFd = -1;
-};
+using TFd = platform::TFileDescriptor;
 
 std::string ErrnoText() {
   return std::strerror(errno);

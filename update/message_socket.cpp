@@ -74,16 +74,6 @@ bool TPeerCredentials::InGroup(gid_t aGroup) const {
   return FGid == aGroup || std::find(FGroups.begin(), FGroups.end(), aGroup) != FGroups.end();
 }
 
-TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& aOther) noexcept {
-  if (this != &aOther) Reset(aOther.Release());
-  return *this;
-}
-
-void TFileDescriptor::Reset(int aFd) {
-  if (FFd >= 0) ::close(FFd);
-  FFd = aFd;
-}
-
 bool ReadPeerCredentials(int aFd, TPeerCredentials& aPeer) {
   ucred credentials{};
   socklen_t length = sizeof credentials;

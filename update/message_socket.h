@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "update/winapi_consumer.h"
 
 namespace update {
@@ -48,25 +49,7 @@ inline constexpr std::size_t ConnectionsKeptForRoot = 8;
 // root's and aOfUser of them aUid's.
 bool AdmitConnection(uid_t aUid, std::size_t aTotal, std::size_t aOfRoot, std::size_t aOfUser);
 
-class TFileDescriptor {
- public:
-  TFileDescriptor() = default;
-  explicit TFileDescriptor(int aFd) : FFd(aFd) {}
-  ~TFileDescriptor() { Reset(); }
-  TFileDescriptor(TFileDescriptor&& aOther) noexcept : FFd(aOther.Release()) {}
-  TFileDescriptor& operator=(TFileDescriptor&& aOther) noexcept;
-  int Get() const { return FFd; }
-  bool Valid() const { return FFd >= 0; }
-  int Release() {
-    const int fd = FFd;
-    FFd = -1;
-    return fd;
-  }
-  void Reset(int aFd = -1);
-
- private:
-  int FFd = -1;
-};
+using platform::TFileDescriptor;
 
 class TMessageSocketServer : public TWinAPIConsumerPublic {
  public:

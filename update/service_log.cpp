@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/file_descriptor.h"
 #include "update/update_types.h"
 
 namespace update {
@@ -106,20 +107,19 @@ void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string
     ::rename(aFile.c_str(), older.c_str());
   }
   constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-  int fd = ::open(aFile.c_str(), flags, 0644);
-  if (fd < 0 && errno == ENOENT) {
+  platform::TFileDescriptor file(::open(aFile.c_str(), flags, 0644));
+  if (!file.Valid() && errno == ENOENT) {
     std::error_code ignored;
     std::filesystem::create_directories(aFile.parent_path(), ignored);
-    fd = ::open(aFile.c_str(), flags, 0644);
+    file.Reset(::open(aFile.c_str(), flags, 0644));
   }
-  if (fd < 0) return;
+  if (!file.Valid()) return;
   for (std::size_t done = 0; done < text.size();) {
-    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t written = ::write(file.Get(), text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     done += static_cast<std::size_t>(written);
   }
-  ::close(fd);
 }
 
 }  // namespace update

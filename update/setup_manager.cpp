@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/file_descriptor.h"
 #include "update/machine_values.h"
 #include "update/packed_file_info.h"
 #include "update/release_manifest.h"
@@ -67,7 +68,8 @@ void AddUpdateFiles(const TStructInfoItem& aEntry, std::vector<TUpdateFile>& aFi
 
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig) {
   const std::filesystem::path file = aConfig.MachineDir() / PublicKeyFileName;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  platform::TFileDescriptor key(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  const int fd = key.Get();
   if (fd < 0) return std::nullopt;
   struct stat info {};
   char text[256];
@@ -75,7 +77,7 @@ std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig) {
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == 0 || info.st_uid == ::geteuid()) &&
       (info.st_mode & 0022) == 0)
     size = ::read(fd, text, sizeof text);
-  ::close(fd);
+  key.Reset();
   if (size < 0 || static_cast<std::size_t>(size) >= sizeof text) return std::nullopt;
   std::string_view hex(text, static_cast<std::size_t>(size));
   while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.remove_suffix(1);

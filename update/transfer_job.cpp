@@ -13,6 +13,8 @@
 #include <memory>
 #include <random>
 
+#include "platform/file_descriptor.h"
+
 namespace update {
 
 struct TTransferJob::TFile {
@@ -78,12 +80,7 @@ bool MakeCacheFolder(const std::filesystem::path& aFolder) {
   return true;
 }
 
-struct TFd {
-  int FFd = -1;
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-};
+using TFd = platform::TFileDescriptor;
 
 struct TCurlDeleter {
   void operator()(CURL* aCurl) const { curl_easy_cleanup(aCurl); }
@@ -286,7 +283,7 @@ bool TTransferJob::Complete() {
     }
     const TFd folder{
         ::open(std::filesystem::path(file.LocaleName).parent_path().c_str(), O_RDONLY | O_DIRECTORY)};
-    if (folder.FFd >= 0) ::fsync(folder.FFd);
+    if (folder.Get() >= 0) ::fsync(folder.Get());
   }
   FState = TTransferJobState::jsAcknowledged;
   FLastResult = TransferS_OK;
@@ -548,18 +545,18 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   const auto partial = PartialFileName(local);
   TFd file{::open(partial.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
   struct stat info {};
-  if (file.FFd < 0 || ::fstat(file.FFd, &info) != 0) return localError("Cannot open " + partial.string());
+  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) return localError("Cannot open " + partial.string());
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     errno = EPERM;
     return localError("Not a file of this service: " + partial.string());
   }
-  if ((info.st_mode & 07777) != 0600) ::fchmod(file.FFd, 0600);
-  if (::lseek(file.FFd, 0, SEEK_END) < 0) return localError("Cannot seek " + partial.string());
+  if ((info.st_mode & 07777) != 0600) ::fchmod(file.Get(), 0600);
+  if (::lseek(file.Get(), 0, SEEK_END) < 0) return localError("Cannot seek " + partial.string());
 
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
   TTransferContext context;
   context.Curl = curl.get();
-  context.Fd = file.FFd;
+  context.Fd = file.Get();
   context.Offset = info.st_size;
   context.MaxBytes = maxBytes;
   const auto tooLarge = [&] {
@@ -639,7 +636,7 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   // The range was refused, or answered with the whole file (libcurl then stops before the body).
   if ((status == 416 || result == CURLE_RANGE_ERROR) && context.Offset > 0) {
     // The partial file is no beginning of what the server has now: start it again.
-    if (::ftruncate(file.FFd, 0) != 0) return localError("Cannot truncate " + partial.string());
+    if (::ftruncate(file.Get(), 0) != 0) return localError("Cannot truncate " + partial.string());
     return TransferFile(aIndex);  // once: without bytes there is no range to refuse
   }
   if (httpError != 0 && httpError != 200 && httpError != 206) {
@@ -655,7 +652,7 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
     SetError(TransferE_Network, curl_easy_strerror(result), aIndex);
     return IsTransient(result) ? TOutcome::Transient : TOutcome::Fatal;
   }
-  if (::fsync(file.FFd) != 0 || ::fstat(file.FFd, &info) != 0)
+  if (::fsync(file.Get()) != 0 || ::fstat(file.Get(), &info) != 0)
     return localError("Cannot sync " + partial.string());
   std::lock_guard lock(FLock);
   auto& entry = FFiles[aIndex];

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "foundation/atomic_save.h"
+#include "platform/file_descriptor.h"
+#include "update/update_error.h"
 
 namespace update {
 
@@ -84,12 +86,12 @@ class TZStream {
 
 // Writes the final header over the placeholder at the start of the unfinished packed file.
 void RewriteHeader(const std::filesystem::path& aTemporary, const std::string& aHeader) {
-  const int fd = ::open(aTemporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw std::runtime_error("cannot reopen the packed file");
-  const ssize_t written = ::pwrite(fd, aHeader.data(), aHeader.size(), 0);
-  const int closed = ::close(fd);
+  platform::TFileDescriptor file(::open(aTemporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!file.Valid()) throw EUpdateError("cannot reopen the packed file");
+  const ssize_t written = ::pwrite(file.Get(), aHeader.data(), aHeader.size(), 0);
+  const int closed = file.Close();
   if (written != static_cast<ssize_t>(aHeader.size()) || closed != 0)
-    throw std::runtime_error("cannot write the header");
+    throw EUpdateError("cannot write the header");
 }
 
 // Makes an existing read-only target writable so the atomic save may replace it, and puts its mode

@@ -5,11 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
-#include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -18,8 +14,8 @@
 #include "calc_aci318/calc_aci318_li.h"
 #include "calc_aci318/calc_aci318_li_adhesive.h"
 #include "core/calc/calc_document.h"
-#include "core/calc/calc_document_problem.h"
 #include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_library_entry.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_result.h"
 
@@ -36,15 +32,6 @@ struct TEntryOutput {
   int* HasError;
   char** ErrorMessage;
 };
-
-// A copy of aText in memory the library frees; null when memory runs out.
-char* HandOut(std::string_view aText) {
-  auto* copy = static_cast<char*>(std::malloc(aText.size() + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, aText.data(), aText.size());
-  copy[aText.size()] = '\0';
-  return copy;
-}
 
 std::string_view Document(const char* aText, const char* aName) {
   if (aText == nullptr) throw EACI318CalcError(std::string("The ") + aName + " document is missing");
@@ -63,39 +50,20 @@ std::unique_ptr<core::TCustomCalcParameterACI318> NewParameter(TEdition aEdition
   return std::make_unique<core::TCalcParameterACI318_14>();
 }
 
-// A run hands the same parameter document over with every anchor: the parameters last read for each
-// edition are kept with their text and read again only for another text. The calculators only read their
-// parameters, so one object serves every call; the lock guards the kept pairs against calls from several
-// threads.
+// The parameters last read for each edition, kept with their text.
 std::shared_ptr<const core::TCustomCalcParameterACI318> ReadParameter(TEdition aEdition,
                                                                       std::string_view aDocument) {
-  struct TKept {
-    std::string Text;
-    std::shared_ptr<const core::TCustomCalcParameterACI318> Parameter;
-  };
-  static std::mutex lock;
-  static std::array<TKept, 3> kept;
-  const std::lock_guard<std::mutex> guard(lock);
-  TKept& last = kept[static_cast<std::size_t>(aEdition)];
-  if (last.Parameter && last.Text == aDocument) return last.Parameter;
-  std::shared_ptr<core::TCustomCalcParameterACI318> parameter = NewParameter(aEdition);
-  parameter->FromJson(aDocument);
-  last.Text = aDocument;
-  last.Parameter = std::move(parameter);
-  return last.Parameter;
+  static std::array<core::TKeptCalcParameter<core::TCustomCalcParameterACI318>, 3> kept;
+  return kept[static_cast<std::size_t>(aEdition)].Get(aDocument, [aEdition](std::string_view aText) {
+    std::shared_ptr<core::TCustomCalcParameterACI318> parameter = NewParameter(aEdition);
+    parameter->FromJson(aText);
+    return std::shared_ptr<const core::TCustomCalcParameterACI318>(std::move(parameter));
+  });
 }
 
-// Reads one document with aRead (true when read); one that cannot be read raises the message that names
-// it and says where its text went wrong.
 template <class Read>
 void ReadDocument(const char* aName, std::string_view aText, Read aRead) {
-  std::string fallback = "it is no document of its class";
-  try {
-    if (aRead()) return;
-  } catch (const std::exception& error) {
-    fallback = error.what();
-  }
-  throw EACI318CalcError(core::CalcDocumentMessage(aName, aText, fallback));
+  core::ReadCalcDocument<EACI318CalcError>(aName, aText, aRead);
 }
 
 std::unique_ptr<core::TCustomCalcDuebelACI318> NewAnchor(TAnchorKind aKind) {
@@ -178,15 +146,11 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
   const bool calculated = aKind == TAnchorKind::Mechanical
                               ? RunMechanical(aEdition, *parameter, *anchor, result, hasError)
                               : RunAdhesive(aEdition, *parameter, *anchor, result, hasError);
-  char* text = HandOut(result.ToJson());
+  char* text = core::HandOutCalcText(result.ToJson());
   if (text == nullptr) throw std::bad_alloc();
   *aOutput.NewResultDocument = text;
   if (aOutput.HasError != nullptr) *aOutput.HasError = hasError ? 1 : 0;
   return calculated ? 0 : 1;
-}
-
-void ReportFailure(const TEntryOutput& aOutput, const std::string& aMessage) {
-  if (aOutput.ErrorMessage != nullptr) *aOutput.ErrorMessage = HandOut(aMessage);
 }
 
 // The one wrapper every entry goes through: no exception leaves it.
@@ -195,14 +159,16 @@ int RunEntry(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocumen
   if (aOutput.NewResultDocument != nullptr) *aOutput.NewResultDocument = nullptr;
   if (aOutput.ErrorMessage != nullptr) *aOutput.ErrorMessage = nullptr;
   if (aOutput.HasError != nullptr) *aOutput.HasError = 0;
-  try {
-    return Calculate(aEdition, aKind, aParameterDocument, aAnchorDocument, aResultDocument, aOutput);
-  } catch (const std::exception& error) {
-    ReportFailure(aOutput, std::string("ACI 318 calculation failed: ") + error.what());
-  } catch (...) {
-    ReportFailure(aOutput, "ACI 318 calculation failed: unknown error");
-  }
-  return 2;
+  return core::GuardCalcEntry(
+      [&] {
+        return Calculate(aEdition, aKind, aParameterDocument, aAnchorDocument, aResultDocument, aOutput);
+      },
+      [&aOutput](std::string_view aMessage) {
+        if (aOutput.ErrorMessage != nullptr)
+          *aOutput.ErrorMessage =
+              core::HandOutCalcText("ACI 318 calculation failed: " + std::string(aMessage));
+      },
+      "unknown error");
 }
 
 }  // namespace

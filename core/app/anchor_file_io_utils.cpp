@@ -20,88 +20,12 @@ namespace {
 
 namespace xp = persistence::xPersistence;
 
-// Field by field between a model part and its record, which share the names of these fields.
-template <class Target, class Source>
-void CopyMaterial(Target& t, const Source& s) {
-  t.FACI_CompressiveStrength = s.FACI_CompressiveStrength;
-  t.FEC_CompressiveStrength = s.FEC_CompressiveStrength;
-  t.FIsCracked = s.FIsCracked;
-  t.FIsReinforcementTension = s.FIsReinforcementTension;
-  t.FIsReinforcementShear = s.FIsReinforcementShear;
-  t.FIsReinforcementShearStirrups = s.FIsReinforcementShearStirrups;
-  t.FIsReinforcementSplitting = s.FIsReinforcementSplitting;
-  t.FMaxShortTermTemperature.Assign(s.FMaxShortTermTemperature);
-  t.FMaxLongTermTermparature.Assign(s.FMaxLongTermTermparature);
-  t.FACI_Inspection = s.FACI_Inspection;
-  t.FACI_ConcreteCondition = s.FACI_ConcreteCondition;
-  t.FInstallDirection = s.FInstallDirection;
-  t.FConcreteReinforcement = s.FConcreteReinforcement;
-  t.FEdgeReinforcement = s.FEdgeReinforcement;
-  t.FDoNotEvaluateConcreteTension = s.FDoNotEvaluateConcreteTension;
-  t.FDoNotEvaluateConcreteShear = s.FDoNotEvaluateConcreteShear;
-}
-
-template <class Target, class Source>
-void CopyConcrete(Target& t, const Source& s) {
-  t.FThickness.Assign(s.FThickness);
-  t.FEdgeDistanceLeft.Assign(s.FEdgeDistanceLeft);
-  t.FEdgeDistanceRight.Assign(s.FEdgeDistanceRight);
-  t.FEdgeDistanceBottom.Assign(s.FEdgeDistanceBottom);
-  t.FEdgeDistanceTop.Assign(s.FEdgeDistanceTop);
-  t.FEdgeLeft = s.FEdgeLeft;
-  t.FEdgeRight = s.FEdgeRight;
-  t.FEdgeBottom = s.FEdgeBottom;
-  t.FEdgeTop = s.FEdgeTop;
-}
-
-template <class Target, class Source>
-void CopyAnchorPlate(Target& t, const Source& s) {
-  t.FShape = s.FShape;
-  t.FWidth.Assign(s.FWidth);
-  t.FLength.Assign(s.FLength);
-  t.FThickness.Assign(s.FThickness);
-  t.FVisible = s.FVisible;
-  t.FStandOffType = s.FStandOffType;
-  t.FStandOffDistance.Assign(s.FStandOffDistance);
-  t.FStandOffRestraint = s.FStandOffRestraint;
-}
-
-template <class Target, class Source>
-void CopyProfile(Target& t, const Source& s) {
-  t.FPositionY.Assign(s.FPositionY);
-  t.FPositionZ.Assign(s.FPositionZ);
-}
-
-template <class Target, class Source>
-void CopySeismic(Target& t, const Source& s) {
-  t.FCategoryACI = s.FCategoryACI;
-  t.FIsSeismicEU = s.FIsSeismicEU;
-  t.FPerformanceCategoryEU = s.FPerformanceCategoryEU;
-  t.FLoadLessThan20PercentEU = s.FLoadLessThan20PercentEU;
-  t.FDesignOptionsEU = s.FDesignOptionsEU;
-  t.FSourceOfDLSValuesEU = s.FSourceOfDLSValuesEU;
-  t.FDLSTensionEU.Assign(s.FDLSTensionEU);
-  t.FDLSShearEU.Assign(s.FDLSShearEU);
-}
-
-template <class Target, class Source>
-void CopyFilter(Target& t, const Source& s) {
-  t.FIsMechanical = s.FIsMechanical;
-  t.FIsAdhesive = s.FIsAdhesive;
-  t.FIsRebar = s.FIsRebar;
-  t.FIsThreadedRod = s.FIsThreadedRod;
-  t.FDiameterType = s.FDiameterType;
-}
-
-template <class Target, class Source>
-void CopyContact(Target& t, const Source& s) {
-  t.FInfoTyp = s.FInfoTyp;
-  t.FName = s.FName;
-  t.FContact = s.FContact;
-  t.FAddress = s.FAddress;
-  t.FPhone = s.FPhone;
-  t.FFax = s.FFax;
-  t.FEMail = s.FEMail;
+// A model part and its record describe the same fields under the same names (material, concrete, plate,
+// profile, seismic data, filter, contacts): they are copied by name through the part's JSON, so a field
+// described in both is saved and loaded without touching this file. Numbers pass as the file writes
+// them, so the file's text is the same as from a copy of the doubles.
+void CopyByName(TCustomParameter& aTarget, const TCustomParameter& aSource) {
+  aTarget.SetJSON(aSource.GetJSON());
 }
 
 // The loads are the one part whose record names differ from the model's.
@@ -172,14 +96,14 @@ void SavePosition(TDuebelPosition_IOV1& t, const TAnchorPosition& s) {
   t.FDesignMethodACI318 = s.FDesignMethodACI318;
   t.FCountryID = s.FCountry ? s.FCountry->ISONumber() : 0;
   t.FUnitSystem = s.FUnitSystem;
-  CopyMaterial(t.FMaterial, s.FMaterial);
-  CopyConcrete(t.FConcrete, s.FGeometry.FConcrete);
+  CopyByName(t.FMaterial, s.FMaterial);
+  CopyByName(t.FConcrete, s.FGeometry.FConcrete);
   SaveAnchorGroup(t.FAnchorGroup, s.FGeometry.FAnchorGroup);
-  CopyAnchorPlate(t.FAnchorPlate, s.FGeometry.FAnchorPlate);
-  CopyProfile(t.FProfile, s.FProfile);
+  CopyByName(t.FAnchorPlate, s.FGeometry.FAnchorPlate);
+  CopyByName(t.FProfile, s.FProfile);
   SaveLoads(t.FLoads, s.FLoads);
-  CopySeismic(t.FSeismic, s.FSeismic);
-  CopyFilter(t.FFilter, s.FFilter);
+  CopyByName(t.FSeismic, s.FSeismic);
+  CopyByName(t.FFilter, s.FFilter);
 }
 
 void LoadPosition(TAnchorPosition& t, const TDuebelPosition_IOV1& s) {
@@ -189,13 +113,13 @@ void LoadPosition(TAnchorPosition& t, const TDuebelPosition_IOV1& s) {
   t.FDesignMethodACI318 = s.FDesignMethodACI318;
   t.SetCountry(s.FCountryID);
   t.SetUnitSystem(s.FUnitSystem, true);
-  CopyMaterial(t.FMaterial, s.FMaterial);
-  CopyConcrete(t.FGeometry.FConcrete, s.FConcrete);
-  CopyAnchorPlate(t.FGeometry.FAnchorPlate, s.FAnchorPlate);
-  CopyProfile(t.FProfile, s.FProfile);
+  CopyByName(t.FMaterial, s.FMaterial);
+  CopyByName(t.FGeometry.FConcrete, s.FConcrete);
+  CopyByName(t.FGeometry.FAnchorPlate, s.FAnchorPlate);
+  CopyByName(t.FProfile, s.FProfile);
   LoadLoads(t.FLoads, s.FLoads);
-  CopySeismic(t.FSeismic, s.FSeismic);
-  CopyFilter(t.FFilter, s.FFilter);
+  CopyByName(t.FSeismic, s.FSeismic);
+  CopyByName(t.FFilter, s.FFilter);
   LoadAnchorGroup(t.FGeometry.FAnchorGroup, s.FAnchorGroup);
 }
 
@@ -204,9 +128,9 @@ void SaveProjectInfo(TProjectInfo_IOV1& t, const TProjectInfo& s) {
   t.FNummer = s.FNummer;
   t.FDeadline = s.FDeadline;
   t.FComment = s.FComment;
-  CopyContact(t.FContractor, s.FFirma);
-  CopyContact(t.FSubcontractor, s.FBauherr);
-  CopyContact(t.FEngeneer, s.FPlaner);
+  CopyByName(t.FContractor, s.FFirma);
+  CopyByName(t.FSubcontractor, s.FBauherr);
+  CopyByName(t.FEngeneer, s.FPlaner);
 }
 
 void LoadProjectInfo(TProjectInfo& t, const TProjectInfo_IOV1& s) {
@@ -214,9 +138,9 @@ void LoadProjectInfo(TProjectInfo& t, const TProjectInfo_IOV1& s) {
   t.FNummer = s.FNummer;
   t.FDeadline = s.FDeadline;
   t.FComment = s.FComment;
-  CopyContact(t.FFirma, s.FContractor);
-  CopyContact(t.FBauherr, s.FSubcontractor);
-  CopyContact(t.FPlaner, s.FEngeneer);
+  CopyByName(t.FFirma, s.FContractor);
+  CopyByName(t.FBauherr, s.FSubcontractor);
+  CopyByName(t.FPlaner, s.FEngeneer);
 }
 
 // The "@Items" of the object list under aKey, or null.

@@ -4,6 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/calc/core_error.h"
+
 namespace core {
 
 namespace {
@@ -101,8 +103,7 @@ std::optional<int> QuarterTurns(double aWholeAngle) {
 
 std::vector<TAnchorOffset> LayoutOffsets(TAnchorFamily aFamily, int aQuarterTurns,
                                          const TAnchorSpacings& aSpacings) {
-  if (aQuarterTurns < 0 || aQuarterTurns > 3)
-    throw std::out_of_range("LayoutOffsets: quarter turns outside 0..3");
+  if (aQuarterTurns < 0 || aQuarterTurns > 3) throw ECoreError("LayoutOffsets: quarter turns outside 0..3");
   switch (aFamily) {
     case TAnchorFamily::afSingle:
       return {{0, 0}};

@@ -38,7 +38,7 @@ std::optional<int> QuarterTurns(double aWholeAngle);
 // The anchors of a family turned by aQuarterTurns (0 to 3) clockwise quarter turns, in generation order.
 // The spacings are read as the group reports them at that angle: a layout turned by a quarter turn
 // measures its former horizontal spacings vertically. The single anchor is (0, 0) at any turn.
-// Throws std::out_of_range for aQuarterTurns outside 0 to 3.
+// Throws ECoreError for aQuarterTurns outside 0 to 3.
 std::vector<TAnchorOffset> LayoutOffsets(TAnchorFamily aFamily, int aQuarterTurns,
                                          const TAnchorSpacings& aSpacings);
 

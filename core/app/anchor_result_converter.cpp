@@ -2,6 +2,7 @@
 
 #include "core/app/anchor_data_module.h"
 #include "core/app/anchor_position.h"
+#include "core/app/anchor_utils.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_parameter_tr029.h"
@@ -67,15 +68,6 @@ void ConvertMember(const TGeometry& aGeometry, TLengthUnit aUnit, TCalcParameter
   aMember.FEdges.New(3, 0, !concrete.FEdgeLeft);
   aMember.FThickness = concrete.FThickness.GetValueIn(aUnit);
   aMember.FBevelWidth = 0;
-}
-
-// f'c of the ACI 318 strength choices: 2500 psi and then steps of 500 psi.
-double CompressiveStrengthPsi(catalogue::TACI_ConcreteCompressiveStrength aStrength) {
-  const int ordinal = static_cast<int>(aStrength);
-  if (ordinal < 0 ||
-      ordinal >= static_cast<int>(catalogue::cEnumCount<catalogue::TACI_ConcreteCompressiveStrength>))
-    return 2500.0;
-  return 2500.0 + 500.0 * ordinal;
 }
 
 catalogue::TBohrlochType BohrlochTypeOf(catalogue::TACI_ConcreteCondition aCondition) {
@@ -166,7 +158,8 @@ void TAnchorResultConverter::Convert_ACI318(TCustomCalcParameterACI318* aCalcPar
   TCalcParameterMaterial& calcMaterial = aCalcParameter->FMaterial;
   calcMaterial.FConcreteType = catalogue::TACI_ConcreteType::Normalbeton;
   calcMaterial.FCompressiveStrength = foundation::TStressValueRecord(
-      CompressiveStrengthPsi(material.FACI_CompressiveStrength), foundation::TStressUnit::su_psi);
+      TAnchorUtils::GetCompressiveStrengthPsiValue(material.FACI_CompressiveStrength),
+      foundation::TStressUnit::su_psi);
   calcMaterial.FCracked = material.FIsCracked;
   calcMaterial.FReinforcementSplitting = material.FIsReinforcementSplitting;
   calcMaterial.FReinforcementTension = material.FIsReinforcementTension;

@@ -6,7 +6,8 @@
 // The converter only reads its position. Built on a position (the calculation thread's own copy),
 // it never touches the data module or the display units, so it may run on any one thread while the
 // interface changes the project; built without one, it reads the data module's current position at
-// each call (interface thread). Nothing here throws.
+// each call (interface thread). Nothing here throws but ECoreError, for an ACI 318 strength class
+// that is none of its enumeration's values (TAnchorUtils::GetCompressiveStrengthPsiValue).
 #pragma once
 
 #include "catalogue/duebel_types.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <system_error>
 
 #include "catalogue/enum_names.h"
+#include "core/calc/core_error.h"
 #include "foundation/format_text.h"
 #include "foundation/quantity_values.h"
 #include "foundation/unit_helper.h"
@@ -89,7 +89,8 @@ double TAnchorUtils::GetCompressiveStrengthPsiValue(
     catalogue::TACI_ConcreteCompressiveStrength aConcreteQuality) {
   const int ordinal = catalogue::Ordinal(aConcreteQuality);
   const int last = catalogue::Ordinal(catalogue::TACI_ConcreteCompressiveStrength::ccs8500);
-  if (ordinal < 0 || ordinal > last) return std::numeric_limits<double>::quiet_NaN();
+  if (ordinal < 0 || ordinal > last)
+    throw ECoreError("No ACI 318 concrete strength class has the ordinal " + std::to_string(ordinal));
   return 2500.0 + 500.0 * ordinal;
 }
 

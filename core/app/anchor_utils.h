@@ -1,7 +1,8 @@
 // Class operations of the anchor program: the folders beside the executable, the path of a product
 // document the catalogue names, and the ACI 318 concrete strength classes as numbers and texts.
 // Folders are answered with a trailing '/'. Errors: platform::EProgramPathError when the program folder
-// cannot be found. Threads: interface thread (the strength text reads the process-wide display units).
+// cannot be found; ECoreError for a strength class that is none of the enumeration's values. Threads:
+// interface thread (the strength text reads the process-wide display units).
 #pragma once
 
 #include <filesystem>
@@ -35,8 +36,10 @@ class TAnchorUtils {
   static std::string GetDocument(const catalogue::IDokumentNummerList& aDokumente,
                                  catalogue::TDokumentType aDokumentType, const catalogue::TSprache* aSprache);
 
-  // The specified compressive strength f'c in psi: 2500 for ccs2500 rising by 500 to 8500 for ccs8500;
-  // not-a-number for any other ordinal.
+  // The specified compressive strength f'c in psi: 2500 for ccs2500 rising by 500 to 8500 for ccs8500.
+  // The one place this rule is written. Any other ordinal can only come from a programming error (the
+  // project file refuses a class it does not know), so it throws ECoreError rather than give a number
+  // a design would be signed with.
   static double GetCompressiveStrengthPsiValue(catalogue::TACI_ConcreteCompressiveStrength aConcreteQuality);
   // The strength for the user: in an imperial position, in the display stress unit with its suffix
   // ("4000 psi"); in a metric one, in psi followed by the display stress unit ("4000 psi (27.6 N/mm²)").

@@ -12,6 +12,7 @@
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
+#include "core/calc/core_error.h"
 #include "platform/program_paths.h"
 
 namespace core {
@@ -74,7 +75,7 @@ TCalcCall Exchange(std::string_view aLibrary, TFreeText aFree, TDuebelResult& aR
     TLibraryTexts texts(aFree);
     const int code = aCall(going.c_str(), &texts.FResult, &texts.FError);
     if (texts.FResult != nullptr && !aResult.FromJson(texts.FResult))
-      throw std::runtime_error("the answer is not a result document");
+      throw ECoreError("the answer is not a result document");
     if (code == 0) return {};
     return {code, FailureMessage(aLibrary, code, texts.FError)};
   } catch (const std::exception& e) {

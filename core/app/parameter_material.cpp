@@ -4,6 +4,7 @@
 
 #include "core/app/anchor_data_module.h"
 #include "core/app/anchor_position.h"
+#include "core/app/anchor_utils.h"
 
 namespace core {
 
@@ -108,8 +109,8 @@ double TMaterial::GetEcm(catalogue::TVerfahrenSelect aDesignMethod,
       if (row.Class == FEC_CompressiveStrength) return row.Ecm;
     return kOtherEcm;
   }
-  const double fc = 2500.0 + 500.0 * static_cast<int>(FACI_CompressiveStrength);  // psi
-  const double ec = 57000.0 * std::sqrt(fc);                                      // psi
+  const double fc = TAnchorUtils::GetCompressiveStrengthPsiValue(FACI_CompressiveStrength);  // psi
+  const double ec = 57000.0 * std::sqrt(fc);                                                 // psi
   return aUnitSystem == catalogue::TUnitSystem::usMetric ? PsiToNmm2(ec) : ec;
 }
 

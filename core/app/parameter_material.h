@@ -38,7 +38,7 @@ class TMaterial : public TCustomParameter {
   // Modulus of elasticity of the concrete. For an ACI 318 current position of the data module,
   // 57000 √f′c in psi (f′c from the ACI strength), in N/mm² when the current position is metric; for
   // any other design method (and without current position) the European modulus of the strength
-  // class in N/mm².
+  // class in N/mm². ECoreError for an ACI strength class that is none of its enumeration's values.
   double GetEcm() const;
   // Modulus of elasticity of steel, 210000 N/mm²: in N/mm² for a metric current position, else in psi.
   double GetEs() const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/calc/core_error.h"
 #include "foundation/number_format.h"
 #include "foundation/quantity_values.h"
 
@@ -264,7 +265,7 @@ static_assert(RowsFollowTheEnumeration(), "the message rows must follow TPlausib
 
 const TPlausibilityMessageInfo& PlausibilityMessageInfo(TPlausibilityMessage aMessage) {
   const auto index = static_cast<std::size_t>(aMessage);
-  if (index >= cMessages.size()) throw std::out_of_range("Unknown plausibility message");
+  if (index >= cMessages.size()) throw ECoreError("Unknown plausibility message");
   return cMessages[index];
 }
 

@@ -199,7 +199,7 @@ struct TPlausibilityMessageInfo {
   int FPlaceCount;           // the "%s" places of text and suffix together
 };
 
-// The row of a message; aMessage must be one of TPlausibilityMessage (else std::out_of_range).
+// The row of a message; aMessage must be one of TPlausibilityMessage (else ECoreError).
 const TPlausibilityMessageInfo& PlausibilityMessageInfo(TPlausibilityMessage aMessage);
 // All rows in the order of TPlausibilityMessage.
 std::span<const TPlausibilityMessageInfo> PlausibilityMessages();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "report/equations/equation_errors.h"
 #include "report/equations/literal_token_classes.h"
 
 namespace equations {
@@ -302,7 +303,7 @@ std::string_view TSuperScriptCommandToken::AttachAndParse(TCustomToken& aScript,
                                                           bool aSuperScript) {
   TCustomToken& parent = *aScript.FParent;
   const int index = parent.IndexOfChild(aScript);
-  if (index < 0) throw std::logic_error("A script command is parsed only from its parent's child list");
+  if (index < 0) throw EEquationError("A script command is parsed only from its parent's child list");
   TCustomToken* base = index > 0 ? parent.FChildList[static_cast<std::size_t>(index) - 1].get() : nullptr;
   if (base == nullptr) base = &parent.AppendChild(MakeToken<TTextLiteral>(&parent, ""), aFormula);
   parent.CheckFits(aScript, base->ScriptSlotOwner(aSuperScript).FDepth + 1, aFormula);

@@ -52,8 +52,8 @@ TRegexPattern::TRegexPattern(std::string_view aPattern, bool aCaseless) {
   if (FCode == nullptr) {
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(error, message, sizeof message);
-    throw std::logic_error("The pattern " + std::string(aPattern) +
-                           " does not compile: " + reinterpret_cast<const char*>(message));
+    throw EEquationError("The pattern " + std::string(aPattern) +
+                         " does not compile: " + reinterpret_cast<const char*>(message));
   }
 }
 

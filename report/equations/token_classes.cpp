@@ -51,7 +51,7 @@ std::optional<std::size_t> TTokenClass::MatchAtStart(std::string_view aText, boo
 }
 
 std::unique_ptr<TCustomToken> TTokenClass::Create(TCustomToken* aParent, std::string_view aText) const {
-  if (FCreate == nullptr) throw std::logic_error(std::string(FName) + " is never made from a match");
+  if (FCreate == nullptr) throw EEquationError(std::string(FName) + " is never made from a match");
   return FCreate(aParent, aText);
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/atomic_save.h"
+#include "update/update_error.h"
 
 namespace update {
 
@@ -12,14 +13,14 @@ bool CopyFileAtomically(const std::filesystem::path& aFrom, const std::filesyste
                         std::string* aReason) {
   try {
     std::ifstream in(aFrom, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot read \"" + aFrom.string() + "\"");
+    if (!in) throw EUpdateError("Cannot read \"" + aFrom.string() + "\"");
     foundation::TAtomicFileWriter writer(aTo, {.FNewFileMode = 0755, .FCreateFolders = false});
     char buffer[1 << 16];
     while (in) {
       in.read(buffer, sizeof buffer);
       if (in.gcount() > 0) writer.Write(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
     }
-    if (in.bad()) throw std::runtime_error("Cannot read \"" + aFrom.string() + "\"");
+    if (in.bad()) throw EUpdateError("Cannot read \"" + aFrom.string() + "\"");
     writer.Commit();
     return true;
   } catch (const std::exception& error) {

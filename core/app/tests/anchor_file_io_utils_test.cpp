@@ -9,6 +9,8 @@
 #include "core/app/anchor_project.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "persistence/xpersistence_utils.h"
+#include "test_support/described_fields.h"
+#include "test_support/persistence_round_trip.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -290,6 +292,51 @@ TEST_F(TProjectFileTest, TwoPositionProjectSavesAndLoadsByteExact) {
   EXPECT_EQ(loaded.CurrentPosition(), loaded.Positions()[1]);
   EXPECT_EQ(loaded.ProjectInfo().GetJSON(), FProject.ProjectInfo().GetJSON());
   EXPECT_EQ(loaded.Positions()[0]->FGeometry.FAnchorGroup.Count(), 4);
+}
+
+// Every described field of a position's parts and of the project information, each given a value of its
+// own, comes back from the file: a field the file records leave out, or copy into the wrong field,
+// shows up by its path.
+TEST_F(TProjectFileTest, EveryFieldOfAPositionSurvivesSaveAndLoad) {
+  TAnchorPosition& position = *FProject.CurrentPosition();
+  position.SetUnitSystem(catalogue::TUnitSystem::usMetric, true);
+  position.Init();
+  position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
+  position.SetDesignMethodACI318(TDesignMethodACI318Type::dmACI318_11);
+  position.SetCountry(484);
+  position.FAnchorID = -300002;
+  position.FGeometry.FAnchorGroup.SetArrangement(TAnchorArrangement::da4_4);
+  const auto parts = [](TAnchorPosition& aPosition) {
+    return std::vector<persistence::TInstance>{persistence::InstanceOf(aPosition.FMaterial),
+                                               persistence::InstanceOf(aPosition.FGeometry.FConcrete),
+                                               persistence::InstanceOf(aPosition.FGeometry.FAnchorPlate),
+                                               persistence::InstanceOf(aPosition.FGeometry.FAnchorGroup),
+                                               persistence::InstanceOf(aPosition.FProfile),
+                                               persistence::InstanceOf(aPosition.FLoads),
+                                               persistence::InstanceOf(aPosition.FSeismic),
+                                               persistence::InstanceOf(aPosition.FFilter)};
+  };
+  for (const persistence::TInstance part : parts(position)) test_support::FillDescribedFields(part, true);
+  test_support::FillDescribedFields(persistence::InstanceOf(FProject.ProjectInfo()), true);
+
+  FProject.SaveToFile(FDir.File("every.qorvat"));
+  TAnchorProject loaded;
+  ASSERT_EQ(loaded.LoadFromFile(FDir.File("every.qorvat")), TLoadProjectStatus::lpSuccess)
+      << loaded.LastLoadError();
+  TAnchorPosition& back = *loaded.CurrentPosition();
+  EXPECT_EQ(back.FDesignMethod, catalogue::TVerfahrenSelect::veACI318);
+  EXPECT_EQ(back.FDesignMethodACI318, TDesignMethodACI318Type::dmACI318_11);
+  EXPECT_EQ(back.FUnitSystem, catalogue::TUnitSystem::usMetric);
+  EXPECT_EQ(back.Country(), FMexico);
+  EXPECT_EQ(back.FAnchorID, -300002);
+  test_support::round_trip_detail::TComparer comparer(true);
+  const std::vector<persistence::TInstance> saved = parts(position);
+  const std::vector<persistence::TInstance> read = parts(back);
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    comparer.Object(saved[i], read[i], nullptr, saved[i].Class->Name());
+  comparer.Object(persistence::InstanceOf(FProject.ProjectInfo()),
+                  persistence::InstanceOf(loaded.ProjectInfo()), nullptr, "TProjectInfo");
+  EXPECT_EQ(comparer.Differences, std::vector<std::string>());
 }
 
 TEST_F(TProjectFileTest, SavingMakesTheFolderAndAFailedSaveKeepsTheOldFile) {

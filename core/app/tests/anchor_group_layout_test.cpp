@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/calc/core_error.h"
+
 namespace core {
 namespace {
 
@@ -76,8 +78,8 @@ TEST(TAnchorGroupLayout, GeneratesEveryFamilyAtEveryQuarterTurn) {
 }
 
 TEST(TAnchorGroupLayout, RefusesATurnOutsideTheTable) {
-  EXPECT_THROW(LayoutOffsets(TAnchorFamily::afFour, 4, kSpacings), std::out_of_range);
-  EXPECT_THROW(LayoutOffsets(TAnchorFamily::afFour, -1, kSpacings), std::out_of_range);
+  EXPECT_THROW(LayoutOffsets(TAnchorFamily::afFour, 4, kSpacings), ECoreError);
+  EXPECT_THROW(LayoutOffsets(TAnchorFamily::afFour, -1, kSpacings), ECoreError);
 }
 
 TEST(TAnchorGroupLayout, RoundsTheAngleToTheNearestWholeDegreeHalvesToEven) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <iterator>
 #include <memory>
+#include <utility>
 
+#include "core/app/anchor_position.h"
+#include "core/app/anchor_result_converter.h"
+#include "core/app/parameter_material.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/core_error.h"
 #include "foundation/quantity_values.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
@@ -84,15 +90,40 @@ TEST_F(GetDocumentTest, KeepsDatabasePathsInsideTheDocFolder) {
 }
 
 TEST(TAnchorUtils, GivesTheStrengthClassesInPsi) {
-  // 2500 psi rising by 500 per class to 8500 psi.
-  const std::pair<TACI_ConcreteCompressiveStrength, double> cases[] = {
-      {TACI_ConcreteCompressiveStrength::ccs2500, 2500.0},
-      {TACI_ConcreteCompressiveStrength::ccs4000, 4000.0},
-      {TACI_ConcreteCompressiveStrength::ccs8500, 8500.0}};
+  // 2500 psi rising by 500 per class to 8500 psi: every class the enumeration has.
+  using S = TACI_ConcreteCompressiveStrength;
+  const std::pair<S, double> cases[] = {{S::ccs2500, 2500.0}, {S::ccs3000, 3000.0}, {S::ccs3500, 3500.0},
+                                        {S::ccs4000, 4000.0}, {S::ccs4500, 4500.0}, {S::ccs5000, 5000.0},
+                                        {S::ccs5500, 5500.0}, {S::ccs6000, 6000.0}, {S::ccs6500, 6500.0},
+                                        {S::ccs7000, 7000.0}, {S::ccs7500, 7500.0}, {S::ccs8000, 8000.0},
+                                        {S::ccs8500, 8500.0}};
+  static_assert(std::size(cases) == catalogue::cEnumCount<S>);
   for (const auto& [strength, psi] : cases)
-    EXPECT_EQ(TAnchorUtils::GetCompressiveStrengthPsiValue(strength), psi);
-  EXPECT_TRUE(std::isnan(TAnchorUtils::GetCompressiveStrengthPsiValue(
-      static_cast<TACI_ConcreteCompressiveStrength>(13))));  // one past ccs8500
+    EXPECT_EQ(TAnchorUtils::GetCompressiveStrengthPsiValue(strength), psi) << static_cast<int>(strength);
+}
+
+// A class past ccs8500 can only be a programming error: it is refused, never a number to design with,
+// by the rule itself and by everything that reads f'c through it.
+TEST(TAnchorUtils, RefusesAStrengthClassOutsideTheEnumeration) {
+  for (const int ordinal : {13, 255}) {
+    const auto strength = static_cast<TACI_ConcreteCompressiveStrength>(ordinal);
+    EXPECT_THROW(TAnchorUtils::GetCompressiveStrengthPsiValue(strength), ECoreError) << ordinal;
+    EXPECT_THROW(TAnchorUtils::GetCompressiveStrengthByConcreteQualityAsString(
+                     strength, catalogue::TUnitSystem::usImperial),
+                 ECoreError)
+        << ordinal;
+    TMaterial material;
+    material.FACI_CompressiveStrength = strength;
+    EXPECT_THROW(material.GetEcm(catalogue::TVerfahrenSelect::veACI318, catalogue::TUnitSystem::usImperial),
+                 ECoreError)
+        << ordinal;
+    TAnchorPosition position;
+    position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
+    position.Init();
+    position.Material().FACI_CompressiveStrength = strength;
+    TCalcParameterACI318_14 parameter;
+    EXPECT_THROW(TAnchorResultConverter(position).Convert_ACI318(&parameter), ECoreError) << ordinal;
+  }
 }
 
 TEST(TAnchorUtils, WritesTheStrengthInPsiAndInTheMetricDisplayUnit) {

@@ -11,6 +11,7 @@
 #include "core/calc/calc_parameter.h"
 #include "core/calc/calc_parameter_beton_ec.h"
 #include "core/calc/described_assign.h"
+#include "persistence/persistence_error.h"
 
 namespace core {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(TGeometryFixture, ExtremeEdgesAndMemberRectangle) {
   EXPECT_TRUE(m.FEdges.EdgeIsInfinitRight(1));
   EXPECT_TRUE(m.FEdges.EdgeIsInfinitLeft(3));
   EXPECT_FALSE(m.FEdges.EdgeIsInfinitLeft(1));
-  EXPECT_THROW(m.FEdges.EdgeLeft(4), std::out_of_range);
+  EXPECT_THROW(m.FEdges.EdgeLeft(4), persistence::EPersistenceError);
 
   TCalcParameterMember rotated;  // a diamond has no axis-parallel extreme edge
   AddPoints(rotated.FPoints, {{0, -10}, {10, 0}, {0, 10}, {-10, 0}});
