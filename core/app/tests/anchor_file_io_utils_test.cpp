@@ -191,7 +191,7 @@ class TProjectFileTest : public ::testing::Test {
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
   test_support::TempDir FDir;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
   catalogue::TLand* FUsa = nullptr;
   catalogue::TLand* FMexico = nullptr;
 
@@ -222,7 +222,7 @@ TEST_F(TProjectFileTest, HandWrittenFileComesBackByteForByte) {
   EXPECT_EQ(SavedText(FProject, "out.qorvat"), kProject);
 
   // The same text compressed loads alike; the program writes the compressed form.
-  TAnchorProject compressed;
+  TAnchorProject compressed{&FDataModule};
   ASSERT_EQ(LoadText(compressed, Compressed(kProject)), TLoadProjectStatus::lpSuccess);
   EXPECT_EQ(SavedText(compressed, "out2.qorvat"), kProject);
   const std::string bytes = ReadFile(FDir.File("out2.qorvat"));
@@ -274,13 +274,13 @@ TEST_F(TProjectFileTest, TwoPositionProjectSavesAndLoadsByteExact) {
   TAnchorPosition& second = *FProject.Positions().AddPosition();
   second.SetUnitSystem(catalogue::TUnitSystem::usImperial, true);
   second.Init();
-  second.SetCountry(484);
+  second.SetCountry(484, &FDataModule);
   second.FAnchorID = -300002;
   FProject.SetCurrentPosition(&second);
   FProject.ProjectInfo().FName = "Two";
 
   const std::string saved = SavedText(FProject, "a.qorvat");
-  TAnchorProject loaded;
+  TAnchorProject loaded{&FDataModule};
   ASSERT_EQ(loaded.LoadFromFile(FDir.File("a.qorvat")), TLoadProjectStatus::lpSuccess);
   EXPECT_EQ(SavedText(loaded, "b.qorvat"), saved);
   EXPECT_EQ(ReadFile(FDir.File("b.qorvat")), ReadFile(FDir.File("a.qorvat")));

@@ -22,7 +22,7 @@ class TAnchorPositionTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
 
   void SetUp() override { FDataModule.FProject = &FProject; }
   TAnchorPosition& Current() { return *FProject.CurrentPosition(); }
@@ -62,7 +62,7 @@ TEST_F(TAnchorPositionTest, DefaultsFollowTheCurrentPositionsUnitSystem) {
   };
   for (const TCase& c : cases) {
     Current().SetUnitSystem(c.Units, true);
-    TAnchorPosition other;  // imperial itself, yet it follows the current position
+    TAnchorPosition other(&FDataModule);  // imperial itself, yet it follows the current position
     other.Init();
     const TConcrete& concrete = other.FGeometry.FConcrete;
     EXPECT_DOUBLE_EQ(concrete.FThickness.GetValueIn(c.LengthUnit), c.Length);
@@ -241,12 +241,14 @@ TEST_F(TAnchorPositionTest, CountryFromCatalogueSettingOrFirst) {
     TAnchorPosition p;
     p.FCountry = c.Before;
     FDataModule.FStoredCountryID = c.Stored;
-    p.SetCountry(c.Argument);
+    p.SetCountry(c.Argument, &FDataModule);
     EXPECT_EQ(p.Country(), c.After) << c.Argument << " " << c.Stored;
   }
   FDataModule.FHasCatalogue = false;
   TAnchorPosition p;
-  p.SetCountry(840);
+  p.SetCountry(840, &FDataModule);
+  EXPECT_EQ(p.Country(), nullptr);
+  p.SetCountry(840, nullptr);  // a position of no session
   EXPECT_EQ(p.Country(), nullptr);
 }
 
