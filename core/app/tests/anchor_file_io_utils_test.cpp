@@ -216,6 +216,27 @@ class TProjectFileTest : public ::testing::Test {
   }
 };
 
+// Two open projects each ask their own data module: the same file gives each the anchor ids and the
+// countries of its own catalogue, whichever was made last.
+TEST_F(TProjectFileTest, TwoProjectsLoadWithTheirOwnDataModules) {
+  test::TTestDataModule otherModule;
+  TAnchorProject other{&otherModule};
+  otherModule.FProject = &other;
+  catalogue::TLand* otherMexico = otherModule.AddCountry(484, "Mexico");
+  FDataModule.FUniqueIds[7] = -1200007;
+  otherModule.FUniqueIds[7] = -3400007;
+  const std::string text = Replaced(kProject, "\"FAnchorID\":0", "\"FAnchorID\":7");
+  ASSERT_EQ(LoadText(FProject, text), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  ASSERT_EQ(LoadText(other, text), TLoadProjectStatus::lpSuccess) << other.LastLoadError();
+  EXPECT_EQ(FProject.Positions()[1]->FAnchorID, -1200007);
+  EXPECT_EQ(other.Positions()[1]->FAnchorID, -3400007);
+  EXPECT_EQ(FProject.Positions()[1]->Country(), FMexico);
+  EXPECT_EQ(other.Positions()[1]->Country(), otherMexico);
+  // Each position's parts follow the current position of its own project.
+  EXPECT_EQ(FollowedPosition(other.Positions()[0]->Material()), other.CurrentPosition());
+  EXPECT_EQ(FollowedPosition(FProject.Positions()[0]->Material()), FProject.CurrentPosition());
+}
+
 TEST_F(TProjectFileTest, HandWrittenFileComesBackByteForByte) {
   ASSERT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
   EXPECT_EQ(FProject.LastLoadError(), "");

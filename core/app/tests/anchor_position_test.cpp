@@ -111,6 +111,27 @@ TEST_F(TAnchorPositionTest, UnitSwitchSetsTheDisplayUnitsAndDiameters) {
   EXPECT_EQ(Current().GetUnitSystem(), TUnitSystem::usImperial);
 }
 
+// A position of no data module (a calculation's own copy) is followed by its own parts, whatever the
+// interface's current position is meanwhile: 57000 √2500 psi = 2 850 000 psi for an imperial ACI 318
+// copy, and 30000 N/mm² (C20_25) for a metric European one.
+TEST_F(TAnchorPositionTest, PartsOfAPositionWithoutDataModuleFollowTheirOwnPosition) {
+  Current().FDesignMethod = catalogue::TVerfahrenSelect::veAll;
+  Current().SetUnitSystem(TUnitSystem::usMetric, false);
+  TAnchorPosition copy;
+  copy.FDesignMethod = catalogue::TVerfahrenSelect::veACI318;
+  copy.SetUnitSystem(TUnitSystem::usImperial, false);
+  copy.FMaterial.Init();
+  EXPECT_EQ(FollowedPosition(copy.FMaterial), &copy);
+  EXPECT_EQ(FollowedPosition(copy.FGeometry.FConcrete), &copy);
+  EXPECT_EQ(copy.FMaterial.GetEcm(), 2850000);
+  EXPECT_EQ(Current().FMaterial.GetUnitSystem(), TUnitSystem::usMetric);
+  Current().FMaterial.Init();
+  EXPECT_EQ(Current().FMaterial.GetEcm(), 30000);
+  TMaterial alone;  // part of no position
+  EXPECT_EQ(FollowedPosition(alone), nullptr);
+  EXPECT_EQ(alone.GetUnitSystem(), TUnitSystem::usImperial);
+}
+
 TEST_F(TAnchorPositionTest, MaterialModuliAndStrengths) {
   TMaterial& m = Current().FMaterial;
   m.Init();
