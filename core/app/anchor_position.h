@@ -149,8 +149,7 @@ const TAnchorPosition* FollowedPosition(const TCustomParameter& aPart);
 
 class TAnchorPositionList : public persistence::TObjectList<TAnchorPosition> {
  public:
-  // A new position (not initialised), appended; the list owns it.
-  // A new position at the end, of the list's data module.
+  // A new position (not initialised) of the list's data module, appended; the list owns it.
   TAnchorPosition* AddPosition() {
     TAnchorPosition* position = Emplace();
     position->SetDataModule(FDataModule);

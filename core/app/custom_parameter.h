@@ -28,10 +28,11 @@ class TCustomParameter {
   virtual void SetJSON(const std::string& aValue);
   std::string JSON() const { return GetJSON(); }
 
-  // The unit system the defaults Init sets follow: that of the current position of the data module the
-  // object's position belongs to (usImperial when it has none), so a part follows the current position,
-  // not the position that owns it. A position of no data module (a calculation's own copy) answers its
-  // own; an object that is part of no position answers usImperial. Only a position answers its own.
+  // The unit system the defaults Init sets follow (FollowedPosition): that of the current position of
+  // the data module the object's position belongs to, so a part follows the current position, not the
+  // position that owns it (usImperial when the data module has none). The parts of a position of no data
+  // module (a calculation's own copy) follow that position; an object of no position answers
+  // usImperial. A position itself always answers its own.
   virtual catalogue::TUnitSystem GetUnitSystem() const;
   catalogue::TUnitSystem UnitSystem() const { return GetUnitSystem(); }
   // The position the object is part of: a position itself, else its owner's; null for none.
