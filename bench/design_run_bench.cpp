@@ -18,6 +18,7 @@
 #include "core/app/anchor_position.h"
 #include "core/app/anchor_project.h"
 #include "core/app/anchor_result_converter.h"
+#include "core/app/design_run.h"
 #include "core/app/dm_anchor.h"
 #include "core/calc/calc_duebel_converter.h"
 #include "core/calc/calc_duebel_forces.h"
@@ -25,15 +26,15 @@
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
 #include "platform/program_paths.h"
-#include "tools/design_run.h"
 
 namespace {
 
 using foundation::TForceUnit;
 using foundation::TMomentUnit;
 
-tools::TDesignRun& Run() {
-  static tools::TDesignRun run(platform::TProgramPaths::Current());
+core::TDesignRun& Run() {
+  static core::TDesignSession session(platform::TProgramPaths::Current());
+  static core::TDesignRun run(session);
   static const bool opened = [] {
     run.Open(platform::TProgramPaths::Current().DataFolder() / "projects" / "mechanical_edge.json");
     return true;
@@ -52,10 +53,10 @@ struct TDirectCase {
 
 std::vector<std::unique_ptr<TDirectCase>> DirectCases() {
   std::vector<std::unique_ptr<TDirectCase>> cases;
-  tools::TDesignRun& run = Run();
+  core::TDesignRun& run = Run();
   for (int number = 1; number <= run.PositionCount(); ++number) {
     std::set<std::int32_t> calculated;
-    for (const tools::TAnchorOutcome& anchor : run.DesignPosition(number, std::nullopt).Anchors)
+    for (const core::TAnchorOutcome& anchor : run.DesignPosition(number, std::nullopt).Anchors)
       if (anchor.Calculated) calculated.insert(anchor.AnchorID);
     auto c = std::make_unique<TDirectCase>();
     c->Position = run.DataModule().CurrentPosition();
@@ -71,7 +72,7 @@ std::vector<std::unique_ptr<TDirectCase>> DirectCases() {
 }
 
 void EndToEnd(benchmark::State& aState) {
-  tools::TDesignRun& run = Run();
+  core::TDesignRun& run = Run();
   std::size_t anchors = 0;
   for (auto _ : aState) {
     anchors = 0;

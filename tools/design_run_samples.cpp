@@ -38,7 +38,7 @@ core::TAnchorPosition& NewPosition(core::TAnchorProject& aProject, bool aFirst) 
   position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
   position.SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_14);
   position.SetUnitSystem(TUnitSystem::usImperial, true);
-  position.SetCountry(840);
+  position.SetCountry(840, aProject.DataModule());
   position.Init();
   return position;
 }

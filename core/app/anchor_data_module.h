@@ -1,7 +1,8 @@
-// What the input model asks of the data module that owns the project: the current position (whose unit
-// system the defaults follow), the current language, the run's anchor ids, the catalogue's countries and
-// the stored country setting. The data module implements IAnchorDataModule and installs itself once;
-// tests install a double. Interface thread only.
+// What the project model asks of the data module of its design session: the current position (whose
+// unit system the defaults follow), the current language, the run's anchor ids, the catalogue's
+// countries and the stored country setting. The data module (TdmAnchor) implements it and hands itself
+// to the project it owns; tests hand a double. Nothing is installed process-wide: two sessions keep
+// their projects and catalogues apart. Interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,25 +33,6 @@ class IAnchorDataModule {
   virtual const catalogue::ILandList* Laender() const = 0;
   // The ISO 3166 number of the country kept in the settings ("CountryID"); 0 when none is kept.
   virtual std::int32_t StoredCountryID() const = 0;
-};
-
-// The installed data module, or null (then the model answers as for a data module without project:
-// imperial units, no countries, anchor ids unchanged).
-IAnchorDataModule* AnchorDataModule();
-// Installs the data module (not owned; null removes it) and returns the one installed before.
-IAnchorDataModule* SetAnchorDataModule(IAnchorDataModule* aDataModule);
-
-// Installs a data module for the lifetime of the scope and puts the previous one back (tests).
-class TAnchorDataModuleScope {
- public:
-  explicit TAnchorDataModuleScope(IAnchorDataModule* aDataModule)
-      : FPrevious(SetAnchorDataModule(aDataModule)) {}
-  ~TAnchorDataModuleScope() { SetAnchorDataModule(FPrevious); }
-  TAnchorDataModuleScope(const TAnchorDataModuleScope&) = delete;
-  TAnchorDataModuleScope& operator=(const TAnchorDataModuleScope&) = delete;
-
- private:
-  IAnchorDataModule* FPrevious;
 };
 
 }  // namespace core

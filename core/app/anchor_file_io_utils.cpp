@@ -106,12 +106,11 @@ void SavePosition(TDuebelPosition_IOV1& t, const TAnchorPosition& s) {
   CopyByName(t.FFilter, s.FFilter);
 }
 
-void LoadPosition(TAnchorPosition& t, const TDuebelPosition_IOV1& s) {
-  const IAnchorDataModule* dataModule = AnchorDataModule();
+void LoadPosition(TAnchorPosition& t, const TDuebelPosition_IOV1& s, const IAnchorDataModule* dataModule) {
   t.FAnchorID = dataModule ? dataModule->ConvertAnchorIdToUniqueAnchorId(s.FAnchorID) : s.FAnchorID;
   t.FDesignMethod = s.FDesignMethod;
   t.FDesignMethodACI318 = s.FDesignMethodACI318;
-  t.SetCountry(s.FCountryID);
+  t.SetCountry(s.FCountryID, dataModule);
   t.SetUnitSystem(s.FUnitSystem, true);
   CopyByName(t.FMaterial, s.FMaterial);
   CopyByName(t.FGeometry.FConcrete, s.FConcrete);
@@ -328,7 +327,10 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path&
 
   TUnitTablesRestorer displayUnits;
   auto positions = std::make_unique<TAnchorPositionList>();
-  for (const auto& stored : record.FPositions) LoadPosition(*positions->AddPosition(), *stored);
+  // While they load, their parts follow the current position of the project's data module, as later.
+  positions->SetDataModule(FProject.DataModule());
+  for (const auto& stored : record.FPositions)
+    LoadPosition(*positions->AddPosition(), *stored, FProject.DataModule());
   TProjectInfo projectInfo;
   LoadProjectInfo(projectInfo, record.FProjectInfo);
   const std::int32_t current = record.FCurrentPositionID;

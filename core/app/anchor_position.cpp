@@ -39,10 +39,15 @@ void SetDisplayUnits(catalogue::TUnitSystem aValue) {
 
 }  // namespace
 
-// Defined here, where the position is known: every part follows the data module's current position.
+const TAnchorPosition* FollowedPosition(const TCustomParameter& aPart) {
+  const TAnchorPosition* position = aPart.OwnerPosition();
+  if (!position || !position->DataModule()) return position;
+  return position->DataModule()->CurrentPosition();
+}
+
+// Defined here, where the position is known.
 catalogue::TUnitSystem TCustomParameter::GetUnitSystem() const {
-  const IAnchorDataModule* dataModule = AnchorDataModule();
-  const TAnchorPosition* position = dataModule ? dataModule->CurrentPosition() : nullptr;
+  const TAnchorPosition* position = FollowedPosition(*this);
   return position ? position->FUnitSystem : catalogue::TUnitSystem::usImperial;
 }
 
@@ -82,15 +87,14 @@ void TAnchorPosition::SetUnitSystem(catalogue::TUnitSystem aValue, bool aSetDiam
                                 : catalogue::TAnchorDiameterType::adFractional;
 }
 
-void TAnchorPosition::SetCountry(std::int32_t aCountryID) {
-  const IAnchorDataModule* dataModule = AnchorDataModule();
-  const catalogue::ILandList* countries = dataModule ? dataModule->Laender() : nullptr;
+void TAnchorPosition::SetCountry(std::int32_t aCountryID, const IAnchorDataModule* aDataModule) {
+  const catalogue::ILandList* countries = aDataModule ? aDataModule->Laender() : nullptr;
   catalogue::TLand* previous = FCountry;
   if (aCountryID > 0) FCountry = countries ? countries->GetByISONumber(aCountryID) : nullptr;
   if (FCountry) return;
   FCountry = previous;
   if (FCountry || !countries) return;
-  FCountry = countries->GetByISONumber(dataModule->StoredCountryID());
+  FCountry = countries->GetByISONumber(aDataModule->StoredCountryID());
   if (!FCountry) FCountry = countries->FirstOrDefault();
 }
 

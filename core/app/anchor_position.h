@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "catalogue/duebel_types.h"
 #include "core/app/anchor_group.h"
@@ -21,8 +22,15 @@ class TLand;
 
 namespace core {
 
+class IAnchorDataModule;
+
 class TGeometry : public TCustomParameter {
  public:
+  TGeometry() {
+    for (TCustomParameter* part :
+         std::initializer_list<TCustomParameter*>{&FAnchorGroup, &FConcrete, &FAnchorPlate})
+      AdoptPart(*part);
+  }
   TAnchorGroup FAnchorGroup;
   TConcrete FConcrete;
   TAnchorPlate FAnchorPlate;
@@ -52,7 +60,12 @@ class TGeometry : public TCustomParameter {
 class TAnchorPosition : public TCustomParameter {
  public:
   // veAll, no edition, no country, imperial, no anchor; the parts are created but not initialised.
-  TAnchorPosition() = default;
+  // A position of aDataModule (not owned, may be null; it must outlive the position).
+  explicit TAnchorPosition(const IAnchorDataModule* aDataModule = nullptr) : FDataModule(aDataModule) {
+    for (TCustomParameter* part : std::initializer_list<TCustomParameter*>{&FMaterial, &FGeometry, &FProfile,
+                                                                           &FLoads, &FSeismic, &FFilter})
+      AdoptPart(*part);
+  }
 
   catalogue::TVerfahrenSelect FDesignMethod = catalogue::TVerfahrenSelect::veAll;
   TDesignMethodACI318Type FDesignMethodACI318 = TDesignMethodACI318Type::dmACI318_None;
@@ -67,6 +80,10 @@ class TAnchorPosition : public TCustomParameter {
   // A catalogue anchor id of this run (the unique negative ids), 0 for none.
   std::int32_t FAnchorID = 0;
 
+ private:
+  const IAnchorDataModule* FDataModule;
+
+ public:
   catalogue::TVerfahrenSelect DesignMethod() const { return FDesignMethod; }
   void SetDesignMethod(catalogue::TVerfahrenSelect aValue) { FDesignMethod = aValue; }
   TDesignMethodACI318Type DesignMethodACI318() const { return FDesignMethodACI318; }
@@ -89,6 +106,11 @@ class TAnchorPosition : public TCustomParameter {
 
   // The position's own unit system.
   catalogue::TUnitSystem GetUnitSystem() const override { return FUnitSystem; }
+  const TAnchorPosition* OwnerPosition() const override { return this; }
+  // The data module whose current position the parts' defaults follow; null for a position of none
+  // (then they follow this one). Never copied by Assign or persisted.
+  const IAnchorDataModule* DataModule() const { return FDataModule; }
+  void SetDataModule(const IAnchorDataModule* aDataModule) { FDataModule = aDataModule; }
   // Initialises material, geometry, profile, loads, seismic data and filter in this order; design
   // method, edition, country, unit system and anchor stay.
   void Init() override;
@@ -98,16 +120,17 @@ class TAnchorPosition : public TCustomParameter {
   // aSetDiameterUnitSystem the filter takes fractional (imperial) or metric diameters. Stored values keep
   // their units. The position whose unit system was set last decides the display units for all.
   void SetUnitSystem(catalogue::TUnitSystem aValue, bool aSetDiameterUnitSystem);
-  // The country of the catalogue with that ISO 3166 number when aCountryID > 0 and there is one;
-  // otherwise the country the position had, else the one kept in the settings, else the catalogue's
-  // first (none without catalogue).
-  void SetCountry(std::int32_t aCountryID);
+  // The country of aDataModule's catalogue with that ISO 3166 number when aCountryID > 0 and there is
+  // one; otherwise the country the position had, else the one kept in the settings, else the
+  // catalogue's first (none without catalogue or data module).
+  void SetCountry(std::int32_t aCountryID, const IAnchorDataModule* aDataModule);
 
   DV_CLASS(TAnchorPosition, TCustomParameter, "ParameterPosition")
   static void DvDescribe(persistence::TClassBuilder<TAnchorPosition>& c) {
     c.Field(DV_FIELD(FDesignMethod));
     c.Field(DV_FIELD(FDesignMethodACI318));
     c.Omit(DV_FIELD(FCountry));
+    c.Omit(DV_FIELD(FDataModule));
     c.Field(DV_FIELD(FUnitSystem));
     c.Field(DV_FIELD(FMaterial));
     c.Field(DV_FIELD(FGeometry));
@@ -119,17 +142,33 @@ class TAnchorPosition : public TCustomParameter {
   }
 };
 
+// The position whose unit system and design method a part's defaults follow: the current position of
+// the data module of the part's position, or that position itself when it has no data module; null
+// for a part of no position or a data module without current position.
+const TAnchorPosition* FollowedPosition(const TCustomParameter& aPart);
+
 class TAnchorPositionList : public persistence::TObjectList<TAnchorPosition> {
  public:
-  // A new position (not initialised), appended; the list owns it.
-  TAnchorPosition* AddPosition() { return Emplace(); }
+  // A new position (not initialised) of the list's data module, appended; the list owns it.
+  TAnchorPosition* AddPosition() {
+    TAnchorPosition* position = Emplace();
+    position->SetDataModule(FDataModule);
+    return position;
+  }
+  // The data module of the positions AddPosition makes (not owned, may be null).
+  const IAnchorDataModule* DataModule() const { return FDataModule; }
+  void SetDataModule(const IAnchorDataModule* aDataModule) { FDataModule = aDataModule; }
   // The list place of aPosition, or -1 when it is not in the list.
   int IndexOf(const TAnchorPosition* aPosition) const;
 
   DV_CLASS(TAnchorPositionList, persistence::TObjectList<TAnchorPosition>, "ParameterPosition")
   static void DvDescribe(persistence::TClassBuilder<TAnchorPositionList>& c) {
     c.ClassAttributes(persistence::xPersistence::PersistObjectList(true));
+    c.Omit(DV_FIELD(FDataModule));
   }
+
+ private:
+  const IAnchorDataModule* FDataModule = nullptr;
 };
 
 }  // namespace core

@@ -6,7 +6,9 @@
 
 namespace core {
 
-TAnchorProject::TAnchorProject() : FPositions(std::make_unique<TAnchorPositionList>()) {
+TAnchorProject::TAnchorProject(IAnchorDataModule* aDataModule)
+    : FDataModule(aDataModule), FPositions(std::make_unique<TAnchorPositionList>()) {
+  FPositions->SetDataModule(aDataModule);
   FNotifyChangeManager.SetOnDone([this] {
     if (FOnNotifyChangeDone) FOnNotifyChangeDone();
   });
@@ -47,7 +49,7 @@ void TAnchorProject::Init() {
 }
 
 void TAnchorProject::New() {
-  IAnchorDataModule* dataModule = AnchorDataModule();
+  IAnchorDataModule* dataModule = FDataModule;
   const TAnchorPosition* source = dataModule ? dataModule->CurrentPosition() : nullptr;
   if (!source) source = CurrentPosition();
   // Read before the positions go: the source may be one of them.
@@ -70,7 +72,7 @@ void TAnchorProject::New() {
   Init();
   // Init reset the filter's diameters.
   position->SetUnitSystem(unit, true);
-  position->SetCountry(countryID);
+  position->SetCountry(countryID, dataModule);
 }
 
 TLoadProjectStatus TAnchorProject::LoadFromFile(const std::filesystem::path& aFileName) {
@@ -92,6 +94,8 @@ void TAnchorProject::ReplaceContent(std::unique_ptr<TAnchorPositionList> aPositi
   if (!aPositions || aPositions->IsEmpty())
     throw EAnchorProjectError("TAnchorProject.ReplaceContent: a project needs a position");
   FPositions = std::move(aPositions);
+  FPositions->SetDataModule(FDataModule);
+  for (const auto& position : *FPositions) position->SetDataModule(FDataModule);
   FCurrentPosition = FPositions->Items(aCurrent < FPositions->Count() ? aCurrent : 0);
   FProjectInfo.Assign(&aProjectInfo);
 }

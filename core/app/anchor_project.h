@@ -1,6 +1,7 @@
 // The project the engineer edits: its positions with the current one, the project information, the
 // report options, the unsaved-changes flag and the queue that brings each change to the main window.
-// The data module owns the one project of a run. Interface thread only.
+// The data module of a design session owns the project and is what the project asks for countries,
+// language and anchor ids (none for a project on its own). Interface thread only.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/anchor_data_module.h"
 #include "core/app/anchor_position.h"
 #include "core/app/common_types.h"
 #include "core/app/notify_change_manager.h"
@@ -29,8 +31,9 @@ class EAnchorProjectError : public foundation::EDovettaError {
 class TAnchorProject {
  public:
   // One new position, which is current; project information and report options; nothing initialised
-  // (the owner calls Init or New). Changed false, LastChangedItem -1.
-  TAnchorProject();
+  // (the owner calls Init or New). Changed false, LastChangedItem -1. aDataModule (not owned, may be
+  // null) must outlive the project.
+  explicit TAnchorProject(IAnchorDataModule* aDataModule = nullptr);
   TAnchorProject(const TAnchorProject&) = delete;
   TAnchorProject& operator=(const TAnchorProject&) = delete;
   ~TAnchorProject();
@@ -63,6 +66,8 @@ class TAnchorProject {
   void QueueNotifyChange(std::int32_t aLastChangedItem);
   void QueueNotifyChange_SkipIfAlreadyInQueue(std::int32_t aLastChangedItem);
 
+  // The data module of the project's session; null for a project on its own.
+  IAnchorDataModule* DataModule() const { return FDataModule; }
   // Init of the current position, the project information and the report options.
   void Init();
   // A new project of one initialised position that keeps the design method, edition, unit system
@@ -89,6 +94,7 @@ class TAnchorProject {
                       const TProjectInfo& aProjectInfo);
 
  private:
+  IAnchorDataModule* FDataModule;
   TNotifyChangeManager FNotifyChangeManager;
   std::unique_ptr<TAnchorPositionList> FPositions;
   TAnchorPosition* FCurrentPosition = nullptr;  // one of FPositions, or null for the first

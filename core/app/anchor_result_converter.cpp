@@ -1,6 +1,5 @@
 #include "core/app/anchor_result_converter.h"
 
-#include "core/app/anchor_data_module.h"
 #include "core/app/anchor_position.h"
 #include "core/app/anchor_utils.h"
 #include "core/calc/calc_parameter_aci318.h"
@@ -93,9 +92,7 @@ TLengthUnit TAnchorResultConverter::CalcLengthUnit(TUnitSystem aUnitSystem) {
 }
 
 const TAnchorPosition* TAnchorResultConverter::Position() const {
-  if (FPosition) return FPosition;
-  const IAnchorDataModule* dataModule = AnchorDataModule();
-  return dataModule ? dataModule->CurrentPosition() : nullptr;
+  return FPosition;
 }
 
 void TAnchorResultConverter::ConvertCommon(const TAnchorPosition& aPosition,

@@ -153,9 +153,7 @@ TdmAnchorOptions TdmAnchorOptions::FromProgram(std::span<const std::string> aArg
 }
 
 TdmAnchor::TdmAnchor(const TdmAnchorOptions& aOptions)
-    : FScope(this),
-      FStoredCountryID(aOptions.CountryID),
-      FShowSupervisorAnchors(aOptions.ShowSupervisorAnchors) {
+    : FStoredCountryID(aOptions.CountryID), FShowSupervisorAnchors(aOptions.ShowSupervisorAnchors) {
   if (aOptions.LanguageDll) {
     const std::string library =
         LanguageLibraryFileName(*aOptions.LanguageDll).value_or(cDefaultLanguageLibrary);
@@ -167,7 +165,7 @@ TdmAnchor::TdmAnchor(const TdmAnchorOptions& aOptions)
   try {
     OpenDatabase(aOptions);
     if (LoadTables(aOptions.CountryID)) {
-      FProject = std::make_unique<TAnchorProject>();
+      FProject = std::make_unique<TAnchorProject>(this);
       FResult = std::make_unique<TResult>();
       return;
     }

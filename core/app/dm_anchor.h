@@ -1,7 +1,8 @@
 // The data module of the program: the one object that holds the application core's shared state for a
 // run (the catalogue session with its readers, the anchor lists the current position offers, the chosen
 // anchor, the project, the last calculation result, the current language and the anchor GUIDs of older
-// project files). It is the model's IAnchorDataModule and installs itself as such while it lives.
+// project files). It is its project's IAnchorDataModule: the project asks it for countries, language and
+// anchor ids.
 //
 // Catalogue identities: every anchor takes the identity -(group ID × 100000 + ID). An anchor whose
 // identity does not fit 32 bits, or that would share its identity with another anchor, is not offered
@@ -171,7 +172,6 @@ class TdmAnchor : public IAnchorDataModule {
   void UpdateCurrentAnchorListACI(const TAnchorPosition& aPosition);
   void UpdateCurrentAnchorListEU(const TAnchorPosition& aPosition);
 
-  TAnchorDataModuleScope FScope;
   bool FTerminated = false;
   std::string FLoadError;
   std::unique_ptr<TLanguageResources> FLanguage;

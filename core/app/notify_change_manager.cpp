@@ -51,7 +51,29 @@ void TNotifyChangeManager::DeliverAll(std::deque<TQueued<Value>>& aQueue, const 
     THeadRemover remover(aQueue, head.FSequence);
     aDeliver(head.FValue);
   }
+  NotifyDone();
+}
+
+void TNotifyChangeManager::NotifyDone() {
   if (FOnDone) FOnDone();
+  for (const auto& listener : ListenerSnapshot())
+    if (!listener->FRemoved && listener->FOnDone) listener->FOnDone();
+}
+
+std::uint64_t TNotifyChangeManager::AddListener(TNotifyChange aOnChange, TNotifyEvent aOnDone) {
+  const std::uint64_t number = FNextListener++;
+  FListeners.push_back(
+      std::make_shared<TListener>(TListener{number, std::move(aOnChange), std::move(aOnDone)}));
+  return number;
+}
+
+void TNotifyChangeManager::RemoveListener(std::uint64_t aListener) {
+  const auto found = std::find_if(FListeners.begin(), FListeners.end(),
+                                  [&](const auto& listener) { return listener->FNumber == aListener; });
+  if (found == FListeners.end()) return;
+  // A delivery that runs may hold it in its snapshot: the mark keeps it from being called again.
+  (*found)->FRemoved = true;
+  FListeners.erase(found);
 }
 
 void TNotifyChangeManager::QueueNotifyChange(std::int32_t aLastChangedItem, bool aIsUserAction,
@@ -65,6 +87,9 @@ void TNotifyChangeManager::QueueNotifyChange(std::int32_t aLastChangedItem, bool
         {TItem::Create(aLastChangedItem, aIsUserAction && !FNoUserActionOverride), FNextSequence++});
   DeliverAll(FItems, [this](const TItem& aItem) {
     if (FOnChange) FOnChange(aItem.LastChangedItem, aItem.IsUserAction);
+    for (const auto& listener : ListenerSnapshot())
+      if (!listener->FRemoved && listener->FOnChange)
+        listener->FOnChange(aItem.LastChangedItem, aItem.IsUserAction);
   });
 }
 

@@ -1,21 +1,29 @@
-// The queue that brings every numbered change of the project to the main window exactly once and in
-// order, also when handling one change causes further changes. Delivery is synchronous: the outermost
-// queuing call delivers every item, those the listener queues meanwhile included, then calls OnDone.
+// The queue that brings every numbered change of the project to everything that shows it (the main
+// window, each page, the picture, the preview) exactly once and in order, also when handling one change
+// causes further changes. Delivery is synchronous: the outermost queuing call delivers every item, those
+// a listener queues meanwhile included, then calls OnDone and each listener's done handler.
 //
-// - A queuing call from inside the listener or from OnDone only queues; the running loop delivers an
-//   item queued by the listener after the current one, and an item queued from OnDone waits for the
-//   next queuing call (the loop has finished its scan when OnDone runs). The listener never runs nested.
-// - An exception from the listener (or OnDone) leaves the loop at once and reaches the caller of the
-//   outermost call; the item whose delivery failed is dropped, so one failing item cannot block every
-//   later change, and the items behind it wait for the next queuing call.
+// - Listeners: the one OnChange slot, then any number added with AddListener, each item to each of them
+//   in that order. A listener added during a delivery hears from the next item on; one removed during a
+//   delivery hears nothing more, not even the rest of the current item.
+// - A queuing call from inside a listener or from a done handler only queues; the running loop delivers
+//   an item queued by a listener after the current one, and an item queued from a done handler waits
+//   for the next queuing call (the loop has finished its scan when they run). No listener runs nested.
+// - An exception from a listener (or a done handler) leaves the loop at once and reaches the caller of
+//   the outermost call; the listeners behind it miss that item, which is dropped, so one failing item
+//   cannot block every later change, and the items behind it wait for the next queuing call.
 // - Clear empties the queues; a loop that runs at that moment simply finds nothing more to deliver.
-// Ownership: the queues hold numbers and observed object pointers; the objects are not owned.
+// Ownership: the queues hold numbers and observed object pointers; the objects are not owned. The
+// manager owns copies of the listeners' function objects; what they capture must outlive their
+// registration (remove a listener before what it captures goes, or use TChangeListenerScope).
 // Threads: interface thread only; no locks.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace core {
 
@@ -58,7 +66,25 @@ class TNotifyChangeManager {
   // Number of numbered items waiting for delivery.
   std::size_t PendingCount() const { return FItems.size(); }
 
+  // Adds a listener of the numbered items (and, when given, of the end of each delivery loop) behind
+  // those already there; answers the number RemoveListener takes. Either function may be empty.
+  std::uint64_t AddListener(TNotifyChange aOnChange, TNotifyEvent aOnDone = {});
+  // Removes the listener of that number; a number no listener has is ignored.
+  void RemoveListener(std::uint64_t aListener);
+  // Listeners added with AddListener and not yet removed (the OnChange slot not counted).
+  std::size_t ListenerCount() const { return FListeners.size(); }
+
  private:
+  struct TListener {
+    std::uint64_t FNumber;
+    TNotifyChange FOnChange;
+    TNotifyEvent FOnDone;
+    bool FRemoved = false;
+  };
+  // What a delivery calls: the listeners at its start, each checked for removal before its call.
+  std::vector<std::shared_ptr<TListener>> ListenerSnapshot() const { return FListeners; }
+  void NotifyDone();
+
   // A queued entry; the sequence number tells the loop whether the head is still the entry it handed
   // to the listener (Clear may have removed it meanwhile).
   template <class Value>
@@ -78,6 +104,23 @@ class TNotifyChangeManager {
   TNotifyObjectChange FOnObjectChange;  // nothing sets it
   TNotifyEvent FOnDone;
   std::uint64_t FNextSequence = 0;
+  std::vector<std::shared_ptr<TListener>> FListeners;
+  std::uint64_t FNextListener = 1;
+};
+
+// Listens to a change manager for the lifetime of the scope (a page, a picture, a preview): adds the
+// listener on construction and removes it on destruction. The manager must outlive the scope.
+class TChangeListenerScope {
+ public:
+  TChangeListenerScope(TNotifyChangeManager& aManager, TNotifyChange aOnChange, TNotifyEvent aOnDone = {})
+      : FManager(aManager), FNumber(aManager.AddListener(std::move(aOnChange), std::move(aOnDone))) {}
+  ~TChangeListenerScope() { FManager.RemoveListener(FNumber); }
+  TChangeListenerScope(const TChangeListenerScope&) = delete;
+  TChangeListenerScope& operator=(const TChangeListenerScope&) = delete;
+
+ private:
+  TNotifyChangeManager& FManager;
+  std::uint64_t FNumber;
 };
 
 }  // namespace core

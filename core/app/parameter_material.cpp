@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/app/anchor_data_module.h"
 #include "core/app/anchor_position.h"
 #include "core/app/anchor_utils.h"
 
@@ -64,10 +63,8 @@ double PsiToNmm2(double aValue) {
   return foundation::TStressValue::ConvertValue(aValue, TStressUnit::su_psi, TStressUnit::su_N_mm2);
 }
 
-bool CurrentPositionIsACI318() {
-  const IAnchorDataModule* dataModule = AnchorDataModule();
-  const TAnchorPosition* position = dataModule ? dataModule->CurrentPosition() : nullptr;
-  return position && position->FDesignMethod == catalogue::TVerfahrenSelect::veACI318;
+bool IsACI318(const TAnchorPosition* aPosition) {
+  return aPosition && aPosition->FDesignMethod == catalogue::TVerfahrenSelect::veACI318;
 }
 
 }  // namespace
@@ -93,9 +90,9 @@ void TMaterial::Init() {
 }
 
 double TMaterial::GetEcm() const {
-  return GetEcm(
-      CurrentPositionIsACI318() ? catalogue::TVerfahrenSelect::veACI318 : catalogue::TVerfahrenSelect::veAll,
-      GetUnitSystem());
+  return GetEcm(IsACI318(FollowedPosition(*this)) ? catalogue::TVerfahrenSelect::veACI318
+                                                  : catalogue::TVerfahrenSelect::veAll,
+                GetUnitSystem());
 }
 
 double TMaterial::GetEs() const {

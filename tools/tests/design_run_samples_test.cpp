@@ -22,12 +22,18 @@
 namespace tools {
 namespace {
 
+using core::TAnchorOutcome;
+using core::TDesignRun;
+using core::TPositionOutcome;
+using core::TProofOutcome;
+
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 
 class TSampleProjectsTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
-  TDesignRun FRun{platform::TProgramPaths(DOVETTA_PROGRAM_DIR)};
+  core::TDesignSession FSession{platform::TProgramPaths(DOVETTA_PROGRAM_DIR)};
+  TDesignRun FRun{FSession};
 
   TAnchorOutcome Design(const char* aFile, int aPosition, const std::string& aAnchor) {
     const auto outcomes = FRun.DesignProject({cProjects / aFile, aPosition, aAnchor, false});

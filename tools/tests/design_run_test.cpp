@@ -30,6 +30,15 @@ namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
+using core::DescribeResult;
+using core::ProofName;
+using core::ProofsOf;
+using core::ReadStoredPositions;
+using core::TAnchorOutcome;
+using core::TDesignRun;
+using core::TDesignRunOptions;
+using core::TPositionOutcome;
+using core::TProofOutcome;
 
 // ctest runs every test in a process of its own, several at once: the files a test writes go to a
 // folder of its process alone, or one test would read what another is rewriting.
@@ -252,7 +261,8 @@ TEST_F(TDesignCommandTest, PrintsOneLinePerAnchorOrTheResultDocuments) {
 TEST_F(TDesignCommandTest, TellsWhichLoadsTheCalculationLeavesOut) {
   const fs::path project = FFolder / "torsion.json";
   {
-    TDesignRun run{platform::TProgramPaths(cProgram)};
+    core::TDesignSession session{platform::TProgramPaths(cProgram)};
+    TDesignRun run{session};
     run.Open(cProjects / "seismic_sdc_d.json");
     core::TAnchorPosition& position = *run.DataModule().Project()->Positions()[0];
     position.Loads().FM_ux.SetValueAndUnit(500, foundation::TMomentUnit::mu_lbf_in, true);
@@ -412,7 +422,8 @@ TEST_F(TDesignCommandTest, ListsTheAnchorsAPositionOffersAndExplainsItself) {
   EXPECT_EQ(list.Status, 0) << list.Err;
   std::string expected = "Position 1\n";
   {
-    TDesignRun run{platform::TProgramPaths(cProgram)};
+    core::TDesignSession session{platform::TProgramPaths(cProgram)};
+    TDesignRun run{session};
     const auto outcomes = run.DesignProject({project, 1, std::nullopt, false});
     for (const TAnchorOutcome& anchor : outcomes.at(0).Anchors)
       expected += "  " + anchor.Name + " (id " + std::to_string(anchor.AnchorID) + ")\n";
@@ -551,7 +562,8 @@ TEST_F(TDesignCommandTest, NamesTheDocumentThatIsNotJsonAndWhere) {
 // The program's binding words what a library's answer means instead of passing its code on: the ACI 318
 // library answers 1 for an anchor result without a load combination.
 TEST_F(TDesignCommandTest, TheBindingWordsALibrarysAnswerInsteadOfItsCode) {
-  TDesignRun run{platform::TProgramPaths(cProgram)};
+  core::TDesignSession session{platform::TProgramPaths(cProgram)};
+  TDesignRun run{session};
   TDesignRunOptions options;
   options.ProjectFile = cProjects / "seismic_sdc_d.json";
   options.ListAnchors = true;

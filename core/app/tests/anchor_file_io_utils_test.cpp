@@ -193,7 +193,7 @@ class TProjectFileTest : public ::testing::Test {
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
   test_support::TempDir FDir;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
   catalogue::TLand* FUsa = nullptr;
   catalogue::TLand* FMexico = nullptr;
 
@@ -218,13 +218,34 @@ class TProjectFileTest : public ::testing::Test {
   }
 };
 
+// Two open projects each ask their own data module: the same file gives each the anchor ids and the
+// countries of its own catalogue, whichever was made last.
+TEST_F(TProjectFileTest, TwoProjectsLoadWithTheirOwnDataModules) {
+  test::TTestDataModule otherModule;
+  TAnchorProject other{&otherModule};
+  otherModule.FProject = &other;
+  catalogue::TLand* otherMexico = otherModule.AddCountry(484, "Mexico");
+  FDataModule.FUniqueIds[7] = -1200007;
+  otherModule.FUniqueIds[7] = -3400007;
+  const std::string text = Replaced(kProject, "\"FAnchorID\":0", "\"FAnchorID\":7");
+  ASSERT_EQ(LoadText(FProject, text), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  ASSERT_EQ(LoadText(other, text), TLoadProjectStatus::lpSuccess) << other.LastLoadError();
+  EXPECT_EQ(FProject.Positions()[1]->FAnchorID, -1200007);
+  EXPECT_EQ(other.Positions()[1]->FAnchorID, -3400007);
+  EXPECT_EQ(FProject.Positions()[1]->Country(), FMexico);
+  EXPECT_EQ(other.Positions()[1]->Country(), otherMexico);
+  // Each position's parts follow the current position of its own project.
+  EXPECT_EQ(FollowedPosition(other.Positions()[0]->Material()), other.CurrentPosition());
+  EXPECT_EQ(FollowedPosition(FProject.Positions()[0]->Material()), FProject.CurrentPosition());
+}
+
 TEST_F(TProjectFileTest, HandWrittenFileComesBackByteForByte) {
   ASSERT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
   EXPECT_EQ(FProject.LastLoadError(), "");
   EXPECT_EQ(SavedText(FProject, "out.qorvat"), kProject);
 
   // The same text compressed loads alike; the program writes the compressed form.
-  TAnchorProject compressed;
+  TAnchorProject compressed{&FDataModule};
   ASSERT_EQ(LoadText(compressed, Compressed(kProject)), TLoadProjectStatus::lpSuccess);
   EXPECT_EQ(SavedText(compressed, "out2.qorvat"), kProject);
   const std::string bytes = ReadFile(FDir.File("out2.qorvat"));
@@ -276,13 +297,13 @@ TEST_F(TProjectFileTest, TwoPositionProjectSavesAndLoadsByteExact) {
   TAnchorPosition& second = *FProject.Positions().AddPosition();
   second.SetUnitSystem(catalogue::TUnitSystem::usImperial, true);
   second.Init();
-  second.SetCountry(484);
+  second.SetCountry(484, &FDataModule);
   second.FAnchorID = -300002;
   FProject.SetCurrentPosition(&second);
   FProject.ProjectInfo().FName = "Two";
 
   const std::string saved = SavedText(FProject, "a.qorvat");
-  TAnchorProject loaded;
+  TAnchorProject loaded{&FDataModule};
   ASSERT_EQ(loaded.LoadFromFile(FDir.File("a.qorvat")), TLoadProjectStatus::lpSuccess);
   EXPECT_EQ(SavedText(loaded, "b.qorvat"), saved);
   EXPECT_EQ(ReadFile(FDir.File("b.qorvat")), ReadFile(FDir.File("a.qorvat")));

@@ -19,8 +19,7 @@ using A = TAnchorArrangement;
 
 constexpr TLangloch N = TLangloch::llNone, H = TLangloch::llHorizontal, V = TLangloch::llVertical;
 
-// A group whose defaults follow the unit system the test gives it instead of the data module's
-// current position.
+// A group whose defaults follow the unit system the test gives it instead of its position's.
 class TTestGroup : public TAnchorGroup {
  public:
   explicit TTestGroup(TUnitSystem aUnitSystem = TUnitSystem::usMetric) : FUnitSystem(aUnitSystem) {}

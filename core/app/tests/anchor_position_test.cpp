@@ -22,7 +22,7 @@ class TAnchorPositionTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
 
   void SetUp() override { FDataModule.FProject = &FProject; }
   TAnchorPosition& Current() { return *FProject.CurrentPosition(); }
@@ -62,7 +62,7 @@ TEST_F(TAnchorPositionTest, DefaultsFollowTheCurrentPositionsUnitSystem) {
   };
   for (const TCase& c : cases) {
     Current().SetUnitSystem(c.Units, true);
-    TAnchorPosition other;  // imperial itself, yet it follows the current position
+    TAnchorPosition other(&FDataModule);  // imperial itself, yet it follows the current position
     other.Init();
     const TConcrete& concrete = other.FGeometry.FConcrete;
     EXPECT_DOUBLE_EQ(concrete.FThickness.GetValueIn(c.LengthUnit), c.Length);
@@ -109,6 +109,27 @@ TEST_F(TAnchorPositionTest, UnitSwitchSetsTheDisplayUnitsAndDiameters) {
   EXPECT_EQ(TTemperatureValue::GetGlobalUnit(), TTemperatureUnit::tu_GradFahrenheit);
   EXPECT_EQ(Current().FFilter.FDiameterType, catalogue::TAnchorDiameterType::adMetric);  // left alone
   EXPECT_EQ(Current().GetUnitSystem(), TUnitSystem::usImperial);
+}
+
+// A position of no data module (a calculation's own copy) is followed by its own parts, whatever the
+// interface's current position is meanwhile: 57000 √2500 psi = 2 850 000 psi for an imperial ACI 318
+// copy, and 30000 N/mm² (C20_25) for a metric European one.
+TEST_F(TAnchorPositionTest, PartsOfAPositionWithoutDataModuleFollowTheirOwnPosition) {
+  Current().FDesignMethod = catalogue::TVerfahrenSelect::veAll;
+  Current().SetUnitSystem(TUnitSystem::usMetric, false);
+  TAnchorPosition copy;
+  copy.FDesignMethod = catalogue::TVerfahrenSelect::veACI318;
+  copy.SetUnitSystem(TUnitSystem::usImperial, false);
+  copy.FMaterial.Init();
+  EXPECT_EQ(FollowedPosition(copy.FMaterial), &copy);
+  EXPECT_EQ(FollowedPosition(copy.FGeometry.FConcrete), &copy);
+  EXPECT_EQ(copy.FMaterial.GetEcm(), 2850000);
+  EXPECT_EQ(Current().FMaterial.GetUnitSystem(), TUnitSystem::usMetric);
+  Current().FMaterial.Init();
+  EXPECT_EQ(Current().FMaterial.GetEcm(), 30000);
+  TMaterial alone;  // part of no position
+  EXPECT_EQ(FollowedPosition(alone), nullptr);
+  EXPECT_EQ(alone.GetUnitSystem(), TUnitSystem::usImperial);
 }
 
 TEST_F(TAnchorPositionTest, MaterialModuliAndStrengths) {
@@ -241,12 +262,14 @@ TEST_F(TAnchorPositionTest, CountryFromCatalogueSettingOrFirst) {
     TAnchorPosition p;
     p.FCountry = c.Before;
     FDataModule.FStoredCountryID = c.Stored;
-    p.SetCountry(c.Argument);
+    p.SetCountry(c.Argument, &FDataModule);
     EXPECT_EQ(p.Country(), c.After) << c.Argument << " " << c.Stored;
   }
   FDataModule.FHasCatalogue = false;
   TAnchorPosition p;
-  p.SetCountry(840);
+  p.SetCountry(840, &FDataModule);
+  EXPECT_EQ(p.Country(), nullptr);
+  p.SetCountry(840, nullptr);  // a position of no session
   EXPECT_EQ(p.Country(), nullptr);
 }
 

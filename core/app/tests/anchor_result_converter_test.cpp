@@ -21,7 +21,7 @@ class TAnchorResultConverterTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
 
   void SetUp() override { FDataModule.FProject = &FProject; }
 

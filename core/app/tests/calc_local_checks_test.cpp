@@ -29,7 +29,7 @@ class TCalcLocalChecksTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
   std::shared_ptr<catalogue::TLoadGeneration> FCatalogue = std::make_shared<catalogue::TLoadGeneration>();
   std::vector<catalogue::TDuebelHandle> FAnchors;
 

@@ -80,7 +80,7 @@ class TCalcThreadTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
   test::TTestDataModule FDataModule;
-  TAnchorProject FProject;
+  TAnchorProject FProject{&FDataModule};
   std::shared_ptr<catalogue::TLoadGeneration> FCatalogue = std::make_shared<catalogue::TLoadGeneration>();
   std::vector<catalogue::TDuebelHandle> FAnchors;
 

@@ -110,7 +110,7 @@ class TdmAnchorTest : public ::testing::Test {
 TEST_F(TdmAnchorTest, StartsOnTheSampleCatalogueAndConvertsOldIds) {
   TdmAnchor dm(Options(DOVETTA_SAMPLE_CATALOGUE_DIR));
   ASSERT_FALSE(dm.Terminated()) << dm.LoadError();
-  EXPECT_EQ(AnchorDataModule(), &dm);
+  EXPECT_EQ(dm.Project()->DataModule(), &dm);
   ASSERT_NE(dm.Project(), nullptr);
   EXPECT_EQ(dm.CurrentPosition(), dm.Project()->CurrentPosition());
   EXPECT_TRUE(dm.CatalogueErrors().IsEmpty());

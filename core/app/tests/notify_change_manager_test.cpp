@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,6 +134,69 @@ TEST(TNotifyChangeManager, ClearFromTheListenerEndsTheLoopWithoutNestingLaterIte
   EXPECT_EQ(r.FLog, (TLog{"1s", "6u", "done"}));
   EXPECT_EQ(r.FMaxDepth, 1);
   EXPECT_FALSE(r.FManager.NoUserActionOverride());
+}
+
+// Several listeners (window, page, picture): each hears every item in the order they were added, the
+// OnChange slot first, and every one of them hears an item a listener queued, within the same call.
+TEST(TNotifyChangeManager, DeliversEveryItemToEveryListenerInTheOrderTheyWereAdded) {
+  TRecorder r;
+  TLog log;
+  r.FReaction = [&](std::int32_t aItem) {
+    if (aItem == 1) r.Queue(2);
+  };
+  const auto page = r.FManager.AddListener(
+      [&](std::int32_t aItem, bool) { log.push_back("page " + std::to_string(aItem)); },
+      [&] { log.push_back("page done"); });
+  r.FManager.AddListener([&](std::int32_t aItem, bool aUser) {
+    log.push_back("picture " + std::to_string(aItem) + (aUser ? "u" : "s"));
+  });
+  EXPECT_EQ(r.FManager.ListenerCount(), 2u);
+  r.Queue(1);
+  EXPECT_EQ(r.FLog, (TLog{"1u", "2u", "done"}));
+  EXPECT_EQ(log, (TLog{"page 1", "picture 1u", "page 2", "picture 2u", "page done"}));
+
+  r.FManager.RemoveListener(page);
+  r.FManager.RemoveListener(page);  // a second time is ignored
+  log.clear();
+  r.Queue(3);
+  EXPECT_EQ(log, (TLog{"picture 3u"}));
+  EXPECT_EQ(r.FManager.ListenerCount(), 1u);
+}
+
+// A page that closes while an item is delivered (its listener removed by another one) is never called
+// again, not even for the rest of that item; a listener added meanwhile hears from the next item on.
+TEST(TNotifyChangeManager, ListenersRemovedOrAddedDuringADeliveryHearFromTheNextItemOnOrNotAtAll) {
+  TRecorder r;
+  TLog log;
+  std::optional<TChangeListenerScope> page;
+  std::optional<TChangeListenerScope> preview;
+  r.FManager.AddListener([&](std::int32_t aItem, bool) {
+    log.push_back("window " + std::to_string(aItem));
+    if (aItem != 1) return;
+    page.reset();
+    preview.emplace(r.FManager,
+                    [&](std::int32_t aNext, bool) { log.push_back("preview " + std::to_string(aNext)); });
+    r.Queue(2);
+  });
+  page.emplace(r.FManager, [&](std::int32_t aItem, bool) { log.push_back("page " + std::to_string(aItem)); });
+  r.Queue(1);
+  EXPECT_EQ(log, (TLog{"window 1", "window 2", "preview 2"}));
+  preview.reset();
+  EXPECT_EQ(r.FManager.ListenerCount(), 1u);
+}
+
+// A listener that raises keeps the item from the listeners behind it; they hear the next items.
+TEST(TNotifyChangeManager, AListenerThatRaisesKeepsOnlyThatItemFromTheListenersBehindIt) {
+  TRecorder r;
+  TLog log;
+  r.FManager.AddListener([&](std::int32_t aItem, bool) {
+    if (aItem == 1) throw std::runtime_error("page failed");
+  });
+  r.FManager.AddListener([&](std::int32_t aItem, bool) { log.push_back(std::to_string(aItem)); });
+  EXPECT_THROW(r.Queue(1), std::runtime_error);
+  r.Queue(2);
+  EXPECT_EQ(log, (TLog{"2"}));
+  EXPECT_EQ(r.FLog, (TLog{"1u", "2u", "done"}));
 }
 
 }  // namespace

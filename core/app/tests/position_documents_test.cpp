@@ -57,7 +57,7 @@ TEST_F(TPositionDocumentsTest, GivesTheLibrariesTheMechanicalPositionInMillimetr
   position.Material().FACI_CompressiveStrength = catalogue::TACI_ConcreteCompressiveStrength::ccs4000;
 
   TCalcParameterACI318_14 written;
-  TAnchorResultConverter().Convert_ACI318(&written);  // the data module's current position
+  TAnchorResultConverter(position).Convert_ACI318(&written);
   const std::string document = CalcDocumentToJson(written);
   EXPECT_TRUE(Has(document, R"("FUnitSystem":"usMetric")"));
   EXPECT_TRUE(Has(document, R"("FLayout":"agl_4")"));
@@ -95,7 +95,7 @@ TEST_F(TPositionDocumentsTest, GivesTheLibrariesTheAdhesivePositionInInches) {
 
   TCalcParameterACI318_11 aci;
   TCalcParameterForces forces;
-  const TAnchorResultConverter converter;
+  const TAnchorResultConverter converter(position);
   converter.Convert_ACI318(&aci);
   converter.Convert_Forces(&forces);
   TCalcParameterACI318_11 readAci;
@@ -129,7 +129,7 @@ TEST_F(TPositionDocumentsTest, ReloadsTheAnchorsForTheCountryOfThePosition) {
   std::vector<std::int32_t> items;
   FDataModule.Project()->SetOnChange([&](std::int32_t aItem, auto&&...) { items.push_back(aItem); });
   const auto before = FDataModule.DuebelDBReader()->AllDuebelList();
-  position.SetCountry(276);  // Germany: the range "International"
+  position.SetCountry(276, &FDataModule);  // Germany: the range "International"
   ASSERT_NE(position.Country(), nullptr);
   EXPECT_TRUE(FDataModule.ReLoadDuebelDB());
   EXPECT_NE(FDataModule.DuebelDBReader()->AllDuebelList(), before);

@@ -1,5 +1,5 @@
 // A data module for the tests of the project model: the current position of a project the test names,
-// a small country list, a stored country number and an anchor id table. Installs itself while it lives.
+// a small country list, a stored country number and an anchor id table. A test hands it to its project.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@ namespace core::test {
 
 class TTestDataModule : public IAnchorDataModule {
  public:
-  TTestDataModule() : FScope(this) {}
-
   TAnchorProject* FProject = nullptr;    // whose current position the model sees; not owned
   TAnchorPosition* FPosition = nullptr;  // used instead when set
   catalogue::TSprache* FLanguage = nullptr;
@@ -56,7 +54,6 @@ class TTestDataModule : public IAnchorDataModule {
   std::int32_t StoredCountryID() const override { return FStoredCountryID; }
 
  private:
-  TAnchorDataModuleScope FScope;
   std::vector<std::unique_ptr<catalogue::TLand>> FCountries;
   catalogue::TLandList FLaender;
 };

@@ -1,0 +1,47 @@
+#include "core/app/design_session.h"
+
+#include "core/app/calc_library_binding.h"
+#include "core/app/language_resources.h"
+#include "core/app/notify_change_manager.h"
+
+namespace core {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& aLines) {
+  std::string text;
+  for (const std::string& line : aLines) text += (text.empty() ? "" : "; ") + line;
+  return text;
+}
+
+TdmAnchorOptions EnglishTexts() {
+  TdmAnchorOptions options;
+  options.LanguageDll = cDefaultLanguageLibrary;
+  return options;
+}
+
+}  // namespace
+
+TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths)
+    : TDesignSession(aPaths, EnglishTexts()) {}
+
+TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths, TdmAnchorOptions aOptions)
+    : FPaths(aPaths), FLibraries(std::make_shared<const TCalcLibraries>(aPaths.LibraryFolder())) {
+  if (!FLibraries->EssentialEntriesBound())
+    throw EDesignRunError("The calculation libraries in " + aPaths.LibraryFolder().string() +
+                          " cannot be used: " + Joined(FLibraries->Messages()));
+  aOptions.DataDirectory = aPaths.DataFolder();
+  aOptions.LibraryFolder = aPaths.LibraryFolder();
+  FDataModule = std::make_unique<TdmAnchor>(aOptions);
+  if (FDataModule->Terminated())
+    throw EDesignRunError("The anchor catalogue in " + aPaths.DataFolder().string() +
+                          " cannot be loaded: " + FDataModule->LoadError());
+}
+
+TDesignSession::~TDesignSession() = default;
+
+TNotifyChangeManager& TDesignSession::Changes() const {
+  return Project().NotifyChangeManager();
+}
+
+}  // namespace core
