@@ -237,7 +237,8 @@ class TCAD_Entity : public TGLQMVSceneObject,
   // The element of the last SaveToXML (a node of the caller's XML document; nullptr before).
   pugi::xml_node_struct* FEntityXMLNode = nullptr;
 
-  // Widens the entity's extents by one world point (strictly greater / smaller per coordinate).
+  // Widens the entity's extents by one world point (strictly greater / smaller per coordinate); a
+  // point with a coordinate that is not finite (NaN, +-Inf) is left out.
   void WidenExtents(const foundation::TPoint3D& aWorldPoint);
   // The colour table of the document, nullptr without document.
   TQMVCADColors* ColorTable() const;
