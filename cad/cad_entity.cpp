@@ -234,6 +234,7 @@ void TCAD_Entity::Assign(const TGLQMVSceneObject& Source) {
   FThickness = e->FThickness;
   FTKFlag = e->FTKFlag;
   FEntityOptions = e->FEntityOptions;
+  FDrawOnTop = e->FDrawOnTop;
   TGLQMVSceneObject::Assign(Source);
   NotifyChange(this);
 }

@@ -297,3 +297,38 @@ TEST_F(PictureWindow, DrawsTheReportsPerspectivePictureFittedBeforeAnyFrameOnScr
   // the box's middle in this view.
   ExpectFittedAndCentred(image, 10);
 }
+
+// A label under a solid plate 20 thick (top face at z = 20, the label at z = 0) hides behind it;
+// drawn on top it shows through. Counted: dark pixels where the label's text lies.
+TEST_F(PictureWindow, DrawsALabelOnTopOfASolidWhenAsked) {
+  TCADMainForm form;
+  form.ChangeToTrelvik(false, 0);
+  TCAD_Document* doc = form.Document();
+  ASSERT_NE(doc, nullptr);
+  auto* list = dynamic_cast<TCAD_EntityList*>(doc->CurrentConstruction()->Entities());
+  ASSERT_NE(list, nullptr);
+  doc->SetCurrentColIndex(8);
+  list->AddSolid(1, 1, 0, {-100, -50, 0}, {100, -50, 0}, {-100, 50, 0}, {100, 50, 0}, {0, 0, 1}, 20);
+  doc->SetCurrentColIndex(7);
+  TCAD_Entity* label =
+      list->AddText(1, 1, 0, {0, 0, 1}, 0, 0, {-80, -15, 0}, {-80, -15, 0}, "LABEL", "", 30, 1, 0, 0, 0, 0);
+  ASSERT_NE(label, nullptr);
+  const auto darkInLabel = [&] {
+    QImage image(400, 300, QImage::Format_RGB32);
+    doc->DrawBitmap2(image, 1.0, true);
+    // The fitted 400 x 300 picture of the 200 x 100 box: 1.9 px per unit about (200, 150); the label
+    // spans about x -80 .. 30, y -15 .. 15: pixels 48 .. 257, 121 .. 179.
+    int dark = 0;
+    for (int y = 121; y <= 179; ++y)
+      for (int x = 48; x <= 257; ++x) {
+        const QRgb c = image.pixel(x, y);
+        dark += qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100 ? 1 : 0;
+      }
+    image.save(
+        QString::fromStdString(label->DrawOnTop() ? "picture_label_on_top.png" : "picture_label_hidden.png"));
+    return dark;
+  };
+  EXPECT_LT(darkInLabel(), 20);
+  label->SetDrawOnTop(true);
+  EXPECT_GT(darkInLabel(), 200);
+}
