@@ -291,7 +291,7 @@ TEST_F(PictureWindow, DrawsTheReportsPerspectivePictureFittedBeforeAnyFrameOnScr
   view->RotateAxis(TArtRotation::rotZ, 30);
   QImage image(1000, 700, QImage::Format_RGB32);
   doc->DrawBitmap2(image, 1.0, true);
-  image.save(QString::fromStdString(PngName("report_perspective", image, 1.0)));
+  image.save(QString::fromStdString(PngName("report_perspective", image, qGuiApp->devicePixelRatio())));
   // The fit centres the drawing's box; the load arrow's cone (radius 12) makes the box 24 deep
   // while nearly all ink lies in its middle plane, whose picture sits up to 1 % of the width off
   // the box's middle in this view.
@@ -324,8 +324,8 @@ TEST_F(PictureWindow, DrawsALabelOnTopOfASolidWhenAsked) {
         const QRgb c = image.pixel(x, y);
         dark += qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100 ? 1 : 0;
       }
-    image.save(
-        QString::fromStdString(label->DrawOnTop() ? "picture_label_on_top.png" : "picture_label_hidden.png"));
+    image.save(QString::fromStdString(
+        PngName(label->DrawOnTop() ? "label_on_top" : "label_hidden", image, qGuiApp->devicePixelRatio())));
     return dark;
   };
   EXPECT_LT(darkInLabel(), 20);
