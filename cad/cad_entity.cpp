@@ -234,6 +234,7 @@ void TCAD_Entity::Assign(const TGLQMVSceneObject& Source) {
   FThickness = e->FThickness;
   FTKFlag = e->FTKFlag;
   FEntityOptions = e->FEntityOptions;
+  FDrawOnTop = e->FDrawOnTop;
   TGLQMVSceneObject::Assign(Source);
   NotifyChange(this);
 }
@@ -294,6 +295,9 @@ void TCAD_Entity::ResetExtents() {
 }
 
 void TCAD_Entity::WidenExtents(const TPoint3D& p) {
+  // A point with an infinite or NaN coordinate has no place in a box: it would make the whole
+  // drawing's box endless, and a zoom to everything would show nothing.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
   if (p.x > FMaxExtent.x) FMaxExtent.x = p.x;
   if (p.y > FMaxExtent.y) FMaxExtent.y = p.y;
   if (p.z > FMaxExtent.z) FMaxExtent.z = p.z;

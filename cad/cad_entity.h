@@ -148,6 +148,10 @@ class TCAD_Entity : public TGLQMVSceneObject,
   void SetLineTypeScale(double aValue);
   bool Visibility() const override { return FVisibility; }
   void SetVisibility(bool aValue);
+  // Drawn in front of everything else in its frame, whatever lies nearer the eye (a label that must
+  // not hide behind a solid plate). Copied by Assign; not part of the XML form.
+  bool DrawOnTop() const { return FDrawOnTop; }
+  void SetDrawOnTop(bool aValue) { FDrawOnTop = aValue; }
   std::uint8_t LineWidth() const override { return FLineWidth; }
   void SetLineWidth(std::uint8_t aValue) override;
   std::string Entityhandle() const override { return FEntityHandle; }
@@ -220,6 +224,7 @@ class TCAD_Entity : public TGLQMVSceneObject,
   std::int32_t FLineTypID;
   double FLineTypScale;
   bool FVisibility;
+  bool FDrawOnTop = false;
   std::uint8_t FLineWidth;
   std::string FEntityHandle;
   foundation::TPoint3D FExtrusion;
@@ -237,7 +242,8 @@ class TCAD_Entity : public TGLQMVSceneObject,
   // The element of the last SaveToXML (a node of the caller's XML document; nullptr before).
   pugi::xml_node_struct* FEntityXMLNode = nullptr;
 
-  // Widens the entity's extents by one world point (strictly greater / smaller per coordinate).
+  // Widens the entity's extents by one world point (strictly greater / smaller per coordinate); a
+  // point with a coordinate that is not finite (NaN, +-Inf) is left out.
   void WidenExtents(const foundation::TPoint3D& aWorldPoint);
   // The colour table of the document, nullptr without document.
   TQMVCADColors* ColorTable() const;

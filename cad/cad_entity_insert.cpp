@@ -69,11 +69,24 @@ TFangContextInfo WithOCS(const TFangContextInfo& aContext, const Matrix& aOCS) {
 
 }  // namespace
 
-// Marks an insert as being worked on for the life of the scope.
+namespace {
+
+// How many inserts are being worked on, one inside the other, on this thread.
+thread_local int GInsertDepth = 0;
+
+}  // namespace
+
+// Marks an insert as being worked on for the life of the scope and counts the nesting depth.
 class TInsertVisit {
  public:
-  explicit TInsertVisit(TInsert_& aInsert) : FInsert(aInsert) { FInsert.FVisiting = true; }
-  ~TInsertVisit() { FInsert.FVisiting = false; }
+  explicit TInsertVisit(TInsert_& aInsert) : FInsert(aInsert) {
+    FInsert.FVisiting = true;
+    ++GInsertDepth;
+  }
+  ~TInsertVisit() {
+    FInsert.FVisiting = false;
+    --GInsertDepth;
+  }
   TInsertVisit(const TInsertVisit&) = delete;
   TInsertVisit& operator=(const TInsertVisit&) = delete;
 
@@ -118,8 +131,12 @@ TCAD_Block* TInsert_::Block() {
   return FBlockPtr;
 }
 
+bool TInsert_::TooDeep() const {
+  return FVisiting || GInsertDepth >= cMaxInsertNesting;
+}
+
 TCAD_Block* TInsert_::BlockToVisit() {
-  return FVisiting ? nullptr : Block();
+  return TooDeep() ? nullptr : Block();
 }
 
 TCAD_EntityList& TInsert_::EnsureAttribList() {
@@ -275,7 +292,7 @@ void TInsert_::BuildList(TRenderContextInfo&, TParentDrawStates) {}
 void TInsert_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,
                         TParentDrawStates aParentDrawStates) {
   TCAD_Entity::DoRender(rci, renderSelf, renderChildren, aParentDrawStates);
-  if (FVisiting) return;  // drawn further up already: a block that inserts itself
+  if (TooDeep()) return;  // drawn further up already (a block that inserts itself), or too deep
   TInsertVisit visit(*this);
   IGLRenderer& gl = *rci.Renderer;
   gl.PushMatrix();
@@ -344,7 +361,8 @@ void TInsert_::RebuildExtents() {
     }
   }
   TCAD_Block* block = BlockToVisit();
-  if (block == nullptr || block->EntityList().Count() == 0) {
+  // Without columns or rows nothing of the block is drawn, so nothing of it counts.
+  if (block == nullptr || block->EntityList().Count() == 0 || FFlag70 == 0 || FFlag71 == 0) {
     FEntityOptions |= eoExtentsDirty;
     return;
   }
@@ -434,7 +452,7 @@ bool TInsert_::Is_Point_Inside_Object3D(const TPoint& aPoint, TFangContextInfo& 
 // --- snaps ----------------------------------------------------------------------------------------
 
 void TInsert_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  if (FVisiting) return;
+  if (TooDeep()) return;
   const int h = FCI.Fangrectwidth >> 1;
   TPoint r1{P_.X - h, P_.Y + h};
   TPoint r2{P_.X + h, P_.Y - h};

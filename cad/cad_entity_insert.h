@@ -9,8 +9,11 @@
 // freed is never reached (the insert then behaves as if its block were missing), and a block added
 // after the insert is found. A block that inserts itself (directly or through other blocks) is
 // drawn, measured and tested once per level only: the inner reference to a block being worked on
-// is skipped. The attribute list is owned. Lengths in drawing units; interface thread only; nothing
-// thrown.
+// is skipped. Inserts nest at most cMaxInsertNesting deep (a block holding an insert of a block
+// holding an insert ...): deeper levels are neither drawn, measured nor tested, so a hostile drawing
+// cannot exhaust the stack. An insert without columns or rows (Flag70 or Flag71 0) draws nothing of
+// its block, and its block adds nothing to its extents. The attribute list is owned. Lengths in drawing
+// units; interface thread only; nothing thrown.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,8 @@ class TCAD_Block;
 
 class TInsert_ : public TPoint_ {
  public:
+  static constexpr int cMaxInsertNesting = 256;
+
   TInsert_(std::uint8_t LW, double LTS, bool Visi, const foundation::TPoint3D& Extr, double Thickness_,
            const foundation::TPoint3D& p_1, const foundation::TPoint3D& ScaleFactor, double Rotation_,
            double Flag44_, double Flag45_, std::uint8_t Flag66_, std::uint8_t flag70_, std::uint8_t Flag71_,
@@ -111,6 +116,8 @@ class TInsert_ : public TPoint_ {
   std::uint8_t FFlag71;
   std::unique_ptr<TCAD_EntityList> FAttribList;
   bool FVisiting = false;
+  // Being worked on already, or as deep as inserts may nest.
+  bool TooDeep() const;
 
   friend class TInsertVisit;
 };

@@ -373,7 +373,15 @@ void TCAD_EntityList::Render_Primitives(TRenderContextInfo& rci, TSelectDrawStyl
         if (!insert && !e.IsBlended()) continue;
         break;
     }
-    e.Render(rci, aParentDrawStates);
+    if (e.DrawOnTop() && rci.Renderer != nullptr) {
+      // The whole depth range squeezed to the near end: the entity wins against everything drawn
+      // before and after it.
+      rci.Renderer->DepthRange(0, 0);
+      e.Render(rci, aParentDrawStates);
+      rci.Renderer->DepthRange(0, 1);
+    } else {
+      e.Render(rci, aParentDrawStates);
+    }
   }
 }
 

@@ -307,6 +307,11 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
   // Line width 1, scale 1, visible, extrusion +Z; LineDefPoint_ is the point of the dimension line,
   // P1_ and P2_ become the dimension's P2 and P3 (the angular one's first line; LineDefPoint_ and
   // P3_ its second line, ArcDefPoint the point of its arc).
+  // Two traps: a linear dimension's LineDefPoint_ must lie on the extension line from P2_ (the second
+  // point): x = P2_.x when it measures horizontally (LineDefPoint_ above or below both points),
+  // y = P2_.y otherwise; anywhere else its extension lines slant towards it. And the dimensions made
+  // here take the document globals' default style, not CurrentDimStyle: give them another with
+  // TDimension_::SetStyleHandle.
   TCAD_Entity* AddDimensionLinear(const foundation::TPoint3D& LineDefPoint_, const foundation::TPoint3D& P1_,
                                   const foundation::TPoint3D& P2_);
   TCAD_Entity* AddDimensionAligned(const foundation::TPoint3D& LineDefPoint_, const foundation::TPoint3D& P1_,

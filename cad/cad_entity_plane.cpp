@@ -6,6 +6,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_entity_light.h"
 #include "cad/cad_entity_list.h"
+#include "cad/scene_frame.h"
 #include "cad/uni_cad_object.h"
 #include "geometry/cad_entity_utils.h"
 
@@ -253,7 +254,11 @@ void TShadowPlane_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool rend
   gl.PushAttrib(TGLAttrib::Enable);
   struct TPopAttrib {
     IGLRenderer& Gl;
-    ~TPopAttrib() { Gl.PopAttrib(); }
+    ~TPopAttrib() {
+      Gl.PopAttrib();
+      // The shadows pulled their faces forward; the frame's faces step back again.
+      Gl.PolygonOffset(cFacePolygonOffset, cFacePolygonOffset);
+    }
   } popAttrib{gl};
   // The shadows stay inside the plane's screen rectangle. A camera at the origin is taken as one
   // not placed yet; without a view there is no rectangle to clip to.

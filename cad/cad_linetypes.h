@@ -153,6 +153,10 @@ class TCAD_LTypeList {
   // left without a current line type.
   void Clear(bool CreateStandard);
   int Add(std::unique_ptr<TCAD_LType> LType);
+  // A new type with the next free ID, no handle and an empty pattern: it draws solid until its
+  // Linestyle is filled as Clear fills the standard types (PatternLength, Flag73 = the number of
+  // elements, dashlength and one complexelement per element), and it needs a handle of the
+  // document's seed (SetHandle(Globals().IncHandseed())) before it is saved or looked up by handle.
   TCAD_LType* NewLType(const std::string& LType_Name);
   // False (with the warning "Can not delete LType") for "Continuous" or the current line type.
   bool Delete(int Index);

@@ -107,6 +107,17 @@ void TCAD_View::Mouse_Up(TCADMouseButton Button, TCADShiftState Shift, int X, in
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
 
+void TCAD_View::Mouse_Wheel(TCADShiftState Shift, int WheelDelta, int X, int Y) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, X, Y, handled);
+  if (handled || WheelDelta == 0) return;
+  if (WheelDelta > 0)
+    Zoom_Groesser();
+  else
+    Zoom_Kleiner();
+  Invalidate();
+}
+
 // Drawing control ----------------------------------------------------------------------------------
 
 void TCAD_View::EndUpdate() {
@@ -274,11 +285,13 @@ void TCAD_View::Resize(int aWidth, int aHeight) {
   FPanelHeight = aHeight;
   const int viewerWidth = RightPanelVisible() ? aWidth - cScrollBarSize : aWidth;
   const int viewerHeight = FBottomPanelVisible ? aHeight - cScrollBarSize : aHeight;
-  SetViewerSize(viewerWidth, viewerHeight);
+  const foundation::TPoint device = WidgetToViewer(viewerWidth, viewerHeight);
+  SetViewerSize(device.X, device.Y);
   SetVisibleZoomButtons(VisibleZoomButtons());
   FHorzScrollBarWidth = aWidth - cScrollBarSize - FHorzScrollBarLeft;
   ReSet_ScrollParams();
   if (FScreen) FScreen->Sync();
+  Fire(OnResize, this);
 }
 
 // Rendering and messages ---------------------------------------------------------------------------

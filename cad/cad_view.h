@@ -130,8 +130,11 @@ class TCAD_View : public TCAD_ViewTransforms {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  TMouseWheelEvent OnMouseWheel;  // stored only
-  TNotifyEvent OnPaint;           // stored only
+  // The wheel (see Mouse_Wheel): the owner decides the zoom and sets Handled.
+  TMouseWheelEvent OnMouseWheel;
+  // After every Resize, the viewer already at its new size (the anchor picture zooms to everything).
+  TNotifyEvent OnResize;
+  TNotifyEvent OnPaint;  // stored only
   TNotifyEvent OnPanClick;
   TGLOnBaseRootRender OnBeforeRender;
   TGLOnBaseRootRender OnRender;
@@ -157,6 +160,10 @@ class TCAD_View : public TCAD_ViewTransforms {
   void Mouse_Down(TCADMouseButton Button, TCADShiftState Shift, int X, int Y);
   void Mouse_Move(TCADShiftState Shift, int X, int Y);
   void Mouse_Up(TCADMouseButton Button, TCADShiftState Shift, int X, int Y);
+  // A wheel turn of WheelDelta eighths of a degree (positive away from the user) at a viewer pixel:
+  // handed to OnMouseWheel; when nothing is bound or the owner leaves Handled false, the view zooms
+  // in (forward) or out by its own step.
+  void Mouse_Wheel(TCADShiftState Shift, int WheelDelta, int X, int Y);
 
   // Batch changes: nested; the outermost EndUpdate invalidates once.
   void BeginUpdate() { ++FPaintLock; }
@@ -211,7 +218,8 @@ class TCAD_View : public TCAD_ViewTransforms {
   int ScrollPosRechts() { return ScrollRechts().Position; }
   int ScrollPosUnten() { return ScrollUnten().Position; }
 
-  // The panel took a new size: lays out viewer, bars and buttons and resets the scroll bars.
+  // The panel took a new size (widget pixels): lays out viewer, bars and buttons, gives the viewer
+  // its size in device pixels (DevicePixelRatio), resets the scroll bars, then fires OnResize.
   void Resize(int aWidth, int aHeight);
   int PanelWidth() const { return FPanelWidth; }
   int PanelHeight() const { return FPanelHeight; }

@@ -68,6 +68,22 @@ void TCAD_ViewTransforms::SetViewerSize(int aWidth, int aHeight) {
   FViewport.Height = std::max(aHeight, 0);
 }
 
+void TCAD_ViewTransforms::SetDevicePixelRatio(double aValue) {
+  FDevicePixelRatio = std::isfinite(aValue) && aValue > 0 ? aValue : 1.0;
+}
+
+TPoint TCAD_ViewTransforms::WidgetToViewer(double aX, double aY) const {
+  const std::optional<std::int32_t> x = RoundToPixel(aX * FDevicePixelRatio);
+  const std::optional<std::int32_t> y = RoundToPixel(aY * FDevicePixelRatio);
+  return {x.value_or(0), y.value_or(0)};
+}
+
+TPoint TCAD_ViewTransforms::ViewerToWidget(TPoint aViewerPixel) const {
+  const std::optional<std::int32_t> x = RoundToPixel(aViewerPixel.X / FDevicePixelRatio);
+  const std::optional<std::int32_t> y = RoundToPixel(aViewerPixel.Y / FDevicePixelRatio);
+  return {x.value_or(0), y.value_or(0)};
+}
+
 TSceneProjection TCAD_ViewTransforms::PrepareFrame() {
   FRendered = true;
   return TSceneProjection(FCamera, FViewport);
@@ -106,6 +122,19 @@ TPoint TCAD_ViewTransforms::CAD_to_Screen(const TPoint3D& P, const Matrix* aOCS)
 
 foundation::coord_convert TCAD_ViewTransforms::CoordConvert() {
   return [this](const TPoint3D& p, const Matrix* m) { return CAD_to_Screen(p, m); };
+}
+
+// The fits measure the projection of the camera they are changing, whether or not a frame was
+// drawn yet (the off-screen picture fits before its only frame).
+foundation::coord_convert TCAD_ViewTransforms::FitConvert() const {
+  return [this](const TPoint3D& p, const Matrix* m) -> TPoint {
+    const TPoint3D q = Single(foundation::TransformPoint(p, m != nullptr ? *m : GetCurrentOCS()));
+    const std::optional<TPoint3D> s = TSceneProjection(FCamera, FViewport).WorldToScreen(q);
+    const std::optional<std::int32_t> x = s ? RoundToPixel(s->x) : std::nullopt;
+    const std::optional<std::int32_t> y = s ? RoundToPixel(s->y) : std::nullopt;
+    if (!x || !y) return {};
+    return {*x, FViewport.Height - *y};
+  };
 }
 
 TPoint3D TCAD_ViewTransforms::Screen_to_CAD3D(TPoint P1, const Matrix*) const {
@@ -169,15 +198,52 @@ void TCAD_ViewTransforms::Zoom_Alles() {
   if (IsPerspectiveWithViewport()) {
     FCamera.FocalLength = FCameraFocallength;
     UpdateLimit(false, limits);
-    const double s = limits.CalculateScaleFromLimitsPerspective(FViewport.Width, FViewport.Height,
-                                                                CoordConvert(), FCurrentOCS);
-    FCamera.SceneScale = cMarginFactor * (FCamera.SceneScale * s);
+    // The margin twice, as the parallel fit's margin on top of the measured one.
+    FitPerspective(limits, FCurrentOCS, cMarginFactor * cMarginFactor);
   } else {
     FCamera.FocalLength = 1;
     const double s = limits.CalculateScaleFromLimits(FViewport.Width, FViewport.Height);
     FCamera.SceneScale = cMarginFactor * (s * FCamera.NearPlaneBias);
   }
   FCurrentOCS = GetCurrentOCS();
+}
+
+// A perspective picture is not linear in the camera's shift: the box's near face grows faster than
+// its far face. A few rounds of measuring the projected box, scaling about the viewer's middle and
+// shifting the camera across the view by the pixel offset of the box's middle (at the depth of that
+// middle) settle both the size and the centre.
+void TCAD_ViewTransforms::FitPerspective(const TCAD_ViewDimensions& aLimits, const Matrix& aOCS,
+                                         double aFill) {
+  constexpr int cRounds = 12;
+  const double w = FViewport.Width;
+  const double h = FViewport.Height;
+  const foundation::TPointList corners = aLimits.GetCubePoints();
+  TPoint3D middle{};
+  for (const TPoint3D& p : corners) middle = middle + p * (1.0 / static_cast<double>(corners.size()));
+  middle = Single(foundation::TransformPoint(middle, aOCS));
+  for (int round = 0; round < cRounds; ++round) {
+    const TSceneProjection projection(FCamera, FViewport);
+    double loX = HUGE_VAL, loY = HUGE_VAL, hiX = -HUGE_VAL, hiY = -HUGE_VAL;
+    for (const TPoint3D& p : corners) {
+      const std::optional<TPoint3D> s = projection.WorldToScreen(Single(foundation::TransformPoint(p, aOCS)));
+      if (!s) return;  // a corner at or behind the eye: the centred camera stays
+      loX = std::min(loX, s->x);
+      hiX = std::max(hiX, s->x);
+      loY = std::min(loY, s->y);
+      hiY = std::max(hiY, s->y);
+    }
+    const double fx = hiX - loX > 1e-9 ? w / (hiX - loX) : HUGE_VAL;
+    const double fy = hiY - loY > 1e-9 ? h / (hiY - loY) : HUGE_VAL;
+    const double f = aFill * std::min(fx, fy);
+    if (!std::isfinite(f) || !(f > 0)) return;  // a box that projects to a point has no scale
+    const double dx = (loX + hiX - w) / 2.0;
+    const double dy = (loY + hiY - h) / 2.0;
+    const TCameraFrame frame = CameraFrame(FCamera);
+    const double upp = UnitsPerPixel(FCamera, FViewport, (middle - FCamera.Position).Dot(frame.Direction));
+    FCamera.Position = FCamera.Position + frame.Right * (dx * upp) + frame.Up * (dy * upp);
+    FCamera.SceneScale = FCamera.SceneScale * f;
+    if (std::fabs(f - 1.0) < 1e-6 && std::fabs(dx) < 0.01 && std::fabs(dy) < 0.01) return;
+  }
 }
 
 void TCAD_ViewTransforms::Zoom_Selected(const TPoint3D& Myemin, const TPoint3D& Myemax,
@@ -199,7 +265,7 @@ void TCAD_ViewTransforms::Zoom_Selected(const TPoint3D& Myemin, const TPoint3D& 
   if (IsPerspectiveWithViewport()) {
     FCamera.FocalLength = FCameraFocallength;
     FCamera.SceneScale *= limits.CalculateScaleFromLimitsPerspective(FViewport.Width, FViewport.Height,
-                                                                     CoordConvert(), FCurrentOCS);
+                                                                     FitConvert(), FCurrentOCS);
   } else {
     FCamera.FocalLength = 1;
     FCamera.SceneScale = limits.CalculateScaleFromLimits(FViewport.Width, FViewport.Height);
@@ -220,7 +286,7 @@ void TCAD_ViewTransforms::Zoom_SelectedNew(const TPoint3D& Myemin, const TPoint3
     cube.Initialize(Myemin, Myemax);
     FCamera.FocalLength = FCameraFocallength;
     FCamera.SceneScale *= cube.CalculateScaleFromCubePointsPerspective(FViewport.Width, FViewport.Height,
-                                                                       CoordConvert(), FCurrentOCS);
+                                                                       FitConvert(), FCurrentOCS);
   } else {
     FCamera.FocalLength = 1;
     FCamera.SceneScale = cube.CalculateScaleFromCubePoints(FViewport.Width, FViewport.Height);

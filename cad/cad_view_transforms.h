@@ -60,6 +60,15 @@ class TCAD_ViewTransforms {
   void SetViewerSize(int aWidth, int aHeight);
   int ViewerWidth() const { return FViewport.Width; }
   int ViewerHeight() const { return FViewport.Height; }
+  // Device pixels per widget (logical) pixel of the screen the viewer is on: the view measures in
+  // device pixels, Qt hands mouse positions and places widgets in logical ones. A ratio that is not
+  // a finite number above 0 is taken as 1.
+  double DevicePixelRatio() const { return FDevicePixelRatio; }
+  void SetDevicePixelRatio(double aValue);
+  // A widget (logical) pixel as a viewer (device) pixel, rounded; and a viewer pixel as the widget
+  // pixel to place something there (an in-place editor), rounded.
+  foundation::TPoint WidgetToViewer(double aX, double aY) const;
+  foundation::TPoint ViewerToWidget(foundation::TPoint aViewerPixel) const;
   // The projection of the next frame; from the first call on, CAD_to_Screen answers.
   TSceneProjection PrepareFrame();
 
@@ -76,11 +85,14 @@ class TCAD_ViewTransforms {
   int ProjectionFailures() const { return FProjectionFailures; }
 
   // Pixel of a drawing point through aOCS (the current object coordinate system when null).
-  // (0, 0) before the first frame. A projection that fails (a point at or behind the eye of a
-  // perspective view, a non-finite point or a pixel beyond the 32-bit range) also yields (0, 0);
-  // the first failure after a good projection undoes the last view change (Zoom_Vorher).
+  // (0, 0) before the first frame (the fits below need no frame: they project on their own). A projection
+  // that fails (a point at or behind the eye of a perspective view, a non-finite point or a pixel beyond the
+  // 32-bit range) also yields (0, 0); the first failure after a good projection undoes the last view change
+  // (Zoom_Vorher).
   foundation::TPoint CAD_to_Screen(const foundation::TPoint3D& P, const foundation::Matrix* aOCS);
   foundation::coord_convert CoordConvert();
+  // As CAD_to_Screen without the frame and without undoing anything: what the fits measure with.
+  foundation::coord_convert FitConvert() const;
   // The world point on the camera's near plane under a viewer pixel; aOCS plays no part.
   foundation::TPoint3D Screen_to_CAD3D(foundation::TPoint P1, const foundation::Matrix* aOCS) const;
   // Where the view ray through a window pixel (y up) meets the plane, in drawing coordinates; a ray
@@ -123,6 +135,9 @@ class TCAD_ViewTransforms {
   void Invalidate();
   bool IsPerspectiveWithViewport() const;
   void FitPrologue();
+  // Scales and shifts the perspective camera until the projected box fills the tighter direction
+  // of the viewer to the margin factor and sits in its middle.
+  void FitPerspective(const TCAD_ViewDimensions& aLimits, const foundation::Matrix& aOCS, double aFill);
 
   TCADCamera FCamera;
   TGLQMVBaseRootClass FRootGLObject;
@@ -132,6 +147,7 @@ class TCAD_ViewTransforms {
   TScrollBarModel FScrollUnten;
   double FZoomSchrittweite = 1.25;
   double FCameraFocallength = 100.0;
+  double FDevicePixelRatio = 1.0;
   bool FInitialized = false;
   bool FRendered = false;
   bool FScrollsVisible = true;

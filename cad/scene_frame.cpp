@@ -16,6 +16,10 @@ void RenderFrame(TCAD_ViewTransforms& aView, TRenderContextInfo& rci, const TZoo
   const std::vector<TSceneLight>& lights = aView.RootGLObject().Lights;
   for (std::size_t i = 0; i < lights.size() && i < 8; ++i) gl.Light(static_cast<int>(i), lights[i]);
   gl.Enable(TGLCapability::DepthTest);
+  // Filled faces step back a little in depth, so that a line lying on a face (a plate's outline on
+  // its fill) is drawn over it instead of fighting it pixel by pixel.
+  gl.PolygonOffset(cFacePolygonOffset, cFacePolygonOffset);
+  gl.Enable(TGLCapability::PolygonOffsetFill);
   // Lit, as the entities' colours are material emissions (ambient and diffuse over it when lit).
   gl.Enable(TGLCapability::Lighting);
   aView.RootGLObject().Render(rci, {});

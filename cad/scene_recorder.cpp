@@ -193,6 +193,9 @@ void TGLRecordingRenderer::Scissor(int aLeft, int aBottom, int aWidth, int aHeig
 void TGLRecordingRenderer::DepthMask(bool aOn) {
   Add(aOn ? "DepthMask 1" : "DepthMask 0");
 }
+void TGLRecordingRenderer::DepthRange(double aNear, double aFar) {
+  Add(std::string("DepthRange") + Nums({aNear, aFar}));
+}
 void TGLRecordingRenderer::PolygonOffset(float aFactor, float aUnits) {
   Add(std::string("PolygonOffset") + Nums({aFactor, aUnits}));
 }

@@ -53,6 +53,7 @@ class TGLRecordingRenderer final : public IGLRenderer {
   void ScissorTest(bool aOn) override;
   void Scissor(int aLeft, int aBottom, int aWidth, int aHeight) override;
   void DepthMask(bool aOn) override;
+  void DepthRange(double aNear, double aFar) override;
   void PolygonOffset(float aFactor, float aUnits) override;
   // Recorded as "ReadDepth x y"; answers the depth set by SetDepth (nothing until then).
   std::optional<float> ReadDepth(int aX, int aY) override;

@@ -149,6 +149,9 @@ class IGLRenderer {
   virtual void Scissor(int /*aLeft*/, int /*aBottom*/, int /*aWidth*/, int /*aHeight*/) {}
   // Whether fragments write the depth buffer.
   virtual void DepthMask(bool) {}
+  // Maps the near and far plane into the depth buffer's range 0 .. 1 (0, 1 by default; 0, 0 puts
+  // whatever follows in front of everything).
+  virtual void DepthRange(double /*aNear*/, double /*aFar*/) {}
   // Depth offset factor x slope + units x smallest step, for PolygonOffsetFill.
   virtual void PolygonOffset(float /*aFactor*/, float /*aUnits*/) {}
   // The depth buffer's value (0 at the near, 1 at the far plane) at window pixel (aX, aY) from the

@@ -56,11 +56,6 @@ void TCAD_Document::DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale
   TSceneOffscreenRenderer renderer;
   const TGLColor4f background = FCADView->ClientAreaColor();
   if (aScale) {
-    if (view->ClientAreaCamera().CameraStyle == TGLCameraStyle::csPerspective) {
-      view->Zoom_Alles();
-      // The perspective fit measures the projected corners, which needs a frame first.
-      renderer.Render(*view, background);
-    }
     view->Zoom_Alles();
     view->Zoom(aZoomFactor);
   }

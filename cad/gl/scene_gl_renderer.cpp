@@ -237,6 +237,10 @@ void TGLRenderer::Scissor(int aLeft, int aBottom, int aWidth, int aHeight) {
 void TGLRenderer::DepthMask(bool aOn) {
   glDepthMask(aOn ? GL_TRUE : GL_FALSE);
 }
+
+void TGLRenderer::DepthRange(double aNear, double aFar) {
+  glDepthRange(aNear, aFar);
+}
 void TGLRenderer::PolygonOffset(float aFactor, float aUnits) {
   glPolygonOffset(aFactor, aUnits);
 }

@@ -49,6 +49,7 @@ class TGLRenderer final : public IGLRenderer {
   void ScissorTest(bool aOn) override;
   void Scissor(int aLeft, int aBottom, int aWidth, int aHeight) override;
   void DepthMask(bool aOn) override;
+  void DepthRange(double aNear, double aFar) override;
   void PolygonOffset(float aFactor, float aUnits) override;
   std::optional<float> ReadDepth(int aX, int aY) override;
   std::uint32_t NewQuadric() override;

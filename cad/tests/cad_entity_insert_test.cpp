@@ -347,3 +347,45 @@ TEST_F(Inserts, OfABlockThatInsertsItselfEndAtTheSecondLevel) {
   TFangResult result;
   insert->ClosestVertex({100, 0}, Context(), result);
 }
+
+// A hostile drawing: block B0 holds a point at (0, 0, 0) and an insert of B1, B1 a point at
+// (1, 0, 0) and an insert of B2, and so on 100,000 deep. Inserts nest at most 256 deep, so the
+// insert of B0 draws the points of B0 .. B255 only, and measuring, touching and snapping end as
+// deep; nothing overflows the stack.
+TEST_F(Inserts, NestNoDeeperThanTheBound) {
+  constexpr int cLevels = 100000;
+  for (int i = 0; i < cLevels; ++i) {
+    TCAD_Block* b = Block("B" + std::to_string(i));
+    b->EntityList().AddPoint(1, 0, {0, 0, 1}, 0, 0, {1, 0, 0});
+    if (i + 1 < cLevels)
+      b->EntityList().AddInsert(1, 1, 0, {0, 0, 1}, 0, 0, "B" + std::to_string(i + 1), {1, 0, 0}, {1, 1, 1},
+                                0, 0, 0, 1, 1);
+  }
+  TInsert_* insert = Insert("B0", {0, 0, 0});
+  // Level k's point lies at x = k + 1 (each insert moves one unit further).
+  const std::vector<TPoint3D> drawn = DrawnPoints(*insert);
+  ASSERT_EQ(drawn.size(), static_cast<std::size_t>(TInsert_::cMaxInsertNesting));
+  EXPECT_EQ(TInsert_::cMaxInsertNesting, 256);
+  double far = 0;
+  for (const TPoint3D& p : drawn) far = std::max(far, p.x);
+  EXPECT_NEAR(far, 256, 1e-6);
+  TPoint3D emax{-cEmptyExtent, -cEmptyExtent, -cEmptyExtent}, emin{cEmptyExtent, cEmptyExtent, cEmptyExtent};
+  EXPECT_TRUE(insert->Max_Min_Extents(emax, emin));
+  EXPECT_NEAR(emax.x, 256, 1e-6);
+  EXPECT_FALSE(Touches(*insert, {-300, -300}));
+  TFangResult result;
+  insert->ClosestVertex({1, 0}, Context(), result);
+}
+
+// An insert of no column (or no row) draws nothing of its block: the block's point far out at
+// (1000, 1000) does not count in its box.
+TEST_F(Inserts, WithoutColumnsOrRowsAddNothingToTheExtents) {
+  Block("B")->EntityList().AddPoint(1, 0, {0, 0, 1}, 0, 0, {1000, 1000, 0});
+  for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}) {
+    TInsert_* insert = Insert("B", {}, 0, {1, 1, 1}, columns, rows);
+    TPoint3D emax{-cEmptyExtent, -cEmptyExtent, -cEmptyExtent},
+        emin{cEmptyExtent, cEmptyExtent, cEmptyExtent};
+    EXPECT_FALSE(insert->Max_Min_Extents(emax, emin)) << columns << rows;
+    EXPECT_LT(emax.x, 1000);
+  }
+}

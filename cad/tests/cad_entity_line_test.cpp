@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_circle.h"
@@ -317,4 +318,21 @@ TEST_F(Lines, DrawAThickDashedLineOnBothLevelsWithConnectorsAtTheDashEnds) {
     raised += m[12] == 0 && m[13] == 0 && m[14] == 3 ? 1 : 0;
   }
   EXPECT_EQ(raised, 1);
+}
+
+// One coordinate out of range must not make the whole drawing's box endless (a zoom to everything
+// would then show nothing): points with an infinite or NaN coordinate are left out of the box, the
+// finite ends still count. Lines (0, 0)-(100, 50), (10, 10)-(+Inf, 20), (-Inf, 5)-(20, 60) and
+// (NaN, 0)-(30, -5): the box is (0, -5) .. (100, 60).
+TEST_F(Lines, LeaveInfiniteAndNaNPointsOutOfTheBox) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Line({0, 0, 0}, {100, 50, 0});
+  Line({10, 10, 0}, {inf, 20, 0});
+  Line({-inf, 5, 0}, {20, 60, 0});
+  Line({nan, 0, 0}, {30, -5, 0});
+  TPoint3D eMax{-1e9, -1e9, -1e9}, eMin{1e9, 1e9, 1e9};
+  ASSERT_TRUE(List->max_min_extents(eMax, eMin));
+  EXPECT_EQ(eMax, (TPoint3D{100, 60, 0}));
+  EXPECT_EQ(eMin, (TPoint3D{0, -5, 0}));
 }

@@ -251,6 +251,24 @@ TEST_F(EntityList, RendersEachPassItsOwnEntitiesAndInsertsInBoth) {
   EXPECT_EQ(rendered(TRenderMode::rmAll), 0);
 }
 
+// An entity drawn on top renders with the depth range squeezed to the near end, and the range comes
+// back before the next entity: the three points draw normal, on top, normal.
+TEST_F(EntityList, DrawsAnEntityOnTopInTheNearEndOfTheDepthRangeOnly) {
+  Add();
+  TCountedPoint* label = Add();
+  Add();
+  label->SetDrawOnTop(true);
+  TGLRecordingRenderer rec;
+  TRenderContextInfo rci;
+  rci.Renderer = &rec;
+  List->Render_Primitives(rci, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmAll});
+  std::vector<std::string> seen;
+  for (const std::string& c : rec.Calls())
+    if (c == "PushAttrib Line" || c.rfind("DepthRange", 0) == 0) seen.push_back(c);
+  EXPECT_EQ(seen, (std::vector<std::string>{"PushAttrib Line", "DepthRange 0 0", "PushAttrib Line",
+                                            "DepthRange 0 1", "PushAttrib Line"}));
+}
+
 // --- effective line type and width ----------------------------------------------------------------
 
 TEST_F(EntityList, ResolvesByLayerAndByBlockLineTypes) {

@@ -449,7 +449,8 @@ TEST_F(Planes, ShadowPlaneMasksItselfInTheStencilAndShadowsOnlyInsideTheMaskAndI
 
   // The defaults, stencil and scissor: the box goes up first, then the plane writes 1 wherever
   // it covers, then the shadows are drawn where the stencil holds 1 and clear it to 0 as they
-  // go, lifted towards the eye by the polygon offset.
+  // go, lifted towards the eye by the polygon offset; at the end the frame's offset of faces (1, 1)
+  // comes back.
   const std::array<int, 4> box = TPlane_::ScissorBox(s->ScreenRect(), 200, 100);
   TGLRecordingRenderer scissor;
   scissor.Scissor(box[0], box[1], box[2], box[3]);
@@ -460,7 +461,7 @@ TEST_F(Planes, ShadowPlaneMasksItselfInTheStencilAndShadowsOnlyInsideTheMaskAndI
       (std::vector<std::string>{"PushAttrib Enable", scissor.Calls()[0], "ScissorTest 1", "ClearStencil",
                                 "StencilTest 1", "StencilFunc Always 1 1", "StencilOp Replace", "Begin Quads",
                                 "PolygonOffset -1 -1", "Enable PolygonOffsetFill", "Enable Blend",
-                                "StencilFunc Equal 1 1", "StencilOps Keep Keep Zero"}));
+                                "StencilFunc Equal 1 1", "StencilOps Keep Keep Zero", "PolygonOffset 1 1"}));
   restoredAtTheEnd();
 
   // Transparent, stencil only: the plane still writes its mask, but neither colour nor depth.
@@ -468,11 +469,11 @@ TEST_F(Planes, ShadowPlaneMasksItselfInTheStencilAndShadowsOnlyInsideTheMaskAndI
   Rec.ClearCalls();
   s->Render(Rci, {});
   EXPECT_EQ(Only(Rec.Calls(), watched),
-            (std::vector<std::string>{"PushAttrib Enable", "ClearStencil", "StencilTest 1",
-                                      "StencilFunc Always 1 1", "StencilOp Replace", "ColorMask 0 0 0 0",
-                                      "DepthMask 0", "Begin Quads", "ColorMask 1 1 1 1", "DepthMask 1",
-                                      "PolygonOffset -1 -1", "Enable PolygonOffsetFill", "Enable Blend",
-                                      "StencilFunc Equal 1 1", "StencilOps Keep Keep Zero"}));
+            (std::vector<std::string>{
+                "PushAttrib Enable", "ClearStencil", "StencilTest 1", "StencilFunc Always 1 1",
+                "StencilOp Replace", "ColorMask 0 0 0 0", "DepthMask 0", "Begin Quads", "ColorMask 1 1 1 1",
+                "DepthMask 1", "PolygonOffset -1 -1", "Enable PolygonOffsetFill", "Enable Blend",
+                "StencilFunc Equal 1 1", "StencilOps Keep Keep Zero", "PolygonOffset 1 1"}));
   restoredAtTheEnd();
 
   // Neither stencil nor scissor: the plane and opaque shadows, no masking at all.
@@ -481,7 +482,7 @@ TEST_F(Planes, ShadowPlaneMasksItselfInTheStencilAndShadowsOnlyInsideTheMaskAndI
   s->Render(Rci, {});
   EXPECT_EQ(Only(Rec.Calls(), watched),
             (std::vector<std::string>{"PushAttrib Enable", "Begin Quads", "PolygonOffset -1 -1",
-                                      "Enable PolygonOffsetFill"}));
+                                      "Enable PolygonOffsetFill", "PolygonOffset 1 1"}));
   EXPECT_EQ(Only(Rec.Calls(), {"Enable Blend", "Disable Blend"}).back(), "Disable Blend");
   restoredAtTheEnd();
 

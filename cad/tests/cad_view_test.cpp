@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -237,6 +238,58 @@ TEST(TCAD_View, MouseMovesReachTheDocumentWithSenderAndKeysUnlessThePanTakesThem
   view.Mouse_Move({}, 5, 6);
   EXPECT_EQ(moves, (std::vector<std::string>{"3,4 ctrl"}));
   EXPECT_EQ(view.LastMousePos().X, 5);
+}
+
+TEST(TCAD_View, MeasuresTheViewerInDevicePixelsAndZoomsInOnResize) {
+  // A 400 x 300 panel without bars on a screen of ratio 2: the viewer is 800 x 600 device pixels,
+  // already so when OnResize fires. A ratio of 1.5 gives 600 x 450; no ratio (0, NaN) counts as 1.
+  struct TCase {
+    double Ratio;
+    int Width, Height;
+  };
+  for (const TCase& c : std::vector<TCase>{{2, 800, 600}, {1.5, 600, 450}, {0, 400, 300}, {NAN, 400, 300}}) {
+    TCAD_View view;
+    view.SetScrollsVisible(false);
+    view.SetVisibleZoomButtons(0);
+    view.SetDevicePixelRatio(c.Ratio);
+    std::vector<int> seen;
+    view.OnResize = [&](void* Sender) {
+      EXPECT_EQ(Sender, &view);
+      seen = {view.ViewerWidth(), view.ViewerHeight()};
+    };
+    view.Resize(400, 300);
+    EXPECT_EQ(seen, (std::vector<int>{c.Width, c.Height})) << c.Ratio;
+  }
+}
+
+TEST(TCAD_View, MapsWidgetPixelsToDevicePixelsAndBack) {
+  // Ratio 2: the widget pixel (10.4, 20.5) is the device pixel (20.8, 41) -> (21, 41); the device
+  // pixel (21, 41) is placed at the widget pixel (10.5, 20.5) -> (10, 20) (half to even).
+  TCAD_View view;
+  view.SetDevicePixelRatio(2);
+  const auto xy = [](foundation::TPoint p) { return std::vector<int>{p.X, p.Y}; };
+  EXPECT_EQ(xy(view.WidgetToViewer(10.4, 20.5)), (std::vector<int>{21, 41}));
+  EXPECT_EQ(xy(view.ViewerToWidget({21, 41})), (std::vector<int>{10, 20}));
+  EXPECT_EQ(xy(view.ViewerToWidget({300, 200})), (std::vector<int>{150, 100}));
+}
+
+TEST(TCAD_View, HandsTheWheelToItsOwnerAndZoomsByItsStepOnlyWhenTheOwnerLeavesIt) {
+  TCAD_View view;
+  view.SetViewerSize(100, 100);
+  const double start = view.ClientAreaCamera().SceneScale;
+  std::vector<std::string> wheels;
+  bool handle = true;
+  view.OnMouseWheel = [&](void*, TCADShiftState, int aDelta, int aX, int aY, bool& aHandled) {
+    wheels.push_back(std::to_string(aDelta) + " at " + std::to_string(aX) + "," + std::to_string(aY));
+    aHandled = handle;
+  };
+  view.Mouse_Wheel({}, 120, 30, 40);
+  EXPECT_EQ(view.ClientAreaCamera().SceneScale, start);  // the owner zoomed (or not) itself
+  handle = false;
+  view.Mouse_Wheel({}, -120, 1, 2);
+  // Left to the view: one step of 1.25 out.
+  EXPECT_FLOAT_EQ(static_cast<float>(view.ClientAreaCamera().SceneScale), static_cast<float>(start / 1.25));
+  EXPECT_EQ(wheels, (std::vector<std::string>{"120 at 30,40", "-120 at 1,2"}));
 }
 
 TEST(TCAD_View, CameraFocallengthReachesTheCamera) {

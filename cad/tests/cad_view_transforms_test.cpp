@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 using namespace cad;
 using foundation::TPoint;
 using foundation::TPoint3D;
@@ -73,6 +76,39 @@ TEST_F(ViewFixture, PerspectiveZoomAllesFitsTheProjectedBox) {
   EXPECT_NEAR(hi.X - lo.X, 722, 3);
   EXPECT_NEAR(lo.Y - hi.Y, 361, 3);
   EXPECT_EQ(view.ClientAreaCamera().FocalLength, 100);
+}
+
+TEST(TCAD_ViewTransforms, PerspectiveZoomAllesFitsAndCentresBeforeTheFirstFrame) {
+  // The off-screen picture fits before its only frame. A deep box (0..400 x 0..200 x 0..300) seen
+  // in perspective: its top face (z 300, nearer the eye) projects larger than its foot, so the box's
+  // picture is not centred on the eye's axis through the box centre. The fit measures the projected
+  // box itself: 0.95 x 0.95 of the tighter direction, middle at the viewer's middle (400, 200).
+  TCAD_ViewTransforms view;
+  TCAD_ViewDimensions extents;
+  extents.Init(400, 200, 300, 0, 0, 0);
+  view.UpdateLimit = [&extents](bool, TCAD_ViewDimensions& limits) { limits.Assign(extents); };
+  view.SetViewerSize(800, 400);
+  view.Initialize();
+  view.RotateAxis(TArtRotation::rotX, -40);  // a standard-view like tilt: the box's depth shows
+  view.ClientAreaCamera().CameraStyle = TGLCameraStyle::csPerspective;
+  view.Zoom_Alles();
+  view.PrepareFrame();
+  int loX = INT_MAX, loY = INT_MAX, hiX = INT_MIN, hiY = INT_MIN;
+  for (const TPoint3D& p : extents.GetCubePoints()) {
+    const TPoint s = view.CAD_to_Screen(p, nullptr);
+    loX = std::min(loX, s.X);
+    hiX = std::max(hiX, s.X);
+    loY = std::min(loY, s.Y);
+    hiY = std::max(hiY, s.Y);
+  }
+  const double fill = std::max((hiX - loX) / 800.0, (hiY - loY) / 400.0);
+  EXPECT_NEAR(fill, 0.9025, 0.005);
+  EXPECT_NEAR((loX + hiX) / 2.0, 400, 1.5);
+  EXPECT_NEAR((loY + hiY) / 2.0, 200, 1.5);
+  EXPECT_GE(loX, 0);
+  EXPECT_GE(loY, 0);
+  EXPECT_LE(hiX, 800);
+  EXPECT_LE(hiY, 400);
 }
 
 TEST_F(ViewFixture, ZoomStepsAndUndoesThem) {

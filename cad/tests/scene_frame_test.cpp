@@ -37,8 +37,9 @@ TEST(RenderFrame, LoadsTheProjectedMatricesAndLightsThenTurnsAndDrawsTheDrawing)
       (std::vector<std::string>{
           "Clear 1 1 1 1", "MatrixMode Projection", MatrixCall("LoadMatrix", expected.ProjectionMatrix()),
           "MatrixMode ModelView", MatrixCall("LoadMatrix", expected.ViewMatrix()), "Light 0 on 0 0 1 0",
-          "Light 1 off 0 0 1 0", "Enable DepthTest", "Enable Lighting", "PushMatrix", "PushMatrix",
-          MatrixCall("MultMatrix", view.GetCurrentOCS()), "Begin Points", "End", "PopMatrix", "PopMatrix"}));
+          "Light 1 off 0 0 1 0", "Enable DepthTest", "PolygonOffset 1 1", "Enable PolygonOffsetFill",
+          "Enable Lighting", "PushMatrix", "PushMatrix", MatrixCall("MultMatrix", view.GetCurrentOCS()),
+          "Begin Points", "End", "PopMatrix", "PopMatrix"}));
   EXPECT_EQ(rci.ViewWidth, 200);
   // From this frame on the view answers pixels: the camera's axis meets the middle.
   const foundation::TPoint centre = view.CAD_to_Screen({0, 0, 0}, nullptr);

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include "cad/cad_entity_list.h"
+
 namespace cad {
 
 std::mutex& HostFormLock() {
@@ -40,7 +42,11 @@ void TCADMainForm::closeEvent(QCloseEvent* aEvent) {
 }
 
 void TCADMainForm::ShowDocument(bool aScrollsVisible, int aButtons) {
-  if (!FDocument) FDocument = std::make_unique<TCAD_Document>();
+  if (!FDocument) {
+    FDocument = std::make_unique<TCAD_Document>();
+    // The constructions of the form's drawing hold the engine's own entities from the start.
+    InstallEntityListFactory(*FDocument);
+  }
   FDocument->Mainhandle = [this](TCADEngineMessage aMessage, std::intptr_t wParam, std::intptr_t lParam) {
     if (OnMainMessage) OnMainMessage(aMessage, wParam, lParam);
   };

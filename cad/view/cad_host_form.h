@@ -25,8 +25,10 @@ class TCADMainForm : public QWidget {
   TCAD_Document::TMainMessageHandler OnMainMessage;
   TCAD_Document* Document() const { return FDocument.get(); }
 
-  // Makes the document when there is none, its view in the panel and a new standard drawing; the
-  // view then shows the buttons BtnVisible_, a white client area and the scroll bars when asked.
+  // Makes the document when there is none (its constructions get the engine's entity lists, so the
+  // builders of cad_entity_list.h work at once), its view that follows the panel's size in the panel and a
+  // new standard drawing; the view then shows the buttons BtnVisible_, a white client area and the scroll
+  // bars when asked.
   void ChangeToTrelvik(bool ScrollsVisible_, int BtnVisible_);
   // As ChangeToTrelvik with the zoom buttons (29) and the scroll bars shown, the colour left as it
   // is; readonly_ has no effect.

@@ -45,6 +45,9 @@ class TCADViewViewer final : public TSceneGLWidget {
   TCADViewViewer(TCAD_View& aView, QWidget* aParent) : TSceneGLWidget(aView, aParent), FCADView(aView) {
     aView.OnInvalidate = [&aView] { aView.Invalidate(); };
   }
+  foundation::TPoint ViewerPoint(const QMouseEvent& aEvent) const {
+    return FCADView.WidgetToViewer(aEvent.position().x(), aEvent.position().y());
+  }
   ~TCADViewViewer() override {
     if (context() != nullptr) QObject::disconnect(context(), nullptr, this, nullptr);
     ReleaseContext();
@@ -67,24 +70,39 @@ class TCADViewViewer final : public TSceneGLWidget {
         Qt::DirectConnection);
   }
   void paintGL() override {
-    const qreal ratio = devicePixelRatioF();
-    FCADView.SetViewerSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    // The window may have moved to a screen of another pixel ratio since the last layout.
+    if (devicePixelRatioF() != FCADView.DevicePixelRatio()) {
+      FCADView.SetDevicePixelRatio(devicePixelRatioF());
+      FCADView.Resize(FCADView.PanelWidth(), FCADView.PanelHeight());
+    }
+    SetDeviceViewerSize();
     TRenderContextInfo rci{Renderer(), FCADView.ViewerWidth(), FCADView.ViewerHeight()};
     RenderFrame(FCADView, rci, nullptr, FCADView.ClientAreaColor());
   }
+  // Qt reports the mouse in widget pixels; the view measures in device pixels.
   void mousePressEvent(QMouseEvent* aEvent) override {
-    const QPoint p = aEvent->position().toPoint();
-    FCADView.Mouse_Down(ButtonOf(*aEvent), ShiftOf(*aEvent), p.x(), p.y());
+    const foundation::TPoint p = ViewerPoint(*aEvent);
+    FCADView.Mouse_Down(ButtonOf(*aEvent), ShiftOf(*aEvent), p.X, p.Y);
   }
   void mouseReleaseEvent(QMouseEvent* aEvent) override {
-    const QPoint p = aEvent->position().toPoint();
-    FCADView.Mouse_Up(ButtonOf(*aEvent), ShiftOf(*aEvent), p.x(), p.y());
+    const foundation::TPoint p = ViewerPoint(*aEvent);
+    FCADView.Mouse_Up(ButtonOf(*aEvent), ShiftOf(*aEvent), p.X, p.Y);
   }
   void mouseMoveEvent(QMouseEvent* aEvent) override {
-    const QPoint p = aEvent->position().toPoint();
-    FCADView.Mouse_Move(ShiftOf(*aEvent), p.x(), p.y());
+    const foundation::TPoint p = ViewerPoint(*aEvent);
+    FCADView.Mouse_Move(ShiftOf(*aEvent), p.X, p.Y);
   }
   void mouseDoubleClickEvent(QMouseEvent*) override { FCADView.Dbl_Click(); }
+  void wheelEvent(QWheelEvent* aEvent) override {
+    const foundation::TPoint p = FCADView.WidgetToViewer(aEvent->position().x(), aEvent->position().y());
+    const Qt::KeyboardModifiers m = aEvent->modifiers();
+    const Qt::MouseButtons b = aEvent->buttons();
+    const TCADShiftState shift{(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
+                               (m & Qt::AltModifier) != 0,   (b & Qt::LeftButton) != 0,
+                               (b & Qt::RightButton) != 0,   (b & Qt::MiddleButton) != 0};
+    FCADView.Mouse_Wheel(shift, aEvent->angleDelta().y(), p.X, p.Y);
+    aEvent->accept();
+  }
 
  private:
   TCAD_View& FCADView;
@@ -165,10 +183,12 @@ class TCADViewPanel final : public QWidget {
     FUnten->setGeometry(FView.HorzScrollBarLeft(), h - s, std::max(FView.HorzScrollBarWidth(), 0), s);
   }
   TCADViewViewer& Viewer() { return *FViewer; }
+  TCAD_View& View() { return FView; }
 
  protected:
   void resizeEvent(QResizeEvent* aEvent) override {
     QWidget::resizeEvent(aEvent);
+    FView.SetDevicePixelRatio(devicePixelRatioF());
     FView.Resize(aEvent->size().width(), aEvent->size().height());
   }
 
@@ -198,6 +218,25 @@ class TCADViewPanel final : public QWidget {
   std::array<QToolButton*, cCADViewButtonCount> FButtons{};
   QScrollBar* FRechts = nullptr;
   QScrollBar* FUnten = nullptr;
+};
+
+// Keeps the panel as large as its parent, which may be laid out or resized long after the panel
+// was made (a host form not yet shown is 100 x 30). Lives as the panel's child.
+class TParentSizeFollower final : public QObject {
+ public:
+  TParentSizeFollower(QWidget& aPanel, QWidget& aParent) : QObject(&aPanel), FPanel(aPanel) {
+    aParent.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Resize && aWatched == FPanel.parentWidget())
+      FPanel.resize(static_cast<QResizeEvent*>(aEvent)->size());
+    return false;
+  }
+
+ private:
+  QWidget& FPanel;
 };
 
 // The panel as the view's screen. The panel's parent may free it first: then the view drops this
@@ -240,8 +279,8 @@ class TCADViewScreen final : public ICADViewScreen {
   std::optional<foundation::TPoint> CursorPos() const override {
     TCADViewPanel* panel = Panel();
     if (panel == nullptr) return std::nullopt;
-    const QPoint p = panel->mapFromGlobal(QCursor::pos());
-    return foundation::TPoint{p.x(), p.y()};
+    const QPointF p = panel->mapFromGlobal(QCursor::pos());
+    return panel->View().WidgetToViewer(p.x(), p.y());
   }
 
  private:
@@ -258,7 +297,11 @@ QWidget* TCAD_View::CreateWidget(QWidget* aParent) {
   auto screen = std::make_unique<TCADViewScreen>(*this, aParent);
   QWidget* panel = screen->Widget();
   AttachScreen(std::move(screen));
-  if (aParent != nullptr) panel->resize(aParent->size());
+  SetDevicePixelRatio(panel->devicePixelRatioF());
+  if (aParent != nullptr) {
+    new TParentSizeFollower(*panel, *aParent);
+    panel->resize(aParent->size());
+  }
   Resize(panel->width(), panel->height());
   return panel;
 }

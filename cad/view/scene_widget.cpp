@@ -17,6 +17,8 @@ TSceneGLWidget::TSceneGLWidget(TCAD_ViewTransforms& aView, QWidget* aParent)
   format.setDepthBufferSize(24);
   // Viewports mask their window through the stencil buffer.
   format.setStencilBufferSize(8);
+  // Lines and edges smoothed by 4x multisampling where the driver offers it.
+  format.setSamples(4);
   setFormat(format);
   setMouseTracking(true);
   FView.OnInvalidate = [this] { update(); };
@@ -30,21 +32,26 @@ void TSceneGLWidget::initializeGL() {
   FRenderer = std::make_unique<TGLRenderer>();
 }
 
-void TSceneGLWidget::resizeGL(int aWidth, int aHeight) {
-  FView.SetViewerSize(aWidth, aHeight);
+void TSceneGLWidget::SetDeviceViewerSize() {
+  FView.SetDevicePixelRatio(devicePixelRatioF());
+  const foundation::TPoint size = FView.WidgetToViewer(width(), height());
+  FView.SetViewerSize(size.X, size.Y);
+}
+
+void TSceneGLWidget::resizeGL(int, int) {
+  SetDeviceViewerSize();
 }
 
 void TSceneGLWidget::paintGL() {
   // The widget draws in device pixels; the view measures in them too.
-  const qreal ratio = devicePixelRatioF();
-  FView.SetViewerSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+  SetDeviceViewerSize();
   TRenderContextInfo rci{FRenderer.get(), FView.ViewerWidth(), FView.ViewerHeight()};
   RenderFrame(FView, rci);
 }
 
 void TSceneGLWidget::mouseMoveEvent(QMouseEvent* aEvent) {
-  const QPoint p = aEvent->position().toPoint();
-  FView.Mouse_Move(p.x(), p.y());
+  const foundation::TPoint p = FView.WidgetToViewer(aEvent->position().x(), aEvent->position().y());
+  FView.Mouse_Move(p.X, p.Y);
 }
 
 void TSceneGLWidget::wheelEvent(QWheelEvent* aEvent) {

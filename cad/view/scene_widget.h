@@ -1,7 +1,8 @@
-// The Qt widget that shows a view: a QOpenGLWidget on a compatibility-profile context that draws
-// the view's frame, tells the view its size, and passes mouse moves and wheel steps to it
-// (wheel forward zooms in). The view is observed, not owned, and must outlive the widget.
-// Interface thread only.
+// The Qt widget that shows a view: a QOpenGLWidget on a compatibility-profile context (4x
+// multisampled where the driver offers it) that draws the view's frame, tells the view its size
+// and pixel ratio (the view measures in device pixels), and passes mouse moves, turned into device
+// pixels, and wheel steps to it (wheel forward zooms in). The view is observed, not owned, and must outlive
+// the widget. Interface thread only.
 #pragma once
 
 #include <QOpenGLWidget>
@@ -26,6 +27,8 @@ class TSceneGLWidget : public QOpenGLWidget {
   void paintGL() override;
   void mouseMoveEvent(QMouseEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  // The view's pixel ratio and viewer size from the widget's, in device pixels.
+  void SetDeviceViewerSize();
 
  private:
   TCAD_ViewTransforms& FView;
