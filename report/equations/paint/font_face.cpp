@@ -47,6 +47,20 @@ TGlyphMetrics InkBox(const QRawFont& aRaw, char32_t aChar) {
           .OriginY = top};
 }
 
+// The average character width as the Windows names' fonts carry it: the widths of the lowercase letters
+// and the blank weighted by their frequency in English text, per thousand. The Liberation faces have the
+// same advances but store an average over all their glyphs, which is a third wider.
+int WeightedAverageWidth(const QRawFont& aRaw) {
+  static const int cWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                   56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+  const QList<quint32> glyphs = aRaw.glyphIndexesForString(QStringLiteral("abcdefghijklmnopqrstuvwxyz "));
+  if (glyphs.size() != 27) return 0;
+  const QList<QPointF> advances = aRaw.advancesForGlyphIndexes(glyphs);
+  double sum = 0;
+  for (int i = 0; i < 27; ++i) sum += advances[i].x() * cWeights[i];
+  return static_cast<int>(std::lround(sum / 1000));
+}
+
 }  // namespace
 
 QString FamilyFor(const std::string& aName) {
@@ -73,12 +87,12 @@ TOutlineMetrics TFontFace::ReadMetrics() const {
   const double unitsPerEm = FRaw.unitsPerEm();
   const auto px = [&](int aUnits) { return static_cast<int>(std::lround(aUnits * FPixelSize / unitsPerEm)); };
   TOutlineMetrics m;
-  // OS/2: xAvgCharWidth 2, ySubscriptXOffset 14, ySubscriptYOffset 16, ySuperscriptXOffset 22,
+  // OS/2: ySubscriptXOffset 14, ySubscriptYOffset 16, ySuperscriptXOffset 22,
   // ySuperscriptYOffset 24, sTypoAscender 68, sTypoDescender 70, sTypoLineGap 72, usWinAscent 74,
   // usWinDescent 76, sxHeight 86, sCapHeight 88.
   m.tmAscent = px(static_cast<std::uint16_t>(Int16At(os2, 74)));
   m.tmHeight = m.tmAscent + px(static_cast<std::uint16_t>(Int16At(os2, 76)));
-  m.tmAveCharWidth = px(Int16At(os2, 2));
+  m.tmAveCharWidth = WeightedAverageWidth(FRaw);
   m.otmAscent = px(Int16At(os2, 68));
   m.otmDescent = px(Int16At(os2, 70));
   m.otmLineGap = px(Int16At(os2, 72));
@@ -94,7 +108,6 @@ TOutlineMetrics TFontFace::ReadMetrics() const {
     m.tmAscent = m.otmAscent = static_cast<int>(std::lround(FRaw.ascent()));
     m.otmDescent = -static_cast<int>(std::lround(FRaw.descent()));
     m.tmHeight = m.tmAscent - m.otmDescent;
-    m.tmAveCharWidth = static_cast<int>(std::lround(FRaw.averageCharWidth()));
     m.otmsXHeight = static_cast<int>(std::lround(FRaw.xHeight()));
     m.otmsCapEmHeight = static_cast<int>(std::lround(FRaw.capHeight()));
   }
