@@ -1,0 +1,85 @@
+// The pictures of a formula: the QPicture the report replays draws what the image shows, also scaled
+// onto a finer device; PNG and SVG files are written whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/atomic_save.h"
+#include "report/equations/equation_errors.h"
+#include "report/equations/paint/formula_layout.h"
+#include "report/equations/paint/formula_picture.h"
+#include "report/equations/paint/tests/gui_application.h"
+#include "test_support/temp_dir.h"
+
+namespace equations {
+namespace {
+
+class TFormulaPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::EnsureGuiApplication(); }
+};
+
+// The smallest rectangle holding every pixel with some ink (alpha above a quarter).
+QRect InkBounds(const QImage& aImage) {
+  QRect bounds;
+  for (int y = 0; y < aImage.height(); ++y) {
+    for (int x = 0; x < aImage.width(); ++x) {
+      if (qAlpha(aImage.pixel(x, y)) > 64) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+TEST_F(TFormulaPictureTest, ReplaysThePictureAsTheImageShowsItAlsoAtTwiceTheScale) {
+  TEquationSettings settings;
+  MakeReportFormulaSettings(settings, R"(\beta_N = \frac{N_{ua}}{\phi N_a} + \sqrt{x^2} \quad \text{[kN]})");
+  const QImage direct = CreateFormulaImage(settings);
+  const QPicture picture = CreateFormulaPicture(settings);
+  ASSERT_EQ(picture.boundingRect(), QRect(QPoint(0, 0), direct.size()));
+  for (const int scale : {1, 2}) {
+    QImage played(direct.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    played.fill(Qt::transparent);
+    QPainter painter(&played);
+    painter.scale(scale, scale);
+    painter.drawPicture(0, 0, picture);
+    painter.end();
+    const QRect expected = InkBounds(direct);
+    const QRect replayed = InkBounds(played);
+    // The same ink within a pixel of the coarser drawing (anti-aliasing spreads edges differently).
+    EXPECT_NEAR(replayed.left(), expected.left() * scale, scale) << scale;
+    EXPECT_NEAR(replayed.top(), expected.top() * scale, scale) << scale;
+    EXPECT_NEAR(replayed.right(), expected.right() * scale + scale - 1, scale) << scale;
+    EXPECT_NEAR(replayed.bottom(), expected.bottom() * scale + scale - 1, scale) << scale;
+  }
+}
+
+TEST_F(TFormulaPictureTest, WritesPngAndSvgFilesOrLeavesTheOldOnesWhenTheFormulaDoesNotParse) {
+  test_support::TempDir dir;
+  const std::filesystem::path png = dir.Path() / "f.png";
+  const std::filesystem::path svg = dir.Path() / "f.svg";
+  TEquationSettings settings;
+  MakeReportFormulaSettings(settings, R"(\frac{a}{b})");
+  SaveFormulaPng(settings, png);
+  SaveFormulaSvg(settings, svg);
+  const QImage written(QString::fromStdString(png.string()));
+  EXPECT_EQ(written.size(), TFormulaLayout(settings).Size());
+  const auto size = std::filesystem::file_size(svg);
+  EXPECT_GT(size, 0U);
+
+  TEquationSettings broken;
+  MakeReportFormulaSettings(broken, R"(\left(a\Right))");
+  broken.SetStrictSyntax(true);
+  EXPECT_THROW(SaveFormulaPng(broken, png), ESyntaxError);
+  EXPECT_THROW(SaveFormulaSvg(broken, svg), ESyntaxError);
+  EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), written.size());
+  EXPECT_EQ(std::filesystem::file_size(svg), size);
+  EXPECT_THROW(SaveFormulaPng(settings, dir.Path()), foundation::EAtomicSaveError);  // a folder
+}
+
+}  // namespace
+}  // namespace equations
