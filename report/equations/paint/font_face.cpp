@@ -78,6 +78,8 @@ TFontFace::TFontFace(const TEquationFont& aFont, int aPixelSize)
       FPixelSize(aPixelSize) {
   FRaw.setPixelSize(aPixelSize);
   FEmRaw = FRaw;
+  // A font Qt cannot load has no units per em: it measures nothing and draws nothing.
+  if (!FRaw.isValid() || FRaw.unitsPerEm() < 1) return;
   FEmRaw.setPixelSize(FRaw.unitsPerEm());
   FMetrics = ReadMetrics();
 }

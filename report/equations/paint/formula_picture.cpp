@@ -3,12 +3,16 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <string>
 
 #include "foundation/atomic_save.h"
+#include "report/equations/equation_errors.h"
 #include "report/equations/paint/formula_layout.h"
 
 namespace equations {
 namespace {
+
+constexpr int cMaxImageSide = 32767;
 
 void WriteAtomically(const std::filesystem::path& aFile, const QByteArray& aBytes) {
   foundation::TAtomicFileWriter writer(aFile);
@@ -37,7 +41,15 @@ QImage CreateFormulaImage(const TEquationSettings& aSettings, int aDpi) {
   const TFormulaLayout layout(aSettings, aDpi);
   const QSize size = layout.Size();
   if (size.isEmpty()) return {};
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QImage image;
+  // The raster engine's coordinates end at 32767 pixels; beyond that nothing would be drawn right.
+  if (size.width() <= cMaxImageSide && size.height() <= cMaxImageSide) {
+    image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  }
+  if (image.isNull()) {
+    throw EEquationError("The picture of the formula (" + std::to_string(size.width()) + " × " +
+                         std::to_string(size.height()) + " pixels) is too large for an image");
+  }
   const int dotsPerMeter = static_cast<int>(aDpi / 0.0254 + 0.5);
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);

@@ -8,6 +8,8 @@
 #include <QPicture>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "foundation/atomic_save.h"
 #include "report/equations/equation_errors.h"
@@ -41,20 +43,24 @@ TEST_F(TFormulaPictureTest, ReplaysThePictureAsTheImageShowsItAlsoAtTwiceTheScal
   const QImage direct = CreateFormulaImage(settings);
   const QPicture picture = CreateFormulaPicture(settings);
   ASSERT_EQ(picture.boundingRect(), QRect(QPoint(0, 0), direct.size()));
-  for (const int scale : {1, 2}) {
+  // ×1 and ×2 on 96-dpi images by the painter's scale, and ×2 on an image of 192 dpi (a finer device, as a
+  // printer page is) by the picture's own resolution, the painter unscaled.
+  for (const auto& [scale, dpi] : {std::pair{1, 96}, std::pair{2, 96}, std::pair{2, 192}}) {
     QImage played(direct.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    played.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    played.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
     played.fill(Qt::transparent);
     QPainter painter(&played);
-    painter.scale(scale, scale);
+    if (dpi == 96) painter.scale(scale, scale);
     painter.drawPicture(0, 0, picture);
     painter.end();
     const QRect expected = InkBounds(direct);
     const QRect replayed = InkBounds(played);
     // The same ink within a pixel of the coarser drawing (anti-aliasing spreads edges differently).
-    EXPECT_NEAR(replayed.left(), expected.left() * scale, scale) << scale;
-    EXPECT_NEAR(replayed.top(), expected.top() * scale, scale) << scale;
-    EXPECT_NEAR(replayed.right(), expected.right() * scale + scale - 1, scale) << scale;
-    EXPECT_NEAR(replayed.bottom(), expected.bottom() * scale + scale - 1, scale) << scale;
+    EXPECT_NEAR(replayed.left(), expected.left() * scale, scale) << scale << " at " << dpi;
+    EXPECT_NEAR(replayed.top(), expected.top() * scale, scale) << scale << " at " << dpi;
+    EXPECT_NEAR(replayed.right(), expected.right() * scale + scale - 1, scale) << scale << " at " << dpi;
+    EXPECT_NEAR(replayed.bottom(), expected.bottom() * scale + scale - 1, scale) << scale << " at " << dpi;
   }
 }
 
@@ -79,6 +85,15 @@ TEST_F(TFormulaPictureTest, WritesPngAndSvgFilesOrLeavesTheOldOnesWhenTheFormula
   EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), written.size());
   EXPECT_EQ(std::filesystem::file_size(svg), size);
   EXPECT_THROW(SaveFormulaPng(settings, dir.Path()), foundation::EAtomicSaveError);  // a folder
+}
+
+TEST_F(TFormulaPictureTest, RefusesAnImageWiderThanTheRasterEngineDraws) {
+  // 5000 letters of about 6 pixels with 1-pixel spaces between them: some 35,000 pixels wide.
+  TEquationSettings settings;
+  MakeReportFormulaSettings(settings, std::string(5000, 'a'));
+  EXPECT_GT(TFormulaLayout(settings).Size().width(), 32767);
+  EXPECT_THROW(CreateFormulaImage(settings), EEquationError);
+  EXPECT_NO_THROW(CreateFormulaPicture(settings));
 }
 
 }  // namespace
