@@ -4,9 +4,28 @@
 
 namespace equations {
 
+TEquationFont GetDefaultSymbolFont() {
+  return TEquationFont{.Name = "Times New Roman"};
+}
+
+bool IsDefaultFont(const TEquationFont* aFont) {
+  if (aFont == nullptr) return true;
+  const TEquationFont d = GetDefaultSymbolFont();
+  return aFont->Name == d.Name && aFont->Size == d.Size && aFont->Bold == d.Bold &&
+         aFont->Italic == d.Italic && aFont->Underline == d.Underline;
+}
+
 void TEquationSettings::Assign(const TEquationSettings& aSource) {
   FFormula = aSource.FFormula;
   FStrictSyntax = aSource.FStrictSyntax;
+  FAlignmentHorizontal = aSource.FAlignmentHorizontal;
+  FAlignmentVertical = aSource.FAlignmentVertical;
+  FScaleFactor = aSource.FScaleFactor;
+  FScriptSize = aSource.FScriptSize;
+  FScriptScriptSize = aSource.FScriptScriptSize;
+  FShowDebugRect = aSource.FShowDebugRect;
+  FSymbolFont = aSource.FSymbolFont;
+  FTextFont = aSource.FTextFont;
   Notify({TSettingProperty::spUnknown, TSettingProperty::spFormula, TSettingProperty::spStrictSyntax});
 }
 

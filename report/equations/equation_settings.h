@@ -1,6 +1,7 @@
 // The settings of one typeset formula and how a change reaches its observer (the root token re-parses
-// on a change of the formula or of the syntax mode). For now the settings hold what the parse reads;
-// fonts, script sizes, scale and alignment join them with the layout.
+// on a change of the formula or of the syntax mode): the formula, the syntax mode, and what the layout
+// (report/equations/paint) reads: fonts, script sizes, scale factor, alignment, debug frames. Fonts are
+// plain values here so the parser stays free of any graphics library.
 // Not thread-safe: a settings object and its observer belong to one thread.
 #pragma once
 
@@ -10,6 +11,26 @@
 #include <string_view>
 
 namespace equations {
+
+enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum class TVerticalAlignment : std::uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
+
+// A font as the settings hold it. Size in points (whole points, as the script sizes); Color is 0xAARRGGBB.
+// The layout draws the Windows names with their metric-compatible Liberation faces.
+struct TEquationFont {
+  std::string Name;
+  int Size = 10;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  std::uint32_t Color = 0xFF000000;
+  bool operator==(const TEquationFont&) const = default;
+};
+
+// The default font of both settings fonts: "Times New Roman", 10 points (13 pixels at 96 dpi), upright.
+TEquationFont GetDefaultSymbolFont();
+// True for nullptr or a font whose name, size and style are the default ones (the colour is no part of it).
+bool IsDefaultFont(const TEquationFont* aFont);
 
 enum class TSettingProperty : std::uint8_t { spUnknown, spFormula, spStrictSyntax, spFont };
 
@@ -54,15 +75,49 @@ class TEquationSettings {
   bool StrictSyntax() const { return FStrictSyntax; }
   void SetStrictSyntax(bool aStrictSyntax);
 
+  TAlignment AlignmentHorizontal() const { return FAlignmentHorizontal; }
+  void SetAlignmentHorizontal(TAlignment aValue) { Store(FAlignmentHorizontal, aValue); }
+  TVerticalAlignment AlignmentVertical() const { return FAlignmentVertical; }
+  void SetAlignmentVertical(TVerticalAlignment aValue) { Store(FAlignmentVertical, aValue); }
+  // Multiplies every font and script size (each product truncated to whole points).
+  double ScaleFactor() const { return FScaleFactor; }
+  void SetScaleFactor(double aValue) { Store(FScaleFactor, aValue); }
+  // Points of the first-level scripts and of deeper ones; 0 lets the layout compute them.
+  int ScriptSize() const { return FScriptSize; }
+  void SetScriptSize(int aValue) { Store(FScriptSize, aValue); }
+  int ScriptScriptSize() const { return FScriptScriptSize; }
+  void SetScriptScriptSize(int aValue) { Store(FScriptScriptSize, aValue); }
+  // Frames every token and marks its baseline origin in red.
+  bool ShowDebugRect() const { return FShowDebugRect; }
+  void SetShowDebugRect(bool aValue) { Store(FShowDebugRect, aValue); }
+  // The font of symbols, numbers and signs; \text takes name and style of the text font.
+  const TEquationFont& SymbolFont() const { return FSymbolFont; }
+  void SetSymbolFont(const TEquationFont& aValue) { Store(FSymbolFont, aValue); }
+  const TEquationFont& TextFont() const { return FTextFont; }
+  void SetTextFont(const TEquationFont& aValue) { Store(FTextFont, aValue); }
+
   // Not owned; nullptr for none. Setting it notifies nothing.
   ISettingsObserver* Observer() const { return FObserver; }
   void SetObserver(ISettingsObserver* aObserver) { FObserver = aObserver; }
 
  private:
   void Notify(TSettingProperties aChangedProperties);
+  template <class Value>
+  void Store(Value& aField, const Value& aValue) {
+    aField = aValue;
+    Notify({TSettingProperty::spUnknown});
+  }
 
   std::string FFormula;
   bool FStrictSyntax = false;
+  TAlignment FAlignmentHorizontal = TAlignment::taLeftJustify;
+  TVerticalAlignment FAlignmentVertical = TVerticalAlignment::taAlignTop;
+  double FScaleFactor = 1.0;
+  int FScriptSize = 0;
+  int FScriptScriptSize = 0;
+  bool FShowDebugRect = false;
+  TEquationFont FSymbolFont = GetDefaultSymbolFont();
+  TEquationFont FTextFont = GetDefaultSymbolFont();
   ISettingsObserver* FObserver = nullptr;
 };
 

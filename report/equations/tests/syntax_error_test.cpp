@@ -80,6 +80,14 @@ std::string Repeat(const std::string& aText, int aCount) {
   return result;
 }
 
+// aFront, aBlanks blanks, aBack (built in place: GCC 12 misreads the bounds of a chain of string +).
+std::string Blanks(const std::string& aFront, std::size_t aBlanks, const std::string& aBack) {
+  std::string result = aFront;
+  result.append(aBlanks, ' ');
+  result.append(aBack);
+  return result;
+}
+
 TEST(EFormulaTooDeep, StopsANestingBeyondTheBoundAtTheTokenThatWouldCrossIt) {
   // The root is level 0, so the 256th brace lies at level 256 and the 257th would lie below the bound.
   try {
@@ -132,8 +140,8 @@ TEST(TRootToken, ParsesTheLongestFormulasInLinearTime) {
       Repeat("a", static_cast<int>(n)),
       Repeat("a+", static_cast<int>(n / 2)),
       Repeat("x^2", static_cast<int>(n / 3)),
-      std::string(n - 2, ' ') + "a(",              // a long run of blanks before a parenthesis
-      "a" + std::string(n - 3, ' ') + "b(",        // blanks that no parenthesis follows
+      Blanks("", n - 2, "a("),                     // a long run of blanks before a parenthesis
+      Blanks("a", n - 3, "b("),                    // blanks that no parenthesis follows
       Repeat("\\text{", static_cast<int>(n / 6)),  // unclosed texts
       Repeat("\\left", static_cast<int>(n / 5)),
       Repeat("{a}", static_cast<int>(n / 3)),

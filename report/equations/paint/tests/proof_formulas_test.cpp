@@ -1,0 +1,157 @@
+// Every text the ACI 318 proof classes write into their report lines (symbol, formula, result) lays out
+// with the design report's settings, in metric and imperial units; a page of them is drawn to
+// proof_formulas.png in the test's build folder for a look.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <exception>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calc_aci318/proofs/tests/report_lines_check.h"
+#include "core/calc/custom_calc_nachweise.h"
+#include "report/equations/equation_errors.h"
+#include "report/equations/paint/formula_layout.h"
+#include "report/equations/paint/formula_picture.h"
+#include "report/equations/paint/tests/gui_application.h"
+
+namespace equations {
+namespace {
+
+// The proof classes of the editions that write report lines (318-08 proofs write none).
+const char* const cReportingClasses[] = {"TBondStrengthFailure_ACI318_11",
+                                         "TBondStrengthFailure_ACI318_14",
+                                         "TBondStrengthFailure_Seismic_ACI318_11",
+                                         "TBondStrengthFailure_Seismic_ACI318_14",
+                                         "TBondStrengthSustainedFailure_ACI318_11",
+                                         "TBondStrengthSustainedFailure_ACI318_14",
+                                         "TBondStrengthSustainedFailure_Seismic_ACI318_11",
+                                         "TBondStrengthSustainedFailure_Seismic_ACI318_14",
+                                         "TConcreteBreakoutSeismicTension_ACI318_11",
+                                         "TConcreteBreakoutSeismicTension_ACI318_14",
+                                         "TConcreteBreakoutTension_ACI318_11",
+                                         "TConcreteBreakoutTension_ACI318_14",
+                                         "TConcreteEdgeFailure_ACI318_11",
+                                         "TConcreteEdgeFailure_ACI318_14",
+                                         "TConcreteEdgeFailure_Seismic_ACI318_11",
+                                         "TConcreteEdgeFailure_Seismic_ACI318_14",
+                                         "TPryoutFailure_Anchor_Adhesive_ACI318_11",
+                                         "TPryoutFailure_Anchor_Adhesive_ACI318_14",
+                                         "TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11",
+                                         "TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_14",
+                                         "TPryoutFailure_Anchor_Mechanical_ACI318_11",
+                                         "TPryoutFailure_Anchor_Mechanical_ACI318_14",
+                                         "TPryoutFailure_Anchor_Mechanical_Seismic_ACI318_11",
+                                         "TPryoutFailure_Anchor_Mechanical_Seismic_ACI318_14",
+                                         "TPryoutFailure_Group_Adhesive_ACI318_11",
+                                         "TPryoutFailure_Group_Adhesive_ACI318_14",
+                                         "TPryoutFailure_Group_Adhesive_Seismic_ACI318_11",
+                                         "TPryoutFailure_Group_Adhesive_Seismic_ACI318_14",
+                                         "TPryoutFailure_Group_Mechanical_ACI318_11",
+                                         "TPryoutFailure_Group_Mechanical_ACI318_14",
+                                         "TPryoutFailure_Group_Mechanical_Seismic_ACI318_11",
+                                         "TPryoutFailure_Group_Mechanical_Seismic_ACI318_14",
+                                         "TPulloutFailureTension_ACI318_11",
+                                         "TPulloutFailureTension_ACI318_14",
+                                         "TPulloutFailure_Seismic_ACI318_11",
+                                         "TPulloutFailure_Seismic_ACI318_14",
+                                         "TSteelFailureLeverArmShear_ACI318_11",
+                                         "TSteelFailureLeverArmShear_ACI318_14",
+                                         "TSteelFailureSeismicTension_ACI318_11",
+                                         "TSteelFailureSeismicTension_ACI318_14",
+                                         "TSteelFailureShear_ACI318_11",
+                                         "TSteelFailureShear_ACI318_14",
+                                         "TSteelFailureTension_ACI318_11",
+                                         "TSteelFailureTension_ACI318_14",
+                                         "TSteelFailure_Adhesive_SeismicShear_ACI318_11",
+                                         "TSteelFailure_Adhesive_SeismicShear_ACI318_14",
+                                         "TSteelFailure_Mechanic_SeismicShear_ACI318_11",
+                                         "TSteelFailure_Mechanic_SeismicShear_ACI318_14"};
+
+// The texts of every report line of every reporting class, in the proofs' default state, in both unit
+// systems and display units.
+std::vector<std::string> ProofTexts() {
+  std::set<std::string> seen;
+  std::vector<std::string> texts;
+  const auto collect = [&](catalogue::TUnitSystem aUnitSystem) {
+    for (const char* name : cReportingClasses) {
+      const std::unique_ptr<core::TCustomNachweis> proof =
+          core::CreateNachweis(calc_aci318::test::Qualified(name));
+      EXPECT_NE(proof, nullptr) << name;
+      if (proof == nullptr) continue;
+      proof->SetUnitSystem(aUnitSystem);
+      proof->UpdateReport(core::TReportFormat::rfDefault);
+      ASSERT_NE(proof->ReportResult(), nullptr) << name;
+      EXPECT_GT(proof->ReportResult()->Count(), 0U) << name;
+      for (const auto& line : *proof->ReportResult()) {
+        for (const std::string* text : {&line->FZeichen, &line->FFormel, &line->FErgebnis}) {
+          if (!text->empty() && seen.insert(*text).second) texts.push_back(*text);
+        }
+      }
+    }
+  };
+  {
+    calc_aci318::test::MetricDisplayUnits units;
+    collect(catalogue::TUnitSystem::usMetric);
+  }
+  {
+    calc_aci318::test::ImperialDisplayUnits units;
+    collect(catalogue::TUnitSystem::usImperial);
+  }
+  return texts;
+}
+
+// Two kinds of report text the formula language refuses, both outside this module: the degree sign is no
+// mathematical symbol (the angle of a value line, "30.00°"), and the edge proof splits its V_b formula
+// over two lines, so the second one closes a "min(" it never opened. Each raises ESyntaxError, which the
+// report must catch; once the texts change, this list goes.
+bool IsKnownRefusal(const std::string& aText) {
+  return aText.ends_with("\u00B0") || aText.ends_with("c_a1^1.5)");
+}
+
+TEST(ProofFormulas, EveryTextOfTheAci318ReportLinesLaysOutAndAPageOfThemIsDrawn) {
+  test::EnsureGuiApplication();
+  const std::vector<std::string> texts = ProofTexts();
+  ASSERT_GT(texts.size(), 100U);
+  std::vector<QImage> images;
+  for (const std::string& text : texts) {
+    TEquationSettings settings;
+    if (IsKnownRefusal(text)) {
+      EXPECT_THROW(MakeReportFormulaSettings(settings, text); TFormulaLayout layout(settings), ESyntaxError)
+          << text;
+      continue;
+    }
+    try {
+      MakeReportFormulaSettings(settings, text);
+      const TFormulaLayout layout(settings);
+      EXPECT_GT(layout.Size().width(), 0) << text;
+      EXPECT_GT(layout.Size().height(), 0) << text;
+      EXPECT_GE(layout.Baseline(), 0) << text;
+      EXPECT_LE(layout.Baseline(), layout.Size().height()) << text;
+      if (images.size() < 56 && text.size() > 12) images.push_back(CreateFormulaImage(settings, 144));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << text << ": " << e.what();
+    }
+  }
+  // Two columns of typical proof formulas at 144 dpi on white.
+  QImage page(1400, 1900, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  int x = 20;
+  int y = 20;
+  for (const QImage& image : images) {
+    if (y + image.height() > page.height() - 20) {
+      x += page.width() / 2;
+      y = 20;
+    }
+    painter.drawImage(x, y, image);
+    y += image.height() + 14;
+  }
+  painter.end();
+  EXPECT_TRUE(page.save("proof_formulas.png"));
+}
+
+}  // namespace
+}  // namespace equations
