@@ -13,6 +13,7 @@ struct TPrintDLL::TEntries {
   TPrintTreeEntry FCreatePipelines = nullptr;
   TPrintGetPictureDimensions FGetPictureDimensions = nullptr;
   TPrintGetReport FGetReport = nullptr;
+  TPrintArchiveToPdf FArchiveToPdf = nullptr;
   TPrintCreateConstFile FCreateConstFile = nullptr;
   TPrintGetModuleList FGetModuleList = nullptr;
   TPrintGetLastErrorText FGetLastErrorText = nullptr;
@@ -64,6 +65,7 @@ TPrintDLL::TPrintDLL(const std::filesystem::path& aLibraryFolder) : FEntries(std
   Bind(*FLibrary, "CreateConstFile", FEntries->FCreateConstFile, FMessages);
   Bind(*FLibrary, "GetModuleList", FEntries->FGetModuleList, FMessages);
   Bind(*FLibrary, "SetMasterReportID", FEntries->FSetMasterReportID, FMessages);
+  Bind(*FLibrary, "ArchiveToPdf", FEntries->FArchiveToPdf, FMessages);
   Bind(*FLibrary, "PrintGetLastErrorText", FEntries->FGetLastErrorText, FMessages);
   Bind(*FLibrary, "PrintFreeMemory", FEntries->FFreeMemory, FMessages);
   FReady = FMessages.size() == before;
@@ -150,6 +152,24 @@ int TPrintDLL::GetReport(std::vector<std::uint8_t>& aStream) {
     return prInternal;
   }
   aStream.assign(data, data + size);
+  return prOk;
+}
+
+int TPrintDLL::ArchiveToPdf(const std::vector<std::uint8_t>& aArchive, const std::string& aTitle,
+                            std::vector<std::uint8_t>& aPdf) {
+  aPdf.clear();
+  if (!FReady) return prInternal;
+  std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  const int result = Checked("ArchiveToPdf", FEntries->FArchiveToPdf(aArchive.data(), aArchive.size(),
+                                                                     aTitle.c_str(), &data, &size));
+  TLibraryMemory owner{FEntries->FFreeMemory, data};
+  if (result != prOk) return result;
+  if (data == nullptr || size == 0) {
+    AddMessage("The report library returned an empty PDF");
+    return prInternal;
+  }
+  aPdf.assign(data, data + size);
   return prOk;
 }
 

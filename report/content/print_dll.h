@@ -60,6 +60,9 @@ class TPrintDLL {
   // 0 with both sizes (points) when module aModuleName has a picture component aPictureName.
   int GetPictureDimensions(const std::string& aModuleName, const std::string& aPictureName,
                            std::int32_t& aHeight, std::int32_t& aWidth);
+  // The PDF of an archive GetReport gave (fonts embedded, pages vector); aTitle is the document's title.
+  int ArchiveToPdf(const std::vector<std::uint8_t>& aArchive, const std::string& aTitle,
+                   std::vector<std::uint8_t>& aPdf);
   int CreateConstFile(const std::string& aModuleName, const std::string& aFilePath);
   int GetModuleList(std::vector<std::string>& aModuleList);
 

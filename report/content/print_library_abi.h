@@ -3,7 +3,8 @@
 // nothing so the library includes it without the rest of the program.
 //
 // Calling order for one report: SetMasterReportID; SetOptions (options tree); AssignStaticValues (static
-// values tree); any number of GetPictureDimensions; CreatePipelines (pipelines tree); GetReport. Each
+// values tree); any number of GetPictureDimensions; CreatePipelines (pipelines tree); GetReport; then,
+// for a PDF, ArchiveToPdf with the archive GetReport gave. Each
 // tree is a universal-object stream of version 17 handed over as bytes the library copies (the caller
 // keeps its buffer). Text is UTF-8. What the library allocates (the report archive, texts) the caller
 // gives back through PrintFreeMemory. Every entry catches everything: no exception crosses.
@@ -44,6 +45,9 @@ using TPrintGetPictureDimensions = std::int32_t (*)(const char* aModule, const c
                                                     std::int32_t* aHeight, std::int32_t* aWidth);
 // The report archive: *aData (freed with PrintFreeMemory) of *aSize bytes.
 using TPrintGetReport = std::int32_t (*)(std::uint8_t** aData, std::size_t* aSize);
+// The PDF of a report archive (fonts embedded, pages vector): *aPdf (freed with PrintFreeMemory).
+using TPrintArchiveToPdf = std::int32_t (*)(const std::uint8_t* aArchive, std::size_t aSize,
+                                            const char* aTitle, std::uint8_t** aPdf, std::size_t* aPdfSize);
 using TPrintCreateConstFile = std::int32_t (*)(const char* aModule, const char* aFilePath);
 // The modules the library lays out, one a line (*aText freed with PrintFreeMemory).
 using TPrintGetModuleList = std::int32_t (*)(char** aText);

@@ -59,6 +59,12 @@ PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
   return report::prOk;
 }
 #endif
+PRINT_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t*, std::size_t, const char*, std::uint8_t** aPdf,
+                                      std::size_t* aPdfSize) {
+  *aPdf = reinterpret_cast<std::uint8_t*>(CopyText("%PDF-1.4 stand-in"));
+  *aPdfSize = std::strlen("%PDF-1.4 stand-in");
+  return report::prOk;
+}
 PRINT_ENTRY std::int32_t CreateConstFile(const char*, const char*) {
   return report::prOk;
 }
