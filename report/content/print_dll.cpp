@@ -1,5 +1,6 @@
 #include "report/content/print_dll.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/program_paths.h"
@@ -115,9 +116,8 @@ int TPrintDLL::HandOver(const char* aEntry, TPrintTreeEntry aFunction, uniobject
     AddMessage(std::string("The report's data for ") + aEntry + " could not be written");
     return prInternal;
   }
-  const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
-  if (OnTree) OnTree(aEntry, bytes);
-  return Checked(aEntry, aFunction(bytes.data(), bytes.size()));
+  if (OnTree) OnTree(aEntry, stream);
+  return Checked(aEntry, aFunction(stream.data(), stream.size()));
 }
 
 void TPrintDLL::SetMasterReportID(std::int32_t aMasterReportID) {

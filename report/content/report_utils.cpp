@@ -52,7 +52,41 @@ TReportRow EdgeRow(int aLabel, bool aEdgeExists, double aLength) {
   return LengthRow(20000216, aLabel, "", aLength);
 }
 
+bool IsMetricLength(foundation::TLengthUnit aUnit) {
+  return aUnit == foundation::lu_mm || aUnit == foundation::lu_cm || aUnit == foundation::lu_m;
+}
+
+bool IsImperialLength(foundation::TLengthUnit aUnit) {
+  return aUnit == foundation::lu_in || aUnit == foundation::lu_ft;
+}
+
+const char* UnitSystemName(catalogue::TUnitSystem aUnitSystem) {
+  return aUnitSystem == catalogue::TUnitSystem::usMetric ? "metric" : "imperial";
+}
+
 }  // namespace
+
+bool IsUnitSystemConsistent(bool aIsACI318, catalogue::TUnitSystem aPositionUnitSystem,
+                            std::optional<catalogue::TUnitSystem> aAnchorUnitSystem,
+                            foundation::TLengthUnit aGlobalLengthUnit) {
+  using catalogue::TUnitSystem;
+  if (aPositionUnitSystem == TUnitSystem::usMetric)
+    return IsMetricLength(aGlobalLengthUnit) &&
+           (!aIsACI318 || aAnchorUnitSystem.value_or(TUnitSystem::usImperial) == TUnitSystem::usMetric);
+  return aIsACI318 && IsImperialLength(aGlobalLengthUnit);
+}
+
+std::string UnitSystemMismatchText(bool aIsACI318, catalogue::TUnitSystem aPositionUnitSystem,
+                                   std::optional<catalogue::TUnitSystem> aAnchorUnitSystem,
+                                   foundation::TLengthUnit aGlobalLengthUnit) {
+  if (IsUnitSystemConsistent(aIsACI318, aPositionUnitSystem, aAnchorUnitSystem, aGlobalLengthUnit)) return "";
+  return foundation::Format(
+      "The report is not built: the position is in %s units, the anchor's data are %s and lengths are shown "
+      "in %s",
+      {UnitSystemName(aPositionUnitSystem),
+       aAnchorUnitSystem ? UnitSystemName(*aAnchorUnitSystem) : "missing",
+       foundation::TLengthValue::GetUnitSuffix(aGlobalLengthUnit)});
+}
 
 std::string TReportUtils::LengthValueText(double aValue) {
   return LengthText(false, true, aValue);

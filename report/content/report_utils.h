@@ -5,15 +5,29 @@
 // Threads: the interface thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/duebel_types.h"
 #include "core/app/anchor_types.h"
+#include "foundation/units.h"
 
 namespace report {
 
 using TReportRow = std::vector<std::string>;
+
+// Whether the report's numbers can be written in the display length unit: an ACI 318 position in
+// metric units with a metric anchor and a metric length unit (mm, cm, m), or an imperial position with
+// inches or feet (the anchor's own unit system is not compared then); any other design method in
+// metric units with a metric length unit. aAnchorUnitSystem: the selected anchor's, when there is one.
+bool IsUnitSystemConsistent(bool aIsACI318, catalogue::TUnitSystem aPositionUnitSystem,
+                            std::optional<catalogue::TUnitSystem> aAnchorUnitSystem,
+                            foundation::TLengthUnit aGlobalLengthUnit);
+// The readable reason a report is not built for that combination; empty when it is consistent.
+std::string UnitSystemMismatchText(bool aIsACI318, catalogue::TUnitSystem aPositionUnitSystem,
+                                   std::optional<catalogue::TUnitSystem> aAnchorUnitSystem,
+                                   foundation::TLengthUnit aGlobalLengthUnit);
 
 class TReportUtils {
  public:

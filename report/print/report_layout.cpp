@@ -23,6 +23,7 @@ constexpr double cHeaderHeight = 70.0;
 constexpr double cFooterHeight = 52.0;
 constexpr double cBandGap = 10.0;
 const char* const cFontFamily = "Liberation Sans";
+constexpr qsizetype cMaxLineChars = 1024;
 
 // One line of the body: its height and how it paints itself into a rectangle of the body's width.
 struct TLine {
@@ -74,11 +75,16 @@ QStringList Wrap(const QString& aText, const QFont& aFont, double aWidth) {
       }
       if (!line.isEmpty()) lines << line;
       line = word;
-      while (line.size() > 1 && metrics.horizontalAdvance(line) > aWidth) {
-        qsizetype fit = line.size() - 1;
-        while (fit > 1 && metrics.horizontalAdvance(line.left(fit)) > aWidth) --fit;
-        lines << line.left(fit);
-        line = line.mid(fit);
+      // The longest head that fits, found by halving among the first cMaxLineChars characters (no glyph
+      // a line holds is narrower than a point), so a word of a hostile length costs no square time.
+      while (line.size() > 1 && metrics.horizontalAdvance(line.left(cMaxLineChars + 1)) > aWidth) {
+        qsizetype fits = 1, tooLong = std::min<qsizetype>(line.size(), cMaxLineChars + 1);
+        while (tooLong - fits > 1) {
+          const qsizetype middle = fits + (tooLong - fits) / 2;
+          (metrics.horizontalAdvance(line.left(middle)) <= aWidth ? fits : tooLong) = middle;
+        }
+        lines << line.left(fits);
+        line = line.mid(fits);
       }
     }
     lines << line;
@@ -207,7 +213,8 @@ class TLayouter {
     std::string lastHeader;
     for (int record = 0; record < aSubReport.FRecordCount; ++record) {
       const std::string header = aSubReport.Text("Eingabewerte_Header", record);
-      if (header != lastHeader || record == 0) aLines.push_back(TextLine(Q(header), bold));
+      if ((header != lastHeader || record == 0) && !header.empty())
+        aLines.push_back(TextLine(Q(header), bold));
       lastHeader = header;
       const QString label = Q(aSubReport.Text("Eingabewerte_Label", record));
       const QString value = Q(aSubReport.Text("Eingabewerte_Wert", record));

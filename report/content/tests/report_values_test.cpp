@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "core/app/language_resources.h"
 #include "foundation/format_settings.h"
@@ -123,6 +124,38 @@ TEST_F(TReportValuesTest, BuildsLoadRowsWithTheirFormulaSymbols) {
 TEST_F(TReportValuesTest, PutsTensionBeforeShearInTheSectionForceRow) {
   // The builder receives V first and N second; the row reads anchor, N, V.
   EXPECT_EQ(TReportUtils::GetSchnittkraefte(3, 4.0, 12.5), (TReportRow{"3", "12.50 kN", "4.00 kN"}));
+}
+
+TEST(TUnitSystemGate, BuildsOnlyWhereTheLengthUnitBelongsToThePositionsUnitSystem) {
+  using catalogue::TUnitSystem;
+  using namespace foundation;
+  constexpr auto metric = TUnitSystem::usMetric;
+  constexpr auto imperial = TUnitSystem::usImperial;
+  struct TCase {
+    bool FACI318;
+    TUnitSystem FPosition;
+    std::optional<TUnitSystem> FAnchor;
+    TLengthUnit FLength;
+    bool FConsistent;
+  };
+  const TCase cases[] = {
+      {true, metric, metric, lu_mm, true},        {true, metric, metric, lu_m, true},
+      {true, metric, imperial, lu_mm, false},  // an inch anchor in a metric report
+      {true, metric, std::nullopt, lu_mm, false}, {true, metric, metric, lu_in, false},
+      {true, imperial, metric, lu_in, true},  // the anchor's own system is not compared
+      {true, imperial, imperial, lu_ft, true},    {true, imperial, imperial, lu_mm, false},
+      {false, metric, std::nullopt, lu_cm, true}, {false, metric, imperial, lu_mm, true},
+      {false, imperial, imperial, lu_in, false},  {false, metric, metric, lu_km, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsUnitSystemConsistent(c.FACI318, c.FPosition, c.FAnchor, c.FLength), c.FConsistent)
+        << c.FACI318 << " " << static_cast<int>(c.FPosition) << " " << static_cast<int>(c.FLength);
+    EXPECT_EQ(UnitSystemMismatchText(c.FACI318, c.FPosition, c.FAnchor, c.FLength).empty(), c.FConsistent);
+  }
+  EXPECT_EQ(
+      UnitSystemMismatchText(true, metric, imperial, lu_mm),
+      "The report is not built: the position is in metric units, the anchor's data are imperial and lengths "
+      "are shown in mm");
 }
 
 }  // namespace

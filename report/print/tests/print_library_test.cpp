@@ -5,6 +5,7 @@
 // entries directly and must come back as a readable error.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -198,6 +199,31 @@ TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {
   const int pages = Pages(file.string());
   EXPECT_TRUE(std::regex_search(PageText(file.string(), 1),
                                 std::regex("\\b3\\s*/\\s*" + std::to_string(pages + 2) + "\\b")));
+}
+
+// A note of one word 300 000 characters long is broken into lines within the page, quickly: a
+// hostile text must not stall the report.
+class TLongWordReport : public TCustomTovoReport {
+ public:
+  TLongWordReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override { Add_Hinweise(std::string(300000, 'W')); }
+};
+
+TEST_F(TPrintLibraryTest, BreaksAHugeWordIntoLinesWithoutStalling) {
+  TLongWordReport report;
+  report.Init();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(report.Build()) << (report.Messages().empty() ? "" : report.Messages().front());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  std::vector<std::uint8_t> pdf;
+  ASSERT_EQ(report.PrintDLL().ArchiveToPdf(report.Stream(), "", pdf), prOk);
+  const auto file = FTemp.Path() / "long.pdf";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+  EXPECT_GT(Pages(file.string()), 10);  // thousands of lines of some sixty W's each
 }
 
 // The entries themselves, with hostile input.
