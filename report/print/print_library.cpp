@@ -1,0 +1,218 @@
+// The entries of bin/lib/Print.so (report/content/print_library_abi.h). The library keeps the trees of
+// the report being built between the calls; every entry catches everything and leaves the text of a
+// failure for PrintGetLastErrorText. Without a QGuiApplication in the process (the command line) it
+// makes one of its own on the offscreen platform, which lives until the process ends.
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "report/content/print_library_abi.h"
+#include "report/print/report_archive.h"
+#include "report/print/report_layout.h"
+#include "report/print/tree/print_tree.h"
+
+#define PRINT_ENTRY extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using namespace print;
+
+struct TLibraryState {
+  std::mutex FMutex;
+  std::int32_t FMasterReportID = 0;
+  TPrintOptions FOptions;
+  std::vector<TStaticModule> FStatics;
+  std::optional<std::vector<TPrintBlock>> FPipelines;
+  std::string FLastError;
+};
+
+TLibraryState& State() {
+  static TLibraryState state;
+  return state;
+}
+
+bool EnsureGuiApplication() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) return true;
+  if (QCoreApplication::instance() != nullptr) return false;
+  static int argc = 3;
+  static char arg0[] = "Print.so", arg1[] = "-platform", arg2[] = "offscreen";
+  static char* argv[] = {arg0, arg1, arg2, nullptr};
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  return application != nullptr;
+}
+
+char* CopyToMalloc(const char* aData, std::size_t aSize) {
+  auto* copy = static_cast<char*>(std::malloc(aSize + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  if (aSize > 0) std::memcpy(copy, aData, aSize);
+  copy[aSize] = '\0';
+  return copy;
+}
+
+// Runs aBody under the library's lock; every exception becomes the entry's result and its text.
+template <typename Body>
+std::int32_t Guarded(Body&& aBody) {
+  TLibraryState& state = State();
+  const std::lock_guard lock(state.FMutex);
+  try {
+    state.FLastError.clear();
+    return aBody(state);
+  } catch (const EPrintTreeError& e) {
+    state.FLastError = e.what();
+    return report::prDamagedTree;
+  } catch (const std::exception& e) {
+    state.FLastError = e.what();
+    return report::prInternal;
+  } catch (...) {
+    state.FLastError = "unknown failure";
+    return report::prInternal;
+  }
+}
+
+std::span<const std::uint8_t> Bytes(const std::uint8_t* aData, std::size_t aSize) {
+  if (aData == nullptr && aSize > 0) throw EPrintTreeError("No tree was given");
+  return {aData, aSize};
+}
+
+}  // namespace
+
+PRINT_ENTRY void SetMasterReportID(std::int32_t aMasterReportID) {
+  Guarded([&](TLibraryState& aState) {
+    aState.FMasterReportID = aMasterReportID;
+    aState.FOptions = {};
+    aState.FStatics.clear();
+    aState.FPipelines.reset();
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t SetOptions(const std::uint8_t* aData, std::size_t aSize) {
+  return Guarded([&](TLibraryState& aState) {
+    InstallPrintTreeMessageSink();
+    aState.FOptions = ReadOptions(Bytes(aData, aSize));
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t AssignStaticValues(const std::uint8_t* aData, std::size_t aSize) {
+  return Guarded([&](TLibraryState& aState) {
+    InstallPrintTreeMessageSink();
+    aState.FStatics = ReadStaticValues(Bytes(aData, aSize));
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t aSize) {
+  return Guarded([&](TLibraryState& aState) {
+    InstallPrintTreeMessageSink();
+    aState.FPipelines.reset();
+    aState.FPipelines = ReadPipelines(Bytes(aData, aSize));
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* aPicture,
+                                              std::int32_t* aHeight, std::int32_t* aWidth) {
+  return Guarded([&](TLibraryState& aState) -> std::int32_t {
+    if (aModule == nullptr || aPicture == nullptr || aHeight == nullptr || aWidth == nullptr)
+      return report::prBadArgument;
+    const std::string module = aModule, picture = aPicture;
+    const QSizeF page = PaperSizePoints(aState.FOptions.FPaperSize);
+    const auto bodyWidth = static_cast<std::int32_t>(page.width() - 85);
+    if (module == "Common" && picture == "Bild_Bild") {
+      *aWidth = bodyWidth, *aHeight = 300;
+    } else if (module == "Common" && (picture == "EingabeWerte_Formel" || picture == "Formel_Bild")) {
+      *aWidth = bodyWidth / 4, *aHeight = 14;
+    } else if (module == "Master" && (picture == "Header_Logo" || picture == "Footer_Logo")) {
+      *aWidth = 140, *aHeight = 60;
+    } else {
+      aState.FLastError = "No picture \"" + picture + "\" in module \"" + module + "\"";
+      return report::prUnknownPicture;
+    }
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
+  return Guarded([&](TLibraryState& aState) -> std::int32_t {
+    if (aData == nullptr || aSize == nullptr) return report::prBadArgument;
+    *aData = nullptr, *aSize = 0;
+    if (!aState.FPipelines) {
+      aState.FLastError = "No pipelines were handed over before the report was asked for";
+      return report::prWrongOrder;
+    }
+    if (!EnsureGuiApplication()) {
+      aState.FLastError = "The report library needs a graphical application object for its fonts";
+      return report::prInternal;
+    }
+    const QByteArray archive =
+        WriteReportArchive(LayoutReport(aState.FOptions, aState.FStatics, *aState.FPipelines));
+    if (archive.isEmpty()) throw std::runtime_error("The report archive could not be written");
+    *aData = reinterpret_cast<std::uint8_t*>(
+        CopyToMalloc(archive.constData(), static_cast<std::size_t>(archive.size())));
+    *aSize = static_cast<std::size_t>(archive.size());
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::size_t aSize, const char* aTitle,
+                                      std::uint8_t** aPdf, std::size_t* aPdfSize) {
+  return Guarded([&](TLibraryState& aState) -> std::int32_t {
+    if (aArchive == nullptr || aPdf == nullptr || aPdfSize == nullptr || aSize > (1U << 30))
+      return report::prBadArgument;
+    *aPdf = nullptr, *aPdfSize = 0;
+    if (!EnsureGuiApplication()) {
+      aState.FLastError = "The report library needs a graphical application object for its fonts";
+      return report::prInternal;
+    }
+    const auto archive =
+        ReadReportArchive(QByteArray(reinterpret_cast<const char*>(aArchive), static_cast<qsizetype>(aSize)));
+    if (!archive) {
+      aState.FLastError = "The report archive is damaged";
+      return report::prDamagedTree;
+    }
+    const QByteArray pdf = ReportArchiveToPdf(*archive, QString::fromUtf8(aTitle != nullptr ? aTitle : ""));
+    if (pdf.isEmpty()) throw std::runtime_error("The PDF could not be written");
+    *aPdf =
+        reinterpret_cast<std::uint8_t*>(CopyToMalloc(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    *aPdfSize = static_cast<std::size_t>(pdf.size());
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t CreateConstFile(const char* aModule, const char* aFilePath) {
+  return Guarded([&](TLibraryState& aState) -> std::int32_t {
+    if (aModule == nullptr || aFilePath == nullptr) return report::prBadArgument;
+    aState.FLastError = "The report library keeps no constant files";
+    return report::prInternal;
+  });
+}
+
+PRINT_ENTRY std::int32_t GetModuleList(char** aText) {
+  return Guarded([&](TLibraryState&) -> std::int32_t {
+    if (aText == nullptr) return report::prBadArgument;
+    static constexpr char cModules[] = "Master\nCommon\n";
+    *aText = CopyToMalloc(cModules, sizeof cModules - 1);
+    return report::prOk;
+  });
+}
+
+PRINT_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
+  if (aText == nullptr) return report::prBadArgument;
+  try {
+    TLibraryState& state = State();
+    const std::lock_guard lock(state.FMutex);
+    *aText = CopyToMalloc(state.FLastError.data(), state.FLastError.size());
+    return report::prOk;
+  } catch (...) {
+    *aText = nullptr;
+    return report::prInternal;
+  }
+}
+
+PRINT_ENTRY void PrintFreeMemory(void* aMemory) {
+  std::free(aMemory);
+}

@@ -1,0 +1,517 @@
+#include "report/print/report_layout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#include "report/content/print_library_abi.h"
+#include "report/print/tree/rtf_text.h"
+
+namespace print {
+namespace {
+
+constexpr double cMarginLeft = 42.5;  // 15 mm
+constexpr double cMarginRight = 42.5;
+constexpr double cMarginTop = 34.0;
+constexpr double cMarginBottom = 34.0;
+constexpr double cHeaderHeight = 70.0;
+constexpr double cFooterHeight = 52.0;
+constexpr double cBandGap = 10.0;
+const char* const cFontFamily = "Liberation Sans";
+constexpr qsizetype cMaxLineChars = 1024;
+
+// One line of the body: its height and how it paints itself into a rectangle of the body's width.
+struct TLine {
+  double FHeight = 0.0;
+  std::function<void(QPainter&, const QRectF&)> FPaint;
+};
+
+// The lines of one block; a page break stands alone.
+struct TChunk {
+  std::vector<TLine> FLines;
+  bool FKeepTogether = false;
+  bool FPageBreak = false;
+};
+
+// Fonts sized in the page's own unit (points): a pixel size follows the painter's scale when a page is
+// played onto a printer, a PDF or the screen, where a point size would be taken at that device's
+// resolution a second time.
+QFont Font(int aPoints, bool aBold = false) {
+  QFont font(cFontFamily);
+  font.setPixelSize(aPoints);
+  font.setBold(aBold);
+  return font;
+}
+
+QFontMetricsF Metrics(const QFont& aFont) {
+  static QPicture device;
+  return QFontMetricsF(aFont, &device);
+}
+
+QColor HeadlineColor(std::int32_t aBgr) {
+  return QColor(aBgr & 0xFF, (aBgr >> 8) & 0xFF, (aBgr >> 16) & 0xFF);
+}
+
+QString Q(const std::string& aText) {
+  return QString::fromUtf8(aText.data(), static_cast<qsizetype>(aText.size()));
+}
+
+// aText broken into lines of at most aWidth points, at blanks where it can be, inside words where not.
+QStringList Wrap(const QString& aText, const QFont& aFont, double aWidth) {
+  const QFontMetricsF metrics = Metrics(aFont);
+  QStringList lines;
+  for (const QString& paragraph : aText.split(QLatin1Char('\n'))) {
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+      const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (metrics.horizontalAdvance(candidate) <= aWidth || (line.isEmpty() && word.isEmpty())) {
+        line = candidate;
+        continue;
+      }
+      if (!line.isEmpty()) lines << line;
+      line = word;
+      // The longest head that fits, found by halving among the first cMaxLineChars characters (no glyph
+      // a line holds is narrower than a point), so a word of a hostile length costs no square time.
+      while (line.size() > 1 && metrics.horizontalAdvance(line.left(cMaxLineChars + 1)) > aWidth) {
+        qsizetype fits = 1, tooLong = std::min<qsizetype>(line.size(), cMaxLineChars + 1);
+        while (tooLong - fits > 1) {
+          const qsizetype middle = fits + (tooLong - fits) / 2;
+          (metrics.horizontalAdvance(line.left(middle)) <= aWidth ? fits : tooLong) = middle;
+        }
+        lines << line.left(fits);
+        line = line.mid(fits);
+      }
+    }
+    lines << line;
+  }
+  return lines;
+}
+
+TLine TextLine(const QString& aText, const QFont& aFont, double aIndent = 0.0, QColor aColor = Qt::black) {
+  const double height = Metrics(aFont).height() * 1.15;
+  return {height, [=](QPainter& p, const QRectF& r) {
+            p.setFont(aFont);
+            p.setPen(aColor);
+            p.drawText(r.adjusted(aIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, aText);
+          }};
+}
+
+void AddParagraph(std::vector<TLine>& aLines, const QString& aText, const QFont& aFont, double aWidth) {
+  for (const QString& line : Wrap(aText, aFont, aWidth)) aLines.push_back(TextLine(line, aFont));
+}
+
+TLine Gap(double aHeight) {
+  return {aHeight, [](QPainter&, const QRectF&) {}};
+}
+
+std::optional<QImage> Png(const TPrintValue* aValue) {
+  if (aValue == nullptr || !aValue->IsPicture() || aValue->FPicture->FGraphicKind != report::rpkPng ||
+      aValue->FPicture->FData.empty())
+    return std::nullopt;
+  QImage image;
+  const auto& data = aValue->FPicture->FData;
+  if (!image.loadFromData(data.data(), static_cast<int>(data.size()), "PNG")) return std::nullopt;
+  return image;
+}
+
+// An image scaled to fit aMaxWidth × aMaxHeight points, never enlarged beyond 1 pixel = 1 point.
+QSizeF Fit(const QImage& aImage, double aMaxWidth, double aMaxHeight) {
+  QSizeF size = aImage.size();
+  size.scale(QSizeF(std::min(aMaxWidth, size.width()), std::min(aMaxHeight, size.height())),
+             Qt::KeepAspectRatio);
+  return size;
+}
+
+class TLayouter {
+ public:
+  TLayouter(const TPrintOptions& aOptions, const std::vector<TStaticModule>& aStatics)
+      : FOptions(aOptions), FPage(PaperSizePoints(aOptions.FPaperSize)) {
+    for (const TStaticModule& module : aStatics)
+      if (module.FName == "Master") FMaster = module;
+    FBodyWidth = FPage.width() - cMarginLeft - cMarginRight;
+    FBodyTop = cMarginTop + cHeaderHeight + cBandGap;
+    FBodyHeight = FPage.height() - FBodyTop - cMarginBottom - cFooterHeight - cBandGap;
+  }
+
+  TReportArchive Layout(const std::vector<TPrintBlock>& aBlocks) {
+    std::vector<TChunk> chunks;
+    for (const TPrintBlock& block : aBlocks) AddBlock(block, chunks);
+    const auto pages = Paginate(chunks);
+    TReportArchive archive{FPage, {}};
+    archive.FPages.resize(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) PaintPage(archive.FPages[i], pages[i], i, pages.size());
+    return archive;
+  }
+
+ private:
+  using TPlaced = std::vector<std::pair<double, const TLine*>>;
+
+  void AddBlock(const TPrintBlock& aBlock, std::vector<TChunk>& aChunks) {
+    TChunk chunk{{}, aBlock.FKeepTogether, false};
+    for (const TPrintSubReport& subReport : aBlock.FSubReports) {
+      if (subReport.FName == "SubReport_PageBreak") {
+        if (!chunk.FLines.empty()) aChunks.push_back(std::move(chunk));
+        chunk = TChunk{{}, aBlock.FKeepTogether, false};
+        aChunks.push_back(TChunk{{}, false, true});
+        continue;
+      }
+      AddSubReport(subReport, chunk.FLines);
+    }
+    if (!chunk.FLines.empty()) aChunks.push_back(std::move(chunk));
+  }
+
+  void AddSubReport(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    static const std::map<std::string, void (TLayouter::*)(const TPrintSubReport&, std::vector<TLine>&)>
+        cKinds = {{"SubReport_H1", &TLayouter::H1},
+                  {"SubReport_H2", &TLayouter::H2},
+                  {"SubReport_Formel", &TLayouter::Formel},
+                  {"SubReport_Eingabewerte", &TLayouter::Eingabewerte},
+                  {"SubReport_Hinweise", &TLayouter::Hinweise},
+                  {"SubReport_NachweisOk", &TLayouter::NachweisOk},
+                  {"SubReport_NachweisNichtOk", &TLayouter::NachweisNichtOk},
+                  {"SubReport_NachweisTabelle", &TLayouter::NachweisTabelle},
+                  {"SubReport_ProduktInfo", &TLayouter::ProduktInfo},
+                  {"SubReport_Projektdaten", &TLayouter::Projektdaten},
+                  {"SubReport_Disclaimer", &TLayouter::Disclaimer},
+                  {"SubReport_Schnittkraefte", &TLayouter::Schnittkraefte},
+                  {"SubReport_Bild", &TLayouter::Bild}};
+    const auto kind = cKinds.find(aSubReport.FName);
+    if (kind != cKinds.end()) (this->*kind->second)(aSubReport, aLines);
+  }
+
+  void H1(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const QString text = Q(aSubReport.StaticText("H1_Text"));
+    const QColor color = HeadlineColor(FOptions.FHeadlineColor);
+    const QFont font = Font(11, true);
+    aLines.push_back(Gap(6));
+    aLines.push_back({20, [=](QPainter& p, const QRectF& r) {
+                        p.fillRect(r, color);
+                        p.setFont(font);
+                        p.setPen(Qt::white);
+                        p.drawText(r.adjusted(5, 0, -5, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+                      }});
+    aLines.push_back(Gap(4));
+  }
+
+  void H2(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    aLines.push_back(Gap(3));
+    aLines.push_back(TextLine(Q(aSubReport.StaticText("H2_Text")), Font(10, true), 0,
+                              HeadlineColor(FOptions.FHeadlineColor)));
+  }
+
+  // Formula lines wait for the formula typesetter of the report library.
+  void Formel(const TPrintSubReport&, std::vector<TLine>&) {}
+
+  void Eingabewerte(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const QFont bold = Font(9, true);
+    const QFont plain = Font(9);
+    std::string lastHeader;
+    for (int record = 0; record < aSubReport.FRecordCount; ++record) {
+      const std::string header = aSubReport.Text("Eingabewerte_Header", record);
+      if ((header != lastHeader || record == 0) && !header.empty())
+        aLines.push_back(TextLine(Q(header), bold));
+      lastHeader = header;
+      const QString label = Q(aSubReport.Text("Eingabewerte_Label", record));
+      const QString value = Q(aSubReport.Text("Eingabewerte_Wert", record));
+      const QString unit = Q(aSubReport.Text("Eingabewerte_Einheit", record));
+      const double width = FBodyWidth;
+      aLines.push_back({Metrics(plain).height() * 1.2, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(plain);
+                          p.setPen(Qt::black);
+                          p.drawText(QRectF(r.left() + 10, r.top(), width * 0.5, r.height()),
+                                     Qt::AlignLeft | Qt::AlignVCenter, label);
+                          p.drawText(QRectF(r.left() + width * 0.62, r.top(), width * 0.22, r.height()),
+                                     Qt::AlignRight | Qt::AlignVCenter, value);
+                          p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
+                                     Qt::AlignLeft | Qt::AlignVCenter, unit);
+                        }});
+    }
+  }
+
+  void Hinweise(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    for (int record = 0; record < aSubReport.FRecordCount; ++record)
+      AddParagraph(aLines, Q(aSubReport.Text("Hinweise_Text", record)).remove(QLatin1Char('\r')), Font(9),
+                   FBodyWidth);
+  }
+
+  void Verdict(const std::string& aText, QColor aFill, QColor aInk, std::vector<TLine>& aLines) {
+    const QString text = Q(aText);
+    const QFont font = Font(10, true);
+    aLines.push_back(Gap(4));
+    aLines.push_back({22, [=](QPainter& p, const QRectF& r) {
+                        p.setPen(aInk);
+                        p.setBrush(aFill);
+                        p.drawRect(r);
+                        p.setFont(font);
+                        p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+                      }});
+    aLines.push_back(Gap(4));
+  }
+  void NachweisOk(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    Verdict(aSubReport.StaticText("NachweisOk_Label"), QColor(0xDF, 0xF0, 0xD8), QColor(0x2B, 0x6E, 0x2B),
+            aLines);
+  }
+  void NachweisNichtOk(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    Verdict(aSubReport.StaticText("NachweisNichtOk_Label"), QColor(0xF2, 0xDE, 0xDE),
+            QColor(0xA9, 0x1E, 0x1E), aLines);
+  }
+
+  // Columns of equal width; aTexts(record) gives a row's texts. The column headings are formulas.
+  void Table(int aRecords, int aColumns, const std::function<QStringList(int)>& aTexts,
+             std::vector<TLine>& aLines) {
+    const QFont font = Font(9);
+    const double column = FBodyWidth / aColumns;
+    for (int record = 0; record < aRecords; ++record) {
+      const QStringList texts = aTexts(record);
+      aLines.push_back({Metrics(font).height() * 1.25, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(font);
+                          p.setPen(Qt::black);
+                          for (int c = 0; c < texts.size(); ++c)
+                            p.drawText(QRectF(r.left() + c * column, r.top(), column - 4, r.height()),
+                                       Qt::AlignRight | Qt::AlignVCenter, texts[c]);
+                          p.setPen(QColor(0xC0, 0xC0, 0xC0));
+                          p.drawLine(r.bottomLeft(), r.bottomRight());
+                        }});
+    }
+  }
+
+  void NachweisTabelle(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    Table(
+        aSubReport.FRecordCount, 6,
+        [&aSubReport](int aRecord) {
+          QStringList texts;
+          for (int c = 1; c <= 6; ++c)
+            texts << Q(aSubReport.Text("NachweisTabelle_Wert" + std::to_string(c), aRecord));
+          return texts;
+        },
+        aLines);
+  }
+
+  void Schnittkraefte(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const QStringList headers = {Q(aSubReport.StaticText("Schnittkraefte_AnchorHeader")),
+                                 Q(aSubReport.StaticText("Schnittkraefte_NormalKraftHeader")),
+                                 Q(aSubReport.StaticText("Schnittkraefte_QuerkraftHeader"))};
+    const QFont bold = Font(9, true);
+    const double column = FBodyWidth / 3;
+    aLines.push_back({Metrics(bold).height() * 1.3, [=](QPainter& p, const QRectF& r) {
+                        p.setFont(bold);
+                        p.setPen(Qt::black);
+                        for (int c = 0; c < 3; ++c)
+                          p.drawText(QRectF(r.left() + c * column, r.top(), column - 4, r.height()),
+                                     Qt::AlignRight | Qt::AlignVCenter, headers[c]);
+                        p.drawLine(r.bottomLeft(), r.bottomRight());
+                      }});
+    Table(
+        aSubReport.FRecordCount, 3,
+        [&aSubReport](int aRecord) {
+          return QStringList{Q(aSubReport.Text("Schnittkraefte_Anchor", aRecord)),
+                             Q(aSubReport.Text("Schnittkraefte_Normalkraft", aRecord)),
+                             Q(aSubReport.Text("Schnittkraefte_Querkraft", aRecord))};
+        },
+        aLines);
+  }
+
+  void ProduktInfo(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    aLines.push_back(TextLine(Q(aSubReport.StaticText("ProduktInfo_Titel")), Font(10, true)));
+    if (const auto image = Png(aSubReport.Static("ProduktInfo_Bild"))) AddImage(*image, 120, aLines);
+    const QFont plain = Font(9);
+    std::vector<std::string> seen;
+    for (const auto& [name, value] : aSubReport.FStatics) {
+      const std::string suffix = "Label";
+      if (name.size() <= suffix.size() ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      const std::string key = name.substr(0, name.size() - suffix.size());
+      if (aSubReport.Static(key) == nullptr) continue;
+      AddPair(Q(aSubReport.StaticText(name)), Q(aSubReport.StaticText(key)), plain, aLines);
+      if (key == "ProduktInfo_Zulassung" && !aSubReport.StaticText("ProduktInfo_ZulassungRot").empty())
+        aLines.push_back(TextLine(Q(aSubReport.StaticText("ProduktInfo_ZulassungRot")), plain,
+                                  FBodyWidth * 0.45, QColor(0xC0, 0, 0)));
+    }
+  }
+
+  void AddPair(const QString& aLabel, const QString& aValue, const QFont& aFont, std::vector<TLine>& aLines) {
+    const double width = FBodyWidth;
+    aLines.push_back({Metrics(aFont).height() * 1.2, [=](QPainter& p, const QRectF& r) {
+                        p.setFont(aFont);
+                        p.setPen(Qt::black);
+                        p.drawText(QRectF(r.left() + 10, r.top(), width * 0.43, r.height()),
+                                   Qt::AlignLeft | Qt::AlignVCenter, aLabel);
+                        p.drawText(QRectF(r.left() + width * 0.45, r.top(), width * 0.55, r.height()),
+                                   Qt::AlignLeft | Qt::AlignVCenter, aValue);
+                      }});
+  }
+
+  void AddImage(const QImage& aImage, double aMaxHeight, std::vector<TLine>& aLines) {
+    const QSizeF size = Fit(aImage, FBodyWidth, std::min(aMaxHeight, FBodyHeight - 10));
+    aLines.push_back({size.height() + 4, [=](QPainter& p, const QRectF& r) {
+                        p.drawImage(QRectF(r.topLeft() + QPointF(0, 2), size), aImage);
+                      }});
+  }
+
+  void Projektdaten(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const QFont bold = Font(9, true);
+    const QFont plain = Font(9);
+    std::string lastTitle;
+    for (int record = 0; record < aSubReport.FRecordCount; ++record) {
+      const std::string title = aSubReport.Text("Projektdaten_Title", record);
+      if (title != lastTitle) aLines.push_back(TextLine(Q(title), bold));
+      lastTitle = title;
+      const QString label = Q(aSubReport.Text("Projektdaten_Label", record));
+      const QString memo = Q(aSubReport.Text("Projektdaten_Memo", record));
+      if (!label.isEmpty() || !memo.isEmpty()) AddPair(label, memo, plain, aLines);
+      const QString bigMemo = Q(aSubReport.Text("Projektdaten_BigMemo", record)).remove(QLatin1Char('\r'));
+      if (!bigMemo.isEmpty()) AddParagraph(aLines, bigMemo, plain, FBodyWidth - 10);
+    }
+  }
+
+  void Disclaimer(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const std::string rtf = aSubReport.StaticText("Disclaimer_RTF");
+    if (rtf.empty()) return;
+    aLines.push_back(Gap(6));
+    AddParagraph(aLines, Q(RtfToText(rtf)).replace(QLatin1Char('\t'), QLatin1Char(' ')), Font(7), FBodyWidth);
+  }
+
+  void Bild(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    if (const auto image = Png(aSubReport.Static("Bild_Bild"))) AddImage(*image, FBodyHeight, aLines);
+  }
+
+  std::vector<TPlaced> Paginate(const std::vector<TChunk>& aChunks) {
+    std::vector<TPlaced> pages(1);
+    double y = 0.0;
+    auto newPage = [&] {
+      if (pages.size() >= static_cast<std::size_t>(cMaxArchivePages))
+        throw EPrintLayoutError("The report would have more than " + std::to_string(cMaxArchivePages) +
+                                " pages");
+      pages.emplace_back();
+      y = 0.0;
+    };
+    for (const TChunk& chunk : aChunks) {
+      if (chunk.FPageBreak) {
+        if (!pages.back().empty()) newPage();
+        continue;
+      }
+      double height = 0.0;
+      for (const TLine& line : chunk.FLines) height += line.FHeight;
+      if (chunk.FKeepTogether && y > 0.0 && y + height > FBodyHeight && height <= FBodyHeight) newPage();
+      for (const TLine& line : chunk.FLines) {
+        if (y > 0.0 && y + line.FHeight > FBodyHeight) newPage();
+        pages.back().emplace_back(y, &line);
+        y += line.FHeight;
+      }
+    }
+    // A break at the very end leaves no empty page behind.
+    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
+    return pages;
+  }
+
+  void PaintPage(QPicture& aPicture, const TPlaced& aLines, std::size_t aIndex, std::size_t aCount) {
+    QPainter painter(&aPicture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintHeader(painter);
+    PaintFooter(painter, aIndex, aCount);
+    for (const auto& [y, line] : aLines)
+      line->FPaint(painter, QRectF(cMarginLeft, FBodyTop + y, FBodyWidth, line->FHeight));
+    painter.end();
+  }
+
+  void PaintHeader(QPainter& aPainter) {
+    const QRectF band(cMarginLeft, cMarginTop, FBodyWidth, cHeaderHeight);
+    double textRight = band.right();
+    if (const auto logo = Png(FMaster.Find("Header_Logo"))) {
+      const QSizeF size = Fit(*logo, 140, cHeaderHeight - 8);
+      aPainter.drawImage(QRectF(QPointF(band.right() - size.width(), band.top()), size), *logo);
+      textRight -= size.width() + 8;
+    }
+    const QFont plain = Font(8);
+    const double line = Metrics(plain).height() * 1.2;
+    auto pair = [&](const char* aLabel, const char* aValue) {
+      const std::string label = FMaster.Text(aLabel);
+      return Q(label.empty() ? FMaster.Text(aValue) : label + ": " + FMaster.Text(aValue));
+    };
+    aPainter.setPen(Qt::black);
+    aPainter.setFont(plain);
+    const QRectF left(band.left(), band.top(), textRight - band.left(), line);
+    aPainter.drawText(left, Qt::AlignLeft | Qt::AlignVCenter, pair("Header_ProjektLabel", "Header_Projekt"));
+    aPainter.drawText(left, Qt::AlignRight | Qt::AlignVCenter, Q(FMaster.Text("Header_Date")));
+    aPainter.drawText(left.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
+                      pair("Header_ProjektnummerLabel", "Header_Projektnummer"));
+    aPainter.drawText(left.translated(0, line), Qt::AlignRight | Qt::AlignVCenter,
+                      Q(FMaster.Text("Header_Version")));
+    aPainter.drawText(left.translated(0, 2 * line), Qt::AlignLeft | Qt::AlignVCenter,
+                      pair("Header_BearbeiterLabel", "Header_Bearbeiter"));
+    aPainter.setFont(Font(10, true));
+    aPainter.setPen(HeadlineColor(FOptions.FHeadlineColor));
+    aPainter.drawText(
+        QRectF(band.left(), band.top() + 3 * line, textRight - band.left(), band.height() - 3 * line),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Q(FMaster.Text("Header_Beschreibung")));
+    aPainter.setPen(QPen(HeadlineColor(FOptions.FHeadlineColor), 1.0));
+    aPainter.drawLine(QPointF(band.left(), band.bottom() + 3), QPointF(band.right(), band.bottom() + 3));
+  }
+
+  void PaintFooter(QPainter& aPainter, std::size_t aIndex, std::size_t aCount) {
+    const QRectF band(cMarginLeft, FPage.height() - cMarginBottom - cFooterHeight, FBodyWidth, cFooterHeight);
+    aPainter.setPen(QPen(HeadlineColor(FOptions.FHeadlineColor), 1.0));
+    aPainter.drawLine(band.topLeft(), band.topRight());
+    double textRight = band.right();
+    if (const auto logo = Png(FMaster.Find("Footer_Logo"))) {
+      const QSizeF size = Fit(*logo, 100, cFooterHeight - 8);
+      aPainter.drawImage(QRectF(QPointF(band.right() - size.width(), band.bottom() - size.height()), size),
+                         *logo);
+      textRight -= size.width() + 8;
+    }
+    const QFont plain = Font(7);
+    const double line = Metrics(plain).height() * 1.2;
+    auto joined = [&](std::initializer_list<const char*> aNames) {
+      QStringList parts;
+      for (const char* name : aNames)
+        if (!FMaster.Text(name).empty()) parts << Q(FMaster.Text(name));
+      return parts.join(QStringLiteral("  \u00b7  "));
+    };
+    const QRectF first(band.left(), band.top() + 4, textRight - band.left(), line);
+    aPainter.setPen(Qt::black);
+    aPainter.setFont(Font(8, true));
+    aPainter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, Q(FMaster.Text("Footer_CompanyName")));
+    aPainter.setFont(plain);
+    aPainter.drawText(first.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
+                      joined({"Footer_Adress1", "Footer_Adress2"}));
+    aPainter.drawText(first.translated(0, 2 * line), Qt::AlignLeft | Qt::AlignVCenter,
+                      joined({"Footer_PhoneNumber", "Footer_FaxNumber"}));
+    aPainter.drawText(first.translated(0, 3 * line), Qt::AlignLeft | Qt::AlignVCenter,
+                      joined({"Footer_Email", "Footer_Website"}));
+    if (!FOptions.FShowPageNumbers) return;
+    const long long first_number = FOptions.FStartPageNumber;
+    const QString number = QStringLiteral("%1 / %2")
+                               .arg(first_number + static_cast<long long>(aIndex))
+                               .arg(first_number + static_cast<long long>(aCount) - 1);
+    aPainter.setFont(Font(8));
+    aPainter.drawText(first, Qt::AlignRight | Qt::AlignVCenter, number);
+  }
+
+  TPrintOptions FOptions;
+  TStaticModule FMaster;
+  QSizeF FPage;
+  double FBodyWidth = 0.0;
+  double FBodyTop = 0.0;
+  double FBodyHeight = 0.0;
+};
+
+}  // namespace
+
+QSizeF PaperSizePoints(std::int32_t aPaperSize) {
+  return aPaperSize == report::rpsLetter ? QSizeF(612.0, 792.0) : QSizeF(595.2756, 841.8898);
+}
+
+TReportArchive LayoutReport(const TPrintOptions& aOptions, const std::vector<TStaticModule>& aStatics,
+                            const std::vector<TPrintBlock>& aBlocks) {
+  return TLayouter(aOptions, aStatics).Layout(aBlocks);
+}
+
+}  // namespace print

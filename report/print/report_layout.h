@@ -1,0 +1,28 @@
+// Lays out a report read from the three trees: the "Master" header and footer bands on every page,
+// page numbers "n / m", the body's sub-reports one after the other, a container's sub-reports kept
+// on one page when they fit there, page breaks, A4 or Letter as the options say. Pages are vector
+// pictures in points. Formula values (pictures of the formula-source kind) are not painted yet: their
+// place in a row stays empty. Needs a QGuiApplication (fonts). Throws EPrintLayoutError when the report
+// would exceed cMaxArchivePages. Threads: the thread of the QGuiApplication.
+#pragma once
+
+#include <stdexcept>
+#include <vector>
+
+#include "report/print/report_archive.h"
+#include "report/print/tree/print_tree.h"
+
+namespace print {
+
+class EPrintLayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Page sizes in points.
+QSizeF PaperSizePoints(std::int32_t aPaperSize);
+
+TReportArchive LayoutReport(const TPrintOptions& aOptions, const std::vector<TStaticModule>& aStatics,
+                            const std::vector<TPrintBlock>& aBlocks);
+
+}  // namespace print

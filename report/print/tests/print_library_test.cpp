@@ -1,0 +1,278 @@
+// Our report library Print.so as the program uses it: trees built by a report, handed over by the print
+// client, pages laid out and written as a PDF that poppler's tools read back. The checks are what an
+// engineer sees: the texts of every sub-report kind, the header on every page, "n / m" page numbers,
+// the paper size, a container kept on one page, a page break, fonts embedded. Hostile trees go to the
+// entries directly and must come back as a readable error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "core/app/language_resources.h"
+#include "platform/dynamic_library.h"
+#include "report/content/custom_report.h"
+#include "test_support/temp_dir.h"
+
+namespace report {
+namespace {
+
+std::string Shell(const std::string& aCommand) {
+  std::string output;
+  if (FILE* pipe = popen((aCommand + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+bool HasPoppler() {
+  return Shell("command -v pdftotext && command -v pdfinfo && command -v pdffonts").find("pdffonts") !=
+         std::string::npos;
+}
+
+// A report of every sub-report kind; aFillerRows rows of an input table come before a kept-together
+// container, so that for some counts the container would straddle a page end.
+class TKindsReport : public TCustomTovoReport {
+ public:
+  TKindsReport(int aFillerRows, std::int32_t aPaperSize)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)),
+        FFillerRows(aFillerRows),
+        FPaperSize(aPaperSize) {}
+
+  bool Build() override {
+    PrintDLL().Options().SetPaperSize(FPaperSize);
+    PrintDLL().Options().SetHeadlineBGColor(0x653800);
+    return TCustomTovoReport::Build();
+  }
+
+ protected:
+  void BuildStaticData() override {
+    TStaticDataContainer& data = StaticData();
+    data.AddModule("Master");
+    data.AddText("Header_ProjektLabel", "Proyecto");
+    data.AddText("Header_Projekt", "Bridge7");
+    data.AddText("Header_Beschreibung", "Wedge anchor FWA 1/2");
+    data.AddText("Footer_CompanyName", "Fenwa Anchors");
+  }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_NachweisOk();
+    Add_H1("Filler");
+    Add_Eingabewerte();
+    for (int row = 0; row < FFillerRows; ++row)
+      data.AddValues({"Group", "Filler row " + std::to_string(row), "", std::to_string(row), "mm"});
+    data.OpenContainer("Common");
+    Add_H1("KeepBlock");
+    data.AddToContainer();
+    Add_Eingabewerte();
+    for (int row = 0; row < 30; ++row)
+      data.AddValues(
+          {"Kept", "Kept row " + std::to_string(row), "{h}_{ef}", "1" + std::to_string(row), "in"});
+    data.AddToContainer();
+    data.CloseContainer();
+    Add_NachweisTabelle();
+    data.AddValues({"0.51", "4.20", "8.10", "0.65", "0.52", "OK"});
+    Add_PageBreak();
+    Add_H2("AfterBreak");
+    Add_Hinweise("Consult the approval.\r\nSecond note line.");
+    Add_Projektdaten();
+    data.AddValues({"Proyecto", "Nombre", "Bridge7"});
+    Add_NachweisNichtOk();
+  }
+
+ private:
+  int FFillerRows;
+  std::int32_t FPaperSize;
+};
+
+class TPrintLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasPoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdffonts) are not installed";
+  }
+
+  // The report's PDF in the temporary folder; fails the test when a step fails.
+  std::string Pdf(TKindsReport& aReport) {
+    aReport.Init();
+    EXPECT_TRUE(aReport.Build()) << (aReport.Messages().empty() ? "" : aReport.Messages().front());
+    std::vector<std::uint8_t> pdf;
+    EXPECT_EQ(aReport.PrintDLL().ArchiveToPdf(aReport.Stream(), "Design report", pdf), prOk);
+    const auto file = FTemp.Path() / ("report" + std::to_string(FFiles++) + ".pdf");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    if (const char* keep = std::getenv("DOVETTA_KEEP_REPORT_PDF"))
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    return file.string();
+  }
+
+  static int Pages(const std::string& aPdf) {
+    std::smatch match;
+    const std::string info = Shell("pdfinfo " + aPdf);
+    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+  }
+
+  static std::string PageText(const std::string& aPdf, int aPage) {
+    return Shell("pdftotext -layout -f " + std::to_string(aPage) + " -l " + std::to_string(aPage) + " " +
+                 aPdf + " -");
+  }
+
+  core::TLanguageResources FTexts{std::filesystem::path(DOVETTA_LANGUAGE_ES_ES).parent_path(),
+                                  "Language.es_ES.so"};
+  test_support::TempDir FTemp;
+  int FFiles = 0;
+};
+
+TEST_F(TPrintLibraryTest, WritesEverySubReportWithHeaderFooterAndPageNumbersOnEachPage) {
+  TKindsReport report(10, rpsA4);
+  const std::string pdf = Pdf(report);
+  const int pages = Pages(pdf);
+  ASSERT_GE(pages, 2);
+  std::string all;
+  for (int page = 1; page <= pages; ++page) {
+    const std::string text = PageText(pdf, page);
+    EXPECT_NE(text.find("Proyecto: Bridge7"), std::string::npos) << "page " << page;
+    EXPECT_NE(text.find("Fenwa Anchors"), std::string::npos) << "page " << page;
+    // pdftotext drops the blanks around the slash of "n / m".
+    const std::regex number("\\b" + std::to_string(page) + "\\s*/\\s*" + std::to_string(pages) + "\\b");
+    EXPECT_TRUE(std::regex_search(text, number)) << "page " << page;
+    all += text;
+  }
+  for (const char* expected :
+       {"El anclaje seleccionado es aplicable", "El anclaje seleccionado no es aplicable", "Filler row 9",
+        "KeepBlock", "Kept row 29", "129", "4.20", "AfterBreak", "Second note line.", "Bridge7",
+        "Wedge anchor FWA 1/2"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected;
+  EXPECT_NE(Shell("pdfinfo " + pdf).find("pts (A4)"), std::string::npos);
+}
+
+TEST_F(TPrintLibraryTest, EmbedsEveryFontItUses) {
+  TKindsReport report(0, rpsA4);
+  const std::string fonts = Shell("pdffonts " + Pdf(report));
+  // Below the two heading lines every font line names "yes" in the column "emb".
+  std::istringstream lines(fonts);
+  std::string line;
+  int fontLines = 0;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (n < 2 || line.empty()) continue;
+    ++fontLines;
+    EXPECT_NE(line.find("Liberation"), std::string::npos) << line;
+    EXPECT_TRUE(std::regex_search(line, std::regex("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$")))
+        << line;
+  }
+  EXPECT_GT(fontLines, 0) << fonts;
+}
+
+TEST_F(TPrintLibraryTest, KeepsAContainerOnOnePageAndStartsAPageAtABreak) {
+  for (const int filler : {20, 30, 40, 50, 60}) {
+    TKindsReport report(filler, rpsLetter);
+    const std::string pdf = Pdf(report);
+    const int pages = Pages(pdf);
+    int headingPage = 0, lastRowPage = 0, breakPage = 0, tablePage = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = PageText(pdf, page);
+      if (text.find("KeepBlock") != std::string::npos) headingPage = page;
+      if (text.find("Kept row 29") != std::string::npos) lastRowPage = page;
+      if (text.find("AfterBreak") != std::string::npos) breakPage = page;
+      if (text.find("4.20") != std::string::npos) tablePage = page;
+    }
+    EXPECT_EQ(headingPage, lastRowPage) << filler << " filler rows";
+    EXPECT_EQ(breakPage, tablePage + 1) << filler << " filler rows";
+    EXPECT_NE(Shell("pdfinfo " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
+  }
+}
+
+TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {
+  TKindsReport report(0, rpsA4);
+  report.Init();
+  report.SetFirstPageNumber(3);
+  ASSERT_TRUE(report.Build());
+  std::vector<std::uint8_t> pdf;
+  ASSERT_EQ(report.PrintDLL().ArchiveToPdf(report.Stream(), "", pdf), prOk);
+  const auto file = FTemp.Path() / "numbered.pdf";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+  const int pages = Pages(file.string());
+  EXPECT_TRUE(std::regex_search(PageText(file.string(), 1),
+                                std::regex("\\b3\\s*/\\s*" + std::to_string(pages + 2) + "\\b")));
+}
+
+// A note of one word 300 000 characters long is broken into lines within the page, quickly: a
+// hostile text must not stall the report.
+class TLongWordReport : public TCustomTovoReport {
+ public:
+  TLongWordReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override { Add_Hinweise(std::string(300000, 'W')); }
+};
+
+TEST_F(TPrintLibraryTest, BreaksAHugeWordIntoLinesWithoutStalling) {
+  TLongWordReport report;
+  report.Init();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(report.Build()) << (report.Messages().empty() ? "" : report.Messages().front());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  std::vector<std::uint8_t> pdf;
+  ASSERT_EQ(report.PrintDLL().ArchiveToPdf(report.Stream(), "", pdf), prOk);
+  const auto file = FTemp.Path() / "long.pdf";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+  EXPECT_GT(Pages(file.string()), 10);  // thousands of lines of some sixty W's each
+}
+
+// The entries themselves, with hostile input.
+class TPrintEntriesTest : public ::testing::Test {
+ protected:
+  platform::TDynamicLibrary FLibrary{std::filesystem::path(DOVETTA_PRINT_LIBRARY_DIR) / "Print.so"};
+  TPrintTreeEntry FCreatePipelines = FLibrary.Entry<TPrintTreeEntry>("CreatePipelines");
+  TPrintGetReport FGetReport = FLibrary.Entry<TPrintGetReport>("GetReport");
+  TPrintSetMasterReportID FSetMaster = FLibrary.Entry<TPrintSetMasterReportID>("SetMasterReportID");
+  TPrintArchiveToPdf FArchiveToPdf = FLibrary.Entry<TPrintArchiveToPdf>("ArchiveToPdf");
+  TPrintGetLastErrorText FLastError = FLibrary.Entry<TPrintGetLastErrorText>("PrintGetLastErrorText");
+  TPrintFreeMemory FFree = FLibrary.Entry<TPrintFreeMemory>("PrintFreeMemory");
+
+  std::string LastError() {
+    char* text = nullptr;
+    EXPECT_EQ(FLastError(&text), prOk);
+    std::string result = text != nullptr ? text : "";
+    FFree(text);
+    return result;
+  }
+};
+
+TEST_F(TPrintEntriesTest, AnswersDamagedTreesAndWrongOrderWithAReadableError) {
+  FSetMaster(0);
+  std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(FGetReport(&data, &size), prWrongOrder);
+  EXPECT_NE(LastError().find("No pipelines"), std::string::npos);
+
+  TPipeDataContainer good(nullptr);
+  good.AddSubReport("Common", "SubReport_H1");
+  good.SetStaticText("H1_Text", "x");
+  uniobject::TUniStreamBytes stream;
+  ASSERT_TRUE(good.UniList().SaveTo_ExternMemoryStream(stream, false, "", 17));
+  EXPECT_EQ(FCreatePipelines(stream.data(), stream.size() / 2), prDamagedTree);
+  EXPECT_NE(LastError().find("does not read"), std::string::npos);
+
+  TPipeDataContainer unknown(nullptr);
+  unknown.AddSubReport("Common", "SubReport_Macro");
+  stream.clear();
+  ASSERT_TRUE(unknown.UniList().SaveTo_ExternMemoryStream(stream, false, "", 17));
+  EXPECT_EQ(FCreatePipelines(stream.data(), stream.size()), prDamagedTree);
+  EXPECT_NE(LastError().find("SubReport_Macro"), std::string::npos);
+  EXPECT_EQ(FCreatePipelines(nullptr, 10), prDamagedTree);
+
+  const std::uint8_t junk[] = {'D', 'V', 'R', 'A', 0, 0, 0, 1};
+  EXPECT_EQ(FArchiveToPdf(junk, sizeof junk, "", &data, &size), prDamagedTree);
+  EXPECT_EQ(data, nullptr);
+}
+
+}  // namespace
+}  // namespace report
