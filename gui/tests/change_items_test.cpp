@@ -84,3 +84,28 @@ TEST(DispatchChange, RunsTheOwnReactionThenThePagesTheCheckAndTheCaptionForEvery
 
 }  // namespace
 }  // namespace gui
+
+#include "gui/calc_runs.h"
+
+namespace gui {
+namespace {
+
+TEST(CalcRuns, OnlyTheLastStartedRunIsTakenAndEndsTheRunning) {
+  TCalcRuns runs;
+  EXPECT_FALSE(runs.IsRunning());
+  const auto first = runs.Start();
+  const auto second = runs.Start();
+  EXPECT_TRUE(runs.IsRunning());
+  EXPECT_FALSE(runs.Finished(first)) << "a superseded run's result is dropped";
+  EXPECT_TRUE(runs.IsRunning()) << "the progress stays while the last run goes on";
+  EXPECT_TRUE(runs.Finished(second));
+  EXPECT_FALSE(runs.IsRunning());
+  EXPECT_FALSE(runs.Finished(second)) << "a run is taken once";
+
+  const auto third = runs.Start();
+  runs.Cancel();
+  EXPECT_FALSE(runs.Finished(third)) << "a reset drops the run that was going";
+}
+
+}  // namespace
+}  // namespace gui

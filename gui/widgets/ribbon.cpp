@@ -13,6 +13,13 @@ namespace {
 constexpr int cLargeIcon = 32;
 constexpr int cSmallIcon = 16;
 
+// A tool button does not hide with its action by itself; a hidden command must not show at all.
+void FollowVisibility(QToolButton* aButton, QAction* aAction) {
+  aButton->setVisible(aAction->isVisible());
+  QObject::connect(aAction, &QAction::changed, aButton,
+                   [aButton, aAction] { aButton->setVisible(aAction->isVisible()); });
+}
+
 QHBoxLayout* RowOfPage(QStackedWidget* aPages, int aTab) {
   return static_cast<QHBoxLayout*>(aPages->widget(aTab)->layout());
 }
@@ -49,6 +56,7 @@ QToolButton* TRibbonGroup::AddButton(QAction* aAction, QMenu* aMenu) {
     button->setPopupMode(QToolButton::InstantPopup);
   }
   FButtons->addWidget(button);
+  FollowVisibility(button, aAction);
   return button;
 }
 
@@ -64,6 +72,7 @@ TRibbon::TRibbon(QWidget* aParent) : QWidget(aParent) {
   column->addWidget(FQuickAccess);
   FTabs = new QTabBar(this);
   FTabs->setDrawBase(false);
+  FTabs->setExpanding(false);
   FTabs->installEventFilter(this);
   column->addWidget(FTabs);
   FPages = new QStackedWidget(this);
@@ -110,7 +119,16 @@ QToolButton* TRibbon::AddQuickAccess(QAction* aAction, bool aNewGroup) {
   button->setIconSize(QSize(cSmallIcon, cSmallIcon));
   button->setAutoRaise(true);
   FQuickAccessLayout->insertWidget(FQuickAccessLayout->count() - 1, button);
+  FollowVisibility(button, aAction);
   return button;
+}
+
+void TRibbon::SetTabVisible(int aTab, bool aVisible) {
+  if (FTabs->isTabVisible(aTab) == aVisible) return;
+  FTabs->setTabVisible(aTab, aVisible);
+  // The bar lays its tabs out anew only when asked to.
+  FTabs->adjustSize();
+  FTabs->updateGeometry();
 }
 
 void TRibbon::SetCurrentTab(int aTab, bool aSilent) {

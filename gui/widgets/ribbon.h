@@ -44,7 +44,7 @@ class TRibbon : public QWidget {
   int TabCount() const { return FTabs->count(); }
   void SetTabCaption(int aTab, const QString& aCaption) { FTabs->setTabText(aTab, aCaption); }
   QString TabCaption(int aTab) const { return FTabs->tabText(aTab); }
-  void SetTabVisible(int aTab, bool aVisible) { FTabs->setTabVisible(aTab, aVisible); }
+  void SetTabVisible(int aTab, bool aVisible);
   bool IsTabVisible(int aTab) const { return FTabs->isTabVisible(aTab); }
   int CurrentTab() const { return FTabs->currentIndex(); }
   // Selects aTab; with aSilent no CurrentTabChanged is emitted (the window changes pages itself).

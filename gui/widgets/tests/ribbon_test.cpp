@@ -41,6 +41,11 @@ TEST_F(Ribbon, ButtonsFollowTheirActionsAndTabsSwitchTheGroups) {
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(triggered.count(), 1);
 
+  calculate.setVisible(false);
+  EXPECT_FALSE(button->isVisibleTo(&ribbon)) << "a hidden command shows no button";
+  calculate.setVisible(true);
+  EXPECT_TRUE(button->isVisibleTo(&ribbon));
+
   QSignalSpy changed(&ribbon, &TRibbon::CurrentTabChanged);
   QTest::mouseClick(ribbon.TabBar(), Qt::LeftButton, {}, ribbon.TabBar()->tabRect(result).center());
   ASSERT_EQ(changed.count(), 1);
