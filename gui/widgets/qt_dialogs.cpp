@@ -1,0 +1,85 @@
+#include "gui/widgets/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+namespace gui {
+
+namespace {
+
+// The language library's texts of the standard boxes.
+constexpr std::int32_t cTextErrorCaption = 20000267;
+constexpr std::int32_t cTextConfirmCaption = 20000269;
+constexpr std::int32_t cTextYes = 20000270;
+constexpr std::int32_t cTextNo = 20000271;
+constexpr std::int32_t cTextOK = 20000272;
+constexpr std::int32_t cTextCancel = 20000273;
+
+QString ToQ(const std::string& aText) {
+  return QString::fromStdString(aText);
+}
+
+QString Filter(const TFileDialogSpec& aSpec) {
+  return ToQ(aSpec.FFilter);
+}
+
+QString Start(const TFileDialogSpec& aSpec) {
+  const auto start = aSpec.FFileName.empty() ? aSpec.FInitialFolder : aSpec.FInitialFolder / aSpec.FFileName;
+  return QString::fromStdString(start.string());
+}
+
+}  // namespace
+
+TQtDialogs::TQtDialogs(QWidget* aParent, TGetText aGetText)
+    : FParent(aParent), FGetText(std::move(aGetText)) {}
+
+QString TQtDialogs::Text(std::int32_t aId) const {
+  return ToQ(FGetText ? FGetText(aId) : std::string());
+}
+
+TAskResult TQtDialogs::AskYesNoCancel(const std::string& aText) {
+  QMessageBox box(QMessageBox::Question, Text(cTextConfirmCaption), ToQ(aText),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, FParent);
+  box.button(QMessageBox::Yes)->setText(Text(cTextYes));
+  box.button(QMessageBox::No)->setText(Text(cTextNo));
+  box.button(QMessageBox::Cancel)->setText(Text(cTextCancel));
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TAskResult::arYes;
+    case QMessageBox::No:
+      return TAskResult::arNo;
+    default:
+      return TAskResult::arCancel;
+  }
+}
+
+void TQtDialogs::ShowError(const std::string& aText) {
+  QMessageBox box(QMessageBox::Critical, Text(cTextErrorCaption), ToQ(aText), QMessageBox::Ok, FParent);
+  box.button(QMessageBox::Ok)->setText(Text(cTextOK));
+  box.exec();
+}
+
+std::optional<std::filesystem::path> TQtDialogs::AskOpenFileName(const TFileDialogSpec& aSpec) {
+  const QString chosen =
+      QFileDialog::getOpenFileName(FParent, ToQ(aSpec.FTitle), Start(aSpec), Filter(aSpec));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> TQtDialogs::AskSaveFileName(const TFileDialogSpec& aSpec) {
+  QFileDialog dialog(FParent, ToQ(aSpec.FTitle), Start(aSpec), Filter(aSpec));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(ToQ(aSpec.FDefaultSuffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+bool TQtDialogs::AskPrint(QPrinter& aPrinter) {
+  QPrintDialog dialog(&aPrinter, FParent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace gui

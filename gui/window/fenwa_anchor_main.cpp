@@ -1,0 +1,485 @@
+#include "gui/window/fenwa_anchor_main.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui/page_switching.h"
+#include "gui/safe_link.h"
+#include "gui/widgets/icons.h"
+
+namespace gui {
+
+namespace {
+
+// Texts of the window by id.
+enum : std::int32_t {
+  cTextProjectInfo = 20000103,
+  cTextMaterial = 20000092,
+  cTextGeometry = 20000079,
+  cTextAnchorPlate = 20000015,
+  cTextLoad = 20000043,
+  cTextResultOverview = 20000071,
+  cTextPrintPreview = 20000064,
+  cTextStart = 20000846,
+  cTextProject = 20000102,
+  cTextSettings = 20000845,
+  cTextCalculation = 20000042,
+  cTextPrint = 20000066,
+  cTextExportPdf = 20000073,
+  cTextProgram = 20000848,
+  cTextNew = 20000847,
+  cTextSave = 20000110,
+  cTextSaveAs = 20000238,
+  cTextOpen = 20000096,
+  cTextUpdate = 20000468,
+  cTextInfo = 20000225,
+  cTextHelp = 20000085,
+  cTextCalculate = 20000184,
+  cTextMetric = 20000182,
+  cTextImperial = 20000183,
+  cTextLanguage = 20000117,
+  cTextCalculating = 20000226,
+  cTextFileNotFound = 20000075,
+};
+
+// The report's own actions live on the report page; until it comes, the window keeps them.
+constexpr int cTagPrint = 1001;
+constexpr int cTagExportPdf = 1002;
+
+QString ToQ(const std::string& aText) {
+  return QString::fromStdString(aText);
+}
+
+}  // namespace
+
+TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent)
+    : QMainWindow(aParent),
+      FSession(aSession),
+      FDialogs(aDialogs),
+      FCommands(
+          aSession, aDialogs, [&aSession](std::int32_t aId) { return aSession.Text(aId); },
+          cApplicationTitle) {
+  InitIcons();
+  setWindowIcon(Icon("dovetta"));
+  setMinimumSize(1024, 768);
+  BuildRibbon();
+  BuildClient();
+  FProgress = new TfrmProgress(this);
+  FSession.SetChangeListener([this](std::int32_t aItem) { NotifyChange(aItem); });
+  FillLanguageMenu();
+  LoadResStrings();
+  FRibbon->SetCurrentTab(rtStart, true);
+  ShowPage(pnMaterial);
+  NotifyChange(ciReloadEditors);
+}
+
+TfrmFenwaAnchorMain::~TfrmFenwaAnchorMain() {
+  FSession.SetChangeListener({});
+}
+
+QString TfrmFenwaAnchorMain::Text(std::int32_t aId) const {
+  return ToQ(FSession.Text(aId));
+}
+
+QAction* TfrmFenwaAnchorMain::Action(int aTag) const {
+  const auto it = FActions.find(aTag);
+  return it == FActions.end() ? nullptr : it->second;
+}
+
+QAction* TfrmFenwaAnchorMain::AddAction(int aTag, const char* aIcon, const QKeySequence& aShortcut) {
+  auto* action = new QAction(Icon(QString::fromLatin1(aIcon)), QString(), this);
+  action->setData(aTag);
+  action->setShortcut(aShortcut);
+  connect(action, &QAction::triggered, this, [this, aTag] { ActButtonExecute(aTag); });
+  FActions[aTag] = action;
+  return action;
+}
+
+void TfrmFenwaAnchorMain::BuildRibbon() {
+  AddAction(ctNewProject, "new", QKeySequence(Qt::CTRL | Qt::Key_N));
+  AddAction(ctOpenProject, "open", QKeySequence(Qt::CTRL | Qt::Key_O));
+  AddAction(ctSaveProject, "save", QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddAction(ctSaveProjectAs, "save_as", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  AddAction(ctProjectInfo, "project_info", QKeySequence(Qt::CTRL | Qt::Key_D));
+  AddAction(ctUpdate, "update", QKeySequence(Qt::CTRL | Qt::Key_U));
+  AddAction(ctHelp, "help");
+  AddAction(ctInfo, "info", QKeySequence(Qt::CTRL | Qt::Key_I));
+  AddAction(ctCalculate, "calculate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  AddAction(ctLanguage, "language");
+  AddAction(ctDesignMethod, "design_method");
+  AddAction(ctUnitSystem, "unit_system");
+  AddAction(cTagPrint, "print");
+  AddAction(cTagExportPdf, "pdf");
+  for (int tag : {ctDesignMethodACI318_08, ctDesignMethodACI318_11, ctDesignMethodACI318_14,
+                  ctDesignMethodTR029, ctUnitSystemImperial, ctUnitSystemMetric}) {
+    AddAction(tag, "")->setCheckable(true);
+  }
+  FLanguageMenu = new QMenu(this);
+  FDesignMethodMenu = new QMenu(this);
+  for (int tag :
+       {ctDesignMethodACI318_08, ctDesignMethodACI318_11, ctDesignMethodACI318_14, ctDesignMethodTR029}) {
+    FDesignMethodMenu->addAction(Action(tag));
+  }
+  FUnitSystemMenu = new QMenu(this);
+  FUnitSystemMenu->addAction(Action(ctUnitSystemImperial));
+  FUnitSystemMenu->addAction(Action(ctUnitSystemMetric));
+
+  FRibbon = new TRibbon(this);
+  const int start = FRibbon->AddTab(QString());
+  const int overview = FRibbon->AddTab(QString());
+  const int preview = FRibbon->AddTab(QString());
+  auto group = [this](int aTab, const char* aName, std::initializer_list<std::pair<int, QMenu*>> aButtons) {
+    TRibbonGroup* added = FRibbon->AddGroup(aTab, QString());
+    for (const auto& [tag, menu] : aButtons) added->AddButton(Action(tag), menu);
+    FGroups[aName] = added;
+  };
+  group(start, "project",
+        {{ctNewProject, nullptr},
+         {ctOpenProject, nullptr},
+         {ctSaveProject, nullptr},
+         {ctSaveProjectAs, nullptr},
+         {ctProjectInfo, nullptr}});
+  group(start, "program", {{ctUpdate, nullptr}, {ctHelp, nullptr}, {ctInfo, nullptr}});
+  group(start, "settings",
+        {{ctLanguage, FLanguageMenu}, {ctDesignMethod, FDesignMethodMenu}, {ctUnitSystem, FUnitSystemMenu}});
+  group(start, "calculation", {{ctCalculate, nullptr}});
+  group(overview, "settings2", {{ctDesignMethod, FDesignMethodMenu}, {ctUnitSystem, FUnitSystemMenu}});
+  group(overview, "calculation2", {{ctCalculate, nullptr}});
+  group(preview, "print", {{cTagPrint, nullptr}, {cTagExportPdf, nullptr}});
+  for (int tag : {ctNewProject, ctOpenProject, ctSaveProject, ctSaveProjectAs})
+    FRibbon->AddQuickAccess(Action(tag));
+  FRibbon->AddQuickAccess(Action(ctCalculate), true);
+  setMenuWidget(FRibbon);
+  connect(FRibbon, &TRibbon::CurrentTabChanged, this, &TfrmFenwaAnchorMain::RibbonTabChanged);
+}
+
+void TfrmFenwaAnchorMain::BuildClient() {
+  auto* rows = new QSplitter(Qt::Vertical, this);
+  FColumns = new QSplitter(Qt::Horizontal, rows);
+  FInputStack = new QStackedWidget(FColumns);
+  FNavigation = new QToolBox(FInputStack);
+  for (std::int32_t caption : {cTextMaterial, cTextGeometry, cTextAnchorPlate, cTextLoad}) {
+    auto* page = new TfrmPlaceholder(FSession, caption, FNavigation);
+    FInputPages.push_back(page);
+    FNavigation->addItem(page, QString());
+  }
+  FInputStack->addWidget(FNavigation);
+  FResult = new TfrmResult(FSession, FInputStack);
+  FInputStack->addWidget(FResult);
+  FReport = new TfrmPlaceholder(FSession, cTextPrintPreview, FInputStack);
+  FInputStack->addWidget(FReport);
+  FPicture = new TfrmPlaceholder(FSession, 0, FColumns);
+  FPicture->setAutoFillBackground(true);
+  FColumns->addWidget(FInputStack);
+  FColumns->addWidget(FPicture);
+  FColumns->setStretchFactor(1, 1);
+  FPlausibility = new TfrmPlausibility(FSession, rows);
+  rows->addWidget(FColumns);
+  rows->addWidget(FPlausibility);
+  rows->setStretchFactor(0, 1);
+  rows->setSizes({600, 90});
+  setCentralWidget(rows);
+}
+
+void TfrmFenwaAnchorMain::FillLanguageMenu() {
+  FLanguageMenu->clear();
+  auto languages = FSession.Languages();
+  std::vector<int> order(languages.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  // Ordinal, case-sensitive order of the names, as the menu has always listed them.
+  std::stable_sort(order.begin(), order.end(), [&languages](int aLeft, int aRight) {
+    return languages[static_cast<std::size_t>(aLeft)].FName <
+           languages[static_cast<std::size_t>(aRight)].FName;
+  });
+  for (int index : order) {
+    QAction* entry = FLanguageMenu->addAction(ToQ(languages[static_cast<std::size_t>(index)].FName));
+    entry->setCheckable(true);
+    entry->setData(index);
+    connect(entry, &QAction::triggered, this, [this, index] { LanguageClick(index); });
+  }
+}
+
+void TfrmFenwaAnchorMain::ActButtonExecute(int aTag) {
+  switch (aTag) {
+    case ctCalculate:
+      // The result overview without a second page change: the page is shown here, then calculated.
+      FRibbon->SetCurrentTab(rtResultOverview, true);
+      ShowPage(pnResult);
+      CalcAnchor();
+      break;
+    case ctUnitSystemMetric:
+      SetUnitSystem(cUnitSystemMetric);
+      break;
+    case ctUnitSystemImperial:
+      SetUnitSystem(cUnitSystemImperial);
+      break;
+    case ctDesignMethodACI318_08:
+      SetDesignMethod(cDesignMethodACI318, 1);
+      break;
+    case ctDesignMethodACI318_11:
+      SetDesignMethod(cDesignMethodACI318, 2);
+      break;
+    case ctDesignMethodACI318_14:
+      SetDesignMethod(cDesignMethodACI318, 3);
+      break;
+    case ctNewProject:
+      RunProjectCommand([this] { FCommands.NewProject(); });
+      break;
+    case ctSaveProject:
+      RunProjectCommand([this] { FCommands.SaveProject(false); });
+      break;
+    case ctSaveProjectAs:
+      RunProjectCommand([this] { FCommands.SaveProject(true); });
+      break;
+    case ctOpenProject:
+      RunProjectCommand([this] { FCommands.OpenProject(); });
+      break;
+    case ctHelp:
+      ShowHelp();
+      break;
+    default:
+      break;
+  }
+  UpdateVisibilities();
+}
+
+void TfrmFenwaAnchorMain::RunProjectCommand(const std::function<void()>& aCommand) {
+  for (int tag : {ctNewProject, ctOpenProject, ctSaveProject, ctSaveProjectAs})
+    Action(tag)->setEnabled(false);
+  struct TEnableAgain {
+    TfrmFenwaAnchorMain* FWindow;
+    ~TEnableAgain() {
+      for (int tag : {ctNewProject, ctOpenProject, ctSaveProject, ctSaveProjectAs}) {
+        FWindow->Action(tag)->setEnabled(true);
+      }
+    }
+  } enableAgain{this};
+  aCommand();
+  FSession.QueueChange(ciReloadEditors);
+  FSession.QueueChange(ciRebuildPicture);
+  UpdateCaption();
+}
+
+bool TfrmFenwaAnchorMain::LoadProject(const std::filesystem::path& aPath) {
+  const bool loaded = FCommands.LoadProject(aPath);
+  FSession.QueueChange(ciReloadEditors);
+  UpdateCaption();
+  UpdateVisibilities();
+  return loaded;
+}
+
+void TfrmFenwaAnchorMain::ShowHelp() {
+  const auto help = FSession.HelpDocument();
+  const auto link = help ? ResolveDocumentFile(*help, FSession.DocumentsFolder()) : TDocumentLink{};
+  if (link.FKind == TDocumentLink::TKind::lkFile) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string())));
+    return;
+  }
+  FDialogs.ShowError(FSession.Text(cTextFileNotFound) + ": " + (help ? help->string() : std::string()));
+}
+
+void TfrmFenwaAnchorMain::NotifyChange(std::int32_t aLastChangedItem) {
+  DispatchChange(*this, aLastChangedItem);
+}
+
+void TfrmFenwaAnchorMain::NotifyPages(std::int32_t aItem) {
+  for (auto* page : FInputPages) page->NotifyChange(aItem);
+  FResult->NotifyChange(aItem);
+  FReport->NotifyChange(aItem);
+  FPlausibility->NotifyChange(aItem);
+}
+
+void TfrmFenwaAnchorMain::CheckGlobalPlausibility() {
+  FSession.CheckGlobalPlausibility();
+  std::vector<core::TSeverityType> severities;
+  for (const auto& entry : FSession.GlobalPlausibility()) severities.push_back(entry.FSeverity);
+  FCanCalculate = gui::CanCalculate(severities);
+  FPlausibility->UpdatePlausibilities();
+  UpdateVisibilities();
+}
+
+void TfrmFenwaAnchorMain::UpdateCaption() {
+  setWindowTitle(ToQ(FCommands.Caption()));
+}
+
+void TfrmFenwaAnchorMain::ShowPage(int aPage) {
+  const TPageLayout layout = PageLayout(aPage);
+  if (layout.FResetsResult) ResetResult();
+  FCurrentPage = aPage;
+  FPicture->setVisible(layout.FPictureVisible);
+  if (aPage == pnResult) {
+    FInputStack->setCurrentWidget(FResult);
+  } else if (aPage == pnReport) {
+    FInputStack->setCurrentWidget(FReport);
+  } else {
+    FInputStack->setCurrentWidget(FNavigation);
+  }
+  if (layout.FSetsInputWidth) {
+    FColumns->setSizes({InputColumnWidth(FNavigation->sizeHint().width(), logicalDpiX()), width()});
+  }
+  if (layout.FQueuesCalculation) FSession.QueueChange(ciCalculate);
+}
+
+void TfrmFenwaAnchorMain::RibbonTabChanged(int aTab) {
+  ShowPage(RibbonTabToPage(aTab));
+}
+
+void TfrmFenwaAnchorMain::ResetResult() {
+  FResult->ClearResult();
+  FSession.ResetResult();
+  CheckGlobalPlausibility();
+}
+
+void TfrmFenwaAnchorMain::CalcAnchor() {
+  ResetResult();
+  if (!FCanCalculate) return;
+  const std::uint64_t run = FRuns.Start();
+  FProgress->setWindowTitle(Text(cTextCalculation));
+  FProgress->SetLabelCaption(Text(cTextCalculating));
+  FProgress->SetProgressCurrent(0);
+  FProgress->show();
+  TCalcCallbacks callbacks;
+  callbacks.FProgressInit = [this, run](int aCount) {
+    if (run != FRuns.Current()) return;
+    FProgress->SetProgressMin(0);
+    FProgress->SetProgressCurrent(0);
+    FProgress->SetProgressMax(aCount);
+  };
+  callbacks.FProgressUpdate = [this, run](int aDone) {
+    if (run == FRuns.Current()) FProgress->SetProgressCurrent(aDone);
+  };
+  callbacks.FFinished = [this](std::uint64_t aRun, bool aHasResult) { CalcFinished(aRun, aHasResult); };
+  FSession.StartCalculation(run, std::move(callbacks));
+}
+
+void TfrmFenwaAnchorMain::CalcFinished(std::uint64_t aRun, bool aHasResult) {
+  if (!FRuns.Finished(aRun)) return;  // superseded: its result is dropped
+  if (aHasResult) {
+    FSession.TakeResult(aRun);
+    CheckGlobalPlausibility();
+    FResult->UpdateResult();
+  }
+  FProgress->hide();
+  CheckGlobalPlausibility();
+  if (FResult->isVisible()) FResult->ResultList()->setFocus();
+}
+
+void TfrmFenwaAnchorMain::ApplySettingChange(const TSettingChange& aChange) {
+  if (aChange.FSelectTab) FRibbon->SetCurrentTab(rtResultOverview);
+  for (const auto item : aChange.FItems) FSession.QueueChange(item);
+}
+
+void TfrmFenwaAnchorMain::SetUnitSystem(int aUnitSystem) {
+  if (FSession.UnitSystem() == aUnitSystem) return;
+  FSession.SetUnitSystem(aUnitSystem);
+  const bool onReport = FCurrentPage == pnReport;
+  ApplySettingChange(UnitSystemChanged(onReport ? 6 : 0, FCurrentPage == pnResult));
+}
+
+void TfrmFenwaAnchorMain::SetDesignMethod(int aDesignMethod, int aEdition) {
+  if (FSession.DesignMethod() == aDesignMethod && FSession.Edition() == aEdition) return;
+  FSession.SetDesignMethod(aDesignMethod, aEdition);
+  const bool onReport = FCurrentPage == pnReport;
+  ApplySettingChange(DesignMethodChanged(onReport ? 6 : 0, FCurrentPage == pnResult));
+}
+
+void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
+  if (aIndex < 0 || aIndex == FSession.CurrentLanguage()) return;
+  FSession.SetLanguage(aIndex);
+  LoadResStrings();
+  ApplySettingChange(LanguageChanged(FCurrentPage == pnReport ? 6 : 0, FCurrentPage == pnResult));
+}
+
+void TfrmFenwaAnchorMain::ShowUnitSystemAndDesignMethod() {
+  Action(ctUnitSystem)
+      ->setText(Action(FSession.UnitSystem() == cUnitSystemMetric ? ctUnitSystemMetric : ctUnitSystemImperial)
+                    ->text());
+  Action(ctDesignMethod)
+      ->setText(ToQ(FSession.DesignMethodText(FSession.DesignMethod(), FSession.Edition())));
+}
+
+void TfrmFenwaAnchorMain::LoadResStrings() {
+  FRibbon->SetTabCaption(rtStart, Text(cTextStart));
+  FRibbon->SetTabCaption(rtResultOverview, Text(cTextResultOverview));
+  FRibbon->SetTabCaption(rtPrintPreview, Text(cTextPrintPreview));
+  const std::pair<const char*, QString> groups[] = {{"project", Text(cTextProject)},
+                                                    {"settings", Text(cTextSettings)},
+                                                    {"settings2", Text(cTextSettings) + " "},
+                                                    {"calculation", Text(cTextCalculation)},
+                                                    {"calculation2", Text(cTextCalculation) + " "},
+                                                    {"print", Text(cTextPrint)},
+                                                    {"program", Text(cTextProgram)}};
+  for (const auto& [name, caption] : groups) FGroups.at(name)->SetCaption(caption);
+  const std::int32_t navigation[] = {cTextMaterial, cTextGeometry, cTextAnchorPlate, cTextLoad};
+  for (int i = 0; i < 4; ++i) FNavigation->setItemText(i, Text(navigation[i]));
+  const std::pair<int, std::int32_t> captions[] = {{ctNewProject, cTextNew},
+                                                   {ctSaveProject, cTextSave},
+                                                   {ctSaveProjectAs, cTextSaveAs},
+                                                   {ctOpenProject, cTextOpen},
+                                                   {ctUpdate, cTextUpdate},
+                                                   {ctInfo, cTextInfo},
+                                                   {ctHelp, cTextHelp},
+                                                   {ctProjectInfo, cTextProjectInfo},
+                                                   {ctCalculate, cTextCalculate},
+                                                   {ctUnitSystemMetric, cTextMetric},
+                                                   {ctUnitSystemImperial, cTextImperial},
+                                                   {cTagPrint, cTextPrint},
+                                                   {cTagExportPdf, cTextExportPdf}};
+  for (const auto& [tag, id] : captions) Action(tag)->setText(Text(id));
+  const std::pair<int, int> editions[] = {
+      {ctDesignMethodACI318_08, 1}, {ctDesignMethodACI318_11, 2}, {ctDesignMethodACI318_14, 3}};
+  for (const auto& [tag, edition] : editions) {
+    Action(tag)->setText(ToQ(FSession.DesignMethodText(cDesignMethodACI318, edition)));
+  }
+  Action(ctDesignMethodTR029)->setText(ToQ(FSession.DesignMethodText(cDesignMethodTR029, 0)));
+  const auto languages = FSession.Languages();
+  const int current = FSession.CurrentLanguage();
+  const QString language = current >= 0 && static_cast<std::size_t>(current) < languages.size()
+                               ? ToQ(languages[static_cast<std::size_t>(current)].FName)
+                               : QString();
+  Action(ctLanguage)->setText(Text(cTextLanguage) + "\n" + language);
+  for (QAction* entry : FLanguageMenu->actions()) entry->setChecked(entry->data().toInt() == current);
+  ShowUnitSystemAndDesignMethod();
+  for (auto* page : FInputPages) page->LoadResStrings();
+  FReport->LoadResStrings();
+  FPicture->LoadResStrings();
+  FResult->LoadResStrings();
+  FPlausibility->LoadResStrings();
+  FProgress->setWindowTitle(Text(cTextCalculation));
+  FProgress->SetLabelCaption(Text(cTextCalculating));
+  UpdateCaption();
+}
+
+void TfrmFenwaAnchorMain::UpdateVisibilities() {
+  TWindowState state;
+  state.FSelectedTab = FCurrentPage >= pnProjectInfo ? FCurrentPage - pnProjectInfo : 1;
+  state.FCanCalculate = FCanCalculate;
+  state.FHasCurrentAnchorResult = FSession.HasCurrentAnchorResult();
+  state.FHelpDocumentExists = FSession.HelpDocument().has_value();
+  state.FDesignMethod = FSession.DesignMethod();
+  state.FEdition = FSession.Edition();
+  state.FUnitSystem = FSession.UnitSystem();
+  const TCommandStates states = gui::UpdateVisibilities(state);
+  for (const auto& [tag, command] : states.FCommands) {
+    if (QAction* action = Action(tag)) {
+      action->setVisible(command.FVisible);
+      action->setEnabled(command.FEnabled);
+      if (action->isCheckable()) action->setChecked(command.FChecked);
+    }
+  }
+  FRibbon->SetTabVisible(rtResultOverview, states.FResultOverviewVisible);
+  FRibbon->SetTabVisible(rtPrintPreview, states.FPrintPreviewVisible);
+}
+
+void TfrmFenwaAnchorMain::closeEvent(QCloseEvent* aEvent) {
+  if (FCommands.CanClose()) {
+    aEvent->accept();
+  } else {
+    aEvent->ignore();
+  }
+}
+
+}  // namespace gui

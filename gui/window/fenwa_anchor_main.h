@@ -1,0 +1,107 @@
+// The main window as the maker's edition shows it: a ribbon (start, result overview, print preview)
+// with a quick-access bar, the input column with the navigation bar of the four input pages, the
+// picture column, the result and report pages, and the plausibility strip at the bottom. It carries
+// out the commands by tag, reacts to the session's change items, starts and supersedes calculation
+// runs, and retitles itself in the current language. The design session is reached only through
+// IWindowSession, the user only through IWindowDialogs.
+// Threads: the interface thread only.
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBox>
+#include <map>
+#include <memory>
+
+#include "gui/calc_runs.h"
+#include "gui/change_items.h"
+#include "gui/command_rules.h"
+#include "gui/project_commands.h"
+#include "gui/widgets/progress_window.h"
+#include "gui/widgets/qt_dialogs.h"
+#include "gui/widgets/ribbon.h"
+#include "gui/window/pages.h"
+#include "gui/window/window_session.h"
+
+namespace gui {
+
+inline constexpr const char* cApplicationTitle = "Dovetta - Merovan inches";
+
+class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
+  Q_OBJECT
+ public:
+  // aSession and aDialogs must outlive the window.
+  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent = nullptr);
+  ~TfrmFenwaAnchorMain() override;
+
+  void ActButtonExecute(int aTag);
+  void NotifyChange(std::int32_t aLastChangedItem);
+  void ShowPage(int aPage);
+  void CalcAnchor();
+  bool LoadProject(const std::filesystem::path& aPath);
+  void LanguageClick(int aIndex);
+  bool CanCalculate() const { return FCanCalculate; }
+  int CurrentPage() const { return FCurrentPage; }
+
+  QAction* Action(int aTag) const;
+  TRibbon* Ribbon() const { return FRibbon; }
+  TfrmResult* ResultPage() const { return FResult; }
+  TfrmPlausibility* PlausibilityPage() const { return FPlausibility; }
+  TfrmProgress* ProgressWindow() const { return FProgress; }
+  QMenu* LanguageMenu() const { return FLanguageMenu; }
+  TProjectCommands& ProjectCommands() { return FCommands; }
+
+ protected:
+  void closeEvent(QCloseEvent* aEvent) override;
+
+ private:
+  // IChangeTarget: the window's own reactions to a delivered item.
+  void ShowUnitSystemAndDesignMethod() override;
+  void RebuildPicture() override {}
+  void UpdateVisibilities() override;
+  void LoadResStrings() override;
+  void NotifyPages(std::int32_t aItem) override;
+  void CheckGlobalPlausibility() override;
+  void UpdateCaption() override;
+
+  QAction* AddAction(int aTag, const char* aIcon, const QKeySequence& aShortcut = {});
+  void BuildRibbon();
+  void BuildClient();
+  void FillLanguageMenu();
+  void ApplySettingChange(const TSettingChange& aChange);
+  void ResetResult();
+  void CalcFinished(std::uint64_t aRun, bool aHasResult);
+  void SetUnitSystem(int aUnitSystem);
+  void SetDesignMethod(int aDesignMethod, int aEdition);
+  void RunProjectCommand(const std::function<void()>& aCommand);
+  void ShowHelp();
+  void RibbonTabChanged(int aTab);
+  QString Text(std::int32_t aId) const;
+
+  IWindowSession& FSession;
+  IWindowDialogs& FDialogs;
+  TProjectCommands FCommands;
+  TCalcRuns FRuns;
+  bool FCanCalculate = false;
+  int FCurrentPage = 0;
+  std::map<int, QAction*> FActions;
+  TRibbon* FRibbon = nullptr;
+  std::map<std::string, TRibbonGroup*> FGroups;
+  QMenu* FLanguageMenu = nullptr;
+  QMenu* FDesignMethodMenu = nullptr;
+  QMenu* FUnitSystemMenu = nullptr;
+  QSplitter* FColumns = nullptr;
+  QStackedWidget* FInputStack = nullptr;
+  QToolBox* FNavigation = nullptr;
+  std::vector<TfrmPlaceholder*> FInputPages;
+  TfrmPlaceholder* FPicture = nullptr;
+  TfrmPlaceholder* FReport = nullptr;
+  TfrmResult* FResult = nullptr;
+  TfrmPlausibility* FPlausibility = nullptr;
+  TfrmProgress* FProgress = nullptr;
+};
+
+}  // namespace gui

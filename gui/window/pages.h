@@ -1,0 +1,76 @@
+// The page protocol of the main window and the two pages this module draws itself: the result page
+// and the plausibility strip. The input pages, the picture and the report follow in their own
+// modules and plug in through TfrmCustom.
+// Threads: the interface thread only.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <cstdint>
+
+#include "gui/widgets/plausibility_list.h"
+#include "gui/widgets/result_list_view.h"
+#include "gui/window/window_session.h"
+
+namespace gui {
+
+// Every page: initialised once, told each delivered change item, retitled after a language change,
+// and asked to show and hide its parts after every command and item.
+class TfrmCustom : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmCustom(QWidget* aParent = nullptr) : QWidget(aParent) {}
+  virtual void Init() {}
+  virtual void NotifyChange(std::int32_t /*aLastChangedItem*/) {}
+  virtual void LoadResStrings() {}
+  virtual void UpdateVisibilities() {}
+};
+
+// A page whose module is still to come: it shows its caption only.
+class TfrmPlaceholder : public TfrmCustom {
+  Q_OBJECT
+ public:
+  TfrmPlaceholder(IWindowSession& aSession, std::int32_t aCaptionId, QWidget* aParent = nullptr);
+  void LoadResStrings() override;
+
+ private:
+  IWindowSession& FSession;
+  std::int32_t FCaptionId;
+  QLabel* FLabel;
+};
+
+class TfrmResult : public TfrmCustom {
+  Q_OBJECT
+ public:
+  TfrmResult(IWindowSession& aSession, QWidget* aParent = nullptr);
+
+  void NotifyChange(std::int32_t aLastChangedItem) override;
+  void LoadResStrings() override;
+  // Empties the result list.
+  void ClearResult();
+  // Fills the list from the session's result and focuses the current anchor's row.
+  void UpdateResult();
+  TResultListView* ResultList() const { return FView; }
+  TResultListModel* ResultModel() const { return FModel; }
+
+ private:
+  IWindowSession& FSession;
+  TResultListModel* FModel;
+  TResultListView* FView;
+  bool FFilling = false;
+};
+
+class TfrmPlausibility : public TfrmCustom {
+  Q_OBJECT
+ public:
+  TfrmPlausibility(IWindowSession& aSession, QWidget* aParent = nullptr);
+  void UpdatePlausibilities();
+  TPlausibilityListModel* Model() const { return FModel; }
+
+ private:
+  IWindowSession& FSession;
+  TPlausibilityListModel* FModel;
+  TPlausibilityListView* FView;
+};
+
+}  // namespace gui

@@ -1,0 +1,82 @@
+// What the main window needs of the design session, as an interface: the session object of the
+// application core implements it, the window tests a fake. Everything is called on the interface
+// thread; the session calls back (change items, calculation progress and end) on that thread too.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/calc/custom_plausibility.h"
+#include "gui/project_commands.h"
+#include "gui/widgets/result_list_model.h"
+
+namespace gui {
+
+struct TSessionLanguage {
+  std::string FName;  // translated name, as the menu lists it
+  int FLCID = 0;
+};
+
+struct TSessionPlausibility {
+  core::TSeverityType FSeverity = core::TSeverityType::Warning;
+  std::string FText;
+};
+
+// The calculation's reports, delivered on the interface thread (queued from the calculation thread).
+struct TCalcCallbacks {
+  std::function<void(int aCount)> FProgressInit;
+  std::function<void(int aDone)> FProgressUpdate;
+  // aHasResult: the run ended with a result (false when it failed or was cut loose).
+  std::function<void(std::uint64_t aRun, bool aHasResult)> FFinished;
+};
+
+class IWindowSession : public IProjectDocument {
+ public:
+  // The text of aId in the current language, "?" for an unknown id.
+  virtual std::string Text(std::int32_t aId) const = 0;
+  // The caption of a design method and edition ("ACI 318-11").
+  virtual std::string DesignMethodText(int aDesignMethod, int aEdition) const = 0;
+
+  virtual std::vector<TSessionLanguage> Languages() const = 0;
+  virtual int CurrentLanguage() const = 0;  // index into Languages()
+  // Rebinds the texts to that language and stores the choice in the settings.
+  virtual void SetLanguage(int aIndex) = 0;
+
+  virtual int DesignMethod() const = 0;
+  virtual int Edition() const = 0;
+  virtual int UnitSystem() const = 0;
+  virtual void SetDesignMethod(int aDesignMethod, int aEdition) = 0;
+  virtual void SetUnitSystem(int aUnitSystem) = 0;
+
+  // Runs the project-wide checks afresh (the list is cleared, checked and sorted).
+  virtual void CheckGlobalPlausibility() = 0;
+  virtual std::vector<TSessionPlausibility> GlobalPlausibility() const = 0;
+  // The entries of the current anchor result; empty without one.
+  virtual std::vector<std::string> CurrentAnchorPlausibility() const = 0;
+
+  // Starts run aRun of every candidate anchor on the calculation thread over a snapshot of the project
+  // and catalogue; a run still going is cut loose and never reports a result.
+  virtual void StartCalculation(std::uint64_t aRun, TCalcCallbacks aCallbacks) = 0;
+  // The anchor results are dropped and no anchor result is current.
+  virtual void ResetResult() = 0;
+  // Run aRun's result becomes the session's result (its best anchor result the current one).
+  virtual void TakeResult(std::uint64_t aRun) = 0;
+  virtual std::vector<TResultRow> ResultRows() const = 0;
+  virtual bool HasCurrentAnchorResult() const = 0;
+  virtual std::int32_t CurrentAnchorId() const = 0;
+  virtual void SelectAnchorResult(std::int32_t aAnchorId) = 0;
+
+  // Change items: the session delivers every queued item once, in order, to the listener.
+  virtual void SetChangeListener(std::function<void(std::int32_t)> aListener) = 0;
+  virtual void QueueChange(std::int32_t aItem) = 0;
+
+  // The help document of the current language, when there is one.
+  virtual std::optional<std::filesystem::path> HelpDocument() const = 0;
+  virtual std::filesystem::path DocumentsFolder() const = 0;
+};
+
+}  // namespace gui
