@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <cmath>
@@ -301,6 +302,20 @@ TEST_F(TFormulaLayoutTest, AlignsTheFormulaInARectangleWithTheOddPixelToTheRight
     painter.end();
     ASSERT_EQ(recorder.Texts.size(), 1U);
     EXPECT_EQ(recorder.Texts[0].Origin, QPointF(10 + c.Dx, 20 + layout.Baseline() + c.Dy));
+  }
+}
+
+TEST_F(TFormulaLayoutTest, FillsTheRectangleBeforePaintingOnlyWhenGivenAFillColour) {
+  TEquationSettings s;
+  const TFormulaLayout layout(Settings(s, "y"));
+  for (const unsigned fill : {0x00000000U, 0xFF3366CCU}) {
+    QImage image(layout.Size() + QSize(10, 10), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layout.PaintInto(painter, image.rect(), fill);
+    painter.end();
+    // The far corner lies outside the formula: the fill colour or still transparent.
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), fill) << std::hex << fill;
   }
 }
 
