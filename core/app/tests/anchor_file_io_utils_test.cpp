@@ -324,7 +324,7 @@ TEST_F(TProjectFileTest, EveryFieldOfAPositionSurvivesSaveAndLoad) {
   position.Init();
   position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
   position.SetDesignMethodACI318(TDesignMethodACI318Type::dmACI318_11);
-  position.SetCountry(484);
+  position.SetCountry(484, &FDataModule);
   position.FAnchorID = -300002;
   position.FGeometry.FAnchorGroup.SetArrangement(TAnchorArrangement::da4_4);
   const auto parts = [](TAnchorPosition& aPosition) {
@@ -341,7 +341,7 @@ TEST_F(TProjectFileTest, EveryFieldOfAPositionSurvivesSaveAndLoad) {
   test_support::FillDescribedFields(persistence::InstanceOf(FProject.ProjectInfo()), true);
 
   FProject.SaveToFile(FDir.File("every.qorvat"));
-  TAnchorProject loaded;
+  TAnchorProject loaded{&FDataModule};
   ASSERT_EQ(loaded.LoadFromFile(FDir.File("every.qorvat")), TLoadProjectStatus::lpSuccess)
       << loaded.LastLoadError();
   TAnchorPosition& back = *loaded.CurrentPosition();
