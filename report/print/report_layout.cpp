@@ -8,8 +8,12 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "report/content/print_library_abi.h"
+#include "report/equations/equation_errors.h"
+#include "report/equations/paint/formula_layout.h"
+#include "report/equations/paint/formula_picture.h"
 #include "report/print/tree/rtf_text.h"
 
 namespace print {
@@ -127,6 +131,72 @@ QSizeF Fit(const QImage& aImage, double aMaxWidth, double aMaxHeight) {
   return size;
 }
 
+// Formulas are laid out at four pixels per point, so their whole-pixel rounding stays below a quarter
+// point, and drawn with the painter scaled by pageDpi / layoutDpi; text and paths stay vectors.
+constexpr int cFormulaDpi = 288;
+constexpr double cFormulaScale = 72.0 / cFormulaDpi;
+
+// A formula value laid out for the page: its size and baseline in points. A text the formula language
+// does not read (some texts of the calculation library do not parse yet) is drawn as it is, in the
+// formula's place, so that one formula does not stop the report.
+class TFormulaBox {
+ public:
+  explicit TFormulaBox(const std::string& aSource) {
+    equations::TEquationSettings settings;
+    try {
+      equations::MakeReportFormulaSettings(settings, aSource);
+      FLayout = std::make_shared<const equations::TFormulaLayout>(settings, cFormulaDpi);
+      FSize = QSizeF(FLayout->Size()) * cFormulaScale;
+      FBaseline = FLayout->Baseline() * cFormulaScale;
+    } catch (const equations::EEquationError&) {
+      FLayout.reset();
+      FPlain = Q(aSource);
+      const QFontMetricsF metrics = Metrics(PlainFont());
+      FSize = QSizeF(metrics.horizontalAdvance(FPlain), metrics.height());
+      FBaseline = metrics.ascent();
+    }
+  }
+
+  QSizeF Size() const { return FSize; }
+  double Baseline() const { return FBaseline; }
+
+  // Paints with the top-left corner at aTopLeft (points).
+  void Paint(QPainter& aPainter, QPointF aTopLeft) const {
+    aPainter.save();
+    if (FLayout) {
+      aPainter.translate(aTopLeft);
+      aPainter.scale(cFormulaScale, cFormulaScale);
+      FLayout->PaintAt(aPainter, QPoint(0, FLayout->Baseline()));
+    } else {
+      aPainter.setFont(PlainFont());
+      aPainter.setPen(Qt::black);
+      aPainter.drawText(aTopLeft + QPointF(0, FBaseline), FPlain);
+    }
+    aPainter.restore();
+  }
+
+ private:
+  static QFont PlainFont() {
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(10);
+    return font;
+  }
+
+  std::shared_ptr<const equations::TFormulaLayout> FLayout;
+  QString FPlain;
+  QSizeF FSize;
+  double FBaseline = 0.0;
+};
+
+// The formula of a value of the formula-source kind; nothing for any other value or an empty text.
+std::optional<TFormulaBox> Formula(const TPrintValue* aValue) {
+  if (aValue == nullptr || !aValue->IsPicture() ||
+      aValue->FPicture->FGraphicKind != report::rpkFormulaSource || aValue->FPicture->FData.empty())
+    return std::nullopt;
+  const auto& data = aValue->FPicture->FData;
+  return TFormulaBox(std::string(data.begin(), data.end()));
+}
+
 class TLayouter {
  public:
   TLayouter(const TPrintOptions& aOptions, const std::vector<TStaticModule>& aStatics)
@@ -204,8 +274,14 @@ class TLayouter {
                               HeadlineColor(FOptions.FHeadlineColor)));
   }
 
-  // Formula lines wait for the formula typesetter of the report library.
-  void Formel(const TPrintSubReport&, std::vector<TLine>&) {}
+  // A formula line: as tall as the formula, a little indented.
+  void Formel(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const auto formula = Formula(aSubReport.Static("Formel_Bild"));
+    if (!formula) return;
+    aLines.push_back({formula->Size().height() + 6, [=](QPainter& p, const QRectF& r) {
+                        formula->Paint(p, r.topLeft() + QPointF(10, 3));
+                      }});
+  }
 
   void Eingabewerte(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
     const QFont bold = Font(9, true);
@@ -219,12 +295,18 @@ class TLayouter {
       const QString label = Q(aSubReport.Text("Eingabewerte_Label", record));
       const QString value = Q(aSubReport.Text("Eingabewerte_Wert", record));
       const QString unit = Q(aSubReport.Text("Eingabewerte_Einheit", record));
+      const auto formula = Formula(aSubReport.Value("EingabeWerte_Formel", record));
       const double width = FBodyWidth;
-      aLines.push_back({Metrics(plain).height() * 1.2, [=](QPainter& p, const QRectF& r) {
+      const double height =
+          std::max(Metrics(plain).height() * 1.2, formula ? formula->Size().height() + 2 : 0.0);
+      aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
                           p.setFont(plain);
                           p.setPen(Qt::black);
-                          p.drawText(QRectF(r.left() + 10, r.top(), width * 0.5, r.height()),
+                          p.drawText(QRectF(r.left() + 10, r.top(), width * 0.4, r.height()),
                                      Qt::AlignLeft | Qt::AlignVCenter, label);
+                          if (formula)
+                            formula->Paint(p, QPointF(r.left() + width * 0.42,
+                                                      r.top() + (r.height() - formula->Size().height()) / 2));
                           p.drawText(QRectF(r.left() + width * 0.62, r.top(), width * 0.22, r.height()),
                                      Qt::AlignRight | Qt::AlignVCenter, value);
                           p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
@@ -281,6 +363,23 @@ class TLayouter {
   }
 
   void NachweisTabelle(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    std::vector<std::optional<TFormulaBox>> headings;
+    double height = 0.0;
+    for (int c = 1; c <= 6; ++c) {
+      headings.push_back(Formula(aSubReport.Static("NachweisTabelle_HeadFormelzeichen" + std::to_string(c))));
+      if (headings.back()) height = std::max(height, headings.back()->Size().height() + 4);
+    }
+    const double column = FBodyWidth / 6;
+    if (height > 0.0)
+      aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
+                          for (std::size_t c = 0; c < headings.size(); ++c)
+                            if (headings[c])
+                              headings[c]->Paint(
+                                  p, QPointF(r.left() + (c + 1) * column - 4 - headings[c]->Size().width(),
+                                             r.bottom() - 2 - headings[c]->Size().height()));
+                          p.setPen(Qt::black);
+                          p.drawLine(r.bottomLeft(), r.bottomRight());
+                        }});
     Table(
         aSubReport.FRecordCount, 6,
         [&aSubReport](int aRecord) {

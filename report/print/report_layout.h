@@ -1,8 +1,10 @@
 // Lays out a report read from the three trees: the "Master" header and footer bands on every page,
 // page numbers "n / m", the body's sub-reports one after the other, a container's sub-reports kept
 // on one page when they fit there, page breaks, A4 or Letter as the options say. Pages are vector
-// pictures in points. Formula values (pictures of the formula-source kind) are not painted yet: their
-// place in a row stays empty. Needs a QGuiApplication (fonts). Throws EPrintLayoutError when the report
+// pictures in points. Formula values (pictures of the formula-source kind) are typeset by the report's
+// formula layout (report/equations/paint) and painted as vectors; their size decides the row's height. A
+// formula text the formula language does not read is drawn as plain text in its place, and the report
+// goes on. Needs a QGuiApplication (fonts). Throws EPrintLayoutError when the report
 // would exceed cMaxArchivePages. Threads: the thread of the QGuiApplication.
 #pragma once
 

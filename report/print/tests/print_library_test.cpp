@@ -1,7 +1,8 @@
 // Our report library Print.so as the program uses it: trees built by a report, handed over by the print
 // client, pages laid out and written as a PDF that poppler's tools read back. The checks are what an
 // engineer sees: the texts of every sub-report kind, the header on every page, "n / m" page numbers,
-// the paper size, a container kept on one page, a page break, fonts embedded. Hostile trees go to the
+// the paper size, a container kept on one page, a page break, fonts embedded, formulas typeset in rows of
+// their height and a formula the formula language refuses shown as its text. Hostile trees go to the
 // entries directly and must come back as a readable error.
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ class TKindsReport : public TCustomTovoReport {
     data.AddToContainer();
     data.CloseContainer();
     Add_NachweisTabelle();
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen2", "{Z}_{qq}");
     data.AddValues({"0.51", "4.20", "8.10", "0.65", "0.52", "OK"});
     Add_PageBreak();
     Add_H2("AfterBreak");
@@ -96,7 +98,7 @@ class TPrintLibraryTest : public ::testing::Test {
   }
 
   // The report's PDF in the temporary folder; fails the test when a step fails.
-  std::string Pdf(TKindsReport& aReport) {
+  std::string Pdf(TCustomTovoReport& aReport) {
     aReport.Init();
     EXPECT_TRUE(aReport.Build()) << (aReport.Messages().empty() ? "" : aReport.Messages().front());
     std::vector<std::uint8_t> pdf;
@@ -144,7 +146,7 @@ TEST_F(TPrintLibraryTest, WritesEverySubReportWithHeaderFooterAndPageNumbersOnEa
   }
   for (const char* expected :
        {"El anclaje seleccionado es aplicable", "El anclaje seleccionado no es aplicable", "Filler row 9",
-        "KeepBlock", "Kept row 29", "129", "4.20", "AfterBreak", "Second note line.", "Bridge7",
+        "KeepBlock", "Kept row 29", "129", "4.20", "qq", "AfterBreak", "Second note line.", "Bridge7",
         "Wedge anchor FWA 1/2"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected;
   EXPECT_NE(Shell("pdfinfo " + pdf).find("pts (A4)"), std::string::npos);
@@ -224,6 +226,87 @@ TEST_F(TPrintLibraryTest, BreaksAHugeWordIntoLinesWithoutStalling) {
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
   EXPECT_GT(Pages(file.string()), 10);  // thousands of lines of some sixty W's each
+}
+
+// A formula line between two headings, so the headings' places on the page show the line's height.
+class TFormulaReport : public TCustomTovoReport {
+ public:
+  explicit TFormulaReport(std::string aFormula)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)),
+        FFormula(std::move(aFormula)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    Add_H2("Above");
+    Add_Formel(FFormula);
+    Add_H2("Below");
+  }
+
+ private:
+  std::string FFormula;
+};
+
+// The words of page 1 with their boxes (points, y downwards), as pdftotext -bbox gives them.
+struct TWord {
+  std::string FText;
+  double FTop = 0.0;
+  double FBottom = 0.0;
+};
+std::vector<TWord> Words(const std::string& aPdf) {
+  const std::string html = Shell("pdftotext -bbox -f 1 -l 1 " + aPdf + " -");
+  const std::regex word(
+      R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::vector<TWord> words;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({(*it)[3], std::stod((*it)[1]), std::stod((*it)[2])});
+  return words;
+}
+const TWord* Find(const std::vector<TWord>& aWords, const std::string& aText) {
+  for (const TWord& word : aWords)
+    if (word.FText.find(aText) != std::string::npos) return &word;
+  return nullptr;
+}
+
+TEST_F(TPrintLibraryTest, TypesetsAFormulaLineAsTallAsItsLayoutBetweenTheLinesAroundIt) {
+  // The fraction stacks N_ua over N_cb: two script-carrying lines and a bar, against one for the plain
+  // formula, so its row is taller by at least the denominator's letters (10 pt type).
+  double heights[2] = {0, 0};
+  const char* const formulas[2] = {"N_{ua} + N_{cb}", R"(\frac{N_{ua}}{N_{cb}})"};
+  for (int i = 0; i < 2; ++i) {
+    TFormulaReport report(formulas[i]);
+    const std::vector<TWord> words = Words(Pdf(report));
+    const TWord* above = Find(words, "Above");
+    const TWord* below = Find(words, "Below");
+    const TWord* numerator = Find(words, "ua");
+    const TWord* denominator = Find(words, "cb");
+    ASSERT_TRUE(above && below && numerator && denominator) << formulas[i];
+    heights[i] = below->FTop - above->FBottom;
+    // The formula's ink lies in its row, between the two headings.
+    for (const TWord* letters : {numerator, denominator}) {
+      EXPECT_GT(letters->FTop, above->FBottom) << formulas[i];
+      EXPECT_LT(letters->FBottom, below->FTop) << formulas[i];
+    }
+    if (i == 1) {
+      EXPECT_GT(denominator->FTop, numerator->FBottom - 1) << "the denominator stands below";
+    }
+  }
+  EXPECT_GT(heights[1], heights[0] + 7) << heights[0] << " " << heights[1];
+}
+
+TEST_F(TPrintLibraryTest, PutsTheFormulasLettersIntoThePdfAndDrawsAnUnreadableFormulaAsItsText) {
+  TFormulaReport fraction(R"(\frac{V_{sa}}{W_{xyz}})");
+  const std::string text = PageText(Pdf(fraction), 1);
+  for (const char* letters : {"V", "sa", "W", "xyz", "Below"})
+    EXPECT_NE(text.find(letters), std::string::npos) << letters;
+
+  // A closing brace nothing opened: the formula language refuses it, the report goes on and shows it.
+  TFormulaReport broken("Q_{xk} } + 1");
+  const std::string brokenPdf = Pdf(broken);
+  EXPECT_EQ(Pages(brokenPdf), 1);
+  const std::string brokenText = PageText(brokenPdf, 1);
+  for (const char* expected : {"Q_{xk} } + 1", "Above", "Below"})
+    EXPECT_NE(brokenText.find(expected), std::string::npos) << expected << "\n" << brokenText;
 }
 
 // The entries themselves, with hostile input.
