@@ -2,19 +2,9 @@
 
 #include <algorithm>
 
-namespace gui {
+#include "core/app/registry_utils.h"
 
-int RecodeLanguageId(int aLanguageId) {
-  switch (aLanguageId) {
-    case 2057:
-    case 4105:
-      return 1033;
-    case 3084:
-      return 1036;
-    default:
-      return aLanguageId;
-  }
-}
+namespace gui {
 
 namespace {
 
@@ -27,7 +17,7 @@ bool IsNorthAmerica(int aCountry) {
 std::optional<TStartupChoice> ChooseStartupSettings(const TStoredStartupSettings& aStored,
                                                     std::span<const TStartupLanguage> aLanguages) {
   if (aLanguages.empty()) return std::nullopt;
-  const int lcid = RecodeLanguageId(aStored.FLanguageId);
+  const int lcid = core::TCommonRegistryUtils::GetRecodedLanguageID(aStored.FLanguageId);
   const auto found =
       std::find_if(aLanguages.begin(), aLanguages.end(),
                    [lcid](const TStartupLanguage& aLanguage) { return aLanguage.FLCID == lcid; });

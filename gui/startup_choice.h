@@ -40,9 +40,7 @@ struct TStartupChoice {
   friend bool operator==(const TStartupChoice&, const TStartupChoice&) = default;
 };
 
-// English (United Kingdom) and English (Canada) read as English (USA), French (Canada) as French.
-int RecodeLanguageId(int aLanguageId);
-
+// The stored language id is recoded as the settings recode it (TCommonRegistryUtils::GetRecodedLanguageID).
 // std::nullopt when the catalogue has no language at all.
 std::optional<TStartupChoice> ChooseStartupSettings(const TStoredStartupSettings& aStored,
                                                     std::span<const TStartupLanguage> aLanguages);

@@ -5,17 +5,22 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "core/app/dialog_texts.h"
+
 namespace gui {
 
 namespace {
 
-// The language library's texts of the standard boxes.
-constexpr std::int32_t cTextErrorCaption = 20000267;
-constexpr std::int32_t cTextConfirmCaption = 20000269;
-constexpr std::int32_t cTextYes = 20000270;
-constexpr std::int32_t cTextNo = 20000271;
-constexpr std::int32_t cTextOK = 20000272;
-constexpr std::int32_t cTextCancel = 20000273;
+// The language library's text id of a standard box's caption or button.
+constexpr std::int32_t TextId(core::TDialogText aText) {
+  return core::cDialogTextIds[static_cast<std::size_t>(aText)];
+}
+constexpr std::int32_t cTextErrorCaption = TextId(core::TDialogText::dtErrorCaption);
+constexpr std::int32_t cTextConfirmCaption = TextId(core::TDialogText::dtConfirmationCaption);
+constexpr std::int32_t cTextYes = TextId(core::TDialogText::dtYes);
+constexpr std::int32_t cTextNo = TextId(core::TDialogText::dtNo);
+constexpr std::int32_t cTextOK = TextId(core::TDialogText::dtOK);
+constexpr std::int32_t cTextCancel = TextId(core::TDialogText::dtCancel);
 
 QString ToQ(const std::string& aText) {
   return QString::fromStdString(aText);
