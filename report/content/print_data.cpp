@@ -42,25 +42,25 @@ TUniPicture FormulaPicture(const std::string& aFormula) {
 TOptionList::TOptionList() : FUniObject(FUniList.NewItem(1, 0, 0, "OptionsData")) {}
 
 void TOptionList::ShowPageNumbers(bool aValue) {
-  FUniObject->SetShortBoolean(10, aValue);
+  FUniObject->SetShortBoolean(cOptionShowPageNumbers, aValue);
 }
 void TOptionList::PrintProjectInfo(bool aValue) {
-  FUniObject->SetShortBoolean(11, aValue);
+  FUniObject->SetShortBoolean(cOptionPrintProjectInfo, aValue);
 }
 void TOptionList::SetDate(double aDateTime) {
-  FUniObject->SetShortDouble(14, aDateTime);
+  FUniObject->SetShortDouble(cOptionDate, aDateTime);
 }
 void TOptionList::SetHeadlineBGColor(std::int32_t aColor) {
-  FUniObject->SetShortLongInt(15, aColor);
+  FUniObject->SetShortLongInt(cOptionHeadlineColor, aColor);
 }
 void TOptionList::SetStartPageNumber(std::int32_t aValue) {
-  FUniObject->SetShortLongInt(20, aValue);
+  FUniObject->SetShortLongInt(cOptionStartPageNumber, aValue);
 }
 void TOptionList::SetPrintOnLastPage(bool aValue) {
-  FUniObject->SetShortBoolean(21, aValue);
+  FUniObject->SetShortBoolean(cOptionPrintOnLastPage, aValue);
 }
 void TOptionList::SetDisplayTitelblatt(bool aValue) {
-  FUniObject->SetShortBoolean(22, aValue);
+  FUniObject->SetShortBoolean(cOptionDisplayTitelblatt, aValue);
 }
 void TOptionList::SetPaperSize(std::int32_t aPaperSize) {
   FUniObject->SetShortLongInt(cOptionPaperSize, aPaperSize);

@@ -32,9 +32,18 @@ enum TReportPictureKind : std::uint8_t {
   rpkFormulaSource = 2,  // a formula of the report's formula language, UTF-8, typeset by the library
 };
 
+// The value IDs of the options tree, written by the program and read by the library.
+inline constexpr std::int32_t cOptionShowPageNumbers = 10;    // Boolean
+inline constexpr std::int32_t cOptionPrintProjectInfo = 11;   // Boolean
+inline constexpr std::int32_t cOptionDate = 14;               // Double, days since 1899-12-30
+inline constexpr std::int32_t cOptionHeadlineColor = 15;      // LongInt, 0x00BBGGRR
+inline constexpr std::int32_t cOptionStartPageNumber = 20;    // LongInt
+inline constexpr std::int32_t cOptionPrintOnLastPage = 21;    // Boolean
+inline constexpr std::int32_t cOptionDisplayTitelblatt = 22;  // Boolean
+inline constexpr std::int32_t cOptionPaperSize = 30;          // LongInt, a TReportPaperSize
+
 // The report archive's paper sizes (options tree, LongInt under cOptionPaperSize).
 enum TReportPaperSize : std::int32_t { rpsA4 = 0, rpsLetter = 1 };
-inline constexpr std::int32_t cOptionPaperSize = 30;
 
 extern "C" {
 using TPrintSetMasterReportID = void (*)(std::int32_t aMasterReportID);

@@ -188,13 +188,13 @@ class TFormulaBox {
   double FBaseline = 0.0;
 };
 
-// The formula of a value of the formula-source kind; nothing for any other value or an empty text.
-std::optional<TFormulaBox> Formula(const TPrintValue* aValue) {
+// The source text of a value of the formula-source kind; nothing for any other value or an empty text.
+std::optional<std::string> FormulaSource(const TPrintValue* aValue) {
   if (aValue == nullptr || !aValue->IsPicture() ||
       aValue->FPicture->FGraphicKind != report::rpkFormulaSource || aValue->FPicture->FData.empty())
     return std::nullopt;
   const auto& data = aValue->FPicture->FData;
-  return TFormulaBox(std::string(data.begin(), data.end()));
+  return std::string(data.begin(), data.end());
 }
 
 class TLayouter {
@@ -594,8 +594,20 @@ class TLayouter {
     aPainter.drawText(first, Qt::AlignRight | Qt::AlignVCenter, number);
   }
 
+  // The formula of a value of the formula-source kind, laid out once per source text: the same
+  // formulas (the check tables' column headings, a symbol in many input rows) recur all through a
+  // report, and a box is an immutable shared layout, so one copy serves every line that shows it.
+  std::optional<TFormulaBox> Formula(const TPrintValue* aValue) {
+    const auto source = FormulaSource(aValue);
+    if (!source) return std::nullopt;
+    auto found = FFormulas.find(*source);
+    if (found == FFormulas.end()) found = FFormulas.emplace(*source, TFormulaBox(*source)).first;
+    return found->second;
+  }
+
   TPrintOptions FOptions;
   TStaticModule FMaster;
+  std::map<std::string, TFormulaBox> FFormulas;
   QSizeF FPage;
   double FBodyWidth = 0.0;
   double FBodyTop = 0.0;

@@ -15,9 +15,8 @@ namespace {
 constexpr int cMaxImageSide = 32767;
 
 void WriteAtomically(const std::filesystem::path& aFile, const QByteArray& aBytes) {
-  foundation::TAtomicFileWriter writer(aFile);
-  writer.Write(std::string_view(aBytes.constData(), static_cast<std::size_t>(aBytes.size())));
-  writer.Commit();
+  foundation::AtomicSaveFile(aFile,
+                             std::string_view(aBytes.constData(), static_cast<std::size_t>(aBytes.size())));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "report/content/print_library_abi.h"
 #include "uniobject/property_list.h"
 #include "uniobject/scalar_kinds.h"
 #include "uniobject/uni_dialogs.h"
@@ -104,25 +105,26 @@ void ReadOption(const TPropertyObject_Short& aValue, TPrintOptions& aOptions) {
     aField = static_cast<const TPr_LongInt_Short&>(aValue).GetValue();
   };
   switch (aValue.ID()) {
-    case 10:
+    case report::cOptionShowPageNumbers:
       return boolean(aOptions.FShowPageNumbers);
-    case 11:
+    case report::cOptionPrintProjectInfo:
       return boolean(aOptions.FPrintProjectInfo);
-    case 14:
+    case report::cOptionDate:
       if (kind != TPropertyKind::pkDouble) Fail("Option 14 is no date");
       aOptions.FDate = static_cast<const TPr_Double_Short&>(aValue).GetValue();
       return;
-    case 15:
+    case report::cOptionHeadlineColor:
       return longInt(aOptions.FHeadlineColor);
-    case 20:
+    case report::cOptionStartPageNumber:
       return longInt(aOptions.FStartPageNumber);
-    case 21:
+    case report::cOptionPrintOnLastPage:
       return boolean(aOptions.FPrintOnLastPage);
-    case 22:
+    case report::cOptionDisplayTitelblatt:
       return boolean(aOptions.FDisplayTitelblatt);
-    case 30:
+    case report::cOptionPaperSize:
       longInt(aOptions.FPaperSize);
-      if (aOptions.FPaperSize != 0 && aOptions.FPaperSize != 1) Fail("Unknown paper size");
+      if (aOptions.FPaperSize != report::rpsA4 && aOptions.FPaperSize != report::rpsLetter)
+        Fail("Unknown paper size");
       return;
     default:
       return;  // options of later versions are no damage
