@@ -29,12 +29,6 @@ using core::TDesignRun;
 using core::TDesignRunOptions;
 using core::TPositionOutcome;
 
-std::string Joined(const std::vector<std::string>& aLines) {
-  std::string text;
-  for (const std::string& line : aLines) text += (text.empty() ? "" : "; ") + line;
-  return text;
-}
-
 std::string ReadTextFile(const std::filesystem::path& aFile) {
   std::ifstream in(aFile, std::ios::binary);
   if (!in) throw EDesignRunError("Cannot read " + aFile.string());
@@ -270,7 +264,7 @@ TCommand ParseCommand(std::span<const std::string> aArguments) {
 
 std::string PositionHeading(const TPositionOutcome& aPosition) {
   std::string text = "Position " + std::to_string(aPosition.Number);
-  if (!aPosition.Designed()) text += ": not designed: " + Joined(aPosition.GlobalErrors);
+  if (!aPosition.Designed()) text += ": not designed: " + core::JoinedMessages(aPosition.GlobalErrors);
   return text;
 }
 
@@ -283,7 +277,7 @@ void PrintAnchorLine(const TAnchorOutcome& aAnchor, std::ostream& aOut) {
        << (aAnchor.Calculated ? FormatPercent(aAnchor.MaxEta) + " %" : dash) << " | "
        << (aAnchor.GoverningName.empty() ? dash : aAnchor.GoverningName);
   if (!aAnchor.GoverningValues.empty()) aOut << " | " << aAnchor.GoverningValues;
-  if (!aAnchor.Errors.empty()) aOut << " | " << Joined(aAnchor.Errors);
+  if (!aAnchor.Errors.empty()) aOut << " | " << core::JoinedMessages(aAnchor.Errors);
   aOut << "\n";
 }
 
@@ -331,8 +325,8 @@ int Status(const std::vector<TPositionOutcome>& aOutcomes, std::ostream& aErr) {
   int status = 0;
   for (const TPositionOutcome& position : aOutcomes) {
     if (position.Designed()) continue;
-    aErr << "dovetta-calc: position " << position.Number << " not designed: " << Joined(position.GlobalErrors)
-         << "\n";
+    aErr << "dovetta-calc: position " << position.Number
+         << " not designed: " << core::JoinedMessages(position.GlobalErrors) << "\n";
     status = 1;
   }
   return status;

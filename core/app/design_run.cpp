@@ -23,9 +23,19 @@
 
 namespace core {
 
+namespace {
+
+// The declared name of an enumeration value.
+template <class Enum>
+std::string DeclaredName(Enum aValue) {
+  return persistence::EnumInfoOf<Enum>().NameOf(static_cast<std::int64_t>(aValue));
+}
+
+}  // namespace
+
 std::string PlausibilityEntryText(const TDuebelPlausibilityItem& aItem) {
   if (!aItem.Text().empty()) return aItem.Text();
-  return persistence::EnumInfoOf<TDuebelPlausibilityType>().NameOf(static_cast<std::int64_t>(aItem.Typ()));
+  return DeclaredName(aItem.Typ());
 }
 
 namespace {
@@ -39,10 +49,6 @@ std::vector<std::string> TextsOf(const TDuebelPlausibilityList& aList, bool aErr
 
 std::vector<std::string> ErrorTexts(const TDuebelPlausibilityList& aList) {
   return TextsOf(aList, true);
-}
-
-std::string KindName(TNachweisKind aKind) {
-  return persistence::EnumInfoOf<TNachweisKind>().NameOf(static_cast<std::int64_t>(aKind));
 }
 
 }  // namespace
@@ -87,8 +93,7 @@ const char* const cCalculatedEditions = "the program designs to ACI 318-08, ACI 
 // The stored text where the file gave one, else the enumeration name of what the project made of it.
 template <class Enum>
 std::string StoredOr(const std::string& aStored, Enum aValue) {
-  if (!aStored.empty()) return aStored;
-  return persistence::EnumInfoOf<Enum>().NameOf(static_cast<std::int64_t>(aValue));
+  return aStored.empty() ? DeclaredName(aValue) : aStored;
 }
 
 // Why the position's design method or edition cannot be designed; empty when it can.
@@ -133,8 +138,8 @@ std::string CountryProblem(const TdmAnchor& aDataModule, const TStoredPosition& 
 }  // namespace
 
 std::vector<std::string> TDesignRun::Prepare(int aNumber) {
-  TAnchorPosition& position = *DataModule().Project()->Positions()[static_cast<std::size_t>(aNumber - 1)];
   const auto index = static_cast<std::size_t>(aNumber - 1);
+  TAnchorPosition& position = *DataModule().Project()->Positions()[index];
   const TStoredPosition stored = index < FStored.size() ? FStored[index] : TStoredPosition{};
   std::vector<std::string> problems;
   for (const std::string& problem : {MethodProblem(position, stored), CountryProblem(DataModule(), stored)})
@@ -268,7 +273,7 @@ std::string ValuesText(const TProofOutcome& aProof) {
 
 TProofOutcome OutcomeOf(const TCustomNachweis& aProof) {
   TProofOutcome outcome{
-      KindName(aProof.NachweisKind()), aProof.eta(), ProofName(aProof.NachweisKind()), {}, {}};
+      DeclaredName(aProof.NachweisKind()), aProof.eta(), ProofName(aProof.NachweisKind()), {}, {}};
   SetValues(outcome, aProof);
   return outcome;
 }
@@ -313,7 +318,7 @@ std::string HefText(const TDuebelResult& aResult, catalogue::TUnitSystem aUnitSy
 std::string ProofName(TNachweisKind aKind) {
   std::string name = TToStr::NachweisKind(aKind);
   if (name == "?" && FallbackHeading(aKind) != 0) name = GetLanguageText(FallbackHeading(aKind));
-  return name == "?" ? KindName(aKind) : name;
+  return name == "?" ? DeclaredName(aKind) : name;
 }
 
 std::vector<TProofOutcome> ProofsOf(const TDuebelResult& aResult) {

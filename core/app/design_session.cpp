@@ -8,12 +8,6 @@ namespace core {
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& aLines) {
-  std::string text;
-  for (const std::string& line : aLines) text += (text.empty() ? "" : "; ") + line;
-  return text;
-}
-
 TdmAnchorOptions EnglishTexts() {
   TdmAnchorOptions options;
   options.LanguageDll = cDefaultLanguageLibrary;
@@ -22,6 +16,12 @@ TdmAnchorOptions EnglishTexts() {
 
 }  // namespace
 
+std::string JoinedMessages(const std::vector<std::string>& aMessages) {
+  std::string text;
+  for (const std::string& message : aMessages) text += (text.empty() ? "" : "; ") + message;
+  return text;
+}
+
 TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths)
     : TDesignSession(aPaths, EnglishTexts()) {}
 
@@ -29,7 +29,7 @@ TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths, TdmAnchorO
     : FPaths(aPaths), FLibraries(std::make_shared<const TCalcLibraries>(aPaths.LibraryFolder())) {
   if (!FLibraries->EssentialEntriesBound())
     throw EDesignRunError("The calculation libraries in " + aPaths.LibraryFolder().string() +
-                          " cannot be used: " + Joined(FLibraries->Messages()));
+                          " cannot be used: " + JoinedMessages(FLibraries->Messages()));
   aOptions.DataDirectory = aPaths.DataFolder();
   aOptions.LibraryFolder = aPaths.LibraryFolder();
   FDataModule = std::make_unique<TdmAnchor>(aOptions);

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/app/dm_anchor.h"
 #include "foundation/dovetta_error.h"
@@ -25,6 +27,9 @@ class EDesignRunError : public foundation::EDovettaError {
  public:
   using foundation::EDovettaError::EDovettaError;
 };
+
+// Several messages as one, "; " between them, as the design run's errors word a list.
+std::string JoinedMessages(const std::vector<std::string>& aMessages);
 
 class TDesignSession {
  public:
