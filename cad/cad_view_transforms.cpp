@@ -99,16 +99,20 @@ void TCAD_ViewTransforms::Invalidate() {
 
 // Transforms -------------------------------------------------------------------------------------
 
-TPoint TCAD_ViewTransforms::CAD_to_Screen(const TPoint3D& P, const Matrix* aOCS) {
-  const Matrix m = aOCS != nullptr ? *aOCS : GetCurrentOCS();
-  const TPoint3D q = Single(foundation::TransformPoint(P, m));
-  if (!FRendered) return {};
+std::optional<TPoint> TCAD_ViewTransforms::ProjectToPixel(const TPoint3D& P, const Matrix* aOCS) const {
+  const TPoint3D q = Single(foundation::TransformPoint(P, aOCS != nullptr ? *aOCS : GetCurrentOCS()));
   const std::optional<TPoint3D> s = TSceneProjection(FCamera, FViewport).WorldToScreen(q);
   const std::optional<std::int32_t> x = s ? RoundToPixel(s->x) : std::nullopt;
   const std::optional<std::int32_t> y = s ? RoundToPixel(s->y) : std::nullopt;
-  if (x && y) {
+  if (!x || !y) return std::nullopt;
+  return TPoint{*x, FViewport.Height - *y};
+}
+
+TPoint TCAD_ViewTransforms::CAD_to_Screen(const TPoint3D& P, const Matrix* aOCS) {
+  if (!FRendered) return {};
+  if (const std::optional<TPoint> pixel = ProjectToPixel(P, aOCS)) {
     FProjectionFailed = false;
-    return {*x, FViewport.Height - *y};
+    return *pixel;
   }
   ++FProjectionFailures;
   if (!FProjectionFailed) {
@@ -127,14 +131,7 @@ foundation::coord_convert TCAD_ViewTransforms::CoordConvert() {
 // The fits measure the projection of the camera they are changing, whether or not a frame was
 // drawn yet (the off-screen picture fits before its only frame).
 foundation::coord_convert TCAD_ViewTransforms::FitConvert() const {
-  return [this](const TPoint3D& p, const Matrix* m) -> TPoint {
-    const TPoint3D q = Single(foundation::TransformPoint(p, m != nullptr ? *m : GetCurrentOCS()));
-    const std::optional<TPoint3D> s = TSceneProjection(FCamera, FViewport).WorldToScreen(q);
-    const std::optional<std::int32_t> x = s ? RoundToPixel(s->x) : std::nullopt;
-    const std::optional<std::int32_t> y = s ? RoundToPixel(s->y) : std::nullopt;
-    if (!x || !y) return {};
-    return {*x, FViewport.Height - *y};
-  };
+  return [this](const TPoint3D& p, const Matrix* m) { return ProjectToPixel(p, m).value_or(TPoint{}); };
 }
 
 TPoint3D TCAD_ViewTransforms::Screen_to_CAD3D(TPoint P1, const Matrix*) const {

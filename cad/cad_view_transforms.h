@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "cad/cad_camera.h"
 #include "cad/cad_limits.h"
@@ -135,6 +136,10 @@ class TCAD_ViewTransforms {
   void Invalidate();
   bool IsPerspectiveWithViewport() const;
   void FitPrologue();
+  // The viewer pixel of a drawing point through aOCS (the current one when null) by the camera as
+  // it stands; none when the projection fails.
+  std::optional<foundation::TPoint> ProjectToPixel(const foundation::TPoint3D& P,
+                                                   const foundation::Matrix* aOCS) const;
   // Scales and shifts the perspective camera until the projected box fills the tighter direction
   // of the viewer to the margin factor and sits in its middle.
   void FitPerspective(const TCAD_ViewDimensions& aLimits, const foundation::Matrix& aOCS, double aFill);

@@ -9,6 +9,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_view_transforms.h"
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 
 using namespace cad;
 using foundation::TPoint3D;
@@ -49,17 +50,7 @@ struct TArrowLines : ICADAxisEntities {
                  const std::function<TAxisTextPlacement(const TPoint3D&, const TPoint3D&)>&) override {}
 };
 
-struct AxesGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-};
+struct AxesGL : cad::test::TQtAppTest {};
 
 bool IsDark(const QImage& image, int x, int y) {
   return qRed(image.pixel(x, y)) < 128;

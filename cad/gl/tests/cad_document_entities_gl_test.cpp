@@ -14,6 +14,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_glyph_outline.h"
+#include "cad/gl/tests/gl_test_app.h"
 
 using namespace cad;
 using foundation::TPoint;
@@ -68,17 +69,7 @@ TInk InkIn(const QImage& aImage, int aX0, int aY0, int aX1, int aY1) {
   return ink;
 }
 
-struct DocumentEntitiesGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-
+struct DocumentEntitiesGL : cad::test::TQtAppTest {
   // A horizontal line at y = 10.3 from x = -50 to 50, a vertical one at x = 20.1 from y = -25 to 25,
   // a circle of radius 30 about the origin and an "H" of height 8 standing on (-45, -25): the
   // drawing's box is -50..50 x -30..30.

@@ -13,6 +13,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_entity_light.h"
 #include "cad/cad_entity_list.h"
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/tests/cad_anchor_plate_drawing.h"
 
 using namespace cad;
@@ -23,17 +24,7 @@ namespace {
 
 constexpr int cWidth = 640, cHeight = 480;
 
-struct EntityDrawingGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-
+struct EntityDrawingGL : cad::test::TQtAppTest {
   TCAD_Document Doc;
   test::TAnchorPlateDrawing Drawing;
   QImage Image{cWidth, cHeight, QImage::Format_RGB32};

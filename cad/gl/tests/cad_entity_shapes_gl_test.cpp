@@ -15,6 +15,7 @@
 #include "cad/cad_entity_lwpolyline.h"
 #include "cad/cad_view_transforms.h"
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 
 using namespace cad;
 using foundation::TPoint;
@@ -43,17 +44,7 @@ TInk InkIn(const QImage& aImage, int aX0, int aY0, int aX1, int aY1) {
   return ink;
 }
 
-struct ShapesGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-
+struct ShapesGL : cad::test::TQtAppTest {
   TCAD_Document Doc;
   std::unique_ptr<TCAD_EntityList> List;
   TCAD_ViewTransforms View;

@@ -17,6 +17,7 @@
 #include "cad/cad_glyph_outline.h"
 #include "cad/cad_view_transforms.h"
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 
 using namespace cad;
 using foundation::TPoint;
@@ -61,17 +62,7 @@ TInk InkIn(const QImage& aImage, int aX0, int aY0, int aX1, int aY1) {
   return ink;
 }
 
-struct EntityTextGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-};
+struct EntityTextGL : cad::test::TQtAppTest {};
 
 }  // namespace
 

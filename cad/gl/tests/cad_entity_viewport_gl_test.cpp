@@ -13,6 +13,7 @@
 #include "cad/cad_entity_viewport.h"
 #include "cad/cad_view_transforms.h"
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/uni_cad_object.h"
 
 using namespace cad;
@@ -25,17 +26,7 @@ bool IsInk(const QImage& aImage, const TPoint& p) {
   return qRed(aImage.pixel(p.X, p.Y)) < 128;
 }
 
-struct ViewportGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-
+struct ViewportGL : cad::test::TQtAppTest {
   TCAD_Document Doc;
   std::unique_ptr<TCAD_EntityList> Sheet;
   TCAD_ViewTransforms View;

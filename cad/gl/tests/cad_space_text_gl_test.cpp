@@ -10,6 +10,7 @@
 #include "cad/cad_space_text_layout.h"
 #include "cad/cad_view_transforms.h"
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 
 using namespace cad;
 
@@ -38,17 +39,7 @@ class TTextObject : public TGLQMVSceneObject {
   }
 };
 
-struct TextGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-};
+struct TextGL : cad::test::TQtAppTest {};
 
 bool IsInk(const QImage& image, int x, int y) {
   return qRed(image.pixel(x, y)) < 128;

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/tests/cad_tools_fake.h"
 
 namespace cad::tools_test {
@@ -22,15 +23,7 @@ bool IsMarker(const QImage& image, int x, int y) {
 }
 
 struct ToolsGL : ToolFixture {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
+  static void SetUpTestSuite() { cad::test::TQtAppTest::SetUpTestSuite(); }
 
   // A black vertical line at x = 30.05 from y -20 to 20, then the snap marker when snapped.
   ToolsGL() {

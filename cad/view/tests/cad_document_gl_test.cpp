@@ -12,23 +12,14 @@
 
 #include "cad/cad_document.h"
 #include "cad/cad_glyph_cache.h"
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/tests/cad_document_fake.h"
 
 using namespace cad;
 
 namespace {
 
-struct DocumentGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-
+struct DocumentGL : cad::test::TQtAppTest {
   // A horizontal line at y = 10.3 from x = -50 to 50, a vertical one at x = 20.1 from y = -25 to 25
   // and a circle of radius 30 about the origin: the drawing's box is -50..50 x -30..30.
   void Fill(TCAD_Document& aDoc) {

@@ -5,23 +5,14 @@
 #include <QApplication>
 #include <chrono>
 
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/view/cad_host_form.h"
 
 using namespace cad;
 
 namespace {
 
-struct HostForm : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-};
+struct HostForm : cad::test::TQtAppTest {};
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "cad/cad_entity_hatch.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_fang.h"
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/view/cad_host_form.h"
 
 using namespace cad;
@@ -31,17 +32,7 @@ using foundation::TPoint3D;
 
 namespace {
 
-struct PictureWindow : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_view_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-};
+struct PictureWindow : cad::test::TQtAppTest {};
 
 // The parts the checks look at.
 struct TPictureScene {

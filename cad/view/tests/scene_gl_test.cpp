@@ -10,6 +10,7 @@
 
 #include "cad/cad_view_transforms.h"
 #include "cad/gl/scene_offscreen.h"
+#include "cad/gl/tests/gl_test_app.h"
 #include "cad/view/scene_widget.h"
 
 using namespace cad;
@@ -41,17 +42,7 @@ class TLineDrawing : public TGLQMVSceneObject {
   }
 };
 
-struct SceneGL : ::testing::Test {
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "cad_gl_tests";
-      static char* argv[] = {name, nullptr};
-      FApp = new QApplication(argc, argv);
-    }
-  }
-  static inline QApplication* FApp = nullptr;
-
+struct SceneGL : cad::test::TQtAppTest {
   TCAD_ViewTransforms view;
   TLineDrawing drawing;
 
