@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/registry_utils.h"
+#include "core/app/session/registry_utils.h"
 
 namespace gui {
 

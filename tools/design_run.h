@@ -1,4 +1,4 @@
-// The command dovetta-calc over the core's design run (core/app/design_run.h): its command line and
+// The command dovetta-calc over the core's design run (core/app/session/design_run.h): its command line and
 // its printed lines, and the check of hand-written calculation documents with the libraries directly.
 // Errors: core::EDesignRunError with a message for the person at the terminal (bad file, missing
 // catalogue, missing library). Design problems are no errors: they are in the outcomes.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/design_run.h"
+#include "core/app/session/design_run.h"
 #include "platform/program_paths.h"
 
 namespace tools {

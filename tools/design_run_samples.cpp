@@ -13,9 +13,9 @@
 #include <iterator>
 #include <string>
 
-#include "core/app/anchor_position.h"
-#include "core/app/anchor_project.h"
-#include "core/app/dm_anchor.h"
+#include "core/app/model/anchor_position.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/dm_anchor.h"
 #include "foundation/atomic_save.h"
 #include "persistence/shared_container.h"
 #include "platform/program_paths.h"

@@ -5,7 +5,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
-#include "core/app/dialog_texts.h"
+#include "core/app/texts/dialog_texts.h"
 
 namespace gui {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/app/language_resources.h"
+#include "core/app/texts/language_resources.h"
 
 namespace report {
 

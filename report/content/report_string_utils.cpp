@@ -7,8 +7,8 @@
 #include "catalogue/anchor_data_aci318.h"
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_aci318.h"
-#include "core/app/anchor_types_to_str.h"
-#include "core/app/language_resources.h"
+#include "core/app/model/anchor_types_to_str.h"
+#include "core/app/texts/language_resources.h"
 #include "foundation/format_text.h"
 #include "foundation/quantity_values.h"
 

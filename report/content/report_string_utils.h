@@ -8,8 +8,8 @@
 #include <string>
 
 #include "catalogue/duebel_types.h"
-#include "core/app/anchor_types.h"
-#include "core/app/common_types.h"
+#include "core/app/model/anchor_types.h"
+#include "core/app/model/common_types.h"
 
 namespace catalogue {
 class TCustomDuebel;

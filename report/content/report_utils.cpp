@@ -1,8 +1,8 @@
 #include "report/content/report_utils.h"
 
-#include "core/app/anchor_types_to_str.h"
-#include "core/app/anchor_utils.h"
-#include "core/app/language_resources.h"
+#include "core/app/model/anchor_types_to_str.h"
+#include "core/app/model/anchor_utils.h"
+#include "core/app/texts/language_resources.h"
 #include "foundation/format_text.h"
 #include "foundation/quantity_values.h"
 #include "report/content/report_string_utils.h"

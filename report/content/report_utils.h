@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/duebel_types.h"
-#include "core/app/anchor_types.h"
+#include "core/app/model/anchor_types.h"
 #include "foundation/units.h"
 
 namespace report {

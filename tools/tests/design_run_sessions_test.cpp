@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/anchor_project.h"
-#include "core/app/design_run.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/design_run.h"
 #include "test_support/unit_state_guard.h"
 
 namespace core {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/anchor_position.h"
-#include "core/app/anchor_project.h"
-#include "core/app/calc_library_binding.h"
-#include "core/app/dm_anchor.h"
-#include "core/app/language_resources.h"
+#include "core/app/model/anchor_position.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/calc_library_binding.h"
+#include "core/app/session/dm_anchor.h"
+#include "core/app/texts/language_resources.h"
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"

@@ -1,4 +1,4 @@
-#include "core/app/anchor_file_io_utils.h"
+#include "core/app/file/anchor_file_io_utils.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/anchor_project.h"
+#include "core/app/model/anchor_project.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "persistence/xpersistence_utils.h"
 #include "test_support/described_fields.h"

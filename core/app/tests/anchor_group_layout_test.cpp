@@ -1,4 +1,4 @@
-#include "core/app/anchor_group_layout.h"
+#include "core/app/model/anchor_group_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/app/anchor_group.h"
+#include "core/app/model/anchor_group.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "core/app/anchor_position.h"
+#include "core/app/model/anchor_position.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/app/anchor_project.h"
-#include "core/app/local_system.h"
-#include "core/app/save_parameter_v1.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/model/local_system.h"
+#include "core/app/file/save_parameter_v1.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "test_support/persistence_round_trip.h"
 #include "test_support/unit_state_guard.h"

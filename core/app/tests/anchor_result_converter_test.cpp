@@ -1,8 +1,8 @@
-#include "core/app/anchor_result_converter.h"
+#include "core/app/session/anchor_result_converter.h"
 
 #include <gtest/gtest.h>
 
-#include "core/app/anchor_project.h"
+#include "core/app/model/anchor_project.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"

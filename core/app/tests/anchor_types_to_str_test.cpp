@@ -1,13 +1,13 @@
 // Display texts with the Spanish language library bound: the expected texts are the Spanish wording
 // the program's description quotes for each id, the fixed designations, and the fraction rules worked
 // by hand. Where an id's wording was written for the libraries, the text is compared with the lookup.
-#include "core/app/anchor_types_to_str.h"
+#include "core/app/model/anchor_types_to_str.h"
 
 #include <gtest/gtest.h>
 
 #include "catalogue/dokument.h"
-#include "core/app/class_registry.h"
-#include "core/app/language_resources.h"
+#include "core/app/session/class_registry.h"
+#include "core/app/texts/language_resources.h"
 #include "foundation/quantity_values.h"
 #include "test_support/anchor_builders.h"
 #include "test_support/unit_state_guard.h"

@@ -1,4 +1,4 @@
-#include "core/app/anchor_utils.h"
+#include "core/app/model/anchor_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <memory>
 #include <utility>
 
-#include "core/app/anchor_position.h"
-#include "core/app/anchor_result_converter.h"
-#include "core/app/parameter_material.h"
+#include "core/app/model/anchor_position.h"
+#include "core/app/session/anchor_result_converter.h"
+#include "core/app/model/parameter_material.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/core_error.h"
 #include "foundation/quantity_values.h"

@@ -1,7 +1,7 @@
 // The edition's local checks run by the calculation thread over the stand-in libraries: an anchor that
 // fails a check before the calculation calls no library and keeps the message worded by the run's own
 // texts, and the first-possible run stops at the first anchor whose utilisation is at most 100 %.
-#include "core/app/calc_local_checks.h"
+#include "core/app/session/calc_local_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/load_generation.h"
-#include "core/app/anchor_project.h"
-#include "core/app/calc_library_binding.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/calc_library_binding.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "test_support/unit_state_guard.h"

@@ -1,7 +1,7 @@
 // The calculation thread over stand-in libraries built with the tests (tests/stand_in/): which entry a
 // position and an anchor reach, what a missing, failing or throwing library leaves, and that a superseded
 // run finishes on its own snapshot while the interface changes the position and drops the catalogue.
-#include "core/app/calc_thread.h"
+#include "core/app/session/calc_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/duebel_tr029.h"
 #include "catalogue/load_generation.h"
-#include "core/app/anchor_project.h"
-#include "core/app/anchor_result_converter.h"
-#include "core/app/calc_library_binding.h"
-#include "core/app/calc_local_checks.h"
-#include "core/app/dm_anchor.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/anchor_result_converter.h"
+#include "core/app/session/calc_library_binding.h"
+#include "core/app/session/calc_local_checks.h"
+#include "core/app/session/dm_anchor.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"

@@ -1,4 +1,4 @@
-#include "core/app/class_registry.h"
+#include "core/app/session/class_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/app/common_utils.h"
+#include "core/app/session/common_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/app/config_parameters.h"
+#include "core/app/file/config_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/app/custom_parameter.h"
+#include "core/app/model/custom_parameter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/app/anchor_types.h"
-#include "core/app/common_types.h"
+#include "core/app/model/anchor_types.h"
+#include "core/app/model/common_types.h"
 #include "persistence/xpersistence_errors.h"
 
 namespace core {

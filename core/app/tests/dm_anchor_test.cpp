@@ -1,4 +1,4 @@
-#include "core/app/dm_anchor.h"
+#include "core/app/session/dm_anchor.h"
 
 #include <gtest/gtest.h>
 

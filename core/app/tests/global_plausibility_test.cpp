@@ -1,4 +1,4 @@
-#include "core/app/global_plausibility.h"
+#include "core/app/checks/global_plausibility.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/app/local_plausibility.h"
+#include "core/app/checks/local_plausibility.h"
 
 #include <gtest/gtest.h>
 

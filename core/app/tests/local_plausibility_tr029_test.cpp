@@ -1,4 +1,4 @@
-#include "core/app/local_plausibility_tr029.h"
+#include "core/app/checks/local_plausibility_tr029.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/app/notify_change_manager.h"
+#include "core/app/model/notify_change_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/app/anchor_result_converter.h"
-#include "core/app/dm_anchor.h"
+#include "core/app/session/anchor_result_converter.h"
+#include "core/app/session/dm_anchor.h"
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"

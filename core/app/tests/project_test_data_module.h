@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "catalogue/land.h"
-#include "core/app/anchor_data_module.h"
-#include "core/app/anchor_project.h"
+#include "core/app/model/anchor_data_module.h"
+#include "core/app/model/anchor_project.h"
 
 namespace core::test {
 

@@ -1,4 +1,4 @@
-#include "core/app/registry_utils.h"
+#include "core/app/session/registry_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-#include "core/app/language_resources.h"
+#include "core/app/texts/language_resources.h"
 #include "gui/page_switching.h"
 #include "gui/window/fenwa_anchor_main.h"
 

@@ -3,7 +3,7 @@
 // empty archive) into a readable message and an empty report, never into a stale or partial one.
 #include <gtest/gtest.h>
 
-#include "core/app/language_resources.h"
+#include "core/app/texts/language_resources.h"
 #include "report/content/custom_report.h"
 #include "test_support/temp_dir.h"
 

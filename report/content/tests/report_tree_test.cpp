@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "core/app/language_resources.h"
+#include "core/app/texts/language_resources.h"
 #include "report/content/custom_report.h"
 #include "report/content/report_tree_dump.h"
 #include "test_support/temp_dir.h"

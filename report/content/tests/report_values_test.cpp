@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/app/language_resources.h"
+#include "core/app/texts/language_resources.h"
 #include "foundation/format_settings.h"
 #include "foundation/quantity_values.h"
 #include "report/content/report_string_utils.h"

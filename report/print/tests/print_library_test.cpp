@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "core/app/language_resources.h"
+#include "core/app/texts/language_resources.h"
 #include "platform/dynamic_library.h"
 #include "report/content/custom_report.h"
 #include "test_support/temp_dir.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/language_resources.h"
-#include "core/app/registry_utils.h"
+#include "core/app/texts/language_resources.h"
+#include "core/app/session/registry_utils.h"
 #include "platform/file_version.h"
 #include "platform/settings.h"
 #include "update/tray/command_line.h"

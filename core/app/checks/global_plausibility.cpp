@@ -1,0 +1,197 @@
+#include "core/app/checks/global_plausibility.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/cad_utilities.h"
+#include "foundation/point_list.h"
+
+namespace core {
+
+using catalogue::TACI_SeismicCategory;
+using catalogue::TDuebelBiegungType;
+
+namespace {
+
+constexpr double cZero = 1e-12;
+
+template <typename TQuantity>
+bool IsZero(const TQuantity& aValue) {
+  // Zero in one unit is zero in every unit: the stored value answers without the display unit.
+  return std::abs(aValue.GetValueIn(aValue.InternalUnit())) <= cZero;
+}
+
+template <typename TQuantity>
+bool IsPositive(const TQuantity& aValue) {
+  return aValue.GetValueIn(aValue.InternalUnit()) > cZero;
+}
+
+template <typename TQuantity>
+bool IsNegative(const TQuantity& aValue) {
+  return aValue.GetValueIn(aValue.InternalUnit()) < -cZero;
+}
+
+foundation::TPointList2D AsPoints2D(const foundation::TPointList& aList) {
+  foundation::TPointList2D result;
+  for (const foundation::TPoint3D& p : aList) result.push_back({p.x, p.y});
+  return result;
+}
+
+}  // namespace
+
+bool IsMuxPossible(TAnchorArrangement aArrangement) {
+  switch (aArrangement) {
+    case TAnchorArrangement::da1_0:
+    case TAnchorArrangement::da2_2:
+    case TAnchorArrangement::da4_2:
+    case TAnchorArrangement::da4_4:
+    case TAnchorArrangement::da6_2:
+    case TAnchorArrangement::da6_3:
+    case TAnchorArrangement::da6_4:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CarriesMux(const TAnchorPosition& aPosition) {
+  return IsMuxPossible(aPosition.Geometry().AnchorGroup().Arrangement());
+}
+
+void TGlobalPlausibility::Check(const TAnchorPosition& aPosition, TDuebelPlausibilityList& aList) {
+  FList = &aList;
+  aList.Clear();
+  CheckLoads(aPosition);
+  CheckLoadRange(aPosition);
+  if (CheckAnchorGroup(aPosition)) {
+    CheckAnchorsInside(aPosition);
+    CheckPlateOnMember(aPosition);
+  }
+  CheckPlateAndSpacings(aPosition);
+  CheckStandOff(aPosition);
+  CheckMember(aPosition);
+  CheckSeismic(aPosition);
+  aList.Sort();
+}
+
+void TGlobalPlausibility::CheckLoads(const TAnchorPosition& aPosition) {
+  const TLoads& loads = aPosition.Loads();
+  const auto notCarried = [&](const auto& aLoad, const char* aName, TPlausibilityMessage aMessage) {
+    if (IsZero(aLoad)) return;
+    const std::string args[] = {aName};
+    FTexts.Add(*FList, aMessage, args);
+  };
+  if (FShear && !FShear->IsVuyPossible(aPosition))
+    notCarried(loads.FV_uy, "V_uy", TPlausibilityMessage::pmShearNotCarried);
+  if (FShear && !FShear->IsVuzPossible(aPosition))
+    notCarried(loads.FV_uz, "V_uz", TPlausibilityMessage::pmShearNotCarried);
+  if (!CarriesMux(aPosition)) notCarried(loads.FM_ux, "M_ux", TPlausibilityMessage::pmLoadNotCarried);
+  // What the calculation would take: an M_ux it leaves out counts as no load.
+  if (IsZero(loads.FN_u) && IsZero(loads.FV_uy) && IsZero(loads.FV_uz) &&
+      (IsZero(loads.FM_ux) || !CarriesMux(aPosition)) && IsZero(loads.FM_uy) && IsZero(loads.FM_uz))
+    FTexts.Add(*FList, TPlausibilityMessage::pmAllLoadsZero);
+}
+
+void TGlobalPlausibility::CheckLoadRange(const TAnchorPosition& aPosition) {
+  const TLoads& loads = aPosition.Loads();
+  const auto check = [&](double aValue, const char* aName, const char* aLimit) {
+    // Written so that a NaN fails too.
+    if (std::abs(aValue) <= cMaxLoadMagnitude) return;
+    const std::string args[] = {aName, aLimit};
+    FTexts.Add(*FList, TPlausibilityMessage::pmLoadOutOfRange, args);
+  };
+  check(loads.FN_u.GetValueIn(foundation::fu_kN), "N_u", "1000000 kN");
+  check(loads.FV_uy.GetValueIn(foundation::fu_kN), "V_uy", "1000000 kN");
+  check(loads.FV_uz.GetValueIn(foundation::fu_kN), "V_uz", "1000000 kN");
+  check(loads.FM_ux.GetValueIn(foundation::mu_kNm), "M_ux", "1000000 kNm");
+  check(loads.FM_uy.GetValueIn(foundation::mu_kNm), "M_uy", "1000000 kNm");
+  check(loads.FM_uz.GetValueIn(foundation::mu_kNm), "M_uz", "1000000 kNm");
+}
+
+bool TGlobalPlausibility::CheckAnchorGroup(const TAnchorPosition& aPosition) {
+  const auto& anchors = aPosition.Geometry().AnchorGroup().Positions();
+  if (anchors.IsEmpty()) {
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorGroupEmpty);
+    return false;
+  }
+  for (std::size_t i = 0; i < anchors.Count(); ++i)
+    for (std::size_t j = i + 1; j < anchors.Count(); ++j) {
+      const foundation::TPoint2D a = anchors[i]->ToPoint2D(foundation::lu_mm);
+      const foundation::TPoint2D b = anchors[j]->ToPoint2D(foundation::lu_mm);
+      if (std::hypot(a.x - b.x, a.y - b.y) <= 1e-9) {
+        FTexts.Add(*FList, TPlausibilityMessage::pmAnchorsAtOnePoint);
+        return false;
+      }
+    }
+  return true;
+}
+
+void TGlobalPlausibility::CheckPlateAndSpacings(const TAnchorPosition& aPosition) {
+  if (!IsPositive(aPosition.Geometry().AnchorPlate().FThickness))
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorPlateThicknessNotPositive);
+  const TAnchorGroup& group = aPosition.Geometry().AnchorGroup();
+  if (IsNegative(group.FSy1) || IsNegative(group.FSy2) || IsNegative(group.FSz1) || IsNegative(group.FSz2))
+    FTexts.Add(*FList, TPlausibilityMessage::pmSpacingNegative);
+}
+
+void TGlobalPlausibility::CheckAnchorsInside(const TAnchorPosition& aPosition) {
+  const TGeometry& geometry = aPosition.Geometry();
+  const foundation::TLengthUnit unit = FTexts.LengthUnit();
+  const auto anyOutside = [&](const foundation::TPointList& aOutline) {
+    for (const auto& anchor : geometry.AnchorGroup().Positions()) {
+      const foundation::TPoint2D p = anchor->ToPoint2D(unit);
+      if (!foundation::IsPointInPointList({p.x, p.y, 0.0}, aOutline)) return true;
+    }
+    return false;
+  };
+  if (geometry.AnchorPlate().FVisible && anyOutside(geometry.AnchorPlate().GetPoints(unit)))
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorOutsideAP);
+  if (anyOutside(geometry.GetConcretePoints(unit)))
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorOutsideConcrete);
+}
+
+void TGlobalPlausibility::CheckPlateOnMember(const TAnchorPosition& aPosition) {
+  const TGeometry& geometry = aPosition.Geometry();
+  if (!geometry.AnchorPlate().FVisible) return;
+  const foundation::TPointList2D member = AsPoints2D(geometry.GetConcretePoints(foundation::lu_mm));
+  for (const foundation::TPoint3D& corner : geometry.AnchorPlate().GetPoints(foundation::lu_mm)) {
+    // A corner on the member's outline still lies on the member.
+    if (foundation::PointInPolygonSign(member, {corner.x, corner.y}, 0) < 0) {
+      FTexts.Add(*FList, TPlausibilityMessage::pmAnchorPlateOutsideConcrete);
+      return;
+    }
+  }
+}
+
+void TGlobalPlausibility::CheckStandOff(const TAnchorPosition& aPosition) {
+  const TAnchorPlate& plate = aPosition.Geometry().AnchorPlate();
+  if (!IsZero(plate.FStandOffDistance)) return;
+  switch (plate.FStandOffType) {
+    case TDuebelBiegungType::dbtUnterfuetterung:
+      FTexts.Add(*FList, TPlausibilityMessage::pmGroutLayerDistanceZero);
+      break;
+    case TDuebelBiegungType::dbtAbstandOhneKlemmung:
+    case TDuebelBiegungType::dbtAbstandMitKlemmung:
+      FTexts.Add(*FList, TPlausibilityMessage::pmStandOffDistanceZero);
+      break;
+    default:
+      break;
+  }
+}
+
+void TGlobalPlausibility::CheckMember(const TAnchorPosition& aPosition) {
+  if (!IsPositive(aPosition.Geometry().Concrete().FThickness))
+    FTexts.Add(*FList, TPlausibilityMessage::pmMemberThicknessZero);
+}
+
+void TGlobalPlausibility::CheckSeismic(const TAnchorPosition& aPosition) {
+  if (aPosition.DesignMethod() != catalogue::TVerfahrenSelect::veACI318) return;
+  const TACI_SeismicCategory category = aPosition.Seismic().FCategoryACI;
+  const bool designed = category == TACI_SeismicCategory::scC || category == TACI_SeismicCategory::scD ||
+                        category == TACI_SeismicCategory::scE || category == TACI_SeismicCategory::scF;
+  if (designed && !aPosition.Material().FIsCracked)
+    FTexts.Add(*FList, TPlausibilityMessage::pmSeismicConcreteCondition);
+}
+
+}  // namespace core

@@ -1,0 +1,265 @@
+#include "core/app/checks/local_plausibility_aci318.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "catalogue/anchor_data_aci318.h"
+#include "catalogue/temperaturbereich.h"
+
+namespace core {
+
+using catalogue::TCustomDuebel_ACI318;
+using catalogue::TDuebel_ACI318_Adhesive;
+using catalogue::TDuebel_ACI318_Mechanical;
+using catalogue::TDuebelBiegungType;
+
+namespace {
+
+constexpr double cLengthTolerance = 1e-5;
+
+bool IsMechanical(const TCustomDuebel_ACI318& aDuebel) {
+  return dynamic_cast<const TDuebel_ACI318_Mechanical*>(&aDuebel) != nullptr;
+}
+bool IsAdhesive(const TCustomDuebel_ACI318& aDuebel) {
+  return dynamic_cast<const TDuebel_ACI318_Adhesive*>(&aDuebel) != nullptr;
+}
+
+bool IsSeismicDesign(catalogue::TACI_SeismicCategory aCategory) {
+  using catalogue::TACI_SeismicCategory;
+  return aCategory == TACI_SeismicCategory::scC || aCategory == TACI_SeismicCategory::scD ||
+         aCategory == TACI_SeismicCategory::scE || aCategory == TACI_SeismicCategory::scF;
+}
+
+// The proof classes live in the calculation library; the result document names them.
+bool IsSteelFailureTension(const TCustomNachweis& aProof) {
+  for (const persistence::TClassInfo* c = persistence::InstanceOf(aProof).Class; c; c = c->Parent())
+    if (c->Name() == "TSteelFailureTension_ACI318") return true;
+  return false;
+}
+
+}  // namespace
+
+TMinValues CalcCminSmin(const catalogue::TCustomAnchorData_ACI318& aData, double aHef) {
+  TMinValues v;
+  v.s1 = aData.Get_s_min(aHef);
+  v.c1 = aData.Get_c_min(aHef);
+  v.s2 = aData.Get_s_min2(aHef);
+  v.c2 = aData.Get_c_min2(aHef);
+  return v;
+}
+
+double ApprovedHef(const TCustomDuebel_ACI318& aDuebel) {
+  if (const auto* mechanical = dynamic_cast<const TDuebel_ACI318_Mechanical*>(&aDuebel))
+    return mechanical->Current() ? mechanical->Current()->h_ef() : 0;
+  if (const auto* adhesive = dynamic_cast<const TDuebel_ACI318_Adhesive*>(&aDuebel))
+    return adhesive->Current() ? adhesive->Current()->h_ef_min() : 0;
+  return 0;
+}
+
+const TCustomDuebel_ACI318* TCustomLocalPlausibilityACI318::Duebel() const {
+  const auto* duebel = dynamic_cast<const TCustomDuebel_ACI318*>(DuebelResult()->CustomDuebel());
+  return duebel && duebel->Current() ? duebel : nullptr;
+}
+
+double TCustomLocalPlausibilityACI318::GetAnchorDiameter() const {
+  const TCustomDuebel_ACI318* duebel = DuebelResult() ? Duebel() : nullptr;
+  if (!duebel || !(IsMechanical(*duebel) || IsAdhesive(*duebel))) return 0;
+  return duebel->Current()->d();
+}
+
+foundation::TLengthUnit TCustomLocalPlausibilityACI318::AnchorUnit() const {
+  return FParameter.FUnitSystem == catalogue::TUnitSystem::usMetric ? foundation::lu_mm : foundation::lu_in;
+}
+
+std::string TCustomLocalPlausibilityACI318::Length(double aValue) const {
+  return Texts().LengthText(aValue, AnchorUnit(), true);
+}
+
+void TCustomLocalPlausibilityACI318::CheckEdgeAndSpacing(const TMinValues& aMin) {
+  const TCalcParameterGeometry& geometry = FParameter.FGeometry;
+  const double c = geometry.GetMinC();
+  if (c < aMin.Minc()) {
+    const std::vector<std::string> args{Length(c), Length(aMin.Minc())};
+    Texts().Add(*List(), TPlausibilityMessage::pmAnchorCmin, args);
+  }
+  const double s = geometry.FAnchorGroup.GetMinS();
+  if (s < aMin.Mins()) {
+    const std::vector<std::string> args{Length(s), Length(aMin.Mins())};
+    Texts().Add(*List(), TPlausibilityMessage::pmAnchorSmin, args);
+  }
+}
+
+void TCustomLocalPlausibilityACI318::CheckThickness(const catalogue::TCustomAnchorData_ACI318& aData,
+                                                    double aHef) {
+  const double h = FParameter.FGeometry.FMember.FThickness;
+  const double hMin = aData.Get_h_min(aHef);
+  if (h < hMin) {
+    const std::vector<std::string> args{Length(h), Length(hMin)};
+    Texts().Add(*List(), TPlausibilityMessage::pmAnchorHmin, args);
+  }
+}
+
+void TCustomLocalPlausibilityACI318::CheckInterpolation(const TMinValues& aMin) {
+  // Between the two corners of the diagram the smallest edge distance falls on a straight line.
+  const double ds = aMin.s1 - aMin.s2;
+  const double k = std::abs(ds) <= 1e-16 ? 0.0 : (aMin.c1 - aMin.c2) / ds;
+  const double b = aMin.c1 - k * aMin.s1;
+  const TCalcParameterGeometry& geometry = FParameter.FGeometry;
+  for (const auto& anchor : geometry.FAnchorGroup.FPoints) {
+    const double s = geometry.FAnchorGroup.GetMinS(anchor.get());
+    if (!std::isfinite(s)) continue;
+    for (const auto& edge : geometry.FMember.FEdges) {
+      if (geometry.GetMinC(*anchor, *edge) < k * s + b - cLengthTolerance) {
+        Texts().Add(*List(), TPlausibilityMessage::pmAnchorCminSmin);
+        return;
+      }
+    }
+  }
+}
+
+void TCustomLocalPlausibilityACI318::CheckBeforCalc(TDuebelResult& aDuebelResult) {
+  TCustomLocalPlausibilities::CheckBeforCalc(aDuebelResult);
+  const TCustomDuebel_ACI318* duebel = Duebel();
+  if (!duebel) return;
+  const catalogue::TCustomAnchorData_ACI318& data = *duebel->Current();
+  const TMinValues v = CalcCminSmin(data, ApprovedHef(*duebel));
+  CheckEdgeAndSpacing(v);
+  const TCalcParameterAnchorGroup& group = FParameter.FGeometry.FAnchorGroup;
+  CheckThickness(data, group.FIsUserEinbindetiefe ? group.FHefNutzerdefiniert : ApprovedHef(*duebel));
+
+  // Concrete strength within the tested range, in the anchor's stress unit.
+  const bool metric = FParameter.FUnitSystem == catalogue::TUnitSystem::usMetric;
+  const double fc = FParameter.FMaterial.FCompressiveStrength.GetValueIn(
+      metric ? foundation::TStressUnit::su_N_mm2 : foundation::TStressUnit::su_psi);
+  if (fc < data.f_c_min() - 0.1 || fc > data.f_c_max() + 0.1)
+    Texts().Add(*List(), TPlausibilityMessage::pmConcreteCompressiveStrength_ACI);
+
+  CheckApproval(*duebel);
+
+  if (IsMechanical(*duebel) && FParameter.FProofs.FDoNotEvaluateConcreteTension)
+    Texts().Add(*List(), TPlausibilityMessage::pmMechanical_NoBreakoutTension);
+  CheckInterpolation(v);
+  if (group.FDuebelBiegung == TDuebelBiegungType::dbtAbstandMitKlemmung && !IsAdhesive(*duebel))
+    Texts().Add(*List(), TPlausibilityMessage::pmAnchorKlemmungNichtGeeignet);
+  if (group.FDuebelBiegung == TDuebelBiegungType::dbtAbstandOhneKlemmung && !IsAdhesive(*duebel))
+    Texts().Add(*List(), TPlausibilityMessage::pmAnchorAbstandsmontageNichtGeeignet);
+}
+
+void TCustomLocalPlausibilityACI318::CheckApproval(const TCustomDuebel_ACI318& aDuebel) {
+  using catalogue::TACI_SeismicCategory;
+  using catalogue::TAnchorInstallDirection;
+  const TCalcParameterMaterial& material = FParameter.FMaterial;
+  const auto* adhesive = dynamic_cast<const TDuebel_ACI318_Adhesive*>(&aDuebel);
+  const auto* mechanical = dynamic_cast<const TDuebel_ACI318_Mechanical*>(&aDuebel);
+  const catalogue::TTemperaturbereichACI318* range = nullptr;
+  if (adhesive) {
+    if (adhesive->GetConditionPhi(material.FInspection, material.FConcreteCondition) == 0 ||
+        adhesive->GetConditionKappa(material.FInspection, material.FConcreteCondition) == 0)
+      Texts().Add(*List(), TPlausibilityMessage::pmAnchorCondition);
+    range = adhesive->Current()->Temperaturbereiche().GetTemperaturbereich(
+        catalogue::TKurzzeitTemperatur(FParameter.FShortTimeTemperature),
+        catalogue::TLangzeitTemperatur(FParameter.FLongTimeTemperature));
+    if (range) {
+      const double tau = material.FCracked
+                             ? range->GetTau_Rk_cr(material.FInspection, material.FConcreteCondition)
+                             : range->GetTau_Rk_ucr(material.FInspection, material.FConcreteCondition);
+      if (tau == 0) Texts().Add(*List(), TPlausibilityMessage::pmAnchorCondition);
+    } else {
+      Texts().Add(*List(), TPlausibilityMessage::pmAnchorTemperature);
+    }
+  }
+
+  const TACI_SeismicCategory category = FParameter.FLoads.FACI_SeismicCategory;
+  const catalogue::TACI_SeismicCategories& allowed = aDuebel.AllowedSeismicCategories();
+  const bool allowsSeismic =
+      allowed.Contains(TACI_SeismicCategory::scC) || allowed.Contains(TACI_SeismicCategory::scD) ||
+      allowed.Contains(TACI_SeismicCategory::scE) || allowed.Contains(TACI_SeismicCategory::scF);
+  const bool allowsLow =
+      allowed.Contains(TACI_SeismicCategory::scA) || allowed.Contains(TACI_SeismicCategory::scB);
+  if (IsSeismicDesign(category) ? !allowsSeismic : !allowsLow)
+    Texts().Add(*List(), TPlausibilityMessage::pmSeismicCategory);
+
+  bool directionAllowed = false;
+  switch (material.FInstallDirection) {
+    case TAnchorInstallDirection::aid_Down:
+      directionAllowed = true;
+      break;
+    case TAnchorInstallDirection::aid_Horizontal:
+      directionAllowed = mechanical ? mechanical->AllowedInWall() : (range && range->AllowedInWall());
+      break;
+    case TAnchorInstallDirection::aid_Overhead:
+      directionAllowed = mechanical ? mechanical->AllowedOverhead() : (range && range->AllowedOverhead());
+      break;
+    default:
+      break;
+  }
+  if (!directionAllowed) Texts().Add(*List(), TPlausibilityMessage::pmAnchorInstallDirection);
+
+  if (IsSeismicDesign(category) && adhesive && !material.FCracked)
+    Texts().Add(*List(), TPlausibilityMessage::pmSeismicConcreteCondition);
+  if (IsSeismicDesign(category) && allowsSeismic && mechanical && mechanical->Current()->V_eq() == 0 &&
+      DuebelResult()->LastKombinationen().HasShear())
+    Texts().Add(*List(), TPlausibilityMessage::pmSeismicNoShear);
+  if (material.FCracked ? !aDuebel.AllowedInCrackedConcrete() : !aDuebel.AllowedInUncrackedConcrete())
+    Texts().Add(*List(), TPlausibilityMessage::pmConcreteCondition);
+  if (range && material.FInspection == catalogue::TACI_Inspection::inPeriodic &&
+      ((material.FInstallDirection == TAnchorInstallDirection::aid_Horizontal &&
+        range->ContinousInspectionRequiredForInWallInstallation()) ||
+       (material.FInstallDirection == TAnchorInstallDirection::aid_Overhead &&
+        range->ContinousInspectionRequiredForOverheadInstallation())))
+    Texts().Add(*List(), TPlausibilityMessage::pmContinousInspectionRequired_ACI);
+}
+
+void TCustomLocalPlausibilityACI318::CheckEmbedmentRange(const TCustomDuebel_ACI318& aDuebel) {
+  const foundation::TLengthUnit unit = AnchorUnit();
+  const double hef = DuebelResult()->fHefNutzerdefiniert.GetValueIn(unit);
+  double lower = 0;
+  double upper = 0;
+  if (const auto* mechanical = dynamic_cast<const TDuebel_ACI318_Mechanical*>(&aDuebel)) {
+    lower = upper = mechanical->Current()->h_ef();
+  } else if (const auto* adhesive = dynamic_cast<const TDuebel_ACI318_Adhesive*>(&aDuebel)) {
+    lower = adhesive->Current()->h_ef_min();
+    upper = adhesive->Current()->h_ef_max();
+  } else {
+    return;
+  }
+  if (hef < lower - cLengthTolerance) {
+    const std::vector<std::string> args{Length(hef), Length(lower)};
+    Texts().Add(*List(), TPlausibilityMessage::pmHefKleinerZulassung, args,
+                {TPlausibilityValue::Length(hef, unit), TPlausibilityValue::Length(lower, unit)});
+  }
+  if (hef > upper + cLengthTolerance) {
+    const std::vector<std::string> args{Length(hef), Length(upper)};
+    Texts().Add(*List(), TPlausibilityMessage::pmHefGroesserZulassung, args,
+                {TPlausibilityValue::Length(hef, unit), TPlausibilityValue::Length(upper, unit)});
+  }
+}
+
+void TCustomLocalPlausibilityACI318::CheckAfterCalc(TDuebelResult& aDuebelResult) {
+  TCustomLocalPlausibilities::CheckAfterCalc(aDuebelResult);
+  const TCustomDuebel_ACI318* duebel = Duebel();
+  if (!duebel) return;
+  const catalogue::TCustomAnchorData_ACI318& data = *duebel->Current();
+  const double hef = aDuebelResult.FHefOptimiert.GetValueIn(AnchorUnit());
+  CheckThickness(data, hef);
+  const TMinValues v = CalcCminSmin(data, hef);
+  CheckEdgeAndSpacing(v);
+  CheckInterpolation(v);
+  CheckEmbedmentRange(*duebel);
+
+  // Design option A for seismic tension holds only where steel failure governs the tension.
+  if (IsSeismicDesign(FParameter.FLoads.FACI_SeismicCategory) &&
+      FParameter.FLoads.FSeismicTensionType == catalogue::TACI_SeismicTensionType::sta) {
+    if (const TLastKombination* governing = aDuebelResult.LastKombinationMax()) {
+      const TLastfallResult* loadCase = governing->LastfallResult();
+      TCustomNachweis* proof = nullptr;
+      if (loadCase) loadCase->Nachweise().betaN(proof);
+      if (!proof || !IsSteelFailureTension(*proof))
+        Texts().Add(*List(), TPlausibilityMessage::pmSeismicTensionTypeA);
+    }
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,347 @@
+#include "core/app/file/anchor_file_io_utils.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "catalogue/land.h"
+#include "core/app/model/anchor_data_module.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/file/save_parameter_v1.h"
+#include "foundation/unit_tables.h"
+#include "persistence/xpersistence_persist.h"
+#include "persistence/xpersistence_utils.h"
+
+namespace core {
+
+namespace {
+
+namespace xp = persistence::xPersistence;
+
+// A model part and its record describe the same fields under the same names (material, concrete, plate,
+// profile, seismic data, filter, contacts): they are copied by name through the part's JSON, so a field
+// described in both is saved and loaded without touching this file. Numbers pass as the file writes
+// them, so the file's text is the same as from a copy of the doubles.
+void CopyByName(TCustomParameter& aTarget, const TCustomParameter& aSource) {
+  aTarget.SetJSON(aSource.GetJSON());
+}
+
+// The loads are the one part whose record names differ from the model's.
+void SaveLoads(TLoads_IOV1& t, const TLoads& s) {
+  t.FACI_LoadFactor = s.FACI_LoadFactor;
+  t.FBuiltUpGroutPads = s.FBuiltUpGroutPads;
+  t.FSustainedLoad = s.FSustainedLoad;
+  t.FThroughHoleOk = s.FThroughHoleOk;
+  t.FNu.Assign(s.FN_u);
+  t.FVuy.Assign(s.FV_uy);
+  t.FVuz.Assign(s.FV_uz);
+  t.FMux.Assign(s.FM_ux);
+  t.FMuy.Assign(s.FM_uy);
+  t.FMuz.Assign(s.FM_uz);
+}
+
+void LoadLoads(TLoads& t, const TLoads_IOV1& s) {
+  t.FACI_LoadFactor = s.FACI_LoadFactor;
+  t.FBuiltUpGroutPads = s.FBuiltUpGroutPads;
+  t.FSustainedLoad = s.FSustainedLoad;
+  t.FThroughHoleOk = s.FThroughHoleOk;
+  t.FN_u.Assign(s.FNu);
+  t.FV_uy.Assign(s.FVuy);
+  t.FV_uz.Assign(s.FVuz);
+  t.FM_ux.Assign(s.FMux);
+  t.FM_uy.Assign(s.FMuy);
+  t.FM_uz.Assign(s.FMuz);
+}
+
+template <class Target, class Source>
+void CopyGroupFrame(Target& t, const Source& s) {
+  t.FPositionY.Assign(s.FPositionY);
+  t.FPositionZ.Assign(s.FPositionZ);
+  t.FSy1.Assign(s.FSy1);
+  t.FSy2.Assign(s.FSy2);
+  t.FSz1.Assign(s.FSz1);
+  t.FSz2.Assign(s.FSz2);
+}
+
+template <class Target, class Source>
+void CopyAnchor(Target& t, const Source& s) {
+  t.FID = s.FID;
+  t.FPositionY.Assign(s.FPositionY);
+  t.FPositionZ.Assign(s.FPositionZ);
+  t.FLangloch = s.FLangloch;
+}
+
+void SaveAnchorGroup(TAnchorGroup_IOV1& t, const TAnchorGroup& s) {
+  t.FArrangement = s.FArrangement;
+  t.FRotationAngle = s.FRotationAngle;
+  CopyGroupFrame(t, s);
+  for (const auto& anchor : s.FPositions) CopyAnchor(*t.FPositions.Emplace(), *anchor);
+}
+
+// Arrangement and angle through the setters, then the stored frame and anchors as they are: the stored
+// layout wins over the generated one. The spacings are copied silently, so nothing is rebuilt.
+void LoadAnchorGroup(TAnchorGroup& t, const TAnchorGroup_IOV1& s) {
+  t.SetArrangement(s.FArrangement);
+  t.SetRotationAngle(s.FRotationAngle);
+  CopyGroupFrame(t, s);
+  t.FPositions.Clear();
+  for (const auto& anchor : s.FPositions) CopyAnchor(*t.FPositions.Emplace(), *anchor);
+}
+
+void SavePosition(TDuebelPosition_IOV1& t, const TAnchorPosition& s) {
+  t.FAnchorID = s.FAnchorID;
+  t.FDesignMethod = s.FDesignMethod;
+  t.FDesignMethodACI318 = s.FDesignMethodACI318;
+  t.FCountryID = s.FCountry ? s.FCountry->ISONumber() : 0;
+  t.FUnitSystem = s.FUnitSystem;
+  CopyByName(t.FMaterial, s.FMaterial);
+  CopyByName(t.FConcrete, s.FGeometry.FConcrete);
+  SaveAnchorGroup(t.FAnchorGroup, s.FGeometry.FAnchorGroup);
+  CopyByName(t.FAnchorPlate, s.FGeometry.FAnchorPlate);
+  CopyByName(t.FProfile, s.FProfile);
+  SaveLoads(t.FLoads, s.FLoads);
+  CopyByName(t.FSeismic, s.FSeismic);
+  CopyByName(t.FFilter, s.FFilter);
+}
+
+void LoadPosition(TAnchorPosition& t, const TDuebelPosition_IOV1& s, const IAnchorDataModule* dataModule) {
+  t.FAnchorID = dataModule ? dataModule->ConvertAnchorIdToUniqueAnchorId(s.FAnchorID) : s.FAnchorID;
+  t.FDesignMethod = s.FDesignMethod;
+  t.FDesignMethodACI318 = s.FDesignMethodACI318;
+  t.SetCountry(s.FCountryID, dataModule);
+  t.SetUnitSystem(s.FUnitSystem, true);
+  CopyByName(t.FMaterial, s.FMaterial);
+  CopyByName(t.FGeometry.FConcrete, s.FConcrete);
+  CopyByName(t.FGeometry.FAnchorPlate, s.FAnchorPlate);
+  CopyByName(t.FProfile, s.FProfile);
+  LoadLoads(t.FLoads, s.FLoads);
+  CopyByName(t.FSeismic, s.FSeismic);
+  CopyByName(t.FFilter, s.FFilter);
+  LoadAnchorGroup(t.FGeometry.FAnchorGroup, s.FAnchorGroup);
+}
+
+void SaveProjectInfo(TProjectInfo_IOV1& t, const TProjectInfo& s) {
+  t.FName = s.FName;
+  t.FNummer = s.FNummer;
+  t.FDeadline = s.FDeadline;
+  t.FComment = s.FComment;
+  CopyByName(t.FContractor, s.FFirma);
+  CopyByName(t.FSubcontractor, s.FBauherr);
+  CopyByName(t.FEngeneer, s.FPlaner);
+}
+
+void LoadProjectInfo(TProjectInfo& t, const TProjectInfo_IOV1& s) {
+  t.FName = s.FName;
+  t.FNummer = s.FNummer;
+  t.FDeadline = s.FDeadline;
+  t.FComment = s.FComment;
+  CopyByName(t.FFirma, s.FContractor);
+  CopyByName(t.FBauherr, s.FSubcontractor);
+  CopyByName(t.FPlaner, s.FEngeneer);
+}
+
+// The "@Items" of the object list under aKey, or null.
+const xp::TJSONArray* ListItems(const xp::TJSONValue* aOwner, std::string_view aKey) {
+  if (!aOwner || !aOwner->IsObject()) return nullptr;
+  const xp::TJSONValue* list = static_cast<const xp::TJSONObject*>(aOwner)->GetValue(aKey);
+  if (!list || !list->IsObject()) return nullptr;
+  const xp::TJSONValue* items = static_cast<const xp::TJSONObject*>(list)->GetValue("@Items");
+  return items && items->IsArray() ? static_cast<const xp::TJSONArray*>(items) : nullptr;
+}
+
+// The "@Type" of an item that names a class of the program which cannot stand in a list of aItemClass.
+// (A name of no class at all is read as the item class, as older files may carry one.)
+std::optional<std::string> ForeignType(const xp::TJSONValue* aItem,
+                                       const persistence::TClassInfo& aItemClass) {
+  if (!aItem || !aItem->IsObject()) return std::nullopt;
+  const xp::TJSONValue* type = static_cast<const xp::TJSONObject*>(aItem)->GetValue("@Type");
+  if (!type || !type->IsString()) return std::nullopt;
+  const std::string& name = static_cast<const xp::TJSONString*>(type)->Value();
+  const persistence::TClassInfo* found = persistence::FindClass(name);
+  if (found && !found->InheritsFrom(aItemClass)) return name;
+  return std::nullopt;
+}
+
+std::optional<std::string> FindForeignType(const xp::TJSONObject& aRoot) {
+  const xp::TJSONArray* positions = ListItems(&aRoot, "FPositions");
+  if (!positions) return std::nullopt;
+  for (std::size_t i = 0; i < positions->Count(); ++i) {
+    const xp::TJSONValue* position = positions->Items(i);
+    if (auto name = ForeignType(position, TDuebelPosition_IOV1::ClassInfo())) return name;
+    if (!position || !position->IsObject()) continue;
+    const xp::TJSONArray* anchors =
+        ListItems(static_cast<const xp::TJSONObject*>(position)->GetValue("FAnchorGroup"), "FPositions");
+    for (std::size_t j = 0; anchors && j < anchors->Count(); ++j)
+      if (auto name = ForeignType(anchors->Items(j), TAnchorPositionItem_IOV1::ClassInfo())) return name;
+  }
+  return std::nullopt;
+}
+
+std::string StatusMessage(TLoadProjectStatus aStatus) {
+  switch (aStatus) {
+    case TLoadProjectStatus::lpError_TooNew:
+      return "The project file was written by a newer version of the program.";
+    case TLoadProjectStatus::lpError_TooOld:
+      return "The project file has version 0 or no \"FVersion\": such a file holds no position, and this "
+             "program reads project files of version 1.";
+    default:
+      return "The file is not a project file of this program.";
+  }
+}
+
+using TLoadIssue = xp::TJsonPersist::TLoadIssue;
+using TLoadIssueKind = xp::TJsonPersist::TLoadIssueKind;
+
+// The keys of a position that do not decide its design: a file without them still gives the design the
+// engineer saved (the anchor choice and the filter only narrow the candidates, the country is taken
+// from the settings, the European seismic data and strength class are not used by ACI 318, an anchor's
+// number is only its label). Every other key of a position decides it; the program writes them all,
+// so a missing one means an edited or damaged file, and a default (uncracked concrete, no load, the
+// lowest strength) would be a guess the engineer never made.
+bool DecidesTheDesign(std::string_view aPath) {
+  if (!aPath.starts_with("FPositions[")) return false;
+  if (aPath.find(".FFilter") != std::string_view::npos) return false;
+  static constexpr std::string_view kNotDeciding[] = {"FAnchorID",
+                                                      "FCountryID",
+                                                      "FEC_CompressiveStrength",
+                                                      "FIsSeismicEU",
+                                                      "FPerformanceCategoryEU",
+                                                      "FLoadLessThan20PercentEU",
+                                                      "FDesignOptionsEU",
+                                                      "FSourceOfDLSValuesEU",
+                                                      "FDLSTensionEU",
+                                                      "FDLSShearEU",
+                                                      "FID"};
+  const std::string_view key = aPath.substr(aPath.find_last_of('.') + 1);
+  return std::find(std::begin(kNotDeciding), std::end(kNotDeciding), key) == std::end(kNotDeciding);
+}
+
+std::string DescribeIssue(const TLoadIssue& aIssue) {
+  if (aIssue.Kind == TLoadIssueKind::Missing) return "\"" + aIssue.Path + "\" is missing";
+  return "\"" + aIssue.Path + "\" holds " + aIssue.Found + ", which cannot be read as its value";
+}
+
+// The issues that refuse the file, one sentence: a value that is there and cannot be read, and a
+// missing key that decides the design. Empty when there is none.
+std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues) {
+  constexpr std::size_t kShown = 5;
+  std::vector<const TLoadIssue*> refusing;
+  for (const TLoadIssue& issue : aIssues)
+    if (issue.Kind == TLoadIssueKind::Unreadable ||
+        (issue.Kind == TLoadIssueKind::Missing && DecidesTheDesign(issue.Path)))
+      refusing.push_back(&issue);
+  std::string text;
+  for (std::size_t i = 0; i < refusing.size() && i < kShown; ++i)
+    text += (i == 0 ? "" : "; ") + DescribeIssue(*refusing[i]);
+  if (refusing.size() > kShown) text += "; and " + std::to_string(refusing.size() - kShown) + " more";
+  return text;
+}
+
+std::vector<std::string> UnknownKeyWarnings(const std::vector<TLoadIssue>& aIssues) {
+  std::vector<std::string> warnings;
+  for (const TLoadIssue& issue : aIssues)
+    if (issue.Kind == TLoadIssueKind::Unknown)
+      warnings.push_back("The project file holds the key \"" + issue.Path +
+                         "\", which this version of the program does not know; it was not read.");
+  return warnings;
+}
+
+// Puts the process-wide display units back when the building of the positions fails half-way (each
+// position built sets them).
+class TUnitTablesRestorer {
+ public:
+  TUnitTablesRestorer() : FSaved(foundation::SaveUnitTables()) {}
+  ~TUnitTablesRestorer() {
+    if (!FKeep) foundation::RestoreUnitTables(FSaved);
+  }
+  TUnitTablesRestorer(const TUnitTablesRestorer&) = delete;
+  TUnitTablesRestorer& operator=(const TUnitTablesRestorer&) = delete;
+  void Keep() { FKeep = true; }
+
+ private:
+  std::vector<foundation::TUnitTableState> FSaved;
+  bool FKeep = false;
+};
+
+}  // namespace
+
+TAnchorFileIOUtils::TAnchorFileIOUtils(TAnchorProject& aProject) : FProject(aProject) {
+  RegisterEnumerationAliases();
+}
+
+void TAnchorFileIOUtils::RegisterEnumerationAliases() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static constexpr const char* kAliases[] = {
+        "bfktCustom",  "bfktC12_15",  "bfktC16_20",  "bfktC20_25",  "bfktC25_30",  "bfktC30_37",
+        "bfktC35_45",  "bfktC40_50",  "bfktC45_55",  "bfktC50_60",  "bfktC55_67",  "bfktC60_75",
+        "bfktC70_85",  "bfktC80_95",  "bfktC90_105", "bfktLC12_13", "bfktLC16_18", "bfktLC20_22",
+        "bfktLC25_28", "bfktLC30_33", "bfktLC35_38", "bfktLC40_44", "bfktLC45_50", "bfktLC50_55",
+        "bfktLC55_60", "bfktLC60_66", "bfktLC70_77", "bfktLC80_88"};
+    const persistence::TEnumInfo& info = persistence::EnumInfoOf<catalogue::TMemberStrengthClassType>();
+    for (int ordinal = 0; ordinal < static_cast<int>(std::size(kAliases)); ++ordinal)
+      xp::TJsonPersist::Register_Global_EnumerationMapping(info, kAliases[ordinal], ordinal);
+  });
+}
+
+void TAnchorFileIOUtils::SaveToFile(const std::filesystem::path& aFileName) const {
+  TSaveParameter1 record;
+  SaveProjectInfo(record.FProjectInfo, FProject.ProjectInfo());
+  for (const auto& position : FProject.Positions()) SavePosition(*record.FPositions.Emplace(), *position);
+  record.FCurrentPositionID = FProject.Positions().IndexOf(FProject.CurrentPosition());
+  xp::TPersistUtils::Object_SaveToFile(
+      persistence::InstanceOf(record), aFileName,
+      xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord),
+      xp::TPersistSaveOptions::Create(xp::TPersistSaveCompressed::pscCompressed,
+                                      xp::TPersistSaveOutput::psoCompact));
+}
+
+TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path& aFileName) {
+  FLastError.clear();
+  FWarnings.clear();
+  std::unique_ptr<xp::TJSONObject> object;
+  if (!xp::TPersistUtils::Json_LoadFromFile(aFileName, object) || !object) {
+    FLastError = "The project file cannot be read: " + xp::TPersistUtils::LastLoadError();
+    return TLoadProjectStatus::lpError_InvalidFile;
+  }
+  if (const auto foreign = FindForeignType(*object)) {
+    FLastError = "The project file names the class \"" + *foreign + "\" for one of its records.";
+    return TLoadProjectStatus::lpError_InvalidFile;
+  }
+  TSaveParameter1 record;
+  const TLoadProjectStatus status = record.LoadFromJSON(*object);
+  if (status != TLoadProjectStatus::lpSuccess) {
+    FLastError = StatusMessage(status);
+    return status;
+  }
+  if (const std::string refusing = RefusingIssues(record.LoadIssues()); !refusing.empty()) {
+    FLastError = "The project file cannot be read: " + refusing + ".";
+    return TLoadProjectStatus::lpError_InvalidFile;
+  }
+  if (record.FPositions.IsEmpty()) {
+    FLastError = "The project file holds no position.";
+    return TLoadProjectStatus::lpError_InvalidFile;
+  }
+
+  TUnitTablesRestorer displayUnits;
+  auto positions = std::make_unique<TAnchorPositionList>();
+  // While they load, their parts follow the current position of the project's data module, as later.
+  positions->SetDataModule(FProject.DataModule());
+  for (const auto& stored : record.FPositions)
+    LoadPosition(*positions->AddPosition(), *stored, FProject.DataModule());
+  TProjectInfo projectInfo;
+  LoadProjectInfo(projectInfo, record.FProjectInfo);
+  const std::int32_t current = record.FCurrentPositionID;
+  const std::size_t place = current >= 0 ? static_cast<std::size_t>(current) : positions->Count();
+  FProject.ReplaceContent(std::move(positions), place, projectInfo);
+  // The display units follow the position the user sees, not the one the file held last.
+  TAnchorPosition* shown = FProject.CurrentPosition();
+  shown->SetUnitSystem(shown->FUnitSystem, false);
+  displayUnits.Keep();
+  FWarnings = UnknownKeyWarnings(record.LoadIssues());
+  return TLoadProjectStatus::lpSuccess;
+}
+
+}  // namespace core

@@ -1,0 +1,47 @@
+#include "core/app/session/design_session.h"
+
+#include "core/app/session/calc_library_binding.h"
+#include "core/app/texts/language_resources.h"
+#include "core/app/model/notify_change_manager.h"
+
+namespace core {
+
+namespace {
+
+TdmAnchorOptions EnglishTexts() {
+  TdmAnchorOptions options;
+  options.LanguageDll = cDefaultLanguageLibrary;
+  return options;
+}
+
+}  // namespace
+
+std::string JoinedMessages(const std::vector<std::string>& aMessages) {
+  std::string text;
+  for (const std::string& message : aMessages) text += (text.empty() ? "" : "; ") + message;
+  return text;
+}
+
+TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths)
+    : TDesignSession(aPaths, EnglishTexts()) {}
+
+TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths, TdmAnchorOptions aOptions)
+    : FPaths(aPaths), FLibraries(std::make_shared<const TCalcLibraries>(aPaths.LibraryFolder())) {
+  if (!FLibraries->EssentialEntriesBound())
+    throw EDesignRunError("The calculation libraries in " + aPaths.LibraryFolder().string() +
+                          " cannot be used: " + JoinedMessages(FLibraries->Messages()));
+  aOptions.DataDirectory = aPaths.DataFolder();
+  aOptions.LibraryFolder = aPaths.LibraryFolder();
+  FDataModule = std::make_unique<TdmAnchor>(aOptions);
+  if (FDataModule->Terminated())
+    throw EDesignRunError("The anchor catalogue in " + aPaths.DataFolder().string() +
+                          " cannot be loaded: " + FDataModule->LoadError());
+}
+
+TDesignSession::~TDesignSession() = default;
+
+TNotifyChangeManager& TDesignSession::Changes() const {
+  return Project().NotifyChangeManager();
+}
+
+}  // namespace core
