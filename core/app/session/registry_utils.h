@@ -17,14 +17,13 @@
 #include "catalogue/duebel_types.h"
 #include "core/app/model/anchor_types.h"
 #include "core/app/model/common_types.h"
+#include "core/app/texts/language_setting.h"
 #include "platform/settings.h"
 
 namespace core {
 
-inline constexpr const char* cRegistryKeyCommon = "Software\\Fenwa";
 inline constexpr const char* cRegistryKeyProduct = "Software\\Fenwa\\Merovan inches";
 inline constexpr const char* cRegistryKeySupervisor = "Software\\Fenwa\\Merovan inches Supervisor";
-inline constexpr const char* cDefaultLanguageDll = "Language.en_US.so";
 inline constexpr std::int32_t cDefaultLanguageID = 1033;  // English, United States
 
 class TCommonRegistryUtils {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/app/texts/language_resources.h"
-#include "core/app/session/registry_utils.h"
+#include "core/app/texts/language_setting.h"
 #include "platform/file_version.h"
 #include "platform/settings.h"
 #include "update/tray/command_line.h"
