@@ -8,12 +8,12 @@
 #include <optional>
 #include <ostream>
 
+#include "core/app/checks/local_plausibility.h"
+#include "core/app/checks/plausibility_texts.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/calc_library_binding.h"
 #include "core/app/session/calc_thread.h"
 #include "core/app/texts/language_resources.h"
-#include "core/app/checks/local_plausibility.h"
-#include "core/app/checks/plausibility_texts.h"
 #include "core/calc/calc_result.h"
 #include "persistence/xpers_backend_json.h"
 #include "persistence/xpersistence_container.h"

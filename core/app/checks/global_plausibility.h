@@ -5,9 +5,9 @@
 // cannot take stays as entered, the calculation uses 0 for it (CarriesMux), and every run says so.
 #pragma once
 
+#include "core/app/checks/plausibility_texts.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_types.h"
-#include "core/app/checks/plausibility_texts.h"
 #include "core/calc/duebel_plausibility.h"
 
 namespace core {

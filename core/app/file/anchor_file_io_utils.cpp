@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "catalogue/land.h"
+#include "core/app/file/save_parameter_v1.h"
 #include "core/app/model/anchor_data_module.h"
 #include "core/app/model/anchor_project.h"
-#include "core/app/file/save_parameter_v1.h"
 #include "foundation/unit_tables.h"
 #include "persistence/xpersistence_persist.h"
 #include "persistence/xpersistence_utils.h"

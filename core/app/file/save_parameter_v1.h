@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "catalogue/duebel_types.h"
+#include "core/app/file/custom_save_parameter.h"
 #include "core/app/model/anchor_types.h"
 #include "core/app/model/common_types.h"
-#include "core/app/file/custom_save_parameter.h"
 #include "foundation/quantity_values.h"
 #include "persistence/generic_lists.h"
 #include "persistence/quantity_descriptions.h"

@@ -1,8 +1,8 @@
 #include "core/app/model/anchor_project.h"
 
 #include "catalogue/land.h"
-#include "core/app/model/anchor_data_module.h"
 #include "core/app/file/anchor_file_io_utils.h"
+#include "core/app/model/anchor_data_module.h"
 
 namespace core {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/app/model/anchor_position.h"
 #include "core/app/checks/local_plausibility_aci318.h"
 #include "core/app/checks/local_plausibility_tr029.h"
+#include "core/app/model/anchor_position.h"
 
 namespace core {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "core/app/checks/plausibility_texts.h"
 #include "core/app/model/anchor_types.h"
 #include "core/app/session/calc_thread.h"
-#include "core/app/checks/plausibility_texts.h"
 
 namespace core {
 

@@ -1,8 +1,8 @@
 #include "core/app/session/design_session.h"
 
+#include "core/app/model/notify_change_manager.h"
 #include "core/app/session/calc_library_binding.h"
 #include "core/app/texts/language_resources.h"
-#include "core/app/model/notify_change_manager.h"
 
 namespace core {
 

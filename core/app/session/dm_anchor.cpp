@@ -7,8 +7,8 @@
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/land.h"
 #include "catalogue/sprache.h"
-#include "core/app/texts/language_resources.h"
 #include "core/app/session/registry_utils.h"
+#include "core/app/texts/language_resources.h"
 #include "platform/program_paths.h"
 
 namespace core {

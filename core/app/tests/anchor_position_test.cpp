@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "core/app/file/save_parameter_v1.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/local_system.h"
-#include "core/app/file/save_parameter_v1.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "test_support/persistence_round_trip.h"
 #include "test_support/unit_state_guard.h"

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/app/model/anchor_position.h"
-#include "core/app/session/anchor_result_converter.h"
 #include "core/app/model/parameter_material.h"
+#include "core/app/session/anchor_result_converter.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/core_error.h"
 #include "foundation/quantity_values.h"
