@@ -4,14 +4,15 @@
 // Three layers:
 // - TCustomUnitClass<TUnit,TValue>: the class-wide state of one quantity class (GlobalUnit, decimal
 //   places, suffixes, SI factors, one entry per unit ordinal) and its overridable class-level
-//   operations. One object per quantity class lives in unit_tables.cpp for the whole process (each
-//   shared library linking foundation has its own).
+//   operations. One object per quantity class and thread lives in unit_tables.cpp (each shared library
+//   linking foundation has its own).
 // - TCustomUnit<TUnit,TValue>: the instance (FValue in FUnit, FOnChange); its operations reach the
 //   class-level operations of the concrete quantity class through GetClass().
 // - TQuantityValue<TSelf,TUnit,TValue>: gives each concrete quantity class (quantity_values.h) its
 //   constructors and the class-level operations as static functions.
 //
-// Threads: the class-wide state is unsynchronised; write it only while no other thread uses quantities.
+// Threads: the class-wide state is the calling thread's own (unit_tables.h), so it needs no lock; a value
+// read on a thread is shown in that thread's display unit.
 // Errors: a unit ordinal outside its enumeration and a conversion through a unit without SI factor
 // raise EUnitError; RoundTo with a digit outside -20..20 raises EUnitError.
 #pragma once

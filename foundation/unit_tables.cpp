@@ -1,6 +1,6 @@
 // The one home of the class-wide unit state of every quantity class and its start-up values.
-// Built on first use (a function-local static), so no quantity is ever seen with empty tables,
-// whatever the order of static initialisation across translation units.
+// Built on a thread's first use (a function-local thread_local), so no quantity is ever seen with empty
+// tables, whatever the order of static initialisation across translation units.
 #include "foundation/unit_tables.h"
 
 #include <initializer_list>
@@ -158,7 +158,8 @@ struct TUnitTables {
 };
 
 TUnitTables& Tables() {
-  static TUnitTables tables;
+  // One set per thread: two sessions designing on two threads switch display units independently.
+  thread_local TUnitTables tables;
   return tables;
 }
 

@@ -1,7 +1,9 @@
 // The class-wide tables (GlobalUnit, decimal places, suffixes, SI factors) of all quantity classes as a
-// whole: filled with the start-up values at first use of any quantity class, and saved, restored or
-// reset as one (tests restore what they change; see test_support/unit_state_guard.h).
-// Not synchronised: call only while no other thread uses quantities.
+// whole: filled with the start-up values at first use of any quantity class on a thread, and saved,
+// restored or reset as one (tests restore what they change; see test_support/unit_state_guard.h).
+// Every thread has its own set: a thread starts with the start-up values, and what one thread switches
+// (a session's unit system) no other thread sees. A thread that works for another one installs the
+// tables that one saved (the calculation thread, from its snapshot). No lock is needed.
 // One set of tables per copy of the foundation: a calculation library that links it statically keeps
 // its own, so the program's unit switch never reaches into the library. That holds only while the
 // library exports nothing but its entries (built with dovetta_shared_library: hidden visibility, the

@@ -42,6 +42,10 @@ if(DOVETTA_BUILD_TESTS AND _design_run_tests)
   add_dependencies(design_run_tests dovetta_calc design_run_samples)
   gtest_discover_tests(design_run_tests PROPERTIES LABELS design_run
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  if(TARGET Language.es_ES)
+    # One of the sessions the tests open speaks Spanish.
+    add_dependencies(design_run_tests Language.es_ES)
+  endif()
 endif()
 if(DOVETTA_BUILD_TESTS)
   # The installed command itself on the sample of scripts/run: every position is designed.

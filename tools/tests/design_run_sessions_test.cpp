@@ -1,10 +1,12 @@
 // Two design sessions in one process, as the window with a second project or a report made in the
-// background will have them: each keeps its own project, catalogue and result.
+// background will have them: each keeps its own project, catalogue, result, language and display units,
+// also while both design at the same time on two threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/model/anchor_project.h"
@@ -26,7 +28,7 @@ std::string Described(const TPositionOutcome& aPosition) {
   for (const std::string& warning : aPosition.GlobalWarnings) text += "  warning " + warning + "\n";
   for (const TAnchorOutcome& anchor : aPosition.Anchors) {
     text += "  " + anchor.Name + " | " + anchor.Hef + " | " + std::to_string(anchor.MaxEta) + " | " +
-            anchor.Governing + " | " + anchor.GoverningValues;
+            anchor.Governing + " | " + anchor.GoverningName + " | " + anchor.GoverningValues;
     for (const std::string& error : anchor.Errors) text += " | " + error;
     text += "\n";
   }
@@ -66,6 +68,56 @@ TEST(TDesignSessions, TwoOpenSessionsDesignTheirOwnProjectsInTurnAsEachAlone) {
   }
   EXPECT_EQ(firstText, mechanical);
   EXPECT_EQ(secondText, adhesive);
+}
+
+// A session of its own speaking aLanguage designs every position of aFile in aUnits (the anchor filter
+// keeps the file's diameters, so both unit systems are offered the same anchors).
+struct TSessionJob {
+  const char* File;
+  const char* Language;
+  catalogue::TUnitSystem Units;
+};
+
+std::string Designed(const TSessionJob& aJob) {
+  TdmAnchorOptions options;
+  options.LanguageDll = aJob.Language;
+  TDesignSession session{platform::TProgramPaths(cProgram), options};
+  TDesignRun run{session};
+  run.Open(cProjects / aJob.File);
+  for (const auto& position : session.Project().Positions()) position->SetUnitSystem(aJob.Units, false);
+  std::string text;
+  for (int number = 1; number <= run.PositionCount(); ++number)
+    text += Described(run.DesignPosition(number, {}));
+  return text;
+}
+
+// Two sessions with different languages and unit systems design at the same time, each on its own
+// thread: each gives what it gives alone. Display units and language bindings are the thread's own, so
+// neither run formats in the other's units or words in the other's language (run under
+// ThreadSanitizer as well).
+TEST(TDesignSessions, TwoSessionsDesigningAtOnceOnTwoThreadsGiveWhatEachGivesAlone) {
+  test_support::UnitStateGuard units;
+  const TSessionJob english{"mechanical_edge.json", "Language.en_US.so", catalogue::TUnitSystem::usImperial};
+  const TSessionJob spanish{"mechanical_edge.json", "Language.es_ES.so", catalogue::TUnitSystem::usMetric};
+  const std::string englishAlone = Designed(english);
+  const std::string spanishAlone = Designed(spanish);
+  ASSERT_NE(englishAlone.find(" | "), std::string::npos);  // anchors were designed
+  // The two differ in their units (forces in lbf against kN) and their proof headings.
+  ASSERT_NE(englishAlone, spanishAlone);
+  EXPECT_NE(englishAlone.find(" lbf"), std::string::npos);
+  EXPECT_EQ(englishAlone.find(" kN"), std::string::npos);
+  EXPECT_NE(spanishAlone.find(" kN"), std::string::npos);
+  EXPECT_EQ(spanishAlone.find(" lbf"), std::string::npos);
+
+  for (int round = 0; round < 2; ++round) {
+    std::string englishText, spanishText;
+    std::thread first([&] { englishText = Designed(english); });
+    std::thread second([&] { spanishText = Designed(spanish); });
+    first.join();
+    second.join();
+    EXPECT_EQ(englishText, englishAlone) << "round " << round;
+    EXPECT_EQ(spanishText, spanishAlone) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -115,10 +115,10 @@ class TAnchorPosition : public TCustomParameter {
   // method, edition, country, unit system and anchor stay.
   void Init() override;
 
-  // Stores the unit system and makes its units the process-wide display units of lengths (millimetres
+  // Stores the unit system and makes its units the calling thread's display units of lengths (millimetres
   // shown with 1 decimal place), areas, forces, moments, stresses and temperatures; with
   // aSetDiameterUnitSystem the filter takes fractional (imperial) or metric diameters. Stored values keep
-  // their units. The position whose unit system was set last decides the display units for all.
+  // their units. The position whose unit system was set last on a thread decides its display units.
   void SetUnitSystem(catalogue::TUnitSystem aValue, bool aSetDiameterUnitSystem);
   // The country of aDataModule's catalogue with that ISO 3166 number when aCountryID > 0 and there is
   // one; otherwise the country the position had, else the one kept in the settings, else the

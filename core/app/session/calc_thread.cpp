@@ -5,15 +5,16 @@
 
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/load_generation.h"
+#include "core/app/checks/global_plausibility.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/session/anchor_result_converter.h"
 #include "core/app/session/calc_library_binding.h"
 #include "core/app/session/dm_anchor.h"
-#include "core/app/checks/global_plausibility.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_parameter_tr029.h"
 #include "core/calc/described_assign.h"
+#include "foundation/unit_tables.h"
 
 namespace core {
 
@@ -62,7 +63,9 @@ bool Fail(TDuebelResult& aResult, const std::string& aMessage) {
 
 TCalcSnapshot::TCalcSnapshot(const TAnchorPosition& aPosition,
                              const std::vector<catalogue::TDuebelHandle>& aAnchors)
-    : FPosition(std::make_unique<TAnchorPosition>()), FAnchors(aAnchors) {
+    : FUnitTables(foundation::SaveUnitTables()),
+      FPosition(std::make_unique<TAnchorPosition>()),
+      FAnchors(aAnchors) {
   AssignDescribed(*FPosition, aPosition);
   FRunAnchors.reserve(FAnchors.size());
   for (const catalogue::TDuebelHandle& anchor : FAnchors)
@@ -70,6 +73,10 @@ TCalcSnapshot::TCalcSnapshot(const TAnchorPosition& aPosition,
 }
 
 TCalcSnapshot::~TCalcSnapshot() = default;
+
+void TCalcSnapshot::InstallUnitTables() const {
+  foundation::RestoreUnitTables(FUnitTables);
+}
 
 std::unique_ptr<TCalcSnapshot> TakeCalcSnapshot(const TdmAnchor& aDataModule, TCalcType aCalcType) {
   const TAnchorPosition* position = aDataModule.CurrentPosition();
@@ -106,6 +113,8 @@ TCalcThread::~TCalcThread() {
 
 void TCalcThread::Start() {
   FThread = std::thread([this] {
+    // A new thread starts with the start-up display units; the run formats in those of its start.
+    InstallUnitTables();
     Execute();
     Synchronized([](TCallbacks& aCallbacks) {
       if (aCallbacks.FOnTerminate) aCallbacks.FOnTerminate();
@@ -155,6 +164,17 @@ void TCalcThread::MakeDuebelResults() {
     TDuebelResult* result = FResult.NewDuebelResult();
     result->SetCustomDuebel(FSnapshot->RunAnchor(i));
     InitLoadCombinations(*result);
+  }
+}
+
+void TCalcThread::InstallUnitTables() {
+  if (!FSnapshot) return;
+  try {
+    FSnapshot->InstallUnitTables();
+  } catch (const std::exception& e) {
+    // Tables saved by this program always fit; should they not, the run stops before any anchor.
+    FResult.PlausibilityGlobalList().AddError(std::string("The calculation stopped: ") + e.what());
+    FTerminated = true;
   }
 }
 

@@ -4,8 +4,9 @@
 // A run works on its own snapshot, taken on the interface thread when the run is made: a copy of the
 // position, the candidate anchors as handles that keep their catalogue load alive, a private copy of
 // each ACI 318 anchor in the position's unit system (the interface switches the unit system of the
-// catalogue's anchors in place), and the library binding. A superseded run may therefore finish its
-// current anchor while the interface already edits the project, reloads the catalogue or frees its lists:
+// catalogue's anchors in place), the interface thread's display-unit tables (the worker installs them
+// as its own, see foundation/unit_tables.h), and the library binding. A superseded run may therefore finish
+// its current anchor while the interface already edits the project, reloads the catalogue or frees its lists:
 // it never reads any of them. At the end of a run the results refer to the catalogue's own anchors again.
 //
 // An anchor whose libraries are missing, answer an error code or throw is left dcsFailed with an error
@@ -26,6 +27,7 @@
 
 #include "catalogue/catalogue_handle.h"
 #include "core/calc/calc_result.h"
+#include "foundation/custom_unit.h"
 
 namespace core {
 
@@ -73,8 +75,11 @@ class TCalcSnapshot {
   // The catalogue's anchor and the run's own copy of it (the anchor itself when it was not copied).
   const catalogue::TDuebelHandle& CatalogueAnchor(std::size_t aIndex) const { return FAnchors[aIndex]; }
   const catalogue::TDuebelHandle& RunAnchor(std::size_t aIndex) const { return FRunAnchors[aIndex]; }
+  // Makes the display-unit tables of the snapshot's moment the calling thread's (the worker's) own.
+  void InstallUnitTables() const;
 
  private:
+  std::vector<foundation::TUnitTableState> FUnitTables;
   std::unique_ptr<TAnchorPosition> FPosition;
   std::vector<catalogue::TDuebelHandle> FAnchors;
   std::vector<catalogue::TDuebelHandle> FRunAnchors;
@@ -130,6 +135,8 @@ class TCalcThread {
   void Execute();
 
  private:
+  // On the worker, before Execute: the snapshot's display units.
+  void InstallUnitTables();
   template <class Parameter>
   void DoCalcACI318();
   void DoCalcTR029();

@@ -5,7 +5,7 @@
 // Errors: EDesignRunError with a message for the person using the program (a file that does not load,
 // a position or anchor that is not there). Design problems are no errors: they are in the outcomes.
 // Threads: a run works on its session's thread; one run per session at a time. It sets the display
-// units of each position's unit system (process-wide tables, see foundation/custom_unit.h).
+// units of each position's unit system (the tables of the run's thread, see foundation/unit_tables.h).
 #pragma once
 
 #include <cstdint>

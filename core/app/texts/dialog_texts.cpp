@@ -9,7 +9,8 @@ constexpr std::array<const char*, cDialogTextCount> cBuiltIn = {
     "&All",    "N&o to All", "Yes to &All",          "&Close"};
 
 std::array<std::string, cDialogTextCount>& CurrentTexts() {
-  static std::array<std::string, cDialogTextCount> texts = [] {
+  // Per thread, as the language binding that rewords them is.
+  thread_local std::array<std::string, cDialogTextCount> texts = [] {
     std::array<std::string, cDialogTextCount> initial;
     for (std::size_t i = 0; i < cDialogTextCount; ++i) initial[i] = cBuiltIn[i];
     return initial;

@@ -1,6 +1,7 @@
 // The eighteen texts of the standard message boxes (captions and buttons). They keep their built-in
 // English wording until a language library replaces them (TLanguageResources::Initialize), and the
-// interface's message boxes show whatever is current. Threads: the interface thread only, no lock.
+// interface's message boxes show whatever is current. Threads: each thread keeps its own wording, the
+// one its last language load gave (see language_resources.h); no lock.
 #pragma once
 
 #include <array>

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "core/app/texts/dialog_texts.h"
 #include "platform/program_paths.h"
@@ -13,7 +15,18 @@
 namespace core {
 namespace {
 
-TLanguageResources* gInstance = nullptr;
+// The instances this thread made (or was lent) and that are still alive, in that order; the last one
+// answers the thread's lookups.
+std::vector<TLanguageResources*>& ThreadInstances() {
+  thread_local std::vector<TLanguageResources*> instances;
+  return instances;
+}
+
+void Unbind(TLanguageResources* aTexts) {
+  std::vector<TLanguageResources*>& instances = ThreadInstances();
+  const auto last = std::find(instances.rbegin(), instances.rend(), aTexts);
+  if (last != instances.rend()) instances.erase(std::next(last).base());
+}
 
 bool IsValidUtf8(std::string_view aText) {
   std::size_t i = 0;
@@ -76,8 +89,8 @@ bool HasAliasSwitch(std::span<const std::string> aArguments) {
 
 TLanguageResources::TLanguageResources(std::filesystem::path aLibraryFolder, std::string_view aLibraryName)
     : FLibraryFolder(std::filesystem::absolute(aLibraryFolder).lexically_normal()) {
-  gInstance = this;
   Initialize(aLibraryName);
+  ThreadInstances().push_back(this);
 }
 
 TLanguageResources::TLanguageResources(std::string_view aLibraryName)
@@ -86,11 +99,20 @@ TLanguageResources::TLanguageResources(std::string_view aLibraryName)
 TLanguageResources::~TLanguageResources() {
   FreeDll();
   if (FIsCopy) RemoveCopy();
-  if (gInstance == this) gInstance = nullptr;
+  Unbind(this);
 }
 
 TLanguageResources* TLanguageResources::Instance() {
-  return gInstance;
+  const std::vector<TLanguageResources*>& instances = ThreadInstances();
+  return instances.empty() ? nullptr : instances.back();
+}
+
+TLanguageScope::TLanguageScope(TLanguageResources& aTexts) : FTexts(&aTexts) {
+  ThreadInstances().push_back(FTexts);
+}
+
+TLanguageScope::~TLanguageScope() {
+  Unbind(FTexts);
 }
 
 void TLanguageResources::Initialize(std::string_view aLibraryName) {

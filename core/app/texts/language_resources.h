@@ -6,7 +6,12 @@
 //
 // Only libraries inside the program's lib/ folder are loaded, and only by a bare file name of the form
 // "Language.xx_XX.so". The copy that the update tray client makes before an installation lies in a
-// private folder (mode 0700) of its own. Threads: the interface thread only; no lock.
+// private folder (mode 0700) of its own.
+//
+// Threads: the binding GetLanguageText answers from is the calling thread's own: the instance made last
+// on that thread and still alive (or one a TLanguageScope lends it). So two sessions working on two
+// threads each speak their own language, and a thread that binds nothing answers "?". Make, use and
+// free an instance on one thread; no lock.
 #pragma once
 
 #include <cstdint>
@@ -33,17 +38,18 @@ bool HasAliasSwitch(std::span<const std::string> aArguments);
 
 class TLanguageResources {
  public:
-  // Becomes the process-wide instance (the one created last) and binds the library aLibraryName of
-  // aLibraryFolder (Initialize).
+  // Becomes the calling thread's instance (the one made last on it) and binds the library aLibraryName
+  // of aLibraryFolder (Initialize).
   TLanguageResources(std::filesystem::path aLibraryFolder, std::string_view aLibraryName);
   // The same in the lib/ folder of the running program.
   explicit TLanguageResources(std::string_view aLibraryName);
-  // Unloads the library, deletes a copy, and stops being the process-wide instance.
+  // Unloads the library, deletes a copy, and stops being its thread's instance: the instance made before
+  // it on the thread, if still alive, is the thread's instance again.
   ~TLanguageResources();
   TLanguageResources(const TLanguageResources&) = delete;
   TLanguageResources& operator=(const TLanguageResources&) = delete;
 
-  // The process-wide instance, nullptr when there is none.
+  // The calling thread's instance, nullptr when there is none.
   static TLanguageResources* Instance();
 
   // Binds the library aLibraryName when it names one in the lib/ folder, else the default library
@@ -94,8 +100,23 @@ class TLanguageResources {
   std::filesystem::path FCopyFile;
 };
 
-// The text of aID in the current language as the program shows it; "?" without a process-wide
-// TLanguageResources.
+// Lends aTexts to the calling thread for the scope's lifetime (a thread working for a session that was
+// made on another one, a report made in the background); the thread's instance before it is its
+// instance again afterwards. aTexts must outlive the scope, and nothing may bind another library into
+// it (Initialize, LoadDll, MakeCopy) while the scope's thread reads it.
+class TLanguageScope {
+ public:
+  explicit TLanguageScope(TLanguageResources& aTexts);
+  ~TLanguageScope();
+  TLanguageScope(const TLanguageScope&) = delete;
+  TLanguageScope& operator=(const TLanguageScope&) = delete;
+
+ private:
+  TLanguageResources* FTexts;
+};
+
+// The text of aID in the current language of the calling thread as the program shows it; "?" when the
+// thread has no TLanguageResources.
 std::string GetLanguageText(std::int32_t aID);
 
 }  // namespace core

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/texts/dialog_texts.h"
@@ -143,6 +145,53 @@ TEST_F(TLanguageResourcesTest, ACopyThatCannotBeMadeAnswersQuestionMarks) {
   EXPECT_EQ(GetLanguageText(20000466), "?");
   texts.Initialize("Language.es_ES.so");
   EXPECT_EQ(GetLanguageText(20000466), "Cerrar");
+}
+
+// Each thread answers from its own binding: a session speaking Spanish on one thread and one speaking
+// English on another never see each other's texts or dialog wording, and a thread that binds nothing
+// answers "?" while the main thread speaks Spanish.
+TEST_F(TLanguageResourcesTest, EachThreadLooksUpTheLanguageItBoundItself) {
+  TLanguageResources spanish(FLib, "Language.es_ES.so");
+  std::string unbound, english, englishClose;
+  std::thread([&] { unbound = GetLanguageText(20000466); }).join();
+  std::thread([&] {
+    TLanguageResources texts(FLib, "Language.en_US.so");
+    english = GetLanguageText(20000466);
+    englishClose = DialogText(TDialogText::dtClose);
+  }).join();
+  EXPECT_EQ(unbound, "?");
+  EXPECT_EQ(english, "Close");
+  EXPECT_EQ(englishClose, "Close");
+  EXPECT_EQ(GetLanguageText(20000466), "Cerrar");
+  EXPECT_EQ(DialogText(TDialogText::dtClose), "Cerrar");
+  EXPECT_EQ(TLanguageResources::Instance(), &spanish);
+}
+
+// A thread working for a session borrows the session's binding for a while, then has its own again.
+TEST_F(TLanguageResourcesTest, AScopeLendsABindingToAnotherThreadForItsLifetime) {
+  TLanguageResources spanish(FLib, "Language.es_ES.so");
+  std::string lent, afterwards;
+  std::thread([&] {
+    {
+      TLanguageScope scope(spanish);
+      lent = GetLanguageText(20000466);
+    }
+    afterwards = GetLanguageText(20000466);
+  }).join();
+  EXPECT_EQ(lent, "Cerrar");
+  EXPECT_EQ(afterwards, "?");
+}
+
+// Two open projects on one thread: when the session made last closes, the lookups fall back to the one
+// still open instead of answering "?" for it.
+TEST_F(TLanguageResourcesTest, ClosingTheLaterOfTwoBindingsOnAThreadFallsBackToTheEarlier) {
+  TLanguageResources english(FLib, "Language.en_US.so");
+  {
+    TLanguageResources spanish(FLib, "Language.es_ES.so");
+    EXPECT_EQ(GetLanguageText(20000466), "Cerrar");
+  }
+  EXPECT_EQ(TLanguageResources::Instance(), &english);
+  EXPECT_EQ(GetLanguageText(20000466), "Close");
 }
 
 TEST(LanguageLibraryFileName, TakesOnlyTheLanguageLibraryPattern) {
