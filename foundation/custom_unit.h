@@ -11,8 +11,7 @@
 // - TQuantityValue<TSelf,TUnit,TValue>: gives each concrete quantity class (quantity_values.h) its
 //   constructors and the class-level operations as static functions.
 //
-// Threads: the class-wide state is the calling thread's own (unit_tables.h), so it needs no lock; a value
-// read on a thread is shown in that thread's display unit.
+// Threads: the class-wide state is the calling thread's own (unit_tables.h); it needs no lock.
 // Errors: a unit ordinal outside its enumeration and a conversion through a unit without SI factor
 // raise EUnitError; RoundTo with a digit outside -20..20 raises EUnitError.
 #pragma once
