@@ -33,6 +33,7 @@ inline std::string Describe(const TFormelKnoten* aKnoten) {
 }
 
 inline QFont LabelFont(int aPoints = 8) {
+  EnsureGuiApplication();
   QFont font("Tahoma");
   font.setPointSize(aPoints);
   return font;
