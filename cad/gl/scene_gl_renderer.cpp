@@ -1,7 +1,10 @@
 #include "cad/gl/scene_gl_renderer.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <QOpenGLContext>
 
 namespace cad {
 
@@ -121,7 +124,26 @@ void TGLRenderer::ReleaseTextures() {
   FTextures.clear();
 }
 
+// The context current on this thread, whichever window system or EGL made it.
+TGLRenderer::TContextKey TGLRenderer::CurrentContext() {
+  return {QOpenGLContext::currentContext(), eglGetCurrentContext()};
+}
+
+bool TGLRenderer::InOwnContext() {
+  const TContextKey current = CurrentContext();
+  if (!FOwnContext) FOwnContext = current;
+  if (!(*FOwnContext == current)) return false;
+  // Lists freed while another context was current go now, in their own.
+  if (!FPendingLists.empty()) {
+    const std::vector<std::uint32_t> pending = std::move(FPendingLists);
+    FPendingLists.clear();
+    for (std::uint32_t name : pending) glDeleteLists(name, 1);
+  }
+  return true;
+}
+
 std::uint32_t TGLRenderer::GenList() {
+  InOwnContext();
   return glGenLists(1);
 }
 void TGLRenderer::NewList(std::uint32_t aName) {
@@ -134,7 +156,12 @@ void TGLRenderer::CallList(std::uint32_t aName) {
   glCallList(aName);
 }
 void TGLRenderer::DeleteList(std::uint32_t aName) {
-  glDeleteLists(aName, 1);
+  // A list freed while another context is current (a picture drawn off screen between two frames of
+  // the view) would delete that context's list of the same name: it waits for its own context.
+  if (InOwnContext())
+    glDeleteLists(aName, 1);
+  else
+    FPendingLists.push_back(aName);
 }
 
 void TGLRenderer::Clear(const TGLColor4f& c) {

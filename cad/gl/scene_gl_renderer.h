@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "cad/scene_render.h"
 
@@ -85,6 +87,19 @@ class TGLRenderer final : public IGLRenderer {
    private:
     std::uint32_t FName = 0;
   };
+
+  // The context a renderer works in: the Qt context and the EGL context current at its first call.
+  struct TContextKey {
+    const void* Qt = nullptr;
+    const void* Egl = nullptr;
+    bool operator==(const TContextKey&) const = default;
+  };
+  static TContextKey CurrentContext();
+  // Whether the renderer's own context is current (the first call makes it so); frees the lists
+  // that waited for it.
+  bool InOwnContext();
+  std::optional<TContextKey> FOwnContext;
+  std::vector<std::uint32_t> FPendingLists;
 
   // The uploaded textures by picture id; a picture's id is never reused.
   std::map<std::uint64_t, std::unique_ptr<TTextureName>> FTextures;

@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QSurface>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -174,17 +177,40 @@ struct TSceneOffscreenRenderer::TContext {
 
 namespace {
 
-// Keeps the context current for a scope.
+// Keeps the context current for a scope. A Qt context current on the thread (a view that has just
+// drawn keeps its window's context current) is set aside first, since one thread cannot have a
+// window-system context and this one current together, and is made current again afterwards.
 template <typename Context>
 class TCurrentContext {
  public:
-  explicit TCurrentContext(Context& aContext) : FContext(aContext) { FContext.MakeCurrent(); }
-  ~TCurrentContext() { FContext.DoneCurrent(); }
+  explicit TCurrentContext(Context& aContext) : FContext(aContext) {
+    FPrevious = QOpenGLContext::currentContext();
+    if (FPrevious != nullptr) {
+      FPreviousSurface = FPrevious->surface();
+      FPrevious->doneCurrent();
+    }
+    try {
+      FContext.MakeCurrent();
+    } catch (...) {
+      Restore();
+      throw;
+    }
+  }
+  ~TCurrentContext() {
+    FContext.DoneCurrent();
+    Restore();
+  }
   TCurrentContext(const TCurrentContext&) = delete;
   TCurrentContext& operator=(const TCurrentContext&) = delete;
 
  private:
+  void Restore() {
+    if (FPrevious != nullptr && FPreviousSurface != nullptr) FPrevious->makeCurrent(FPreviousSurface);
+  }
+
   Context& FContext;
+  QPointer<QOpenGLContext> FPrevious;
+  QSurface* FPreviousSurface = nullptr;
 };
 
 }  // namespace
