@@ -126,6 +126,36 @@ TEST(TFormelLayout, MeasuresPrefixFormsAroundTheirArgument) {
                   h + static_cast<int>(std::nearbyint(h * 0.1))));
 }
 
+TEST(TFormelLayout, PutsAnIndexUnderTheExponentOfAPower) {
+  // {{x}^{2}}_{i}: the power x² keeps its size; i (at Trunc(8 · 0.6) = 4 pt) sits under the exponent,
+  // its left edge where the exponent starts, its foot at the power's foot. The node widens only when
+  // i is wider than the exponent: then to TW(x) + TW(i).
+  TDrawnFormel formel("{{x}^{2}}_{i}");
+  const TFormelKnoten& power = *formel.Root().LinkesKind();
+  const int powerWidth = TW("x", 8) + TW("2", 4);
+  const int powerHeight = TH(8) + static_cast<int>(TH(4) * 0.4);
+  EXPECT_EQ(QRect(0, 0, power.Width(), power.Height()), QRect(0, 0, powerWidth, powerHeight));
+  const int width = TW("2", 4) < TW("i", 4) ? TW("x", 8) + TW("i", 4) : powerWidth;
+  EXPECT_EQ(formel.Size, QRect(0, 0, width, powerHeight));
+  ASSERT_TRUE(formel.Find("i"));
+  EXPECT_EQ(QPoint(formel.Find("i")->X, formel.Find("i")->Y),
+            QPoint(powerWidth - TW("2", 4), powerHeight - TH(4)));
+}
+
+TEST(TFormelLayout, MeasuresARootOfDegreeN) {
+  // {3}nroot{x}: the degree at Trunc(8 · 2/3) = 5 pt; width Round(0.1 · w_x) + w_x + w_3, height
+  // h_3 + h_x.
+  TDrawnFormel formel("{3}nroot{x}");
+  EXPECT_EQ(formel.Root().LinkesKind()->FontSize(), 5);
+  const int wx = TW("x", 8);
+  EXPECT_EQ(formel.Size,
+            QRect(0, 0, static_cast<int>(std::nearbyint(wx * 0.1)) + wx + TW("3", 5), TH(5) + TH(8)));
+  // The radicand is not lower than the degree: the degree ends half the radicand's height above the
+  // node's foot, h − h_x div 2 − h_3 below the top.
+  ASSERT_TRUE(formel.Find("3"));
+  EXPECT_EQ(formel.Find("3")->Y, formel.Size.height() - TH(8) / 2 - TH(5));
+}
+
 TEST(TFormelLayout, StacksABinomInTwoThirdsTheSize) {
   // Trunc(8 · 2/3) = 5 pt for both parts, no bar.
   TDrawnFormel binom("{a}binom{b}");
