@@ -274,6 +274,8 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
                          std::uint8_t Visibility_, const foundation::TPoint3D& P1_,
                          const foundation::TPoint3D& P2_, const foundation::TPoint3D& P3_,
                          const foundation::TPoint3D& P4_, int Flag70_);
+  // A trap: P1_ .. P4_ run around the outline, as a 3D face's do, not in the DXF file's order 1, 2,
+  // 4, 3; a flat solid (Thickness_ 0) whose corners cross each other fills nothing.
   TCAD_Entity* AddSolid(std::uint8_t LW, double LTS, std::uint8_t Visibility_,
                         const foundation::TPoint3D& P1_, const foundation::TPoint3D& P2_,
                         const foundation::TPoint3D& P3_, const foundation::TPoint3D& P4_,

@@ -1,7 +1,10 @@
 #include "cad/gl/scene_gl_renderer.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <QOpenGLContext>
 
 namespace cad {
 
@@ -71,7 +74,76 @@ TGLRenderer::~TGLRenderer() {
   for (const auto& [name, quadric] : FQuadrics) gluDeleteQuadric(static_cast<GLUquadric*>(quadric));
 }
 
+TGLRenderer::TTextureName::TTextureName() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  FName = name;
+}
+
+TGLRenderer::TTextureName::~TTextureName() {
+  const GLuint name = FName;
+  if (name != 0) glDeleteTextures(1, &name);
+}
+
+void TGLRenderer::BindTexture(const TGLTextureImage* aImage) {
+  if (aImage == nullptr) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    return;
+  }
+  auto& texture = FTextures[aImage->Id()];
+  if (!texture) texture = std::make_unique<TTextureName>();
+  glBindTexture(GL_TEXTURE_2D, texture->Name());
+  // While a display list compiles, the picture goes into the list; it is kept as uploaded only once
+  // it has been sent outside one.
+  GLint listIndex = 0;
+  glGetIntegerv(GL_LIST_INDEX, &listIndex);
+  const bool compiling = listIndex != 0;
+  if (!texture->Uploaded || compiling) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aImage->Width(), aImage->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 aImage->Rgba().data());
+    if (!compiling) texture->Uploaded = true;
+  }
+  // The picture is the surface's colour as made, lit or not.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  const double scale = 1.0 / aImage->RepeatLength();
+  glScaled(scale, scale, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void TGLRenderer::ReleaseTextures() {
+  FTextures.clear();
+}
+
+// The context current on this thread, whichever window system or EGL made it.
+TGLRenderer::TContextKey TGLRenderer::CurrentContext() {
+  return {QOpenGLContext::currentContext(), eglGetCurrentContext()};
+}
+
+bool TGLRenderer::InOwnContext() {
+  const TContextKey current = CurrentContext();
+  if (!FOwnContext) FOwnContext = current;
+  if (!(*FOwnContext == current)) return false;
+  // Lists freed while another context was current go now, in their own.
+  if (!FPendingLists.empty()) {
+    const std::vector<std::uint32_t> pending = std::move(FPendingLists);
+    FPendingLists.clear();
+    for (std::uint32_t name : pending) glDeleteLists(name, 1);
+  }
+  return true;
+}
+
 std::uint32_t TGLRenderer::GenList() {
+  InOwnContext();
   return glGenLists(1);
 }
 void TGLRenderer::NewList(std::uint32_t aName) {
@@ -84,7 +156,12 @@ void TGLRenderer::CallList(std::uint32_t aName) {
   glCallList(aName);
 }
 void TGLRenderer::DeleteList(std::uint32_t aName) {
-  glDeleteLists(aName, 1);
+  // A list freed while another context is current (a picture drawn off screen between two frames of
+  // the view) would delete that context's list of the same name: it waits for its own context.
+  if (InOwnContext())
+    glDeleteLists(aName, 1);
+  else
+    FPendingLists.push_back(aName);
 }
 
 void TGLRenderer::Clear(const TGLColor4f& c) {

@@ -1,8 +1,13 @@
 // The render interface on legacy OpenGL (compatibility profile): every call goes to the context
-// current on the calling thread. Make one per context and use it only while that context is current.
+// current on the calling thread. Make one per context and use it only while that context is current;
+// destroy it (or call ReleaseTextures) with that context current, so its textures go with it.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "cad/scene_render.h"
 
@@ -38,6 +43,8 @@ class TGLRenderer final : public IGLRenderer {
   void PopAttrib() override;
   void BlendFunc(TGLBlendFactor aSource, TGLBlendFactor aDestination) override;
   void TexCoord(double aS, double aT) override;
+  void BindTexture(const TGLTextureImage* aImage) override;
+  void ReleaseTextures() override;
   void TexGenEyePlane(TGLTexCoord aCoord, const double (&aPlane)[4]) override;
   void LoadName(std::uint32_t aName) override;
   void ColorMask(bool aRed, bool aGreen, bool aBlue, bool aAlpha) override;
@@ -67,6 +74,35 @@ class TGLRenderer final : public IGLRenderer {
   ~TGLRenderer() override;
 
  private:
+  // One texture name of the context, deleted with its owner (the context must be current then).
+  class TTextureName {
+   public:
+    TTextureName();
+    ~TTextureName();
+    TTextureName(const TTextureName&) = delete;
+    TTextureName& operator=(const TTextureName&) = delete;
+    std::uint32_t Name() const { return FName; }
+    bool Uploaded = false;
+
+   private:
+    std::uint32_t FName = 0;
+  };
+
+  // The context a renderer works in: the Qt context and the EGL context current at its first call.
+  struct TContextKey {
+    const void* Qt = nullptr;
+    const void* Egl = nullptr;
+    bool operator==(const TContextKey&) const = default;
+  };
+  static TContextKey CurrentContext();
+  // Whether the renderer's own context is current (the first call makes it so); frees the lists
+  // that waited for it.
+  bool InOwnContext();
+  std::optional<TContextKey> FOwnContext;
+  std::vector<std::uint32_t> FPendingLists;
+
+  // The uploaded textures by picture id; a picture's id is never reused.
+  std::map<std::uint64_t, std::unique_ptr<TTextureName>> FTextures;
   // The GLU quadric objects by name (GLUquadric*, kept opaque here).
   std::map<std::uint32_t, void*> FQuadrics;
   std::uint32_t FNextQuadric = 1;

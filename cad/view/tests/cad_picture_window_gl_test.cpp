@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "cad/cad_entity_hatch.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_fang.h"
+#include "cad/cad_textures.h"
 #include "cad/gl/tests/gl_test_app.h"
 #include "cad/view/cad_host_form.h"
 
@@ -37,6 +39,7 @@ struct PictureWindow : cad::test::TQtAppTest {};
 // The parts the checks look at.
 struct TPictureScene {
   TCAD_Entity* Anchor = nullptr;  // anchor 1, a circle of radius 8 about (-110, -60)
+  TCAD_Entity* Plate = nullptr;   // the plate's filled solid
   std::vector<TCAD_Entity*> Dimensions;
 };
 
@@ -77,9 +80,11 @@ TPictureScene BuildPictureScene(TCAD_Document& aDoc) {
     hatch->SetPatternLineData({lines});
     hatch->SetColIndex(9);
   }
-  // Plate: a filled solid (corners in the DXF order 1, 2, 4, 3) and its outline on it.
+  // Plate: a filled solid (corners around its outline; the DXF order 1, 2, 4, 3 would cross itself and
+  // fill nothing) and its outline on it.
   aDoc.SetCurrentColIndex(8);
-  list->AddSolid(1, 1, 0, {-150, -100, 0}, {150, -100, 0}, {-150, 100, 0}, {150, 100, 0}, up, 0);
+  scene.Plate =
+      list->AddSolid(1, 1, 0, {-150, -100, 0}, {150, -100, 0}, {150, 100, 0}, {-150, 100, 0}, up, 0);
   polyline(7, {{-150, -100, 0}, {150, -100, 0}, {150, 100, 0}, {-150, 100, 0}}, true);
   // Anchors with nuts and numbers.
   const double ax[] = {-110, 110, 110, -110}, ay[] = {-60, -60, 60, 60};
@@ -92,8 +97,11 @@ TPictureScene BuildPictureScene(TCAD_Document& aDoc) {
       nut.push_back({ax[i] + 15 * std::cos(k * cPi / 3), ay[i] + 15 * std::sin(k * cPi / 3), 0});
     polyline(5, nut, true);
     aDoc.SetCurrentColIndex(7);
-    list->AddText(1, 1, 0, up, 0, 0, {ax[i] + 18, ay[i] + 18, 0}, {ax[i] + 18, ay[i] + 18, 0},
-                  std::to_string(i + 1), "", 20, 1, 0, 0, 0, 0);
+    // The numbers stand on the plate's fill, in its plane: drawn on top, as the picture draws them.
+    TCAD_Entity* number =
+        list->AddText(1, 1, 0, up, 0, 0, {ax[i] + 18, ay[i] + 18, 0}, {ax[i] + 18, ay[i] + 18, 0},
+                      std::to_string(i + 1), "", 20, 1, 0, 0, 0, 0);
+    if (number != nullptr) number->SetDrawOnTop(true);
   }
   // Dimension chains in a style made for millimetre drawings.
   TCAD_DimStyle* style = aDoc.DimStyles().NewDimStyleEx("Picture");
@@ -322,4 +330,126 @@ TEST_F(PictureWindow, DrawsALabelOnTopOfASolidWhenAsked) {
   EXPECT_LT(darkInLabel(), 20);
   label->SetDrawOnTop(true);
   EXPECT_GT(darkInLabel(), 200);
+}
+
+// Dimensions laid out before the first frame: a dimension whose text stands well beyond its measured
+// points still fits the zoom to everything of the report's picture, made before anything was drawn.
+// The points span 0 .. 300 x 0 .. 60 (the line at y = 60); the text "300", 60 high, stands above
+// the line and reaches to about y = 130, so a fit by the points alone would cut it off at the top.
+TEST_F(PictureWindow, FitsTheTextOfADimensionBeforeAnyFrame) {
+  TCADMainForm form;  // never shown
+  form.ChangeToTrelvik(false, 0);
+  TCAD_Document* doc = form.Document();
+  ASSERT_NE(doc, nullptr);
+  auto* list = dynamic_cast<TCAD_EntityList*>(doc->CurrentConstruction()->Entities());
+  ASSERT_NE(list, nullptr);
+  TCAD_DimStyle* style = doc->DimStyles().NewDimStyleEx("Large");
+  ASSERT_NE(style, nullptr);
+  style->SetDIMTXT(60);
+  style->SetDIMASZ(20);
+  style->SetDIMGAP(5);
+  style->SetDIMDEC(0);
+  doc->SetCurrentColIndex(7);
+  auto* d = dynamic_cast<TDimension_*>(list->AddDimensionLinear({300, 60, 0}, {0, 0, 0}, {300, 0, 0}));
+  ASSERT_NE(d, nullptr);
+  d->SetStyleHandle(style->DimStyle_Handle());
+  QImage image(600, 400, QImage::Format_RGB32);
+  doc->DrawBitmap2(image, 1.0, true);
+  image.save(QString::fromStdString(PngName("dimension_text", image, qGuiApp->devicePixelRatio())));
+  ExpectFittedAndCentred(image, 6);
+}
+
+// The picture with its materials' pictures: the member's concrete under everything, the plate's
+// steel and the hatch of the broken edge, in plan and in the perspective standard view, on screen
+// and off screen. A plain fill is one colour; a textured one shows the picture's many grey levels.
+int GreyLevelsIn(const QImage& aImage, TPoint aCentre, int aRadius) {
+  std::set<int> levels;
+  for (int y = aCentre.Y - aRadius; y <= aCentre.Y + aRadius; ++y)
+    for (int x = aCentre.X - aRadius; x <= aCentre.X + aRadius; ++x)
+      if (x >= 0 && y >= 0 && x < aImage.width() && y < aImage.height())
+        levels.insert(qGray(aImage.pixel(x, y)));
+  return static_cast<int>(levels.size());
+}
+
+void AddMaterials(TCAD_Document& aDoc) {
+  const auto material = [&](const std::string& aName, std::shared_ptr<const TGLTextureImage> aTexture) {
+    TGLLibMaterial m;
+    m.Name = aName;
+    m.Material.Emission = {1, 1, 1, 1};
+    m.TextureEnabled = true;
+    m.Texture = std::move(aTexture);
+    aDoc.MaterialLibrary().Materials.push_back(m);
+  };
+  material("Concrete", MakeConcreteTexture(120));
+  material("Steel", MakeSteelTexture(150));
+  material("BrokenEdge", MakeBrokenEdgeTexture(60));
+}
+
+void AddTexturedAreas(TCAD_Document& aDoc, const TPictureScene& aScene) {
+  auto* list = dynamic_cast<TCAD_EntityList*>(aDoc.CurrentConstruction()->Entities());
+  if (list == nullptr) return;
+  const TPoint3D up{0, 0, 1};
+  const auto area = [&](double aX0, double aY0, double aX1, double aY1, double aZ,
+                        const std::string& aBrush) {
+    TCAD_Entity* e =
+        list->AddSolid(1, 1, 0, {aX0, aY0, aZ}, {aX1, aY0, aZ}, {aX1, aY1, aZ}, {aX0, aY1, aZ}, up, 0);
+    if (e != nullptr) e->SetPrivateBrush(aBrush);
+  };
+  // The member's face a little under the lines and the broken-edge band over its right edge; the
+  // plate's own fill takes the steel.
+  area(-400, -300, 380, 300, -2, "Concrete");
+  area(380, -300, 420, 300, -2, "BrokenEdge");
+  if (aScene.Plate != nullptr) aScene.Plate->SetPrivateBrush("Steel");
+}
+
+TEST_F(PictureWindow, DrawsTheMaterialsPicturesOnScreenAndOffScreen) {
+  TCADMainForm form;
+  form.ChangeToTrelvik(false, 0);
+  TCAD_Document* doc = form.Document();
+  ASSERT_NE(doc, nullptr);
+  doc->OnBeforeRender = [](TRenderContextInfo& rci, bool, bool) {
+    rci.Renderer->Enable(TGLCapability::Lighting);
+  };
+  AddMaterials(*doc);
+  const TPictureScene scene = BuildPictureScene(*doc);
+  ASSERT_NE(scene.Plate, nullptr);
+  AddTexturedAreas(*doc, scene);
+  TCAD_View* view = doc->CurrentView();
+  view->OnResize = [view](void*) { view->Zoom_Alles(); };
+  form.resize(800, 600);
+  form.show();
+  auto* viewer = view->Widget()->findChild<QOpenGLWidget*>();
+  ASSERT_NE(viewer, nullptr);
+  WaitUntil([&] { return viewer->isVisible() && viewer->width() == 800; });
+  const double ratio = viewer->devicePixelRatioF();
+  const QImage screen = viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  screen.save(QString::fromStdString(PngName("textured_window", screen, ratio)));
+  // Concrete grains in the member's free area, steel streaks on the plate away from the anchors, the
+  // hatch's dark and light bands on the broken edge: many grey levels in each small window.
+  const int r = static_cast<int>(std::lround(6 * ratio));
+  EXPECT_GT(GreyLevelsIn(screen, view->CAD_to_Screen({-300, 150, 0}, nullptr), r), 6);
+  EXPECT_GT(GreyLevelsIn(screen, view->CAD_to_Screen({0, 30, 0}, nullptr), r), 3);
+  EXPECT_GT(GreyLevelsIn(screen, view->CAD_to_Screen({400, -200, 0}, nullptr), r), 3);
+  ExpectFittedAndCentred(screen, static_cast<int>(std::lround(3 * ratio)));
+
+  // Off screen, as the report draws it: in plan with four samples, then in the perspective view.
+  // The first picture after the window's frames draws every glyph of the labels: the same as a
+  // second one (the window's glyphs are not freed into the picture's context).
+  QImage first(1000, 700, QImage::Format_RGB32);
+  doc->DrawBitmap2(first, 1.0, true);
+  QImage second(1000, 700, QImage::Format_RGB32);
+  doc->DrawBitmap2(second, 1.0, true);
+  EXPECT_TRUE(first == second);
+  QImage plan(1000, 700, QImage::Format_RGB32);
+  doc->DrawBitmap2(plan, 1.0, true, 4);
+  plan.save(QString::fromStdString(PngName("textured_report_plan", plan, ratio)));
+  ExpectFittedAndCentred(plan, 4);
+  view->ClientAreaCamera().CameraStyle = TGLCameraStyle::csPerspective;
+  view->RotateAxis(TArtRotation::rotX, -50);
+  view->RotateAxis(TArtRotation::rotZ, 30);
+  QImage perspective(1000, 700, QImage::Format_RGB32);
+  doc->DrawBitmap2(perspective, 1.0, true, 4);
+  perspective.save(QString::fromStdString(PngName("textured_report_perspective", perspective, ratio)));
+  ExpectFittedAndCentred(perspective, 10);
+  form.hide();
 }
