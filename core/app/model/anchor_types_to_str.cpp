@@ -79,6 +79,10 @@ std::string TToStr::AnchorApprovalNone(const TCustomDuebel& /*aAnchor*/) const {
 std::string TToStr::Material(TMaterialType aMaterial, TFestigkeitsklasseType aFestigkeitsklasse) const {
   const std::string fk = Festigkeitsklasse(aFestigkeitsklasse);
   const auto steel = [&](std::int32_t aSteel, const char* aGrade) { return Text(aSteel) + aGrade + fk; };
+  // The grades below name their standard; the strength class follows only where there is one.
+  const auto astm = [&](std::int32_t aSteel, const char* aStandard) {
+    return Text(aSteel) + aStandard + (fk.empty() ? "" : " " + fk);
+  };
   const auto stainless = [&](const char* aGrade) {
     return aFestigkeitsklasse == TFestigkeitsklasseType::fktNone ? Text(cStainlessSteel)
                                                                  : Text(cStainlessSteel) + aGrade + fk;
@@ -110,6 +114,24 @@ std::string TToStr::Material(TMaterialType aMaterial, TFestigkeitsklasseType aFe
       return steel(cCarbonSteel, " ZDC ");
     case TMaterialType::matA2:
       return stainless(" A2-");
+    // The ASTM grades the catalogue's North American anchors are made of: a report that named the
+    // material "?" would leave the engineer guessing what the steel strengths belong to.
+    case TMaterialType::matCarbonSteel_ASTM_A_449:
+      return astm(cCarbonSteel, " A449");
+    case TMaterialType::matCarbonSteel_F568M:
+      return astm(cCarbonSteel, " F568M");
+    case TMaterialType::matStainlessSteel_ASTM_A_193_A_193M:
+      return astm(cStainlessSteel, " A193/A193M");
+    case TMaterialType::matASTM_A706:
+      return astm(cCarbonSteel, " A706");
+    case TMaterialType::matASTM_A767:
+      return astm(cCarbonSteel, " A767");
+    case TMaterialType::matASTM_A996:
+      return astm(cCarbonSteel, " A996");
+    case TMaterialType::matASTM_B633_SC1_type3:
+      return astm(cCarbonSteel, " B633 SC1 Type III");
+    case TMaterialType::matA5:
+      return stainless(" A5-");
     default:
       return cUnknown;
   }

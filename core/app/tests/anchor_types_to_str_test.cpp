@@ -92,7 +92,14 @@ TEST_F(TToStrTest, NamesTheStrengthClassesAndMaterials) {
       {TMaterialType::matCarbonSteel_ASTM_F_1554, TFestigkeitsklasseType::fktGrade36, carbon + " F1554 A36"},
       {TMaterialType::matStainlessSteel_F593, TFestigkeitsklasseType::fktCW, stainless + " F593 CW"},
       {TMaterialType::matCAN_CSA_G30_18, TFestigkeitsklasseType::fkt400, "CAN/CSA-G30.18-400"},
+      {TMaterialType::matCarbonSteel_ASTM_A_449, TFestigkeitsklasseType::fktNone, carbon + " A449"},
+      {TMaterialType::matStainlessSteel_ASTM_A_193_A_193M, TFestigkeitsklasseType::fktGradeB8_B8M2,
+       stainless + " A193/A193M ?"},
+      {TMaterialType::matASTM_A706, TFestigkeitsklasseType::fktGrade60, carbon + " A706 60"},
+      {TMaterialType::matA5, TFestigkeitsklasseType::fkt70, stainless + " A5-70"},
+      {TMaterialType::matA5, TFestigkeitsklasseType::fktNone, stainless},
       {TMaterialType::matOther, TFestigkeitsklasseType::fkt8_8, "?"},
+      {TMaterialType::matDV, TFestigkeitsklasseType::fkt8_8, "?"},
   };
   EXPECT_EQ(stainless, "Acero inoxidable");
   for (const auto& m : materials) EXPECT_EQ(FToStr.Material(m.FMaterial, m.FClass), m.FText);
