@@ -56,12 +56,17 @@ QString ToQ(const std::string& aText) {
 }  // namespace
 
 TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent)
+    : TfrmFenwaAnchorMain(aSession, aDialogs, TInputPageFactory(), aParent) {}
+
+TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs,
+                                         TInputPageFactory aInputPages, QWidget* aParent)
     : QMainWindow(aParent),
       FSession(aSession),
       FDialogs(aDialogs),
       FCommands(
           aSession, aDialogs, [&aSession](std::int32_t aId) { return aSession.Text(aId); },
-          cApplicationTitle) {
+          cApplicationTitle),
+      FInputPageFactory(std::move(aInputPages)) {
   InitIcons();
   setWindowIcon(Icon("dovetta"));
   setMinimumSize(1024, 768);
@@ -161,10 +166,13 @@ void TfrmFenwaAnchorMain::BuildClient() {
   FColumns = new QSplitter(Qt::Horizontal, rows);
   FInputStack = new QStackedWidget(FColumns);
   FNavigation = new QToolBox(FInputStack);
-  for (std::int32_t caption : {cTextMaterial, cTextGeometry, cTextAnchorPlate, cTextLoad}) {
-    auto* page = new TfrmPlaceholder(FSession, caption, FNavigation);
-    FInputPages.push_back(page);
-    FNavigation->addItem(page, QString());
+  if (FInputPageFactory) FInputPages = FInputPageFactory(FNavigation);
+  const std::int32_t captions[] = {cTextMaterial, cTextGeometry, cTextAnchorPlate, cTextLoad};
+  for (std::size_t i = 0; i < std::size(captions); ++i) {
+    if (i >= FInputPages.size())
+      FInputPages.push_back(new TfrmPlaceholder(FSession, captions[i], FNavigation));
+    FInputPages[i]->Init();
+    FNavigation->addItem(FInputPages[i], QString());
   }
   FInputStack->addWidget(FNavigation);
   FResult = new TfrmResult(FSession, FInputStack);
@@ -290,6 +298,8 @@ void TfrmFenwaAnchorMain::NotifyPages(std::int32_t aItem) {
   FResult->NotifyChange(aItem);
   FReport->NotifyChange(aItem);
   FPlausibility->NotifyChange(aItem);
+  // Every delivered item may show or hide parts of the input pages.
+  for (auto* page : FInputPages) page->UpdateVisibilities();
 }
 
 void TfrmFenwaAnchorMain::CheckGlobalPlausibility() {

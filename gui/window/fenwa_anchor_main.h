@@ -13,8 +13,10 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBox>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "gui/calc_runs.h"
 #include "gui/change_items.h"
@@ -30,11 +32,18 @@ namespace gui {
 
 inline constexpr const char* cApplicationTitle = "Dovetta - Merovan inches";
 
+// Makes the four docked input pages (material, geometry, anchor plate, loads, in this order) as
+// children of aParent; the window owns them through Qt's parent.
+using TInputPageFactory = std::function<std::vector<TfrmCustom*>(QWidget* aParent)>;
+
 class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   Q_OBJECT
  public:
-  // aSession and aDialogs must outlive the window.
+  // aSession and aDialogs must outlive the window. Without input pages the navigation bar shows their
+  // captions only.
   TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent = nullptr);
+  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, TInputPageFactory aInputPages,
+                      QWidget* aParent = nullptr);
   ~TfrmFenwaAnchorMain() override;
 
   void ActButtonExecute(int aTag);
@@ -49,6 +58,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QAction* Action(int aTag) const;
   TRibbon* Ribbon() const { return FRibbon; }
   TfrmResult* ResultPage() const { return FResult; }
+  const std::vector<TfrmCustom*>& InputPages() const { return FInputPages; }
   TfrmPlausibility* PlausibilityPage() const { return FPlausibility; }
   TfrmProgress* ProgressWindow() const { return FProgress; }
   QMenu* LanguageMenu() const { return FLanguageMenu; }
@@ -96,7 +106,8 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QSplitter* FColumns = nullptr;
   QStackedWidget* FInputStack = nullptr;
   QToolBox* FNavigation = nullptr;
-  std::vector<TfrmPlaceholder*> FInputPages;
+  TInputPageFactory FInputPageFactory;
+  std::vector<TfrmCustom*> FInputPages;
   TfrmPlaceholder* FPicture = nullptr;
   TfrmPlaceholder* FReport = nullptr;
   TfrmResult* FResult = nullptr;
