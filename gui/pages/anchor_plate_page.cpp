@@ -9,8 +9,7 @@ namespace gui {
 namespace {
 
 QWidget* WithSymbol(QWidget* aRow, const char* aSymbol) {
-  auto* symbol = new QLabel(QString::fromUtf8(aSymbol), aRow);
-  symbol->setStyleSheet(QStringLiteral("font-style: italic"));
+  auto* symbol = NewFormulaLabel(aRow, QString::fromUtf8(aSymbol));
   auto* layout = static_cast<QHBoxLayout*>(aRow->layout());
   layout->insertWidget(layout->count() - 1, symbol);
   return aRow;

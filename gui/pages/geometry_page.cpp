@@ -23,10 +23,10 @@ TfrmGeometry::TfrmGeometry(IInputPageContext& aContext, QWidget* aParent)
   FRows["groupY"] = AddSymbolRow(anchor, "y", iiGroupPositionY);
   FRows["groupZ"] = AddSymbolRow(anchor, "z", iiGroupPositionZ);
   FRows["spacingHeadline"] = AddLabel(anchor, 20000629);
-  FRows["y1"] = AddSymbolRow(anchor, QString::fromUtf8("y₁"), iiSpacingY1);
-  FRows["y2"] = AddSymbolRow(anchor, QString::fromUtf8("y₂"), iiSpacingY2);
-  FRows["z1"] = AddSymbolRow(anchor, QString::fromUtf8("z₁"), iiSpacingZ1);
-  FRows["z2"] = AddSymbolRow(anchor, QString::fromUtf8("z₂"), iiSpacingZ2);
+  FRows["y1"] = AddSymbolRow(anchor, QStringLiteral("{y}_{1}"), iiSpacingY1);
+  FRows["y2"] = AddSymbolRow(anchor, QStringLiteral("{y}_{2}"), iiSpacingY2);
+  FRows["z1"] = AddSymbolRow(anchor, QStringLiteral("{z}_{1}"), iiSpacingZ1);
+  FRows["z2"] = AddSymbolRow(anchor, QStringLiteral("{z}_{2}"), iiSpacingZ2);
   FRows["rotationHeadline"] = AddLabel(anchor, 20000134);
   FRows["rotation"] = AddRow(anchor, 20000134, new TAngleSpin(this), iiRotationAngle);
   QGroupBox* edges = AddGroup(20000133);
@@ -47,9 +47,7 @@ TfrmGeometry::TfrmGeometry(IInputPageContext& aContext, QWidget* aParent)
 
 QWidget* TfrmGeometry::AddSymbolRow(QGroupBox* aGroup, const QString& aSymbol, std::int32_t aId) {
   QWidget* row = AddRow(aGroup, 0, new TNumberEdit(this), aId);
-  auto* symbol = new QLabel(aSymbol, row);
-  symbol->setStyleSheet(QStringLiteral("font-style: italic"));
-  static_cast<QHBoxLayout*>(row->layout())->insertWidget(0, symbol);
+  static_cast<QHBoxLayout*>(row->layout())->insertWidget(0, NewFormulaLabel(row, aSymbol));
   return row;
 }
 

@@ -11,6 +11,16 @@ QColor InputPageColour() {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+TFormelEditor* NewFormulaLabel(QWidget* aParent, const QString& aFormula) {
+  auto* label = new TFormelEditor(aParent);
+  label->SetAutoSize(true);
+  label->SetAlignment(TAlignment::taLeftJustify);
+  label->SetSubscriptSize(0.99);
+  label->SetSupscriptSize(0.99);
+  label->SetFormel(aFormula);
+  return label;
+}
+
 TInputPage::TInputPage(IInputPageContext& aContext, QWidget* aParent)
     : TfrmCustom(aParent),
       FContext(aContext),

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "gui/pages/anchor_editors.h"
+#include "gui/widgets/formel_editor.h"
 #include "gui/window/pages.h"
 
 namespace gui {
 
 // The background colour of the input pages (the grey of colour number 11250603).
 QColor InputPageColour();
+
+// The formula label that shows a symbol ("{y}_{1}") before a value field.
+TFormelEditor* NewFormulaLabel(QWidget* aParent, const QString& aFormula);
 
 class TInputPage : public TfrmCustom {
   Q_OBJECT

@@ -16,10 +16,9 @@ struct TSymbol {
   const char* Aci;
   const char* Other;
 };
-constexpr TSymbol cSymbols[] = {
-    {"Nu", "N<sub>u</sub>", "N<sub>d</sub>"},    {"Vuy", "V<sub>uy</sub>", "V<sub>yd</sub>"},
-    {"Vuz", "V<sub>uz</sub>", "V<sub>zd</sub>"}, {"Mux", "M<sub>ux</sub>", "M<sub>xd</sub>"},
-    {"Muy", "M<sub>uy</sub>", "M<sub>yd</sub>"}, {"Muz", "M<sub>uz</sub>", "M<sub>zd</sub>"}};
+constexpr TSymbol cSymbols[] = {{"Nu", "{N}_{u}", "{N}_{d}"},    {"Vuy", "{V}_{uy}", "{V}_{yd}"},
+                                {"Vuz", "{V}_{uz}", "{V}_{zd}"}, {"Mux", "{M}_{ux}", "{M}_{xd}"},
+                                {"Muy", "{M}_{uy}", "{M}_{yd}"}, {"Muz", "{M}_{uz}", "{M}_{zd}"}};
 
 }  // namespace
 
@@ -55,9 +54,7 @@ TfrmLoads::TfrmLoads(IInputPageContext& aContext, QWidget* aParent) : TInputPage
 
 QWidget* TfrmLoads::AddLoadRow(QGroupBox* aGroup, const std::string& aName, std::int32_t aId) {
   QWidget* row = AddRow(aGroup, 0, new TNumberEdit(this), aId);
-  auto* symbol = new QLabel(row);
-  symbol->setTextFormat(Qt::RichText);
-  symbol->setStyleSheet(QStringLiteral("font-style: italic"));
+  auto* symbol = NewFormulaLabel(row, QString());
   static_cast<QHBoxLayout*>(row->layout())->insertWidget(0, symbol);
   FSymbols[aName] = symbol;
   FRows[aName] = row;
@@ -65,7 +62,7 @@ QWidget* TfrmLoads::AddLoadRow(QGroupBox* aGroup, const std::string& aName, std:
 }
 
 QString TfrmLoads::Symbol(const std::string& aName) const {
-  return FSymbols.at(aName)->text();
+  return FSymbols.at(aName)->Formel();
 }
 
 void TfrmLoads::Init() {
@@ -97,7 +94,7 @@ void TfrmLoads::NotifyChange(std::int32_t aLastChangedItem) {
 void TfrmLoads::LoadResStrings() {
   TInputPage::LoadResStrings();
   const bool aci = Position().DesignMethod() == catalogue::TVerfahrenSelect::veACI318;
-  for (const TSymbol& s : cSymbols) FSymbols[s.Name]->setText(QString::fromUtf8(aci ? s.Aci : s.Other));
+  for (const TSymbol& s : cSymbols) FSymbols[s.Name]->SetFormel(QString::fromUtf8(aci ? s.Aci : s.Other));
   FSymbols["Nu"]->setToolTip(Text(cTextNegativeIsCompression));
   FRows["tensionHeadline"]->setToolTip(Text(cTextNegativeIsCompression));
   Control(iiSustainedTension)->setToolTip(Text(20000622) + "\n\n" + Text(20000645));

@@ -23,14 +23,14 @@ class TfrmLoads : public TInputPage {
   void UpdateVisibilities() override;
   void InitEditors();
   QWidget* Row(const std::string& aName) const { return FRows.at(aName); }
-  // The symbol shown before a load's edit ("N_u" under ACI 318, "N_d" otherwise).
+  // The formula shown before a load's edit ("{N}_{u}" under ACI 318, "{N}_{d}" otherwise).
   QString Symbol(const std::string& aName) const;
 
  private:
   QWidget* AddLoadRow(QGroupBox* aGroup, const std::string& aName, std::int32_t aId);
 
   std::map<std::string, QWidget*> FRows;
-  std::map<std::string, QLabel*> FSymbols;
+  std::map<std::string, TFormelEditor*> FSymbols;
 };
 
 }  // namespace gui

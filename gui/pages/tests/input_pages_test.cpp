@@ -204,7 +204,7 @@ TEST_F(InputPages, TheLoadsPageHidesLoadsTheAnchorsCannotTake) {
   page.LoadResStrings();
   page.show();
   page.UpdateVisibilities();
-  EXPECT_EQ(page.Symbol("Nu"), "N<sub>u</sub>");
+  EXPECT_EQ(page.Symbol("Nu"), "{N}_{u}");
   EXPECT_TRUE(page.Row("Vuy")->isVisible() && page.Row("Vuz")->isVisible());
   EXPECT_FALSE(page.Row("Mux")->isVisible() || page.Row("Muy")->isVisible() ||
                page.Row("momentsHeadline")->isVisible());
