@@ -105,8 +105,6 @@ class TInputEventFilter : public QObject {
   using QObject::QObject;
   // Installs the filter on every control below aRoot.
   void InstallOn(QWidget* aRoot);
-
- protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 };
 
