@@ -66,6 +66,19 @@ TEST_F(InputEditors, LeavingANumberEditClampsAndReportsOnce) {
   EXPECT_EQ(FFirst->text(), "1000.0 mm");
 }
 
+TEST_F(InputEditors, TheFirstClickAfterTheFocusCameSelectsAllAndTheNextPlacesTheCaret) {
+  FSecond->SetFormat(1, "mm", {0, 1000});
+  FSecond->SetValueSilently(250);
+  FSecond->setFocus();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != FSecond) GTEST_SKIP() << "the platform gives no keyboard focus";
+  FSecond->deselect();
+  QTest::mouseClick(FSecond, Qt::LeftButton, Qt::NoModifier, QPoint(5, FSecond->height() / 2));
+  EXPECT_EQ(FSecond->selectedText(), "250.0 mm");
+  QTest::mouseClick(FSecond, Qt::LeftButton, Qt::NoModifier, QPoint(5, FSecond->height() / 2));
+  EXPECT_TRUE(FSecond->selectedText().isEmpty());
+}
+
 TEST_F(InputEditors, TheWheelScrollsOnlyAnOpenDropDown) {
   FCombo->setCurrentIndex(0);
   QWheelEvent wheel(QPointF(5, 5), FCombo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),

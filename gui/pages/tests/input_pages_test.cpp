@@ -330,6 +330,38 @@ TEST_F(InputPages, TheWheelNeverTurnsAClosedComboBox) {
   EXPECT_EQ(box->currentIndex(), before);
 }
 
+TEST_F(InputPages, ValuesChangedElsewhereReachThePageWithTheirItem) {
+  TfrmLoads loads(FContext);
+  loads.Init();
+  FContext.Position().Loads().FN_u.SetValueAndUnit(7.5, foundation::fu_kN, true);  // typed in the picture
+  loads.NotifyChange(iiNu);
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(loads.Control(iiNu))->text().toStdString(), "7.50 kN");
+  TfrmAnchorPlate plate(FContext);
+  plate.Init();
+  plate.NotifyChange(3);
+  FContext.Position().Geometry().AnchorPlate().FWidth.SetValueAndUnit(300, lu_mm, true);
+  FContext.Position().Geometry().AnchorPlate().FThickness.SetValueAndUnit(12, lu_mm, true);
+  plate.NotifyChange(iiPlateWidth);
+  plate.NotifyChange(iiPlateThickness);
+  // Width and diameter show the one width; the thickness waits for the next item 3.
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateWidth))->text().toStdString(), "300.0 mm");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateDiameter))->text().toStdString(), "300.0 mm");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateThickness))->text().toStdString(), "10.0 mm");
+  plate.NotifyChange(3);
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateThickness))->text().toStdString(), "12.0 mm");
+}
+
+TEST_F(InputPages, TheLoadSymbolsFollowTheDesignMethod) {
+  TfrmLoads page(FContext);
+  page.Init();
+  page.LoadResStrings();
+  EXPECT_EQ(page.Symbol("Muz"), "{M}_{uz}");
+  FContext.Position().SetDesignMethod(catalogue::TVerfahrenSelect::veTR029);
+  page.LoadResStrings();
+  EXPECT_EQ(page.Symbol("Nu"), "{N}_{d}");
+  EXPECT_EQ(page.Symbol("Vuy"), "{V}_{yd}");
+}
+
 TEST_F(InputPages, ScreenshotsOfEveryPage) {
   FContext.FRanges = {{43, 24}, {80, 50}};
   FContext.Position().Geometry().AnchorGroup().SetArrangement(TAnchorArrangement::da4_0);
