@@ -3,8 +3,8 @@
 // a user edit writes the value back through the input table, marks the project modified and queues the
 // id and the row's further change items. Filling a control never looks like an edit: every setter is
 // silent (QSignalBlocker). The binder works on the position that is current when the event arrives.
-// Ownership: the binder observes the context and the controls; the page owns all of them and the
-// binder outlives its controls' events (it is their child object's parent page's member).
+// Ownership: the binder observes the context and the controls. The page owns the binder and its
+// controls; the controls' connections end with either of them, so no event reaches a binder that is gone.
 // Threads: the interface thread only.
 #pragma once
 
