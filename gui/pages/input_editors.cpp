@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include "gui/number_input.h"
@@ -93,8 +94,23 @@ void TAngleSpin::Step(int aSteps) {
   emit Changed();
 }
 
-TNullableDateEdit::TNullableDateEdit(QWidget* aParent) : QLineEdit(aParent) {
+TNullableDateEdit::TNullableDateEdit(QWidget* aParent)
+    : QLineEdit(aParent), FCalendar(new QCalendarWidget(this)) {
   setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+  FCalendar->setWindowFlags(Qt::Popup);
+  QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  connect(open, &QAction::triggered, this, &TNullableDateEdit::OpenCalendar);
+  connect(FCalendar, &QCalendarWidget::clicked, this, [this](const QDate& aDate) {
+    FCalendar->hide();
+    SetDateSilently(aDate);
+    emit Left();
+  });
+}
+
+void TNullableDateEdit::OpenCalendar() {
+  if (FDate.isValid()) FCalendar->setSelectedDate(FDate);
+  FCalendar->move(mapToGlobal(QPoint(0, height())));
+  FCalendar->show();
 }
 
 void TNullableDateEdit::SetDateSilently(const QDate& aDate) {

@@ -6,6 +6,7 @@
 // Threads: the interface thread only.
 #pragma once
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,11 +76,13 @@ class TAngleSpin : public QWidget {
 };
 
 // A date edit that may hold no date. It takes dates typed as yyyy-mm-dd; a text that is no date
-// leaves it empty.
+// leaves it empty. Its button opens a calendar; a day chosen there is taken as if typed and left.
 class TNullableDateEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit TNullableDateEdit(QWidget* aParent = nullptr);
+  QCalendarWidget* Calendar() const { return FCalendar; }
+  void OpenCalendar();
   // An invalid QDate empties the edit.
   void SetDateSilently(const QDate& aDate);
   QDate Date() const { return FDate; }
@@ -94,6 +97,7 @@ class TNullableDateEdit : public QLineEdit {
 
  private:
   QDate FDate;
+  QCalendarWidget* FCalendar;
 };
 
 // Installed on a page's controls: the wheel over a closed combo box, or over a spinner outside its

@@ -307,6 +307,10 @@ TEST_F(InputPages, TheDeadlineMayBeEmptyAndAWrongDateLeavesItEmpty) {
   emit date->Left();
   // 1899-12-30 to 2027-01-15: 46402 days (2027-01-15 is serial date 46402).
   EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, 46402);
+  // A day chosen in the calendar: one day later, 46403.
+  emit date->Calendar()->clicked(QDate(2027, 1, 16));
+  EXPECT_EQ(date->text(), "2027-01-16");
+  EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, 46403);
 }
 
 TEST_F(InputPages, TheFourTopGroupsShareTheWidth) {
