@@ -122,6 +122,25 @@ TEST_F(InputPages, ChoosingAFourAnchorGroupWithoutPlateSwitchesThePlateOnAndQueu
   EXPECT_EQ(page.Arrangement()->Gallery()->Checked(), static_cast<int>(TAnchorArrangement::da4_0));
 }
 
+TEST_F(InputPages, TheGalleryHoldsFifteenArrangementsInSixGroups) {
+  const int groups[cArrangementCount] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5};
+  for (int value = 0; value < cArrangementCount; ++value) {
+    EXPECT_EQ(ArrangementGroup(value), groups[value]) << value;
+    EXPECT_FALSE(ArrangementPicture(value, 32).isNull()) << value;
+  }
+  EXPECT_TRUE(ArrangementPicture(15, 32).isNull());
+  TfrmGeometry page(FContext);
+  page.Init();
+  page.LoadResStrings();
+  EXPECT_EQ(page.Arrangement()->Gallery()->Item(9)->toolTip().toStdString(),
+            "Group of four with slotted holes");
+  // A stored arrangement outside the list checks nothing and shows an empty item.
+  FContext.Position().Geometry().AnchorGroup().FArrangement = static_cast<TAnchorArrangement>(15);
+  page.NotifyChange(3);
+  EXPECT_EQ(page.Arrangement()->Gallery()->Checked(), -1);
+  EXPECT_TRUE(page.Arrangement()->text().isEmpty());
+}
+
 TEST_F(InputPages, TheGeometryPageShowsTheSpacingsOfTheArrangementAndTheSetEdges) {
   TfrmGeometry page(FContext);
   Deliver(page);
