@@ -70,6 +70,7 @@ TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialog
   FProgress = new TfrmProgress(this);
   FSession.SetChangeListener([this](std::int32_t aItem) { NotifyChange(aItem); });
   FillLanguageMenu();
+  FillCountryMenu();
   LoadResStrings();
   FRibbon->SetCurrentTab(rtStart, true);
   ShowPage(pnMaterial);
@@ -109,6 +110,7 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
   AddAction(ctInfo, "info", QKeySequence(Qt::CTRL | Qt::Key_I));
   AddAction(ctCalculate, "calculate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   AddAction(ctLanguage, "language");
+  AddAction(ctCountry, "country");
   AddAction(ctDesignMethod, "design_method");
   AddAction(ctUnitSystem, "unit_system");
   AddAction(cTagPrint, "print");
@@ -118,6 +120,7 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
     AddAction(tag, "")->setCheckable(true);
   }
   FLanguageMenu = new QMenu(this);
+  FCountryMenu = new QMenu(this);
   FDesignMethodMenu = new QMenu(this);
   for (int tag :
        {ctDesignMethodACI318_08, ctDesignMethodACI318_11, ctDesignMethodACI318_14, ctDesignMethodTR029}) {
@@ -144,7 +147,10 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
          {ctProjectInfo, nullptr}});
   group(start, "program", {{ctUpdate, nullptr}, {ctHelp, nullptr}, {ctInfo, nullptr}});
   group(start, "settings",
-        {{ctLanguage, FLanguageMenu}, {ctDesignMethod, FDesignMethodMenu}, {ctUnitSystem, FUnitSystemMenu}});
+        {{ctLanguage, FLanguageMenu},
+         {ctCountry, FCountryMenu},
+         {ctDesignMethod, FDesignMethodMenu},
+         {ctUnitSystem, FUnitSystemMenu}});
   group(start, "calculation", {{ctCalculate, nullptr}});
   group(overview, "settings2", {{ctDesignMethod, FDesignMethodMenu}, {ctUnitSystem, FUnitSystemMenu}});
   group(overview, "calculation2", {{ctCalculate, nullptr}});
@@ -199,6 +205,18 @@ void TfrmFenwaAnchorMain::FillLanguageMenu() {
     entry->setCheckable(true);
     entry->setData(index);
     connect(entry, &QAction::triggered, this, [this, index] { LanguageClick(index); });
+  }
+}
+
+void TfrmFenwaAnchorMain::FillCountryMenu() {
+  FCountryMenu->clear();
+  const auto countries = FSession.Countries();
+  for (std::size_t i = 0; i < countries.size(); ++i) {
+    const int index = static_cast<int>(i);
+    QAction* entry = FCountryMenu->addAction(ToQ(countries[i].FName));
+    entry->setCheckable(true);
+    entry->setData(index);
+    connect(entry, &QAction::triggered, this, [this, index] { CountryClick(index); });
   }
 }
 
@@ -316,6 +334,8 @@ void TfrmFenwaAnchorMain::ShowPage(int aPage) {
     FInputStack->setCurrentWidget(FReport);
   } else {
     FInputStack->setCurrentWidget(FNavigation);
+    // The navigation bar opens the input page asked for (the material page for the start tab).
+    if (aPage >= pnMaterial && aPage <= pnLoads) FNavigation->setCurrentIndex(aPage - pnMaterial);
   }
   if (layout.FSetsInputWidth) {
     FColumns->setSizes({InputColumnWidth(FNavigation->sizeHint().width(), logicalDpiX()), width()});
@@ -393,6 +413,22 @@ void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
   ApplySettingChange(LanguageChanged(FCurrentPage == pnReport ? 6 : 0, FCurrentPage == pnResult));
 }
 
+void TfrmFenwaAnchorMain::CountryClick(int aIndex) {
+  if (aIndex < 0 || aIndex == FSession.CurrentCountry()) return;
+  FSession.SetCountry(aIndex);
+  ShowCountry();
+  ApplySettingChange(CountryChanged(FCurrentPage == pnResult));
+  UpdateVisibilities();
+}
+
+void TfrmFenwaAnchorMain::ShowCountry() {
+  const auto countries = FSession.Countries();
+  const int current = FSession.CurrentCountry();
+  if (current >= 0 && static_cast<std::size_t>(current) < countries.size())
+    Action(ctCountry)->setText(ToQ(countries[static_cast<std::size_t>(current)].FName));
+  for (QAction* entry : FCountryMenu->actions()) entry->setChecked(entry->data().toInt() == current);
+}
+
 void TfrmFenwaAnchorMain::ShowUnitSystemAndDesignMethod() {
   Action(ctUnitSystem)
       ->setText(Action(FSession.UnitSystem() == cUnitSystemMetric ? ctUnitSystemMetric : ctUnitSystemImperial)
@@ -442,6 +478,7 @@ void TfrmFenwaAnchorMain::LoadResStrings() {
                                : QString();
   Action(ctLanguage)->setText(Text(cTextLanguage) + "\n" + language);
   for (QAction* entry : FLanguageMenu->actions()) entry->setChecked(entry->data().toInt() == current);
+  ShowCountry();
   ShowUnitSystemAndDesignMethod();
   for (auto* page : FInputPages) page->LoadResStrings();
   FReport->LoadResStrings();
@@ -462,6 +499,7 @@ void TfrmFenwaAnchorMain::UpdateVisibilities() {
   state.FDesignMethod = FSession.DesignMethod();
   state.FEdition = FSession.Edition();
   state.FUnitSystem = FSession.UnitSystem();
+  state.FCountryMenuEntries = static_cast<int>(FCountryMenu->actions().size());
   const TCommandStates states = gui::UpdateVisibilities(state);
   for (const auto& [tag, command] : states.FCommands) {
     if (QAction* action = Action(tag)) {

@@ -43,6 +43,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void CalcAnchor();
   bool LoadProject(const std::filesystem::path& aPath);
   void LanguageClick(int aIndex);
+  void CountryClick(int aIndex);
   bool CanCalculate() const { return FCanCalculate; }
   int CurrentPage() const { return FCurrentPage; }
 
@@ -52,6 +53,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   TfrmPlausibility* PlausibilityPage() const { return FPlausibility; }
   TfrmProgress* ProgressWindow() const { return FProgress; }
   QMenu* LanguageMenu() const { return FLanguageMenu; }
+  QMenu* CountryMenu() const { return FCountryMenu; }
   TProjectCommands& ProjectCommands() { return FCommands; }
 
  protected:
@@ -71,6 +73,8 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void BuildRibbon();
   void BuildClient();
   void FillLanguageMenu();
+  void FillCountryMenu();
+  void ShowCountry();
   void ApplySettingChange(const TSettingChange& aChange);
   void ResetResult();
   void CalcFinished(std::uint64_t aRun, bool aHasResult);
@@ -91,6 +95,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   TRibbon* FRibbon = nullptr;
   std::map<std::string, TRibbonGroup*> FGroups;
   QMenu* FLanguageMenu = nullptr;
+  QMenu* FCountryMenu = nullptr;
   QMenu* FDesignMethodMenu = nullptr;
   QMenu* FUnitSystemMenu = nullptr;
   QSplitter* FColumns = nullptr;

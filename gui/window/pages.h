@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QWidget>
 #include <cstdint>
 
@@ -52,11 +54,22 @@ class TfrmResult : public TfrmCustom {
   void UpdateResult();
   TResultListView* ResultList() const { return FView; }
   TResultListModel* ResultModel() const { return FModel; }
+  // The proofs (name, capacity, utilisation, verdict) and the anchor forces (anchor, N, V) of the
+  // current anchor result, display only.
+  QStandardItemModel* ProofModel() const { return FProofs; }
+  QStandardItemModel* ForceModel() const { return FForces; }
 
  private:
+  void FillProofsAndForces();
+  void SetDetailHeaders();
+
   IWindowSession& FSession;
   TResultListModel* FModel;
   TResultListView* FView;
+  QStandardItemModel* FProofs;
+  QStandardItemModel* FForces;
+  QTableView* FProofView;
+  QTableView* FForceView;
   bool FFilling = false;
 };
 

@@ -21,6 +21,25 @@ struct TSessionLanguage {
   int FLCID = 0;
 };
 
+struct TSessionCountry {
+  std::string FName;  // translated name, as the menu lists it
+  int FIsoNumber = 0;
+};
+
+// One performed proof of the current anchor result's governing load combination.
+struct TProofRow {
+  std::string FName;
+  std::string FCapacity;     // design strength with its unit, empty for a proof without one
+  double FUtilisation = -1;  // percent; -1 no value
+};
+
+// The forces on one anchor of the governing load combination's default force set.
+struct TForceRow {
+  int FAnchorIndex = 0;  // from 1
+  std::string FN;        // tension positive, with its unit
+  std::string FV;
+};
+
 struct TSessionPlausibility {
   core::TSeverityType FSeverity = core::TSeverityType::Warning;
   std::string FText;
@@ -46,6 +65,13 @@ class IWindowSession : public IProjectDocument {
   // Rebinds the texts to that language and stores the choice in the settings.
   virtual void SetLanguage(int aIndex) = 0;
 
+  // The countries the catalogue offers anchors for, by translated name; a session without a country
+  // choice offers none (the window then hides the country command).
+  virtual std::vector<TSessionCountry> Countries() const { return {}; }
+  virtual int CurrentCountry() const { return -1; }  // index into Countries()
+  // Makes that country the position's and stores the choice; the anchors follow at the next run.
+  virtual void SetCountry(int /*aIndex*/) {}
+
   virtual int DesignMethod() const = 0;
   virtual int Edition() const = 0;
   virtual int UnitSystem() const = 0;
@@ -69,6 +95,10 @@ class IWindowSession : public IProjectDocument {
   virtual bool HasCurrentAnchorResult() const = 0;
   virtual std::int32_t CurrentAnchorId() const = 0;
   virtual void SelectAnchorResult(std::int32_t aAnchorId) = 0;
+  // The proofs (tension, shear, interaction) and anchor forces of the current anchor result; empty
+  // without one, for an anchor with a plausibility error, or for a session that keeps no proofs.
+  virtual std::vector<TProofRow> CurrentProofs() const { return {}; }
+  virtual std::vector<TForceRow> CurrentForces() const { return {}; }
 
   // Change items: the session delivers every queued item once, in order, to the listener.
   virtual void SetChangeListener(std::function<void(std::int32_t)> aListener) = 0;
