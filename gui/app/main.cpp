@@ -2,6 +2,7 @@
 // it names an existing file; "--screenshots FOLDER" walks the window for the interface test.
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <clocale>
 #include <filesystem>
 #include <string>
@@ -10,10 +11,16 @@
 #include "core/app/design_session.h"
 #include "gui/app/screenshot_tour.h"
 #include "gui/app/window_settings.h"
+#include "gui/tray_starter.h"
 #include "gui/widgets/qt_dialogs.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"
+#include "platform/file_version.h"
 #include "platform/program_paths.h"
+#include "update/update_config.h"
+#include "update/update_settings.h"
+
+DOVETTA_FILE_VERSION("1.0.0.0");
 
 namespace {
 
@@ -38,6 +45,16 @@ TCommandLine ParseCommandLine(int aArgc, char** aArgv) {
   if (!line.FArguments.empty() && std::filesystem::is_regular_file(line.FArguments.front(), error))
     line.FProject = std::filesystem::absolute(line.FArguments.front());
   return line;
+}
+
+// The update tray client hears of the program's start and end (it decides itself what to do then).
+gui::TTrayClientStarter MakeTrayStarter(const update::TUpdateConfig& aConfig) {
+  return gui::TTrayClientStarter(
+      aConfig, platform::RunningExecutable(), [](const gui::TProcessStart& aStart) {
+        QStringList arguments;
+        for (const std::string& argument : aStart.FArguments) arguments << QString::fromStdString(argument);
+        QProcess::startDetached(QString::fromStdString(aStart.FProgram.string()), arguments);
+      });
 }
 
 int Run(const TCommandLine& aLine) {
@@ -66,7 +83,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("dovetta");
   QApplication::setDesktopFileName("dovetta");
   try {
-    return Run(ParseCommandLine(argc, argv));
+    const update::TUpdateConfig config = update::LoadUpdateConfig();
+    gui::TTrayClientStarter tray = MakeTrayStarter(config);
+    tray.AtProgramStart(update::LoadSettings(config, true));
+    const int status = Run(ParseCommandLine(argc, argv));
+    tray.AtProgramEnd();
+    return status;
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, gui::cApplicationTitle, QString::fromStdString(error.what()));
     return 1;

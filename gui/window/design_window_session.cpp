@@ -19,6 +19,7 @@
 #include "core/app/language_resources.h"
 #include "core/app/notify_change_manager.h"
 #include "core/app/plausibility_texts.h"
+#include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "gui/result_order.h"
@@ -460,6 +461,25 @@ void TDesignWindowSession::SetChangeListener(std::function<void(std::int32_t)> a
 
 void TDesignWindowSession::QueueChange(std::int32_t aItem) {
   DataModule().Project()->QueueNotifyChange(aItem);
+}
+
+namespace {
+
+struct TSessionProjectInfo : TProjectInfoCopy {
+  core::TProjectInfo FInfo;
+};
+
+}  // namespace
+
+std::unique_ptr<TProjectInfoCopy> TDesignWindowSession::CopyProjectInfo() const {
+  auto copy = std::make_unique<TSessionProjectInfo>();
+  copy->FInfo.Assign(&DataModule().Project()->ProjectInfo());
+  return copy;
+}
+
+void TDesignWindowSession::RestoreProjectInfo(const TProjectInfoCopy& aCopy) {
+  if (const auto* copy = dynamic_cast<const TSessionProjectInfo*>(&aCopy))
+    DataModule().Project()->ProjectInfo().Assign(&copy->FInfo);
 }
 
 std::optional<std::filesystem::path> TDesignWindowSession::HelpDocument() const {

@@ -75,6 +75,10 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   void SetChangeListener(std::function<void(std::int32_t)> aListener) override;
   void QueueChange(std::int32_t aItem) override;
 
+  std::unique_ptr<TProjectInfoCopy> CopyProjectInfo() const override;
+  void RestoreProjectInfo(const TProjectInfoCopy& aCopy) override;
+  std::filesystem::path ProgramFolder() const override { return FSession->Paths().ProgramFolder(); }
+
   std::optional<std::filesystem::path> HelpDocument() const override;
   std::filesystem::path DocumentsFolder() const override;
 

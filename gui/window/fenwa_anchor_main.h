@@ -33,8 +33,9 @@ inline constexpr const char* cApplicationTitle = "Dovetta - Merovan inches";
 class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   Q_OBJECT
  public:
-  // aSession and aDialogs must outlive the window.
-  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent = nullptr);
+  // aSession and aDialogs must outlive the window; aPages gives the pages of other modules.
+  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, TPageFactories aPages = {},
+                      QWidget* aParent = nullptr);
   ~TfrmFenwaAnchorMain() override;
 
   void ActButtonExecute(int aTag);
@@ -46,6 +47,12 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void CountryClick(int aIndex);
   bool CanCalculate() const { return FCanCalculate; }
   int CurrentPage() const { return FCurrentPage; }
+
+  // How the window starts another program (the update client); QProcess::startDetached unless a test
+  // replaces it. Answers whether the program started.
+  using TStartProgram =
+      std::function<bool(const std::filesystem::path& aProgram, const std::filesystem::path& aWorkingFolder)>;
+  void SetProgramStarter(TStartProgram aStart) { FStartProgram = std::move(aStart); }
 
   QAction* Action(int aTag) const;
   TRibbon* Ribbon() const { return FRibbon; }
@@ -72,6 +79,8 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QAction* AddAction(int aTag, const char* aIcon, const QKeySequence& aShortcut = {});
   void BuildRibbon();
   void BuildClient();
+  // The slot's page from its factory, else the placeholder with aCaptionId; Init has run.
+  TfrmCustom* MakePage(TPageSlot aSlot, std::int32_t aCaptionId, QWidget* aParent);
   void FillLanguageMenu();
   void FillCountryMenu();
   void ShowCountry();
@@ -82,6 +91,9 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void SetDesignMethod(int aDesignMethod, int aEdition);
   void RunProjectCommand(const std::function<void()>& aCommand);
   void ShowHelp();
+  void ShowInfo();
+  void ShowProjectInfo();
+  void StartUpdateClient();
   void RibbonTabChanged(int aTab);
   QString Text(std::int32_t aId) const;
 
@@ -101,9 +113,11 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QSplitter* FColumns = nullptr;
   QStackedWidget* FInputStack = nullptr;
   QToolBox* FNavigation = nullptr;
-  std::vector<TfrmPlaceholder*> FInputPages;
-  TfrmPlaceholder* FPicture = nullptr;
-  TfrmPlaceholder* FReport = nullptr;
+  TPageFactories FPageFactories;
+  TStartProgram FStartProgram;
+  std::vector<TfrmCustom*> FInputPages;
+  TfrmCustom* FPicture = nullptr;
+  TfrmCustom* FReport = nullptr;
   TfrmResult* FResult = nullptr;
   TfrmPlausibility* FPlausibility = nullptr;
   TfrmProgress* FProgress = nullptr;

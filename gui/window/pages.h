@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "gui/widgets/plausibility_list.h"
 #include "gui/widgets/result_list_view.h"
@@ -27,6 +29,15 @@ class TfrmCustom : public QWidget {
   virtual void LoadResStrings() {}
   virtual void UpdateVisibilities() {}
 };
+
+// Where a page module plugs into the main window. The window asks each slot's factory for its page
+// once, at creation, then drives it through the TfrmCustom protocol (Init once, LoadResStrings,
+// NotifyChange for every delivered change item, UpdateVisibilities); a slot without a factory shows a
+// placeholder with the page's caption. The page becomes a child of aParent and is owned by it. The
+// project-information slot is asked again each time its dialog opens (the dialog owns that page).
+enum class TPageSlot { psProjectInfo, psMaterial, psGeometry, psAnchorPlate, psLoads, psPicture, psReport };
+using TPageFactory = std::function<TfrmCustom*(IWindowSession& aSession, QWidget* aParent)>;
+using TPageFactories = std::map<TPageSlot, TPageFactory>;
 
 // A page whose module is still to come: it shows its caption only.
 class TfrmPlaceholder : public TfrmCustom {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct TCalcCallbacks {
   std::function<void(int aDone)> FProgressUpdate;
   // aHasResult: the run ended with a result (false when it failed or was cut loose).
   std::function<void(std::uint64_t aRun, bool aHasResult)> FFinished;
+};
+
+// A copy of the project information, taken and put back by the session that made it.
+class TProjectInfoCopy {
+ public:
+  virtual ~TProjectInfoCopy() = default;
 };
 
 class IWindowSession : public IProjectDocument {
@@ -103,6 +110,14 @@ class IWindowSession : public IProjectDocument {
   // Change items: the session delivers every queued item once, in order, to the listener.
   virtual void SetChangeListener(std::function<void(std::int32_t)> aListener) = 0;
   virtual void QueueChange(std::int32_t aItem) = 0;
+
+  // The project information as it is now, and putting such a copy back (the project-information
+  // dialog's Cancel); null for a session without project information.
+  virtual std::unique_ptr<TProjectInfoCopy> CopyProjectInfo() const { return nullptr; }
+  virtual void RestoreProjectInfo(const TProjectInfoCopy& /*aCopy*/) {}
+  // The folder of the program's executable (absolute), empty when unknown: the update client and the
+  // program's version are found there.
+  virtual std::filesystem::path ProgramFolder() const { return {}; }
 
   // The help document of the current language, when there is one.
   virtual std::optional<std::filesystem::path> HelpDocument() const = 0;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 
+#include "core/app/anchor_project.h"
+#include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
 #include "gui/app/window_settings.h"
 #include "gui/command_rules.h"
@@ -218,6 +222,29 @@ TEST(DovettaProgram, DesignsTheSampleProjectAndPicturesEveryPage) {
   const QStringList after = QString::fromUtf8(spanish.readAll()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(before.size(), after.size());
   for (int i = 0; i < before.size(); ++i) EXPECT_NE(before[i], after[i]);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// The dialog's edits go straight into the project; Cancel puts the information back, Apply keeps it.
+TEST_F(DesignWindowSession, ProjectInformationDialogRestoresTheInformationOnCancel) {
+  TfrmFenwaAnchorMain window(*FSession, FDialogs);
+  auto& info = FSession->Session().Project().ProjectInfo();
+  for (const bool apply : {false, true}) {
+    info.FName = "Parking deck";
+    QTimer::singleShot(0, [&info, apply] {
+      info.FName = "Edited in the dialog";
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      apply ? dialog->accept() : dialog->reject();
+    });
+    window.ActButtonExecute(ctProjectInfo);
+    EXPECT_EQ(info.FName, apply ? "Edited in the dialog" : "Parking deck") << apply;
+  }
 }
 
 }  // namespace
