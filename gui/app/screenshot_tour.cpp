@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "gui/command_rules.h"
@@ -54,40 +55,53 @@ QStringList ResultLines(TfrmFenwaAnchorMain& aWindow) {
   return lines;
 }
 
-void Finish(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, const QString& aFolder) {
-  aWindow.ProgressWindow()->hide();
-  Save(aWindow, aFolder, "page_result");
-  WriteText(aFolder, "result_list.txt", ResultLines(aWindow));
-  const auto languages = aSession.Languages();
-  const int current = aSession.CurrentLanguage();
-  if (current >= 0)
-    WriteText(aFolder,
-              "texts_" + QString::number(languages[static_cast<std::size_t>(current)].FLCID) + ".txt",
-              RibbonTexts(aWindow));
-  // Spanish: every text of the window is the other library's.
-  for (std::size_t i = 0; i < languages.size(); ++i) {
-    if (languages[i].FLCID != cSpanishLCID) continue;
-    aWindow.LanguageClick(static_cast<int>(i));
-    Save(aWindow, aFolder, "main_window_" + QString::number(cSpanishLCID));
-    WriteText(aFolder, "texts_" + QString::number(cSpanishLCID) + ".txt", RibbonTexts(aWindow));
-  }
-  QApplication::exit(0);
-}
-
-// Waits for the last run's result on the event loop, without blocking it.
-void AwaitResult(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, const QString& aFolder) {
+// Waits for the last run's result on the event loop, without blocking it, then goes on with aThen;
+// ends the program with 1 when no result comes within a minute.
+void AwaitResult(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, std::function<void()> aThen) {
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   auto* poll = new QTimer(&aWindow);
-  QObject::connect(poll, &QTimer::timeout, &aWindow, [&aWindow, &aSession, aFolder, clock, poll] {
-    const bool done = aSession.RunningCount() == 0 && aWindow.ResultPage()->ResultModel()->rowCount() > 0;
+  QObject::connect(poll, &QTimer::timeout, &aWindow, [&aWindow, &aSession, aThen, clock, poll] {
+    const bool done = aSession.RunningCount() == 0 && !aWindow.ProgressWindow()->isVisible() &&
+                      aWindow.ResultPage()->ResultModel()->rowCount() > 0;
     if (!done && clock->elapsed() < 60000) return;
     poll->stop();
     poll->deleteLater();
     if (!done) return QApplication::exit(1);
-    Finish(aWindow, aSession, aFolder);
+    aThen();
   });
   poll->start(20);
+}
+
+void WriteTexts(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, const QString& aFolder) {
+  const auto languages = aSession.Languages();
+  const int current = aSession.CurrentLanguage();
+  if (current < 0) return;
+  WriteText(aFolder, "texts_" + QString::number(languages[static_cast<std::size_t>(current)].FLCID) + ".txt",
+            RibbonTexts(aWindow));
+}
+
+// Spanish: every text of the window is the other library's; the result page calculates again.
+void SwitchToSpanish(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, const QString& aFolder) {
+  const auto languages = aSession.Languages();
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].FLCID != cSpanishLCID) continue;
+    aWindow.LanguageClick(static_cast<int>(i));
+    WriteTexts(aWindow, aSession, aFolder);
+    AwaitResult(aWindow, aSession, [&aWindow, aFolder] {
+      Save(aWindow, aFolder, "main_window_" + QString::number(cSpanishLCID));
+      QApplication::exit(0);
+    });
+    return;
+  }
+  QApplication::exit(0);
+}
+
+void SaveResult(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, const QString& aFolder) {
+  Save(aWindow, aFolder, "page_result");
+  WriteText(aFolder, "result_list.txt", ResultLines(aWindow));
+  WriteTexts(aWindow, aSession, aFolder);
+  SwitchToSpanish(aWindow, aSession, aFolder);
 }
 
 }  // namespace
@@ -110,7 +124,8 @@ void StartScreenshotTour(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSe
     // Twice in a row: the first run is superseded and only the second one's result may show.
     aWindow.ActButtonExecute(ctCalculate);
     aWindow.ActButtonExecute(ctCalculate);
-    AwaitResult(aWindow, aSession, aFolder);
+    AwaitResult(aWindow, aSession,
+                [&aWindow, &aSession, aFolder] { SaveResult(aWindow, aSession, aFolder); });
   });
 }
 

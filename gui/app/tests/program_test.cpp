@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -215,6 +216,24 @@ TEST(DovettaProgram, DesignsTheSampleProjectAndPicturesEveryPage) {
   const QStringList lines = QString::fromUtf8(list.readAll()).split('\n');
   ASSERT_GT(lines.size(), 2);
   EXPECT_FALSE(lines.front().startsWith("---")) << "no anchor in the result list";
+  // The list as shown is in utilisation order, and the first (the current) anchor's governing proof,
+  // its largest utilisation, is the anchor's utilisation.
+  std::vector<double> utilisations;
+  double governing = -1;
+  bool proofs = false;
+  for (const QString& line : lines) {
+    if (line.startsWith("---")) {
+      proofs = true;
+      continue;
+    }
+    const QStringList cells = line.split('\t');
+    if (proofs && cells.size() == 2) governing = std::max(governing, cells[1].toDouble());
+    if (!proofs && cells.size() == 3) utilisations.push_back(cells[1].toDouble());
+  }
+  ASSERT_FALSE(utilisations.empty());
+  for (std::size_t i = 1; i < utilisations.size(); ++i)
+    EXPECT_LE(CompareUtilisation(utilisations[i - 1], utilisations[i]), 0) << i;
+  EXPECT_NEAR(governing, utilisations.front(), 1e-6);
   QFile english(folder + "/texts_1033.txt");
   QFile spanish(folder + "/texts_2058.txt");
   ASSERT_TRUE(english.open(QIODevice::ReadOnly) && spanish.open(QIODevice::ReadOnly));
@@ -245,6 +264,53 @@ TEST_F(DesignWindowSession, ProjectInformationDialogRestoresTheInformationOnCanc
     window.ActButtonExecute(ctProjectInfo);
     EXPECT_EQ(info.FName, apply ? "Edited in the dialog" : "Parking deck") << apply;
   }
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A superseded run reports nothing; the last one reports its end once.
+TEST_F(DesignWindowSession, ASupersededRunNeverReportsItsEnd) {
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  std::vector<std::uint64_t> finished;
+  std::vector<std::uint64_t> progress;
+  for (std::uint64_t run : {1u, 2u}) {
+    TCalcCallbacks callbacks;
+    callbacks.FProgressUpdate = [&progress, run](int) { progress.push_back(run); };
+    callbacks.FFinished = [&finished](std::uint64_t aRun, bool) { finished.push_back(aRun); };
+    FSession->StartCalculation(run, std::move(callbacks));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FSession->RunningCount() == 0; }, 60000));
+  EXPECT_EQ(finished, std::vector<std::uint64_t>{2});
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), 1u), 0);
+}
+
+// The country's anchors are read again while a run still designs the old country's: the run keeps
+// its own anchors and its result is whole.
+TEST_F(DesignWindowSession, ACountrySwitchDuringARunLeavesTheRunItsAnchors) {
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  const auto countries = FSession->Countries();
+  const auto canada = std::find_if(countries.begin(), countries.end(), [](const TSessionCountry& aCountry) {
+    return aCountry.FIsoNumber == 124;
+  });
+  ASSERT_NE(canada, countries.end());
+  bool hasResult = false;
+  TCalcCallbacks callbacks;
+  callbacks.FFinished = [this, &hasResult](std::uint64_t aRun, bool aHasResult) {
+    hasResult = aHasResult;
+    FSession->TakeResult(aRun);
+  };
+  FSession->StartCalculation(1, std::move(callbacks));
+  FSession->SetCountry(static_cast<int>(canada - countries.begin()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FSession->RunningCount() == 0; }, 60000));
+  EXPECT_TRUE(hasResult);
+  const auto rows = FSession->ResultRows();
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows) EXPECT_FALSE(row.FName.empty());
+  EXPECT_EQ(countries[static_cast<std::size_t>(FSession->CurrentCountry())].FIsoNumber, 124);
 }
 
 }  // namespace
