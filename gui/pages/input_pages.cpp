@@ -4,12 +4,25 @@
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/loads_page.h"
 #include "gui/pages/material_page.h"
+#include "gui/pages/project_info_page.h"
 
 namespace gui {
+namespace {
 
-std::vector<TfrmCustom*> CreateInputPages(IInputPageContext& aContext, QWidget* aParent) {
-  return {new TfrmMaterial(aContext, aParent), new TfrmGeometry(aContext, aParent),
-          new TfrmAnchorPlate(aContext, aParent), new TfrmLoads(aContext, aParent)};
+template <class TPage>
+TPageFactory PageOf(IInputPageContext& aContext) {
+  return
+      [&aContext](IWindowSession&, QWidget* aParent) -> TfrmCustom* { return new TPage(aContext, aParent); };
+}
+
+}  // namespace
+
+TPageFactories InputPageFactories(IInputPageContext& aContext) {
+  return {{TPageSlot::psMaterial, PageOf<TfrmMaterial>(aContext)},
+          {TPageSlot::psGeometry, PageOf<TfrmGeometry>(aContext)},
+          {TPageSlot::psAnchorPlate, PageOf<TfrmAnchorPlate>(aContext)},
+          {TPageSlot::psLoads, PageOf<TfrmLoads>(aContext)},
+          {TPageSlot::psProjectInfo, PageOf<TfrmProjectInfo>(aContext)}};
 }
 
 }  // namespace gui

@@ -3,14 +3,13 @@
 // Threads: the interface thread only.
 #pragma once
 
-#include <vector>
-
 #include "gui/pages/anchor_editors.h"
 #include "gui/window/pages.h"
 
 namespace gui {
 
-// The four docked input pages, children of aParent.
-std::vector<TfrmCustom*> CreateInputPages(IInputPageContext& aContext, QWidget* aParent);
+// The main window's slots this module fills: the four docked pages and the page of the
+// project-information dialog, each made over aContext, which must outlive the window.
+TPageFactories InputPageFactories(IInputPageContext& aContext);
 
 }  // namespace gui

@@ -13,7 +13,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBox>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,17 +31,11 @@ namespace gui {
 
 inline constexpr const char* cApplicationTitle = "Dovetta - Merovan inches";
 
-// Makes the four docked input pages (material, geometry, anchor plate, loads, in this order) as
-// children of aParent; the window owns them through Qt's parent.
-using TInputPageFactory = std::function<std::vector<TfrmCustom*>(QWidget* aParent)>;
-
 class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   Q_OBJECT
  public:
-  // aSession and aDialogs must outlive the window. Without input pages the navigation bar shows their
-  // captions only.
-  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent = nullptr);
-  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, TInputPageFactory aInputPages,
+  // aSession and aDialogs must outlive the window; aPages gives the pages of other modules.
+  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, TPageFactories aPages = {},
                       QWidget* aParent = nullptr);
   ~TfrmFenwaAnchorMain() override;
 
@@ -52,8 +45,15 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void CalcAnchor();
   bool LoadProject(const std::filesystem::path& aPath);
   void LanguageClick(int aIndex);
+  void CountryClick(int aIndex);
   bool CanCalculate() const { return FCanCalculate; }
   int CurrentPage() const { return FCurrentPage; }
+
+  // How the window starts another program (the update client); QProcess::startDetached unless a test
+  // replaces it. Answers whether the program started.
+  using TStartProgram =
+      std::function<bool(const std::filesystem::path& aProgram, const std::filesystem::path& aWorkingFolder)>;
+  void SetProgramStarter(TStartProgram aStart) { FStartProgram = std::move(aStart); }
 
   QAction* Action(int aTag) const;
   TRibbon* Ribbon() const { return FRibbon; }
@@ -62,6 +62,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   TfrmPlausibility* PlausibilityPage() const { return FPlausibility; }
   TfrmProgress* ProgressWindow() const { return FProgress; }
   QMenu* LanguageMenu() const { return FLanguageMenu; }
+  QMenu* CountryMenu() const { return FCountryMenu; }
   TProjectCommands& ProjectCommands() { return FCommands; }
 
  protected:
@@ -80,7 +81,11 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QAction* AddAction(int aTag, const char* aIcon, const QKeySequence& aShortcut = {});
   void BuildRibbon();
   void BuildClient();
+  // The slot's page from its factory, else the placeholder with aCaptionId; Init has run.
+  TfrmCustom* MakePage(TPageSlot aSlot, std::int32_t aCaptionId, QWidget* aParent);
   void FillLanguageMenu();
+  void FillCountryMenu();
+  void ShowCountry();
   void ApplySettingChange(const TSettingChange& aChange);
   void ResetResult();
   void CalcFinished(std::uint64_t aRun, bool aHasResult);
@@ -88,6 +93,9 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void SetDesignMethod(int aDesignMethod, int aEdition);
   void RunProjectCommand(const std::function<void()>& aCommand);
   void ShowHelp();
+  void ShowInfo();
+  void ShowProjectInfo();
+  void StartUpdateClient();
   void RibbonTabChanged(int aTab);
   QString Text(std::int32_t aId) const;
 
@@ -101,15 +109,17 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   TRibbon* FRibbon = nullptr;
   std::map<std::string, TRibbonGroup*> FGroups;
   QMenu* FLanguageMenu = nullptr;
+  QMenu* FCountryMenu = nullptr;
   QMenu* FDesignMethodMenu = nullptr;
   QMenu* FUnitSystemMenu = nullptr;
   QSplitter* FColumns = nullptr;
   QStackedWidget* FInputStack = nullptr;
   QToolBox* FNavigation = nullptr;
-  TInputPageFactory FInputPageFactory;
+  TPageFactories FPageFactories;
+  TStartProgram FStartProgram;
   std::vector<TfrmCustom*> FInputPages;
-  TfrmPlaceholder* FPicture = nullptr;
-  TfrmPlaceholder* FReport = nullptr;
+  TfrmCustom* FPicture = nullptr;
+  TfrmCustom* FReport = nullptr;
   TfrmResult* FResult = nullptr;
   TfrmPlausibility* FPlausibility = nullptr;
   TfrmProgress* FProgress = nullptr;

@@ -100,8 +100,7 @@ struct TProgram {
     position.SetUnitSystem(catalogue::TUnitSystem::usMetric, true);
     position.Init();
     FDataModule.Project()->ProjectInfo().Init();
-    FWindow = std::make_unique<TfrmFenwaAnchorMain>(
-        FSession, FDialogs, [this](QWidget* aParent) { return CreateInputPages(FContext, aParent); });
+    FWindow = std::make_unique<TfrmFenwaAnchorMain>(FSession, FDialogs, InputPageFactories(FContext));
     FWindow->resize(1100, 800);
     FWindow->show();
   }
