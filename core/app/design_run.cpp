@@ -14,6 +14,7 @@
 #include "core/app/calc_thread.h"
 #include "core/app/global_plausibility.h"
 #include "core/app/language_resources.h"
+#include "core/app/load_positions.h"
 #include "core/app/plausibility_texts.h"
 #include "core/calc/calc_result.h"
 #include "core/calc/custom_calc_nachweise.h"
@@ -164,7 +165,9 @@ TPositionOutcome TDesignRun::DesignPosition(int aNumber, const std::optional<std
   if (!outcome.Designed()) return outcome;
   TAnchorPosition& position = *DataModule().CurrentPosition();
   TDuebelPlausibilityList global;
-  TGlobalPlausibility(TPlausibilityTexts::Capture()).Check(position, global);
+  // The shears are judged by the rules the window's loads page and project-wide check use.
+  const TLoadPositionRules shearRules;
+  TGlobalPlausibility(TPlausibilityTexts::Capture(), &shearRules).Check(position, global);
   outcome.GlobalErrors = ErrorTexts(global);
   outcome.GlobalWarnings = TextsOf(global, false);
   if (!outcome.Designed()) return outcome;

@@ -17,8 +17,10 @@
 #include "core/app/design_run.h"
 #include "core/app/global_plausibility.h"
 #include "core/app/language_resources.h"
+#include "core/app/load_positions.h"
 #include "core/app/notify_change_manager.h"
 #include "core/app/plausibility_texts.h"
+#include "core/app/position_units.h"
 #include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
 #include "core/calc/custom_calc_nachweise.h"
@@ -295,14 +297,16 @@ void TDesignWindowSession::SetDesignMethod(int aDesignMethod, int aEdition) {
 }
 
 void TDesignWindowSession::SetUnitSystem(int aUnitSystem) {
-  Position().SetUnitSystem(static_cast<TUnitSystem>(aUnitSystem), true);
+  core::SwitchUnitSystem(Position(), static_cast<TUnitSystem>(aUnitSystem), true);
   DataModule().Project()->SetChanged(true);
 }
 
 // ---- plausibility ---------------------------------------------------------------------------------
 
 void TDesignWindowSession::CheckGlobalPlausibility() {
-  core::TGlobalPlausibility(core::TPlausibilityTexts::Capture()).Check(Position(), FGlobal);
+  // The shears are judged by the rules the loads page hides its inputs by.
+  const core::TLoadPositionRules shearRules;
+  core::TGlobalPlausibility(core::TPlausibilityTexts::Capture(), &shearRules).Check(Position(), FGlobal);
 }
 
 std::vector<TSessionPlausibility> TDesignWindowSession::GlobalPlausibility() const {
