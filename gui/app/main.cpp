@@ -11,6 +11,8 @@
 #include "core/app/design_session.h"
 #include "gui/app/screenshot_tour.h"
 #include "gui/app/window_settings.h"
+#include "gui/pages/data_module_page_context.h"
+#include "gui/pages/input_pages.h"
 #include "gui/tray_starter.h"
 #include "gui/widgets/qt_dialogs.h"
 #include "gui/window/design_window_session.h"
@@ -60,7 +62,9 @@ gui::TTrayClientStarter MakeTrayStarter(const update::TUpdateConfig& aConfig) {
 int Run(const TCommandLine& aLine) {
   gui::TDesignWindowSession session(platform::TProgramPaths::Current(), aLine.FArguments);
   gui::TQtDialogs dialogs(nullptr, [&session](std::int32_t aId) { return session.Text(aId); });
-  gui::TfrmFenwaAnchorMain window(session, dialogs);
+  gui::TDataModulePageContext pages(session.Session().DataModule(),
+                                    [&session](std::int32_t aId) { return session.Text(aId); });
+  gui::TfrmFenwaAnchorMain window(session, dialogs, gui::InputPageFactories(pages));
   if (aLine.FProject) window.LoadProject(*aLine.FProject);
   gui::RestoreWindowSize(window);
   window.show();

@@ -374,6 +374,8 @@ void TfrmFenwaAnchorMain::ShowProjectInfo() {
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   column->addWidget(buttons);
+  // The page's four parties stand side by side; at its minimum size their fields shrink to a letter.
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(1000, 0)));
   const int answer = dialog.exec();
   if (answer != QDialog::Accepted && copy) FSession.RestoreProjectInfo(*copy);
 }
