@@ -21,6 +21,7 @@
 #include "core/app/plausibility_texts.h"
 #include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
+#include "core/app/report_options.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "gui/result_order.h"
 #include "gui/startup_choice.h"
@@ -160,6 +161,11 @@ void TDesignWindowSession::ChooseStartupSettings() {
   settings.SetDesignMethod(position.DesignMethod());
   settings.SetDesignMethodACI318(position.DesignMethodACI318());
   settings.SetUnitSystem(position.GetUnitSystem());
+  // The report prints with the date and switches of the last session.
+  core::TReport& report = DataModule().Project()->Report();
+  report.FCurrentDate = persistence::TDate{settings.PrintOptionsDate()};
+  report.FDateType = settings.PrintOptionsDateType();
+  report.FPrintProjectInfo = settings.PrintOptionsPrintProjectInfo();
 }
 
 void TDesignWindowSession::ApplyEdition(int aEdition) {

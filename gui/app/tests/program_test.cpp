@@ -13,6 +13,7 @@
 #include "core/app/anchor_project.h"
 #include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
+#include "core/app/report_options.h"
 #include "gui/app/window_settings.h"
 #include "gui/command_rules.h"
 #include "gui/page_switching.h"
@@ -311,6 +312,41 @@ TEST_F(DesignWindowSession, ACountrySwitchDuringARunLeavesTheRunItsAnchors) {
   ASSERT_FALSE(rows.empty());
   for (const auto& row : rows) EXPECT_FALSE(row.FName.empty());
   EXPECT_EQ(countries[static_cast<std::size_t>(FSession->CurrentCountry())].FIsoNumber, 124);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// What one session leaves in the settings file, the next one starts with.
+TEST_F(DesignWindowSession, TheNextStartFindsTheWindowAndPrintSettingsOfTheLast) {
+  {
+    TfrmFenwaAnchorMain window(*FSession, FDialogs);
+    window.resize(1100, 800);
+    core::TReport& report = FSession->Session().Project().Report();
+    report.FDateType = core::TDateType::dtSelected;
+    report.FCurrentDate = persistence::TDate{46000.5};
+    report.FPrintProjectInfo = true;
+    window.ProjectCommands().OpenDialog().FInitialFolder = FSettings.Folder().Path() / "projects";
+    SaveWindowSettings(window, *FSession);
+  }
+  const core::TAnchorRegistryUtils stored;
+  EXPECT_EQ(stored.WindowWidth(), 1100);
+  EXPECT_EQ(stored.WindowHeight(), 800);
+  EXPECT_FALSE(stored.WindowMaximized());
+  EXPECT_EQ(stored.OpenProjectPath(), (FSettings.Folder().Path() / "projects").string());
+
+  FSession.reset();
+  FSession = std::make_unique<TRecordingSession>();
+  const core::TReport& report = FSession->Session().Project().Report();
+  EXPECT_EQ(report.FDateType, core::TDateType::dtSelected);
+  EXPECT_EQ(report.FCurrentDate.Value, 46000.5);
+  EXPECT_TRUE(report.FPrintProjectInfo);
+  TfrmFenwaAnchorMain window(*FSession, FDialogs);
+  RestoreWindowSize(window);
+  EXPECT_EQ(window.ProjectCommands().OpenDialog().FInitialFolder, FSettings.Folder().Path() / "projects");
 }
 
 }  // namespace
