@@ -351,3 +351,40 @@ TEST_F(DesignWindowSession, TheNextStartFindsTheWindowAndPrintSettingsOfTheLast)
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+// A result reset while a run goes (another page, another project) ends the run without a result: the
+// window hears of its end, but nothing of the old inputs reaches the result list.
+TEST_F(DesignWindowSession, ARunGoingWhenTheResultIsResetEndsWithoutAResult) {
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  std::vector<std::pair<std::uint64_t, bool>> finished;
+  TCalcCallbacks callbacks;
+  callbacks.FFinished = [this, &finished](std::uint64_t aRun, bool aHasResult) {
+    finished.emplace_back(aRun, aHasResult);
+    FSession->TakeResult(aRun);
+  };
+  FSession->StartCalculation(7, std::move(callbacks));
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FSession->RunningCount() == 0; }, 60000));
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished.front(), std::make_pair(std::uint64_t{7}, false));
+  EXPECT_TRUE(FSession->ResultRows().empty());
+  EXPECT_FALSE(FSession->HasCurrentAnchorResult());
+}
+
+// The window on the real session: loading a project while a calculation runs closes the progress
+// window once the run ends and shows no result of the project before.
+TEST_F(DesignWindowSession, LoadingAProjectDuringACalculationShowsNoStaleResult) {
+  TfrmFenwaAnchorMain window(*FSession, FDialogs);
+  ASSERT_TRUE(window.LoadProject(cSample));
+  window.ActButtonExecute(ctCalculate);
+  ASSERT_TRUE(window.LoadProject(cSample));
+  ASSERT_TRUE(AwaitRuns(window));
+  EXPECT_EQ(window.ResultPage()->ResultModel()->rowCount(), 0);
+  EXPECT_TRUE(FSession->FTaken.empty());
+}
+
+}  // namespace
+}  // namespace gui
