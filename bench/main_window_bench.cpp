@@ -4,12 +4,15 @@
 //     the window, which is on the result page and so recalculates every offered anchor of the sample
 //     position; timed until the result list shows the new result (target under 100 ms);
 //   - EventLoopStallDuringCalculation: the longest gap between two turns of the event loop from the
-//     start of a calculation to the filled result list (counter stall_ms; target under 16 ms);
+//     start of a calculation to the filled result list (counter stall_ms; target under 16 ms), and the
+//     longest turn by the interface thread's own processor time (stall_thread_ms), which leaves out
+//     what other processes of a busy machine took from the shared core meanwhile;
 //   - StartToDesignedWindow: session (catalogue, libraries, texts), window, the project file, the
 //     calculation and the filled result list, from nothing (target under 2 s).
 // Run from the build: bin/bench_main_window (it finds lib/ and data/ beside itself).
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,19 +76,37 @@ bool Designed(TWindowFixture& aFixture) {
          aFixture.FWindow.ResultPage()->ResultModel()->rowCount() > 0;
 }
 
-// Turns the event loop until the result list shows a result; the longest turn in milliseconds.
-double AwaitResult(TWindowFixture& aFixture) {
+// The interface thread's own processor time in nanoseconds: a turn's work without the time the
+// (shared) machine gave to other processes meanwhile.
+qint64 ThreadTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest turn of the event loop in milliseconds, by the clock and by the thread's own time.
+struct TStall {
+  double FWall = 0;
+  double FThread = 0;
+};
+
+// Turns the event loop until the result list shows a result.
+TStall AwaitResult(TWindowFixture& aFixture) {
   QElapsedTimer clock;
   clock.start();
   qint64 last = 0;
-  qint64 longest = 0;
+  qint64 lastThread = ThreadTime();
+  TStall stall;
   while (!Designed(aFixture)) {
     QApplication::processEvents(QEventLoop::AllEvents);
     const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
+    const qint64 nowThread = ThreadTime();
+    stall.FWall = std::max(stall.FWall, static_cast<double>(now - last) / 1e6);
+    stall.FThread = std::max(stall.FThread, static_cast<double>(nowThread - lastThread) / 1e6);
     last = now;
+    lastThread = nowThread;
   }
-  return static_cast<double>(longest) / 1e6;
+  return stall;
 }
 
 void InputChangeToResultList(benchmark::State& aState) {
@@ -116,12 +137,15 @@ void EventLoopStallDuringCalculation(benchmark::State& aState) {
   TWindowFixture fixture;
   fixture.FWindow.LoadProject(SampleProject());
   fixture.FWindow.show();
-  double worst = 0;
+  TStall worst;
   for (auto _ : aState) {
     fixture.FWindow.ActButtonExecute(gui::ctCalculate);
-    worst = std::max(worst, AwaitResult(fixture));
+    const TStall stall = AwaitResult(fixture);
+    worst.FWall = std::max(worst.FWall, stall.FWall);
+    worst.FThread = std::max(worst.FThread, stall.FThread);
   }
-  aState.counters["stall_ms"] = worst;
+  aState.counters["stall_ms"] = worst.FWall;
+  aState.counters["stall_thread_ms"] = worst.FThread;
 }
 BENCHMARK(EventLoopStallDuringCalculation)->Unit(benchmark::kMillisecond)->UseRealTime();
 

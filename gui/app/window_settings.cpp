@@ -4,7 +4,9 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "core/app/anchor_project.h"
 #include "core/app/registry_utils.h"
+#include "core/app/report_options.h"
 
 namespace gui {
 
@@ -27,8 +29,14 @@ TWindowPlacement PlaceWindow(int aStoredWidth, int aStoredHeight, bool aStoredMa
   return placement;
 }
 
-void RestoreWindowSize(QMainWindow& aWindow) {
-  const core::TCommonRegistryUtils settings;
+void RestoreWindowSize(TfrmFenwaAnchorMain& aWindow) {
+  // The window's values live under the product's key, as the rest of the window's settings.
+  const core::TAnchorRegistryUtils settings;
+  TProjectCommands& commands = aWindow.ProjectCommands();
+  if (commands.OpenDialog().FInitialFolder.empty())
+    commands.OpenDialog().FInitialFolder = settings.OpenProjectPath();
+  if (commands.SaveDialog().FInitialFolder.empty())
+    commands.SaveDialog().FInitialFolder = settings.SaveProjectPath();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   const TWindowPlacement placement = PlaceWindow(settings.WindowWidth(), settings.WindowHeight(),
@@ -38,7 +46,7 @@ void RestoreWindowSize(QMainWindow& aWindow) {
   if (placement.FMaximized) aWindow.setWindowState(aWindow.windowState() | Qt::WindowMaximized);
 }
 
-void SaveWindowSettings(const QMainWindow& aWindow, const IWindowSession& aSession) {
+void SaveWindowSettings(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession) {
   const core::TAnchorRegistryUtils settings;
   const auto countries = aSession.Countries();
   const int country = aSession.CurrentCountry();
@@ -52,6 +60,12 @@ void SaveWindowSettings(const QMainWindow& aWindow, const IWindowSession& aSessi
     settings.SetWindowWidth(aWindow.width());
     settings.SetWindowHeight(aWindow.height());
   }
+  const core::TReport& report = aSession.Session().Project().Report();
+  settings.SetPrintOptionsDate(report.FCurrentDate.Value);
+  settings.SetPrintOptionsDateType(report.FDateType);
+  settings.SetPrintOptionsPrintProjectInfo(report.FPrintProjectInfo);
+  settings.SetOpenProjectPath(aWindow.ProjectCommands().OpenDialog().FInitialFolder.string());
+  settings.SetSaveProjectPath(aWindow.ProjectCommands().SaveDialog().FInitialFolder.string());
 }
 
 }  // namespace gui

@@ -7,7 +7,8 @@
 
 #include <QMainWindow>
 
-#include "gui/window/window_session.h"
+#include "gui/window/design_window_session.h"
+#include "gui/window/fenwa_anchor_main.h"
 
 namespace gui {
 
@@ -24,9 +25,11 @@ struct TWindowPlacement {
 TWindowPlacement PlaceWindow(int aStoredWidth, int aStoredHeight, bool aStoredMaximized, int aWorkAreaWidth,
                              int aWorkAreaHeight);
 
-// Reads the stored placement and applies it to aWindow (before its first show).
-void RestoreWindowSize(QMainWindow& aWindow);
-// Writes the window's placement and the session's choices.
-void SaveWindowSettings(const QMainWindow& aWindow, const IWindowSession& aSession);
+// Reads the stored placement and applies it to aWindow (before its first show), and the folders the
+// open and save dialogs start in.
+void RestoreWindowSize(TfrmFenwaAnchorMain& aWindow);
+// Writes the window's placement, the dialogs' folders, the session's choices and the report's print
+// options (date, date type, project information).
+void SaveWindowSettings(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession);
 
 }  // namespace gui

@@ -23,6 +23,7 @@
 #include "core/app/position_units.h"
 #include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
+#include "core/app/report_options.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "gui/result_order.h"
 #include "gui/startup_choice.h"
@@ -36,7 +37,8 @@ using core::TDesignMethodACI318Type;
 struct TDesignWindowSession::TRun {
   std::unique_ptr<core::TCalcThread> FThread;
   TCalcCallbacks FCallbacks;
-  bool FSuperseded = false;
+  bool FSuperseded = false;  // a later run replaced it: it reports nothing
+  bool FDropped = false;     // the result was reset meanwhile: it reports its end without a result
 };
 
 namespace {
@@ -162,6 +164,11 @@ void TDesignWindowSession::ChooseStartupSettings() {
   settings.SetDesignMethod(position.DesignMethod());
   settings.SetDesignMethodACI318(position.DesignMethodACI318());
   settings.SetUnitSystem(position.GetUnitSystem());
+  // The report prints with the date and switches of the last session.
+  core::TReport& report = DataModule().Project()->Report();
+  report.FCurrentDate = persistence::TDate{settings.PrintOptionsDate()};
+  report.FDateType = settings.PrintOptionsDateType();
+  report.FPrintProjectInfo = settings.PrintOptionsPrintProjectInfo();
 }
 
 void TDesignWindowSession::ApplyEdition(int aEdition) {
@@ -370,7 +377,7 @@ void TDesignWindowSession::RunEnded(std::uint64_t aRun) {
   if (run.FSuperseded) return FreeRunLater(aRun);
   // The window takes the result now (TakeResult) or drops it; either way the run is done.
   const TCalcCallbacks callbacks = run.FCallbacks;
-  const bool hasResult = run.FThread->HasResult();
+  const bool hasResult = !run.FDropped && run.FThread->HasResult();
   if (callbacks.FFinished) callbacks.FFinished(aRun, hasResult);
   FreeRunLater(aRun);
 }
@@ -383,14 +390,22 @@ void TDesignWindowSession::FreeRunLater(std::uint64_t aRun) {
   });
 }
 
+// A run still going designs inputs that are about to change (another page, another project): it
+// stops before its next anchor and ends without a result.
 void TDesignWindowSession::ResetResult() {
+  if (const auto current = FRuns.find(FCurrentRun); current != FRuns.end() && !current->second->FSuperseded) {
+    current->second->FDropped = true;
+    current->second->FThread->Terminate();
+  }
   DataModule().SetCurrentAnchorResult(nullptr);
   DataModule().Result().Assign(core::TResult());
 }
 
 void TDesignWindowSession::TakeResult(std::uint64_t aRun) {
   const auto found = FRuns.find(aRun);
-  if (found == FRuns.end() || found->second->FSuperseded || !found->second->FThread->HasResult()) return;
+  if (found == FRuns.end() || found->second->FSuperseded || found->second->FDropped ||
+      !found->second->FThread->HasResult())
+    return;
   DataModule().SetCurrentAnchorResult(nullptr);
   DataModule().Result().Assign(found->second->FThread->CalcResult());
   core::TDuebelResult* current = DataModule().Result().GetCurrentDuebelResult();

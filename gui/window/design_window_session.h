@@ -5,10 +5,12 @@
 //
 // Runs: each StartCalculation tells the run before it to stop; that run ends on its own thread and is
 // freed on the interface thread once it reports its end, without reporting anything to the window.
-// Only the last started run reports FFinished. A country switch reloads the catalogue's anchors at the
-// next start; a run still going keeps the anchors of its snapshot alive (catalogue/load_generation.h).
-// Errors: the constructor throws core::EDesignRunError when the catalogue or a library does not start.
-// Threads: make, use and free on the interface thread (the thread of the Qt event loop).
+// Only the last started run reports FFinished; a reset of the result (another page, a new or loaded
+// project) makes a run still going stop and report its end without a result. A country switch reloads the
+// catalogue's anchors at the next start; a run still going keeps the anchors of its snapshot alive
+// (catalogue/load_generation.h). Errors: the constructor throws core::EDesignRunError when the catalogue or a
+// library does not start. Threads: make, use and free on the interface thread (the thread of the Qt event
+// loop).
 #pragma once
 
 #include <QObject>

@@ -94,7 +94,8 @@ class IWindowSession : public IProjectDocument {
   // Starts run aRun of every candidate anchor on the calculation thread over a snapshot of the project
   // and catalogue; a run still going is cut loose and never reports a result.
   virtual void StartCalculation(std::uint64_t aRun, TCalcCallbacks aCallbacks) = 0;
-  // The anchor results are dropped and no anchor result is current.
+  // The anchor results are dropped and no anchor result is current; a run still going ends without a
+  // result (its FFinished says aHasResult false).
   virtual void ResetResult() = 0;
   // Run aRun's result becomes the session's result (its best anchor result the current one).
   virtual void TakeResult(std::uint64_t aRun) = 0;

@@ -13,6 +13,7 @@
 #include "core/app/anchor_project.h"
 #include "core/app/project_info.h"
 #include "core/app/registry_utils.h"
+#include "core/app/report_options.h"
 #include "gui/app/window_settings.h"
 #include "gui/command_rules.h"
 #include "gui/page_switching.h"
@@ -311,6 +312,78 @@ TEST_F(DesignWindowSession, ACountrySwitchDuringARunLeavesTheRunItsAnchors) {
   ASSERT_FALSE(rows.empty());
   for (const auto& row : rows) EXPECT_FALSE(row.FName.empty());
   EXPECT_EQ(countries[static_cast<std::size_t>(FSession->CurrentCountry())].FIsoNumber, 124);
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// What one session leaves in the settings file, the next one starts with.
+TEST_F(DesignWindowSession, TheNextStartFindsTheWindowAndPrintSettingsOfTheLast) {
+  {
+    TfrmFenwaAnchorMain window(*FSession, FDialogs);
+    window.resize(1100, 800);
+    core::TReport& report = FSession->Session().Project().Report();
+    report.FDateType = core::TDateType::dtSelected;
+    report.FCurrentDate = persistence::TDate{46000.5};
+    report.FPrintProjectInfo = true;
+    window.ProjectCommands().OpenDialog().FInitialFolder = FSettings.Folder().Path() / "projects";
+    SaveWindowSettings(window, *FSession);
+  }
+  const core::TAnchorRegistryUtils stored;
+  EXPECT_EQ(stored.WindowWidth(), 1100);
+  EXPECT_EQ(stored.WindowHeight(), 800);
+  EXPECT_FALSE(stored.WindowMaximized());
+  EXPECT_EQ(stored.OpenProjectPath(), (FSettings.Folder().Path() / "projects").string());
+
+  FSession.reset();
+  FSession = std::make_unique<TRecordingSession>();
+  const core::TReport& report = FSession->Session().Project().Report();
+  EXPECT_EQ(report.FDateType, core::TDateType::dtSelected);
+  EXPECT_EQ(report.FCurrentDate.Value, 46000.5);
+  EXPECT_TRUE(report.FPrintProjectInfo);
+  TfrmFenwaAnchorMain window(*FSession, FDialogs);
+  RestoreWindowSize(window);
+  EXPECT_EQ(window.ProjectCommands().OpenDialog().FInitialFolder, FSettings.Folder().Path() / "projects");
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// A result reset while a run goes (another page, another project) ends the run without a result: the
+// window hears of its end, but nothing of the old inputs reaches the result list.
+TEST_F(DesignWindowSession, ARunGoingWhenTheResultIsResetEndsWithoutAResult) {
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  std::vector<std::pair<std::uint64_t, bool>> finished;
+  TCalcCallbacks callbacks;
+  callbacks.FFinished = [this, &finished](std::uint64_t aRun, bool aHasResult) {
+    finished.emplace_back(aRun, aHasResult);
+    FSession->TakeResult(aRun);
+  };
+  FSession->StartCalculation(7, std::move(callbacks));
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FSession->RunningCount() == 0; }, 60000));
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished.front(), std::make_pair(std::uint64_t{7}, false));
+  EXPECT_TRUE(FSession->ResultRows().empty());
+  EXPECT_FALSE(FSession->HasCurrentAnchorResult());
+}
+
+// The window on the real session: loading a project while a calculation runs closes the progress
+// window once the run ends and shows no result of the project before.
+TEST_F(DesignWindowSession, LoadingAProjectDuringACalculationShowsNoStaleResult) {
+  TfrmFenwaAnchorMain window(*FSession, FDialogs);
+  ASSERT_TRUE(window.LoadProject(cSample));
+  window.ActButtonExecute(ctCalculate);
+  ASSERT_TRUE(window.LoadProject(cSample));
+  ASSERT_TRUE(AwaitRuns(window));
+  EXPECT_EQ(window.ResultPage()->ResultModel()->rowCount(), 0);
+  EXPECT_TRUE(FSession->FTaken.empty());
 }
 
 }  // namespace
