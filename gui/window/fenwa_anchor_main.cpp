@@ -2,13 +2,18 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/page_switching.h"
 #include "gui/safe_link.h"
+#include "gui/widgets/common_info.h"
 #include "gui/widgets/icons.h"
+#include "platform/file_version.h"
 
 namespace gui {
 
@@ -43,6 +48,8 @@ enum : std::int32_t {
   cTextLanguage = 20000117,
   cTextCalculating = 20000226,
   cTextFileNotFound = 20000075,
+  cTextApply = 20000843,
+  cTextCancel = 20000844,
 };
 
 // The report's own actions live on the report page; until it comes, the window keeps them.
@@ -55,13 +62,15 @@ QString ToQ(const std::string& aText) {
 
 }  // namespace
 
-TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent)
+TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs,
+                                         TPageFactories aPages, QWidget* aParent)
     : QMainWindow(aParent),
       FSession(aSession),
       FDialogs(aDialogs),
       FCommands(
           aSession, aDialogs, [&aSession](std::int32_t aId) { return aSession.Text(aId); },
-          cApplicationTitle) {
+          cApplicationTitle),
+      FPageFactories(std::move(aPages)) {
   InitIcons();
   setWindowIcon(Icon("dovetta"));
   setMinimumSize(1024, 768);
@@ -70,6 +79,7 @@ TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialog
   FProgress = new TfrmProgress(this);
   FSession.SetChangeListener([this](std::int32_t aItem) { NotifyChange(aItem); });
   FillLanguageMenu();
+  FillCountryMenu();
   LoadResStrings();
   FRibbon->SetCurrentTab(rtStart, true);
   ShowPage(pnMaterial);
@@ -109,6 +119,7 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
   AddAction(ctInfo, "info", QKeySequence(Qt::CTRL | Qt::Key_I));
   AddAction(ctCalculate, "calculate", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   AddAction(ctLanguage, "language");
+  AddAction(ctCountry, "country");
   AddAction(ctDesignMethod, "design_method");
   AddAction(ctUnitSystem, "unit_system");
   AddAction(cTagPrint, "print");
@@ -118,6 +129,7 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
     AddAction(tag, "")->setCheckable(true);
   }
   FLanguageMenu = new QMenu(this);
+  FCountryMenu = new QMenu(this);
   FDesignMethodMenu = new QMenu(this);
   for (int tag :
        {ctDesignMethodACI318_08, ctDesignMethodACI318_11, ctDesignMethodACI318_14, ctDesignMethodTR029}) {
@@ -161,17 +173,22 @@ void TfrmFenwaAnchorMain::BuildClient() {
   FColumns = new QSplitter(Qt::Horizontal, rows);
   FInputStack = new QStackedWidget(FColumns);
   FNavigation = new QToolBox(FInputStack);
-  for (std::int32_t caption : {cTextMaterial, cTextGeometry, cTextAnchorPlate, cTextLoad}) {
-    auto* page = new TfrmPlaceholder(FSession, caption, FNavigation);
+  const std::pair<TPageSlot, std::int32_t> inputs[] = {{TPageSlot::psMaterial, cTextMaterial},
+                                                       {TPageSlot::psGeometry, cTextGeometry},
+                                                       {TPageSlot::psAnchorPlate, cTextAnchorPlate},
+                                                       {TPageSlot::psLoads, cTextLoad}};
+  for (const auto& [slot, caption] : inputs) {
+    TfrmCustom* page = MakePage(slot, caption, FNavigation);
     FInputPages.push_back(page);
     FNavigation->addItem(page, QString());
   }
   FInputStack->addWidget(FNavigation);
   FResult = new TfrmResult(FSession, FInputStack);
+  FResult->Init();
   FInputStack->addWidget(FResult);
-  FReport = new TfrmPlaceholder(FSession, cTextPrintPreview, FInputStack);
+  FReport = MakePage(TPageSlot::psReport, cTextPrintPreview, FInputStack);
   FInputStack->addWidget(FReport);
-  FPicture = new TfrmPlaceholder(FSession, 0, FColumns);
+  FPicture = MakePage(TPageSlot::psPicture, 0, FColumns);
   FPicture->setAutoFillBackground(true);
   FColumns->addWidget(FInputStack);
   FColumns->addWidget(FPicture);
@@ -182,6 +199,15 @@ void TfrmFenwaAnchorMain::BuildClient() {
   rows->setStretchFactor(0, 1);
   rows->setSizes({600, 90});
   setCentralWidget(rows);
+}
+
+TfrmCustom* TfrmFenwaAnchorMain::MakePage(TPageSlot aSlot, std::int32_t aCaptionId, QWidget* aParent) {
+  const auto factory = FPageFactories.find(aSlot);
+  TfrmCustom* page =
+      factory != FPageFactories.end() && factory->second ? factory->second(FSession, aParent) : nullptr;
+  if (!page) page = new TfrmPlaceholder(FSession, aCaptionId, aParent);
+  page->Init();
+  return page;
 }
 
 void TfrmFenwaAnchorMain::FillLanguageMenu() {
@@ -199,6 +225,18 @@ void TfrmFenwaAnchorMain::FillLanguageMenu() {
     entry->setCheckable(true);
     entry->setData(index);
     connect(entry, &QAction::triggered, this, [this, index] { LanguageClick(index); });
+  }
+}
+
+void TfrmFenwaAnchorMain::FillCountryMenu() {
+  FCountryMenu->clear();
+  const auto countries = FSession.Countries();
+  for (std::size_t i = 0; i < countries.size(); ++i) {
+    const int index = static_cast<int>(i);
+    QAction* entry = FCountryMenu->addAction(ToQ(countries[i].FName));
+    entry->setCheckable(true);
+    entry->setData(index);
+    connect(entry, &QAction::triggered, this, [this, index] { CountryClick(index); });
   }
 }
 
@@ -239,6 +277,15 @@ void TfrmFenwaAnchorMain::ActButtonExecute(int aTag) {
       break;
     case ctHelp:
       ShowHelp();
+      break;
+    case ctInfo:
+      ShowInfo();
+      break;
+    case ctUpdate:
+      StartUpdateClient();
+      break;
+    case ctProjectInfo:
+      ShowProjectInfo();
       break;
     default:
       break;
@@ -281,6 +328,58 @@ void TfrmFenwaAnchorMain::ShowHelp() {
   FDialogs.ShowError(FSession.Text(cTextFileNotFound) + ": " + (help ? help->string() : std::string()));
 }
 
+void TfrmFenwaAnchorMain::ShowInfo() {
+  const auto version = platform::ReadFileVersion(FSession.ProgramFolder() / "dovetta");
+  std::string text;
+  for (std::size_t i = 0; version && i < version->size(); ++i)
+    text += (i == 0 ? "" : ".") + std::to_string((*version)[i]);
+  TfrmCommonInfo info([this](std::int32_t aId) { return FSession.Text(aId); }, TMakerInfo{},
+                      cApplicationTitle, text, this);
+  info.exec();
+}
+
+// The update client lies beside the program; it is never looked for anywhere else.
+void TfrmFenwaAnchorMain::StartUpdateClient() {
+  const std::filesystem::path folder = FSession.ProgramFolder();
+  const std::filesystem::path client = folder / "FenwaUpdate";
+  std::error_code error;
+  const bool found = folder.is_absolute() && std::filesystem::is_regular_file(client, error);
+  const TStartProgram start =
+      FStartProgram ? FStartProgram
+                    : [](const std::filesystem::path& aProgram, const std::filesystem::path& aFolder) {
+                        return QProcess::startDetached(QString::fromStdString(aProgram.string()), {},
+                                                       QString::fromStdString(aFolder.string()));
+                      };
+  if (!found) {
+    FDialogs.ShowError(FSession.Text(cTextFileNotFound) + ": " + client.string());
+    return;
+  }
+  start(client, folder);
+}
+
+// The edits of the dialog's page go straight into the project; any answer but Apply puts the
+// information back as it was when the dialog opened.
+void TfrmFenwaAnchorMain::ShowProjectInfo() {
+  const std::unique_ptr<TProjectInfoCopy> copy = FSession.CopyProjectInfo();
+  QDialog dialog(this);
+  dialog.setWindowTitle(ToQ(std::string(cApplicationTitle) + " - ") + Text(cTextProjectInfo));
+  auto* column = new QVBoxLayout(&dialog);
+  TfrmCustom* page = MakePage(TPageSlot::psProjectInfo, cTextProjectInfo, &dialog);
+  page->LoadResStrings();
+  page->UpdateVisibilities();
+  column->addWidget(page);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(Text(cTextApply), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Text(cTextCancel), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  // The page's four parties stand side by side; at its minimum size their fields shrink to a letter.
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(1000, 0)));
+  const int answer = dialog.exec();
+  if (answer != QDialog::Accepted && copy) FSession.RestoreProjectInfo(*copy);
+}
+
 void TfrmFenwaAnchorMain::NotifyChange(std::int32_t aLastChangedItem) {
   DispatchChange(*this, aLastChangedItem);
 }
@@ -290,6 +389,8 @@ void TfrmFenwaAnchorMain::NotifyPages(std::int32_t aItem) {
   FResult->NotifyChange(aItem);
   FReport->NotifyChange(aItem);
   FPlausibility->NotifyChange(aItem);
+  // Every delivered item may show or hide parts of the input pages.
+  for (auto* page : FInputPages) page->UpdateVisibilities();
 }
 
 void TfrmFenwaAnchorMain::CheckGlobalPlausibility() {
@@ -316,6 +417,8 @@ void TfrmFenwaAnchorMain::ShowPage(int aPage) {
     FInputStack->setCurrentWidget(FReport);
   } else {
     FInputStack->setCurrentWidget(FNavigation);
+    // The navigation bar opens the input page asked for (the material page for the start tab).
+    if (aPage >= pnMaterial && aPage <= pnLoads) FNavigation->setCurrentIndex(aPage - pnMaterial);
   }
   if (layout.FSetsInputWidth) {
     FColumns->setSizes({InputColumnWidth(FNavigation->sizeHint().width(), logicalDpiX()), width()});
@@ -393,6 +496,22 @@ void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
   ApplySettingChange(LanguageChanged(FCurrentPage == pnReport ? 6 : 0, FCurrentPage == pnResult));
 }
 
+void TfrmFenwaAnchorMain::CountryClick(int aIndex) {
+  if (aIndex < 0 || aIndex == FSession.CurrentCountry()) return;
+  FSession.SetCountry(aIndex);
+  ShowCountry();
+  ApplySettingChange(CountryChanged(FCurrentPage == pnResult));
+  UpdateVisibilities();
+}
+
+void TfrmFenwaAnchorMain::ShowCountry() {
+  const auto countries = FSession.Countries();
+  const int current = FSession.CurrentCountry();
+  if (current >= 0 && static_cast<std::size_t>(current) < countries.size())
+    Action(ctCountry)->setText(ToQ(countries[static_cast<std::size_t>(current)].FName));
+  for (QAction* entry : FCountryMenu->actions()) entry->setChecked(entry->data().toInt() == current);
+}
+
 void TfrmFenwaAnchorMain::ShowUnitSystemAndDesignMethod() {
   Action(ctUnitSystem)
       ->setText(Action(FSession.UnitSystem() == cUnitSystemMetric ? ctUnitSystemMetric : ctUnitSystemImperial)
@@ -442,6 +561,7 @@ void TfrmFenwaAnchorMain::LoadResStrings() {
                                : QString();
   Action(ctLanguage)->setText(Text(cTextLanguage) + "\n" + language);
   for (QAction* entry : FLanguageMenu->actions()) entry->setChecked(entry->data().toInt() == current);
+  ShowCountry();
   ShowUnitSystemAndDesignMethod();
   for (auto* page : FInputPages) page->LoadResStrings();
   FReport->LoadResStrings();
@@ -462,6 +582,7 @@ void TfrmFenwaAnchorMain::UpdateVisibilities() {
   state.FDesignMethod = FSession.DesignMethod();
   state.FEdition = FSession.Edition();
   state.FUnitSystem = FSession.UnitSystem();
+  state.FCountryMenuEntries = static_cast<int>(FCountryMenu->actions().size());
   const TCommandStates states = gui::UpdateVisibilities(state);
   for (const auto& [tag, command] : states.FCommands) {
     if (QAction* action = Action(tag)) {

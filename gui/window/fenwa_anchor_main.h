@@ -15,6 +15,7 @@
 #include <QToolBox>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "gui/calc_runs.h"
 #include "gui/change_items.h"
@@ -33,8 +34,9 @@ inline constexpr const char* cApplicationTitle = "Dovetta - Merovan inches";
 class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   Q_OBJECT
  public:
-  // aSession and aDialogs must outlive the window.
-  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, QWidget* aParent = nullptr);
+  // aSession and aDialogs must outlive the window; aPages gives the pages of other modules.
+  TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialogs& aDialogs, TPageFactories aPages = {},
+                      QWidget* aParent = nullptr);
   ~TfrmFenwaAnchorMain() override;
 
   void ActButtonExecute(int aTag);
@@ -43,15 +45,24 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void CalcAnchor();
   bool LoadProject(const std::filesystem::path& aPath);
   void LanguageClick(int aIndex);
+  void CountryClick(int aIndex);
   bool CanCalculate() const { return FCanCalculate; }
   int CurrentPage() const { return FCurrentPage; }
+
+  // How the window starts another program (the update client); QProcess::startDetached unless a test
+  // replaces it. Answers whether the program started.
+  using TStartProgram =
+      std::function<bool(const std::filesystem::path& aProgram, const std::filesystem::path& aWorkingFolder)>;
+  void SetProgramStarter(TStartProgram aStart) { FStartProgram = std::move(aStart); }
 
   QAction* Action(int aTag) const;
   TRibbon* Ribbon() const { return FRibbon; }
   TfrmResult* ResultPage() const { return FResult; }
+  const std::vector<TfrmCustom*>& InputPages() const { return FInputPages; }
   TfrmPlausibility* PlausibilityPage() const { return FPlausibility; }
   TfrmProgress* ProgressWindow() const { return FProgress; }
   QMenu* LanguageMenu() const { return FLanguageMenu; }
+  QMenu* CountryMenu() const { return FCountryMenu; }
   TProjectCommands& ProjectCommands() { return FCommands; }
 
  protected:
@@ -70,7 +81,11 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QAction* AddAction(int aTag, const char* aIcon, const QKeySequence& aShortcut = {});
   void BuildRibbon();
   void BuildClient();
+  // The slot's page from its factory, else the placeholder with aCaptionId; Init has run.
+  TfrmCustom* MakePage(TPageSlot aSlot, std::int32_t aCaptionId, QWidget* aParent);
   void FillLanguageMenu();
+  void FillCountryMenu();
+  void ShowCountry();
   void ApplySettingChange(const TSettingChange& aChange);
   void ResetResult();
   void CalcFinished(std::uint64_t aRun, bool aHasResult);
@@ -78,6 +93,9 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void SetDesignMethod(int aDesignMethod, int aEdition);
   void RunProjectCommand(const std::function<void()>& aCommand);
   void ShowHelp();
+  void ShowInfo();
+  void ShowProjectInfo();
+  void StartUpdateClient();
   void RibbonTabChanged(int aTab);
   QString Text(std::int32_t aId) const;
 
@@ -91,14 +109,17 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   TRibbon* FRibbon = nullptr;
   std::map<std::string, TRibbonGroup*> FGroups;
   QMenu* FLanguageMenu = nullptr;
+  QMenu* FCountryMenu = nullptr;
   QMenu* FDesignMethodMenu = nullptr;
   QMenu* FUnitSystemMenu = nullptr;
   QSplitter* FColumns = nullptr;
   QStackedWidget* FInputStack = nullptr;
   QToolBox* FNavigation = nullptr;
-  std::vector<TfrmPlaceholder*> FInputPages;
-  TfrmPlaceholder* FPicture = nullptr;
-  TfrmPlaceholder* FReport = nullptr;
+  TPageFactories FPageFactories;
+  TStartProgram FStartProgram;
+  std::vector<TfrmCustom*> FInputPages;
+  TfrmCustom* FPicture = nullptr;
+  TfrmCustom* FReport = nullptr;
   TfrmResult* FResult = nullptr;
   TfrmPlausibility* FPlausibility = nullptr;
   TfrmProgress* FProgress = nullptr;

@@ -1,14 +1,44 @@
 #include "gui/window/pages.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "gui/change_items.h"
+#include "gui/command_rules.h"
+#include "gui/result_order.h"
+#include "gui/widgets/utilisation_delegate.h"
 
 namespace gui {
 
 namespace {
 
 constexpr std::int32_t cTextClickCalculate = 20000244;
+constexpr std::int32_t cTextProof = 20000205;
+constexpr std::int32_t cTextCapacity = 20000260;
+constexpr std::int32_t cTextUtilisation = 20000006;
+constexpr std::int32_t cTextResults = 20000178;
+constexpr std::int32_t cTextAnchor = 20000049;
+
+QTableView* DetailView(QStandardItemModel* aModel, QWidget* aParent) {
+  auto* view = new QTableView(aParent);
+  view->setModel(aModel);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionMode(QAbstractItemView::NoSelection);
+  view->setFocusPolicy(Qt::NoFocus);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return view;
+}
+
+QStandardItem* Cell(const QVariant& aValue) {
+  auto* item = new QStandardItem();
+  item->setData(aValue, Qt::DisplayRole);
+  item->setEditable(false);
+  return item;
+}
 
 QString ToQ(const std::string& aText) {
   return QString::fromStdString(aText);
@@ -32,13 +62,29 @@ TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent)
     : TfrmCustom(aParent),
       FSession(aSession),
       FModel(new TResultListModel([&aSession](std::int32_t aId) { return aSession.Text(aId); }, this)),
-      FView(new TResultListView(FModel, this)) {
+      FView(new TResultListView(FModel, this)),
+      FProofs(new QStandardItemModel(0, 4, this)),
+      FForces(new QStandardItemModel(0, 3, this)),
+      FProofView(DetailView(FProofs, this)),
+      FForceView(DetailView(FForces, this)) {
+  FProofView->setItemDelegateForColumn(2, new TUtilisationDelegate(FProofView));
+  auto* rows = new QSplitter(Qt::Vertical, this);
+  rows->addWidget(FView);
+  auto* details = new QSplitter(Qt::Horizontal, rows);
+  details->addWidget(FProofView);
+  details->addWidget(FForceView);
+  details->setStretchFactor(0, 3);
+  details->setStretchFactor(1, 2);
+  rows->addWidget(details);
+  rows->setStretchFactor(0, 3);
+  rows->setStretchFactor(1, 2);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(FView);
+  column->addWidget(rows);
   connect(FView, &TResultListView::FocusedAnchorChanged, this, [this](int aAnchorId) {
     if (FFilling || aAnchorId == 0) return;
     FSession.SelectAnchorResult(aAnchorId);
+    FillProofsAndForces();
     FSession.QueueChange(ciResultRowSelected);
   });
 }
@@ -59,12 +105,46 @@ void TfrmResult::NotifyChange(std::int32_t aLastChangedItem) {
 void TfrmResult::LoadResStrings() {
   FView->SetEmptyText(ToQ(FSession.Text(cTextClickCalculate)));
   FModel->RefreshTexts();
+  SetDetailHeaders();
+  // The proof names are texts of the language too.
+  if (FProofs->rowCount() > 0) FillProofsAndForces();
+}
+
+void TfrmResult::SetDetailHeaders() {
+  const bool aci318 = FSession.DesignMethod() == cDesignMethodACI318;
+  FProofs->setHorizontalHeaderLabels({ToQ(FSession.Text(cTextProof)), ToQ(FSession.Text(cTextCapacity)),
+                                      ToQ(FSession.Text(cTextUtilisation)),
+                                      ToQ(FSession.Text(cTextResults))});
+  FForces->setHorizontalHeaderLabels(
+      {ToQ(FSession.Text(cTextAnchor)), aci318 ? "Nu" : "Nd", aci318 ? "Vu" : "Vd"});
 }
 
 void TfrmResult::ClearResult() {
   FFilling = true;
   FModel->Clear();
+  FProofs->setRowCount(0);
+  FForces->setRowCount(0);
   FFilling = false;
+}
+
+void TfrmResult::FillProofsAndForces() {
+  FProofs->setRowCount(0);
+  FForces->setRowCount(0);
+  SetDetailHeaders();
+  for (const TProofRow& proof : FSession.CurrentProofs()) {
+    // The verdict: a missing value or one above 100 fails, none below 0.
+    const double value = proof.FUtilisation;
+    const QString verdict = value == cUtilisationNoValue || value > 100 ? QStringLiteral("\u2717")
+                            : value >= 0                                ? QStringLiteral("\u2713")
+                                                                        : QString();
+    auto* verdictCell = Cell(verdict);
+    verdictCell->setForeground(VerdictColour(value) == TVerdictColour::vcGreen ? QColor(0, 128, 0) : Qt::red);
+    FProofs->appendRow({Cell(ToQ(proof.FName)), Cell(ToQ(proof.FCapacity)), Cell(value), verdictCell});
+  }
+  for (const TForceRow& force : FSession.CurrentForces())
+    FForces->appendRow({Cell(force.FAnchorIndex), Cell(ToQ(force.FN)), Cell(ToQ(force.FV))});
+  FProofView->resizeColumnsToContents();
+  FForceView->resizeColumnsToContents();
 }
 
 void TfrmResult::UpdateResult() {
@@ -74,6 +154,7 @@ void TfrmResult::UpdateResult() {
   FView->resizeColumnsToContents();
   FView->FocusAnchor(FSession.CurrentAnchorId());
   FFilling = false;
+  FillProofsAndForces();
 }
 
 TfrmPlausibility::TfrmPlausibility(IWindowSession& aSession, QWidget* aParent)

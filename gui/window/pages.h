@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "gui/widgets/plausibility_list.h"
 #include "gui/widgets/result_list_view.h"
@@ -25,6 +29,15 @@ class TfrmCustom : public QWidget {
   virtual void LoadResStrings() {}
   virtual void UpdateVisibilities() {}
 };
+
+// Where a page module plugs into the main window. The window asks each slot's factory for its page
+// once, at creation, then drives it through the TfrmCustom protocol (Init once, LoadResStrings,
+// NotifyChange for every delivered change item, UpdateVisibilities); a slot without a factory shows a
+// placeholder with the page's caption. The page becomes a child of aParent and is owned by it. The
+// project-information slot is asked again each time its dialog opens (the dialog owns that page).
+enum class TPageSlot { psProjectInfo, psMaterial, psGeometry, psAnchorPlate, psLoads, psPicture, psReport };
+using TPageFactory = std::function<TfrmCustom*(IWindowSession& aSession, QWidget* aParent)>;
+using TPageFactories = std::map<TPageSlot, TPageFactory>;
 
 // A page whose module is still to come: it shows its caption only.
 class TfrmPlaceholder : public TfrmCustom {
@@ -52,11 +65,22 @@ class TfrmResult : public TfrmCustom {
   void UpdateResult();
   TResultListView* ResultList() const { return FView; }
   TResultListModel* ResultModel() const { return FModel; }
+  // The proofs (name, capacity, utilisation, verdict) and the anchor forces (anchor, N, V) of the
+  // current anchor result, display only.
+  QStandardItemModel* ProofModel() const { return FProofs; }
+  QStandardItemModel* ForceModel() const { return FForces; }
 
  private:
+  void FillProofsAndForces();
+  void SetDetailHeaders();
+
   IWindowSession& FSession;
   TResultListModel* FModel;
   TResultListView* FView;
+  QStandardItemModel* FProofs;
+  QStandardItemModel* FForces;
+  QTableView* FProofView;
+  QTableView* FForceView;
   bool FFilling = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,25 @@ struct TSessionLanguage {
   int FLCID = 0;
 };
 
+struct TSessionCountry {
+  std::string FName;  // translated name, as the menu lists it
+  int FIsoNumber = 0;
+};
+
+// One performed proof of the current anchor result's governing load combination.
+struct TProofRow {
+  std::string FName;
+  std::string FCapacity;     // design strength with its unit, empty for a proof without one
+  double FUtilisation = -1;  // percent; -1 no value
+};
+
+// The forces on one anchor of the governing load combination's default force set.
+struct TForceRow {
+  int FAnchorIndex = 0;  // from 1
+  std::string FN;        // tension positive, with its unit
+  std::string FV;
+};
+
 struct TSessionPlausibility {
   core::TSeverityType FSeverity = core::TSeverityType::Warning;
   std::string FText;
@@ -34,6 +54,12 @@ struct TCalcCallbacks {
   std::function<void(std::uint64_t aRun, bool aHasResult)> FFinished;
 };
 
+// A copy of the project information, taken and put back by the session that made it.
+class TProjectInfoCopy {
+ public:
+  virtual ~TProjectInfoCopy() = default;
+};
+
 class IWindowSession : public IProjectDocument {
  public:
   // The text of aId in the current language, "?" for an unknown id.
@@ -45,6 +71,13 @@ class IWindowSession : public IProjectDocument {
   virtual int CurrentLanguage() const = 0;  // index into Languages()
   // Rebinds the texts to that language and stores the choice in the settings.
   virtual void SetLanguage(int aIndex) = 0;
+
+  // The countries the catalogue offers anchors for, by translated name; a session without a country
+  // choice offers none (the window then hides the country command).
+  virtual std::vector<TSessionCountry> Countries() const { return {}; }
+  virtual int CurrentCountry() const { return -1; }  // index into Countries()
+  // Makes that country the position's and stores the choice; the anchors follow at the next run.
+  virtual void SetCountry(int /*aIndex*/) {}
 
   virtual int DesignMethod() const = 0;
   virtual int Edition() const = 0;
@@ -61,7 +94,8 @@ class IWindowSession : public IProjectDocument {
   // Starts run aRun of every candidate anchor on the calculation thread over a snapshot of the project
   // and catalogue; a run still going is cut loose and never reports a result.
   virtual void StartCalculation(std::uint64_t aRun, TCalcCallbacks aCallbacks) = 0;
-  // The anchor results are dropped and no anchor result is current.
+  // The anchor results are dropped and no anchor result is current; a run still going ends without a
+  // result (its FFinished says aHasResult false).
   virtual void ResetResult() = 0;
   // Run aRun's result becomes the session's result (its best anchor result the current one).
   virtual void TakeResult(std::uint64_t aRun) = 0;
@@ -69,10 +103,22 @@ class IWindowSession : public IProjectDocument {
   virtual bool HasCurrentAnchorResult() const = 0;
   virtual std::int32_t CurrentAnchorId() const = 0;
   virtual void SelectAnchorResult(std::int32_t aAnchorId) = 0;
+  // The proofs (tension, shear, interaction) and anchor forces of the current anchor result; empty
+  // without one, for an anchor with a plausibility error, or for a session that keeps no proofs.
+  virtual std::vector<TProofRow> CurrentProofs() const { return {}; }
+  virtual std::vector<TForceRow> CurrentForces() const { return {}; }
 
   // Change items: the session delivers every queued item once, in order, to the listener.
   virtual void SetChangeListener(std::function<void(std::int32_t)> aListener) = 0;
   virtual void QueueChange(std::int32_t aItem) = 0;
+
+  // The project information as it is now, and putting such a copy back (the project-information
+  // dialog's Cancel); null for a session without project information.
+  virtual std::unique_ptr<TProjectInfoCopy> CopyProjectInfo() const { return nullptr; }
+  virtual void RestoreProjectInfo(const TProjectInfoCopy& /*aCopy*/) {}
+  // The folder of the program's executable (absolute), empty when unknown: the update client and the
+  // program's version are found there.
+  virtual std::filesystem::path ProgramFolder() const { return {}; }
 
   // The help document of the current language, when there is one.
   virtual std::optional<std::filesystem::path> HelpDocument() const = 0;

@@ -277,6 +277,38 @@ TEST_F(TDesignCommandTest, TellsWhichLoadsTheCalculationLeavesOut) {
       << run.Out;
 }
 
+// A shear the anchors cannot take from the load point is refused as the window refuses it: a single
+// anchor 2 in beside the line of a shear along y would have to resist the twist V_uy × 2 in, which
+// it cannot. With the load point on the anchor the same shear is designed.
+TEST_F(TDesignCommandTest, RefusesAShearTheAnchorsCannotTakeFromTheLoadPoint) {
+  for (const double offset : {2.0, 0.0}) {
+    SCOPED_TRACE(offset);
+    const fs::path project = FFolder / "eccentric_shear.json";
+    {
+      core::TDesignSession session{platform::TProgramPaths(cProgram)};
+      TDesignRun run{session};
+      run.Open(cProjects / "seismic_sdc_d.json");
+      core::TAnchorPosition& position = *run.DataModule().Project()->Positions()[0];
+      position.Geometry().AnchorGroup().SetArrangement(core::TAnchorArrangement::da1_0);
+      position.Profile().FPositionY.SetValueAndUnit(0, foundation::TLengthUnit::lu_in, true);
+      position.Profile().FPositionZ.SetValueAndUnit(offset, foundation::TLengthUnit::lu_in, true);
+      position.Loads().FV_uy.SetValueAndUnit(500, foundation::TForceUnit::fu_lbf, true);
+      run.DataModule().Project()->SaveToFile(project);
+    }
+    const TRun run = Command(cProgram, {project.string()});
+    const std::string refused =
+        "Position 1: not designed: The anchor arrangement cannot take V_uy at this load point; set it to 0.";
+    if (offset != 0) {
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Out.rfind(refused, 0), 0u) << run.Out;
+    } else {
+      EXPECT_EQ(run.Status, 0) << run.Err;
+      EXPECT_EQ(run.Out.find("V_uy"), std::string::npos) << run.Out;
+      EXPECT_EQ(run.Out.rfind("Position 1\n  ", 0), 0u) << run.Out;
+    }
+  }
+}
+
 // A key the program does not know is passed over, and the engineer is told which one.
 TEST_F(TDesignCommandTest, WarnsOfKeysItPassedOver) {
   std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);

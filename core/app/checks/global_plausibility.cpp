@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/model/load_positions.h"
 #include "foundation/cad_utilities.h"
 #include "foundation/point_list.h"
 
@@ -39,21 +40,6 @@ foundation::TPointList2D AsPoints2D(const foundation::TPointList& aList) {
 }
 
 }  // namespace
-
-bool IsMuxPossible(TAnchorArrangement aArrangement) {
-  switch (aArrangement) {
-    case TAnchorArrangement::da1_0:
-    case TAnchorArrangement::da2_2:
-    case TAnchorArrangement::da4_2:
-    case TAnchorArrangement::da4_4:
-    case TAnchorArrangement::da6_2:
-    case TAnchorArrangement::da6_3:
-    case TAnchorArrangement::da6_4:
-      return false;
-    default:
-      return true;
-  }
-}
 
 bool CarriesMux(const TAnchorPosition& aPosition) {
   return IsMuxPossible(aPosition.Geometry().AnchorGroup().Arrangement());

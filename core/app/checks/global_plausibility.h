@@ -21,7 +21,7 @@ class IShearLoadAbility {
   virtual bool IsVuzPossible(const TAnchorPosition& aPosition) const = 0;
 };
 
-// Whether the moment M_ux can act on the anchor arrangement.
+// Whether the moment M_ux can act on the anchor arrangement (load_positions.h).
 bool IsMuxPossible(TAnchorArrangement aArrangement);
 // Whether the calculation takes the position's M_ux: false when its arrangement cannot take it (the
 // calculation then uses 0, and the project-wide check warns of it on every run).

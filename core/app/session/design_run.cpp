@@ -12,6 +12,7 @@
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/anchor_types_to_str.h"
+#include "core/app/model/load_positions.h"
 #include "core/app/session/calc_local_checks.h"
 #include "core/app/session/calc_thread.h"
 #include "core/app/texts/language_resources.h"
@@ -164,7 +165,9 @@ TPositionOutcome TDesignRun::DesignPosition(int aNumber, const std::optional<std
   if (!outcome.Designed()) return outcome;
   TAnchorPosition& position = *DataModule().CurrentPosition();
   TDuebelPlausibilityList global;
-  TGlobalPlausibility(TPlausibilityTexts::Capture()).Check(position, global);
+  // The shears are judged by the rules the window's loads page and project-wide check use.
+  const TLoadPositionRules shearRules;
+  TGlobalPlausibility(TPlausibilityTexts::Capture(), &shearRules).Check(position, global);
   outcome.GlobalErrors = ErrorTexts(global);
   outcome.GlobalWarnings = TextsOf(global, false);
   if (!outcome.Designed()) return outcome;

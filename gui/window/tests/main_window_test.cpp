@@ -12,6 +12,7 @@
 #include "core/app/texts/language_resources.h"
 #include "gui/page_switching.h"
 #include "gui/window/fenwa_anchor_main.h"
+#include "test_support/temp_dir.h"
 
 namespace gui {
 namespace {
@@ -104,6 +105,7 @@ class TFakeSession : public IWindowSession {
   }
   std::optional<std::filesystem::path> HelpDocument() const override { return std::nullopt; }
   std::filesystem::path DocumentsFolder() const override { return "/nonexistent"; }
+  std::filesystem::path ProgramFolder() const override { return FProgramFolder; }
 
   // Ends run aRun as the calculation thread's queued event would.
   void Finish(std::uint64_t aRun) { FCallbacks.FFinished(aRun, true); }
@@ -124,6 +126,7 @@ class TFakeSession : public IWindowSession {
   std::function<void(std::int32_t)> FListener;
   std::deque<std::int32_t> FQueue;
   bool FDelivering = false;
+  std::filesystem::path FProgramFolder;
 };
 
 class TFakeDialogs : public IWindowDialogs {
@@ -303,6 +306,44 @@ TEST_F(MainWindow, SavesAPictureOfEachTab) {
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(file)) << file;
   }
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// The update command starts only the client beside the program, with the program's folder as its
+// working folder; anything else is reported as a missing file and starts nothing.
+TEST_F(MainWindow, UpdateStartsOnlyTheClientBesideTheProgram) {
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> started;
+  FWindow->SetProgramStarter(
+      [&started](const std::filesystem::path& aProgram, const std::filesystem::path& aFolder) {
+        started.emplace_back(aProgram, aFolder);
+        return true;
+      });
+  test_support::TempDir folder;
+  FSession.FProgramFolder = folder.Path();
+  FWindow->ActButtonExecute(ctUpdate);
+  EXPECT_TRUE(started.empty());
+  ASSERT_EQ(FDialogs.FAsked.size(), 1u);
+  EXPECT_NE(FDialogs.FAsked.back().find((folder.Path() / "FenwaUpdate").string()), std::string::npos);
+
+  test_support::WriteFile(folder.File("FenwaUpdate"), "#!/bin/sh\n");
+  FWindow->ActButtonExecute(ctUpdate);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started.back().first, folder.Path() / "FenwaUpdate");
+  EXPECT_EQ(started.back().second, folder.Path());
+
+  // A relative folder would be looked up from wherever the program was started.
+  const auto working = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  FSession.FProgramFolder = ".";
+  FWindow->ActButtonExecute(ctUpdate);
+  std::filesystem::current_path(working);
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_EQ(FDialogs.FAsked.size(), 2u);
 }
 
 }  // namespace

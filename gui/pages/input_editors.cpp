@@ -1,0 +1,163 @@
+#include "gui/pages/input_editors.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include "gui/number_input.h"
+
+namespace gui {
+
+TNumberEdit::TNumberEdit(QWidget* aParent) : QLineEdit(aParent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Show();
+}
+
+void TNumberEdit::SetFormat(int aDecimals, const std::string& aSuffix, const TNumberLimits& aLimits) {
+  FDecimals = aDecimals;
+  FSuffix = aSuffix;
+  FLimits = aLimits;
+  Show();
+}
+
+void TNumberEdit::SetValueSilently(double aValue) {
+  const QSignalBlocker blocker(this);
+  FValue = ClampToLimits(aValue, FLimits);
+  Show();
+}
+
+void TNumberEdit::Commit() {
+  FValue = ClampToLimits(ShownTextToNumber(text().toStdString()), FLimits);
+  const QSignalBlocker blocker(this);
+  Show();
+}
+
+void TNumberEdit::Show() {
+  setText(QString::fromStdString(ShownText(FValue, FDecimals, FSuffix)));
+}
+
+void TNumberEdit::focusInEvent(QFocusEvent* aEvent) {
+  QLineEdit::focusInEvent(aEvent);
+  FSelectOnClick = true;
+  selectAll();
+}
+
+void TNumberEdit::focusOutEvent(QFocusEvent* aEvent) {
+  QLineEdit::focusOutEvent(aEvent);
+  Commit();
+  emit Left();
+}
+
+void TNumberEdit::mousePressEvent(QMouseEvent* aEvent) {
+  QLineEdit::mousePressEvent(aEvent);
+  // The first click after the focus came selects all; later clicks place the caret.
+  if (FSelectOnClick) selectAll();
+  FSelectOnClick = false;
+}
+
+TAngleSpin::TAngleSpin(QWidget* aParent)
+    : QWidget(aParent), FDown(new QToolButton(this)), FText(new QLabel(this)), FUp(new QToolButton(this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  FDown->setArrowType(Qt::LeftArrow);
+  FUp->setArrowType(Qt::RightArrow);
+  FText->setAlignment(Qt::AlignCenter);
+  FText->setMinimumWidth(50);
+  row->addWidget(FDown);
+  row->addWidget(FText, 1);
+  row->addWidget(FUp);
+  connect(FDown, &QToolButton::clicked, this, [this] { Step(-1); });
+  connect(FUp, &QToolButton::clicked, this, [this] { Step(1); });
+  SetValueSilently(0);
+}
+
+void TAngleSpin::SetValueSilently(double aValue) {
+  FValue = ClampToLimits(aValue, {-360, 360});
+  FText->setText(QString::fromStdString(ShownText(FValue, 0, "")) + QString::fromUtf8("°"));
+}
+
+void TAngleSpin::wheelEvent(QWheelEvent* aEvent) {
+  const int steps = aEvent->angleDelta().y() / 120;
+  if (steps != 0) Step(steps);
+  aEvent->accept();
+}
+
+void TAngleSpin::Step(int aSteps) {
+  SetValueSilently(FValue + 90.0 * aSteps);
+  emit Changed();
+}
+
+TNullableDateEdit::TNullableDateEdit(QWidget* aParent)
+    : QLineEdit(aParent), FCalendar(new QCalendarWidget(this)) {
+  setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+  FCalendar->setWindowFlags(Qt::Popup);
+  QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  connect(open, &QAction::triggered, this, &TNullableDateEdit::OpenCalendar);
+  connect(FCalendar, &QCalendarWidget::clicked, this, [this](const QDate& aDate) {
+    FCalendar->hide();
+    SetDateSilently(aDate);
+    emit Left();
+  });
+}
+
+void TNullableDateEdit::OpenCalendar() {
+  if (FDate.isValid()) FCalendar->setSelectedDate(FDate);
+  FCalendar->move(mapToGlobal(QPoint(0, height())));
+  FCalendar->show();
+}
+
+void TNullableDateEdit::SetDateSilently(const QDate& aDate) {
+  const QSignalBlocker blocker(this);
+  FDate = aDate;
+  setText(aDate.isValid() ? aDate.toString(Qt::ISODate) : QString());
+}
+
+void TNullableDateEdit::Commit() {
+  SetDateSilently(QDate::fromString(text().trimmed(), Qt::ISODate));
+}
+
+void TNullableDateEdit::focusOutEvent(QFocusEvent* aEvent) {
+  QLineEdit::focusOutEvent(aEvent);
+  Commit();
+  emit Left();
+}
+
+void TInputEventFilter::InstallOn(QWidget* aRoot) {
+  for (QWidget* child : aRoot->findChildren<QWidget*>()) {
+    if (qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) ||
+        qobject_cast<TAngleSpin*>(child))
+      child->installEventFilter(this);
+  }
+}
+
+bool TInputEventFilter::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  auto* widget = qobject_cast<QWidget*>(aWatched);
+  if (!widget) return false;
+  if (aEvent->type() == QEvent::Wheel) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return !combo->view()->isVisible();
+    if (qobject_cast<TAngleSpin*>(widget)) {
+      const auto* wheel = static_cast<QWheelEvent*>(aEvent);
+      return !widget->rect().contains(wheel->position().toPoint());
+    }
+    return false;
+  }
+  if (aEvent->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view()->isVisible()) return false;
+    // Tab is what moves the focus on inside a widget; the edit itself never sees the Enter.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &tab);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace gui

@@ -1,0 +1,115 @@
+// The small editors of the input pages where Qt's own refuse what the pages accept: a number edit that
+// shows its unit and on leaving turns any text into a number (0 for no number) clamped to its limits;
+// a 90°-step angle spinner that accepts no typing; a date edit that may be empty. The event filter
+// keeps the wheel from changing a closed drop-down or a spinner the pointer is not over, and makes
+// Enter move on to the next control.
+// Threads: the interface thread only.
+#pragma once
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+#include <string>
+
+#include "gui/input_ids.h"
+
+namespace gui {
+
+class TNumberEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TNumberEdit(QWidget* aParent = nullptr);
+  // Decimals, unit suffix (may be empty) and limits; the value shown again in the new format.
+  void SetFormat(int aDecimals, const std::string& aSuffix, const TNumberLimits& aLimits);
+  // Shows aValue clamped to the limits, without emitting anything.
+  void SetValueSilently(double aValue);
+  double Value() const { return FValue; }
+  const TNumberLimits& Limits() const { return FLimits; }
+  // Reads, clamps and shows the typed text as on leaving (what focus-out runs).
+  void Commit();
+
+ signals:
+  // The user left the edit; Value() holds the clamped number.
+  void Left();
+
+ protected:
+  void focusInEvent(QFocusEvent* aEvent) override;
+  void focusOutEvent(QFocusEvent* aEvent) override;
+  void mousePressEvent(QMouseEvent* aEvent) override;
+
+ private:
+  void Show();
+  int FDecimals = 0;
+  std::string FSuffix;
+  TNumberLimits FLimits{-1e300, 1e300};
+  double FValue = 0;
+  bool FSelectOnClick = false;
+};
+
+// The rotation spinner: a read-only angle between a left and a right button that turn it by -90 and
+// +90 degrees within -360 .. 360.
+class TAngleSpin : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TAngleSpin(QWidget* aParent = nullptr);
+  double Value() const { return FValue; }
+  void SetValueSilently(double aValue);
+  // A step of aSteps × 90 degrees, as the buttons do; emits Changed.
+  void Step(int aSteps);
+  QToolButton* DownButton() const { return FDown; }
+  QToolButton* UpButton() const { return FUp; }
+
+ signals:
+  void Changed();
+
+ protected:
+  void wheelEvent(QWheelEvent* aEvent) override;
+
+ private:
+  QToolButton* FDown;
+  QLabel* FText;
+  QToolButton* FUp;
+  double FValue = 0;
+};
+
+// A date edit that may hold no date. It takes dates typed as yyyy-mm-dd; a text that is no date
+// leaves it empty. Its button opens a calendar; a day chosen there is taken as if typed and left.
+class TNullableDateEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TNullableDateEdit(QWidget* aParent = nullptr);
+  QCalendarWidget* Calendar() const { return FCalendar; }
+  void OpenCalendar();
+  // An invalid QDate empties the edit.
+  void SetDateSilently(const QDate& aDate);
+  QDate Date() const { return FDate; }
+  bool IsValidDate() const { return FDate.isValid(); }
+  void Commit();
+
+ signals:
+  void Left();
+
+ protected:
+  void focusOutEvent(QFocusEvent* aEvent) override;
+
+ private:
+  QDate FDate;
+  QCalendarWidget* FCalendar;
+};
+
+// Installed on a page's controls: the wheel over a closed combo box, or over a spinner outside its
+// own rectangle, is swallowed; Enter in a line edit, number edit, combo box or spinner moves the focus to
+// the next control (a multi-line text keeps its new line).
+class TInputEventFilter : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  // Installs the filter on every control below aRoot.
+  void InstallOn(QWidget* aRoot);
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+};
+
+}  // namespace gui

@@ -1,0 +1,43 @@
+// The material page: concrete strength and zone, reinforcement, temperature range, inspection,
+// installation condition and direction of the current position (input ids 1001-1015). The temperature
+// range has no input id: the page applies a chosen range to the material itself.
+// Threads: the interface thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "gui/input_visibility.h"
+#include "gui/pages/input_page.h"
+#include "gui/pages/temperature_range_edit.h"
+#include "gui/temperature_ranges.h"
+
+namespace gui {
+
+class TfrmMaterial : public TInputPage {
+  Q_OBJECT
+ public:
+  explicit TfrmMaterial(IInputPageContext& aContext, QWidget* aParent = nullptr);
+
+  void Init() override;
+  void NotifyChange(std::int32_t aLastChangedItem) override;
+  void LoadResStrings() override;
+  void UpdateVisibilities() override;
+  void InitEditors();
+
+  TTemperatureRangeEdit* TemperatureRange() const { return FTemperatureRange; }
+  const TTemperatureRangeList& TemperatureRanges() const { return FRanges; }
+
+ private:
+  void FillTemperatureRanges();
+  // The row's range becomes the material's; the project is marked modified when the user chose it.
+  void ApplyRange(int aRow, bool aByUser);
+  void ShowRangeText();
+
+  TTemperatureRangeList FRanges;
+  TTemperatureRangeEdit* FTemperatureRange;
+  QCheckBox* FStirrups;
+  std::map<std::string, QWidget*> FRows;
+};
+
+}  // namespace gui

@@ -1,0 +1,418 @@
+#include <QComboBox>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "gui/input_ids.h"
+#include "gui/input_values.h"
+#include "gui/pages/anchor_plate_page.h"
+#include "gui/pages/geometry_page.h"
+#include "gui/pages/loads_page.h"
+#include "gui/pages/material_page.h"
+#include "gui/pages/project_info_page.h"
+#include "gui/pages/tests/page_fixture.h"
+
+namespace gui {
+namespace {
+
+using core::TAnchorArrangement;
+using foundation::lu_in;
+using foundation::lu_mm;
+using Items = std::vector<std::int32_t>;
+
+// What leaving a number edit after typing does.
+void Type(QWidget* aEdit, const char* aText) {
+  auto* edit = qobject_cast<TNumberEdit*>(aEdit);
+  ASSERT_NE(edit, nullptr);
+  edit->setText(QString::fromUtf8(aText));
+  edit->Commit();
+  emit edit->Left();
+}
+
+void Choose(QWidget* aBox, int aIndex) {
+  auto* box = qobject_cast<QComboBox*>(aBox);
+  ASSERT_NE(box, nullptr);
+  box->setCurrentIndex(aIndex);
+  emit box->activated(aIndex);
+}
+
+class InputPages : public ::testing::Test {
+ protected:
+  InputPages() { TestApplication(); }
+  // The main window's reaction to a delivered item that the pages need: item 3 re-binds them.
+  template <typename Page>
+  void Deliver(Page& aPage) {
+    FContext.Project().NotifyChangeManager().AddListener([&aPage](std::int32_t aItem, bool) {
+      aPage.NotifyChange(aItem);
+      aPage.UpdateVisibilities();
+    });
+  }
+  TTestPageContext FContext;
+};
+
+TEST_F(InputPages, ANumberEditTurnsTextIntoANumberAndClampsItToItsLimits) {
+  TfrmGeometry page(FContext);
+  page.Init();
+  QWidget* thickness = page.Control(iiConcreteThickness);
+  struct TCase {
+    const char* Typed;
+    const char* Shown;
+    double Stored;
+  } const cases[] = {{"1500", "1000.0 mm", 1000},
+                     {"abc", "0.0 mm", 0},
+                     {"5000", "1000.0 mm", 1000},
+                     {"-5", "0.0 mm", 0},
+                     {"312.25", "312.3 mm", 312.25}};  // kept as typed, shown rounded half up
+  for (const TCase& c : cases) {
+    Type(thickness, c.Typed);
+    EXPECT_EQ(qobject_cast<TNumberEdit*>(thickness)->text().toStdString(), c.Shown) << c.Typed;
+    EXPECT_NEAR(FContext.Position().Geometry().Concrete().FThickness.GetValueIn(lu_mm), c.Stored, 1e-9)
+        << c.Typed;
+  }
+  EXPECT_TRUE(FContext.Project().Changed());
+}
+
+TEST_F(InputPages, LeavingAnEditUnchangedQueuesNothingAndMarksNothing) {
+  FContext.Position().Geometry().Concrete().FThickness.SetValueAndUnit(200, lu_mm, true);
+  FContext.Position().SetUnitSystem(catalogue::TUnitSystem::usImperial, true);
+  TfrmGeometry page(FContext);
+  page.Init();
+  auto* thickness = qobject_cast<TNumberEdit*>(page.Control(iiConcreteThickness));
+  EXPECT_EQ(thickness->text().toStdString(), "7.874 in");  // 200 / 25.4 = 7.87401...
+  Type(thickness, "7.874 in");
+  EXPECT_FALSE(FContext.Project().Changed());
+  EXPECT_TRUE(FContext.FQueued.empty());
+  Type(thickness, "8");
+  EXPECT_EQ(FContext.Position().Geometry().Concrete().FThickness.InternalUnit(), lu_in);
+  EXPECT_EQ(FContext.FQueued, (Items{iiConcreteThickness, 11}));
+  EXPECT_TRUE(FContext.Project().Changed());
+}
+
+TEST_F(InputPages, BindingWithTagZeroKeepsTheTagAndFillingIsNoEdit) {
+  TfrmLoads page(FContext);
+  page.Init();
+  auto* nu = qobject_cast<TNumberEdit*>(page.Control(iiNu));
+  page.Editors().BindNumber(nu, 0);
+  EXPECT_EQ(TAnchorEditors::InputId(nu), iiNu);
+  page.InitEditors();
+  EXPECT_TRUE(FContext.FQueued.empty());
+  EXPECT_FALSE(FContext.Project().Changed());
+}
+
+TEST_F(InputPages, AStoredValueOutsideTheItemsStaysStoredAndShowsNoSelection) {
+  FContext.Position().Material().FInstallDirection = static_cast<catalogue::TAnchorInstallDirection>(7);
+  TfrmMaterial page(FContext);
+  page.Init();
+  EXPECT_EQ(qobject_cast<QComboBox*>(page.Control(iiInstallDirection))->currentIndex(), -1);
+  EXPECT_EQ(static_cast<int>(FContext.Position().Material().FInstallDirection), 7);
+  EXPECT_FALSE(FContext.Project().Changed());
+}
+
+TEST_F(InputPages, ChoosingAFourAnchorGroupWithoutPlateSwitchesThePlateOnAndQueuesInOrder) {
+  FContext.Position().Geometry().AnchorPlate().FVisible = false;
+  TfrmGeometry page(FContext);
+  page.Init();
+  page.ChooseArrangement(static_cast<int>(TAnchorArrangement::da4_0));
+  EXPECT_EQ(FContext.FQueued, (Items{3, 12, iiArrangement, 11}));
+  EXPECT_TRUE(FContext.Position().Geometry().AnchorPlate().FVisible);
+  EXPECT_EQ(FContext.Position().Geometry().AnchorGroup().Count(), 4);
+  EXPECT_TRUE(FContext.Project().Changed());  // a new arrangement is never lost on closing
+  FContext.FQueued.clear();
+  page.ChooseArrangement(static_cast<int>(TAnchorArrangement::da4_0));
+  EXPECT_TRUE(FContext.FQueued.empty());
+  EXPECT_EQ(page.Arrangement()->Gallery()->Checked(), static_cast<int>(TAnchorArrangement::da4_0));
+}
+
+TEST_F(InputPages, TheGalleryHoldsFifteenArrangementsInSixGroups) {
+  const int groups[cArrangementCount] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5};
+  for (int value = 0; value < cArrangementCount; ++value) {
+    EXPECT_EQ(ArrangementGroup(value), groups[value]) << value;
+    EXPECT_FALSE(ArrangementPicture(value, 32).isNull()) << value;
+  }
+  EXPECT_TRUE(ArrangementPicture(15, 32).isNull());
+  TfrmGeometry page(FContext);
+  page.Init();
+  page.LoadResStrings();
+  EXPECT_EQ(page.Arrangement()->Gallery()->Item(9)->toolTip().toStdString(),
+            "Group of four with slotted holes");
+  // A stored arrangement outside the list checks nothing and shows an empty item.
+  FContext.Position().Geometry().AnchorGroup().FArrangement = static_cast<TAnchorArrangement>(15);
+  page.NotifyChange(3);
+  EXPECT_EQ(page.Arrangement()->Gallery()->Checked(), -1);
+  EXPECT_TRUE(page.Arrangement()->text().isEmpty());
+}
+
+TEST_F(InputPages, TheGeometryPageShowsTheSpacingsOfTheArrangementAndTheSetEdges) {
+  TfrmGeometry page(FContext);
+  Deliver(page);
+  page.Init();
+  page.show();
+  page.ChooseArrangement(static_cast<int>(TAnchorArrangement::da2_0));
+  EXPECT_TRUE(page.Row("y1")->isVisible());
+  EXPECT_FALSE(page.Row("z1")->isVisible());
+  // A quarter turn: the pair now lies along z.
+  qobject_cast<TAngleSpin*>(page.Control(iiRotationAngle))->Step(1);
+  EXPECT_EQ(FContext.Position().Geometry().AnchorGroup().RotationAngle(), 90);
+  EXPECT_TRUE(page.Row("z1")->isVisible());
+  EXPECT_FALSE(page.Row("y1")->isVisible());
+  qobject_cast<TAngleSpin*>(page.Control(iiRotationAngle))->Step(1);
+  EXPECT_TRUE(page.Row("y1")->isVisible());
+  EXPECT_FALSE(page.Row("edgeLeft")->isVisible());
+  qobject_cast<QCheckBox*>(page.Control(iiEdgeLeft))->click();
+  EXPECT_TRUE(page.Row("edgeLeft")->isVisible());
+  qobject_cast<QCheckBox*>(page.Control(iiEdgeLeft))->click();
+  EXPECT_FALSE(page.Row("edgeLeft")->isVisible());
+  EXPECT_EQ(FContext.Position().Geometry().Concrete().FEdgeDistanceLeft.GetValueIn(lu_mm), 250);  // kept
+}
+
+TEST_F(InputPages, TheRotationFrom270UpIsSetBackToZero) {
+  TfrmGeometry page(FContext);
+  page.Init();
+  page.ChooseArrangement(static_cast<int>(TAnchorArrangement::da2_0));
+  auto* spin = qobject_cast<TAngleSpin*>(page.Control(iiRotationAngle));
+  spin->Step(3);
+  EXPECT_EQ(spin->Value(), 270);
+  spin->Step(1);
+  EXPECT_EQ(spin->Value(), 0);
+  EXPECT_EQ(FContext.Position().Geometry().AnchorGroup().RotationAngle(), 0);
+}
+
+TEST_F(InputPages, UncheckingThePlateLeavesOnlyTheBoxAndQueuesInOrder) {
+  FContext.Position().Geometry().AnchorGroup().SetArrangement(TAnchorArrangement::da4_0);
+  TfrmAnchorPlate page(FContext);
+  Deliver(page);
+  page.Init();
+  page.show();
+  page.NotifyChange(3);
+  page.UpdateVisibilities();
+  EXPECT_TRUE(page.Row("width")->isVisible());
+  EXPECT_FALSE(page.Row("standOff")->isVisible());  // ACI 318
+  qobject_cast<QCheckBox*>(page.Control(iiPlateVisible))->click();
+  EXPECT_EQ(FContext.FQueued, (Items{iiPlateVisible, 3, 12, 11}));
+  EXPECT_EQ(FContext.Position().Geometry().AnchorGroup().Arrangement(), TAnchorArrangement::da1_0);
+  for (const char* row : {"shape", "width", "length", "diameter", "thickness", "standOff"})
+    EXPECT_FALSE(page.Row(row)->isVisible()) << row;
+  EXPECT_TRUE(page.Row("visible")->isVisible());
+}
+
+TEST_F(InputPages, TheCircleShowsTheWidthAsDiameterAndTheRestraintIsClamped) {
+  FContext.Position().SetDesignMethod(catalogue::TVerfahrenSelect::veTR029);
+  TfrmAnchorPlate page(FContext);
+  Deliver(page);
+  page.Init();
+  page.show();
+  page.NotifyChange(3);
+  Choose(page.Control(iiPlateShape), 1);  // rectangle, circle, ellipse
+  EXPECT_EQ(FContext.Position().Geometry().AnchorPlate().FShape, catalogue::TAnchorPlateShape::apsKreis);
+  EXPECT_TRUE(page.Row("diameter")->isVisible());
+  EXPECT_FALSE(page.Row("width")->isVisible());
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(page.Control(iiPlateDiameter))->text().toStdString(), "250.0 mm");
+  EXPECT_FALSE(page.Row("standOffDistance")->isVisible());
+  Choose(page.Control(iiStandOffType), 2);  // stand-off with clamping
+  EXPECT_TRUE(page.Row("standOffDistance")->isVisible());
+  Type(page.Control(iiStandOffRestraint), "2.5");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(page.Control(iiStandOffRestraint))->text().toStdString(), "2.00");
+  Type(page.Control(iiStandOffRestraint), "0");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(page.Control(iiStandOffRestraint))->text().toStdString(), "1.00");
+}
+
+TEST_F(InputPages, TheLoadsPageHidesLoadsTheAnchorsCannotTake) {
+  FContext.Position().Geometry().AnchorPlate().FVisible = false;
+  TfrmLoads page(FContext);
+  Deliver(page);
+  page.Init();
+  page.LoadResStrings();
+  page.show();
+  page.UpdateVisibilities();
+  EXPECT_EQ(page.Symbol("Nu"), "{N}_{u}");
+  EXPECT_TRUE(page.Row("Vuy")->isVisible() && page.Row("Vuz")->isVisible());
+  EXPECT_FALSE(page.Row("Mux")->isVisible() || page.Row("Muy")->isVisible() ||
+               page.Row("momentsHeadline")->isVisible());
+  FContext.Position().Profile().FPositionZ.SetValueAndUnit(50, lu_mm, true);
+  page.UpdateVisibilities();
+  EXPECT_FALSE(page.Row("Vuy")->isVisible());
+  EXPECT_TRUE(page.Row("Vuz")->isVisible());
+  EXPECT_TRUE(page.Row("combination")->isVisible());  // ACI 318-11
+  FContext.Position().SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_14);
+  page.UpdateVisibilities();
+  EXPECT_FALSE(page.Row("combination")->isVisible());
+}
+
+TEST_F(InputPages, LoadsAcceptTheirLimitsAndTheDisplacementLimitsAreLengths) {
+  TfrmLoads page(FContext);
+  page.Init();
+  Type(page.Control(iiNu), "-2500");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(page.Control(iiNu))->text().toStdString(), "-1000.00 kN");
+  Type(page.Control(iiDisplacementLimitTension), "3000");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(page.Control(iiDisplacementLimitTension))->text().toStdString(),
+            "1000.0 mm");
+  EXPECT_EQ(FContext.FQueued, (Items{iiNu, 11, iiDisplacementLimitTension}));
+}
+
+TEST_F(InputPages, ChoosingCategoryC1ResetsDesignOptionB) {
+  FContext.Position().SetDesignMethod(catalogue::TVerfahrenSelect::veTR029);
+  core::TSeismic& seismic = FContext.Position().Seismic();
+  seismic.FIsSeismicEU = true;
+  seismic.FPerformanceCategoryEU = catalogue::TErdbebenLeistungskategorieType::elktC2;
+  seismic.FDesignOptionsEU = catalogue::TErdbebenLastermittlungsArtType::elatB;
+  TfrmLoads page(FContext);
+  Deliver(page);
+  page.Init();
+  EXPECT_EQ(qobject_cast<QComboBox*>(page.Control(iiSeismicDesignOptions))->currentIndex(),
+            -1);  // b is not offered
+  Choose(page.Control(iiSeismicCategory), 0);
+  EXPECT_EQ(seismic.FDesignOptionsEU, catalogue::TErdbebenLastermittlungsArtType::elatA1);
+  EXPECT_EQ(qobject_cast<QComboBox*>(page.Control(iiSeismicDesignOptions))->currentIndex(), 0);
+}
+
+TEST_F(InputPages, ChoosingATemperatureRangeAppliesItAndMarksTheProjectModified) {
+  FContext.FRanges = {{80, 50}, {43, 24}, {43, 24}};
+  core::TMaterial& material = FContext.Position().Material();
+  material.FMaxShortTermTemperature.SetValueAndUnit(43, foundation::tu_GradCelsius, true);
+  material.FMaxLongTermTermparature.SetValueAndUnit(24, foundation::tu_GradCelsius, true);
+  TfrmMaterial page(FContext);
+  page.Init();
+  ASSERT_EQ(page.TemperatureRanges().Count(), 2u);
+  EXPECT_EQ(page.TemperatureRange()->text().toStdString(), "43 °C | 24 °C");
+  EXPECT_EQ(page.TemperatureRange()->Grid()->currentRow(), 0);
+  EXPECT_FALSE(FContext.Project().Changed());
+  page.TemperatureRange()->ChooseRow(1);
+  EXPECT_EQ(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius), 80);
+  EXPECT_EQ(page.TemperatureRange()->text().toStdString(), "80 °C | 50 °C");
+  EXPECT_TRUE(FContext.Project().Changed());
+}
+
+TEST_F(InputPages, WithoutAdhesiveAnchorsTheTemperatureRowDisappears) {
+  TfrmMaterial page(FContext);
+  page.Init();
+  page.show();
+  page.UpdateVisibilities();
+  EXPECT_EQ(page.TemperatureRange()->text(), QString());
+  EXPECT_FALSE(page.TemperatureRange()->parentWidget()->isVisible());
+  EXPECT_TRUE(page.Control(iiReinforcementSplitting)->isVisible());  // ACI 318-11
+  FContext.Position().SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_08);
+  page.UpdateVisibilities();
+  EXPECT_FALSE(page.Control(iiReinforcementSplitting)->isVisible());
+}
+
+TEST_F(InputPages, ProjectInformationIsStoredOnLeavingAndMarksTheProjectModified) {
+  TfrmProjectInfo page(FContext);
+  page.Init();
+  auto* name = qobject_cast<QLineEdit*>(page.Control(cInfoContractor));
+  name->setText("Fenwa Site Works");
+  emit name->editingFinished();
+  EXPECT_EQ(FContext.Project().ProjectInfo().FFirma.FName, "Fenwa Site Works");
+  EXPECT_TRUE(FContext.Project().Changed());
+  // Loading another project refills every field, the empty ones too, without marking it.
+  FContext.Project().SetChanged(false);
+  FContext.Project().ProjectInfo().FFirma.FName.clear();
+  FContext.Project().ProjectInfo().FComment = "line 1\nline 2";
+  page.NotifyChange(3);
+  EXPECT_EQ(name->text(), QString());
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(page.Control(iiProjectComment))->toPlainText(), "line 1\nline 2");
+  EXPECT_FALSE(FContext.Project().Changed());
+}
+
+TEST_F(InputPages, TheDeadlineMayBeEmptyAndAWrongDateLeavesItEmpty) {
+  TfrmProjectInfo page(FContext);
+  page.Init();
+  auto* date = qobject_cast<TNullableDateEdit*>(page.Control(iiProjectDeadline));
+  date->setText("2027-02-30");
+  date->Commit();
+  emit date->Left();
+  EXPECT_FALSE(date->IsValidDate());
+  EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, cNullDate);
+  date->setText("2027-01-15");
+  date->Commit();
+  emit date->Left();
+  // 1899-12-30 to 2027-01-15: 46402 days (2027-01-15 is serial date 46402).
+  EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, 46402);
+  // A day chosen in the calendar: one day later, 46403.
+  emit date->Calendar()->clicked(QDate(2027, 1, 16));
+  EXPECT_EQ(date->text(), "2027-01-16");
+  EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, 46403);
+}
+
+TEST_F(InputPages, TheFourTopGroupsShareTheWidth) {
+  TfrmProjectInfo page(FContext);
+  page.Init();
+  page.resize(1000, 600);
+  page.show();
+  QApplication::processEvents();
+  for (QGroupBox* group : page.TopGroups()) EXPECT_EQ(group->width(), 250);
+}
+
+TEST_F(InputPages, TheWheelNeverTurnsAClosedComboBox) {
+  TfrmMaterial page(FContext);
+  page.Init();
+  page.show();
+  auto* box = qobject_cast<QComboBox*>(page.Control(iiInspection));
+  const int before = box->currentIndex();
+  QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_EQ(box->currentIndex(), before);
+}
+
+TEST_F(InputPages, ValuesChangedElsewhereReachThePageWithTheirItem) {
+  TfrmLoads loads(FContext);
+  loads.Init();
+  FContext.Position().Loads().FN_u.SetValueAndUnit(7.5, foundation::fu_kN, true);  // typed in the picture
+  loads.NotifyChange(iiNu);
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(loads.Control(iiNu))->text().toStdString(), "7.50 kN");
+  TfrmAnchorPlate plate(FContext);
+  plate.Init();
+  plate.NotifyChange(3);
+  FContext.Position().Geometry().AnchorPlate().FWidth.SetValueAndUnit(300, lu_mm, true);
+  FContext.Position().Geometry().AnchorPlate().FThickness.SetValueAndUnit(12, lu_mm, true);
+  plate.NotifyChange(iiPlateWidth);
+  plate.NotifyChange(iiPlateThickness);
+  // Width and diameter show the one width; the thickness waits for the next item 3.
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateWidth))->text().toStdString(), "300.0 mm");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateDiameter))->text().toStdString(), "300.0 mm");
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateThickness))->text().toStdString(), "10.0 mm");
+  plate.NotifyChange(3);
+  EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateThickness))->text().toStdString(), "12.0 mm");
+}
+
+TEST_F(InputPages, TheLoadSymbolsFollowTheDesignMethod) {
+  TfrmLoads page(FContext);
+  page.Init();
+  page.LoadResStrings();
+  EXPECT_EQ(page.Symbol("Muz"), "{M}_{uz}");
+  FContext.Position().SetDesignMethod(catalogue::TVerfahrenSelect::veTR029);
+  page.LoadResStrings();
+  EXPECT_EQ(page.Symbol("Nu"), "{N}_{d}");
+  EXPECT_EQ(page.Symbol("Vuy"), "{V}_{yd}");
+}
+
+TEST_F(InputPages, ScreenshotsOfEveryPage) {
+  FContext.FRanges = {{43, 24}, {80, 50}};
+  FContext.Position().Geometry().AnchorGroup().SetArrangement(TAnchorArrangement::da4_0);
+  FContext.Position().Geometry().Concrete().FEdgeLeft = true;
+  TfrmMaterial material(FContext);
+  TfrmGeometry geometry(FContext);
+  TfrmAnchorPlate plate(FContext);
+  TfrmLoads loads(FContext);
+  TfrmProjectInfo info(FContext);
+  for (TfrmCustom* page : std::vector<TfrmCustom*>{&material, &geometry, &plate, &loads, &info}) {
+    page->Init();
+    page->NotifyChange(3);
+    page->LoadResStrings();
+    page->show();
+    page->UpdateVisibilities();
+  }
+  SaveScreenshot(material, "page_material.png");
+  SaveScreenshot(geometry, "page_geometry.png");
+  SaveScreenshot(plate, "page_anchor_plate.png");
+  SaveScreenshot(loads, "page_loads.png");
+  SaveScreenshot(info, "page_project_info.png", 1000);
+  geometry.Arrangement()->OpenDropDown();
+  QApplication::processEvents();
+  QImage gallery(geometry.Arrangement()->Gallery()->size(), QImage::Format_ARGB32);
+  gallery.fill(Qt::white);
+  geometry.Arrangement()->Gallery()->render(&gallery);
+  EXPECT_TRUE(gallery.save("page_geometry_gallery.png"));
+}
+
+}  // namespace
+}  // namespace gui
