@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_version.h"
 #include "platform/program_paths.h"
 #include "tools/design_run.h"
+
+DOVETTA_FILE_VERSION("1.0.0.0");
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);

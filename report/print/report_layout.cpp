@@ -307,8 +307,12 @@ class TLayouter {
                           if (formula)
                             formula->Paint(p, QPointF(r.left() + width * 0.42,
                                                       r.top() + (r.height() - formula->Size().height()) / 2));
-                          p.drawText(QRectF(r.left() + width * 0.62, r.top(), width * 0.22, r.height()),
-                                     Qt::AlignRight | Qt::AlignVCenter, value);
+                          // A value text ("Cracked concrete (tension zone)") may need the room of the
+                          // formula column when the row has no formula.
+                          const double valueLeft = width * (formula ? 0.62 : 0.42);
+                          p.drawText(
+                              QRectF(r.left() + valueLeft, r.top(), width * 0.84 - valueLeft, r.height()),
+                              Qt::AlignRight | Qt::AlignVCenter, value);
                           p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
                                      Qt::AlignLeft | Qt::AlignVCenter, unit);
                         }});

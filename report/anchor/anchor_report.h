@@ -1,0 +1,161 @@
+// The design report of one anchor position: page header and footer, project data, the verdict, the
+// product information, the input values (material, geometry, loads), the anchor forces of the governing
+// load combination, the anchor picture, every performed proof with its formulas, the verdict again, and
+// the notes and disclaimer. Built from a design session's current position and its current anchor
+// result, never from process-wide state: the session is handed in and must outlive the report.
+//
+// Build() refuses (empty Stream(), a readable line in Messages()) when the session has no current
+// anchor result or the display length unit does not suit the position's unit system; the preview and
+// the command line then say why instead of showing a stale or empty report.
+// Lengths of the product information are written as inch fractions in imperial positions; the input rows
+// use the standard formatting of their display unit. Result forces are kN or lbf, moments kNm or lbf·in
+// (the result's units), converted to the display units where they are written.
+// Threads: one build at a time, on the session's thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "report/content/custom_report.h"
+#include "report/content/report_utils.h"
+
+namespace catalogue {
+class TCustomDuebel_ACI318;
+}  // namespace catalogue
+
+namespace core {
+class TAnchorPosition;
+class TDesignSession;
+class TDuebelResult;
+class TLastKombination;
+class TMaterial;
+class IShearLoadAbility;
+class TCustomNachweis;
+class TToStr;
+}  // namespace core
+
+namespace report {
+
+class TCustomAnchorReport;
+
+// The maker's own data the report prints: company data of the footer, the logos and the disclaimer the
+// report falls back on when the catalogue names none. Files may be missing: what is missing is left out.
+struct TReportMakerData {
+  std::string FCompanyName;
+  std::string FAddress1;
+  std::string FPhoneNumber;
+  std::string FFaxNumber;
+  std::string FEmail;
+  std::string FWebsite;
+  std::filesystem::path FLogoTop;     // PNG
+  std::filesystem::path FLogoBottom;  // PNG
+  std::filesystem::path FDisclaimer;  // RTF
+
+  // Fenwa's data, the logos and disclaimer from aDataFolder/report/.
+  static TReportMakerData Fenwa(const std::filesystem::path& aDataFolder);
+};
+
+// Draws the anchor picture of a position for the report: a PNG of aWidth × aHeight pixels, or nothing
+// when it cannot be drawn.
+using TReportPictureDrawer = std::function<std::optional<uniobject::TUniPicture>(
+    const core::TAnchorPosition& aPosition, int aWidth, int aHeight)>;
+// Writes the report block of one performed proof into the report (its container is open).
+using TProofBlockFiller = std::function<void(core::TCustomNachweis& aProof, TCustomAnchorReport& aReport)>;
+
+// The note that stands in the picture's place while no drawer is given.
+inline constexpr const char* cPictureNotAvailableText = "The anchor picture is not available in this report.";
+// The note that stands in a proof block's place while no block writer is given.
+inline constexpr const char* cProofBlockNotAvailableText = "The report block of this proof is not available.";
+
+class TCustomAnchorReport : public TCustomTovoReport {
+ public:
+  // aSession: the design whose current position and current anchor result are reported (observed).
+  // aShear: whether shears in y and z can act (observed, may be null: then both can).
+  TCustomAnchorReport(core::TDesignSession& aSession, std::unique_ptr<TPrintDLL> aPrintDLL,
+                      TReportMakerData aMaker, const core::IShearLoadAbility* aShear = nullptr);
+  ~TCustomAnchorReport() override;
+
+  // The gate, the heading colour 0x653800 (as 0x00BBGGRR), then the inherited build.
+  bool Build() override;
+
+  void SetPictureDrawer(TReportPictureDrawer aDrawer) { FPictureDrawer = std::move(aDrawer); }
+  void SetProofBlockFiller(TProofBlockFiller aWriter) { FProofBlockFiller = std::move(aWriter); }
+
+  // What the proof blocks read of the report.
+  TPipeDataContainer& PipeData() { return TCustomReport::PipeData(); }
+  const core::TAnchorPosition& GetCurrentposition() const;
+  const core::TMaterial& GetCurrentMaterial() const;
+  // The selected anchor as an ACI 318 catalogue anchor; null without one or for another method.
+  const catalogue::TCustomDuebel_ACI318* GetCurrentAnchorACI() const;
+  // The governing load combination found while the pipelines were built; null before or without one.
+  const core::TLastKombination* Lastkombination() const { return FLastkombination; }
+
+ protected:
+  void BuildStaticData() override;
+  void BuildPipelines() override;
+
+ private:
+  const core::TDuebelResult* CurrentResult() const;
+  // The session's display texts of names, or the program's own when the session was given none.
+  const core::TToStr& ToStr() const;
+  bool IsACI318() const;
+  void AddProjectData();
+  void AddSuitability();
+  void AddProductInfo();
+  void AddProductLengths(const catalogue::TCustomDuebel_ACI318* aAnchor);
+  void AddMaterialData();
+  void AddGeometryData();
+  void AddLoadData();
+  void AddSeismicRows();
+  void FindLastkombination();
+  void AddSectionForces();
+  void AddSectionForcesTable();
+  void AddDrawing();
+  void AddProofs();
+  void AddNotes();
+  void AddRow(const TReportRow& aRow);
+  std::filesystem::path DisclaimerFile() const;
+
+  core::TDesignSession& FSession;
+  TReportMakerData FMaker;
+  const core::IShearLoadAbility* FShear;
+  const core::TLastKombination* FLastkombination = nullptr;
+  TReportPictureDrawer FPictureDrawer;
+  TProofBlockFiller FProofBlockFiller;
+  mutable std::unique_ptr<core::TToStr> FOwnToStr;
+};
+
+// The report classes the preview picks by design method and edition; every difference in content is
+// decided at build time from the position.
+class TAnchorReportTR029 : public TCustomAnchorReport {
+ public:
+  using TCustomAnchorReport::TCustomAnchorReport;
+};
+class TCustomAnchorReportACI318 : public TCustomAnchorReport {
+ public:
+  using TCustomAnchorReport::TCustomAnchorReport;
+};
+class TAnchorReportACI318_08 : public TCustomAnchorReportACI318 {
+ public:
+  using TCustomAnchorReportACI318::TCustomAnchorReportACI318;
+};
+class TAnchorReportACI318_11 : public TCustomAnchorReportACI318 {
+ public:
+  using TCustomAnchorReportACI318::TCustomAnchorReportACI318;
+};
+class TAnchorReportACI318_14 : public TCustomAnchorReportACI318 {
+ public:
+  using TCustomAnchorReportACI318::TCustomAnchorReportACI318;
+};
+
+// The report class for the session's current position (by design method and edition); null for a
+// method or edition that has none.
+std::unique_ptr<TCustomAnchorReport> CreateAnchorReport(core::TDesignSession& aSession,
+                                                        std::unique_ptr<TPrintDLL> aPrintDLL,
+                                                        TReportMakerData aMaker,
+                                                        const core::IShearLoadAbility* aShear = nullptr);
+
+}  // namespace report
