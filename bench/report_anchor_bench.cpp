@@ -1,9 +1,10 @@
 // The design report of the wedge group of the sample project (data/projects/mechanical_edge.json,
 // position 3: tension, shear and bending) from its anchor result to the PDF file: the trees, the layout
 // and typesetting in the report library, the archive, the PDF and its atomic save. Each performed proof
-// writes a block of its size: a heading, twelve formula lines and a table of three rows, so that the
-// report comes to about 20 pages (the counter "pages" says how many). Run from the build:
-// bin/bench_report_anchor (it finds lib/ and data/ beside itself); target: under 1 s per report.
+// writes a block of the size of the longest ones: a heading and, six times, twelve formula lines and a
+// table of three rows, so that the report comes to about 20 pages (the counter "pages" says how many). Run
+// from the build: bin/bench_report_anchor (it finds lib/ and data/ beside itself); target: under 1 s per
+// report.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,17 +48,19 @@ void WriteBlock(core::TCustomNachweis& aProof, report::TCustomAnchorReport& aRep
       "\\cdot {{c}_{a1}}^{1.5}",
       "{\\eta} = \\frac{{N}_{ua}}{{\\phi} {N}_{n}} = 54.78 %",
       "{\\eta}_{NV} = \\frac{{\\eta}_{N} + {\\eta}_{V}}{1.2} = 58.88 %"};
-  for (const char* formula : formulas) {
-    aReport.Add_Formel(formula);
+  for (int part = 0; part < 6; ++part) {
+    for (const char* formula : formulas) {
+      aReport.Add_Formel(formula);
+      data.AddToContainer();
+    }
+    aReport.Add_NachweisTabelle();
+    for (int i = 1; i <= 6; ++i)
+      data.SetFormel("NachweisTabelle_HeadFormelzeichen" + std::to_string(i),
+                     "{N}_{" + std::to_string(i) + "}");
+    for (int row = 0; row < 3; ++row)
+      data.AddValues({"1", "1500 lbf", "0.65", "14689 lbf", "9548 lbf", "15.7 %"});
     data.AddToContainer();
   }
-  aReport.Add_NachweisTabelle();
-  for (int i = 1; i <= 6; ++i)
-    data.SetFormel("NachweisTabelle_HeadFormelzeichen" + std::to_string(i),
-                   "{N}_{" + std::to_string(i) + "}");
-  for (int row = 0; row < 3; ++row)
-    data.AddValues({"1", "1500 lbf", "0.65", "14689 lbf", "9548 lbf", "15.7 %"});
-  data.AddToContainer();
 }
 
 void BM_AnchorReportToPdf(benchmark::State& aState) {
