@@ -44,7 +44,7 @@ bool SteelTension(const TSteelFailureTension_ACI318& aProof, IProofReportHost& a
   const TProofQuantities q(aProof.FUnitSystem);
   const std::string force = ForceSuffix();
   WriteHeading(aReport, GetLanguageText(cSteelHeading));
-  WriteFormula(aReport, LoadOverCapacity("\\beta_N={N_{ua}/\\Phi N_{sa}}= {\\Text{%s} / \\Text{%s}}",
+  WriteFormula(aReport, LoadOverCapacity("{\\beta_N={N_{ua}/\\Phi N_{sa}}= {\\Text{%s} / \\Text{%s}}",
                                          aProof.FN_ua, aProof));
   WriteTable(aReport,
              {"N_{ua} \\quad [\\Text{" + force + "}]", "\u03A6", "N_{sa} \\quad \\Text{[" + force + "]}",

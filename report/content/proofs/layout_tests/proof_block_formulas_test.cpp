@@ -13,6 +13,7 @@
 #include "core/app/language_resources.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "report/content/proofs/proof_report.h"
+#include "report/content/proofs/shared_resistance_blocks.h"
 #include "report/content/proofs/tests/proof_test_host.h"
 #include "report/equations/equation_errors.h"
 #include "report/equations/paint/formula_layout.h"
@@ -30,6 +31,30 @@ void SetKappa(core::TCustomNachweis& aProof, double aKappa) {
     sustained->FKappa = aKappa;
 }
 
+// The shared writers called directly, so the forms only other blocks reach are laid out as well.
+void WriteSharedBlocks(test::TProofTestHost& aHost, double aKappa) {
+  const TProofQuantities quantities(catalogue::TUnitSystem::usMetric);
+  const TBasicBreakoutValues breakout{.k_c = 7, .Lambda = 1, .f_c = 28, .h_ef = 100, .N_b = 37};
+  const TBreakoutValues areas{.A_Nc = 1, .A_Nc0 = 1, .psi_ecN = 1, .psi_edN = 1, .psi_cN = 1, .psi_cpN = 1};
+  const TBasicBondValues bond{.Lambda_a = 1,
+                              .k_sust = 1,
+                              .Tau = 8,
+                              .Kappa = aKappa,
+                              .Alpha_n = 0.8,
+                              .d = 12,
+                              .h_ef = 100,
+                              .N_basic = 30};
+  WriteBasicBreakout_08(aHost, quantities, breakout);
+  WriteBasicBreakout_11_14(aHost, quantities, breakout);
+  WriteBreakoutWithEccentricity(aHost, quantities, areas);
+  WriteBreakoutWithoutEccentricity(aHost, quantities, areas);
+  WriteBasicBond_08(aHost, quantities, bond);
+  WriteBasicBondSeismic_08(aHost, quantities, bond);
+  WriteBasicBond_11_14(aHost, quantities, bond);
+  WriteBasicBondSeismic_11_14(aHost, quantities, bond);
+  WriteBasicBondWithoutSustained_11_14(aHost, quantities, bond);
+}
+
 std::vector<std::string> BlockFormulaTexts() {
   test_support::TAnchorCatalogue catalogue;
   auto* wedge = catalogue.Gruppe("Wedge", catalogue.Familie("Wedge", false));
@@ -38,6 +63,13 @@ std::vector<std::string> BlockFormulaTexts() {
   withFactor->SetPullOutUsesConcreteFactor(true);
   std::set<std::string> seen;
   std::vector<std::string> texts;
+  for (const double kappa : {1.0, 0.9}) {
+    const test::TFixedDisplayUnits units(false);
+    test::TProofTestHost host;
+    WriteSharedBlocks(host, kappa);
+    for (const std::string& text : host.FormulaTexts())
+      if (seen.insert(text).second) texts.push_back(text);
+  }
   for (const bool imperial : {false, true}) {
     const test::TFixedDisplayUnits units(imperial);
     for (const persistence::TClassInfo* info : core::GetNachweisClasses()) {

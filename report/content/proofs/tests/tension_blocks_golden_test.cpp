@@ -45,7 +45,7 @@ struct TGoldenCase {
 const TFill cSteelMetric = As<TSteelFailureTension_ACI318>(
     [](auto& p) { p.FN_ua = 20, p.FPhi = 0.75, p.FN_sa = 80, p.FCapacity = 60, p.FEta = 100.0 * 20 / 60; });
 const char* const cSteelMetricDump = R"(H2 Capacidad total por fallo del acero
-Formel \beta_N={N_{ua}/\Phi N_{sa}}= {\Text{20.00 kN} / \Text{60.00 kN}}
+Formel {\beta_N={N_{ua}/\Phi N_{sa}}= {\Text{20.00 kN} / \Text{60.00 kN}}
 Tabelle
   1 N_{ua} \quad [\Text{kN}] | 20.00
   2 Φ | 0.75
@@ -58,7 +58,7 @@ const TFill cSteelImperial = As<TSteelFailureTension_ACI318>([](auto& p) {
   p.FN_ua = 4000, p.FPhi = 0.75, p.FN_sa = 16000, p.FCapacity = 12000, p.FEta = 100.0 * 4000 / 12000;
 });
 const char* const cSteelImperialDump = R"(H2 Capacidad total por fallo del acero
-Formel \beta_N={N_{ua}/\Phi N_{sa}}= {\Text{4000 lbf} / \Text{12000 lbf}}
+Formel {\beta_N={N_{ua}/\Phi N_{sa}}= {\Text{4000 lbf} / \Text{12000 lbf}}
 Tabelle
   1 N_{ua} \quad [\Text{lbf}] | 4000
   2 Φ | 0.75
