@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "calc_aci318/proofs/steel_proofs.h"
 #include "core/app/language_resources.h"
 #include "report/content/proofs/proof_report.h"
+#include "report/content/proofs/tension_blocks.h"
 #include "report/content/proofs/tests/proof_test_host.h"
 #include "test_support/anchor_builders.h"
 
@@ -117,9 +119,9 @@ const TFill cBreakoutGroupSeismicMetric = As<TConcreteBreakout_Seismic_ACI318>([
   p.FN_cb = 55.560777, p.FN_ua = 20, p.FPhi = 0.65, p.FPhi_Seismic = 0.75, p.FCapacity = 27.085879;
   p.FEta = 100.0 * 20 / 27.085879, p.FMassgebendeDuebel = "1, 2";
 });
-const char* const cBreakoutGroupSeismicMetricDump =
-    "H2 Capacidad total por cono del hormigón (Anclajes de control: 1, 2)\n" BREAKOUT_NB_METRIC(
-        "\\lambda_a") R"(Formel N_{cb}={A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b
+// The same group in an edition 08 position shows λ for λ_a; the rest of the block is the same.
+const char* const cBreakoutGroupSeismicTail =
+    R"(Formel N_{cb}={A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b
 Tabelle
   1 A_{Nc} \Quad \Text{[mm²]} | 135000
   2 A_{Nc0} \Quad \Text{[mm²]} | 90000
@@ -140,6 +142,14 @@ Tabelle
 Tabelle
   1 β_N  \Quad [\%] | 73.84
 )";
+const std::string cBreakoutGroupSeismicMetricDump =
+    std::string("H2 Capacidad total por cono del hormigón (Anclajes de control: 1, 2)\n" BREAKOUT_NB_METRIC(
+        "\\lambda_a")) +
+    cBreakoutGroupSeismicTail;
+const std::string cBreakoutGroupSeismicMetric08Dump =
+    std::string("H2 Capacidad total por cono del hormigón (Anclajes de control: 1, 2)\n" BREAKOUT_NB_METRIC(
+        "\\lambda")) +
+    cBreakoutGroupSeismicTail;
 // Imperial, edition 08 (λ): N_b = 17 · 1 · √4000 · 4^1.5 = 17 · 63.245553 · 8 = 8601.40 lbf; single anchor,
 // no edge: A_Nc = A_Nc0 = 9 · 4² = 144 in², N_cb = N_b; ϕN_cb = 0.65 · 8601.40 = 5590.91 lbf;
 // N_ua = 3000 lbf: β = 53.66 %.
@@ -180,8 +190,9 @@ Tabelle
 )";
 
 // ---- Pull-out -------------------------------------------------------------------------------------------
-// N_p = 20 kN at f_c,min = 20 N/mm², f'c = 28 N/mm², n = 0.5: factor (28 / 20)^0.5 = 1.183216;
-// N_p · factor = 23.6643 kN; ψ_c,P = 1, ϕ = 0.65: ϕN_pn = 15.3818 kN; N_ua = 10 kN: β = 65.01 %.
+// N_p = 20 kN at f_c,min = 20 N/mm², f'c = 28 N/mm², n = 0.5 (the ratio's divisor is f_c,min, 20, not f'c):
+// factor (28 / 20)^0.5 = 1.183216; N_p · factor = 23.6643 kN; ψ_c,P = 1, ϕ = 0.65: ϕN_pn = 15.3818 kN; N_ua =
+// 10 kN: β = 65.01 %.
 const TFill cPulloutMetric = As<TPulloutFailure_ACI318>([](auto& p) {
   p.Ff_c = 28, p.FMinStrength = 20, p.Fn = 0.5, p.FN_p = 20, p.Ff_c_Factor = 1.1832160, p.FPsiCp = 1;
   p.FNp_fc = 23.664319, p.FPhi = 0.65, p.FN_ua = 10, p.FCapacity = 15.381808, p.FEta = 100.0 * 10 / 15.381808;
@@ -554,7 +565,14 @@ const std::vector<TGoldenCase>& GoldenCases() {
        true,
        Adhesive,
        cBreakoutGroupSeismicMetric,
-       cBreakoutGroupSeismicMetricDump},
+       cBreakoutGroupSeismicMetricDump.c_str()},
+      {"breakout, seismic group, edition 08",
+       {"TConcreteBreakoutSeismicTension_ACI318_08"},
+       false,
+       true,
+       Mechanical,
+       cBreakoutGroupSeismicMetric,
+       cBreakoutGroupSeismicMetric08Dump.c_str()},
       {"breakout, single anchor, edition 08, imperial",
        {"TConcreteBreakoutTension_ACI318_08"},
        true,
@@ -712,6 +730,25 @@ TEST_F(TTensionBlocksGoldenTest, EveryRowWritesItsGoldenBlockForEachEditionAndVa
       EXPECT_EQ(Dump(c, name), c.Expected);
     }
   }
+}
+
+TEST_F(TTensionBlocksGoldenTest, EveryTensionRowOfTheTableHasAGoldenBlock) {
+  std::set<core::TNachweisKind> covered;
+  for (const TGoldenCase& c : GoldenCases())
+    for (const std::string& name : c.Classes)
+      covered.insert(core::CreateNachweis("CalcNachweiseACI318." + name)->FNachweisKind);
+  const std::set<TProofBlockWriter> tensionWriters = {
+      WriteSteelTensionBlock,     WriteConcreteBreakoutBlock,   WriteConcreteBreakoutSeismicBlock,
+      WritePulloutBlock,          WritePulloutSeismicBlock,     WriteBondBlock_08,
+      WriteBondSeismicBlock_08,   WriteBondBlock_11_14,         WriteBondSeismicBlock_11_14,
+      WriteSustainedBondBlock_08, WriteSustainedBondBlock_11_14};
+  int rows = 0;
+  for (const TProofBlockRow& row : ProofBlockTable()) {
+    if (!tensionWriters.contains(row.Writer)) continue;
+    ++rows;
+    EXPECT_TRUE(covered.contains(row.Kind)) << static_cast<int>(row.Kind);
+  }
+  EXPECT_EQ(rows, 30);
 }
 
 // The symbols say what the value is: β (not the sharp s) for a utilisation, A_Na0 for the bond area of one
