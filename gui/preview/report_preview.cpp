@@ -294,7 +294,6 @@ void TfrmReport::UpdateReport() {
       FSession, std::move(library), report::TReportMakerData::Fenwa(FSession.Paths().DataFolder()), FShear);
   if (!made) return FMessage->setText("There is no report for the position's design method and edition.");
   made->SetPictureDrawer(FPictureDrawer);
-  made->SetProofBlockFiller(FProofBlockFiller);
   client->SetMasterReportID(FMasterReportID);
   made->Init();
   if (!made->Build()) return FMessage->setText(Joined(made->Messages()));

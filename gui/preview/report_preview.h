@@ -111,7 +111,6 @@ class TfrmReport : public QWidget {
   void SetMasterReportID(std::int32_t aValue) { FMasterReportID = aValue; }
   // The anchor picture's drawer for the reports this page builds (none: the report says so).
   void SetPictureDrawer(report::TReportPictureDrawer aDrawer) { FPictureDrawer = std::move(aDrawer); }
-  void SetProofBlockFiller(report::TProofBlockFiller aWriter) { FProofBlockFiller = std::move(aWriter); }
 
   // What is shown: the archive's page count (0 without pages), the current page (1-based, 0 without
   // pages), the message shown instead of pages (empty while pages are shown), the zoom.
@@ -156,7 +155,6 @@ class TfrmReport : public QWidget {
   const core::IShearLoadAbility* FShear;
   std::int32_t FMasterReportID = 0;
   report::TReportPictureDrawer FPictureDrawer;
-  report::TProofBlockFiller FProofBlockFiller;
   std::optional<print::TReportArchive> FArchive;
   const core::TAnchorPosition* FBuiltPosition = nullptr;
   const core::TDuebelResult* FBuiltResult = nullptr;

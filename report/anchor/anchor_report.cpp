@@ -17,6 +17,7 @@
 #include "core/app/language_resources.h"
 #include "core/app/local_system.h"
 #include "core/calc/calc_result.h"
+#include "core/calc/core_error.h"
 #include "foundation/format_text.h"
 #include "foundation/quantity_values.h"
 #include "platform/program_paths.h"
@@ -140,9 +141,39 @@ const core::TMaterial& TCustomAnchorReport::GetCurrentMaterial() const {
   return GetCurrentposition().Material();
 }
 
-const catalogue::TCustomDuebel_ACI318* TCustomAnchorReport::GetCurrentAnchorACI() const {
+const catalogue::TCustomDuebel_ACI318* TCustomAnchorReport::CurrentAnchorACI() const {
   const core::TDuebelResult* result = CurrentResult();
   return result ? dynamic_cast<const catalogue::TCustomDuebel_ACI318*>(result->CustomDuebel()) : nullptr;
+}
+
+const catalogue::TCustomDuebel_ACI318& TCustomAnchorReport::GetCurrentAnchorACI() const {
+  const catalogue::TCustomDuebel_ACI318* anchor = CurrentAnchorACI();
+  if (anchor == nullptr) throw core::ECoreError("The report's anchor is no ACI 318 anchor");
+  return *anchor;
+}
+
+uniobject::TUniversalObject* TCustomAnchorReport::Add_H2(const std::string& aText) {
+  return TCustomTovoReport::Add_H2(aText);
+}
+
+uniobject::TUniversalObject* TCustomAnchorReport::Add_Formel(const std::string& aFormel) {
+  return TCustomTovoReport::Add_Formel(aFormel);
+}
+
+uniobject::TUniversalObject* TCustomAnchorReport::Add_NachweisTabelle() {
+  return TCustomTovoReport::Add_NachweisTabelle();
+}
+
+void TCustomAnchorReport::SetFormel(const std::string& aComponentName, const std::string& aFormel) {
+  PipeData().SetFormel(aComponentName, aFormel);
+}
+
+void TCustomAnchorReport::AddValues(const std::vector<std::string>& aValues) {
+  PipeData().AddValues(aValues);
+}
+
+int TCustomAnchorReport::AddToContainer() {
+  return PipeData().AddToContainer();
 }
 
 bool TCustomAnchorReport::IsACI318() const {
@@ -155,7 +186,7 @@ bool TCustomAnchorReport::Build() {
     return false;
   }
   const core::TAnchorPosition& position = GetCurrentposition();
-  const auto* anchor = GetCurrentAnchorACI();
+  const auto* anchor = CurrentAnchorACI();
   std::optional<TUnitSystem> anchorUnits;
   if (anchor != nullptr) anchorUnits = anchor->UnitSystem();
   const auto lengthUnit = foundation::TLengthValue::Class().GetGlobalUnit();
@@ -190,7 +221,7 @@ void TCustomAnchorReport::BuildStaticData() {
   const core::TToStr& toStr = ToStr();
   const catalogue::TCustomDuebel* anchor = CurrentResult()->CustomDuebel();
   std::string description;
-  if (const auto* aci = GetCurrentAnchorACI(); aci != nullptr && IsACI318())
+  if (const auto* aci = CurrentAnchorACI(); aci != nullptr && IsACI318())
     description = AnchorDescriptionACI(toStr, *aci);
   else if (anchor != nullptr)
     description = AnchorDescriptionEU(toStr, *anchor);
@@ -274,7 +305,7 @@ void TCustomAnchorReport::AddProductInfo() {
     picture = CataloguePicture(group->Bild()->Image());
   Add_ProduktInfo(toStr.AnchorNameForReportProductInfo(*anchor), picture);
   data.SetStaticText("ProduktInfo_Material", toStr.Material(anchor->Material(), anchor->Festigkeitsklasse()));
-  const auto* aci = GetCurrentAnchorACI();
+  const auto* aci = CurrentAnchorACI();
   data.SetStaticText("ProduktInfo_Typ", IsACI318() ? AnchorTypeText(anchor) : T(20000132));
   if (!IsACI318()) {
     const auto* america = dynamic_cast<const catalogue::TCustomDuebelAmerica*>(anchor);
@@ -522,14 +553,12 @@ void TCustomAnchorReport::AddProofs() {
       core::TCustomNachweis& proof = *loadCase->Nachweise()[i];
       if (!proof.NachweisGefuehrt()) continue;
       const TContainerScope container(PipeData());
-      if (FProofBlockFiller) {
-        FProofBlockFiller(proof, *this);
-      } else {
-        Add_H2(core::ProofName(proof.NachweisKind()));
-        PipeData().AddToContainer();
-        Add_Hinweise(cProofBlockNotAvailableText);
-        PipeData().AddToContainer();
-      }
+      if (FillReport(proof, *this)) continue;
+      // A performed proof whose block cannot be written still stands in the report, with the reason.
+      Add_H2(core::ProofName(proof.NachweisKind()));
+      PipeData().AddToContainer();
+      Add_Hinweise(cProofBlockNotAvailableText);
+      PipeData().AddToContainer();
     }
   }
   AddSuitability();

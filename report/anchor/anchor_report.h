@@ -20,6 +20,7 @@
 #include <string>
 
 #include "report/content/custom_report.h"
+#include "report/content/proofs/proof_report.h"
 #include "report/content/report_utils.h"
 
 namespace catalogue {
@@ -62,15 +63,13 @@ struct TReportMakerData {
 // when it cannot be drawn.
 using TReportPictureDrawer = std::function<std::optional<uniobject::TUniPicture>(
     const core::TAnchorPosition& aPosition, int aWidth, int aHeight)>;
-// Writes the report block of one performed proof into the report (its container is open).
-using TProofBlockFiller = std::function<void(core::TCustomNachweis& aProof, TCustomAnchorReport& aReport)>;
 
 // The note that stands in the picture's place while no drawer is given.
 inline constexpr const char* cPictureNotAvailableText = "The anchor picture is not available in this report.";
-// The note that stands in a proof block's place while no block writer is given.
+// The note that stands in the place of a performed proof's block when none can be written for it.
 inline constexpr const char* cProofBlockNotAvailableText = "The report block of this proof is not available.";
 
-class TCustomAnchorReport : public TCustomTovoReport {
+class TCustomAnchorReport : public TCustomTovoReport, public IProofReportHost {
  public:
   // aSession: the design whose current position and current anchor result are reported (observed).
   // aShear: whether shears in y and z can act (observed, may be null: then both can).
@@ -82,14 +81,19 @@ class TCustomAnchorReport : public TCustomTovoReport {
   bool Build() override;
 
   void SetPictureDrawer(TReportPictureDrawer aDrawer) { FPictureDrawer = std::move(aDrawer); }
-  void SetProofBlockFiller(TProofBlockFiller aWriter) { FProofBlockFiller = std::move(aWriter); }
 
-  // What the proof blocks read of the report.
+  // What the proof blocks use of the report (IProofReportHost).
+  uniobject::TUniversalObject* Add_H2(const std::string& aText) override;
+  uniobject::TUniversalObject* Add_Formel(const std::string& aFormel) override;
+  uniobject::TUniversalObject* Add_NachweisTabelle() override;
+  void SetFormel(const std::string& aComponentName, const std::string& aFormel) override;
+  void AddValues(const std::vector<std::string>& aValues) override;
+  int AddToContainer() override;
+  const core::TAnchorPosition& GetCurrentposition() const override;
+  const core::TMaterial& GetCurrentMaterial() const override;
+  // The selected anchor as an ACI 318 catalogue anchor; throws core::ECoreError without one.
+  const catalogue::TCustomDuebel_ACI318& GetCurrentAnchorACI() const override;
   TPipeDataContainer& PipeData() { return TCustomReport::PipeData(); }
-  const core::TAnchorPosition& GetCurrentposition() const;
-  const core::TMaterial& GetCurrentMaterial() const;
-  // The selected anchor as an ACI 318 catalogue anchor; null without one or for another method.
-  const catalogue::TCustomDuebel_ACI318* GetCurrentAnchorACI() const;
   // The governing load combination found while the pipelines were built; null before or without one.
   const core::TLastKombination* Lastkombination() const { return FLastkombination; }
 
@@ -99,6 +103,8 @@ class TCustomAnchorReport : public TCustomTovoReport {
 
  private:
   const core::TDuebelResult* CurrentResult() const;
+  // The selected anchor as an ACI 318 catalogue anchor; null without one.
+  const catalogue::TCustomDuebel_ACI318* CurrentAnchorACI() const;
   // The session's display texts of names, or the program's own when the session was given none.
   const core::TToStr& ToStr() const;
   bool IsACI318() const;
@@ -124,7 +130,6 @@ class TCustomAnchorReport : public TCustomTovoReport {
   const core::IShearLoadAbility* FShear;
   const core::TLastKombination* FLastkombination = nullptr;
   TReportPictureDrawer FPictureDrawer;
-  TProofBlockFiller FProofBlockFiller;
   mutable std::unique_ptr<core::TToStr> FOwnToStr;
 };
 

@@ -46,7 +46,6 @@ TAnchorReportOutput MakeAnchorReport(core::TDesignSession& aSession, const TAnch
       output.FTreeDumps[aEntry] = DumpReportTree(aStream);
     };
   report->SetPictureDrawer(aRequest.FPictureDrawer);
-  report->SetProofBlockFiller(aRequest.FProofBlockFiller);
   client->SetMasterReportID(0);
   report->Init();
   if (report->Build()) output.FArchive = report->Stream();

@@ -32,7 +32,6 @@ struct TAnchorReportRequest {
   bool FPdf = true;
   bool FTreeDumps = false;
   TReportPictureDrawer FPictureDrawer;  // may be empty
-  TProofBlockFiller FProofBlockFiller;  // may be empty
 };
 
 TAnchorReportOutput MakeAnchorReport(core::TDesignSession& aSession, const TAnchorReportRequest& aRequest);

@@ -18,6 +18,7 @@
 #include "core/calc/calc_result.h"
 #include "foundation/quantity_values.h"
 #include "report/anchor/anchor_report_output.h"
+#include "report/content/proofs/proof_value_texts.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -133,9 +134,20 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
 
   const std::string text = CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
   const core::TDuebelResult& result = *FSession.DataModule().CurrentAnchorResult();
-  for (const core::TProofOutcome& proof : core::ProofsOf(result)) {
-    SCOPED_TRACE(proof.Kind);
-    EXPECT_NE(text.find(proof.Name), std::string::npos);
+  // Every performed proof: its block with the utilisation the result holds, or, for a proof without a
+  // block, its heading and the note that says so.
+  const core::TLastfallResult* loadCase = result.LastKombinationMax()->LastfallResult();
+  ASSERT_NE(loadCase, nullptr);
+  for (std::size_t i = 0; i < loadCase->Nachweise().Count(); ++i) {
+    const core::TCustomNachweis& proof = *loadCase->Nachweise()[i];
+    if (!proof.NachweisGefuehrt()) continue;
+    SCOPED_TRACE(core::ProofName(proof.NachweisKind()));
+    if (FindProofBlockWriter(proof.NachweisKind()) != nullptr) {
+      EXPECT_NE(text.find(UtilisationText(proof.eta())), std::string::npos) << UtilisationText(proof.eta());
+    } else {
+      EXPECT_NE(text.find(core::ProofName(proof.NachweisKind())), std::string::npos);
+      EXPECT_NE(text.find(cProofBlockNotAvailableText), std::string::npos);
+    }
   }
   const std::string verdict =
       result.IsAcceptable() ? "The selected anchor is suitable" : "The selected anchor is not suitable";
