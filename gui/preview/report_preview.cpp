@@ -96,6 +96,10 @@ void TReportPageView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
+  // The page was recorded from a painter's first state: black pen, no brush. A widget's painter starts
+  // from the palette, whose text colour need not be black.
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::NoBrush);
   painter.scale(FZoom, FZoom);
   print::DrawReportPage(painter, *FPage);
 }
@@ -439,6 +443,7 @@ bool TfrmReport::PrintTo(QPrinter& aPrinter) const {
   aPrinter.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&aPrinter)) return false;
+  painter.setPen(Qt::black);
   for (std::size_t i = 0; i < FArchive->FPages.size(); ++i) {
     if (i > 0 && !aPrinter.newPage()) return false;
     print::DrawReportPage(painter, FArchive->FPages[i]);

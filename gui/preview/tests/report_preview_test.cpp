@@ -43,6 +43,8 @@ class TReportPageTest : public ::testing::Test {
     FRun.SetKeepResults(true);
     FRun.Open(cProjects / aFile);
     ASSERT_TRUE(FRun.DesignPosition(aPosition, std::nullopt).Designed());
+    // The report options as the main window starts them: today's date.
+    FSession.Project().Report().Init();
     FSession.Project().SetChanged(false);
   }
 
@@ -66,6 +68,9 @@ TEST_F(TReportPageTest, ShowsThePagesOfTheCurrentAnchorsReport) {
   EXPECT_EQ(FPage.PageEditor()->suffix(), QString(" / %1").arg(FPage.PageCount()));
   EXPECT_FALSE(FPage.Button(ciPrevPage)->isEnabled());
   EXPECT_TRUE(FPage.Button(ciNextPage)->isEnabled());
+  // The page as it looks, in the build folder.
+  FPage.Execute(ciZoomWholePage);
+  EXPECT_TRUE(FPage.grab().save(DOVETTA_PREVIEW_PICTURE));
 }
 
 TEST_F(TReportPageTest, MovesBetweenPagesWithoutMarkingTheProjectChanged) {

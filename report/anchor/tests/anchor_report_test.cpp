@@ -195,6 +195,55 @@ TEST_F(TAnchorReportTest, WritesEachAnchorsTensionAndShearInTheirOwnColumns) {
   EXPECT_EQ(count(shearColumn, "750"), 0u);
 }
 
+std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
+  std::size_t n = 0;
+  for (auto at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1)) ++n;
+  return n;
+}
+
+// The input rows of one sub-report "Eingabewerte" whose heading is aHeading (its labels' texts).
+std::string RowsUnder(const std::string& aPipelines, const std::string& aHeading) {
+  const auto heading = aPipelines.find("text \"" + aHeading + "\"");
+  const auto rows = aPipelines.find("SubReport_Eingabewerte", heading);
+  return aPipelines.substr(rows, aPipelines.find("SubReport_Container", rows) - rows);
+}
+
+TEST_F(TAnchorReportTest, WritesTheVerdictTwiceAndNoVerificationsForAResultWithoutProofs) {
+  Design("seismic_sdc_d.json", 1);
+  core::TDuebelResult& result = *FSession.DataModule().CurrentAnchorResult();
+  result.LastKombinationMax()->LastfallResult()->Nachweise().Clear();
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built());
+  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+  EXPECT_EQ(Occurrences(pipelines, "SubReport_NachweisOk #") +
+                Occurrences(pipelines, "SubReport_NachweisNichtOk #"),
+            2u);
+  EXPECT_EQ(pipelines.find("Verifications"), std::string::npos);
+  EXPECT_EQ(pipelines.find("SubReport_H2"), std::string::npos);
+}
+
+TEST_F(TAnchorReportTest, LeavesOutThePlateRowsOfASingleAnchorWithoutPlate) {
+  Design("seismic_sdc_d.json", 1);
+  FSession.Project().CurrentPosition()->Geometry().AnchorPlate().FVisible = false;
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built());
+  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+  const std::string geometry = RowsUnder(pipelines, "Geometry");
+  for (const char* label : {"Rotation", "Offsets", "Anchor spacing", "Anchor plate shape",
+                            "Anchor plate width", "Anchor plate thickness"}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(geometry.find(std::string("text \"") + label + "\""), std::string::npos);
+  }
+  // No edge is set: no edge distance, but the member thickness always.
+  EXPECT_EQ(geometry.find("Distance to the"), std::string::npos);
+  EXPECT_NE(geometry.find("text \"Member thickness\""), std::string::npos);
+  const std::string loads = RowsUnder(pipelines, "Load");
+  EXPECT_NE(loads.find("formula \"{N}_{u}\""), std::string::npos);
+  EXPECT_EQ(loads.find("{M}_{ux}"), std::string::npos);
+  EXPECT_EQ(loads.find("{M}_{uy}"), std::string::npos);
+  EXPECT_EQ(loads.find("{M}_{uz}"), std::string::npos);
+}
+
 TEST_F(TAnchorReportTest, RefusesAnImperialPositionWhoseLengthsAreShownInMillimetres) {
   Design("mechanical_edge.json", 1);
   foundation::TLengthValue::Class().SetGlobalUnit(foundation::TLengthUnit::lu_mm);
