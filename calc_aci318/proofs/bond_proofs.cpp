@@ -42,7 +42,7 @@ bool Below(double a, double b) {
 std::string TauText(const TACI318ReportLines& aLines, double aTau, double aKsust, bool aSeismic,
                     double aAlpha, double aTauBondStrength) {
   if (!aSeismic) return aLines.Stress(aTau * aKsust);
-  return foundation::Format("%.2f * %s = %s",
+  return foundation::Format("%.2f * {%s} = {%s}",
                             {aAlpha, aLines.Stress(aTauBondStrength * aKsust), aLines.Stress(aTau * aKsust)});
 }
 
@@ -63,11 +63,11 @@ void WriteBondReport(TCustomBondStrengthFailure_ACI318_11_14& aProof, TReportEdi
   r.Line("ϕ", NumberText(p.Fphi), "", TLineType::ltApprovalACI, "");
   if (seismic) r.EditionLine("ϕ_{seis}", NumberText(aSeismic->Fphi_seismic), "D.3.3.4.4", "17.2.3.4.4");
   if (single)
-    r.EditionLine("N_a", "A_{Na} / A_{Na0} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "D.5.5.1 (D-18)",
+    r.EditionLine("N_a", "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "D.5.5.1 (D-18)",
                   "17.4.5.1 (17.4.5.1a)");
   else
-    r.EditionLine("N_{ag}", "A_{Na} / A_{Na0} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "D.5.5.1 (D-19)",
-                  "17.4.5.1 (17.4.5.1b)");
+    r.EditionLine("N_{ag}", "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}",
+                  "D.5.5.1 (D-19)", "17.4.5.1 (17.4.5.1b)");
   r.EditionLine("A_{Na}", r.Area(p.FA_Na), "D.5.5.1", "17.4.5.1");
   r.EditionLine("A_{Na0}", r.Area(p.FA_Na0), "D.5.5.1 (D-20)", "17.4.5.1 (17.4.5.1c)");
   if (p.Fn > 1)

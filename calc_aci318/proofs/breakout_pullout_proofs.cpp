@@ -81,10 +81,10 @@ void TConcreteBreakout_ACI318::WriteLines(TACI318ReportLines& aLines) {
   aLines.Phi(FPhi, FLoadFactor);
   if (phiSeismic) aLines.EditionLine("ϕ_{seis}", NumberText(*phiSeismic), "D.3.3.4.4", "17.2.3.4.4");
   if (single)
-    aLines.EditionLine("N_{cb}", "A_{Nc} / A_{Nc0} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "D.5.2.1 (D-3)",
+    aLines.EditionLine("N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "D.5.2.1 (D-3)",
                        "17.4.2.1 (17.4.2.1a)");
   else
-    aLines.EditionLine("N_{cb,g}", "A_{Nc} / A_{Nc0} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b",
+    aLines.EditionLine("N_{cb,g}", "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b",
                        "D.5.2.1 (D-4)", "17.4.2.1 (17.4.2.1b)");
   aLines.EditionLine("A_{Nc}", aLines.Area(FA_Nc), "D.5.2.1", "17.4.2.1");
   aLines.EditionLine("A_{Nc0}", aLines.Area(FA_Nc0), "D.5.2.1 (D-5)", "17.4.2.1 (17.4.2.1c)");

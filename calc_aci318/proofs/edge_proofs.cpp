@@ -98,10 +98,10 @@ void TCustomConcreteEdgeFailure_ACI318_11_14::WriteLines(TACI318ReportLines& aLi
   aLines.DesignLoad(single ? "V_{ua}" : "V_{ua,g}", FV_ua);
   aLines.Phi(FPhi, FLoadFactor);
   if (single)
-    aLines.EditionLine("V_{cb}", "A_{Vc} / A_{Vc0} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b", "D.6.2.1 (D-30)",
+    aLines.EditionLine("V_{cb}", "{A_{Vc} / A_{Vc0}} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b", "D.6.2.1 (D-30)",
                        "17.5.2.1 (17.5.2.1a)");
   else
-    aLines.EditionLine("V_{cb,g}", "A_{Vc} / A_{Vc0} * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b",
+    aLines.EditionLine("V_{cb,g}", "{A_{Vc} / A_{Vc0}} * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b",
                        "D.6.2.1 (D-31)", "17.5.2.1 (17.5.2.1b)");
   aLines.EditionLine("A_{Vc}", aLines.Area(FA_Vc), "D.6.2.1", "17.5.2.1");
   aLines.EditionLine("A_{Vc0}", aLines.Area(FA_Vc0), "D.6.2.1 (D-32)", "17.5.2.1 (17.5.2.1c)");

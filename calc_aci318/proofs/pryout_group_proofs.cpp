@@ -52,7 +52,7 @@ void WriteGroupReport(TCustomPryoutFailure_Group_ACI318& p, TReportEdition aEdit
   if (aBond) r.EditionLine("N_{cp,g}", "min(N_{cb,g} ; N_{ag})", "D.6.3.1", "17.5.3.1");
   r.Line("k_{cp}", NumberText(p.Fk_cp), "", TLineType::ltApprovalACI, "");
   const char* breakout = "N_{cb,g}";
-  r.EditionLine(breakout, "A_{Nc} / A_{Nc0} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b",
+  r.EditionLine(breakout, "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b",
                 "D.5.2.1 (D-4)", "17.4.2.1 (17.4.2.1b)");
   pryout_lines::WriteBreakoutLines(r, p, &p.FPsi_ecN);
   r.Line(breakout, r.Force(p.FN_cbg), "", TLineType::ltGeneral, "");
@@ -73,7 +73,7 @@ pryout_lines::TBondValues GroupBond(const TCustomPryoutFailure_Group_Adhesive_AC
   (void)aEdition;
   pryout_lines::TBondValues b;
   b.Symbol = "N_{ag}";
-  b.Formula = "A_{Na} / A_{Na0} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}";
+  b.Formula = "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}";
   b.Clause11 = "D.5.5.1 (D-19)";
   b.Clause14 = "17.4.5.1 (17.4.5.1b)";
   b.A_Na = p.FA_Na;

@@ -82,8 +82,8 @@ void WriteBondLines(TACI318ReportLines& r, const TBondValues& b) {
   r.Line("κ", NumberText(b.kappa), "", TLineType::ltApprovalACI, "");
   const std::string tau =
       b.seismic
-          ? foundation::Format("%.2f * %s = %s", {b.alpha_N_seis, r.Stress(b.tau_bondstrength * b.ksust),
-                                                  r.Stress(b.tau * b.ksust)})
+          ? foundation::Format("%.2f * {%s} = {%s}", {b.alpha_N_seis, r.Stress(b.tau_bondstrength * b.ksust),
+                                                      r.Stress(b.tau * b.ksust)})
           : r.Stress(b.tau * b.ksust);
   r.Line("τ", tau, "", TLineType::ltApprovalACI, "");
   r.EditionLine("λ_b", NumberText(b.lambda_b), "D.3.6", "17.2.6");
@@ -112,7 +112,7 @@ void WriteAnchorReport(TCustomPryoutFailure_Anchor_ACI318& p, TReportEdition aEd
   r.EditionLine("V_{cp}", "k_{cp} * N_{cp}", "D.6.3.1 (D-40)", "17.5.3.1 (17.5.3.1a)");
   if (aBond) r.EditionLine("N_{cp}", "min(N_{cb} ; N_a)", "D.6.3.1", "17.5.3.1");
   r.Line("k_{cp}", NumberText(p.Fk_cp), "", TLineType::ltApprovalACI, "");
-  r.EditionLine("N_{cb}", "A_{Nc} / A_{Nc0} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "D.5.2.1 (D-3)",
+  r.EditionLine("N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "D.5.2.1 (D-3)",
                 "17.4.2.1 (17.4.2.1a)");
   pryout_lines::WriteBreakoutLines(r, p, nullptr);
   r.Line("N_{cb}", r.Force(p.FN_cb), "", TLineType::ltGeneral, "");
@@ -129,7 +129,7 @@ pryout_lines::TBondValues AnchorBond(
     const TCustomPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11_14* aSeismic) {
   pryout_lines::TBondValues b;
   b.Symbol = "N_a";
-  b.Formula = "A_{Na} / A_{Na0} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}";
+  b.Formula = "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}";
   b.Clause11 = "D.5.5.1 (D-18)";
   b.Clause14 = "17.4.5.1 (17.4.5.1a)";
   b.A_Na = p.FA_Na;

@@ -45,7 +45,7 @@ TEST(TBondStrengthFailure_ACI318_11, ReportsASingleAnchorWithTheBondClauses) {
           {"β_{N,a}", "N_{ua} / (ϕ * N_a)", "", ltAuslastung, ""},
           {"N_{ua}", "", "12.00 kN", ltBemessungswert, ""},
           {"ϕ", "0.65", "", ltApprovalACI, ""},
-          {"N_a", "A_{Na} / A_{Na0} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_11, "D.5.5.1 (D-18)"},
+          {"N_a", "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_11, "D.5.5.1 (D-18)"},
           {"A_{Na}", "75000 mm²", "", ltACI318_11, "D.5.5.1"},
           {"A_{Na0}", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
           {"ψ_{ed,Na}", "0.90", "", ltACI318_11, "D.5.5.4 (D-25)"},
@@ -76,29 +76,29 @@ TEST(TBondStrengthFailure_ACI318_11, ReportsAGroupWithItsEccentricityFactorAndTh
   proof.FA_Na = 150000, proof.Fpsi_edNa = 1, proof.Fpsi_cpNa = 1;
   proof.FN_a = 104.7197551197, proof.FCapacity = 68.0678408278, proof.FN_ua = 30, proof.FEta = 44.07;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  test::ExpectLines(
-      proof, {
-                 {"β_{N,ag}", "N_{ua,g} / (ϕ * N_{ag})", "", ltAuslastung, ""},
-                 {"N_{ua,g}", "", "30.00 kN", ltBemessungswert, ""},
-                 {"ϕ", "0.65", "", ltApprovalACI, ""},
-                 {"N_{ag}", "A_{Na} / A_{Na0} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_11,
-                  "D.5.5.1 (D-19)"},
-                 {"A_{Na}", "150000 mm²", "", ltACI318_11, "D.5.5.1"},
-                 {"A_{Na0}", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
-                 {"ψ_{ec,Na}", "1.00", "", ltACI318_11, "D.5.5.3 (D-23)"},
-                 {"ψ_{ed,Na}", "1.0", "", ltACI318_11, "D.5.5.4 (D-24)"},
-                 {"ψ_{cp,Na}", "1.0", "", ltACI318_11, "D.5.5.5 (D-26)"},
-                 {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_11, "D.5.5.2 (D-22)"},
-                 {"κ", "1.00", "", ltApprovalACI, ""},
-                 {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
-                 {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
-                 {"d_a", "16.0 mm", "", ltApprovalACI, ""},
-                 {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
-                 {"N_{ba}", "62.83 kN", "", ltGeneral, ""},
-                 {"N_{ag}", "104.72 kN", "", ltGeneral, ""},
-                 {"ϕ * N_{ag}", "", "68.07 kN", ltACI318_11, "D.5.5"},
-                 {"β_{N,a}", "", "0.44", ltFinalResult, ""},
-             });
+  test::ExpectLines(proof,
+                    {
+                        {"β_{N,ag}", "N_{ua,g} / (ϕ * N_{ag})", "", ltAuslastung, ""},
+                        {"N_{ua,g}", "", "30.00 kN", ltBemessungswert, ""},
+                        {"ϕ", "0.65", "", ltApprovalACI, ""},
+                        {"N_{ag}", "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "",
+                         ltACI318_11, "D.5.5.1 (D-19)"},
+                        {"A_{Na}", "150000 mm²", "", ltACI318_11, "D.5.5.1"},
+                        {"A_{Na0}", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
+                        {"ψ_{ec,Na}", "1.00", "", ltACI318_11, "D.5.5.3 (D-23)"},
+                        {"ψ_{ed,Na}", "1.0", "", ltACI318_11, "D.5.5.4 (D-24)"},
+                        {"ψ_{cp,Na}", "1.0", "", ltACI318_11, "D.5.5.5 (D-26)"},
+                        {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_11, "D.5.5.2 (D-22)"},
+                        {"κ", "1.00", "", ltApprovalACI, ""},
+                        {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
+                        {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
+                        {"d_a", "16.0 mm", "", ltApprovalACI, ""},
+                        {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
+                        {"N_{ba}", "62.83 kN", "", ltGeneral, ""},
+                        {"N_{ag}", "104.72 kN", "", ltGeneral, ""},
+                        {"ϕ * N_{ag}", "", "68.07 kN", ltACI318_11, "D.5.5"},
+                        {"β_{N,a}", "", "0.44", ltFinalResult, ""},
+                    });
 }
 
 TEST(TBondStrengthFailure_ACI318_14, ReportsASingleAnchorWithChapter17Labels) {
@@ -111,7 +111,7 @@ TEST(TBondStrengthFailure_ACI318_14, ReportsASingleAnchorWithChapter17Labels) {
                         {"β_{N,a}", "N_{ua} / (ϕ * N_a)", "", ltAuslastung, ""},
                         {"N_{ua}", "", "12.00 kN", ltBemessungswert, ""},
                         {"ϕ", "0.65", "", ltApprovalACI, ""},
-                        {"N_a", "A_{Na} / A_{Na0} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_14,
+                        {"N_a", "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_14,
                          "17.4.5.1 (17.4.5.1a)"},
                         {"A_{Na}", "75000 mm²", "", ltACI318_14, "17.4.5.1"},
                         {"A_{Na0}", "90000 mm²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
@@ -146,7 +146,7 @@ TEST(TBondStrengthFailure_Seismic_ACI318_11, ShowsTheSeismicFactorAndTheReducedB
   EXPECT_EQ(lines[3]->FZeilenTyp, ltACI318_11);
   EXPECT_EQ(lines[3]->FZeilenZusatz, "D.3.3.4.4");
   EXPECT_EQ(lines[12]->FZeichen, "τ");
-  EXPECT_EQ(lines[12]->FFormel, "0.75 * 10.00 N/mm² = 7.50 N/mm²");
+  EXPECT_EQ(lines[12]->FFormel, "0.75 * {10.00 N/mm²} = {7.50 N/mm²}");
   EXPECT_EQ(lines[17]->FZeichen, "ϕ * ϕ_{seis} * N_a");
   EXPECT_EQ(lines[17]->FZeilenZusatz, "D.5.5");
 }
@@ -167,30 +167,30 @@ TEST(TBondStrengthFailure_Seismic_ACI318_14, ReportsAnImperialGroup) {
   proof.FN_ba = 8835.7293382, proof.FN_a = 15707.9626667, proof.Fphi = 0.65;
   proof.FCapacity = 7657.6305, proof.FN_ua = 4000, proof.FEta = 52.235;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  test::ExpectLines(
-      proof, {
-                 {"β_{N,ag}", "N_{ua,g} / (ϕ * ϕ_{seis} * N_{ag})", "", ltAuslastung, ""},
-                 {"N_{ua,g}", "", "4000 lbf", ltBemessungswert, ""},
-                 {"ϕ", "0.65", "", ltApprovalACI, ""},
-                 {"ϕ_{seis}", "0.75", "", ltACI318_14, "17.2.3.4.4"},
-                 {"N_{ag}", "A_{Na} / A_{Na0} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_14,
-                  "17.4.5.1 (17.4.5.1b)"},
-                 {"A_{Na}", "576.00 in²", "", ltACI318_14, "17.4.5.1"},
-                 {"A_{Na0}", "324.00 in²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
-                 {"ψ_{ec,Na}", "1.00", "", ltACI318_14, "17.4.5.3 (17.4.5.3)"},
-                 {"ψ_{ed,Na}", "1.0", "", ltACI318_14, "17.4.5.4 (17.4.5.4a)"},
-                 {"ψ_{cp,Na}", "1.0", "", ltACI318_14, "17.4.5.5 (17.4.5.5a)"},
-                 {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
-                 {"κ", "1.00", "", ltApprovalACI, ""},
-                 {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
-                 {"τ", "0.75 * 1000 psi = 750 psi", "", ltApprovalACI, ""},
-                 {"d_a", "0.75 in", "", ltApprovalACI, ""},
-                 {"h_{ef}", "5.00 in", "", ltGeneral, ""},
-                 {"N_{ba}", "8836 lbf", "", ltGeneral, ""},
-                 {"N_{ag}", "15708 lbf", "", ltGeneral, ""},
-                 {"ϕ * ϕ_{seis} * N_{ag}", "", "7658 lbf", ltACI318_14, "17.4.5"},
-                 {"β_{N,a}", "", "0.52", ltFinalResult, ""},
-             });
+  test::ExpectLines(proof,
+                    {
+                        {"β_{N,ag}", "N_{ua,g} / (ϕ * ϕ_{seis} * N_{ag})", "", ltAuslastung, ""},
+                        {"N_{ua,g}", "", "4000 lbf", ltBemessungswert, ""},
+                        {"ϕ", "0.65", "", ltApprovalACI, ""},
+                        {"ϕ_{seis}", "0.75", "", ltACI318_14, "17.2.3.4.4"},
+                        {"N_{ag}", "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "",
+                         ltACI318_14, "17.4.5.1 (17.4.5.1b)"},
+                        {"A_{Na}", "576.00 in²", "", ltACI318_14, "17.4.5.1"},
+                        {"A_{Na0}", "324.00 in²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
+                        {"ψ_{ec,Na}", "1.00", "", ltACI318_14, "17.4.5.3 (17.4.5.3)"},
+                        {"ψ_{ed,Na}", "1.0", "", ltACI318_14, "17.4.5.4 (17.4.5.4a)"},
+                        {"ψ_{cp,Na}", "1.0", "", ltACI318_14, "17.4.5.5 (17.4.5.5a)"},
+                        {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
+                        {"κ", "1.00", "", ltApprovalACI, ""},
+                        {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
+                        {"τ", "0.75 * {1000 psi} = {750 psi}", "", ltApprovalACI, ""},
+                        {"d_a", "0.75 in", "", ltApprovalACI, ""},
+                        {"h_{ef}", "5.00 in", "", ltGeneral, ""},
+                        {"N_{ba}", "8836 lbf", "", ltGeneral, ""},
+                        {"N_{ag}", "15708 lbf", "", ltGeneral, ""},
+                        {"ϕ * ϕ_{seis} * N_{ag}", "", "7658 lbf", ltACI318_14, "17.4.5"},
+                        {"β_{N,a}", "", "0.52", ltFinalResult, ""},
+                    });
 }
 
 // Sustained load, 2011: N_ba = 10·π·16·125 = 62.83 kN (shown τ = τ·k_sust = 10 · 0.8 = 8.00 N/mm²),
@@ -237,7 +237,7 @@ TEST(TBondStrengthSustainedFailure_Seismic_ACI318_14, ReportsTheReducedBondStres
                  {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
                  {"κ", "1.00", "", ltApprovalACI, ""},
                  {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
-                 {"τ", "0.80 * 10.00 N/mm² = 8.00 N/mm²", "", ltApprovalACI, ""},
+                 {"τ", "0.80 * {10.00 N/mm²} = {8.00 N/mm²}", "", ltApprovalACI, ""},
                  {"d_a", "16.0 mm", "", ltApprovalACI, ""},
                  {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
                  {"N_{ba}", "50.27 kN", "", ltGeneral, ""},

@@ -75,7 +75,7 @@ void FillGroupBond(Proof& p) {
   p.FN_ag = 23.75, p.FN_cpg = 23.75;
 }
 
-const char* const cTau = "0.75 * 10.00 N/mm² = 7.50 N/mm²";
+const char* const cTau = "0.75 * {10.00 N/mm²} = {7.50 N/mm²}";
 
 TEST(PryoutSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
   test::MetricDisplayUnits units;

@@ -1,7 +1,7 @@
 // Every text the ACI 318 proof classes write into their report lines (symbol, formula, result) lays out
-// with the design report's settings, in metric and imperial units, without a refusal and with every
-// script braced where it holds more than one letter; a page of them is drawn to
-// proof_formulas.png in the test's build folder for a look.
+// with the design report's settings, in metric and imperial units, without a refusal, with every script
+// braced where it holds more than one letter and every fraction bounded to what it divides; a page of them is
+// drawn to proof_formulas.png in the test's build folder for a look.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -125,6 +125,42 @@ TEST(ProofFormulas, FindsAScriptThatLowersLessThanItsSymbol) {
   for (const auto& c : cases) EXPECT_EQ(UnbracedScript(c.Text), c.Found) << c.Text;
 }
 
+// A "/" outside any bracket makes everything before it in the formula the numerator and everything after
+// it the denominator, so "A_Na / A_Na0 * ψ_ed,Na" would print ψ_ed,Na under the bar. Returns the text from
+// the first such "/" that has a product or an equation after it on the same level, or an empty text.
+std::string FractionOverReach(const std::string& aText) {
+  int depth = 0;
+  std::size_t slash = std::string::npos;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (aText.compare(i, 6, "\\text{") == 0 || aText.compare(i, 6, "\\Text{") == 0) {
+      i = aText.find('}', i);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') --depth;
+    if (depth != 0) continue;
+    if (c == '/' && slash == std::string::npos) slash = i;
+    if ((c == '*' || c == '=') && slash != std::string::npos) return aText.substr(slash);
+  }
+  return "";
+}
+
+TEST(ProofFormulas, FindsAFractionWhoseDenominatorTakesMoreThanItsSymbol) {
+  const struct {
+    const char* Text;
+    const char* Found;
+  } cases[] = {{"A_{Na} / A_{Na0} * ψ", "/ A_{Na0} * ψ"},
+               {"0.75 * 10.00 N/mm² = 7.50 N/mm²", "/mm² = 7.50 N/mm²"},
+               {"{A_{Na} / A_{Na0}} * ψ", ""},
+               {"0.75 * {10.00 N/mm²} = {7.50 N/mm²}", ""},
+               {"N_{ua} / (ϕ * N_{sa})", ""},
+               {"α_M * M_s / l", ""},
+               {"\\text{a/b} * c", ""}};
+  for (const auto& c : cases) EXPECT_EQ(FractionOverReach(c.Text), c.Found) << c.Text;
+}
+
 TEST(ProofFormulas, EveryTextOfTheAci318ReportLinesLaysOutAndAPageOfThemIsDrawn) {
   test::EnsureGuiApplication();
   const std::vector<std::string> texts = ProofTexts();
@@ -133,6 +169,7 @@ TEST(ProofFormulas, EveryTextOfTheAci318ReportLinesLaysOutAndAPageOfThemIsDrawn)
   for (const std::string& text : texts) {
     TEquationSettings settings;
     EXPECT_EQ(UnbracedScript(text), "") << text;
+    EXPECT_EQ(FractionOverReach(text), "") << text;
     try {
       MakeReportFormulaSettings(settings, text);
       const TFormulaLayout layout(settings);
