@@ -69,6 +69,8 @@ std::string BasicEdgeFormula(const calc_aci318::TCustomConcreteEdgeFailure_ACI31
 void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IProofReportHost& aReport,
                     const char* aLambda, const double* aK2) {
   const TProofQuantities q(p.FUnitSystem);
+  // The strength of a group towards the edge is V_cbg, as the proof's own report lines name it.
+  const std::string vcb = p.n() > 1 ? "V_{cbg}" : "V_{cb}";
   WriteHeading(aReport, ProofFormat("%s - %s", {Text(cEdgeHeading), EdgeName(p.FEdgeIndex)}) +
                             GoverningAnchorSuffix(p.FMassgebendeDuebel));
   WriteFormula(aReport, BasicEdgeFormula(p, aLambda, aK2));
@@ -78,20 +80,21 @@ void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IPr
               Headed("V_b", ForceSuffix())},
              {q.Length(p.Fh_ef), q.Length(p.Fd), FactorText(p.Flambda), q.Stress(p.Ff_c), q.Length(p.Fc_a1),
               q.Force(p.FV_b)});
-  WriteFormula(aReport, "V_{cb} ={ A_{Vc} / A_{Vc0} } * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b");
+  WriteFormula(aReport, vcb + " ={ A_{Vc} / A_{Vc0} } * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b");
   WriteTable(aReport,
              {Headed("A_{Vc}", AreaSuffix()), Headed("A_{Vc0}", AreaSuffix()), "ψ_{ec,V}", "ψ_{ed,V}",
               "ψ_{c,V}", "ψ_{h,V}"},
              {q.Area(p.FA_Vc), q.Area(p.FA_Vc0), PsiText(p.FPsi_ecV), PsiText(p.FPsi_edV), PsiText(p.FPsi_cV),
               PsiText(p.FPsi_hV)});
-  WriteTable(aReport, {Headed("V_b", ForceSuffix()), Headed("V_{cb}", ForceSuffix())},
+  WriteTable(aReport, {Headed("V_b", ForceSuffix()), Headed(vcb, ForceSuffix())},
              {q.Force(p.FV_b), q.Force(p.FV_cb)});
   WriteFormula(aReport,
-               "β_V \\; = \\sqrt{(V_{ua} * \\cos α / Φ V_{cb})^2 +\\; (V_{ua} * \\sin α / 2 Φ V_{cb})^2}");
+               ProofFormat("β_V \\; = \\sqrt{(V_{ua} * \\cos α / Φ %s)^2 +\\; (V_{ua} * \\sin α / 2 Φ %s)^2}",
+                           {vcb, vcb}));
   // The degree sign is no symbol of the formula language: it stands in the heading's text.
   WriteTable(aReport,
-             {Headed("V_{ua}", ForceSuffix()), "α \\Quad \\Text{[°]}", "Φ", Headed("V_{cb}", ForceSuffix()),
-              Headed("Φ V_{cb}", ForceSuffix()), cShearUtilisation},
+             {Headed("V_{ua}", ForceSuffix()), "α \\Quad \\Text{[°]}", "Φ", Headed(vcb, ForceSuffix()),
+              Headed("Φ " + vcb, ForceSuffix()), cShearUtilisation},
              {q.Force(p.FV_ua), DegreesText(p.FAlpha_V), FactorText(p.FPhi), q.Force(p.FV_cb),
               q.Force(p.FV_cb * p.FPhi), UtilisationText(p.FEta)});
 }

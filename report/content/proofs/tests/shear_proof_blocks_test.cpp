@@ -297,6 +297,20 @@ TEST_F(TShearBlocksTest, TheEdgeBlockNamesTheGoverningEdgeAndWritesTheExponentsW
             "c_{a1}^{1,5}");
 }
 
+// A group's edge strength is V_cbg throughout the block, as the proof's report lines name it.
+TEST_F(TShearBlocksTest, AGroupsEdgeBlockNamesItsStrengthVcbg) {
+  const std::unique_ptr<core::TCustomNachweis> proof = Create("TConcreteEdgeFailure_Seismic_ACI318_14");
+  FillEdge(*proof);
+  dynamic_cast<calc_aci318::TCustomConcreteEdgeFailure_ACI318&>(*proof).Setn(2);
+  test::TProofTestHost host;
+  ASSERT_TRUE(FillReport(*proof, host));
+  std::string expected = cEdge11_14;
+  for (std::size_t at = expected.find("V_{cb}"); at != std::string::npos;
+       at = expected.find("V_{cb}", at + 1))
+    expected.replace(at, 6, "V_{cbg}");
+  EXPECT_EQ(host.Dump(), expected);
+}
+
 TEST_F(TShearBlocksTest, AProofOfAnotherClassThanItsKindReadsWritesNothing) {
   const std::unique_ptr<core::TCustomNachweis> tension = Create("TSteelFailureTension_ACI318_11");
   test::TProofTestHost host;
