@@ -257,6 +257,28 @@ TEST_F(TShearBlocksTest, EachRowWritesItsGoldenBlock) {
   }
 }
 
+// An imperial proof in imperial display units: V_ua 2500 lbf, ϕ 0.65, V_sa 10000 lbf, grout 0.8:
+// 0.8 · 0.65 · 10000 = 5200 lbf, 2500 / 5200 = 48.08 %; with a comma as decimal separator.
+TEST_F(TShearBlocksTest, AnImperialSteelShearBlockShowsPoundsAndTheUsersSeparator) {
+  const test::TFixedDisplayUnits units(true, U',');
+  const std::unique_ptr<core::TCustomNachweis> proof = Create("TSteelFailureShear_ACI318_14");
+  auto& p = dynamic_cast<calc_aci318::TSteelFailureShear_ACI318&>(*proof);
+  p.FUnitSystem = catalogue::TUnitSystem::usImperial;
+  p.FV_ua = 2500, p.FPhi = 0.65, p.FV_sa = 10000, p.Fgrout = 0.8, p.FCapacity = 5200, p.FEta = 48.077;
+  test::TProofTestHost host;
+  ASSERT_TRUE(FillReport(*proof, host));
+  EXPECT_EQ(host.Dump(),
+            "H2 Capacidad total por fallo del acero en la fuerza cortante\n"
+            "Formel β_V = { V_{ua} / 0,80 * Φ * V_{sa} }= { \\Text{2500 lbf} / \\Text{5200 lbf} }\n"
+            "Tabelle\n"
+            "  1 V_{ua} \\Quad \\Text{[lbf]} | 2500\n"
+            "  2 Φ | 0,65\n"
+            "  3 V_{sa} \\Quad \\Text{[lbf]} | 10000\n"
+            "  4 0,80 * Φ * V_{sa} \\Quad \\Text{[lbf]} | 5200\n"
+            "  5  | \n"
+            "  6 β_V \\Quad [\\%] | 48,08\n");
+}
+
 TEST_F(TShearBlocksTest, ALeverArmProofIsNeverLeftOutOfTheReport) {
   for (const TNachweisKind kind :
        {nkStahlversagenLeverArmShear_ACI318_11, nkStahlversagenLeverArmShear_ACI318_14})
