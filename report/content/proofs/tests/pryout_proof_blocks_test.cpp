@@ -389,6 +389,30 @@ TEST_F(TPryoutBlocksTest, WithConcreteTensionNotEvaluatedTheBreakoutPartStaysOnl
   EXPECT_EQ(mechanical.Dump(), AnchorMechanical(cBreakout11, false));
 }
 
+// The bond strength is formed over the bond's own embedment depth (the breakout may use a reduced one)
+// and, under sustained load, with k_sust: N_ba = 0.6 · 10 · π · 12 · 100 N = 22.62 kN.
+TEST_F(TPryoutBlocksTest, TheBasicBondStrengthShowsTheDepthAndSustainedLoadFactorItWasFormedWith) {
+  const std::unique_ptr<core::TCustomNachweis> proof = Create("TPryoutFailure_Anchor_Adhesive_ACI318_14");
+  FillAnchorAdhesive(*proof);
+  auto& p = dynamic_cast<TCustomPryoutFailure_Anchor_Adhesive_ACI318_11_14&>(*proof);
+  p.Fh_ef = 80, p.FKsust = 0.6, p.FN_ba = 22.6195;
+  test::TProofTestHost host;
+  ASSERT_TRUE(FillReport(*proof, host));
+  const std::string dump = host.Dump();
+  EXPECT_NE(dump.find("  4 h_{ef} \\quad \\Text{[mm]} | 80.0\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Formel N_{ba}= \\lambda_a * k_{sust} * τ_{k,uncr} * π * d * h_{ef}\n"
+                      "Tabelle\n"
+                      "  1 \\lambda_a | 1.00\n"
+                      "  2 \\k_{sust} | 0.60\n"
+                      "  3 τ_{k,uncr} \\Quad \\Text{[N/mm²]} | 10\n"
+                      "  4 d \\Quad \\Text{[mm]} | 12.0\n"
+                      "  5 h_{ef} \\Quad \\Text{[mm]} | 100.0\n"
+                      "Tabelle\n"
+                      "  1 N_{ba} \\Quad \\Text{[kN]} | 22.62\n"),
+            std::string::npos)
+      << dump;
+}
+
 TEST_F(TPryoutBlocksTest, InCrackedConcreteTheBondStressSymbolSaysSo) {
   test::TProofTestHost host;
   host.FPosition.FMaterial.FIsCracked = true;
