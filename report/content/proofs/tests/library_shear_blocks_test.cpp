@@ -1,0 +1,81 @@
+// The shear blocks of proofs the ACI 318 library itself calculated (its C entry, the result document read
+// back): the printed strengths, loads and utilisations are hand-worked from the anchor's data, shown in
+// whole pounds (imperial display units).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc_aci318/tests/worked_examples_fixture.h"
+#include "core/app/language_resources.h"
+#include "report/content/proofs/proof_report.h"
+#include "report/content/proofs/tests/proof_test_host.h"
+
+namespace report {
+namespace {
+
+using calc_aci318::test::CallEntry;
+using calc_aci318::test::ExampleProof;
+using calc_aci318::test::ExampleResult;
+
+class TLibraryShearBlocksTest : public ::testing::Test {
+ protected:
+  void Write(const core::TDuebelResult& aResult, const std::string& aClass) {
+    FHost.FParts.clear();
+    const core::TCustomNachweis* proof = ExampleProof(aResult, aClass);
+    ASSERT_NE(proof, nullptr) << aClass;
+    ASSERT_TRUE(FillReport(*proof, FHost)) << aClass;
+  }
+  std::string Cell(const std::string& aHeading) const {
+    for (const auto& part : FHost.FParts)
+      for (std::size_t i = 0; i < part.Headings.size() && i < part.Cells.size(); ++i)
+        if (part.Headings[i] == aHeading) return part.Cells[i];
+    return "(none)";
+  }
+
+  core::TLanguageResources FTexts{std::filesystem::path(DOVETTA_LANGUAGE_ES_ES).parent_path(),
+                                  "Language.es_ES.so"};
+  test::TFixedDisplayUnits FUnits{true};
+  test::TProofTestHost FHost;
+};
+
+TEST_F(TLibraryShearBlocksTest, ASingleWedgeAnchorInShearPrintsTheHandWorkedStrengths) {
+  // 1/2 in wedge anchor, h_ef = 3 3/8 in, single anchor without edges, uncracked f'c = 2500 psi,
+  // V_sa = 7,000 lb, k_uncr = 24, k_cp = 1, shear V_ua = 2,000 lb (ACI 318-08 Appendix D):
+  // steel: ϕ 0.65, ϕV_sa = 4,550 lb, 2000 / 4550 = 43.96 %;
+  // pry-out: N_b = 24 × √2500 × 3.375^1.5 = 24 × 50 × 6.2003 = 7,440.3 lb = N_cb (every ψ 1, A_Nc = A_Nc0),
+  // V_cpg = 1 × 7,440 lb, ϕ 0.70 (D.4.4 (c), Condition B): ϕV_cpg = 5,208 lb, 2000 / 5208.2 = 38.40 %.
+  auto parameters = calc_aci318::test::MakeParameter<core::TCalcParameterACI318_08>(
+      {}, 12, catalogue::TUnitSystem::usImperial);
+  parameters->FMaterial.FCracked = false;
+  parameters->FMaterial.FCompressiveStrength = {2500, foundation::TStressUnit::su_psi};
+  core::TCalcDuebelACI318_Mechanic anchor;
+  anchor.Fh_ef = 3.375, anchor.Fd = 0.5, anchor.Fd_bit = 0.5, anchor.Fk_cr = 17, anchor.Fk_ucr = 24;
+  anchor.FN_sa = 12100, anchor.FV_sa = 7000, anchor.FN_p_cr = 3000, anchor.FN_p_uncr = 5255;
+  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "1";
+  anchor.Fh_min = "1,5*hef", anchor.FIsPostInstalledAnchor = true;
+  anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
+  anchor.FSteelDuctility = catalogue::TSteelDuctility::sdDuctile;
+  const auto answer = CallEntry("CalcACI318_08_Mech", parameters->ToJson(), core::CalcDocumentToJson(anchor),
+                                ExampleResult({{.Vy = 2000}}));
+  ASSERT_EQ(answer.Answer, 0) << answer.Message;
+
+  Write(*answer.Result, "TSteelFailureShear_ACI318_08");
+  EXPECT_EQ(Cell("V_{ua} \\Quad \\Text{[lbf]}"), "2000");
+  EXPECT_EQ(Cell("V_{sa} \\Quad \\Text{[lbf]}"), "7000");
+  EXPECT_EQ(Cell("\u03A6"), "0.65");
+  EXPECT_EQ(Cell("\u03A6 V_{sa} \\Quad \\Text{[lbf]}"), "4550");
+  EXPECT_EQ(Cell("\u03B2_V \\Quad [\\%]"), "43.96");
+
+  // One anchor is its own group: the library keeps the group's pry-out proof of the same utilisation.
+  Write(*answer.Result, "TPryoutFailure_Group_Mechanical_ACI318_08");
+  EXPECT_EQ(Cell("N_{b} \\quad \\Text{[lbf]}"), "7440");
+  EXPECT_EQ(Cell("N_{cbg} \\Quad \\Text{[lbf]}"), "7440");
+  EXPECT_EQ(Cell("k_{cp}"), "1.00");
+  EXPECT_EQ(Cell("V_{cpg} \\Quad \\Text{[lbf]}"), "7440");
+  EXPECT_EQ(Cell("\u03A6"), "0.70");
+  EXPECT_EQ(Cell("\u03A6 V_{cpg} \\Quad \\Text{[lbf]}"), "5208");
+  EXPECT_EQ(Cell("\u03B2_V \\Quad [\\%]"), "38.40");
+}
+
+}  // namespace
+}  // namespace report
