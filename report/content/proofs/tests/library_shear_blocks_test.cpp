@@ -77,5 +77,56 @@ TEST_F(TLibraryShearBlocksTest, ASingleWedgeAnchorInShearPrintsTheHandWorkedStre
   EXPECT_EQ(Cell("\u03B2_V \\Quad [\\%]"), "38.40");
 }
 
+TEST_F(TLibraryShearBlocksTest, AWedgeAnchorNearAnEdgePrintsThePublishedEdgeAndPryoutStrengths) {
+  // The published 318-11 example of the library's worked examples: the 1/2 in wedge anchor 4 in from the
+  // bottom edge of a 12 in deep beam (the far face 8 in away), h_ef = 3 3/8 in, cracked f'c = 3000 psi,
+  // k_cp = 2, N_ua = 1,600 lb, V_ua = 560 lb towards the edge. By hand: l_e = 3.375 in, c_a1 = 4 in,
+  // A_Vc = A_Vc0 = 4.5 × 4² = 72 in², every ψ 1, V_b = min(7 × (3.375/0.5)^0.2 × √0.5 × √3000 × 4^1.5,
+  // 9 × √3000 × 4^1.5) = min(3,177.56, 3,943.60) = 3,177.56 lb = V_cb; ϕ 0.70: 2,224.30 lb, α = 0°:
+  // 560 / 2224.30 = 25.18 %. Pry-out: N_b = 17 × √3000 × 3.375^1.5 = 5,773.25 lb, N_cbg = 4,842.06 lb,
+  // V_cpg = 2 × 4,842.06 = 9,684.12 lb, ϕ 0.70: 6,778.88 lb, 560 / 6778.88 = 8.26 %.
+  auto parameters = calc_aci318::test::MakeParameter<core::TCalcParameterACI318_11>(
+      {.Bottom = -4, .Top = 8, .BottomFinite = true, .TopFinite = true}, 12,
+      catalogue::TUnitSystem::usImperial);
+  parameters->FMaterial.FCracked = true;
+  parameters->FMaterial.FCompressiveStrength = {3000, foundation::TStressUnit::su_psi};
+  core::TCalcDuebelACI318_Mechanic anchor;
+  anchor.Fh_ef = 3.375, anchor.Fd = 0.5, anchor.Fd_bit = 0.5, anchor.Fk_cr = 17, anchor.Fk_ucr = 24;
+  anchor.FN_sa = 12100, anchor.FV_sa = 7000, anchor.FN_p_cr = 3000, anchor.FN_p_uncr = 5255;
+  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "2";
+  anchor.Fh_min = "1,5*hef", anchor.FIsPostInstalledAnchor = true, anchor.FN_eq = 3500, anchor.FV_eq = 5000;
+  anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
+  anchor.FSteelDuctility = catalogue::TSteelDuctility::sdDuctile;
+  const calc_aci318::test::TExampleEdgeShear edge{.Edge = 0, .c = {4}, .u = {10000}, .Vsenk = {560}};
+  const auto answer =
+      CallEntry("CalcACI318_11_Mech", parameters->ToJson(), core::CalcDocumentToJson(anchor),
+                ExampleResult({{0, 0, 1600, 0, 0, -560}}, catalogue::TLoadType::ltNormal, &edge));
+  ASSERT_EQ(answer.Answer, 0) << answer.Message;
+
+  Write(*answer.Result, "TConcreteEdgeFailure_ACI318_11");
+  EXPECT_EQ(
+      FHost.FParts.at(0).Text.rfind("Capacidad total por fallo del borde del hormigón - Borde inferior", 0),
+      0U)
+      << FHost.FParts.at(0).Text;
+  EXPECT_EQ(FHost.FParts.at(1).Text.rfind("V_b = \\min\\!\\!\\!( 7 * ", 0), 0U) << FHost.FParts.at(1).Text;
+  EXPECT_NE(FHost.FParts.at(1).Text.find(" \\,;\\; 9 * \\lambda_a"), std::string::npos);
+  EXPECT_EQ(Cell("h_{ef} \\Quad \\Text{[in]}"), "3.38");
+  EXPECT_EQ(Cell("c_{a1} \\Quad \\Text{[in]}"), "4.00");
+  EXPECT_EQ(Cell("V_b \\Quad \\Text{[lbf]}"), "3178");
+  EXPECT_EQ(Cell("A_{Vc0} \\Quad \\Text{[in²]}"), "72.00");
+  EXPECT_EQ(Cell("V_{cb} \\Quad \\Text{[lbf]}"), "3178");
+  EXPECT_EQ(Cell("α \\Quad \\Text{[°]}"), "0.00");
+  EXPECT_EQ(Cell("Φ V_{cb} \\Quad \\Text{[lbf]}"), "2224");
+  EXPECT_EQ(Cell("β_V \\Quad [\\%]"), "25.18");
+
+  Write(*answer.Result, "TPryoutFailure_Group_Mechanical_ACI318_11");
+  EXPECT_EQ(Cell("N_{b} \\quad \\Text{[lbf]}"), "5773");
+  EXPECT_EQ(Cell("N_{cbg} \\Quad \\Text{[lbf]}"), "4842");
+  EXPECT_EQ(Cell("k_{cp}"), "2.00");
+  EXPECT_EQ(Cell("V_{cpg} \\Quad \\Text{[lbf]}"), "9684");
+  EXPECT_EQ(Cell("Φ V_{cpg} \\Quad \\Text{[lbf]}"), "6779");
+  EXPECT_EQ(Cell("β_V \\Quad [\\%]"), "8.26");
+}
+
 }  // namespace
 }  // namespace report
