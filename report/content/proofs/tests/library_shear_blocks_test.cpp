@@ -128,5 +128,37 @@ TEST_F(TLibraryShearBlocksTest, AWedgeAnchorNearAnEdgePrintsThePublishedEdgeAndP
   EXPECT_EQ(Cell("β_V \\Quad [\\%]"), "8.26");
 }
 
+TEST_F(TLibraryShearBlocksTest, AnAdhesiveAnchorUnderSustainedLoadShowsTheBondStrengthAsFormed) {
+  // 1/2 in rod, h_ef = 4.5 in, no edge, cracked f'c = 2500 psi, τ_cr = 1000 psi, κ = 1, k_sust = 0.6 under
+  // sustained load, k_cp = 2, shear V_ua = 2,000 lb (ACI 318-11). By hand: N_ba = λ_a · k_sust · τ · π · d ·
+  // h_ef = 1 × 0.6 × 1000 × π × 0.5 × 4.5 = 4,241.15 lb = N_a (one anchor, every ψ 1), below N_cb = N_b = 17
+  // × √2500 × 4.5^1.5 = 8,114.05 lb; V_cp = 2 × 4,241.15 = 8,482.30 lb.
+  auto parameters = calc_aci318::test::MakeParameter<core::TCalcParameterACI318_11>(
+      {}, 12, catalogue::TUnitSystem::usImperial);
+  parameters->FMaterial.FCracked = true;
+  parameters->FMaterial.FCompressiveStrength = {2500, foundation::TStressUnit::su_psi};
+  parameters->FLoads.FSustainedLoad = true;
+  parameters->FGeometry.FAnchorGroup.FIsUserEinbindetiefe = true;
+  parameters->FGeometry.FAnchorGroup.FHefNutzerdefiniert = 4.5;
+  core::TCalcDuebelACI318_Adhesive anchor;
+  anchor.Fd = 0.5, anchor.Fd_bit = 0.5625, anchor.Fk_cr = 17, anchor.Fk_ucr = 24, anchor.FN_sa = 12100;
+  anchor.FV_sa = 7000, anchor.Fk_cp = "2", anchor.Fh_min = "hef+1,25", anchor.FIsPostInstalledAnchor = true;
+  anchor.FTau_cr = 1000, anchor.FTau_uncr = 2000, anchor.Fk_phi_bondstrength = 1, anchor.Fk_sust = 0.6;
+  anchor.FConditionPhi = 0.65, anchor.Fh_ef_min = 2.375, anchor.Fh_ef_max = 10;
+  const auto answer = CallEntry("CalcACI318_11_Chem", parameters->ToJson(), core::CalcDocumentToJson(anchor),
+                                ExampleResult({{.N = 500, .N_sus = 500, .Vy = 2000}}));
+  ASSERT_EQ(answer.Answer, 0) << answer.Message;
+  FHost.FPosition.FMaterial.FIsCracked = true;
+
+  Write(*answer.Result, "TPryoutFailure_Group_Adhesive_ACI318_11");
+  EXPECT_EQ(Cell("\\k_{sust}"), "0.60");
+  EXPECT_EQ(Cell("τ_{k,cr} \\Quad \\Text{[psi]}"), "1000");
+  EXPECT_EQ(Cell("h_{ef} \\Quad \\Text{[in]}"), "4.50");
+  EXPECT_EQ(Cell("N_{ba} \\Quad \\Text{[lbf]}"), "4241");
+  EXPECT_EQ(Cell("N_{b} \\quad \\Text{[lbf]}"), "8114");
+  EXPECT_EQ(Cell("N_{ag} \\Quad \\Text{[lbf]}"), "4241");
+  EXPECT_EQ(Cell("V_{cpg} \\Quad \\Text{[lbf]}"), "8482");
+}
+
 }  // namespace
 }  // namespace report
