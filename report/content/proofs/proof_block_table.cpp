@@ -1,6 +1,8 @@
 // The dispatch table of FillReport: proof kind → block writer. Rows are appended; their order means
 // nothing, but a kind appears once.
 #include "report/content/proofs/proof_report.h"
+#include "report/content/proofs/pryout_proof_blocks.h"
+#include "report/content/proofs/shear_proof_blocks.h"
 #include "report/content/proofs/tension_blocks.h"
 
 namespace report {
@@ -40,7 +42,52 @@ const TProofBlockRow cProofBlockRows[] = {
     {nkBondStrengthSustained_ACI318_14, WriteSustainedBondBlock_11_14},
     {nkBondStrengthSustained_Seismic_ACI318_11, WriteSustainedBondBlock_11_14},
     {nkBondStrengthSustained_Seismic_ACI318_14, WriteSustainedBondBlock_11_14},
-    // Shear, interaction and pry-out rows follow here.
+    // Steel shear, also with a lever arm (performed, and it may govern, so it is shown like every other).
+    {nkStahlversagenShear_ACI318_08, WriteSteelShearBlock},
+    {nkStahlversagenShear_ACI318_11, WriteSteelShearBlock},
+    {nkStahlversagenShear_ACI318_14, WriteSteelShearBlock},
+    {nkStahlversagenShear_Mechanical_Seismic_ACI318_08, WriteSteelShearBlock},
+    {nkStahlversagenShear_Mechanical_Seismic_ACI318_11, WriteSteelShearBlock},
+    {nkStahlversagenShear_Mechanical_Seismic_ACI318_14, WriteSteelShearBlock},
+    {nkStahlversagenShear_Adhesive_Seismic_ACI318_08, WriteSteelShearAdhesiveSeismicBlock},
+    {nkStahlversagenShear_Adhesive_Seismic_ACI318_11, WriteSteelShearAdhesiveSeismicBlock},
+    {nkStahlversagenShear_Adhesive_Seismic_ACI318_14, WriteSteelShearAdhesiveSeismicBlock},
+    {nkStahlversagenLeverArmShear_ACI318_11, WriteLeverArmShearBlock},
+    {nkStahlversagenLeverArmShear_ACI318_14, WriteLeverArmShearBlock},
+    // Concrete edge failure and interaction.
+    {nkConcreteEdgeFailure_ACI318_08, WriteConcreteEdgeBlock08},
+    {nkConcreteEdgeFailure_Seismic_ACI318_08, WriteConcreteEdgeBlock08},
+    {nkConcreteEdgeFailure_ACI318_11, WriteConcreteEdgeBlock11_14},
+    {nkConcreteEdgeFailure_ACI318_14, WriteConcreteEdgeBlock11_14},
+    {nkConcreteEdgeFailure_Seismic_ACI318_11, WriteConcreteEdgeBlock11_14},
+    {nkConcreteEdgeFailure_Seismic_ACI318_14, WriteConcreteEdgeBlock11_14},
+    {nkInteraktion_ACI318, WriteInteractionBlock},
+    {nkInteraktion_Seismic_ACI318, WriteInteractionBlock},
+    // Pry-out.
+    {nkPryoutAnchor_Mechanical_ACI318_08, WritePryoutAnchorMechanicalBlock},
+    {nkPryoutAnchor_Mechanical_ACI318_11, WritePryoutAnchorMechanicalBlock},
+    {nkPryoutAnchor_Mechanical_ACI318_14, WritePryoutAnchorMechanicalBlock},
+    {nkPryoutAnchor_Mechanical_Seismic_ACI318_08, WritePryoutAnchorMechanicalBlock},
+    {nkPryoutAnchor_Mechanical_Seismic_ACI318_11, WritePryoutAnchorMechanicalBlock},
+    {nkPryoutAnchor_Mechanical_Seismic_ACI318_14, WritePryoutAnchorMechanicalBlock},
+    {nkPryoutAnchor_Adhesive_ACI318_08, WritePryoutAnchorAdhesiveBlock},
+    {nkPryoutAnchor_Adhesive_ACI318_11, WritePryoutAnchorAdhesiveBlock},
+    {nkPryoutAnchor_Adhesive_ACI318_14, WritePryoutAnchorAdhesiveBlock},
+    {nkPryoutAnchor_Adhesive_Seismic_ACI318_08, WritePryoutAnchorAdhesiveBlock},
+    {nkPryoutAnchor_Adhesive_Seismic_ACI318_11, WritePryoutAnchorAdhesiveBlock},
+    {nkPryoutAnchor_Adhesive_Seismic_ACI318_14, WritePryoutAnchorAdhesiveBlock},
+    {nkPryoutGroup_Mechanical_ACI318_08, WritePryoutGroupMechanicalBlock},
+    {nkPryoutGroup_Mechanical_ACI318_11, WritePryoutGroupMechanicalBlock},
+    {nkPryoutGroup_Mechanical_ACI318_14, WritePryoutGroupMechanicalBlock},
+    {nkPryoutGroup_Mechanical_Seismic_ACI318_08, WritePryoutGroupMechanicalBlock},
+    {nkPryoutGroup_Mechanical_Seismic_ACI318_11, WritePryoutGroupMechanicalBlock},
+    {nkPryoutGroup_Mechanical_Seismic_ACI318_14, WritePryoutGroupMechanicalBlock},
+    {nkPryoutGroup_Adhesive_ACI318_08, WritePryoutGroupAdhesiveBlock},
+    {nkPryoutGroup_Adhesive_ACI318_11, WritePryoutGroupAdhesiveBlock},
+    {nkPryoutGroup_Adhesive_ACI318_14, WritePryoutGroupAdhesiveBlock},
+    {nkPryoutGroup_Adhesive_Seismic_ACI318_08, WritePryoutGroupAdhesiveBlock},
+    {nkPryoutGroup_Adhesive_Seismic_ACI318_11, WritePryoutGroupAdhesiveBlock},
+    {nkPryoutGroup_Adhesive_Seismic_ACI318_14, WritePryoutGroupAdhesiveBlock},
 };
 
 }  // namespace

@@ -31,53 +31,9 @@ std::string KindName(TNachweisKind aKind) {
   return std::string(names.substr(begin, end == std::string_view::npos ? names.npos : end - begin));
 }
 
-// Kinds whose blocks (steel shear, lever-arm shear, concrete edge, interaction, pry-out) are written in
-// their own block file, not yet in this table. A kind leaves this list when its row is added.
-const std::set<TNachweisKind> cKindsOfTheShearAndPryoutBlocks = {
-    nkStahlversagenShear_ACI318_08,
-    nkStahlversagenShear_ACI318_11,
-    nkStahlversagenShear_ACI318_14,
-    nkStahlversagenShear_Mechanical_Seismic_ACI318_08,
-    nkStahlversagenShear_Mechanical_Seismic_ACI318_11,
-    nkStahlversagenShear_Mechanical_Seismic_ACI318_14,
-    nkStahlversagenShear_Adhesive_Seismic_ACI318_08,
-    nkStahlversagenShear_Adhesive_Seismic_ACI318_11,
-    nkStahlversagenShear_Adhesive_Seismic_ACI318_14,
-    nkStahlversagenLeverArmShear_ACI318_11,
-    nkStahlversagenLeverArmShear_ACI318_14,
-    nkConcreteEdgeFailure_ACI318_08,
-    nkConcreteEdgeFailure_ACI318_11,
-    nkConcreteEdgeFailure_ACI318_14,
-    nkConcreteEdgeFailure_Seismic_ACI318_08,
-    nkConcreteEdgeFailure_Seismic_ACI318_11,
-    nkConcreteEdgeFailure_Seismic_ACI318_14,
-    nkInteraktion_ACI318,
-    nkInteraktion_Seismic_ACI318,
-    nkPryoutAnchor_Mechanical_ACI318_08,
-    nkPryoutAnchor_Mechanical_ACI318_11,
-    nkPryoutAnchor_Mechanical_ACI318_14,
-    nkPryoutAnchor_Mechanical_Seismic_ACI318_08,
-    nkPryoutAnchor_Mechanical_Seismic_ACI318_11,
-    nkPryoutAnchor_Mechanical_Seismic_ACI318_14,
-    nkPryoutAnchor_Adhesive_ACI318_08,
-    nkPryoutAnchor_Adhesive_ACI318_11,
-    nkPryoutAnchor_Adhesive_ACI318_14,
-    nkPryoutAnchor_Adhesive_Seismic_ACI318_08,
-    nkPryoutAnchor_Adhesive_Seismic_ACI318_11,
-    nkPryoutAnchor_Adhesive_Seismic_ACI318_14,
-    nkPryoutGroup_Mechanical_ACI318_08,
-    nkPryoutGroup_Mechanical_ACI318_11,
-    nkPryoutGroup_Mechanical_ACI318_14,
-    nkPryoutGroup_Mechanical_Seismic_ACI318_08,
-    nkPryoutGroup_Mechanical_Seismic_ACI318_11,
-    nkPryoutGroup_Mechanical_Seismic_ACI318_14,
-    nkPryoutGroup_Adhesive_ACI318_08,
-    nkPryoutGroup_Adhesive_ACI318_11,
-    nkPryoutGroup_Adhesive_ACI318_14,
-    nkPryoutGroup_Adhesive_Seismic_ACI318_08,
-    nkPryoutGroup_Adhesive_Seismic_ACI318_11,
-    nkPryoutGroup_Adhesive_Seismic_ACI318_14,
-};
+// Kinds whose blocks are still to come, each listed by name so the test says exactly what is missing. A
+// kind leaves this list when its row is added; every kind the library performs has its row now.
+const std::set<TNachweisKind> cKindsOfTheShearAndPryoutBlocks = {};
 
 // Every creatable proof class of the ACI 318 library with the kind its constructor gives, by class name.
 std::map<std::string, TNachweisKind> LibraryKinds() {
