@@ -1,0 +1,43 @@
+#include "picture/gl/picture_bitmap.h"
+
+#include "cad/cad_document.h"
+#include "picture/grafik.h"
+
+namespace picture {
+
+void DrawToBitmap2(TGrafik& aGrafik, QImage& aBitmap) {
+  if (aBitmap.isNull()) return;
+  aGrafik.ResetView(false);
+  aGrafik.Doc().DrawBitmap2(aBitmap, 1.05, true);
+}
+
+namespace {
+
+void ShowPlan(TGrafik& aGrafik) {
+  cad::TCAD_View* view = aGrafik.Doc().CurrentView();
+  view->ClientAreaCamera().CameraStyle = cad::TGLCameraStyle::csOrthogonal;
+  view->Reset_Matrix();
+  view->Zoom_Alles();
+}
+
+}  // namespace
+
+QImage DrawPositionBitmap(const core::TAnchorPosition& aPosition, QSize aSize, TPictureView aView,
+                          std::uint32_t aSeed, const core::IShearLoadAbility* aShear) {
+  if (aSize.isEmpty()) return {};
+  TPictureDocument document(aSize.width(), aSize.height());
+  TGrafik grafik(document.Document());
+  grafik.SetRandomSeed(aSeed);
+  grafik.SetShearLoadAbility(aShear);
+  grafik.Aktualisize(aPosition);
+  QImage image(aSize, QImage::Format_RGB32);
+  if (aView == TPictureView::pvStandard) {
+    DrawToBitmap2(grafik, image);
+    return image;
+  }
+  ShowPlan(grafik);
+  document.Document().DrawBitmap2(image, 1.05, true);
+  return image;
+}
+
+}  // namespace picture
