@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "cad/cad_document.h"
+#include "cad/gl/scene_offscreen.h"
 #include "core/app/anchor_position.h"
 #include "picture/gl/picture_bitmap.h"
 #include "picture/grafik.h"
@@ -69,6 +70,22 @@ void BM_DrawFrame(benchmark::State& aState) {
   }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
+
+// The frame alone: one off-screen context kept for every frame, as the window keeps its own, the
+// picture's view drawn in it (DrawToBitmap2 above makes a context and a view for each picture).
+void BM_DrawFrameInOneContext(benchmark::State& aState) {
+  core::TAnchorPosition position;
+  MakeSixteenAnchors(position);
+  picture::TPictureDocument document(800, 600);
+  picture::TGrafik grafik(document.Document());
+  grafik.Aktualisize(position);
+  cad::TSceneOffscreenRenderer renderer;
+  cad::TCAD_View& view = *document.Document().CurrentView();
+  benchmark::DoNotOptimize(renderer.Render(view));
+  for (auto _ : aState) benchmark::DoNotOptimize(renderer.Render(view));
+  document.Document().ReleaseContext(renderer.Renderer());
+}
+BENCHMARK(BM_DrawFrameInOneContext)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
