@@ -47,6 +47,14 @@ TCustomGrafik::TCustomGrafik(cad::TCAD_Document& aDocument) : FDoc(aDocument) {
   InitSelection();
   InitMouseInteraction();
   ResetView(false);
+  InitAxes();
+}
+
+// The design axes: X along the anchor (picture z), Y along picture x, Z along picture y.
+void TCustomGrafik::InitAxes() {
+  FCoordinateAxes = std::make_unique<cad::TCoordinateAxes>(&FDoc, &FAxisEntities);
+  FCoordinateAxes->SetDirectionsArrow({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+  FCoordinateAxes->Build();
 }
 
 void TCustomGrafik::InitCamera() {
@@ -55,9 +63,13 @@ void TCustomGrafik::InitCamera() {
   view->ClientAreaCamera().CameraStyle = cad::TGLCameraStyle::csPerspective;
   view->ClientAreaCamera().SetCameraZDistance(1500.0f);
   view->SetCameraFocallength(1000);
-  FDoc.OnBeforeRender = [this](cad::TRenderContextInfo& rci, bool, bool) {
+  FDoc.OnBeforeRender = [this](cad::TRenderContextInfo& rci, bool aRenderSelf, bool aRenderChildren) {
     TurnTextsToCamera();
     if (rci.Renderer != nullptr) rci.Renderer->Enable(cad::TGLCapability::Lighting);
+    if (FCoordinateAxes) {
+      FCoordinateAxes->RotateTextToCamera();
+      FCoordinateAxes->Render(rci, aRenderSelf, aRenderChildren);
+    }
   };
 }
 

@@ -19,6 +19,7 @@
 
 #include "cad/cad_document.h"
 #include "foundation/point.h"
+#include "picture/axis_entities.h"
 
 namespace cad {
 class TCAD_Entity;
@@ -103,6 +104,8 @@ class TCustomGrafik {
   cad::TUniversalCADObject* CurConstruction() const { return fCurConstruction; }
   foundation::TPoint AktMousePoint() const { return fAktMousePoint; }
   bool IsZoomed() const { return fIsZoomed; }
+  // The axes in the view's corner (the design axes: x along the anchor, y and z in the surface).
+  cad::TCoordinateAxes& CoordinateAxes() { return *FCoordinateAxes; }
 
  protected:
   void InitMouseInteraction();
@@ -117,7 +120,11 @@ class TCustomGrafik {
   cad::TUniversalCADObject* fCurConstruction = nullptr;
 
  private:
+  TAxisEntities FAxisEntities;
+  std::unique_ptr<cad::TCoordinateAxes> FCoordinateAxes;
+
   void InitCamera();
+  void InitAxes();
   void InitSelection();
   void AddEndMarks(const foundation::TPoint3D& aP1, const foundation::TPoint3D& aP2, bool aVertical);
 };

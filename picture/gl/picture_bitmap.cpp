@@ -1,12 +1,33 @@
 #include "picture/gl/picture_bitmap.h"
 
+#include "cad/cad_coordinate_axes.h"
 #include "cad/cad_document.h"
 #include "picture/grafik.h"
 
 namespace picture {
 
+namespace {
+
+// The axes stay out of a picture drawn into an image, and come back whatever happens.
+class THiddenAxes {
+ public:
+  explicit THiddenAxes(TGrafik& aGrafik) : FAxes(aGrafik.CoordinateAxes()), FVisible(FAxes.Visible()) {
+    FAxes.SetVisible(false);
+  }
+  ~THiddenAxes() { FAxes.SetVisible(FVisible); }
+  THiddenAxes(const THiddenAxes&) = delete;
+  THiddenAxes& operator=(const THiddenAxes&) = delete;
+
+ private:
+  cad::TCoordinateAxes& FAxes;
+  bool FVisible;
+};
+
+}  // namespace
+
 void DrawToBitmap2(TGrafik& aGrafik, QImage& aBitmap) {
   if (aBitmap.isNull()) return;
+  const THiddenAxes hidden(aGrafik);
   aGrafik.ResetView(false);
   aGrafik.Doc().DrawBitmap2(aBitmap, 1.05, true);
 }
@@ -36,6 +57,7 @@ QImage DrawPositionBitmap(const core::TAnchorPosition& aPosition, QSize aSize, T
     return image;
   }
   ShowPlan(grafik);
+  const THiddenAxes hidden(grafik);
   document.Document().DrawBitmap2(image, 1.05, true);
   return image;
 }
