@@ -26,12 +26,16 @@ namespace {
 
 constexpr double cSqrt2 = 1.41421356237309504880;
 
+// A length that is no finite number (a damaged file) is drawn as 0, so the picture stays finite.
+double Finite(double aValue) {
+  return std::isfinite(aValue) ? aValue : 0.0;
+}
 double Mm(const TLengthValue& aValue) {
-  return aValue.GetValueIn(TLengthUnit::lu_mm);
+  return Finite(aValue.GetValueIn(TLengthUnit::lu_mm));
 }
 // The group's extreme coordinates come in the display length unit.
 double MmOfDisplay(double aValue) {
-  return TLengthValue::ConvertValue(aValue, TLengthValue::GetGlobalUnit(), TLengthUnit::lu_mm);
+  return Finite(TLengthValue::ConvertValue(aValue, TLengthValue::GetGlobalUnit(), TLengthUnit::lu_mm));
 }
 bool NotZero(double aValue) {
   return std::fabs(aValue) > 1e-12;
@@ -427,11 +431,15 @@ void TGrafik::AddConcrete(const core::TAnchorPosition& aPosition, const TGrafikM
 
 void TGrafik::AddAnchorPlate(const core::TAnchorPosition& aPosition, const TGrafikMeasures& aM) {
   if (!aM.P) return;
+  const TPointList outline = aPosition.Geometry().AnchorPlate().GetPoints(TLengthUnit::lu_mm);
+  const bool finite = std::all_of(outline.begin(), outline.end(), [](const TPoint3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  });
+  if (!finite) return;
   AddGroup("gAnchorPlate", false);
   AddConstruction("cAnchorPlate", -1);
   cad::TCAD_EntityList* list = CurrentList();
   if (list == nullptr) return;
-  const TPointList outline = aPosition.Geometry().AnchorPlate().GetPoints(TLengthUnit::lu_mm);
   const foundation::TBulgeList bulges(outline.size(), 0.0);
   FDoc.SetCurrentColIndex(9);
   if (TCAD_Entity* plate = list->AddLWPolyLine(1, 1, 0, {0, 0, 1}, aM.tStar, outline, bulges, 1, 0, 1)) {
@@ -457,7 +465,7 @@ void TGrafik::AddCentreMarks(const core::TAnchorPosition& aPosition, const TGraf
   }
   AddConstruction("cCenterAnchorGroup", -1);
   TPoint3D g = aPosition.Geometry().AnchorGroup().GetCenter();
-  g.z = aM.zT;
+  g = {Finite(g.x), Finite(g.y), aM.zT};
   AddLine(255, g - TPoint3D{15, 0, 0}, g + TPoint3D{15, 0, 0}, false);
   AddLine(255, g - TPoint3D{0, 15, 0}, g + TPoint3D{0, 15, 0}, false);
   if (cad::TCAD_EntityList* list = CurrentList()) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -290,6 +291,33 @@ TEST_F(TGrafikTest, DrawsAPositionWithoutAnchorsWithoutReadingPastTheList) {
   EXPECT_EQ(KindsOf(Doc(), "cAnchorPlate"), (TKinds{{ek::LWPolyline, 2}}));
   EXPECT_EQ(ConstructionsOf(Doc(), "gConcrete").size(), 6u);
   EXPECT_EQ(KindsOf(Doc(), "cCenterAnchorGroup"), (TKinds{{ek::Line, 2}, {ek::Circle, 1}}));
+}
+
+// Lengths and loads that are no numbers (a damaged file) are drawn as 0: every point of the picture
+// stays finite.
+TEST_F(TGrafikTest, DrawsDamagedNumbersAsZeroAndStaysFinite) {
+  core::TAnchorPosition& position = LoadSample("mechanical_edge.json", 0);
+  const double nan = std::nan("");
+  position.Geometry().AnchorPlate().FWidth.SetValueInGlobalUnit(nan, true);
+  position.Geometry().Concrete().FThickness.SetValueInGlobalUnit(INFINITY, true);
+  position.Geometry().Concrete().FEdgeDistanceLeft.SetValueInGlobalUnit(nan, true);
+  position.Geometry().AnchorGroup().Positions()[0]->FPositionY.SetValueInGlobalUnit(nan, true);
+  position.Loads().FN_u.SetValueInGlobalUnit(nan, true);
+  position.Profile().FPositionY.SetValueInGlobalUnit(-INFINITY, true);
+  FGrafik.Aktualisize(position);
+  int points = 0;
+  const std::function<void(const TUniversalCADObject&)> visit = [&](const TUniversalCADObject& aObject) {
+    if (cad::TCAD_EntityList* list = EntitiesOf(&aObject))
+      for (int i = 0; i < list->Count(); ++i)
+        for (const TPoint3D& p : list->GetItem(i)->VirtualPoints()) {
+          ++points;
+          ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << aObject.Name();
+        }
+    for (int i = 0; aObject.ChildList() != nullptr && i < aObject.ChildList()->Count(); ++i)
+      visit(*aObject.ChildList()->Get(i));
+  };
+  visit(*Doc().CurrentFloor());
+  EXPECT_GT(points, 100);
 }
 
 // A rebuild replaces the picture: the same counts, not twice as many.
