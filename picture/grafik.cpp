@@ -415,7 +415,9 @@ void TGrafik::AddConcrete(const core::TAnchorPosition& aPosition, const TGrafikM
   TPointList points[4];
   for (int i = 0; i < 4; ++i) {
     TSide& side = sides[i];
-    points[i] = side.Edge ? side.Straight : MakeBreakLine(side.From, side.To, 20, 10, FRandom);
+    std::seed_seq seed{FSeed, static_cast<std::uint32_t>(side.Id)};
+    std::mt19937 random(seed);
+    points[i] = side.Edge ? side.Straight : MakeBreakLine(side.From, side.To, 20, 10, random);
     byName[i] = &points[i];
     AddConstruction(side.Name, side.Id);
     AddLWPolyline(7, points[i], {}, side.Thickness, side.Elevation, side.Edge ? "Beton" : "Kante");

@@ -55,8 +55,10 @@ class TGrafik : public TCustomGrafik {
   // aTexts answers the hint texts by text id (the language library when empty).
   explicit TGrafik(cad::TCAD_Document& aDocument, TTextLookup aTexts = {});
 
-  // The random source of the broken sides; a new seed makes the next rebuild repeat a picture.
-  void SetRandomSeed(std::uint32_t aSeed) { FRandom.seed(aSeed); }
+  // The seed of the broken sides: each side draws from a random source of its own started from the
+  // seed and the side at every rebuild, so the same position and seed always give the same picture
+  // (a switched edge leaves the other sides as they were).
+  void SetRandomSeed(std::uint32_t aSeed) { FSeed = aSeed; }
   void SetShearLoadAbility(const core::IShearLoadAbility* aShear) { FShear = aShear; }
 
   // Rebuilds the whole picture from aPosition; the first rebuild zooms to all.
@@ -102,7 +104,7 @@ class TGrafik : public TCustomGrafik {
   std::string Text(std::int32_t aTextId) const;
 
   TTextLookup FTexts;
-  std::mt19937 FRandom{20261219u};
+  std::uint32_t FSeed = 1;
   const core::IShearLoadAbility* FShear = nullptr;
   core::TAnchorProject* FProject = nullptr;
   bool FAci318Symbols = true;  // the load symbols of the last rebuilt position's design method

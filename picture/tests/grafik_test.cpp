@@ -320,6 +320,27 @@ TEST_F(TGrafikTest, DrawsDamagedNumbersAsZeroAndStaysFinite) {
   EXPECT_GT(points, 100);
 }
 
+// The broken sides start from the seed at every rebuild: the same position draws the same sides
+// again, and switching the left edge leaves the right side (whose corners stay) as it was; another
+// seed draws other sides.
+TEST_F(TGrafikTest, DrawsTheSameBrokenSidesAtEveryRebuild) {
+  core::TAnchorPosition& position = LoadSample("adhesive_sustained.json", 0);
+  const auto side = [&](const char* aName) {
+    return EntitiesOf(Find(Doc(), aName))->GetItem(0)->VirtualPoints();
+  };
+  FGrafik.Aktualisize(position);
+  const foundation::TPointList right = side("cConcreteRight"), top = side("cConcreteTop");
+  FGrafik.Aktualisize(position);
+  EXPECT_EQ(side("cConcreteRight"), right);
+  EXPECT_EQ(side("cConcreteTop"), top);
+  position.Geometry().Concrete().FEdgeLeft = true;
+  FGrafik.Aktualisize(position);
+  EXPECT_EQ(side("cConcreteRight"), right);
+  FGrafik.SetRandomSeed(2);
+  FGrafik.Aktualisize(position);
+  EXPECT_NE(side("cConcreteRight"), right);
+}
+
 // A rebuild replaces the picture: the same counts, not twice as many.
 TEST_F(TGrafikTest, RebuildsFromScratch) {
   core::TAnchorPosition& position = LoadSample("mechanical_edge.json", 0);
