@@ -50,6 +50,12 @@ TCustomGrafik::TCustomGrafik(cad::TCAD_Document& aDocument) : FDoc(aDocument) {
   InitAxes();
 }
 
+TCustomGrafik::~TCustomGrafik() {
+  FDoc.OnBeforeRender = nullptr;
+  FDoc.OnMouseMoving = nullptr;
+  FDoc.Fang().OnConstructionsSelected = nullptr;
+}
+
 // The design axes: X along the anchor (picture z), Y along picture x, Z along picture y.
 void TCustomGrafik::InitAxes() {
   FCoordinateAxes = std::make_unique<cad::TCoordinateAxes>(&FDoc, &FAxisEntities);

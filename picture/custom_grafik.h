@@ -46,7 +46,8 @@ class TCustomGrafik {
   // Sets up camera, selection and mouse interaction of aDocument's view and shows the standard
   // view. aDocument must outlive the picture.
   explicit TCustomGrafik(cad::TCAD_Document& aDocument);
-  virtual ~TCustomGrafik() = default;
+  // Unhooks the document's events, which call into the picture.
+  virtual ~TCustomGrafik();
   TCustomGrafik(const TCustomGrafik&) = delete;
   TCustomGrafik& operator=(const TCustomGrafik&) = delete;
 

@@ -117,7 +117,12 @@ TfrmGraphic::TfrmGraphic(core::TAnchorProject& aProject, TTextLookup aTexts, QWi
 
 TfrmGraphic::~TfrmGraphic() {
   FTimerZoom.stop();
-  // The picture observes the form's document: it goes first.
+  // The picture observes the form's document: it goes first, and the view forgets the page.
+  if (FGraphic) {
+    cad::TCAD_View* view = FGraphic->Doc().CurrentView();
+    view->OnMouseWheel = nullptr;
+    view->OnResize = nullptr;
+  }
   FGraphic.reset();
 }
 
