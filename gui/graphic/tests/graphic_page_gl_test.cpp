@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QToolButton>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -173,6 +175,34 @@ TEST_F(GraphicPage, ZoomsByTheWheel) {
   FPage->MouseWheel(120, handled);
   EXPECT_TRUE(handled);
   EXPECT_NEAR(apart() / before, 1.08, 0.01);
+}
+
+// Held down with the cursor on it, the zoom-in button zooms by 1.05 every 20 ms: after at least one
+// tick the picture is larger. With the cursor off the button it does nothing.
+TEST_F(GraphicPage, ZoomsWhileTheZoomButtonIsHeldUnderTheCursor) {
+  Open("adhesive_sustained.json");
+  const auto apart = [&] {
+    View().PrepareFrame();
+    const QPointF a = WidgetPixel({-100, 0, 0}), b = WidgetPixel({100, 0, 0});
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+  };
+  const auto hold = [&](const QPoint& aCursor) {
+    QToolButton* button = FPage->ZoomInButton();
+    QCursor::setPos(aCursor);
+    WaitUntil([&] { return QCursor::pos() == aCursor; });
+    emit button->pressed();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
+    while (std::chrono::steady_clock::now() < end) QApplication::processEvents();
+    emit button->released();
+  };
+  const double before = apart();
+  hold(FPage->mapToGlobal(QPoint(5, 5)));
+  EXPECT_NEAR(apart(), before, 1e-9 * before);
+  const QToolButton* button = FPage->ZoomInButton();
+  const QPoint centre = button->mapToGlobal(QPoint(button->width() / 2, button->height() / 2));
+  hold(centre);
+  if (QCursor::pos() != centre) GTEST_SKIP() << "The display does not move the cursor";
+  EXPECT_GT(apart() / before, 1.05 - 1e-6);
 }
 
 }  // namespace
