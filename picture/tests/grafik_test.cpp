@@ -465,6 +465,18 @@ TEST_F(TGrafikTest, AClickPrefersAChainOverASideAndOpensItsEditor) {
   EXPECT_EQ(FGrafik.LastClick().Kind, TGrafikClick::TKind::ckNone);
 }
 
+// The named construction becomes the only selected one; an unknown name empties the selection.
+TEST_F(TGrafikTest, HighlightsOneConstructionByName) {
+  FGrafik.Aktualisize(LoadSample("mechanical_edge.json", 0));
+  cad::TIntegerList& selected = Doc().Fang().SelectedConstr;
+  selected.NewItem(Find(Doc(), "cAnchor 1")->ID());
+  FGrafik.HighlightConstruction("cMKEdgeLeft");
+  EXPECT_EQ(std::vector<std::int32_t>(selected.begin(), selected.end()),
+            std::vector<std::int32_t>{Find(Doc(), "cMKEdgeLeft")->ID()});
+  FGrafik.HighlightConstruction("cNoSuchConstruction");
+  EXPECT_TRUE(selected.empty());
+}
+
 // The in-place editor's values in the display unit (inches here). A new spacing s_y1 = 8 in rebuilds
 // the group: its outer anchors then lie 8 in apart. Each write marks the project changed and hands its
 // input id on; a negative length is taken as 0; a value that is no number, or an id the picture does
