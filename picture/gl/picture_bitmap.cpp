@@ -25,11 +25,11 @@ class THiddenAxes {
 
 }  // namespace
 
-void DrawToBitmap2(TGrafik& aGrafik, QImage& aBitmap) {
+void DrawToBitmap2(TGrafik& aGrafik, QImage& aBitmap, int aSamples) {
   if (aBitmap.isNull()) return;
   const THiddenAxes hidden(aGrafik);
   aGrafik.ResetView(false);
-  aGrafik.Doc().DrawBitmap2(aBitmap, 1.05, true);
+  aGrafik.Doc().DrawBitmap2(aBitmap, 1.05, true, aSamples);
 }
 
 namespace {
@@ -44,7 +44,7 @@ void ShowPlan(TGrafik& aGrafik) {
 }  // namespace
 
 QImage DrawPositionBitmap(const core::TAnchorPosition& aPosition, QSize aSize, TPictureView aView,
-                          std::uint32_t aSeed, const core::IShearLoadAbility* aShear) {
+                          std::uint32_t aSeed, const core::IShearLoadAbility* aShear, int aSamples) {
   if (aSize.isEmpty()) return {};
   TPictureDocument document(aSize.width(), aSize.height());
   TGrafik grafik(document.Document());
@@ -53,12 +53,12 @@ QImage DrawPositionBitmap(const core::TAnchorPosition& aPosition, QSize aSize, T
   grafik.Aktualisize(aPosition);
   QImage image(aSize, QImage::Format_RGB32);
   if (aView == TPictureView::pvStandard) {
-    DrawToBitmap2(grafik, image);
+    DrawToBitmap2(grafik, image, aSamples);
     return image;
   }
   ShowPlan(grafik);
   const THiddenAxes hidden(grafik);
-  document.Document().DrawBitmap2(image, 1.05, true);
+  document.Document().DrawBitmap2(image, 1.05, true, aSamples);
   return image;
 }
 

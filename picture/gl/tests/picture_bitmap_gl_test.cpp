@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "cad/gl/tests/gl_test_app.h"
@@ -94,6 +95,22 @@ TEST_F(PictureBitmap, RepeatsAPictureBySeed) {
   const QImage other = DrawPositionBitmap(position, QSize(600, 450), TPictureView::pvPlan, 6);
   EXPECT_EQ(first, again);
   EXPECT_NE(first, other);
+}
+
+// Four samples a pixel blend the edges of lines and faces into their ground: colours the exact
+// picture has nowhere appear, so it holds more distinct colours than the same picture drawn exactly.
+TEST_F(PictureBitmap, SmoothsThePictureByMultisampling) {
+  const core::TAnchorPosition& position = Load("mechanical_edge.json", 0);
+  const auto colours = [](const QImage& aImage) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < aImage.height(); ++y)
+      for (int x = 0; x < aImage.width(); ++x) seen.insert(aImage.pixel(x, y));
+    return seen.size();
+  };
+  const QImage exact = DrawPositionBitmap(position, QSize(600, 450), TPictureView::pvPlan, 1, nullptr, 0);
+  const QImage smooth = DrawPositionBitmap(position, QSize(600, 450), TPictureView::pvPlan, 1, nullptr, 4);
+  smooth.save("picture_mechanical_edge_1_plan_smooth.png");
+  EXPECT_GT(colours(smooth), colours(exact));
 }
 
 TEST_F(PictureBitmap, GivesANullImageForAnEmptySize) {
