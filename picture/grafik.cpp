@@ -411,20 +411,18 @@ void TGrafik::AddConcrete(const core::TAnchorPosition& aPosition, const TGrafikM
       {"cConcreteBottom", 2006, B, A, c.FEdgeBottom, {B, A, B}, -h, h},
       {"cConcreteTop", 2008, C, D, c.FEdgeTop, {C, D, C}, -h, h},
   };
-  TPointList* byName[4] = {};
   TPointList points[4];
   for (int i = 0; i < 4; ++i) {
     TSide& side = sides[i];
     std::seed_seq seed{FSeed, static_cast<std::uint32_t>(side.Id)};
     std::mt19937 random(seed);
     points[i] = side.Edge ? side.Straight : MakeBreakLine(side.From, side.To, 20, 10, random);
-    byName[i] = &points[i];
     AddConstruction(side.Name, side.Id);
     AddLWPolyline(7, points[i], {}, side.Thickness, side.Elevation, side.Edge ? "Beton" : "Kante");
   }
   // The cover and the ground run bottom, left, top, right.
   TPointList outline;
-  for (int i : {2, 0, 3, 1}) outline.insert(outline.end(), byName[i]->begin(), byName[i]->end());
+  for (int i : {2, 0, 3, 1}) outline.insert(outline.end(), points[i].begin(), points[i].end());
   AddConstruction("cConcreteCover", -1);
   AddLWPolyline(7, outline, {}, 0, 0, "Beton");
   AddConstruction("cConcreteGround", -1);
