@@ -344,7 +344,7 @@ int Status(const std::vector<TPositionOutcome>& aOutcomes, std::ostream& aErr) {
 
 // Designs the one position, keeps its result and writes the report of the governing (or named) anchor.
 int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::ostream& aOut,
-                std::ostream& aErr) {
+                std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
   TDesignRun run(aSession);
   run.SetKeepResults(true);
   run.Open(aCommand.Options.ProjectFile);
@@ -358,6 +358,7 @@ int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::o
   report::TAnchorReportRequest request;
   request.FLibraryFolder = aSession.Paths().LibraryFolder();
   request.FDataFolder = aSession.Paths().DataFolder();
+  request.FPictureDrawer = aPictureDrawer;
   const report::TAnchorReportOutput made = report::MakeAnchorReport(aSession, request);
   if (!made.Built() || made.FPdf.empty()) {
     aErr << "dovetta-calc: no report written: "
@@ -375,7 +376,7 @@ int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::o
 }
 
 int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::ostream& aOut,
-        std::ostream& aErr) {
+        std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
   if (aCommand.Help) {
     aOut << cUsage << "\n" << cHelp;
     return 0;
@@ -396,7 +397,7 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
     return 0;
   }
   core::TDesignSession session(aPaths);
-  if (aCommand.Report) return WriteReport(aCommand, session, aOut, aErr);
+  if (aCommand.Report) return WriteReport(aCommand, session, aOut, aErr, aPictureDrawer);
   TDesignRun run(session);
   const auto outcomes = run.DesignProject(aCommand.Options);
   // Keys the program does not know were passed over: the engineer should know the file held more.
@@ -412,9 +413,9 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
 }  // namespace
 
 int RunDesignCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
-                     std::ostream& aOut, std::ostream& aErr) {
+                     std::ostream& aOut, std::ostream& aErr, report::TReportPictureDrawer aPictureDrawer) {
   try {
-    return Run(ParseCommand(aArguments), aPaths, aOut, aErr);
+    return Run(ParseCommand(aArguments), aPaths, aOut, aErr, aPictureDrawer);
   } catch (const EUsage& e) {
     aErr << "dovetta-calc: " << e.what() << "\n" << cUsage;
     return 2;
