@@ -154,5 +154,46 @@ TEST_F(TReportPictureTest, DovettaCalcWritesTheReportWithItsPictureWithoutADispl
             std::string::npos);
 }
 
+// The pages an engineer looks at, with the picture, as PNG in the build folder: the adhesive sample in
+// seismic design category D (its anchor's seismic bond and breakout proofs) and the wedge group near
+// an edge (combination 2). Each page of the PDF is one picture.
+TEST_F(TReportPictureTest, RendersTheSeismicAdhesiveAndTheMechanicalReportToPagesToLookAt) {
+  const std::filesystem::path pages = DOVETTA_REPORT_PAGES_DIR;
+  std::filesystem::create_directories(pages);
+  std::string adhesive = test_support::ReadFile(cProjects / "adhesive_sustained.json");
+  const std::string categoryA = "\"FCategoryACI\":\"scA\"";
+  ASSERT_NE(adhesive.find(categoryA), std::string::npos);
+  adhesive.replace(adhesive.find(categoryA), categoryA.size(), "\"FCategoryACI\":\"scD\"");
+  test_support::WriteFile(FTemp.File("seismic_adhesive.json"), adhesive);
+  const struct {
+    std::filesystem::path FProject;
+    int FPosition;
+    const char* FName;
+  } cReports[] = {{FTemp.File("seismic_adhesive.json"), 1, "seismic_adhesive"},
+                  {cProjects / "mechanical_edge.json", 2, "mechanical"}};
+  for (const auto& report : cReports) {
+    SCOPED_TRACE(report.FName);
+    const std::filesystem::path pdf = pages / (std::string(report.FName) + ".pdf");
+    const std::string output =
+        CommandOutput(Quoted(cProgram / "dovetta-calc") + " " + Quoted(report.FProject) + " --position " +
+                      std::to_string(report.FPosition) + " --report " + Quoted(pdf) + " 2>&1");
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(output, count, std::regex(R"(\| ([0-9]+) pages \|)"))) << output;
+    for (const auto& old : std::filesystem::directory_iterator(pages))
+      if (old.path().filename().string().rfind(std::string(report.FName) + "-page", 0) == 0)
+        std::filesystem::remove(old.path());
+    const std::string stem = (pages / (std::string(report.FName) + "-page")).string();
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -png " + Quoted(pdf) + " '" + stem + "'").c_str()), 0);
+    int pictures = 0;
+    for (const auto& file : std::filesystem::directory_iterator(pages))
+      pictures += file.path().filename().string().rfind(std::string(report.FName) + "-page", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(pictures, std::stoi(count[1]));
+  }
+  // The seismic adhesive report carries the seismic factor of its bond and breakout blocks.
+  const std::string text = CommandOutput("pdftotext " + Quoted(pages / "seismic_adhesive.pdf") + " -");
+  EXPECT_NE(text.find("Bond failure - Tension"), std::string::npos);
+  EXPECT_NE(text.find("seismic"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace report
