@@ -111,36 +111,40 @@ Tabelle
   4 Φ N_{cb} \Quad \Text{[kN]} | 15.35
   5 β_N  \Quad [\%] | 65.15
 )";
-// Group of two at s = 150 mm, no edge: A_Nc = (150 + 300) · 300 = 135000 mm²; all ψ 1;
-// N_cbg = 1.5 · 37.0405 = 55.5608 kN; ϕ ϕ_seis = 0.65 · 0.75 = 0.4875: 27.0859 kN; N_ua = 20 kN: β = 73.84 %.
+// Group of two at s = 150 mm, uncracked, one edge at c_a,min = 120 mm, load eccentric by e'_N = 30 mm:
+// A_Nc = (120 + 150) · (150 + 300) = 121500 mm²; ψ_ec,N = 1 / (1 + 2 · 30 / (3 · 100)) = 0.8333;
+// ψ_ed,N = 0.7 + 0.3 · 120 / 150 = 0.94; ψ_c,N = 1.4; ψ_cp,N = max(120, 150) / c_ac (250) = 0.6;
+// N_cbg = 1.35 · 0.8333 · 0.94 · 1.4 · 0.6 · 37.0405 = 0.8883 · 37.0405 = 32.9031 kN;
+// ϕ ϕ_seis = 0.65 · 0.75 = 0.4875: 16.0403 kN; N_ua = 12 kN: β = 12 / 16.0403 = 74.81 %.
 const TFill cBreakoutGroupSeismicMetric = As<TConcreteBreakout_Seismic_ACI318>([](auto& p) {
   p.Fk_c = 7, p.FLambda = 1, p.Ff_c = 28, p.Fh_ef_ = 100, p.FN_b = 37.040518;
-  p.FA_Nc = 135000, p.FA_Nc0 = 90000, p.Fpsi_ecN = 1, p.Fpsi_edN = 1, p.Fpsi_cN = 1, p.Fpsi_cpN = 1;
-  p.FN_cb = 55.560777, p.FN_ua = 20, p.FPhi = 0.65, p.FPhi_Seismic = 0.75, p.FCapacity = 27.085879;
-  p.FEta = 100.0 * 20 / 27.085879, p.FMassgebendeDuebel = "1, 2";
+  p.FA_Nc = 121500, p.FA_Nc0 = 90000, p.Fpsi_ecN = 1 / 1.2, p.Fpsi_edN = 0.94, p.Fpsi_cN = 1.4,
+  p.Fpsi_cpN = 0.6;
+  p.FN_cb = 32.903092, p.FN_ua = 12, p.FPhi = 0.65, p.FPhi_Seismic = 0.75, p.FCapacity = 16.040257;
+  p.FEta = 100.0 * 12 / 16.040257, p.FMassgebendeDuebel = "1, 2";
 });
 // The same group in an edition 08 position shows λ for λ_a; the rest of the block is the same.
 const char* const cBreakoutGroupSeismicTail =
     R"(Formel N_{cb}={A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b
 Tabelle
-  1 A_{Nc} \Quad \Text{[mm²]} | 135000
+  1 A_{Nc} \Quad \Text{[mm²]} | 121500
   2 A_{Nc0} \Quad \Text{[mm²]} | 90000
-  3 ψ_{ec,N} | 1.000
-  4 ψ_{ed,N} | 1.000
-  5 ψ_{c,N} | 1.000
-  6 ψ_{cp,N} | 1.000
+  3 ψ_{ec,N} | 0.833
+  4 ψ_{ed,N} | 0.940
+  5 ψ_{c,N} | 1.400
+  6 ψ_{cp,N} | 0.600
 Tabelle
   1 N_b \Quad \Text{[kN]} | 37.04
-  2 N_{cb} \Quad \Text{[kN]} | 55.56
-Formel β_N={N_{ua} / Φ * Φ_{seismic} * N_{cb}}={\Text{20.00 kN} / \Text{27.09 kN}}
+  2 N_{cb} \Quad \Text{[kN]} | 32.90
+Formel β_N={N_{ua} / Φ * Φ_{seismic} * N_{cb}}={\Text{12.00 kN} / \Text{16.04 kN}}
 Tabelle
-  1 N_{ua} \Quad \Text{[kN]} | 20.00
+  1 N_{ua} \Quad \Text{[kN]} | 12.00
   2 Φ | 0.65
   3 Φ_{seismic} | 0.75
-  4 N_{cb} \Quad \Text{[kN]} | 55.56
-  5 Φ * Φ_{seismic} * N_{cb} \Quad \Text{[kN]} | 27.09
+  4 N_{cb} \Quad \Text{[kN]} | 32.90
+  5 Φ * Φ_{seismic} * N_{cb} \Quad \Text{[kN]} | 16.04
 Tabelle
-  1 β_N  \Quad [\%] | 73.84
+  1 β_N  \Quad [\%] | 74.81
 )";
 const std::string cBreakoutGroupSeismicMetricDump =
     std::string("H2 Capacidad total por cono del hormigón (Anclajes de control: 1, 2)\n" BREAKOUT_NB_METRIC(
@@ -294,13 +298,15 @@ Tabelle
   4 Φ N_a \Quad \Text{[kN]} | 19.60
   5 β_N \Quad [\%] | 61.21
 )";
-// Group of two at s = 100 mm, uncracked, κ = 0.9: N_ba = 0.9 · 30159.29 N = 27.1434 kN;
-// A_Na = (300 + 100) · 300 = 120000 mm²: N_ag = 4/3 · 27.1434 = 36.1911 kN; ϕ: 23.5242 kN; N_ua = 20 kN:
-// β = 85.02 %.
+// Group of two at s = 100 mm, uncracked, κ = 0.9, one edge at c_a,min = 100 mm, c_Na = 150 mm, load
+// eccentric by e'_N = 30 mm: N_ba = 0.9 · 30159.29 N = 27.1434 kN; A_Na = (100 + 150) · (100 + 300) =
+// 100000 mm²; ψ_ed,Na = 0.7 + 0.3 · 100 / 150 = 0.9; ψ_ec,Na = 1 / (1 + 30 / 150) = 0.8333;
+// ψ_cp,Na = max(100, 150) / c_ac (200) = 0.75; N_ag = 100000 / 90000 · 0.9 · 0.8333 · 0.75 · 27.1434 =
+// 0.625 · 27.1434 = 16.9646 kN; ϕ = 0.65: 11.0270 kN; N_ua = 8 kN: β = 8 / 11.0270 = 72.55 %.
 const TFill cBondGroupMetric14 = As<TCustomBondStrengthFailure_ACI318_11_14>([](auto& p) {
   p.FLambda = 1, p.Fksust = 1, p.FTau = 8, p.FKappa = 0.9, p.Fd = 12, p.Fh_ef = 100, p.FN_ba = 27.143360;
-  p.FA_Na = 120000, p.FA_Na0 = 90000, p.Fpsi_edNa = 1, p.Fpsi_ecNa = 1, p.Fpsi_cpNa = 1, p.FN_a = 36.191147;
-  p.FN_ua = 20, p.Fphi = 0.65, p.FCapacity = 23.524246, p.FEta = 100.0 * 20 / 23.524246;
+  p.FA_Na = 100000, p.FA_Na0 = 90000, p.Fpsi_edNa = 0.9, p.Fpsi_ecNa = 1 / 1.2, p.Fpsi_cpNa = 0.75;
+  p.FN_a = 16.964600, p.FN_ua = 8, p.Fphi = 0.65, p.FCapacity = 11.026990, p.FEta = 100.0 * 8 / 11.026990;
   p.FMassgebendeDuebel = "1, 2";
 });
 const char* const cBondGroupMetric14Dump = R"(H2 Fallo de adhesión - Tracción (Anclajes de control: 1, 2)
@@ -316,21 +322,21 @@ Tabelle
   1 N_{ba} \Quad \Text{[kN]} | 27.14
 Formel N_a={A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{ec,Na} * ψ_{cp,Na} * N_{ba}
 Tabelle
-  1 A_{Na} \Quad \Text{[mm²]} | 120000
+  1 A_{Na} \Quad \Text{[mm²]} | 100000
   2 A_{Na0} \Quad \Text{[mm²]} | 90000
-  3 ψ_{ed,Na} | 1.000
-  4 ψ_{ec,Na} | 1.000
-  5 ψ_{cp,Na} | 1.000
+  3 ψ_{ed,Na} | 0.900
+  4 ψ_{ec,Na} | 0.833
+  5 ψ_{cp,Na} | 0.750
 Tabelle
   1 N_{ba} \Quad \Text{[kN]} | 27.14
-  2 N_a \Quad \Text{[kN]} | 36.19
-Formel β_N = {N_{ua} / Φ N_a} = {\Text{20.00 kN} / \Text{23.52 kN} }
+  2 N_a \Quad \Text{[kN]} | 16.96
+Formel β_N = {N_{ua} / Φ N_a} = {\Text{8.00 kN} / \Text{11.03 kN} }
 Tabelle
-  1 N_{ua} \Quad \Text{[kN]} | 20.00
+  1 N_{ua} \Quad \Text{[kN]} | 8.00
   2 Φ | 0.65
-  3 N_a \Quad \Text{[kN]} | 36.19
-  4 Φ N_a \Quad \Text{[kN]} | 23.52
-  5 β_N \Quad [\%] | 85.02
+  3 N_a \Quad \Text{[kN]} | 16.96
+  4 Φ N_a \Quad \Text{[kN]} | 11.03
+  5 β_N \Quad [\%] | 72.55
 )";
 // Seismic, single anchor, cracked: τ = 8 N/mm² before α_N,seis = 0.8: N_ba = 0.8 · 30159.29 N = 24.1274 kN
 // = N_a; ϕ ϕ_seis = 0.4875: 11.7621 kN; N_ua = 6 kN: β = 51.01 %.
@@ -404,14 +410,16 @@ Tabelle
   4 Φ N_a \Quad \Text{[kN]} | 19.60
   5 β_N \Quad [\%] | 61.21
 )";
-// Edition 08 seismic, group of two at s = 100 mm, uncracked, κ = 0.9, α_n = 0.8:
-// N_a0 = 0.9 · 0.8 · 30159.29 N = 21.7147 kN; N_ag = 4/3 · 21.7147 = 28.9529 kN; 0.4875 · 28.9529 = 14.1145
-// kN; N_ua = 10 kN: β = 70.85 %.
+// Edition 08 seismic, group of two at s = 100 mm, uncracked, κ = 0.9, α_n = 0.8, the edge and eccentricity of
+// the group above: N_a0 = 0.9 · 0.8 · 30159.29 N = 21.7147 kN; A_Na = 100000 mm², ψ_ed,Na = 0.9,
+// ψ_g,Na = 1.05, ψ_ec,Na = 0.8333, ψ_p,Na = 0.75: N_ag = 1.1111 · 0.9 · 1.05 · 0.8333 · 0.75 · 21.7147 =
+// 0.65625 · 21.7147 = 14.2503 kN; 0.4875 · 14.2503 = 6.9470 kN; N_ua = 5 kN: β = 5 / 6.9470 = 71.97 %.
 const TFill cBondSeismicGroupMetric08 = As<TBondStrengthFailure_Seismic_ACI318_08>([](auto& p) {
   p.FTau_BondStrength = 8, p.FTau = 6.4, p.FKappa = 0.9, p.FAlpha_N_Seis = 0.8, p.Fd = 12, p.Fh_ef = 100;
-  p.FN_a0 = 21.714688, p.FA_Na = 120000, p.FA_Na0 = 90000, p.Fpsi_edNa = 1, p.Fpsi_gNa = 1, p.Fpsi_ecNa = 1;
-  p.Fpsi_pNa = 1, p.FN_a = 28.952917, p.FN_ua = 10, p.Fphi = 0.65, p.Fphi_seismic = 0.75;
-  p.FCapacity = 14.114547, p.FEta = 100.0 * 10 / 14.114547, p.FMassgebendeDuebel = "1, 2";
+  p.FN_a0 = 21.714688, p.FA_Na = 100000, p.FA_Na0 = 90000, p.Fpsi_edNa = 0.9, p.Fpsi_gNa = 1.05;
+  p.Fpsi_ecNa = 1 / 1.2, p.Fpsi_pNa = 0.75, p.FN_a = 14.250264, p.FN_ua = 5, p.Fphi = 0.65,
+  p.Fphi_seismic = 0.75;
+  p.FCapacity = 6.9470037, p.FEta = 100.0 * 5 / 6.9470037, p.FMassgebendeDuebel = "1, 2";
 });
 const char* const cBondSeismicGroupMetric08Dump =
     R"(H2 Fallo de adhesión - Tracción (Anclajes de control: 1, 2)
@@ -425,25 +433,25 @@ Tabelle
   6 N_{a0} \Quad \Text{[kN]} | 21.71
 Formel N_a={A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{g,Na} * ψ_{ec,Na} * ψ_{p,Na} * N_{a0}
 Tabelle
-  1 A_{Na} \Quad \Text{[mm²]} | 120000
+  1 A_{Na} \Quad \Text{[mm²]} | 100000
   2 A_{Na0} \Quad \Text{[mm²]} | 90000
-  3 ψ_{ed,Na} | 1.000
-  4 ψ_{g,Na} | 1.000
-  5 ψ_{ec,Na} | 1.000
-  6 ψ_{p,Na} | 1.000
+  3 ψ_{ed,Na} | 0.900
+  4 ψ_{g,Na} | 1.050
+  5 ψ_{ec,Na} | 0.833
+  6 ψ_{p,Na} | 0.750
 Tabelle
   1 N_{a0} \Quad \Text{[kN]} | 21.71
-  2 N_a \Quad \Text{[kN]} | 28.95
-Formel β_N = {N_{ua} / Φ * Φ_{seismic} * N_a} = {\Text{10.00 kN} / \Text{14.11 kN} }
+  2 N_a \Quad \Text{[kN]} | 14.25
+Formel β_N = {N_{ua} / Φ * Φ_{seismic} * N_a} = {\Text{5.00 kN} / \Text{6.95 kN} }
 Tabelle
-  1 N_{ua} \Quad \Text{[kN]} | 10.00
+  1 N_{ua} \Quad \Text{[kN]} | 5.00
   2 Φ | 0.65
   3 Φ_{seismic} | 0.75
-  4 N_a \Quad \Text{[kN]} | 28.95
+  4 N_a \Quad \Text{[kN]} | 14.25
 Tabelle
-  1 Φ * Φ_{seismic} * N_a \Quad \Text{[kN]} | 14.11
+  1 Φ * Φ_{seismic} * N_a \Quad \Text{[kN]} | 6.95
   2  | 
-  3 β_N \Quad [\%] | 70.85
+  3 β_N \Quad [\%] | 71.97
 )";
 // Imperial, edition 11, uncracked, single: τ = 1000 psi, d = 0.5 in, h_ef = 4 in: N_ba = 1000 · π · 0.5 · 4 =
 // 6283.19 lbf = N_a (A_Na = A_Na0 = 100 in²); ϕ: 4084.07 lbf; N_ua = 2000 lbf: β = 48.97 %.
