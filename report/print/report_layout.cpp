@@ -40,6 +40,7 @@ struct TChunk {
   std::vector<TLine> FLines;
   bool FKeepTogether = false;
   bool FPageBreak = false;
+  bool FKeepWithNext = false;  // a heading standing alone: it starts a page rather than end one
 };
 
 // Fonts sized in the page's own unit (points): a pixel size follows the painter's scale when a page is
@@ -232,6 +233,10 @@ class TLayouter {
       }
       AddSubReport(subReport, chunk.FLines);
     }
+    const bool heading =
+        aBlock.FSubReports.size() == 1 && (aBlock.FSubReports.front().FName == "SubReport_H1" ||
+                                           aBlock.FSubReports.front().FName == "SubReport_H2");
+    chunk.FKeepWithNext = heading && !aBlock.FKeepTogether;
     if (!chunk.FLines.empty()) aChunks.push_back(std::move(chunk));
   }
 
@@ -307,8 +312,12 @@ class TLayouter {
                           if (formula)
                             formula->Paint(p, QPointF(r.left() + width * 0.42,
                                                       r.top() + (r.height() - formula->Size().height()) / 2));
-                          p.drawText(QRectF(r.left() + width * 0.62, r.top(), width * 0.22, r.height()),
-                                     Qt::AlignRight | Qt::AlignVCenter, value);
+                          // A value text ("Cracked concrete (tension zone)") may need the room of the
+                          // formula column when the row has no formula.
+                          const double valueLeft = width * (formula ? 0.62 : 0.42);
+                          p.drawText(
+                              QRectF(r.left() + valueLeft, r.top(), width * 0.84 - valueLeft, r.height()),
+                              Qt::AlignRight | Qt::AlignVCenter, value);
                           p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
                                      Qt::AlignLeft | Qt::AlignVCenter, unit);
                         }});
@@ -373,10 +382,19 @@ class TLayouter {
     if (height > 0.0)
       aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
                           for (std::size_t c = 0; c < headings.size(); ++c)
-                            if (headings[c])
-                              headings[c]->Paint(
-                                  p, QPointF(r.left() + (c + 1) * column - 4 - headings[c]->Size().width(),
-                                             r.bottom() - 2 - headings[c]->Size().height()));
+                            if (headings[c]) {
+                              // A heading wider than its column ("Φ · Φ_seismic · N_cb [lbf]") is set
+                              // smaller rather than run into its neighbour's heading.
+                              const QSizeF size = headings[c]->Size();
+                              const double room = column - 8;
+                              const double scale = size.width() > room ? room / size.width() : 1.0;
+                              p.save();
+                              p.translate(r.left() + (c + 1) * column - 4 - size.width() * scale,
+                                          r.bottom() - 2 - size.height() * scale);
+                              p.scale(scale, scale);
+                              headings[c]->Paint(p, QPointF(0, 0));
+                              p.restore();
+                            }
                           p.setPen(Qt::black);
                           p.drawLine(r.bottomLeft(), r.bottomRight());
                         }});
@@ -492,13 +510,29 @@ class TLayouter {
       pages.emplace_back();
       y = 0.0;
     };
-    for (const TChunk& chunk : aChunks) {
+    auto heightOf = [](const TChunk& aChunk) {
+      double height = 0.0;
+      for (const TLine& line : aChunk.FLines) height += line.FHeight;
+      return height;
+    };
+    for (std::size_t i = 0; i < aChunks.size(); ++i) {
+      const TChunk& chunk = aChunks[i];
       if (chunk.FPageBreak) {
         if (!pages.back().empty()) newPage();
         continue;
       }
-      double height = 0.0;
-      for (const TLine& line : chunk.FLines) height += line.FHeight;
+      const double height = heightOf(chunk);
+      if (chunk.FKeepWithNext && i + 1 < aChunks.size() && !aChunks[i + 1].FPageBreak &&
+          !aChunks[i + 1].FLines.empty()) {
+        // The heading goes with what it heads: all of a kept-together block that fits a page, or its
+        // first line.
+        const TChunk& next = aChunks[i + 1];
+        const double nextHeight = heightOf(next);
+        const double need =
+            height +
+            (next.FKeepTogether && nextHeight <= FBodyHeight ? nextHeight : next.FLines.front().FHeight);
+        if (y > 0.0 && y + need > FBodyHeight && need <= FBodyHeight) newPage();
+      }
       if (chunk.FKeepTogether && y > 0.0 && y + height > FBodyHeight && height <= FBodyHeight) newPage();
       for (const TLine& line : chunk.FLines) {
         if (y > 0.0 && y + line.FHeight > FBodyHeight) newPage();

@@ -252,20 +252,98 @@ struct TWord {
   std::string FText;
   double FTop = 0.0;
   double FBottom = 0.0;
+  double FLeft = 0.0;
+  double FRight = 0.0;
 };
 std::vector<TWord> Words(const std::string& aPdf) {
   const std::string html = Shell("pdftotext -bbox -f 1 -l 1 " + aPdf + " -");
   const std::regex word(
-      R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<TWord> words;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-    words.push_back({(*it)[3], std::stod((*it)[1]), std::stod((*it)[2])});
+    words.push_back(
+        {(*it)[5], std::stod((*it)[2]), std::stod((*it)[4]), std::stod((*it)[1]), std::stod((*it)[3])});
   return words;
 }
 const TWord* Find(const std::vector<TWord>& aWords, const std::string& aText) {
   for (const TWord& word : aWords)
     if (word.FText.find(aText) != std::string::npos) return &word;
   return nullptr;
+}
+
+// A proof table whose fourth heading is far wider than a sixth of the body.
+class TWideHeadingReport : public TCustomTovoReport {
+ public:
+  TWideHeadingReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_NachweisTabelle();
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen4",
+                   R"(Wide * Wider * Widest * Broad * Broader \Quad \Text{[lbf]})");
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen5", "Next");
+    data.AddValues({"1", "2", "3", "4", "5", "6"});
+  }
+};
+
+TEST_F(TPrintLibraryTest, SetsAHeadingWiderThanItsColumnSmallerInsideItsColumn) {
+  TWideHeadingReport report;
+  const std::vector<TWord> words = Words(Pdf(report));
+  const TWord* first = Find(words, "Wide");
+  const TWord* last = Find(words, "lbf");
+  const TWord* next = Find(words, "Next");
+  ASSERT_TRUE(first && last && next);
+  // A4: the body is 595 - 85 = 510 points wide from the left margin, so each of the six columns is 85
+  // points; the fourth heading ends 4 points before the fifth column starts, where "Next" stands
+  // right-aligned.
+  const double column = 510.0 / 6;
+  EXPECT_LT(last->FRight, next->FLeft);
+  EXPECT_LE(last->FRight - first->FLeft, column);
+}
+
+// aFillerRows input rows, then a heading of its own and a kept-together block after it.
+class THeadingReport : public TCustomTovoReport {
+ public:
+  explicit THeadingReport(int aFillerRows)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)), FFillerRows(aFillerRows) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_Eingabewerte();
+    for (int row = 0; row < FFillerRows; ++row)
+      data.AddValues({"Group", "Filler row " + std::to_string(row), "", std::to_string(row), "mm"});
+    Add_H1("Lonely");
+    data.OpenContainer("Common");
+    Add_H2("Follower");
+    data.AddToContainer();
+    Add_Formel("N_{ua} + N_{cb}");
+    data.AddToContainer();
+    data.CloseContainer();
+  }
+
+ private:
+  int FFillerRows;
+};
+
+TEST_F(TPrintLibraryTest, NeverLeavesAHeadingAloneAtThePageEnd) {
+  // From a few rows to well over a page of them: somewhere the heading falls on the last line of a page.
+  for (int rows = 30; rows <= 70; rows += 2) {
+    THeadingReport report(rows);
+    const std::string pdf = Pdf(report);
+    const int pages = Pages(pdf);
+    int headingPage = 0, followerPage = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = PageText(pdf, page);
+      if (text.find("Lonely") != std::string::npos) headingPage = page;
+      if (text.find("Follower") != std::string::npos) followerPage = page;
+    }
+    EXPECT_NE(headingPage, 0) << rows;
+    EXPECT_EQ(headingPage, followerPage) << rows << " filler rows";
+  }
 }
 
 TEST_F(TPrintLibraryTest, TypesetsAFormulaLineAsTallAsItsLayoutBetweenTheLinesAroundIt) {
