@@ -6,6 +6,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_glyph_cache.h"
 #include "cad/cad_paperspaces.h"
+#include "cad/scene_recorder.h"
 #include "foundation/foundation_error.h"
 
 namespace cad {
@@ -430,6 +431,20 @@ void TCAD_Document::UpdateTLimit(bool ATransformed, TCAD_ViewDimensions& ACADLim
 void TCAD_Document::ReleaseContext(IGLRenderer& aContext) {
   if (FGLFontManager) FGLFontManager->ReleaseContext(aContext);
   if (OnReleaseContext) OnReleaseContext(aContext);
+}
+
+void TCAD_Document::WithMeasuringContext(const std::function<void(TRenderContextInfo& aRci)>& aMeasure) {
+  if (!FMeasuringRenderer) FMeasuringRenderer = std::make_unique<TGLRecordingRenderer>();
+  TRenderContextInfo rci{FMeasuringRenderer.get(), 0, 0};
+  // Freed on every way out, so no text keeps glyphs of a context that never draws.
+  struct TRelease {
+    TCAD_Document& Doc;
+    ~TRelease() {
+      Doc.ReleaseContext(*Doc.FMeasuringRenderer);
+      static_cast<TGLRecordingRenderer&>(*Doc.FMeasuringRenderer).ClearCalls();
+    }
+  } release{*this};
+  aMeasure(rci);
 }
 
 // View events --------------------------------------------------------------------------------------

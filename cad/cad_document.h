@@ -101,11 +101,15 @@ class ICADPaperSpace {
 class TCAD_PaperSpaceList;
 
 // One named material of the library entities' private brushes name.
+// A material with TextureEnabled and a Texture draws its filled surfaces with the picture (modulated
+// by the material's lit colour, so a white material shows the picture's own colours) while the
+// document fills surfaces; the picture is shared by the copies of the library.
 struct TGLLibMaterial {
   std::string Name;
   TGLMaterial Material;
   TGLBlendingMode BlendingMode = TGLBlendingMode::bmOpaque;
   bool TextureEnabled = false;
+  std::shared_ptr<const TGLTextureImage> Texture = nullptr;
 };
 class TGLMaterialLibrary {
  public:
@@ -214,11 +218,17 @@ class TCAD_Document : public ICADTablesDocument,
   // an off-screen render calls it at the end of each of its frames, its context still current.
   void ReleaseContext(IGLRenderer& aContext);
   std::function<void(IGLRenderer& aContext)> OnReleaseContext;
+  // Runs aMeasure with a context that draws nothing but lets texts take their fonts and measure
+  // themselves, as a layout needs before the first frame (a dimension's extents); what the texts
+  // took in it is freed when aMeasure returns.
+  void WithMeasuringContext(const std::function<void(TRenderContextInfo& aRci)>& aMeasure);
   // The view's current picture at the view's size (cad/gl).
   QImage DrawBitmap();
   // Renders off screen into aBitmap's size: with aScale the whole drawing is fitted and zoomed by
   // aZoomFactor, without it the view's camera is taken as it is. Needs a view; no display (cad/gl).
-  void DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale);
+  // aSamples > 1 smooths the picture by multisampling (a printed picture asks for 4); 0 draws every
+  // pixel exactly.
+  void DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale, int aSamples = 0);
 
   // View events.
   void DoCADViewPaint(void* Sender);
@@ -386,6 +396,8 @@ class TCAD_Document : public ICADTablesDocument,
   // floors, the colour table after every entity holder, the view last.
   std::unique_ptr<TQMVCADColors> FCADColors;
   TGLMaterialLibrary FMaterialLibrary;
+  // The measuring context outlives the fonts that could hold glyphs made in it.
+  std::unique_ptr<IGLRenderer> FMeasuringRenderer;
   std::unique_ptr<TFontManager, TFontManagerDeleter> FGLFontManager;
   TCAD_ViewDimensions FDrawingLimits;
   TFangStack FFangStack;

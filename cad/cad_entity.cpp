@@ -539,6 +539,19 @@ void TCAD_Entity::ApplyMaterial(TRenderContextInfo& rci) {
   ApplyEntityColor(rci, C, lit);
 }
 
+// The material's picture on the filled surfaces; lines and texts of a textured entity take it as well,
+// so a textured material belongs on surfaces.
+bool TCAD_Entity::ApplyTexture(TRenderContextInfo& rci) {
+  if (rci.ignoreMaterials || rci.Picking) return false;
+  const TGLLibMaterial* M = GetMaterial();
+  TCAD_Document* doc = CADDocument();
+  if (M == nullptr || !M->TextureEnabled || !M->Texture || doc == nullptr || doc->Globals().Fillmode() != 1)
+    return false;
+  rci.Renderer->BindTexture(M->Texture.get());
+  rci.Renderer->Enable(TGLCapability::Texture2D);
+  return true;
+}
+
 // Library materials here are single-pass: no material asks for another pass.
 bool TCAD_Entity::UnApplyMaterial(TRenderContextInfo&) {
   return false;
@@ -561,12 +574,17 @@ void TCAD_Entity::DoRender(TRenderContextInfo& rci, bool renderSelf, bool render
       FParentEntityList->ListType() == TEntityListType::eltStandard)
     gl.LoadName(FPickName);
   ApplyMaterial(rci);
+  const bool textured = ApplyTexture(rci);
   gl.PushAttrib(TGLAttrib::Line);
   ApplyLineWidth(rci, aParentDrawStates);
   do {
     TGLQMVSceneObject::DoRender(rci, renderSelf, renderChildren, aParentDrawStates);
   } while (UnApplyMaterial(rci));
   gl.PopAttrib();
+  if (textured) {
+    gl.Disable(TGLCapability::Texture2D);
+    gl.BindTexture(nullptr);
+  }
   gl.Disable(TGLCapability::Blend);
   gl.Disable(TGLCapability::AlphaTest);
 }

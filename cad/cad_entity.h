@@ -98,6 +98,8 @@ class TCAD_Entity : public TGLQMVSceneObject,
   virtual void ApplyMaterial(TRenderContextInfo& rci);
   // True when the material asks for one more pass.
   virtual bool UnApplyMaterial(TRenderContextInfo& rci);
+  // Binds the material's texture for the entity's surfaces; true when it did (DoRender unbinds it).
+  bool ApplyTexture(TRenderContextInfo& rci);
   virtual void ApplyLineWidth(TRenderContextInfo& rci, TParentDrawStates aParentDrawStates);
   virtual const TGLLibMaterial* GetMaterial() const;
   virtual void RenderExtrudedSegment(TRenderContextInfo& rci, const foundation::TPoint3D& P1,

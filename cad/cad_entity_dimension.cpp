@@ -596,6 +596,19 @@ void TDimension_::DefinitionPointExtents(TPoint3D& aMax, TPoint3D& aMin) const {
 }
 
 void TDimension_::RebuildExtents() {
+  // Before its first frame the block is still to be laid out: lay it out now, texts measured as the
+  // frame will measure them, so a zoom to everything fits the texts and arrows too.
+  TCAD_Document* doc = CADDocument();
+  if (DimensionDirty() && doc != nullptr && !FInLayoutForExtents) {
+    FInLayoutForExtents = true;
+    try {
+      doc->WithMeasuringContext([this](TRenderContextInfo& rci) { RebuildDimension(&rci); });
+    } catch (...) {
+      FInLayoutForExtents = false;
+      throw;
+    }
+    FInLayoutForExtents = false;
+  }
   const Matrix& m = GetOCS_WCS();
   TPoint3D emax{-cEmptyExtent, -cEmptyExtent, -cEmptyExtent}, emin{cEmptyExtent, cEmptyExtent, cEmptyExtent};
   const TCAD_EntityList* list = BlockEntities();

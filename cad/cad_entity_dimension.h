@@ -147,7 +147,8 @@ class TDimension_ : public TCAD_Entity {
   void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,
                 TParentDrawStates aParentDrawStates) override;
   void NotifyChange(void* aSender) override;
-  // The block's box under the OCS; without block content the definition points.
+  // The block's box under the OCS (a block still to be built is laid out first, with its texts
+  // measured); without block content the definition points.
   void RebuildExtents() override;
   // The base fields, the dimension's points, texts and style, and a copy of the source's block content.
   void Assign(const TGLQMVSceneObject& Source) override;
@@ -232,6 +233,8 @@ class TDimension_ : public TCAD_Entity {
   std::int16_t FDimensionType = 0;
   std::vector<foundation::TPoint3D> FTextFramePoints;
   TDimensionOptions FDimOptions = doDimensionDirty;
+  // Set while RebuildExtents lays the block out, so the layout's own extents do not start it again.
+  bool FInLayoutForExtents = false;
 
   // A geometric change: notify and rebuild the block at the next render.
   void GeometryChanged();

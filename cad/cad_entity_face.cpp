@@ -131,6 +131,15 @@ void T3DFace_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
   const bool backface = fill && (FTKFlag & 0x2) != 0;
   TPoint3D n = FaceNormal();
   gl.Normal(n.x, n.y, n.z);
+  // A material's picture lies on the face in its object coordinates: s along x, t along y.
+  const bool textured = filled && !FPrivateBrush.empty() && GetPolygonMode() == TGLPolygonMode::Fill;
+  if (textured) {
+    const double planeS[4] = {1, 0, 0, 0}, planeT[4] = {0, 1, 0, 0};
+    gl.TexGenEyePlane(TGLTexCoord::S, planeS);
+    gl.TexGenEyePlane(TGLTexCoord::T, planeT);
+    gl.Enable(TGLCapability::TextureGenS);
+    gl.Enable(TGLCapability::TextureGenT);
+  }
   if (filled) {
     FillLoop(gl, FPolyPoints, n, false);
   } else {
@@ -142,6 +151,10 @@ void T3DFace_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
     n = -n;
     // The same loop fed backwards turns its triangles towards the negated normal.
     FillLoop(gl, FPolyPoints, n, true);
+  }
+  if (textured) {
+    gl.Disable(TGLCapability::TextureGenS);
+    gl.Disable(TGLCapability::TextureGenT);
   }
   gl.PopMatrix();
 }

@@ -157,6 +157,14 @@ void TGLRecordingRenderer::BlendFunc(TGLBlendFactor aSource, TGLBlendFactor aDes
 void TGLRecordingRenderer::TexCoord(double aS, double aT) {
   Add("TexCoord" + Nums({aS, aT}));
 }
+void TGLRecordingRenderer::BindTexture(const TGLTextureImage* aImage) {
+  if (aImage == nullptr) {
+    Add("BindTexture none");
+    return;
+  }
+  Add("BindTexture " + std::to_string(aImage->Width()) + "x" + std::to_string(aImage->Height()) +
+      Nums({aImage->RepeatLength()}));
+}
 void TGLRecordingRenderer::TexGenEyePlane(TGLTexCoord aCoord, const double (&p)[4]) {
   Add(std::string("TexGenEyePlane ") + (aCoord == TGLTexCoord::S ? "S" : "T") +
       Nums({p[0], p[1], p[2], p[3]}));

@@ -42,6 +42,8 @@ class TGLRecordingRenderer final : public IGLRenderer {
   void PopAttrib() override;
   void BlendFunc(TGLBlendFactor aSource, TGLBlendFactor aDestination) override;
   void TexCoord(double aS, double aT) override;
+  // Recorded as "BindTexture <width>x<height> <repeat length>" or "BindTexture none".
+  void BindTexture(const TGLTextureImage* aImage) override;
   void TexGenEyePlane(TGLTexCoord aCoord, const double (&aPlane)[4]) override;
   void LoadName(std::uint32_t aName) override;
   void ColorMask(bool aRed, bool aGreen, bool aBlue, bool aAlpha) override;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "foundation/matrix.h"
 
@@ -85,6 +86,28 @@ struct TSceneLight {
   bool Shining = true;
 };
 
+// A texture picture: Width x Height pixels of 8-bit R, G, B, A, rows from the bottom as OpenGL reads
+// them, and the drawing length one picture covers before it repeats. Immutable once made; every
+// picture has its own id, so a renderer can keep its upload for as long as the picture lives.
+class TGLTextureImage {
+ public:
+  // aRgba holds 4 x aWidth x aHeight bytes; a picture of any other size, or of a side that is not a
+  // power of two, is refused (EDovettaError). aRepeatLength > 0 in drawing units.
+  TGLTextureImage(int aWidth, int aHeight, std::vector<std::uint8_t> aRgba, double aRepeatLength = 1.0);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  const std::vector<std::uint8_t>& Rgba() const { return FRgba; }
+  double RepeatLength() const { return FRepeatLength; }
+  std::uint64_t Id() const { return FId; }
+
+ private:
+  int FWidth;
+  int FHeight;
+  std::vector<std::uint8_t> FRgba;
+  double FRepeatLength;
+  std::uint64_t FId;
+};
+
 class IGLRenderer {
  public:
   virtual ~IGLRenderer() = default;
@@ -128,6 +151,14 @@ class IGLRenderer {
   virtual void PopAttrib() {}
   virtual void BlendFunc(TGLBlendFactor, TGLBlendFactor) {}
   virtual void TexCoord(double, double) {}
+  // The texture the next surfaces take (with Texture2D enabled), uploaded on first use and kept by
+  // the renderer; nullptr binds none. Texture coordinates are scaled by 1 / aImage->RepeatLength().
+  // Bound while a display list is compiled, the list carries the picture itself until the texture
+  // has been uploaded outside one.
+  virtual void BindTexture(const TGLTextureImage*) {}
+  // Frees every texture uploaded through this renderer; call with its context current, before the
+  // context goes.
+  virtual void ReleaseTextures() {}
   // Eye-linear texture generation plane (a, b, c, d) of one texture coordinate.
   virtual void TexGenEyePlane(TGLTexCoord, const double (&)[4]) {}
   // Name of the next primitives in the picking draw state.

@@ -3,13 +3,14 @@
 # classes are linked whole so that a result read back keeps the class of every proof.
 add_library(design_run STATIC ${CMAKE_CURRENT_LIST_DIR}/design_run.cpp)
 target_include_directories(design_run PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(design_run PUBLIC core_app "$<LINK_LIBRARY:WHOLE_ARCHIVE,calc_aci318_proofs>")
+target_link_libraries(design_run PUBLIC core_app report_anchor "$<LINK_LIBRARY:WHOLE_ARCHIVE,calc_aci318_proofs>")
 
 add_executable(dovetta_calc ${CMAKE_CURRENT_LIST_DIR}/dovetta_calc.cpp)
 set_target_properties(dovetta_calc PROPERTIES OUTPUT_NAME dovetta-calc)
-target_link_libraries(dovetta_calc PRIVATE design_run)
+# The report picture draws through OpenGL off screen (EGL, no display): dovetta-calc is a GUI target.
+target_link_libraries(dovetta_calc PRIVATE design_run report_picture)
 # What the command loads at run time: the two libraries in bin/lib and the catalogue in bin/data.
-add_dependencies(dovetta_calc Dovetta.ACI318 Dovetta.ResultingForces catalogue_sample_db)
+add_dependencies(dovetta_calc Dovetta.ACI318 Dovetta.ResultingForces Print catalogue_sample_db report_data)
 if(TARGET Language.en_US)
   add_dependencies(dovetta_calc Language.en_US)
 endif()

@@ -18,6 +18,7 @@
 #include "persistence/xpers_backend_json.h"
 #include "persistence/xpersistence_container.h"
 #include "platform/dynamic_library.h"
+#include "report/anchor/anchor_report_output.h"
 
 namespace tools {
 
@@ -164,6 +165,7 @@ namespace {
 
 const char* const cUsage =
     "usage: dovetta-calc PROJECT [--position N] [--anchor NAME] [--json]\n"
+    "       dovetta-calc PROJECT --report OUT.pdf [--position N] [--anchor NAME]\n"
     "       dovetta-calc PROJECT [--position N] --list-anchors\n"
     "       dovetta-calc --documents PARAMS.json ANCHOR.json [RESULT.json] [--edition 08|11|14]\n"
     "       dovetta-calc --help\n";
@@ -176,6 +178,8 @@ const char* const cHelp =
     "  --anchor NAME        only the anchor of that catalogue name (see --list-anchors)\n"
     "  --list-anchors       list the names and ids of the anchors each position offers; design nothing\n"
     "  --json               print each anchor's result document with its anchor id and name\n"
+    "  --report OUT.pdf     write the design report of the governing anchor (or the one --anchor\n"
+    "                       names) of position N (default 1) as a PDF; no display is needed\n"
     "  --documents          hand hand-written calculation documents to the libraries and print the\n"
     "                       result document; --edition chooses the ACI 318 edition (default 14)\n"
     "  --help               this text\n"
@@ -191,6 +195,7 @@ struct TCommand {
   bool Help = false;
   bool Documents = false;
   bool Json = false;
+  std::optional<std::filesystem::path> Report;
   std::vector<std::string> Files;
   TDesignRunOptions Options;
   std::optional<TDocumentEdition> Edition;
@@ -233,6 +238,8 @@ void CheckCombination(TCommand& aCommand) {
   if (!aCommand.Documents && aCommand.Edition) throw EUsage("--edition goes with --documents");
   if (aCommand.Options.ListAnchors && (aCommand.Json || aCommand.Options.Anchor))
     throw EUsage("--list-anchors takes no --json or --anchor");
+  if (aCommand.Report && (aCommand.Documents || aCommand.Json || aCommand.Options.ListAnchors))
+    throw EUsage("--report takes no --documents, --json or --list-anchors");
   if (!aCommand.Documents) aCommand.Options.ProjectFile = aCommand.Files[0];
   aCommand.Options.ResultDocuments = aCommand.Json;
 }
@@ -244,12 +251,15 @@ TCommand ParseCommand(std::span<const std::string> aArguments) {
     const bool hasValue = i + 1 < aArguments.size();
     if (SetSwitch(arg, command)) {
       continue;
-    } else if ((arg == "--position" || arg == "--anchor" || arg == "--edition") && !hasValue) {
+    } else if ((arg == "--position" || arg == "--anchor" || arg == "--edition" || arg == "--report") &&
+               !hasValue) {
       throw EUsage(arg + " needs a value");
     } else if (arg == "--position") {
       command.Options.Position = PositionNumber(aArguments[++i]);
     } else if (arg == "--anchor") {
       command.Options.Anchor = aArguments[++i];
+    } else if (arg == "--report") {
+      command.Report = aArguments[++i];
     } else if (arg == "--edition") {
       command.Edition = EditionOf(aArguments[++i]);
     } else if (arg.starts_with("--")) {
@@ -332,8 +342,41 @@ int Status(const std::vector<TPositionOutcome>& aOutcomes, std::ostream& aErr) {
   return status;
 }
 
+// Designs the one position, keeps its result and writes the report of the governing (or named) anchor.
+int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::ostream& aOut,
+                std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
+  TDesignRun run(aSession);
+  run.SetKeepResults(true);
+  run.Open(aCommand.Options.ProjectFile);
+  const int number = aCommand.Options.Position.value_or(1);
+  if (number < 1 || number > run.PositionCount())
+    throw EDesignRunError("The project has no position " + std::to_string(number));
+  const TPositionOutcome outcome = run.DesignPosition(number, aCommand.Options.Anchor);
+  if (!outcome.Designed()) return Status({outcome}, aErr);
+  // The report options are no part of the project file: the program's defaults, today's date.
+  aSession.Project().Report().Init();
+  report::TAnchorReportRequest request;
+  request.FLibraryFolder = aSession.Paths().LibraryFolder();
+  request.FDataFolder = aSession.Paths().DataFolder();
+  request.FPictureDrawer = aPictureDrawer;
+  const report::TAnchorReportOutput made = report::MakeAnchorReport(aSession, request);
+  if (!made.Built() || made.FPdf.empty()) {
+    aErr << "dovetta-calc: no report written: "
+         << (made.FMessages.empty() ? std::string("the report library gave no report")
+                                    : core::JoinedMessages(made.FMessages))
+         << "\n";
+    return 1;
+  }
+  report::SaveReportPdf(*aCommand.Report, made.FPdf);
+  const core::TDuebelResult* result = aSession.DataModule().CurrentAnchorResult();
+  const std::string anchor = result && result->CustomDuebel() ? result->CustomDuebel()->Bezeichnung() : "";
+  aOut << "Position " << number << " | " << anchor << " | " << made.FPageCount << " pages | "
+       << aCommand.Report->string() << "\n";
+  return 0;
+}
+
 int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::ostream& aOut,
-        std::ostream& aErr) {
+        std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
   if (aCommand.Help) {
     aOut << cUsage << "\n" << cHelp;
     return 0;
@@ -354,6 +397,7 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
     return 0;
   }
   core::TDesignSession session(aPaths);
+  if (aCommand.Report) return WriteReport(aCommand, session, aOut, aErr, aPictureDrawer);
   TDesignRun run(session);
   const auto outcomes = run.DesignProject(aCommand.Options);
   // Keys the program does not know were passed over: the engineer should know the file held more.
@@ -369,9 +413,9 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
 }  // namespace
 
 int RunDesignCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
-                     std::ostream& aOut, std::ostream& aErr) {
+                     std::ostream& aOut, std::ostream& aErr, report::TReportPictureDrawer aPictureDrawer) {
   try {
-    return Run(ParseCommand(aArguments), aPaths, aOut, aErr);
+    return Run(ParseCommand(aArguments), aPaths, aOut, aErr, aPictureDrawer);
   } catch (const EUsage& e) {
     aErr << "dovetta-calc: " << e.what() << "\n" << cUsage;
     return 2;

@@ -13,6 +13,7 @@
 
 #include "core/app/design_run.h"
 #include "platform/program_paths.h"
+#include "report/anchor/anchor_report.h"
 
 namespace tools {
 
@@ -41,8 +42,10 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
 
 // The command line of dovetta-calc (without the program name): prints to aOut, messages to aErr;
 // answers the exit status (0 every position designed, or --help, --list-anchors, --documents done; 1 a
-// position not designed or the run failed; 2 bad command line).
+// position not designed or the run failed; 2 bad command line). aPictureDrawer draws the anchor picture
+// of --report; without one the report says in its place that there is none.
 int RunDesignCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
-                     std::ostream& aOut, std::ostream& aErr);
+                     std::ostream& aOut, std::ostream& aErr,
+                     report::TReportPictureDrawer aPictureDrawer = {});
 
 }  // namespace tools

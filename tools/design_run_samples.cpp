@@ -8,6 +8,8 @@
 //                          continuous inspection, dry hole, ACI 318-14.
 //   seismic_sdc_d.json     one mechanical anchor far from edges, cracked 4000 psi, seismic design
 //                          category D, ACI 318-14, tension.
+//   metric_single.json     one metric mechanical anchor far from edges in Germany, metric units,
+//                          uncracked 4000 psi, 200 mm slab, ACI 318-08, tension 10 kN and shear 4 kN.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -100,6 +102,24 @@ void SeismicSdcD(core::TAnchorProject& aProject) {
   SetLoads(position, {1500, 0, 0, 0});
 }
 
+void MetricSingle(core::TAnchorProject& aProject) {
+  core::TAnchorPosition& position = *aProject.Positions()[0];
+  position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
+  position.SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_08);
+  position.SetUnitSystem(TUnitSystem::usMetric, true);
+  position.SetCountry(276, aProject.DataModule());
+  position.Init();
+  position.Geometry().AnchorGroup().SetArrangement(core::TAnchorArrangement::da1_0);
+  position.Geometry().Concrete().FThickness.SetValueAndUnit(200, TLengthUnit::lu_mm, true);
+  position.Material().FIsCracked = false;
+  position.Material().FACI_CompressiveStrength = catalogue::TACI_ConcreteCompressiveStrength::ccs4000;
+  position.Filter().FIsAdhesive = position.Filter().FIsRebar = position.Filter().FIsThreadedRod = false;
+  position.Filter().FDiameterType = catalogue::TAnchorDiameterType::adMetric;
+  core::TLoads& loads = position.Loads();
+  loads.FN_u.SetValueAndUnit(10, TForceUnit::fu_kN, true);
+  loads.FV_uy.SetValueAndUnit(4, TForceUnit::fu_kN, true);
+}
+
 // The project written by the program's writer, kept as the JSON text inside its container.
 void Write(core::TdmAnchor& aDataModule, void (*aBuild)(core::TAnchorProject&), const fs::path& aFile) {
   core::TAnchorProject& project = *aDataModule.Project();
@@ -138,6 +158,7 @@ int main(int argc, char** argv) {
     Write(dataModule, MechanicalEdge, folder / "mechanical_edge.json");
     Write(dataModule, AdhesiveSustained, folder / "adhesive_sustained.json");
     Write(dataModule, SeismicSdcD, folder / "seismic_sdc_d.json");
+    Write(dataModule, MetricSingle, folder / "metric_single.json");
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "design-run-samples: " << e.what() << "\n";

@@ -33,7 +33,7 @@ QImage TCAD_Document::DrawBitmap() {
   return image;
 }
 
-void TCAD_Document::DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale) {
+void TCAD_Document::DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale, int aSamples) {
   if (!FCADView || aBitmap.isNull()) return;
   TTemporaryView view;
   view->SetScrollsVisible(false);
@@ -59,7 +59,7 @@ void TCAD_Document::DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale
     view->Zoom_Alles();
     view->Zoom(aZoomFactor);
   }
-  aBitmap = renderer.Render(*view, background);
+  aBitmap = renderer.Render(*view, background, aSamples);
 }
 
 }  // namespace cad

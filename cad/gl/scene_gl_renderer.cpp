@@ -71,6 +71,56 @@ TGLRenderer::~TGLRenderer() {
   for (const auto& [name, quadric] : FQuadrics) gluDeleteQuadric(static_cast<GLUquadric*>(quadric));
 }
 
+TGLRenderer::TTextureName::TTextureName() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  FName = name;
+}
+
+TGLRenderer::TTextureName::~TTextureName() {
+  const GLuint name = FName;
+  if (name != 0) glDeleteTextures(1, &name);
+}
+
+void TGLRenderer::BindTexture(const TGLTextureImage* aImage) {
+  if (aImage == nullptr) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    return;
+  }
+  auto& texture = FTextures[aImage->Id()];
+  if (!texture) texture = std::make_unique<TTextureName>();
+  glBindTexture(GL_TEXTURE_2D, texture->Name());
+  // While a display list compiles, the picture goes into the list; it is kept as uploaded only once
+  // it has been sent outside one.
+  GLint listIndex = 0;
+  glGetIntegerv(GL_LIST_INDEX, &listIndex);
+  const bool compiling = listIndex != 0;
+  if (!texture->Uploaded || compiling) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aImage->Width(), aImage->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 aImage->Rgba().data());
+    if (!compiling) texture->Uploaded = true;
+  }
+  // The picture is the surface's colour as made, lit or not.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  const double scale = 1.0 / aImage->RepeatLength();
+  glScaled(scale, scale, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void TGLRenderer::ReleaseTextures() {
+  FTextures.clear();
+}
+
 std::uint32_t TGLRenderer::GenList() {
   return glGenLists(1);
 }

@@ -1,8 +1,11 @@
 // The render interface on legacy OpenGL (compatibility profile): every call goes to the context
-// current on the calling thread. Make one per context and use it only while that context is current.
+// current on the calling thread. Make one per context and use it only while that context is current;
+// destroy it (or call ReleaseTextures) with that context current, so its textures go with it.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
 #include "cad/scene_render.h"
 
@@ -38,6 +41,8 @@ class TGLRenderer final : public IGLRenderer {
   void PopAttrib() override;
   void BlendFunc(TGLBlendFactor aSource, TGLBlendFactor aDestination) override;
   void TexCoord(double aS, double aT) override;
+  void BindTexture(const TGLTextureImage* aImage) override;
+  void ReleaseTextures() override;
   void TexGenEyePlane(TGLTexCoord aCoord, const double (&aPlane)[4]) override;
   void LoadName(std::uint32_t aName) override;
   void ColorMask(bool aRed, bool aGreen, bool aBlue, bool aAlpha) override;
@@ -67,6 +72,22 @@ class TGLRenderer final : public IGLRenderer {
   ~TGLRenderer() override;
 
  private:
+  // One texture name of the context, deleted with its owner (the context must be current then).
+  class TTextureName {
+   public:
+    TTextureName();
+    ~TTextureName();
+    TTextureName(const TTextureName&) = delete;
+    TTextureName& operator=(const TTextureName&) = delete;
+    std::uint32_t Name() const { return FName; }
+    bool Uploaded = false;
+
+   private:
+    std::uint32_t FName = 0;
+  };
+
+  // The uploaded textures by picture id; a picture's id is never reused.
+  std::map<std::uint64_t, std::unique_ptr<TTextureName>> FTextures;
   // The GLU quadric objects by name (GLUquadric*, kept opaque here).
   std::map<std::uint32_t, void*> FQuadrics;
   std::uint32_t FNextQuadric = 1;

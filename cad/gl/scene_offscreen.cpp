@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "cad/gl/scene_gl_renderer.h"
@@ -52,6 +54,8 @@ struct TFramebufferFunctions {
   PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
   PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
   PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample;
+  PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer;
 };
 
 template <typename Function>
@@ -71,14 +75,17 @@ TFramebufferFunctions ResolveFramebufferFunctions() {
   Resolve(f.BindRenderbuffer, "glBindRenderbuffer");
   Resolve(f.RenderbufferStorage, "glRenderbufferStorage");
   Resolve(f.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+  Resolve(f.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+  Resolve(f.BlitFramebuffer, "glBlitFramebuffer");
   return f;
 }
 
-// A frame buffer of w x h pixels, RGBA colour and a combined depth and stencil buffer, bound while
-// it lives. Needs its context current for its whole life.
+// A frame buffer of w x h pixels, RGBA colour and a combined depth and stencil buffer, with aSamples
+// samples per pixel (0: one), bound while it lives. Needs its context current for its whole life.
 class TFrameBuffer {
  public:
-  TFrameBuffer(const TFramebufferFunctions& aGL, int aWidth, int aHeight) : FGL(aGL) {
+  TFrameBuffer(const TFramebufferFunctions& aGL, int aWidth, int aHeight, int aSamples = 0)
+      : FGL(aGL), FSamples(aSamples) {
     FGL.GenFramebuffers(1, &FFramebuffer);
     FGL.GenRenderbuffers(2, FRenderbuffers);
     FGL.BindFramebuffer(GL_FRAMEBUFFER, FFramebuffer);
@@ -93,10 +100,15 @@ class TFrameBuffer {
   TFrameBuffer(const TFrameBuffer&) = delete;
   TFrameBuffer& operator=(const TFrameBuffer&) = delete;
 
+  GLuint Name() const { return FFramebuffer; }
+
  private:
   void Attach(GLuint aBuffer, GLenum aFormat, GLenum aAttachment, int aWidth, int aHeight) {
     FGL.BindRenderbuffer(GL_RENDERBUFFER, aBuffer);
-    FGL.RenderbufferStorage(GL_RENDERBUFFER, aFormat, aWidth, aHeight);
+    if (FSamples > 1)
+      FGL.RenderbufferStorageMultisample(GL_RENDERBUFFER, FSamples, aFormat, aWidth, aHeight);
+    else
+      FGL.RenderbufferStorage(GL_RENDERBUFFER, aFormat, aWidth, aHeight);
     FGL.FramebufferRenderbuffer(GL_FRAMEBUFFER, aAttachment, GL_RENDERBUFFER, aBuffer);
   }
   void Free() {
@@ -106,6 +118,7 @@ class TFrameBuffer {
   }
 
   const TFramebufferFunctions& FGL;
+  int FSamples = 0;
   GLuint FFramebuffer = 0;
   GLuint FRenderbuffers[2] = {0, 0};
 };
@@ -179,21 +192,42 @@ class TCurrentContext {
 TSceneOffscreenRenderer::TSceneOffscreenRenderer()
     : FContext(std::make_unique<TContext>()), FRenderer(std::make_unique<TGLRenderer>()) {}
 
-TSceneOffscreenRenderer::~TSceneOffscreenRenderer() = default;
+TSceneOffscreenRenderer::~TSceneOffscreenRenderer() {
+  // The renderer's textures belong to the context: free them while it is current.
+  try {
+    TCurrentContext current(*FContext);
+    FRenderer.reset();
+  } catch (const foundation::EDovettaError&) {
+    // The context cannot be made current: destroying it frees its textures all the same.
+  }
+}
 
 IGLRenderer& TSceneOffscreenRenderer::Renderer() {
   return *FRenderer;
 }
 
-QImage TSceneOffscreenRenderer::Render(TCAD_ViewTransforms& aView, const TGLColor4f& aBackground) {
+QImage TSceneOffscreenRenderer::Render(TCAD_ViewTransforms& aView, const TGLColor4f& aBackground,
+                                       int aSamples) {
   const int w = aView.ViewerWidth();
   const int h = aView.ViewerHeight();
   if (w <= 0 || h <= 0) return {};
   TCurrentContext current(*FContext);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const int samples = std::min(aSamples, static_cast<int>(maxSamples));
   TFrameBuffer frame(FContext->GL, w, h);
+  std::optional<TFrameBuffer> multisampled;
+  if (samples > 1) multisampled.emplace(FContext->GL, w, h, samples);
   glViewport(0, 0, w, h);
   TRenderContextInfo rci{FRenderer.get(), w, h};
   RenderFrame(aView, rci, nullptr, aBackground);
+  if (multisampled) {
+    // The samples are averaged into the single-sample frame that is read back.
+    FContext->GL.BindFramebuffer(GL_READ_FRAMEBUFFER, multisampled->Name());
+    FContext->GL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.Name());
+    FContext->GL.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    FContext->GL.BindFramebuffer(GL_FRAMEBUFFER, frame.Name());
+  }
   glFinish();
   return ReadPixels(w, h);
 }

@@ -22,8 +22,11 @@ class TSceneOffscreenRenderer {
   TSceneOffscreenRenderer(const TSceneOffscreenRenderer&) = delete;
   TSceneOffscreenRenderer& operator=(const TSceneOffscreenRenderer&) = delete;
 
-  // The view drawn at its viewer size, in 32-bit RGB.
-  QImage Render(TCAD_ViewTransforms& aView, const TGLColor4f& aBackground = {1, 1, 1, 1});
+  // The view drawn at its viewer size, in 32-bit RGB. aSamples > 1 draws multisampled (smooth edges,
+  // as a printed picture wants; limited to what the driver offers) and resolves into the image; 0 or
+  // 1 draws every pixel exactly, as pixel-exact checks need. A multisampled frame has no depth to
+  // read back while it is drawn (lens flares need aSamples <= 1).
+  QImage Render(TCAD_ViewTransforms& aView, const TGLColor4f& aBackground = {1, 1, 1, 1}, int aSamples = 0);
   // The renderer of the off-screen context, for objects that free their lists with it.
   IGLRenderer& Renderer();
 

@@ -201,7 +201,8 @@ TEST_F(AngularDimensions, AreReadBackFromXmlAsAngularDimensions) {
   EXPECT_EQ(back->Text(), "<> deg");
   EXPECT_EQ(back->TextAngle(), 0.25);
   EXPECT_EQ(back->DimensionValue(), 90);
-  EXPECT_TRUE(back->DimensionDirty());  // its own block is built at its first render
+  // Its own block, laid out when the read list first asked for its extents.
+  EXPECT_FALSE(back->DimensionDirty());
   EXPECT_NE(back->BlockHandle(), d->BlockHandle());
 }
 

@@ -556,21 +556,34 @@ TEST_F(Dimensions, AreNeverSelectedByAWindowButByTouchingAPiece) {
   EXPECT_FALSE(d->IsTouchRect3D(c, away1, away2));
 }
 
-TEST_F(Dimensions, ReportTheBlockBoxOrTheirPointsAsExtents) {
+TEST_F(Dimensions, ReportTheBlockBoxAsExtentsBeforeAndAfterTheFirstFrame) {
+  // Asked before any frame, the block is laid out at once: its pieces count, not only the points.
+  // The pieces: the points at y 0, the extension lines up to 20 + DIMEXE 1.25 = 21.25, the
+  // arrowheads from x 0 to 100, the text "100" centred on (50, 20).
   TDimensionLinear_* d = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
   TPoint3D emax{-1e9, -1e9, -1e9}, emin{1e9, 1e9, 1e9};
-  ASSERT_TRUE(d->Max_Min_Extents(emax, emin));  // no content yet: the definition points
-  ExpectNear(emax, {100, 20, 0});
-  ExpectNear(emin, {0, 0, 0});
-  Draw(*d);
-  emax = {-1e9, -1e9, -1e9};
-  emin = {1e9, 1e9, 1e9};
   ASSERT_TRUE(d->Max_Min_Extents(emax, emin));
-  // The pieces: the points at y 0, the extension lines up to 21.25, the arrowheads from x 0 to 100.
+  EXPECT_FALSE(d->DimensionDirty());
   EXPECT_GE(emax.y, 21.25);
   EXPECT_GE(emax.x, 100.0);
   EXPECT_LE(emin.y, 0.0);
   EXPECT_LE(emin.x, 0.0);
+  // The text was measured as a frame measures it: the gap in the line is the text's width and two
+  // gaps of DIMGAP 0.625 (the layout a frame would make).
+  TCAD_EntityList& block = *d->BlockEntities();
+  ASSERT_EQ(block.Count(), 9);
+  auto* text = dynamic_cast<TMText_*>(block.GetItem(0));
+  auto* left = dynamic_cast<TLine_*>(block.GetItem(7));
+  auto* right = dynamic_cast<TLine_*>(block.GetItem(8));
+  ASSERT_TRUE(text && left && right);
+  EXPECT_GT(right->P1().x - left->P2().x, 2 * 0.625);
+  const TPoint3D before = emax;
+  Draw(*d);
+  emax = {-1e9, -1e9, -1e9};
+  emin = {1e9, 1e9, 1e9};
+  ASSERT_TRUE(d->Max_Min_Extents(emax, emin));
+  ExpectNear(emax, before);
+  EXPECT_EQ(d->BlockEntities()->Count(), 9);
 }
 
 // --- the factory -------------------------------------------------------------------------------

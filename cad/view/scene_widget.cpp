@@ -1,6 +1,7 @@
 #include "cad/view/scene_widget.h"
 
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -26,10 +27,23 @@ TSceneGLWidget::TSceneGLWidget(TCAD_ViewTransforms& aView, QWidget* aParent)
 
 TSceneGLWidget::~TSceneGLWidget() {
   FView.OnInvalidate = nullptr;
+  if (context() != nullptr) QObject::disconnect(context(), nullptr, this, nullptr);
+  ReleaseTextures();
+}
+
+// The textures belong to the context: they go while it is current, before it does.
+void TSceneGLWidget::ReleaseTextures() {
+  if (FRenderer == nullptr || context() == nullptr) return;
+  makeCurrent();
+  FRenderer->ReleaseTextures();
+  doneCurrent();
 }
 
 void TSceneGLWidget::initializeGL() {
   FRenderer = std::make_unique<TGLRenderer>();
+  QObject::connect(
+      context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseTextures(); },
+      Qt::DirectConnection);
 }
 
 void TSceneGLWidget::SetDeviceViewerSize() {

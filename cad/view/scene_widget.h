@@ -29,6 +29,8 @@ class TSceneGLWidget : public QOpenGLWidget {
   void wheelEvent(QWheelEvent* aEvent) override;
   // The view's pixel ratio and viewer size from the widget's, in device pixels.
   void SetDeviceViewerSize();
+  // Frees the renderer's textures with the widget's context current.
+  void ReleaseTextures();
 
  private:
   TCAD_ViewTransforms& FView;

@@ -42,7 +42,7 @@ bool Below(double a, double b) {
 std::string TauText(const TACI318ReportLines& aLines, double aTau, double aKsust, bool aSeismic,
                     double aAlpha, double aTauBondStrength) {
   if (!aSeismic) return aLines.Stress(aTau * aKsust);
-  return foundation::Format("%.2f * %s = %s",
+  return foundation::Format("%.2f * {%s} = {%s}",
                             {aAlpha, aLines.Stress(aTauBondStrength * aKsust), aLines.Stress(aTau * aKsust)});
 }
 
@@ -56,29 +56,31 @@ void WriteBondReport(TCustomBondStrengthFailure_ACI318_11_14& aProof, TReportEdi
   const bool seismic = aSeismic != nullptr;
   // ACI 318 names the group's nominal bond strength N_ag (D-19, 17.4.5.1b), as the value line below does.
   if (single)
-    r.Utilisation("β_N,a", seismic ? "N_ua / (ϕ * ϕ_seis * N_a)" : "N_ua / (ϕ * N_a)");
+    r.Utilisation("β_{N,a}", seismic ? "N_{ua} / (ϕ * ϕ_{seis} * N_a)" : "N_{ua} / (ϕ * N_a)");
   else
-    r.Utilisation("β_N,ag", seismic ? "N_ua,g / (ϕ * ϕ_seis * N_ag)" : "N_ua,g / (ϕ * N_ag)");
-  r.DesignLoad(single ? "N_ua" : "N_ua,g", p.FN_ua);
+    r.Utilisation("β_{N,ag}", seismic ? "N_{ua,g} / (ϕ * ϕ_{seis} * N_{ag})" : "N_{ua,g} / (ϕ * N_{ag})");
+  r.DesignLoad(single ? "N_{ua}" : "N_{ua,g}", p.FN_ua);
   r.Line("ϕ", NumberText(p.Fphi), "", TLineType::ltApprovalACI, "");
-  if (seismic) r.EditionLine("ϕ_seis", NumberText(aSeismic->Fphi_seismic), "D.3.3.4.4", "17.2.3.4.4");
+  if (seismic) r.EditionLine("ϕ_{seis}", NumberText(aSeismic->Fphi_seismic), "D.3.3.4.4", "17.2.3.4.4");
   if (single)
-    r.EditionLine("N_a", "A_Na / A_Na0 * ψ_ed,Na * ψ_cp,Na * N_ba", "D.5.5.1 (D-18)", "17.4.5.1 (17.4.5.1a)");
+    r.EditionLine("N_a", "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "D.5.5.1 (D-18)",
+                  "17.4.5.1 (17.4.5.1a)");
   else
-    r.EditionLine("N_ag", "A_Na / A_Na0 * ψ_ec,Na * ψ_ed,Na * ψ_cp,Na * N_ba", "D.5.5.1 (D-19)",
-                  "17.4.5.1 (17.4.5.1b)");
-  r.EditionLine("A_Na", r.Area(p.FA_Na), "D.5.5.1", "17.4.5.1");
-  r.EditionLine("A_Na0", r.Area(p.FA_Na0), "D.5.5.1 (D-20)", "17.4.5.1 (17.4.5.1c)");
-  if (p.Fn > 1) r.EditionLine("ψ_ec,Na", FixedText(p.Fpsi_ecNa, 2), "D.5.5.3 (D-23)", "17.4.5.3 (17.4.5.3)");
+    r.EditionLine("N_{ag}", "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}",
+                  "D.5.5.1 (D-19)", "17.4.5.1 (17.4.5.1b)");
+  r.EditionLine("A_{Na}", r.Area(p.FA_Na), "D.5.5.1", "17.4.5.1");
+  r.EditionLine("A_{Na0}", r.Area(p.FA_Na0), "D.5.5.1 (D-20)", "17.4.5.1 (17.4.5.1c)");
+  if (p.Fn > 1)
+    r.EditionLine("ψ_{ec,Na}", FixedText(p.Fpsi_ecNa, 2), "D.5.5.3 (D-23)", "17.4.5.3 (17.4.5.3)");
   if (Below(p.Fcamin, p.Fc_Na))
-    r.EditionLine("ψ_ed,Na", FixedText(p.Fpsi_edNa, 2), "D.5.5.4 (D-25)", "17.4.5.4 (17.4.5.4b)");
+    r.EditionLine("ψ_{ed,Na}", FixedText(p.Fpsi_edNa, 2), "D.5.5.4 (D-25)", "17.4.5.4 (17.4.5.4b)");
   else
-    r.EditionLine("ψ_ed,Na", FixedText(p.Fpsi_edNa, 1), "D.5.5.4 (D-24)", "17.4.5.4 (17.4.5.4a)");
+    r.EditionLine("ψ_{ed,Na}", FixedText(p.Fpsi_edNa, 1), "D.5.5.4 (D-24)", "17.4.5.4 (17.4.5.4a)");
   if (Below(p.Fcamin, p.Fc_ac))
-    r.EditionLine("ψ_cp,Na", FixedText(p.Fpsi_cpNa, 2), "D.5.5.5 (D-27)", "17.4.5.5 (17.4.5.5b)");
+    r.EditionLine("ψ_{cp,Na}", FixedText(p.Fpsi_cpNa, 2), "D.5.5.5 (D-27)", "17.4.5.5 (17.4.5.5b)");
   else
-    r.EditionLine("ψ_cp,Na", FixedText(p.Fpsi_cpNa, 1), "D.5.5.5 (D-26)", "17.4.5.5 (17.4.5.5a)");
-  r.EditionLine("N_ba", "κ * λ_a * τ * π * d_a * h_ef", "D.5.5.2 (D-22)", "17.4.5.2 (17.4.5.2)");
+    r.EditionLine("ψ_{cp,Na}", FixedText(p.Fpsi_cpNa, 1), "D.5.5.5 (D-26)", "17.4.5.5 (17.4.5.5a)");
+  r.EditionLine("N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "D.5.5.2 (D-22)", "17.4.5.2 (17.4.5.2)");
   r.Line("κ", NumberText(p.FKappa), "", TLineType::ltApprovalACI, "");
   r.EditionLine("λ_a", NumberText(p.FLambda), "D.3.6", "17.2.6");
   r.Line("τ",
@@ -86,13 +88,13 @@ void WriteBondReport(TCustomBondStrengthFailure_ACI318_11_14& aProof, TReportEdi
                  seismic ? aSeismic->FTau_BondStrength : 0),
          "", TLineType::ltApprovalACI, "");
   r.Line("d_a", r.Length(p.Fd), "", TLineType::ltApprovalACI, "");
-  r.Line("h_ef", r.Length(p.Fh_ef), "", TLineType::ltGeneral, "");
-  r.Line("N_ba", r.Force(p.FN_ba), "", TLineType::ltGeneral, "");
-  r.Line(single ? "N_a" : "N_ag", r.Force(p.FN_a), "", TLineType::ltGeneral, "");
-  const char* strength =
-      single ? (seismic ? "ϕ * ϕ_seis * N_a" : "ϕ * N_a") : (seismic ? "ϕ * ϕ_seis * N_ag" : "ϕ * N_ag");
+  r.Line("h_{ef}", r.Length(p.Fh_ef), "", TLineType::ltGeneral, "");
+  r.Line("N_{ba}", r.Force(p.FN_ba), "", TLineType::ltGeneral, "");
+  r.Line(single ? "N_a" : "N_{ag}", r.Force(p.FN_a), "", TLineType::ltGeneral, "");
+  const char* strength = single ? (seismic ? "ϕ * ϕ_{seis} * N_a" : "ϕ * N_a")
+                                : (seismic ? "ϕ * ϕ_{seis} * N_{ag}" : "ϕ * N_{ag}");
   r.DesignStrength(strength, "D.5.5", "17.4.5");
-  r.FinalResult("β_N,a");
+  r.FinalResult("β_{N,a}");
 }
 
 // The sustained-load bond report of 2011 and 2014. The design strength carries the clause of the
@@ -102,20 +104,20 @@ void WriteSustainedReport(TCustomBondStrengthSustainedFailure_ACI318_11_14& aPro
                           bool aSeismic) {
   const TCustomBondStrengthSustainedFailure_ACI318_11_14& p = aProof;
   TACI318ReportLines r(aProof, aEdition);
-  r.Line("β_N,as", foundation::Format("N_ua,s / (%.2f * ϕ * N_ba)", {p.FFactor_Sustained}), "",
+  r.Line("β_{N,as}", foundation::Format("N_{ua,s} / (%.2f * ϕ * N_{ba})", {p.FFactor_Sustained}), "",
          TLineType::ltAuslastung, r.Clause("D.4.1.2 (D-1)", "17.3.1.2 (17.3.1.2)"));
-  r.DesignLoad("N_ua,s", p.FN_ua);
+  r.DesignLoad("N_{ua,s}", p.FN_ua);
   r.Line("ϕ", NumberText(p.FPhi), "", TLineType::ltApprovalACI, "");
-  r.EditionLine("N_ba", "κ * λ_a * τ * π * d_a * h_ef", "D.5.5.2 (D-22)", "17.4.5.2 (17.4.5.2)");
+  r.EditionLine("N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "D.5.5.2 (D-22)", "17.4.5.2 (17.4.5.2)");
   r.Line("κ", NumberText(p.FKappa), "", TLineType::ltApprovalACI, "");
   r.EditionLine("λ_a", NumberText(p.FLambda), "D.3.6", "17.2.6");
   r.Line("τ", TauText(r, p.FTau, p.Fksust, aSeismic, p.FAlpha_N_seis, p.FTau_BondStrength), "",
          TLineType::ltApprovalACI, "");
   r.Line("d_a", r.Length(p.Fd), "", TLineType::ltApprovalACI, "");
-  r.Line("h_ef", r.Length(p.Fh_ef), "", TLineType::ltGeneral, "");
-  r.Line("N_ba", r.Force(p.FN_ba), "", TLineType::ltGeneral, "");
-  r.DesignStrength(foundation::Format("%.2f * ϕ * N_ba", {p.FFactor_Sustained}), "D.4.1.2", "17.3.1.2");
-  r.FinalResult("β_N,as");
+  r.Line("h_{ef}", r.Length(p.Fh_ef), "", TLineType::ltGeneral, "");
+  r.Line("N_{ba}", r.Force(p.FN_ba), "", TLineType::ltGeneral, "");
+  r.DesignStrength(foundation::Format("%.2f * ϕ * N_{ba}", {p.FFactor_Sustained}), "D.4.1.2", "17.3.1.2");
+  r.FinalResult("β_{N,as}");
 }
 
 }  // namespace

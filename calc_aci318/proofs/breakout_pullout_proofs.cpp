@@ -73,44 +73,45 @@ void TConcreteBreakout_ACI318::WriteLines(TACI318ReportLines& aLines) {
   const bool single = Fn == 1;
   const double* phiSeismic = SeismicPhi();
   if (single)
-    aLines.Utilisation("β_N,cb", phiSeismic ? "N_ua / (ϕ * ϕ_seis * N_cb)" : "N_ua / (ϕ * N_cb)");
+    aLines.Utilisation("β_{N,cb}", phiSeismic ? "N_{ua} / (ϕ * ϕ_{seis} * N_{cb})" : "N_{ua} / (ϕ * N_{cb})");
   else
-    aLines.Utilisation("β_N,cbg", phiSeismic ? "N_ua,g / (ϕ * ϕ_seis * N_cb,g)" : "N_ua,g / (ϕ * N_cb,g)");
-  aLines.DesignLoad(single ? "N_ua" : "N_ua,g", FN_ua);
+    aLines.Utilisation("β_{N,cbg}",
+                       phiSeismic ? "N_{ua,g} / (ϕ * ϕ_{seis} * N_{cb,g})" : "N_{ua,g} / (ϕ * N_{cb,g})");
+  aLines.DesignLoad(single ? "N_{ua}" : "N_{ua,g}", FN_ua);
   aLines.Phi(FPhi, FLoadFactor);
-  if (phiSeismic) aLines.EditionLine("ϕ_seis", NumberText(*phiSeismic), "D.3.3.4.4", "17.2.3.4.4");
+  if (phiSeismic) aLines.EditionLine("ϕ_{seis}", NumberText(*phiSeismic), "D.3.3.4.4", "17.2.3.4.4");
   if (single)
-    aLines.EditionLine("N_cb", "A_Nc / A_Nc0 * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "D.5.2.1 (D-3)",
+    aLines.EditionLine("N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "D.5.2.1 (D-3)",
                        "17.4.2.1 (17.4.2.1a)");
   else
-    aLines.EditionLine("N_cb,g", "A_Nc / A_Nc0 * ψ_ec,N * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "D.5.2.1 (D-4)",
-                       "17.4.2.1 (17.4.2.1b)");
-  aLines.EditionLine("A_Nc", aLines.Area(FA_Nc), "D.5.2.1", "17.4.2.1");
-  aLines.EditionLine("A_Nc0", aLines.Area(FA_Nc0), "D.5.2.1 (D-5)", "17.4.2.1 (17.4.2.1c)");
-  if (Fn > 1) aLines.EditionLine("ψ_ec,N", FixedText(Fpsi_ecN, 2), "D.5.2.4 (D-8)", "17.4.2.4 (17.4.2.4)");
+    aLines.EditionLine("N_{cb,g}", "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b",
+                       "D.5.2.1 (D-4)", "17.4.2.1 (17.4.2.1b)");
+  aLines.EditionLine("A_{Nc}", aLines.Area(FA_Nc), "D.5.2.1", "17.4.2.1");
+  aLines.EditionLine("A_{Nc0}", aLines.Area(FA_Nc0), "D.5.2.1 (D-5)", "17.4.2.1 (17.4.2.1c)");
+  if (Fn > 1) aLines.EditionLine("ψ_{ec,N}", FixedText(Fpsi_ecN, 2), "D.5.2.4 (D-8)", "17.4.2.4 (17.4.2.4)");
   // Where the standard sets a factor to one, one decimal shows it as 1.0.
   if (IsBelow(Fcamin, 1.5 * Fh_ef_))
-    aLines.EditionLine("ψ_ed,N", FixedText(Fpsi_edN, 2), "D.5.2.5 (D-10)", "17.4.2.5 (17.4.2.5b)");
+    aLines.EditionLine("ψ_{ed,N}", FixedText(Fpsi_edN, 2), "D.5.2.5 (D-10)", "17.4.2.5 (17.4.2.5b)");
   else
-    aLines.EditionLine("ψ_ed,N", FixedText(Fpsi_edN, 1), "D.5.2.5 (D-9)", "17.4.2.5 (17.4.2.5a)");
-  aLines.EditionLine("ψ_c,N", FixedText(Fpsi_cN, 2), "D.5.2.6", "17.4.2.6");
+    aLines.EditionLine("ψ_{ed,N}", FixedText(Fpsi_edN, 1), "D.5.2.5 (D-9)", "17.4.2.5 (17.4.2.5a)");
+  aLines.EditionLine("ψ_{c,N}", FixedText(Fpsi_cN, 2), "D.5.2.6", "17.4.2.6");
   if (IsBelow(Fcamin, Fcac))
-    aLines.EditionLine("ψ_cp,N", FixedText(Fpsi_cpN, 2), "D.5.2.7 (D-12)", "17.4.2.7 (17.4.2.7b)");
+    aLines.EditionLine("ψ_{cp,N}", FixedText(Fpsi_cpN, 2), "D.5.2.7 (D-12)", "17.4.2.7 (17.4.2.7b)");
   else
-    aLines.EditionLine("ψ_cp,N", FixedText(Fpsi_cpN, 1), "D.5.2.7 (D-11)", "17.4.2.7 (17.4.2.7a)");
-  aLines.EditionLine("N_b", foundation::Format("k_c * λ_a * √(f_c^') * h_ef^%.1f", {1.5}), "D.5.2.2 (D-6)",
-                     "17.4.2.2 (17.4.2.2a)");
+    aLines.EditionLine("ψ_{cp,N}", FixedText(Fpsi_cpN, 1), "D.5.2.7 (D-11)", "17.4.2.7 (17.4.2.7a)");
+  aLines.EditionLine("N_b", foundation::Format("k_c * λ_a * √(f_c^') * h_{ef}^{%.1f}", {1.5}),
+                     "D.5.2.2 (D-6)", "17.4.2.2 (17.4.2.2a)");
   aLines.EditionLine("k_c", NumberText(Fk_c), "D.5.2.2", "17.4.2.2");
   aLines.EditionLine("λ_a", NumberText(FLambda), "D.3.6", "17.2.6");
   aLines.Line("f_c'", aLines.Stress(Ff_c), "", TLineType::ltInput, "");
-  aLines.Line("h_ef", aLines.Length(Fh_ef_), "", TLineType::ltGeneral, "");
+  aLines.Line("h_{ef}", aLines.Length(Fh_ef_), "", TLineType::ltGeneral, "");
   aLines.Line("N_b", aLines.Force(FN_b), "", TLineType::ltGeneral, "");
-  aLines.Line(single ? "N_cb" : "N_cbg", aLines.Force(FN_cb), "", TLineType::ltGeneral, "");
+  aLines.Line(single ? "N_{cb}" : "N_{cbg}", aLines.Force(FN_cb), "", TLineType::ltGeneral, "");
   if (single)
-    aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_seis * N_cb" : "ϕ * N_cb", "D.5.2", "17.4.2");
+    aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_{seis} * N_{cb}" : "ϕ * N_{cb}", "D.5.2", "17.4.2");
   else
-    aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_seis * N_cbg" : "ϕ * N_cbg", "D.5.2", "17.4.2");
-  aLines.FinalResult("β_N,cb");
+    aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_{seis} * N_{cbg}" : "ϕ * N_{cbg}", "D.5.2", "17.4.2");
+  aLines.FinalResult("β_{N,cb}");
 }
 
 TConcreteBreakout_Seismic_ACI318::TConcreteBreakout_Seismic_ACI318() {
@@ -165,27 +166,27 @@ void TPulloutFailure_ACI318::Assign(const core::TCustomNachweis& aSource) {
 
 void TPulloutFailure_ACI318::WriteLines(TACI318ReportLines& aLines) {
   const double* phiSeismic = SeismicPhi();
-  aLines.Utilisation("β_N,p", phiSeismic ? "N_ua / (ϕ * ϕ_seis * N_pn)" : "N_ua / (ϕ * N_pn)");
-  aLines.DesignLoad("N_ua", FN_ua);
+  aLines.Utilisation("β_{N,p}", phiSeismic ? "N_{ua} / (ϕ * ϕ_{seis} * N_{pn})" : "N_{ua} / (ϕ * N_{pn})");
+  aLines.DesignLoad("N_{ua}", FN_ua);
   aLines.Phi(FPhi, FLoadFactor);
   // The seismic factor 0.75 of pull-out is given with the design strengths of 318-11 D.3.3.4.4 and
   // 318-14 17.2.3.4.4, not with the options of D.3.3.4.3 / 17.2.3.4.3.
   if (phiSeismic)
-    aLines.EditionLine(aLines.Edition() == TReportEdition::re11 ? "ϕ_seis" : "ϕ_seismic",
+    aLines.EditionLine(aLines.Edition() == TReportEdition::re11 ? "ϕ_{seis}" : "ϕ_{seismic}",
                        NumberText(*phiSeismic), "D.3.3.4.4", "17.2.3.4.4");
   // The cracking factor is ψ_c,P (D.5.3.6, 17.4.3.6), and the design strength is ϕ times N_pn, which
   // includes it: the symbols say so.
-  aLines.EditionLine("N_pn", "ψ_c,P * N_p,fc", "D.5.3 (D-13)", "17.4.3.1 (17.4.3.1)");
-  aLines.EditionLine("ψ_c,P", NumberText(FPsiCp), "", "");
-  aLines.Line("N_p,fc", core::TCustomNachweis::ValueStr("N_p * (f_c' / %v)^n", {FMinStrength}), "",
+  aLines.EditionLine("N_{pn}", "ψ_{c,P} * N_{p,fc}", "D.5.3 (D-13)", "17.4.3.1 (17.4.3.1)");
+  aLines.EditionLine("ψ_{c,P}", NumberText(FPsiCp), "", "");
+  aLines.Line("N_{p,fc}", core::TCustomNachweis::ValueStr("N_p * (f_c' / %v)^n", {FMinStrength}), "",
               TLineType::ltApprovalACI, "");
   aLines.Line("N_p", aLines.Force(FN_p), "", TLineType::ltApprovalACI, "");
   aLines.Line("fc'", aLines.Stress(Ff_c), "", TLineType::ltInput, "");
   aLines.Line("n", NumberText(Fn), "", TLineType::ltApprovalACI, "");
-  aLines.Line("N_p,fc", aLines.Force(FNp_fc), "", TLineType::ltApprovalACI, "");
-  aLines.Line("N_pn", aLines.Force(FPsiCp * FNp_fc), "", TLineType::ltApprovalACI, "");
-  aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_seis * N_pn" : "ϕ * N_pn", "D.5.3", "17.4.3");
-  aLines.FinalResult("β_N,p");
+  aLines.Line("N_{p,fc}", aLines.Force(FNp_fc), "", TLineType::ltApprovalACI, "");
+  aLines.Line("N_{pn}", aLines.Force(FPsiCp * FNp_fc), "", TLineType::ltApprovalACI, "");
+  aLines.DesignStrength(phiSeismic ? "ϕ * ϕ_{seis} * N_{pn}" : "ϕ * N_{pn}", "D.5.3", "17.4.3");
+  aLines.FinalResult("β_{N,p}");
 }
 
 TPulloutFailure_Seismic_ACI318::TPulloutFailure_Seismic_ACI318() {

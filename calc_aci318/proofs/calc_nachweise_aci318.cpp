@@ -51,7 +51,7 @@ std::string FixedText(double aValue, int aDecimals) {
 }
 
 std::string DegreeText(double aRadians) {
-  return core::TCustomNachweis::ValueStr("%v°", {aRadians * 180.0 / std::numbers::pi});
+  return core::TCustomNachweis::ValueStr("%v\\text{°}", {aRadians * 180.0 / std::numbers::pi});
 }
 
 std::string EtaText(double aEta) {

@@ -78,7 +78,8 @@ std::string LoadFactorClause(catalogue::TAmerica_LoadFactors aLoadFactor, TRepor
 std::string NumberText(double aValue);
 // x with aDecimals (1 or 2) decimals, no unit (the ψ factors "%.2f", the exponents "%.1f").
 std::string FixedText(double aValue, int aDecimals);
-// An angle in radians shown in degrees with two decimals and the degree sign ("30.00°").
+// An angle in radians shown in degrees with two decimals and the degree sign, which the report's formula
+// language takes only as text ("30.00\text{°}").
 std::string DegreeText(double aRadians);
 // The utilisation of the last line: eta / 100 as number(), or "∞" when eta is +infinity or not a
 // number (an infinite eta travels as null and comes back NaN).

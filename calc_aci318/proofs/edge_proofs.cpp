@@ -92,49 +92,49 @@ void TCustomConcreteEdgeFailure_ACI318_11_14::Assign(const core::TCustomNachweis
 void TCustomConcreteEdgeFailure_ACI318_11_14::WriteLines(TACI318ReportLines& aLines) {
   const bool single = fn == 1;
   if (single)
-    aLines.Utilisation("β_V,cb", "V_ua / (ϕ * V_cb)");
+    aLines.Utilisation("β_{V,cb}", "V_{ua} / (ϕ * V_{cb})");
   else
-    aLines.Utilisation("β_V,cbg", "V_ua,g / (ϕ * V_cb,g)");
-  aLines.DesignLoad(single ? "V_ua" : "V_ua,g", FV_ua);
+    aLines.Utilisation("β_{V,cbg}", "V_{ua,g} / (ϕ * V_{cb,g})");
+  aLines.DesignLoad(single ? "V_{ua}" : "V_{ua,g}", FV_ua);
   aLines.Phi(FPhi, FLoadFactor);
   if (single)
-    aLines.EditionLine("V_cb", "A_Vc / A_Vc0 * ψ_ed,V * ψ_c,V * ψ_h,V * V_b", "D.6.2.1 (D-30)",
+    aLines.EditionLine("V_{cb}", "{A_{Vc} / A_{Vc0}} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b", "D.6.2.1 (D-30)",
                        "17.5.2.1 (17.5.2.1a)");
   else
-    aLines.EditionLine("V_cb,g", "A_Vc / A_Vc0 * ψ_ec,V * ψ_ed,V * ψ_c,V * ψ_h,V * V_b", "D.6.2.1 (D-31)",
-                       "17.5.2.1 (17.5.2.1b)");
-  aLines.EditionLine("A_Vc", aLines.Area(FA_Vc), "D.6.2.1", "17.5.2.1");
-  aLines.EditionLine("A_Vc0", aLines.Area(FA_Vc0), "D.6.2.1 (D-32)", "17.5.2.1 (17.5.2.1c)");
-  if (fn > 1) aLines.EditionLine("ψ_ec,V", FixedText(FPsi_ecV, 2), "D.6.2.5 (D-36)", "17.5.2.5 (17.5.2.5)");
+    aLines.EditionLine("V_{cb,g}", "{A_{Vc} / A_{Vc0}} * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b",
+                       "D.6.2.1 (D-31)", "17.5.2.1 (17.5.2.1b)");
+  aLines.EditionLine("A_{Vc}", aLines.Area(FA_Vc), "D.6.2.1", "17.5.2.1");
+  aLines.EditionLine("A_{Vc0}", aLines.Area(FA_Vc0), "D.6.2.1 (D-32)", "17.5.2.1 (17.5.2.1c)");
+  if (fn > 1) aLines.EditionLine("ψ_{ec,V}", FixedText(FPsi_ecV, 2), "D.6.2.5 (D-36)", "17.5.2.5 (17.5.2.5)");
   // c_a2 equal to 1.5 · c_a1 is the case in which ψ_ed,V is one.
   if (Fc_a2 < 1.5 * Fc_a1 && !foundation::SameValue(Fc_a2, 1.5 * Fc_a1))
-    aLines.EditionLine("ψ_ed,V", FixedText(FPsi_edV, 2), "D.6.2.6 (D-38)", "17.5.2.6 (17.5.2.6b)");
+    aLines.EditionLine("ψ_{ed,V}", FixedText(FPsi_edV, 2), "D.6.2.6 (D-38)", "17.5.2.6 (17.5.2.6b)");
   else
-    aLines.EditionLine("ψ_ed,V", FixedText(FPsi_edV, 2), "D.6.2.6 (D-37)", "17.5.2.6 (17.5.2.6a)");
-  aLines.EditionLine("ψ_c,V", FixedText(FPsi_cV, 2), "D.6.2.7", "17.5.2.7");
-  aLines.EditionLine("ψ_h,V", FixedText(FPsi_hV, 2), "D.6.2.8 (D-39)", "17.5.2.8 (17.5.2.8)");
-  // V_b is the smaller of two expressions, written over two lines. The first carries √d_a, as the
-  // value computed by the calculators does (D-33, 17.5.2.2a).
-  aLines.EditionLine("V_b",
-                     foundation::Format("min(%.1f * (l_e / d_a)^%.1f * √(d_a) * λ_a * √(f_c^') * c_a1^%.1f;",
-                                        {Fk1, 0.2, 1.5}),
-                     "D.6.2.2 (D-33)", "17.5.2.2 (17.5.2.2a)");
-  aLines.EditionLine("", foundation::Format("%.1f * λ_a * √(f_c^') * c_a1^%.1f)", {Fk2, 1.5}),
-                     "D.6.2.2 (D-34)", "17.5.2.2 (17.5.2.2b)");
+    aLines.EditionLine("ψ_{ed,V}", FixedText(FPsi_edV, 2), "D.6.2.6 (D-37)", "17.5.2.6 (17.5.2.6a)");
+  aLines.EditionLine("ψ_{c,V}", FixedText(FPsi_cV, 2), "D.6.2.7", "17.5.2.7");
+  aLines.EditionLine("ψ_{h,V}", FixedText(FPsi_hV, 2), "D.6.2.8 (D-39)", "17.5.2.8 (17.5.2.8)");
+  // V_b is the smaller of two expressions (D-33, D-34 / 17.5.2.2a, b), kept on one line so the formula
+  // stays whole. The first carries √d_a, as the value computed by the calculators does.
+  aLines.EditionLine(
+      "V_b",
+      foundation::Format("min(%.1f * (l_e / d_a)^{%.1f} * √(d_a) * λ_a * √(f_c^') * c_{a1}^{%.1f}; "
+                         "%.1f * λ_a * √(f_c^') * c_{a1}^{%.1f})",
+                         {Fk1, 0.2, 1.5, Fk2, 1.5}),
+      "D.6.2.2 (D-33, D-34)", "17.5.2.2 (17.5.2.2a, 17.5.2.2b)");
   aLines.EditionLine("l_e", aLines.Length(Fh_ef), "D.6.2.2", "17.5.2.2");
   aLines.EditionLine("d_a", aLines.Length(Fd), "D.6.2.2", "17.5.2.2");
   aLines.EditionLine("λ_a", NumberText(Flambda), "D.3.6", "17.2.6");
   aLines.Line("f_c'", aLines.Stress(Ff_c), "", TLineType::ltInput, "");
   aLines.Line("V_b", aLines.Force(FV_b), "", TLineType::ltGeneral, "");
-  aLines.Line(single ? "V_cb" : "V_cbg", aLines.Force(FV_cb), "", TLineType::ltGeneral, "");
+  aLines.Line(single ? "V_{cb}" : "V_{cbg}", aLines.Force(FV_cb), "", TLineType::ltGeneral, "");
   // The design strength for a shear at the angle α to the edge normal.
-  aLines.EditionLine("ϕ * V_cb",
-                     single ? "√(1 / ((cos(α) / (ϕ * V_cb))^2 + (sin(α) / ( 2 * ϕ * V_cb))^2))"
-                            : "√(1 / ((cos(α) / (ϕ * V_cb,g))^2 + (sin(α) / ( 2 * ϕ * V_cb,g))^2))",
+  aLines.EditionLine("ϕ * V_{cb}",
+                     single ? "√(1 / ((cos(α) / (ϕ * V_{cb}))^2 + (sin(α) / ( 2 * ϕ * V_{cb}))^2))"
+                            : "√(1 / ((cos(α) / (ϕ * V_{cb,g}))^2 + (sin(α) / ( 2 * ϕ * V_{cb,g}))^2))",
                      "D.6.2.1 (RD.6.2.1 (c))", "17.5.2.1 (R17.5.2.1 (c))");
   aLines.Line("α", DegreeText(FAlpha_V), "", single ? TLineType::ltInput : TLineType::ltGeneral, "");
-  aLines.DesignStrength(single ? "ϕ * V_cb" : "ϕ * V_cbg", "D.6.2", "17.5.2");
-  aLines.FinalResult(single ? "β_V,cb" : "β_V,cbg");
+  aLines.DesignStrength(single ? "ϕ * V_{cb}" : "ϕ * V_{cbg}", "D.6.2", "17.5.2");
+  aLines.FinalResult(single ? "β_{V,cb}" : "β_{V,cbg}");
 }
 
 TConcreteEdgeFailure_Seismic_ACI318_11::TConcreteEdgeFailure_Seismic_ACI318_11() {

@@ -39,27 +39,29 @@ void WriteGroupReport(TCustomPryoutFailure_Group_ACI318& p, TReportEdition aEdit
   TACI318ReportLines r(p, aEdition);
   const bool seismic = aPhiSeismic != nullptr;
   if (aBond) {
-    r.Utilisation("β_V,cpg", seismic ? "V_ua / (ϕ * ϕ_seis * V_cp,g)" : "V_ua / (ϕ * V_cp,g)");
-    r.DesignLoad("V_ua", p.FV_ua);
+    r.Utilisation("β_{V,cpg}", seismic ? "V_{ua} / (ϕ * ϕ_{seis} * V_{cp,g})" : "V_{ua} / (ϕ * V_{cp,g})");
+    r.DesignLoad("V_{ua}", p.FV_ua);
   } else {
-    r.Utilisation("β_V,cpg", seismic ? "V_ua,g / (ϕ * ϕ_seis * V_cp,g)" : "V_ua,g / (ϕ * V_cp,g)");
-    r.DesignLoad("V_ua,g", p.FV_ua);
+    r.Utilisation("β_{V,cpg}",
+                  seismic ? "V_{ua,g} / (ϕ * ϕ_{seis} * V_{cp,g})" : "V_{ua,g} / (ϕ * V_{cp,g})");
+    r.DesignLoad("V_{ua,g}", p.FV_ua);
   }
   r.Line("ϕ", NumberText(p.Fphi), "", TLineType::ltApprovalACI, "");
-  if (seismic) r.EditionLine("ϕ_seis", NumberText(*aPhiSeismic), "D.3.3.4.4", "17.2.3.4.4");
-  r.EditionLine("V_cp,g", "k_cp * N_cp,g", "D.6.3.1 (D-41)", "17.5.3.1 (17.5.3.1b)");
-  if (aBond) r.EditionLine("N_cp,g", "min(N_cb,g ; N_ag)", "D.6.3.1", "17.5.3.1");
-  r.Line("k_cp", NumberText(p.Fk_cp), "", TLineType::ltApprovalACI, "");
-  const char* breakout = "N_cb,g";
-  r.EditionLine(breakout, "A_Nc / A_Nc0 * ψ_ec,N * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "D.5.2.1 (D-4)",
-                "17.4.2.1 (17.4.2.1b)");
+  if (seismic) r.EditionLine("ϕ_{seis}", NumberText(*aPhiSeismic), "D.3.3.4.4", "17.2.3.4.4");
+  r.EditionLine("V_{cp,g}", "k_{cp} * N_{cp,g}", "D.6.3.1 (D-41)", "17.5.3.1 (17.5.3.1b)");
+  if (aBond) r.EditionLine("N_{cp,g}", "min(N_{cb,g} ; N_{ag})", "D.6.3.1", "17.5.3.1");
+  r.Line("k_{cp}", NumberText(p.Fk_cp), "", TLineType::ltApprovalACI, "");
+  const char* breakout = "N_{cb,g}";
+  r.EditionLine(breakout, "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b",
+                "D.5.2.1 (D-4)", "17.4.2.1 (17.4.2.1b)");
   pryout_lines::WriteBreakoutLines(r, p, &p.FPsi_ecN);
   r.Line(breakout, r.Force(p.FN_cbg), "", TLineType::ltGeneral, "");
   if (aBond) pryout_lines::WriteBondLines(r, *aBond);
-  r.Line("N_cp,g", r.Force(p.FN_cpg), "", TLineType::ltGeneral, "");
-  r.Line("V_cp,g", r.Force(p.FV_cpg), "", TLineType::ltGeneral, "");
-  r.DesignStrength(seismic ? "ϕ * ϕ_seis * V_cp,g" : "ϕ * V_cp,g", "D.6.3", aBond ? "17.3.1.1" : "17.5.3");
-  r.FinalResult("β_V,cpg");
+  r.Line("N_{cp,g}", r.Force(p.FN_cpg), "", TLineType::ltGeneral, "");
+  r.Line("V_{cp,g}", r.Force(p.FV_cpg), "", TLineType::ltGeneral, "");
+  r.DesignStrength(seismic ? "ϕ * ϕ_{seis} * V_{cp,g}" : "ϕ * V_{cp,g}", "D.6.3",
+                   aBond ? "17.3.1.1" : "17.5.3");
+  r.FinalResult("β_{V,cpg}");
 }
 
 // The bond values of an adhesive group's pry-out proof; the seismic values only with aSeismic. The bond
@@ -70,8 +72,8 @@ pryout_lines::TBondValues GroupBond(const TCustomPryoutFailure_Group_Adhesive_AC
                                     double aDepth) {
   (void)aEdition;
   pryout_lines::TBondValues b;
-  b.Symbol = "N_ag";
-  b.Formula = "A_Na / A_Na0 * ψ_ec,Na * ψ_ed,Na * ψ_cp,Na * N_ba";
+  b.Symbol = "N_{ag}";
+  b.Formula = "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}";
   b.Clause11 = "D.5.5.1 (D-19)";
   b.Clause14 = "17.4.5.1 (17.4.5.1b)";
   b.A_Na = p.FA_Na;
@@ -94,7 +96,7 @@ pryout_lines::TBondValues GroupBond(const TCustomPryoutFailure_Group_Adhesive_AC
   b.d = p.Fd;
   b.h_ef = aDepth;
   b.N_ba = p.FN_ba;
-  b.ResultSymbol = "N_ag";
+  b.ResultSymbol = "N_{ag}";
   b.N_a = p.FN_ag;
   return b;
 }

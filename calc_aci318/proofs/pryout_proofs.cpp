@@ -42,54 +42,54 @@ bool Below(double a, double b) {
 }
 
 void WriteBreakoutLines(TACI318ReportLines& r, const TCustomPryoutFailure_ACI318& p, const double* aPsi_ecN) {
-  r.EditionLine("A_Nc", r.Area(p.FA_Nc), "D.5.2.1", "17.4.2.1");
-  r.EditionLine("A_Nc0", r.Area(p.FA_Nc0), "D.5.2.1 (D-5)", "17.4.2.1 (17.4.2.1c)");
-  if (aPsi_ecN) r.EditionLine("ψ_ec,N", FixedText(*aPsi_ecN, 2), "D.5.2.4 (D-8)", "17.4.2.4 (17.4.2.4)");
+  r.EditionLine("A_{Nc}", r.Area(p.FA_Nc), "D.5.2.1", "17.4.2.1");
+  r.EditionLine("A_{Nc0}", r.Area(p.FA_Nc0), "D.5.2.1 (D-5)", "17.4.2.1 (17.4.2.1c)");
+  if (aPsi_ecN) r.EditionLine("ψ_{ec,N}", FixedText(*aPsi_ecN, 2), "D.5.2.4 (D-8)", "17.4.2.4 (17.4.2.4)");
   if (Below(p.Fcamin, 1.5 * p.Fh_ef))
-    r.EditionLine("ψ_ed,N", FixedText(p.Fpsi_edN, 2), "D.5.2.5 (D-10)", "17.4.2.5 (17.4.2.5b)");
+    r.EditionLine("ψ_{ed,N}", FixedText(p.Fpsi_edN, 2), "D.5.2.5 (D-10)", "17.4.2.5 (17.4.2.5b)");
   else
-    r.EditionLine("ψ_ed,N", FixedText(p.Fpsi_edN, 2), "D.5.2.5 (D-9)", "17.4.2.5 (17.4.2.5a)");
-  r.EditionLine("ψ_c,N", FixedText(p.Fpsi_cN, 2), "D.5.2.6", "17.4.2.6");
+    r.EditionLine("ψ_{ed,N}", FixedText(p.Fpsi_edN, 2), "D.5.2.5 (D-9)", "17.4.2.5 (17.4.2.5a)");
+  r.EditionLine("ψ_{c,N}", FixedText(p.Fpsi_cN, 2), "D.5.2.6", "17.4.2.6");
   if (Below(p.Fcamin, p.Fcac))
-    r.EditionLine("ψ_cp,N", FixedText(p.Fpsi_cpN, 2), "D.5.2.7 (D-12)", "17.4.2.7 (17.4.2.7b)");
+    r.EditionLine("ψ_{cp,N}", FixedText(p.Fpsi_cpN, 2), "D.5.2.7 (D-12)", "17.4.2.7 (17.4.2.7b)");
   else
-    r.EditionLine("ψ_cp,N", FixedText(p.Fpsi_cpN, 2), "D.5.2.7 (D-11)", "17.4.2.7 (17.4.2.7a)");
-  r.EditionLine("N_b", foundation::Format("k_c * λ_c * √(f_c^') * h_ef^%.1f", {1.5}), "D.5.2.2 (D-6)",
+    r.EditionLine("ψ_{cp,N}", FixedText(p.Fpsi_cpN, 2), "D.5.2.7 (D-11)", "17.4.2.7 (17.4.2.7a)");
+  r.EditionLine("N_b", foundation::Format("k_c * λ_c * √(f_c^') * h_{ef}^{%.1f}", {1.5}), "D.5.2.2 (D-6)",
                 "17.4.2.2 (17.4.2.2a)");
   r.EditionLine("k_c", NumberText(p.Fk_c), "D.5.2.2", "17.4.2.2");
   r.EditionLine("λ_c", NumberText(p.FLambda_c), "D.3.6", "17.2.6");
   r.Line("f_c'", r.Stress(p.Ff_c), "", TLineType::ltInput, "");
-  r.Line("h_ef", r.Length(p.Fh_ef), "", TLineType::ltGeneral, "");
+  r.Line("h_{ef}", r.Length(p.Fh_ef), "", TLineType::ltGeneral, "");
   r.Line("N_b", r.Force(p.FN_b), "", TLineType::ltGeneral, "");
 }
 
 // The equation labels of ψ_cp,Na read "(17.4.5.5a)" and "(17.4.5.5b)", as ACI 318-14 numbers them.
 void WriteBondLines(TACI318ReportLines& r, const TBondValues& b) {
   r.EditionLine(b.Symbol, b.Formula, b.Clause11, b.Clause14);
-  r.EditionLine("A_Na", r.Area(b.A_Na), "D.5.5.1", "17.4.5.1");
-  r.EditionLine("A_Na0", r.Area(b.A_Na0), "D.5.5.1 (D-20)", "17.4.5.1 (17.4.5.1c)");
+  r.EditionLine("A_{Na}", r.Area(b.A_Na), "D.5.5.1", "17.4.5.1");
+  r.EditionLine("A_{Na0}", r.Area(b.A_Na0), "D.5.5.1 (D-20)", "17.4.5.1 (17.4.5.1c)");
   if (b.psi_ecNa)
-    r.EditionLine("ψ_ec,Na", FixedText(*b.psi_ecNa, 2), "D.5.5.3 (D-23)", "17.4.5.3 (17.4.5.3)");
+    r.EditionLine("ψ_{ec,Na}", FixedText(*b.psi_ecNa, 2), "D.5.5.3 (D-23)", "17.4.5.3 (17.4.5.3)");
   if (Below(b.camin, b.c_Na))
-    r.EditionLine("ψ_ed,Na", FixedText(b.psi_edNa, 2), "D.5.5.4 (D-25)", "17.4.5.4 (17.4.5.4b)");
+    r.EditionLine("ψ_{ed,Na}", FixedText(b.psi_edNa, 2), "D.5.5.4 (D-25)", "17.4.5.4 (17.4.5.4b)");
   else
-    r.EditionLine("ψ_ed,Na", FixedText(b.psi_edNa, 1), "D.5.5.4 (D-24)", "17.4.5.4 (17.4.5.4a)");
+    r.EditionLine("ψ_{ed,Na}", FixedText(b.psi_edNa, 1), "D.5.5.4 (D-24)", "17.4.5.4 (17.4.5.4a)");
   if (Below(b.camin, b.c_ac))
-    r.EditionLine("ψ_cp,Na", FixedText(b.psi_cpNa, 2), "D.5.5.5 (D-27)", "17.4.5.5 (17.4.5.5b)");
+    r.EditionLine("ψ_{cp,Na}", FixedText(b.psi_cpNa, 2), "D.5.5.5 (D-27)", "17.4.5.5 (17.4.5.5b)");
   else
-    r.EditionLine("ψ_cp,Na", FixedText(b.psi_cpNa, 1), "D.5.5.5 (D-26)", "17.4.5.5 (17.4.5.5a)");
-  r.EditionLine("N_ba", "κ * τ * λ_b * π * d_a * h_ef", "D.5.5.2 (D-22)", "17.4.5.2 (17.4.5.2)");
+    r.EditionLine("ψ_{cp,Na}", FixedText(b.psi_cpNa, 1), "D.5.5.5 (D-26)", "17.4.5.5 (17.4.5.5a)");
+  r.EditionLine("N_{ba}", "κ * τ * λ_b * π * d_a * h_{ef}", "D.5.5.2 (D-22)", "17.4.5.2 (17.4.5.2)");
   r.Line("κ", NumberText(b.kappa), "", TLineType::ltApprovalACI, "");
   const std::string tau =
       b.seismic
-          ? foundation::Format("%.2f * %s = %s", {b.alpha_N_seis, r.Stress(b.tau_bondstrength * b.ksust),
-                                                  r.Stress(b.tau * b.ksust)})
+          ? foundation::Format("%.2f * {%s} = {%s}", {b.alpha_N_seis, r.Stress(b.tau_bondstrength * b.ksust),
+                                                      r.Stress(b.tau * b.ksust)})
           : r.Stress(b.tau * b.ksust);
   r.Line("τ", tau, "", TLineType::ltApprovalACI, "");
   r.EditionLine("λ_b", NumberText(b.lambda_b), "D.3.6", "17.2.6");
   r.Line("d_a", r.Length(b.d), "", TLineType::ltApprovalACI, "");
-  r.Line("h_ef", r.Length(b.h_ef), "", TLineType::ltGeneral, "");
-  r.Line("N_ba", r.Force(b.N_ba), "", TLineType::ltGeneral, "");
+  r.Line("h_{ef}", r.Length(b.h_ef), "", TLineType::ltGeneral, "");
+  r.Line("N_{ba}", r.Force(b.N_ba), "", TLineType::ltGeneral, "");
   r.Line(b.ResultSymbol, r.Force(b.N_a), "", TLineType::ltGeneral, "");
 }
 
@@ -105,22 +105,22 @@ void WriteAnchorReport(TCustomPryoutFailure_Anchor_ACI318& p, TReportEdition aEd
                        const double* aPhiSeismic, const pryout_lines::TBondValues* aBond) {
   TACI318ReportLines r(p, aEdition);
   const bool seismic = aPhiSeismic != nullptr;
-  r.Utilisation("β_V,cp", seismic ? "V_ua / (ϕ * ϕ_seis * V_cp)" : "V_ua / (ϕ * V_cp)");
-  r.DesignLoad("V_ua", p.FV_ua);
+  r.Utilisation("β_{V,cp}", seismic ? "V_{ua} / (ϕ * ϕ_{seis} * V_{cp})" : "V_{ua} / (ϕ * V_{cp})");
+  r.DesignLoad("V_{ua}", p.FV_ua);
   r.Line("ϕ", NumberText(p.Fphi), "", TLineType::ltApprovalACI, "");
-  if (seismic) r.EditionLine("ϕ_seis", NumberText(*aPhiSeismic), "D.3.3.4.4", "17.2.3.4.4");
-  r.EditionLine("V_cp", "k_cp * N_cp", "D.6.3.1 (D-40)", "17.5.3.1 (17.5.3.1a)");
-  if (aBond) r.EditionLine("N_cp", "min(N_cb ; N_a)", "D.6.3.1", "17.5.3.1");
-  r.Line("k_cp", NumberText(p.Fk_cp), "", TLineType::ltApprovalACI, "");
-  r.EditionLine("N_cb", "A_Nc / A_Nc0 * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "D.5.2.1 (D-3)",
+  if (seismic) r.EditionLine("ϕ_{seis}", NumberText(*aPhiSeismic), "D.3.3.4.4", "17.2.3.4.4");
+  r.EditionLine("V_{cp}", "k_{cp} * N_{cp}", "D.6.3.1 (D-40)", "17.5.3.1 (17.5.3.1a)");
+  if (aBond) r.EditionLine("N_{cp}", "min(N_{cb} ; N_a)", "D.6.3.1", "17.5.3.1");
+  r.Line("k_{cp}", NumberText(p.Fk_cp), "", TLineType::ltApprovalACI, "");
+  r.EditionLine("N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "D.5.2.1 (D-3)",
                 "17.4.2.1 (17.4.2.1a)");
   pryout_lines::WriteBreakoutLines(r, p, nullptr);
-  r.Line("N_cb", r.Force(p.FN_cb), "", TLineType::ltGeneral, "");
+  r.Line("N_{cb}", r.Force(p.FN_cb), "", TLineType::ltGeneral, "");
   if (aBond) pryout_lines::WriteBondLines(r, *aBond);
-  r.Line("N_cp", r.Force(p.FN_cp), "", TLineType::ltGeneral, "");
-  r.Line("V_cp", r.Force(p.FV_cp), "", TLineType::ltGeneral, "");
-  r.DesignStrength(seismic ? "ϕ * ϕ_seis * V_cp" : "ϕ * V_cp", "D.6.3", aBond ? "17.3.1.1" : "17.5.3");
-  r.FinalResult("β_V,cp");
+  r.Line("N_{cp}", r.Force(p.FN_cp), "", TLineType::ltGeneral, "");
+  r.Line("V_{cp}", r.Force(p.FV_cp), "", TLineType::ltGeneral, "");
+  r.DesignStrength(seismic ? "ϕ * ϕ_{seis} * V_{cp}" : "ϕ * V_{cp}", "D.6.3", aBond ? "17.3.1.1" : "17.5.3");
+  r.FinalResult("β_{V,cp}");
 }
 
 // The bond values of an adhesive anchor's pry-out proof; the seismic values only with aSeismic.
@@ -129,7 +129,7 @@ pryout_lines::TBondValues AnchorBond(
     const TCustomPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11_14* aSeismic) {
   pryout_lines::TBondValues b;
   b.Symbol = "N_a";
-  b.Formula = "A_Na / A_Na0 * ψ_ed,Na * ψ_cp,Na * N_ba";
+  b.Formula = "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}";
   b.Clause11 = "D.5.5.1 (D-18)";
   b.Clause14 = "17.4.5.1 (17.4.5.1a)";
   b.A_Na = p.FA_Na;

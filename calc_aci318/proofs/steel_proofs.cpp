@@ -30,12 +30,12 @@ void TSteelFailureTension_ACI318::Assign(const core::TCustomNachweis& aSource) {
 }
 
 void TSteelFailureTension_ACI318::WriteLines(TACI318ReportLines& aLines) {
-  aLines.Utilisation("β_N,s", "N_ua / (ϕ * N_sa)");
-  aLines.DesignLoad("N_ua", FN_ua);
+  aLines.Utilisation("β_{N,s}", "N_{ua} / (ϕ * N_{sa})");
+  aLines.DesignLoad("N_{ua}", FN_ua);
   aLines.Phi(FPhi, FLoadFactor);
-  aLines.Line("N_sa", aLines.Force(FN_sa), "", TLineType::ltApprovalACI, "");
-  aLines.DesignStrength("ϕ * N_sa", "D.5.1", "17.4.1");
-  aLines.FinalResult("β_N,s");
+  aLines.Line("N_{sa}", aLines.Force(FN_sa), "", TLineType::ltApprovalACI, "");
+  aLines.DesignStrength("ϕ * N_{sa}", "D.5.1", "17.4.1");
+  aLines.FinalResult("β_{N,s}");
 }
 
 TSteelFailureSeismicTension_ACI318::TSteelFailureSeismicTension_ACI318() {
@@ -81,13 +81,13 @@ void TSteelFailureShear_ACI318::Assign(const core::TCustomNachweis& aSource) {
 }
 
 void TSteelFailureShear_ACI318::WriteLines(TACI318ReportLines& aLines) {
-  aLines.Utilisation("β_V,s", "V_ua / (ϕ * ϕ_grout * V_sa)");
-  aLines.DesignLoad("V_ua", FV_ua);
+  aLines.Utilisation("β_{V,s}", "V_{ua} / (ϕ * ϕ_{grout} * V_{sa})");
+  aLines.DesignLoad("V_{ua}", FV_ua);
   aLines.Phi(FPhi, FLoadFactor);
-  aLines.EditionLine("ϕ_grout", NumberText(Fgrout), "D.6.1.3", "17.5.1.3");
-  aLines.Line("V_sa", aLines.Force(FV_sa), "", TLineType::ltApprovalACI, "");
-  aLines.DesignStrength("ϕ * ϕ_grout * V_sa", "D.6.1", "17.5.1");
-  aLines.FinalResult("β_V,s");
+  aLines.EditionLine("ϕ_{grout}", NumberText(Fgrout), "D.6.1.3", "17.5.1.3");
+  aLines.Line("V_{sa}", aLines.Force(FV_sa), "", TLineType::ltApprovalACI, "");
+  aLines.DesignStrength("ϕ * ϕ_{grout} * V_{sa}", "D.6.1", "17.5.1");
+  aLines.FinalResult("β_{V,s}");
 }
 
 TSteelFailure_Mechanic_SeismicShear_ACI318::TSteelFailure_Mechanic_SeismicShear_ACI318() {
@@ -154,19 +154,19 @@ void TSteelFailureLeverArmShear_ACI318::Assign(const core::TCustomNachweis& aSou
 }
 
 void TSteelFailureLeverArmShear_ACI318::WriteLines(TACI318ReportLines& aLines) {
-  aLines.Utilisation("β^M_V,s", "V^h_ua / (ϕ * V^M_sa)");
-  aLines.DesignLoad("V^h_ua", FV_ua);
+  aLines.Utilisation("β^M_{V,s}", "V^h_{ua} / (ϕ * V^M_{sa})");
+  aLines.DesignLoad("V^h_{ua}", FV_ua);
   aLines.Phi(FPhi, FLoadFactor);
-  aLines.Line("V^M_sa", "α_M * M_s / l", "", TLineType::ltGeneral, "");
+  aLines.Line("V^M_{sa}", "α_M * M_s / l", "", TLineType::ltGeneral, "");
   aLines.Line("α_M", NumberText(FAlphaM), "", TLineType::ltInput, "");
-  aLines.Line("M_s", "M^0_s * (1 - N_ua / (ϕ * N_sa))", "", TLineType::ltGeneral, "");
+  aLines.Line("M_s", "M^0_s * (1 - N_{ua} / (ϕ * N_{sa}))", "", TLineType::ltGeneral, "");
   aLines.Line("M^0_s", aLines.Moment(FMs0), "", TLineType::ltGeneral, "");
-  aLines.Line("N_ua", aLines.Force(FN_ua), "", TLineType::ltGeneral, "");
-  aLines.Line("ϕ * N_sa", aLines.Force(FCapacityTension), "", TLineType::ltGeneral, "");
+  aLines.Line("N_{ua}", aLines.Force(FN_ua), "", TLineType::ltGeneral, "");
+  aLines.Line("ϕ * N_{sa}", aLines.Force(FCapacityTension), "", TLineType::ltGeneral, "");
   aLines.Line("M_s", aLines.Moment(FMs), "", TLineType::ltGeneral, "");
   aLines.Line("l", aLines.Length(Fe), "", TLineType::ltGeneral, "");
-  aLines.Line("ϕ * V^M_sa", aLines.Force(FCapacity), "", TLineType::ltGeneral, "");
-  aLines.FinalResult("β^M_V,s");
+  aLines.Line("ϕ * V^M_{sa}", aLines.Force(FCapacity), "", TLineType::ltGeneral, "");
+  aLines.FinalResult("β^M_{V,s}");
 }
 
 // ---- Registration -----------------------------------------------------------------------------------

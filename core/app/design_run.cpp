@@ -178,7 +178,16 @@ TPositionOutcome TDesignRun::DesignPosition(int aNumber, const std::optional<std
   run.Execute();
   for (const auto& result : run.CalcResult().DuebelResultList())
     outcome.Anchors.push_back(DescribeResult(*result, aResultDocuments, position.GetUnitSystem()));
+  if (FKeepResults) KeepResult(run.CalcResult());
   return outcome;
+}
+
+// The calculation anchors belong to the run, which ends here: the kept results observe none.
+void TDesignRun::KeepResult(const TResult& aResult) {
+  TResult& kept = DataModule().Result();
+  kept.Assign(aResult);
+  for (const auto& result : kept.DuebelResultList()) result->SetCalcAnchor(nullptr);
+  DataModule().SetCurrentAnchorResult(kept.GetCurrentDuebelResult());
 }
 
 TPositionOutcome TDesignRun::ListAnchors(int aNumber) {

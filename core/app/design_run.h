@@ -23,6 +23,7 @@ namespace core {
 
 class TAnchorPosition;
 class TDuebelResult;
+class TResult;
 
 struct TDesignRunOptions {
   std::filesystem::path ProjectFile;
@@ -104,11 +105,17 @@ class TDesignRun {
   // none as for DesignPosition.
   TPositionOutcome ListAnchors(int aNumber);
 
+  // With it on, DesignPosition leaves the run's anchor results in the data module as its result, with
+  // the governing anchor's (or, with an anchor named, that anchor's) as the current anchor result: what
+  // the report of the position is built from.
+  void SetKeepResults(bool aValue) { FKeepResults = aValue; }
+
   TDesignSession& Session() const { return FSession; }
   TdmAnchor& DataModule() const { return FSession.DataModule(); }
 
  private:
   void SelectAnchor(const std::string& aName);
+  void KeepResult(const TResult& aResult);
   void OfferAnchorsOf(TAnchorPosition& aPosition);
   // Makes the position current and offers its anchors; the reasons it cannot be designed, if any.
   std::vector<std::string> Prepare(int aNumber);
@@ -117,6 +124,7 @@ class TDesignRun {
 
   TDesignSession& FSession;
   std::int32_t FLoadedCountry = -1;  // ISO number of the country whose anchors are loaded
+  bool FKeepResults = false;
 };
 
 // The stored design method, edition and country of each position of a project file, in file order;

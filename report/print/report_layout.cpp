@@ -307,8 +307,12 @@ class TLayouter {
                           if (formula)
                             formula->Paint(p, QPointF(r.left() + width * 0.42,
                                                       r.top() + (r.height() - formula->Size().height()) / 2));
-                          p.drawText(QRectF(r.left() + width * 0.62, r.top(), width * 0.22, r.height()),
-                                     Qt::AlignRight | Qt::AlignVCenter, value);
+                          // A value text ("Cracked concrete (tension zone)") may need the room of the
+                          // formula column when the row has no formula.
+                          const double valueLeft = width * (formula ? 0.62 : 0.42);
+                          p.drawText(
+                              QRectF(r.left() + valueLeft, r.top(), width * 0.84 - valueLeft, r.height()),
+                              Qt::AlignRight | Qt::AlignVCenter, value);
                           p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
                                      Qt::AlignLeft | Qt::AlignVCenter, unit);
                         }});
@@ -373,10 +377,19 @@ class TLayouter {
     if (height > 0.0)
       aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
                           for (std::size_t c = 0; c < headings.size(); ++c)
-                            if (headings[c])
-                              headings[c]->Paint(
-                                  p, QPointF(r.left() + (c + 1) * column - 4 - headings[c]->Size().width(),
-                                             r.bottom() - 2 - headings[c]->Size().height()));
+                            if (headings[c]) {
+                              // A heading wider than its column ("Φ · Φ_seismic · N_cb [lbf]") is set
+                              // smaller rather than run into its neighbour's heading.
+                              const QSizeF size = headings[c]->Size();
+                              const double room = column - 8;
+                              const double scale = size.width() > room ? room / size.width() : 1.0;
+                              p.save();
+                              p.translate(r.left() + (c + 1) * column - 4 - size.width() * scale,
+                                          r.bottom() - 2 - size.height() * scale);
+                              p.scale(scale, scale);
+                              headings[c]->Paint(p, QPointF(0, 0));
+                              p.restore();
+                            }
                           p.setPen(Qt::black);
                           p.drawLine(r.bottomLeft(), r.bottomRight());
                         }});

@@ -166,7 +166,8 @@ TEST_F(TSampleProjectsTest, DesignsTheWedgeAnchorForSeismicTension) {
 // Every position of every sample designs the whole list its filter offers: each anchor is either
 // calculated or says why not, and at least one passes.
 TEST_F(TSampleProjectsTest, DesignsEveryOfferedAnchorOfEverySample) {
-  for (const char* file : {"mechanical_edge.json", "adhesive_sustained.json", "seismic_sdc_d.json"}) {
+  for (const char* file :
+       {"mechanical_edge.json", "adhesive_sustained.json", "seismic_sdc_d.json", "metric_single.json"}) {
     SCOPED_TRACE(file);
     const auto outcomes = FRun.DesignProject({cProjects / file, std::nullopt, std::nullopt, false});
     ASSERT_FALSE(outcomes.empty());

@@ -608,5 +608,43 @@ TEST_F(TDesignCommandTest, TheBindingWordsALibrarysAnswerInsteadOfItsCode) {
   EXPECT_EQ(call.FMessage, core::cNoLoadCombinationMessage);
 }
 
+// The report of the governing anchor of one position, or of the anchor named, as a PDF file that
+// replaces an older one whole; a position that is not designed writes nothing.
+TEST_F(TDesignCommandTest, WritesTheReportOfTheGoverningOrNamedAnchorAsAPdf) {
+  const std::string project = (cProjects / "mechanical_edge.json").string();
+  const fs::path pdf = WriteFile(FFolder / "report.pdf", "an older report");
+  TRun run = Command(cProgram, {project, "--position", "2", "--report", pdf.string()});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("Position 2 | ", 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find(" pages | " + pdf.string()), std::string::npos) << run.Out;
+  std::ifstream written(pdf, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+
+  const std::string named = "FWA 1/2\" x 2\" carbon steel";
+  run = Command(cProgram, {project, "--position", "1", "--anchor", named, "--report", pdf.string()});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find(" | " + named + " | "), std::string::npos) << run.Out;
+
+  const fs::path none = FFolder / "none.pdf";
+  run = Command(cProgram, {project, "--position", "4", "--report", none.string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("no position 4"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(none));
+
+  const struct {
+    std::vector<std::string> Arguments;
+    const char* Message;
+  } usage[] = {{{project, "--report"}, "--report needs a value"},
+               {{project, "--report", none.string(), "--json"}, "--report takes no"},
+               {{project, "--report", none.string(), "--list-anchors"}, "--report takes no"}};
+  for (const auto& c : usage) {
+    SCOPED_TRACE(c.Message);
+    run = Command(cProgram, c.Arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+  }
+}
+
 }  // namespace
 }  // namespace tools

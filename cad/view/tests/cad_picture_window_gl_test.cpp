@@ -323,3 +323,30 @@ TEST_F(PictureWindow, DrawsALabelOnTopOfASolidWhenAsked) {
   label->SetDrawOnTop(true);
   EXPECT_GT(darkInLabel(), 200);
 }
+
+// Dimensions laid out before the first frame: a dimension whose text stands well beyond its measured
+// points still fits the zoom to everything of the report's picture, made before anything was drawn.
+// The points span 0 .. 300 x 0 .. 60 (the line at y = 60); the text "300", 60 high, stands above
+// the line and reaches to about y = 130, so a fit by the points alone would cut it off at the top.
+TEST_F(PictureWindow, FitsTheTextOfADimensionBeforeAnyFrame) {
+  TCADMainForm form;  // never shown
+  form.ChangeToTrelvik(false, 0);
+  TCAD_Document* doc = form.Document();
+  ASSERT_NE(doc, nullptr);
+  auto* list = dynamic_cast<TCAD_EntityList*>(doc->CurrentConstruction()->Entities());
+  ASSERT_NE(list, nullptr);
+  TCAD_DimStyle* style = doc->DimStyles().NewDimStyleEx("Large");
+  ASSERT_NE(style, nullptr);
+  style->SetDIMTXT(60);
+  style->SetDIMASZ(20);
+  style->SetDIMGAP(5);
+  style->SetDIMDEC(0);
+  doc->SetCurrentColIndex(7);
+  auto* d = dynamic_cast<TDimension_*>(list->AddDimensionLinear({300, 60, 0}, {0, 0, 0}, {300, 0, 0}));
+  ASSERT_NE(d, nullptr);
+  d->SetStyleHandle(style->DimStyle_Handle());
+  QImage image(600, 400, QImage::Format_RGB32);
+  doc->DrawBitmap2(image, 1.0, true);
+  image.save(QString::fromStdString(PngName("dimension_text", image, qGuiApp->devicePixelRatio())));
+  ExpectFittedAndCentred(image, 6);
+}

@@ -49,8 +49,8 @@ TEST(ReportValueTexts, WriteNumbersFactorsAnglesAndUtilisations) {
   EXPECT_EQ(NumberText(1.2), "1.20");
   EXPECT_EQ(FixedText(0.8333, 2), "0.83");
   EXPECT_EQ(FixedText(1.0, 1), "1.0");
-  EXPECT_EQ(DegreeText(std::numbers::pi / 6), "30.00°");  // π/6 rad = 30°
-  EXPECT_EQ(EtaText(62.5), "0.63");                       // 0.625 rounded half away from zero
+  EXPECT_EQ(DegreeText(std::numbers::pi / 6), "30.00\\text{°}");  // π/6 rad = 30°
+  EXPECT_EQ(EtaText(62.5), "0.63");                               // 0.625 rounded half away from zero
   EXPECT_EQ(EtaText(150), "1.50");
   EXPECT_EQ(EtaText(std::numeric_limits<double>::infinity()), "∞");
   EXPECT_EQ(EtaText(std::numeric_limits<double>::quiet_NaN()), "∞");  // an infinite eta read back
@@ -64,16 +64,16 @@ TEST(TACI318ReportLines, ReplacesTheLinesOfAnEarlierReportAndWritesTheSkeletonOf
   proof.UpdateReport(core::TReportFormat::rfDefault);
   proof.ReportResult()->AddLine("old", "=", "", "", TLineType::ltGeneral, "");
   TACI318ReportLines lines(proof, TReportEdition::re14);
-  lines.Utilisation("β_N,s", "N_ua / (ϕ * N_sa)");
-  lines.DesignLoad("N_ua", 12.5);
+  lines.Utilisation("β_{N,s}", "N_{ua} / (ϕ * N_{sa})");
+  lines.DesignLoad("N_{ua}", 12.5);
   lines.Phi(0.75, TAmerica_LoadFactors::lfACI318_Section_5_3);
-  lines.DesignStrength("ϕ * N_sa", "D.5.1", "17.4.1");
-  lines.FinalResult("β_N,s");
-  test::ExpectLines(proof, {{"β_N,s", "N_ua / (ϕ * N_sa)", "", TLineType::ltAuslastung, ""},
-                            {"N_ua", "", "12.50 kN", TLineType::ltBemessungswert, ""},
+  lines.DesignStrength("ϕ * N_{sa}", "D.5.1", "17.4.1");
+  lines.FinalResult("β_{N,s}");
+  test::ExpectLines(proof, {{"β_{N,s}", "N_{ua} / (ϕ * N_{sa})", "", TLineType::ltAuslastung, ""},
+                            {"N_{ua}", "", "12.50 kN", TLineType::ltBemessungswert, ""},
                             {"ϕ", "0.75", "", TLineType::ltACI318_14, "17.3.3"},
-                            {"ϕ * N_sa", "", "20.00 kN", TLineType::ltACI318_14, "17.4.1"},
-                            {"β_N,s", "", "0.63", TLineType::ltFinalResult, ""}});
+                            {"ϕ * N_{sa}", "", "20.00 kN", TLineType::ltACI318_14, "17.4.1"},
+                            {"β_{N,s}", "", "0.63", TLineType::ltFinalResult, ""}});
 }
 
 TEST(ACI318Bases, ReadBackFromAProofListAsThemselves) {

@@ -39,27 +39,28 @@ TEST(TBondStrengthFailure_ACI318_11, ReportsASingleAnchorWithTheBondClauses) {
   FillSingleAnchor(proof);
   proof.UpdateReport(core::TReportFormat::rfDefault);
   proof.UpdateReport(core::TReportFormat::rfDefault);  // a second run replaces the lines
-  test::ExpectLines(proof,
-                    {
-                        {"β_N,a", "N_ua / (ϕ * N_a)", "", ltAuslastung, ""},
-                        {"N_ua", "", "12.00 kN", ltBemessungswert, ""},
-                        {"ϕ", "0.65", "", ltApprovalACI, ""},
-                        {"N_a", "A_Na / A_Na0 * ψ_ed,Na * ψ_cp,Na * N_ba", "", ltACI318_11, "D.5.5.1 (D-18)"},
-                        {"A_Na", "75000 mm²", "", ltACI318_11, "D.5.5.1"},
-                        {"A_Na0", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
-                        {"ψ_ed,Na", "0.90", "", ltACI318_11, "D.5.5.4 (D-25)"},
-                        {"ψ_cp,Na", "0.60", "", ltACI318_11, "D.5.5.5 (D-27)"},
-                        {"N_ba", "κ * λ_a * τ * π * d_a * h_ef", "", ltACI318_11, "D.5.5.2 (D-22)"},
-                        {"κ", "1.00", "", ltApprovalACI, ""},
-                        {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
-                        {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
-                        {"d_a", "16.0 mm", "", ltApprovalACI, ""},
-                        {"h_ef", "125.0 mm", "", ltGeneral, ""},
-                        {"N_ba", "62.83 kN", "", ltGeneral, ""},
-                        {"N_a", "28.27 kN", "", ltGeneral, ""},
-                        {"ϕ * N_a", "", "18.38 kN", ltACI318_11, "D.5.5"},
-                        {"β_N,a", "", "0.65", ltFinalResult, ""},
-                    });
+  test::ExpectLines(
+      proof,
+      {
+          {"β_{N,a}", "N_{ua} / (ϕ * N_a)", "", ltAuslastung, ""},
+          {"N_{ua}", "", "12.00 kN", ltBemessungswert, ""},
+          {"ϕ", "0.65", "", ltApprovalACI, ""},
+          {"N_a", "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_11, "D.5.5.1 (D-18)"},
+          {"A_{Na}", "75000 mm²", "", ltACI318_11, "D.5.5.1"},
+          {"A_{Na0}", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
+          {"ψ_{ed,Na}", "0.90", "", ltACI318_11, "D.5.5.4 (D-25)"},
+          {"ψ_{cp,Na}", "0.60", "", ltACI318_11, "D.5.5.5 (D-27)"},
+          {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_11, "D.5.5.2 (D-22)"},
+          {"κ", "1.00", "", ltApprovalACI, ""},
+          {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
+          {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
+          {"d_a", "16.0 mm", "", ltApprovalACI, ""},
+          {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
+          {"N_{ba}", "62.83 kN", "", ltGeneral, ""},
+          {"N_a", "28.27 kN", "", ltGeneral, ""},
+          {"ϕ * N_a", "", "18.38 kN", ltACI318_11, "D.5.5"},
+          {"β_{N,a}", "", "0.65", ltFinalResult, ""},
+      });
 }
 
 // Three anchors at the critical edge distances: c_a,min = c_Na = c_ac = 150 mm, so ψ_ed,Na and ψ_cp,Na are
@@ -75,28 +76,29 @@ TEST(TBondStrengthFailure_ACI318_11, ReportsAGroupWithItsEccentricityFactorAndTh
   proof.FA_Na = 150000, proof.Fpsi_edNa = 1, proof.Fpsi_cpNa = 1;
   proof.FN_a = 104.7197551197, proof.FCapacity = 68.0678408278, proof.FN_ua = 30, proof.FEta = 44.07;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  test::ExpectLines(proof, {
-                               {"β_N,ag", "N_ua,g / (ϕ * N_ag)", "", ltAuslastung, ""},
-                               {"N_ua,g", "", "30.00 kN", ltBemessungswert, ""},
-                               {"ϕ", "0.65", "", ltApprovalACI, ""},
-                               {"N_ag", "A_Na / A_Na0 * ψ_ec,Na * ψ_ed,Na * ψ_cp,Na * N_ba", "", ltACI318_11,
-                                "D.5.5.1 (D-19)"},
-                               {"A_Na", "150000 mm²", "", ltACI318_11, "D.5.5.1"},
-                               {"A_Na0", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
-                               {"ψ_ec,Na", "1.00", "", ltACI318_11, "D.5.5.3 (D-23)"},
-                               {"ψ_ed,Na", "1.0", "", ltACI318_11, "D.5.5.4 (D-24)"},
-                               {"ψ_cp,Na", "1.0", "", ltACI318_11, "D.5.5.5 (D-26)"},
-                               {"N_ba", "κ * λ_a * τ * π * d_a * h_ef", "", ltACI318_11, "D.5.5.2 (D-22)"},
-                               {"κ", "1.00", "", ltApprovalACI, ""},
-                               {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
-                               {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
-                               {"d_a", "16.0 mm", "", ltApprovalACI, ""},
-                               {"h_ef", "125.0 mm", "", ltGeneral, ""},
-                               {"N_ba", "62.83 kN", "", ltGeneral, ""},
-                               {"N_ag", "104.72 kN", "", ltGeneral, ""},
-                               {"ϕ * N_ag", "", "68.07 kN", ltACI318_11, "D.5.5"},
-                               {"β_N,a", "", "0.44", ltFinalResult, ""},
-                           });
+  test::ExpectLines(proof,
+                    {
+                        {"β_{N,ag}", "N_{ua,g} / (ϕ * N_{ag})", "", ltAuslastung, ""},
+                        {"N_{ua,g}", "", "30.00 kN", ltBemessungswert, ""},
+                        {"ϕ", "0.65", "", ltApprovalACI, ""},
+                        {"N_{ag}", "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "",
+                         ltACI318_11, "D.5.5.1 (D-19)"},
+                        {"A_{Na}", "150000 mm²", "", ltACI318_11, "D.5.5.1"},
+                        {"A_{Na0}", "90000 mm²", "", ltACI318_11, "D.5.5.1 (D-20)"},
+                        {"ψ_{ec,Na}", "1.00", "", ltACI318_11, "D.5.5.3 (D-23)"},
+                        {"ψ_{ed,Na}", "1.0", "", ltACI318_11, "D.5.5.4 (D-24)"},
+                        {"ψ_{cp,Na}", "1.0", "", ltACI318_11, "D.5.5.5 (D-26)"},
+                        {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_11, "D.5.5.2 (D-22)"},
+                        {"κ", "1.00", "", ltApprovalACI, ""},
+                        {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
+                        {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
+                        {"d_a", "16.0 mm", "", ltApprovalACI, ""},
+                        {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
+                        {"N_{ba}", "62.83 kN", "", ltGeneral, ""},
+                        {"N_{ag}", "104.72 kN", "", ltGeneral, ""},
+                        {"ϕ * N_{ag}", "", "68.07 kN", ltACI318_11, "D.5.5"},
+                        {"β_{N,a}", "", "0.44", ltFinalResult, ""},
+                    });
 }
 
 TEST(TBondStrengthFailure_ACI318_14, ReportsASingleAnchorWithChapter17Labels) {
@@ -104,27 +106,28 @@ TEST(TBondStrengthFailure_ACI318_14, ReportsASingleAnchorWithChapter17Labels) {
   TBondStrengthFailure_ACI318_14 proof;
   FillSingleAnchor(proof);
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  test::ExpectLines(
-      proof, {
-                 {"β_N,a", "N_ua / (ϕ * N_a)", "", ltAuslastung, ""},
-                 {"N_ua", "", "12.00 kN", ltBemessungswert, ""},
-                 {"ϕ", "0.65", "", ltApprovalACI, ""},
-                 {"N_a", "A_Na / A_Na0 * ψ_ed,Na * ψ_cp,Na * N_ba", "", ltACI318_14, "17.4.5.1 (17.4.5.1a)"},
-                 {"A_Na", "75000 mm²", "", ltACI318_14, "17.4.5.1"},
-                 {"A_Na0", "90000 mm²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
-                 {"ψ_ed,Na", "0.90", "", ltACI318_14, "17.4.5.4 (17.4.5.4b)"},
-                 {"ψ_cp,Na", "0.60", "", ltACI318_14, "17.4.5.5 (17.4.5.5b)"},
-                 {"N_ba", "κ * λ_a * τ * π * d_a * h_ef", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
-                 {"κ", "1.00", "", ltApprovalACI, ""},
-                 {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
-                 {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
-                 {"d_a", "16.0 mm", "", ltApprovalACI, ""},
-                 {"h_ef", "125.0 mm", "", ltGeneral, ""},
-                 {"N_ba", "62.83 kN", "", ltGeneral, ""},
-                 {"N_a", "28.27 kN", "", ltGeneral, ""},
-                 {"ϕ * N_a", "", "18.38 kN", ltACI318_14, "17.4.5"},
-                 {"β_N,a", "", "0.65", ltFinalResult, ""},
-             });
+  test::ExpectLines(proof,
+                    {
+                        {"β_{N,a}", "N_{ua} / (ϕ * N_a)", "", ltAuslastung, ""},
+                        {"N_{ua}", "", "12.00 kN", ltBemessungswert, ""},
+                        {"ϕ", "0.65", "", ltApprovalACI, ""},
+                        {"N_a", "{A_{Na} / A_{Na0}} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "", ltACI318_14,
+                         "17.4.5.1 (17.4.5.1a)"},
+                        {"A_{Na}", "75000 mm²", "", ltACI318_14, "17.4.5.1"},
+                        {"A_{Na0}", "90000 mm²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
+                        {"ψ_{ed,Na}", "0.90", "", ltACI318_14, "17.4.5.4 (17.4.5.4b)"},
+                        {"ψ_{cp,Na}", "0.60", "", ltACI318_14, "17.4.5.5 (17.4.5.5b)"},
+                        {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
+                        {"κ", "1.00", "", ltApprovalACI, ""},
+                        {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
+                        {"τ", "10.00 N/mm²", "", ltApprovalACI, ""},
+                        {"d_a", "16.0 mm", "", ltApprovalACI, ""},
+                        {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
+                        {"N_{ba}", "62.83 kN", "", ltGeneral, ""},
+                        {"N_a", "28.27 kN", "", ltGeneral, ""},
+                        {"ϕ * N_a", "", "18.38 kN", ltACI318_14, "17.4.5"},
+                        {"β_{N,a}", "", "0.65", ltFinalResult, ""},
+                    });
 }
 
 // Seismic, 2011, one anchor: α_N,seis = 0.75 reduces τ = 10 N/mm² to 7.50 N/mm²; only the lines 1, 3s, 13
@@ -137,14 +140,14 @@ TEST(TBondStrengthFailure_Seismic_ACI318_11, ShowsTheSeismicFactorAndTheReducedB
   proof.UpdateReport(core::TReportFormat::rfDefault);
   const core::TProofReportResult& lines = *proof.ReportResult();
   ASSERT_EQ(lines.Count(), 19U);
-  EXPECT_EQ(lines[0]->FFormel, "N_ua / (ϕ * ϕ_seis * N_a)");
-  EXPECT_EQ(lines[3]->FZeichen, "ϕ_seis");
+  EXPECT_EQ(lines[0]->FFormel, "N_{ua} / (ϕ * ϕ_{seis} * N_a)");
+  EXPECT_EQ(lines[3]->FZeichen, "ϕ_{seis}");
   EXPECT_EQ(lines[3]->FFormel, "0.75");
   EXPECT_EQ(lines[3]->FZeilenTyp, ltACI318_11);
   EXPECT_EQ(lines[3]->FZeilenZusatz, "D.3.3.4.4");
   EXPECT_EQ(lines[12]->FZeichen, "τ");
-  EXPECT_EQ(lines[12]->FFormel, "0.75 * 10.00 N/mm² = 7.50 N/mm²");
-  EXPECT_EQ(lines[17]->FZeichen, "ϕ * ϕ_seis * N_a");
+  EXPECT_EQ(lines[12]->FFormel, "0.75 * {10.00 N/mm²} = {7.50 N/mm²}");
+  EXPECT_EQ(lines[17]->FZeichen, "ϕ * ϕ_{seis} * N_a");
   EXPECT_EQ(lines[17]->FZeilenZusatz, "D.5.5");
 }
 
@@ -166,27 +169,27 @@ TEST(TBondStrengthFailure_Seismic_ACI318_14, ReportsAnImperialGroup) {
   proof.UpdateReport(core::TReportFormat::rfDefault);
   test::ExpectLines(proof,
                     {
-                        {"β_N,ag", "N_ua,g / (ϕ * ϕ_seis * N_ag)", "", ltAuslastung, ""},
-                        {"N_ua,g", "", "4000 lbf", ltBemessungswert, ""},
+                        {"β_{N,ag}", "N_{ua,g} / (ϕ * ϕ_{seis} * N_{ag})", "", ltAuslastung, ""},
+                        {"N_{ua,g}", "", "4000 lbf", ltBemessungswert, ""},
                         {"ϕ", "0.65", "", ltApprovalACI, ""},
-                        {"ϕ_seis", "0.75", "", ltACI318_14, "17.2.3.4.4"},
-                        {"N_ag", "A_Na / A_Na0 * ψ_ec,Na * ψ_ed,Na * ψ_cp,Na * N_ba", "", ltACI318_14,
-                         "17.4.5.1 (17.4.5.1b)"},
-                        {"A_Na", "576.00 in²", "", ltACI318_14, "17.4.5.1"},
-                        {"A_Na0", "324.00 in²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
-                        {"ψ_ec,Na", "1.00", "", ltACI318_14, "17.4.5.3 (17.4.5.3)"},
-                        {"ψ_ed,Na", "1.0", "", ltACI318_14, "17.4.5.4 (17.4.5.4a)"},
-                        {"ψ_cp,Na", "1.0", "", ltACI318_14, "17.4.5.5 (17.4.5.5a)"},
-                        {"N_ba", "κ * λ_a * τ * π * d_a * h_ef", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
+                        {"ϕ_{seis}", "0.75", "", ltACI318_14, "17.2.3.4.4"},
+                        {"N_{ag}", "{A_{Na} / A_{Na0}} * ψ_{ec,Na} * ψ_{ed,Na} * ψ_{cp,Na} * N_{ba}", "",
+                         ltACI318_14, "17.4.5.1 (17.4.5.1b)"},
+                        {"A_{Na}", "576.00 in²", "", ltACI318_14, "17.4.5.1"},
+                        {"A_{Na0}", "324.00 in²", "", ltACI318_14, "17.4.5.1 (17.4.5.1c)"},
+                        {"ψ_{ec,Na}", "1.00", "", ltACI318_14, "17.4.5.3 (17.4.5.3)"},
+                        {"ψ_{ed,Na}", "1.0", "", ltACI318_14, "17.4.5.4 (17.4.5.4a)"},
+                        {"ψ_{cp,Na}", "1.0", "", ltACI318_14, "17.4.5.5 (17.4.5.5a)"},
+                        {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
                         {"κ", "1.00", "", ltApprovalACI, ""},
                         {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
-                        {"τ", "0.75 * 1000 psi = 750 psi", "", ltApprovalACI, ""},
+                        {"τ", "0.75 * {1000 psi} = {750 psi}", "", ltApprovalACI, ""},
                         {"d_a", "0.75 in", "", ltApprovalACI, ""},
-                        {"h_ef", "5.00 in", "", ltGeneral, ""},
-                        {"N_ba", "8836 lbf", "", ltGeneral, ""},
-                        {"N_ag", "15708 lbf", "", ltGeneral, ""},
-                        {"ϕ * ϕ_seis * N_ag", "", "7658 lbf", ltACI318_14, "17.4.5"},
-                        {"β_N,a", "", "0.52", ltFinalResult, ""},
+                        {"h_{ef}", "5.00 in", "", ltGeneral, ""},
+                        {"N_{ba}", "8836 lbf", "", ltGeneral, ""},
+                        {"N_{ag}", "15708 lbf", "", ltGeneral, ""},
+                        {"ϕ * ϕ_{seis} * N_{ag}", "", "7658 lbf", ltACI318_14, "17.4.5"},
+                        {"β_{N,a}", "", "0.52", ltFinalResult, ""},
                     });
 }
 
@@ -199,20 +202,21 @@ TEST(TBondStrengthSustainedFailure_ACI318_11, ReportsTheSustainedCheckWithItsOwn
   proof.FFactor_Sustained = 0.55, proof.FKappa = 1, proof.FLambda = 1, proof.FN_ba = 62.8318530718;
   proof.FN_ua = 15, proof.FCapacity = 22.462386375, proof.FEta = 66.778;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  test::ExpectLines(proof, {
-                               {"β_N,as", "N_ua,s / (0.55 * ϕ * N_ba)", "", ltAuslastung, "D.4.1.2 (D-1)"},
-                               {"N_ua,s", "", "15.00 kN", ltBemessungswert, ""},
-                               {"ϕ", "0.65", "", ltApprovalACI, ""},
-                               {"N_ba", "κ * λ_a * τ * π * d_a * h_ef", "", ltACI318_11, "D.5.5.2 (D-22)"},
-                               {"κ", "1.00", "", ltApprovalACI, ""},
-                               {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
-                               {"τ", "8.00 N/mm²", "", ltApprovalACI, ""},
-                               {"d_a", "16.0 mm", "", ltApprovalACI, ""},
-                               {"h_ef", "125.0 mm", "", ltGeneral, ""},
-                               {"N_ba", "62.83 kN", "", ltGeneral, ""},
-                               {"0.55 * ϕ * N_ba", "", "22.46 kN", ltACI318_11, "D.4.1.2"},
-                               {"β_N,as", "", "0.67", ltFinalResult, ""},
-                           });
+  test::ExpectLines(proof,
+                    {
+                        {"β_{N,as}", "N_{ua,s} / (0.55 * ϕ * N_{ba})", "", ltAuslastung, "D.4.1.2 (D-1)"},
+                        {"N_{ua,s}", "", "15.00 kN", ltBemessungswert, ""},
+                        {"ϕ", "0.65", "", ltApprovalACI, ""},
+                        {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_11, "D.5.5.2 (D-22)"},
+                        {"κ", "1.00", "", ltApprovalACI, ""},
+                        {"λ_a", "1.00", "", ltACI318_11, "D.3.6"},
+                        {"τ", "8.00 N/mm²", "", ltApprovalACI, ""},
+                        {"d_a", "16.0 mm", "", ltApprovalACI, ""},
+                        {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
+                        {"N_{ba}", "62.83 kN", "", ltGeneral, ""},
+                        {"0.55 * ϕ * N_{ba}", "", "22.46 kN", ltACI318_11, "D.4.1.2"},
+                        {"β_{N,as}", "", "0.67", ltFinalResult, ""},
+                    });
 }
 
 // Sustained load, 2014, seismic: τ = 0.80 · 10 = 8 N/mm², N_ba = 8·π·16·125 = 50.27 kN,
@@ -225,21 +229,21 @@ TEST(TBondStrengthSustainedFailure_Seismic_ACI318_14, ReportsTheReducedBondStres
   proof.FLambda = 1, proof.FN_ba = 50.2654824574, proof.FN_ua = 9, proof.FCapacity = 17.9699,
   proof.FEta = 50.08;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  test::ExpectLines(proof,
-                    {
-                        {"β_N,as", "N_ua,s / (0.55 * ϕ * N_ba)", "", ltAuslastung, "17.3.1.2 (17.3.1.2)"},
-                        {"N_ua,s", "", "9.00 kN", ltBemessungswert, ""},
-                        {"ϕ", "0.65", "", ltApprovalACI, ""},
-                        {"N_ba", "κ * λ_a * τ * π * d_a * h_ef", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
-                        {"κ", "1.00", "", ltApprovalACI, ""},
-                        {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
-                        {"τ", "0.80 * 10.00 N/mm² = 8.00 N/mm²", "", ltApprovalACI, ""},
-                        {"d_a", "16.0 mm", "", ltApprovalACI, ""},
-                        {"h_ef", "125.0 mm", "", ltGeneral, ""},
-                        {"N_ba", "50.27 kN", "", ltGeneral, ""},
-                        {"0.55 * ϕ * N_ba", "", "17.97 kN", ltACI318_14, "17.3.1.2"},
-                        {"β_N,as", "", "0.50", ltFinalResult, ""},
-                    });
+  test::ExpectLines(
+      proof, {
+                 {"β_{N,as}", "N_{ua,s} / (0.55 * ϕ * N_{ba})", "", ltAuslastung, "17.3.1.2 (17.3.1.2)"},
+                 {"N_{ua,s}", "", "9.00 kN", ltBemessungswert, ""},
+                 {"ϕ", "0.65", "", ltApprovalACI, ""},
+                 {"N_{ba}", "κ * λ_a * τ * π * d_a * h_{ef}", "", ltACI318_14, "17.4.5.2 (17.4.5.2)"},
+                 {"κ", "1.00", "", ltApprovalACI, ""},
+                 {"λ_a", "1.00", "", ltACI318_14, "17.2.6"},
+                 {"τ", "0.80 * {10.00 N/mm²} = {8.00 N/mm²}", "", ltApprovalACI, ""},
+                 {"d_a", "16.0 mm", "", ltApprovalACI, ""},
+                 {"h_{ef}", "125.0 mm", "", ltGeneral, ""},
+                 {"N_{ba}", "50.27 kN", "", ltGeneral, ""},
+                 {"0.55 * ϕ * N_{ba}", "", "17.97 kN", ltACI318_14, "17.3.1.2"},
+                 {"β_{N,as}", "", "0.50", ltFinalResult, ""},
+             });
 }
 
 TEST(TBondStrengthSustainedFailure_ACI318_14, WritesTheFactorAsGivenAndOtherwiseTheOrdinaryLines) {
@@ -250,7 +254,7 @@ TEST(TBondStrengthSustainedFailure_ACI318_14, WritesTheFactorAsGivenAndOtherwise
   const core::TProofReportResult& lines = *proof.ReportResult();
   ASSERT_EQ(lines.Count(), 12U);
   EXPECT_EQ(lines[6]->FFormel, "10.00 N/mm²");
-  EXPECT_EQ(lines[10]->FZeichen, "0.55 * ϕ * N_ba");
+  EXPECT_EQ(lines[10]->FZeichen, "0.55 * ϕ * N_{ba}");
   EXPECT_EQ(lines[10]->FZeilenZusatz, "17.3.1.2");
 }
 

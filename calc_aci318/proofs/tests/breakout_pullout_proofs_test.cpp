@@ -129,24 +129,25 @@ TEST(ConcreteBreakoutReport, WritesASingleAnchorOfEdition11) {
   TConcreteBreakoutTension_ACI318_11 proof;
   FillSingleMetric(proof);
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  ExpectLines(proof, {{"β_N,cb", "N_ua / (ϕ * N_cb)", "", TLineType::ltAuslastung, ""},
-                      {"N_ua", "", "10.00 kN", TLineType::ltBemessungswert, ""},
+  ExpectLines(proof, {{"β_{N,cb}", "N_{ua} / (ϕ * N_{cb})", "", TLineType::ltAuslastung, ""},
+                      {"N_{ua}", "", "10.00 kN", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd11, "D.4.3"},
-                      {"N_cb", "A_Nc / A_Nc0 * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "", cEd11, "D.5.2.1 (D-3)"},
-                      {"A_Nc", "75000 mm²", "", cEd11, "D.5.2.1"},
-                      {"A_Nc0", "90000 mm²", "", cEd11, "D.5.2.1 (D-5)"},
-                      {"ψ_ed,N", "0.90", "", cEd11, "D.5.2.5 (D-10)"},
-                      {"ψ_c,N", "1.40", "", cEd11, "D.5.2.6"},
-                      {"ψ_cp,N", "0.60", "", cEd11, "D.5.2.7 (D-12)"},
-                      {"N_b", "k_c * λ_a * √(f_c^') * h_ef^1.5", "", cEd11, "D.5.2.2 (D-6)"},
+                      {"N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "", cEd11,
+                       "D.5.2.1 (D-3)"},
+                      {"A_{Nc}", "75000 mm²", "", cEd11, "D.5.2.1"},
+                      {"A_{Nc0}", "90000 mm²", "", cEd11, "D.5.2.1 (D-5)"},
+                      {"ψ_{ed,N}", "0.90", "", cEd11, "D.5.2.5 (D-10)"},
+                      {"ψ_{c,N}", "1.40", "", cEd11, "D.5.2.6"},
+                      {"ψ_{cp,N}", "0.60", "", cEd11, "D.5.2.7 (D-12)"},
+                      {"N_b", "k_c * λ_a * √(f_c^') * h_{ef}^{1.5}", "", cEd11, "D.5.2.2 (D-6)"},
                       {"k_c", "7.00", "", cEd11, "D.5.2.2"},
                       {"λ_a", "1.00", "", cEd11, "D.3.6"},
                       {"f_c'", "25.00 N/mm²", "", TLineType::ltInput, ""},
-                      {"h_ef", "100.0 mm", "", TLineType::ltGeneral, ""},
+                      {"h_{ef}", "100.0 mm", "", TLineType::ltGeneral, ""},
                       {"N_b", "35.00 kN", "", TLineType::ltGeneral, ""},
-                      {"N_cb", "22.05 kN", "", TLineType::ltGeneral, ""},
-                      {"ϕ * N_cb", "", "14.33 kN", cEd11, "D.5.2"},
-                      {"β_N,cb", "", "0.70", TLineType::ltFinalResult, ""}});
+                      {"N_{cb}", "22.05 kN", "", TLineType::ltGeneral, ""},
+                      {"ϕ * N_{cb}", "", "14.33 kN", cEd11, "D.5.2"},
+                      {"β_{N,cb}", "", "0.70", TLineType::ltFinalResult, ""}});
 }
 
 // Seismic group of two anchors, imperial, cracked: k_c = 17, f_c' = 4000 psi, h_ef = 4 in:
@@ -188,27 +189,27 @@ TEST(ConcreteBreakoutReport, WritesASeismicGroupOfEdition14WithTheEccentricityFa
   TConcreteBreakoutSeismicTension_ACI318_14 proof;
   FillSeismicGroupImperial(proof);
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  ExpectLines(proof, {{"β_N,cbg", "N_ua,g / (ϕ * ϕ_seis * N_cb,g)", "", TLineType::ltAuslastung, ""},
-                      {"N_ua,g", "", "4000 lbf", TLineType::ltBemessungswert, ""},
+  ExpectLines(proof, {{"β_{N,cbg}", "N_{ua,g} / (ϕ * ϕ_{seis} * N_{cb,g})", "", TLineType::ltAuslastung, ""},
+                      {"N_{ua,g}", "", "4000 lbf", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd14, "17.3.3"},
-                      {"ϕ_seis", "0.75", "", cEd14, "17.2.3.4.4"},
-                      {"N_cb,g", "A_Nc / A_Nc0 * ψ_ec,N * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "", cEd14,
-                       "17.4.2.1 (17.4.2.1b)"},
-                      {"A_Nc", "216.00 in²", "", cEd14, "17.4.2.1"},
-                      {"A_Nc0", "144.00 in²", "", cEd14, "17.4.2.1 (17.4.2.1c)"},
-                      {"ψ_ec,N", "0.86", "", cEd14, "17.4.2.4 (17.4.2.4)"},
-                      {"ψ_ed,N", "1.0", "", cEd14, "17.4.2.5 (17.4.2.5a)"},
-                      {"ψ_c,N", "1.00", "", cEd14, "17.4.2.6"},
-                      {"ψ_cp,N", "1.0", "", cEd14, "17.4.2.7 (17.4.2.7a)"},
-                      {"N_b", "k_c * λ_a * √(f_c^') * h_ef^1.5", "", cEd14, "17.4.2.2 (17.4.2.2a)"},
+                      {"ϕ_{seis}", "0.75", "", cEd14, "17.2.3.4.4"},
+                      {"N_{cb,g}", "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "",
+                       cEd14, "17.4.2.1 (17.4.2.1b)"},
+                      {"A_{Nc}", "216.00 in²", "", cEd14, "17.4.2.1"},
+                      {"A_{Nc0}", "144.00 in²", "", cEd14, "17.4.2.1 (17.4.2.1c)"},
+                      {"ψ_{ec,N}", "0.86", "", cEd14, "17.4.2.4 (17.4.2.4)"},
+                      {"ψ_{ed,N}", "1.0", "", cEd14, "17.4.2.5 (17.4.2.5a)"},
+                      {"ψ_{c,N}", "1.00", "", cEd14, "17.4.2.6"},
+                      {"ψ_{cp,N}", "1.0", "", cEd14, "17.4.2.7 (17.4.2.7a)"},
+                      {"N_b", "k_c * λ_a * √(f_c^') * h_{ef}^{1.5}", "", cEd14, "17.4.2.2 (17.4.2.2a)"},
                       {"k_c", "17.00", "", cEd14, "17.4.2.2"},
                       {"λ_a", "1.00", "", cEd14, "17.2.6"},
                       {"f_c'", "4000 psi", "", TLineType::ltInput, ""},
-                      {"h_ef", "4.00 in", "", TLineType::ltGeneral, ""},
+                      {"h_{ef}", "4.00 in", "", TLineType::ltGeneral, ""},
                       {"N_b", "8601 lbf", "", TLineType::ltGeneral, ""},
-                      {"N_cbg", "11059 lbf", "", TLineType::ltGeneral, ""},
-                      {"ϕ * ϕ_seis * N_cbg", "", "5391 lbf", cEd14, "17.4.2"},
-                      {"β_N,cb", "", "0.74", TLineType::ltFinalResult, ""}});
+                      {"N_{cbg}", "11059 lbf", "", TLineType::ltGeneral, ""},
+                      {"ϕ * ϕ_{seis} * N_{cbg}", "", "5391 lbf", cEd14, "17.4.2"},
+                      {"β_{N,cb}", "", "0.74", TLineType::ltFinalResult, ""}});
 }
 
 // The lines that differ between single and group, ordinary and seismic, edition 11 and 14; the numbers
@@ -223,34 +224,36 @@ TEST(ConcreteBreakoutReport, NamesSingleAndGroupOrdinaryAndSeismicInEachEdition)
   TCase cases[4];
   cases[0] = {std::make_unique<TConcreteBreakoutTension_ACI318_14>(),
               1,
-              {{"β_N,cb", "N_ua / (ϕ * N_cb)", "", TLineType::ltAuslastung, ""},
-               {"N_ua", "", "10.00 kN", TLineType::ltBemessungswert, ""},
-               {"N_cb", "A_Nc / A_Nc0 * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "", cEd14, "17.4.2.1 (17.4.2.1a)"},
-               {"ϕ * N_cb", "", "14.33 kN", cEd14, "17.4.2"},
-               {"β_N,cb", "", "0.70", TLineType::ltFinalResult, ""}}};
-  cases[1] = {
-      std::make_unique<TConcreteBreakoutTension_ACI318_11>(),
-      3,
-      {{"β_N,cbg", "N_ua,g / (ϕ * N_cb,g)", "", TLineType::ltAuslastung, ""},
-       {"N_ua,g", "", "10.00 kN", TLineType::ltBemessungswert, ""},
-       {"N_cb,g", "A_Nc / A_Nc0 * ψ_ec,N * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "", cEd11, "D.5.2.1 (D-4)"},
-       {"ϕ * N_cbg", "", "14.33 kN", cEd11, "D.5.2"},
-       {"β_N,cb", "", "0.70", TLineType::ltFinalResult, ""}}};
-  cases[2] = {std::make_unique<TConcreteBreakoutSeismicTension_ACI318_11>(),
-              1,
-              {{"β_N,cb", "N_ua / (ϕ * ϕ_seis * N_cb)", "", TLineType::ltAuslastung, ""},
-               {"N_ua", "", "10.00 kN", TLineType::ltBemessungswert, ""},
-               {"N_cb", "A_Nc / A_Nc0 * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "", cEd11, "D.5.2.1 (D-3)"},
-               {"ϕ * ϕ_seis * N_cb", "", "14.33 kN", cEd11, "D.5.2"},
-               {"β_N,cb", "", "0.70", TLineType::ltFinalResult, ""}}};
-  cases[3] = {
-      std::make_unique<TConcreteBreakoutSeismicTension_ACI318_14>(),
-      0,
-      {{"β_N,cbg", "N_ua,g / (ϕ * ϕ_seis * N_cb,g)", "", TLineType::ltAuslastung, ""},
-       {"N_ua,g", "", "10.00 kN", TLineType::ltBemessungswert, ""},
-       {"N_cb,g", "A_Nc / A_Nc0 * ψ_ec,N * ψ_ed,N * ψ_c,N * ψ_cp,N * N_b", "", cEd14, "17.4.2.1 (17.4.2.1b)"},
-       {"ϕ * ϕ_seis * N_cbg", "", "14.33 kN", cEd14, "17.4.2"},
-       {"β_N,cb", "", "0.70", TLineType::ltFinalResult, ""}}};
+              {{"β_{N,cb}", "N_{ua} / (ϕ * N_{cb})", "", TLineType::ltAuslastung, ""},
+               {"N_{ua}", "", "10.00 kN", TLineType::ltBemessungswert, ""},
+               {"N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "", cEd14,
+                "17.4.2.1 (17.4.2.1a)"},
+               {"ϕ * N_{cb}", "", "14.33 kN", cEd14, "17.4.2"},
+               {"β_{N,cb}", "", "0.70", TLineType::ltFinalResult, ""}}};
+  cases[1] = {std::make_unique<TConcreteBreakoutTension_ACI318_11>(),
+              3,
+              {{"β_{N,cbg}", "N_{ua,g} / (ϕ * N_{cb,g})", "", TLineType::ltAuslastung, ""},
+               {"N_{ua,g}", "", "10.00 kN", TLineType::ltBemessungswert, ""},
+               {"N_{cb,g}", "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "", cEd11,
+                "D.5.2.1 (D-4)"},
+               {"ϕ * N_{cbg}", "", "14.33 kN", cEd11, "D.5.2"},
+               {"β_{N,cb}", "", "0.70", TLineType::ltFinalResult, ""}}};
+  cases[2] = {
+      std::make_unique<TConcreteBreakoutSeismicTension_ACI318_11>(),
+      1,
+      {{"β_{N,cb}", "N_{ua} / (ϕ * ϕ_{seis} * N_{cb})", "", TLineType::ltAuslastung, ""},
+       {"N_{ua}", "", "10.00 kN", TLineType::ltBemessungswert, ""},
+       {"N_{cb}", "{A_{Nc} / A_{Nc0}} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "", cEd11, "D.5.2.1 (D-3)"},
+       {"ϕ * ϕ_{seis} * N_{cb}", "", "14.33 kN", cEd11, "D.5.2"},
+       {"β_{N,cb}", "", "0.70", TLineType::ltFinalResult, ""}}};
+  cases[3] = {std::make_unique<TConcreteBreakoutSeismicTension_ACI318_14>(),
+              0,
+              {{"β_{N,cbg}", "N_{ua,g} / (ϕ * ϕ_{seis} * N_{cb,g})", "", TLineType::ltAuslastung, ""},
+               {"N_{ua,g}", "", "10.00 kN", TLineType::ltBemessungswert, ""},
+               {"N_{cb,g}", "{A_{Nc} / A_{Nc0}} * ψ_{ec,N} * ψ_{ed,N} * ψ_{c,N} * ψ_{cp,N} * N_b", "", cEd14,
+                "17.4.2.1 (17.4.2.1b)"},
+               {"ϕ * ϕ_{seis} * N_{cbg}", "", "14.33 kN", cEd14, "17.4.2"},
+               {"β_{N,cb}", "", "0.70", TLineType::ltFinalResult, ""}}};
   for (TCase& c : cases) {
     SCOPED_TRACE(persistence::InstanceOf(*c.Proof).Class->QualifiedName());
     FillSingleMetric(*c.Proof);
@@ -266,12 +269,12 @@ TEST(ConcreteBreakoutReport, NamesSingleAndGroupOrdinaryAndSeismicInEachEdition)
       test::ExpectLine(*lines[picked[k]], c.Expected[k]);
     }
     if (seismic) {
-      EXPECT_EQ(lines[3]->FZeichen, "ϕ_seis");
+      EXPECT_EQ(lines[3]->FZeichen, "ϕ_{seis}");
       EXPECT_EQ(lines[3]->FZeilenZusatz,
                 c.Proof->IsClass<TConcreteBreakoutSeismicTension_ACI318_11>() ? "D.3.3.4.4" : "17.2.3.4.4");
     }
     bool hasEccentricity = false;
-    for (const auto& line : lines) hasEccentricity = hasEccentricity || line->FZeichen == "ψ_ec,N";
+    for (const auto& line : lines) hasEccentricity = hasEccentricity || line->FZeichen == "ψ_{ec,N}";
     EXPECT_EQ(hasEccentricity, c.n > 1);
   }
 }
@@ -321,19 +324,19 @@ TEST(PulloutFailureReport, WritesTheOrdinaryProofOfEdition11) {
   proof.FCapacity = 0.65 * 1.4 * npfc;
   proof.FEta = 100 * 10 / proof.FCapacity;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  ExpectLines(proof, {{"β_N,p", "N_ua / (ϕ * N_pn)", "", TLineType::ltAuslastung, ""},
-                      {"N_ua", "", "10.00 kN", TLineType::ltBemessungswert, ""},
+  ExpectLines(proof, {{"β_{N,p}", "N_{ua} / (ϕ * N_{pn})", "", TLineType::ltAuslastung, ""},
+                      {"N_{ua}", "", "10.00 kN", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd11, "D.4.3"},
-                      {"N_pn", "ψ_c,P * N_p,fc", "", cEd11, "D.5.3 (D-13)"},
-                      {"ψ_c,P", "1.40", "", cEd11, ""},
-                      {"N_p,fc", "N_p * (f_c' / 17.00)^n", "", TLineType::ltApprovalACI, ""},
+                      {"N_{pn}", "ψ_{c,P} * N_{p,fc}", "", cEd11, "D.5.3 (D-13)"},
+                      {"ψ_{c,P}", "1.40", "", cEd11, ""},
+                      {"N_{p,fc}", "N_p * (f_c' / 17.00)^n", "", TLineType::ltApprovalACI, ""},
                       {"N_p", "20.00 kN", "", TLineType::ltApprovalACI, ""},
                       {"fc'", "25.00 N/mm²", "", TLineType::ltInput, ""},
                       {"n", "0.50", "", TLineType::ltApprovalACI, ""},
-                      {"N_p,fc", "24.25 kN", "", TLineType::ltApprovalACI, ""},
-                      {"N_pn", "33.95 kN", "", TLineType::ltApprovalACI, ""},
-                      {"ϕ * N_pn", "", "22.07 kN", cEd11, "D.5.3"},
-                      {"β_N,p", "", "0.45", TLineType::ltFinalResult, ""}});
+                      {"N_{p,fc}", "24.25 kN", "", TLineType::ltApprovalACI, ""},
+                      {"N_{pn}", "33.95 kN", "", TLineType::ltApprovalACI, ""},
+                      {"ϕ * N_{pn}", "", "22.07 kN", cEd11, "D.5.3"},
+                      {"β_{N,p}", "", "0.45", TLineType::ltFinalResult, ""}});
 }
 
 // Imperial, uncracked: N_p = 2500 lbf at f_c,min = 2500 psi, f_c' = 4000 psi, n = 0.5:
@@ -358,19 +361,19 @@ TEST(PulloutFailureReport, WritesTheOrdinaryProofOfEdition14) {
   proof.FCapacity = 0.65 * 1.4 * npfc;
   proof.FEta = 100 * 1800 / proof.FCapacity;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  ExpectLines(proof, {{"β_N,p", "N_ua / (ϕ * N_pn)", "", TLineType::ltAuslastung, ""},
-                      {"N_ua", "", "1800 lbf", TLineType::ltBemessungswert, ""},
+  ExpectLines(proof, {{"β_{N,p}", "N_{ua} / (ϕ * N_{pn})", "", TLineType::ltAuslastung, ""},
+                      {"N_{ua}", "", "1800 lbf", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd14, "17.3.3"},
-                      {"N_pn", "ψ_c,P * N_p,fc", "", cEd14, "17.4.3.1 (17.4.3.1)"},
-                      {"ψ_c,P", "1.40", "", cEd14, ""},
-                      {"N_p,fc", "N_p * (f_c' / 2500.00)^n", "", TLineType::ltApprovalACI, ""},
+                      {"N_{pn}", "ψ_{c,P} * N_{p,fc}", "", cEd14, "17.4.3.1 (17.4.3.1)"},
+                      {"ψ_{c,P}", "1.40", "", cEd14, ""},
+                      {"N_{p,fc}", "N_p * (f_c' / 2500.00)^n", "", TLineType::ltApprovalACI, ""},
                       {"N_p", "2500 lbf", "", TLineType::ltApprovalACI, ""},
                       {"fc'", "4000 psi", "", TLineType::ltInput, ""},
                       {"n", "0.50", "", TLineType::ltApprovalACI, ""},
-                      {"N_p,fc", "3162 lbf", "", TLineType::ltApprovalACI, ""},
-                      {"N_pn", "4427 lbf", "", TLineType::ltApprovalACI, ""},
-                      {"ϕ * N_pn", "", "2878 lbf", cEd14, "17.4.3"},
-                      {"β_N,p", "", "0.63", TLineType::ltFinalResult, ""}});
+                      {"N_{p,fc}", "3162 lbf", "", TLineType::ltApprovalACI, ""},
+                      {"N_{pn}", "4427 lbf", "", TLineType::ltApprovalACI, ""},
+                      {"ϕ * N_{pn}", "", "2878 lbf", cEd14, "17.4.3"},
+                      {"β_{N,p}", "", "0.63", TLineType::ltFinalResult, ""}});
 }
 
 // Seismic, imperial, cracked: N_p = 3000 lbf at 2500 psi, f_c' = 4000 psi, n = 0.5:
@@ -400,20 +403,20 @@ TEST(PulloutFailureReport, WritesTheSeismicProofOfEdition14WithTheClauseOfTheSei
   TPulloutFailure_Seismic_ACI318_14 proof;
   FillSeismicPullout(proof);
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  ExpectLines(proof, {{"β_N,p", "N_ua / (ϕ * ϕ_seis * N_pn)", "", TLineType::ltAuslastung, ""},
-                      {"N_ua", "", "1500 lbf", TLineType::ltBemessungswert, ""},
+  ExpectLines(proof, {{"β_{N,p}", "N_{ua} / (ϕ * ϕ_{seis} * N_{pn})", "", TLineType::ltAuslastung, ""},
+                      {"N_{ua}", "", "1500 lbf", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", cEd14, "17.3.3"},
-                      {"ϕ_seismic", "0.75", "", cEd14, "17.2.3.4.4"},
-                      {"N_pn", "ψ_c,P * N_p,fc", "", cEd14, "17.4.3.1 (17.4.3.1)"},
-                      {"ψ_c,P", "1.00", "", cEd14, ""},
-                      {"N_p,fc", "N_p * (f_c' / 2500.00)^n", "", TLineType::ltApprovalACI, ""},
+                      {"ϕ_{seismic}", "0.75", "", cEd14, "17.2.3.4.4"},
+                      {"N_{pn}", "ψ_{c,P} * N_{p,fc}", "", cEd14, "17.4.3.1 (17.4.3.1)"},
+                      {"ψ_{c,P}", "1.00", "", cEd14, ""},
+                      {"N_{p,fc}", "N_p * (f_c' / 2500.00)^n", "", TLineType::ltApprovalACI, ""},
                       {"N_p", "3000 lbf", "", TLineType::ltApprovalACI, ""},
                       {"fc'", "4000 psi", "", TLineType::ltInput, ""},
                       {"n", "0.50", "", TLineType::ltApprovalACI, ""},
-                      {"N_p,fc", "3795 lbf", "", TLineType::ltApprovalACI, ""},
-                      {"N_pn", "3795 lbf", "", TLineType::ltApprovalACI, ""},
-                      {"ϕ * ϕ_seis * N_pn", "", "1850 lbf", cEd14, "17.4.3"},
-                      {"β_N,p", "", "0.81", TLineType::ltFinalResult, ""}});
+                      {"N_{p,fc}", "3795 lbf", "", TLineType::ltApprovalACI, ""},
+                      {"N_{pn}", "3795 lbf", "", TLineType::ltApprovalACI, ""},
+                      {"ϕ * ϕ_{seis} * N_{pn}", "", "1850 lbf", cEd14, "17.4.3"},
+                      {"β_{N,p}", "", "0.81", TLineType::ltFinalResult, ""}});
 }
 
 TEST(PulloutFailureReport, LabelsTheSeismicFactorOfEdition11WithTheDesignStrengthClause) {
@@ -424,10 +427,10 @@ TEST(PulloutFailureReport, LabelsTheSeismicFactorOfEdition11WithTheDesignStrengt
   const core::TProofReportResult& lines = *proof.ReportResult();
   ASSERT_EQ(lines.Count(), 14U);
   EXPECT_EQ(lines[2]->FZeilenZusatz, "D.4.4");
-  EXPECT_EQ(lines[3]->FZeichen, "ϕ_seis");
+  EXPECT_EQ(lines[3]->FZeichen, "ϕ_{seis}");
   EXPECT_EQ(lines[3]->FZeilenZusatz, "D.3.3.4.4");
   EXPECT_EQ(lines[3]->FZeilenTyp, cEd11);
-  EXPECT_EQ(lines[12]->FZeichen, "ϕ * ϕ_seis * N_pn");
+  EXPECT_EQ(lines[12]->FZeichen, "ϕ * ϕ_{seis} * N_{pn}");
   EXPECT_EQ(lines[12]->FZeilenZusatz, "D.5.3");
 }
 

@@ -128,29 +128,31 @@ void FillSingleMetric(TCustomConcreteEdgeFailure_ACI318_11_14& aProof) {
 }
 
 const std::vector<TLine> cSingleMetric11 = {
-    {"β_V,cb", "V_ua / (ϕ * V_cb)", "", TLineType::ltAuslastung, ""},
-    {"V_ua", "", "5.00 kN", TLineType::ltBemessungswert, ""},
+    {"β_{V,cb}", "V_{ua} / (ϕ * V_{cb})", "", TLineType::ltAuslastung, ""},
+    {"V_{ua}", "", "5.00 kN", TLineType::ltBemessungswert, ""},
     {"ϕ", "0.70", "", cEd11, "D.4.3"},
-    {"V_cb", "A_Vc / A_Vc0 * ψ_ed,V * ψ_c,V * ψ_h,V * V_b", "", cEd11, "D.6.2.1 (D-30)"},
-    {"A_Vc", "45000 mm²", "", cEd11, "D.6.2.1"},
-    {"A_Vc0", "45000 mm²", "", cEd11, "D.6.2.1 (D-32)"},
-    {"ψ_ed,V", "1.00", "", cEd11, "D.6.2.6 (D-37)"},
-    {"ψ_c,V", "1.00", "", cEd11, "D.6.2.7"},
-    {"ψ_h,V", "1.00", "", cEd11, "D.6.2.8 (D-39)"},
+    {"V_{cb}", "{A_{Vc} / A_{Vc0}} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b", "", cEd11, "D.6.2.1 (D-30)"},
+    {"A_{Vc}", "45000 mm²", "", cEd11, "D.6.2.1"},
+    {"A_{Vc0}", "45000 mm²", "", cEd11, "D.6.2.1 (D-32)"},
+    {"ψ_{ed,V}", "1.00", "", cEd11, "D.6.2.6 (D-37)"},
+    {"ψ_{c,V}", "1.00", "", cEd11, "D.6.2.7"},
+    {"ψ_{h,V}", "1.00", "", cEd11, "D.6.2.8 (D-39)"},
     // D-33 carries √d_a: V_b = k1 · (l_e / d_a)^0.2 · √d_a · λ_a · √f_c' · c_a1^1.5.
-    {"V_b", "min(0.6 * (l_e / d_a)^0.2 * √(d_a) * λ_a * √(f_c^') * c_a1^1.5;", "", cEd11, "D.6.2.2 (D-33)"},
-    {"", "3.7 * λ_a * √(f_c^') * c_a1^1.5)", "", cEd11, "D.6.2.2 (D-34)"},
+    {"V_b",
+     "min(0.6 * (l_e / d_a)^{0.2} * √(d_a) * λ_a * √(f_c^') * c_{a1}^{1.5}; 3.7 * λ_a * √(f_c^') * "
+     "c_{a1}^{1.5})",
+     "", cEd11, "D.6.2.2 (D-33, D-34)"},
     {"l_e", "80.0 mm", "", cEd11, "D.6.2.2"},
     {"d_a", "12.0 mm", "", cEd11, "D.6.2.2"},
     {"λ_a", "1.00", "", cEd11, "D.3.6"},
     {"f_c'", "25.00 N/mm²", "", TLineType::ltInput, ""},
     {"V_b", "15.19 kN", "", TLineType::ltGeneral, ""},
-    {"V_cb", "15.19 kN", "", TLineType::ltGeneral, ""},
-    {"ϕ * V_cb", "√(1 / ((cos(α) / (ϕ * V_cb))^2 + (sin(α) / ( 2 * ϕ * V_cb))^2))", "", cEd11,
+    {"V_{cb}", "15.19 kN", "", TLineType::ltGeneral, ""},
+    {"ϕ * V_{cb}", "√(1 / ((cos(α) / (ϕ * V_{cb}))^2 + (sin(α) / ( 2 * ϕ * V_{cb}))^2))", "", cEd11,
      "D.6.2.1 (RD.6.2.1 (c))"},
-    {"α", "0.00°", "", TLineType::ltInput, ""},
-    {"ϕ * V_cb", "", "10.63 kN", cEd11, "D.6.2"},
-    {"β_V,cb", "", "0.47", TLineType::ltFinalResult, ""}};
+    {"α", "0.00\\text{°}", "", TLineType::ltInput, ""},
+    {"ϕ * V_{cb}", "", "10.63 kN", cEd11, "D.6.2"},
+    {"β_{V,cb}", "", "0.47", TLineType::ltFinalResult, ""}};
 
 TEST(ConcreteEdgeFailureReport, WritesTheSameLinesForASingleAnchorOrdinarySeismicAndByTheLiMethod) {
   test::MetricDisplayUnits units;
@@ -204,30 +206,32 @@ void FillGroupImperial(TCustomConcreteEdgeFailure_ACI318_11_14& aProof) {
 }
 
 const std::vector<TLine> cGroupImperial14 = {
-    {"β_V,cbg", "V_ua,g / (ϕ * V_cb,g)", "", TLineType::ltAuslastung, ""},
-    {"V_ua,g", "", "6000 lbf", TLineType::ltBemessungswert, ""},
+    {"β_{V,cbg}", "V_{ua,g} / (ϕ * V_{cb,g})", "", TLineType::ltAuslastung, ""},
+    {"V_{ua,g}", "", "6000 lbf", TLineType::ltBemessungswert, ""},
     {"ϕ", "0.75", "", cEd14, "17.3.3"},
-    {"V_cb,g", "A_Vc / A_Vc0 * ψ_ec,V * ψ_ed,V * ψ_c,V * ψ_h,V * V_b", "", cEd14, "17.5.2.1 (17.5.2.1b)"},
-    {"A_Vc", "202.50 in²", "", cEd14, "17.5.2.1"},
-    {"A_Vc0", "162.00 in²", "", cEd14, "17.5.2.1 (17.5.2.1c)"},
-    {"ψ_ec,V", "0.95", "", cEd14, "17.5.2.5 (17.5.2.5)"},
-    {"ψ_ed,V", "0.83", "", cEd14, "17.5.2.6 (17.5.2.6b)"},
-    {"ψ_c,V", "1.20", "", cEd14, "17.5.2.7"},
-    {"ψ_h,V", "1.00", "", cEd14, "17.5.2.8 (17.5.2.8)"},
-    {"V_b", "min(7.0 * (l_e / d_a)^0.2 * √(d_a) * λ_a * √(f_c^') * c_a1^1.5;", "", cEd14,
-     "17.5.2.2 (17.5.2.2a)"},
-    {"", "9.0 * λ_a * √(f_c^') * c_a1^1.5)", "", cEd14, "17.5.2.2 (17.5.2.2b)"},
+    {"V_{cb,g}", "{A_{Vc} / A_{Vc0}} * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b", "", cEd14,
+     "17.5.2.1 (17.5.2.1b)"},
+    {"A_{Vc}", "202.50 in²", "", cEd14, "17.5.2.1"},
+    {"A_{Vc0}", "162.00 in²", "", cEd14, "17.5.2.1 (17.5.2.1c)"},
+    {"ψ_{ec,V}", "0.95", "", cEd14, "17.5.2.5 (17.5.2.5)"},
+    {"ψ_{ed,V}", "0.83", "", cEd14, "17.5.2.6 (17.5.2.6b)"},
+    {"ψ_{c,V}", "1.20", "", cEd14, "17.5.2.7"},
+    {"ψ_{h,V}", "1.00", "", cEd14, "17.5.2.8 (17.5.2.8)"},
+    {"V_b",
+     "min(7.0 * (l_e / d_a)^{0.2} * √(d_a) * λ_a * √(f_c^') * c_{a1}^{1.5}; 9.0 * λ_a * √(f_c^') * "
+     "c_{a1}^{1.5})",
+     "", cEd14, "17.5.2.2 (17.5.2.2a, 17.5.2.2b)"},
     {"l_e", "4.00 in", "", cEd14, "17.5.2.2"},
     {"d_a", "0.50 in", "", cEd14, "17.5.2.2"},
     {"λ_a", "1.00", "", cEd14, "17.2.6"},
     {"f_c'", "4000 psi", "", TLineType::ltInput, ""},
     {"V_b", "5000 lbf", "", TLineType::ltGeneral, ""},
-    {"V_cbg", "10000 lbf", "", TLineType::ltGeneral, ""},
-    {"ϕ * V_cb", "√(1 / ((cos(α) / (ϕ * V_cb,g))^2 + (sin(α) / ( 2 * ϕ * V_cb,g))^2))", "", cEd14,
+    {"V_{cbg}", "10000 lbf", "", TLineType::ltGeneral, ""},
+    {"ϕ * V_{cb}", "√(1 / ((cos(α) / (ϕ * V_{cb,g}))^2 + (sin(α) / ( 2 * ϕ * V_{cb,g}))^2))", "", cEd14,
      "17.5.2.1 (R17.5.2.1 (c))"},
-    {"α", "30.00°", "", TLineType::ltGeneral, ""},
-    {"ϕ * V_cbg", "", "8321 lbf", cEd14, "17.5.2"},
-    {"β_V,cbg", "", "0.72", TLineType::ltFinalResult, ""}};
+    {"α", "30.00\\text{°}", "", TLineType::ltGeneral, ""},
+    {"ϕ * V_{cbg}", "", "8321 lbf", cEd14, "17.5.2"},
+    {"β_{V,cbg}", "", "0.72", TLineType::ltFinalResult, ""}};
 
 TEST(ConcreteEdgeFailureReport, WritesAGroupOfEdition14WithItsEccentricityFactorAndTheAngleAsAResult) {
   test::ImperialDisplayUnits units;
@@ -253,7 +257,7 @@ TEST(ConcreteEdgeFailureReport, LabelsEachEditionAndKeepsTheEquationOfPsiEdVAtIt
     FillSingleMetric(proof);
     proof.UpdateReport(core::TReportFormat::rfDefault);
     const core::TProofReportResult& lines = *proof.ReportResult();
-    ASSERT_EQ(lines.Count(), 21U);
+    ASSERT_EQ(lines.Count(), 20U);
     const char* labels[] = {"",
                             "",
                             "17.3.3",
@@ -263,8 +267,7 @@ TEST(ConcreteEdgeFailureReport, LabelsEachEditionAndKeepsTheEquationOfPsiEdVAtIt
                             "17.5.2.6 (17.5.2.6a)",
                             "17.5.2.7",
                             "17.5.2.8 (17.5.2.8)",
-                            "17.5.2.2 (17.5.2.2a)",
-                            "17.5.2.2 (17.5.2.2b)",
+                            "17.5.2.2 (17.5.2.2a, 17.5.2.2b)",
                             "17.5.2.2",
                             "17.5.2.2",
                             "17.2.6",
@@ -275,7 +278,7 @@ TEST(ConcreteEdgeFailureReport, LabelsEachEditionAndKeepsTheEquationOfPsiEdVAtIt
                             "",
                             "17.5.2",
                             ""};
-    for (std::size_t i = 0; i < 21; ++i) EXPECT_EQ(lines[i]->FZeilenZusatz, labels[i]) << "line " << i + 1;
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(lines[i]->FZeilenZusatz, labels[i]) << "line " << i + 1;
   }
   {
     test::ImperialDisplayUnits units;
@@ -285,15 +288,14 @@ TEST(ConcreteEdgeFailureReport, LabelsEachEditionAndKeepsTheEquationOfPsiEdVAtIt
     proof.FLoadFactor = TAmerica_LoadFactors::lfACI318_Appendix_C;
     proof.UpdateReport(core::TReportFormat::rfDefault);
     const core::TProofReportResult& lines = *proof.ReportResult();
-    ASSERT_EQ(lines.Count(), 22U);
+    ASSERT_EQ(lines.Count(), 21U);
     EXPECT_EQ(lines[2]->FZeilenZusatz, "D.4.4");
     EXPECT_EQ(lines[3]->FZeilenZusatz, "D.6.2.1 (D-31)");
     EXPECT_EQ(lines[6]->FZeilenZusatz, "D.6.2.5 (D-36)");
     EXPECT_EQ(lines[7]->FZeilenZusatz, "D.6.2.6 (D-37)");
-    EXPECT_EQ(lines[10]->FZeilenZusatz, "D.6.2.2 (D-33)");
-    EXPECT_EQ(lines[11]->FZeilenZusatz, "D.6.2.2 (D-34)");
-    EXPECT_EQ(lines[18]->FZeilenZusatz, "D.6.2.1 (RD.6.2.1 (c))");
-    EXPECT_EQ(lines[20]->FZeilenZusatz, "D.6.2");
+    EXPECT_EQ(lines[10]->FZeilenZusatz, "D.6.2.2 (D-33, D-34)");
+    EXPECT_EQ(lines[17]->FZeilenZusatz, "D.6.2.1 (RD.6.2.1 (c))");
+    EXPECT_EQ(lines[19]->FZeilenZusatz, "D.6.2");
   }
 }
 

@@ -48,7 +48,7 @@ void ExpectSeismicVariant(core::TCustomNachweis& aOrdinary, core::TCustomNachwei
   if (!aChange.Tau.empty())
     for (test::TLine& line : expected)
       if (line.Zeichen == "τ") line.Formel = aChange.Tau;
-  expected.insert(expected.begin() + 3, {"ϕ_seis", "0.75", "", aChange.Edition, aChange.Clause});
+  expected.insert(expected.begin() + 3, {"ϕ_{seis}", "0.75", "", aChange.Edition, aChange.Clause});
   test::ExpectLines(aSeismic, expected);
 }
 
@@ -75,7 +75,7 @@ void FillGroupBond(Proof& p) {
   p.FN_ag = 23.75, p.FN_cpg = 23.75;
 }
 
-const char* const cTau = "0.75 * 10.00 N/mm² = 7.50 N/mm²";
+const char* const cTau = "0.75 * {10.00 N/mm²} = {7.50 N/mm²}";
 
 TEST(PryoutSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
   test::MetricDisplayUnits units;
@@ -84,8 +84,9 @@ TEST(PryoutSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
     TPryoutFailure_Anchor_Mechanical_Seismic_ACI318_11 seismic;
     FillPryout(ordinary), FillPryout(seismic);
     seismic.Fphi_Seismic = 0.75;
-    ExpectSeismicVariant(ordinary, seismic,
-                         {"V_ua / (ϕ * ϕ_seis * V_cp)", "ϕ * ϕ_seis * V_cp", "", ltACI318_11, "D.3.3.4.4"});
+    ExpectSeismicVariant(
+        ordinary, seismic,
+        {"V_{ua} / (ϕ * ϕ_{seis} * V_{cp})", "ϕ * ϕ_{seis} * V_{cp}", "", ltACI318_11, "D.3.3.4.4"});
   }
   {
     TPryoutFailure_Anchor_Adhesive_ACI318_14 ordinary;
@@ -94,7 +95,7 @@ TEST(PryoutSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
     seismic.FPhi_Seismic = 0.75, seismic.FAlpha_N_seis = 0.75, seismic.FTau_Bondstrength = 10;
     ExpectSeismicVariant(
         ordinary, seismic,
-        {"V_ua / (ϕ * ϕ_seis * V_cp)", "ϕ * ϕ_seis * V_cp", cTau, ltACI318_14, "17.2.3.4.4"});
+        {"V_{ua} / (ϕ * ϕ_{seis} * V_{cp})", "ϕ * ϕ_{seis} * V_{cp}", cTau, ltACI318_14, "17.2.3.4.4"});
   }
   {
     TPryoutFailure_Group_Mechanical_ACI318_11 ordinary;
@@ -103,7 +104,7 @@ TEST(PryoutSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
     seismic.Fphi_Seismic = 0.75;
     ExpectSeismicVariant(
         ordinary, seismic,
-        {"V_ua,g / (ϕ * ϕ_seis * V_cp,g)", "ϕ * ϕ_seis * V_cp,g", "", ltACI318_11, "D.3.3.4.4"});
+        {"V_{ua,g} / (ϕ * ϕ_{seis} * V_{cp,g})", "ϕ * ϕ_{seis} * V_{cp,g}", "", ltACI318_11, "D.3.3.4.4"});
   }
   {
     TPryoutFailure_Group_Adhesive_ACI318_11 ordinary;
@@ -112,7 +113,7 @@ TEST(PryoutSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
     seismic.FPhi_Seismic = 0.75, seismic.FAlpha_N_Seis = 0.75, seismic.FTau_Bondstrength = 10;
     ExpectSeismicVariant(
         ordinary, seismic,
-        {"V_ua / (ϕ * ϕ_seis * V_cp,g)", "ϕ * ϕ_seis * V_cp,g", cTau, ltACI318_11, "D.3.3.4.4"});
+        {"V_{ua} / (ϕ * ϕ_{seis} * V_{cp,g})", "ϕ * ϕ_{seis} * V_{cp,g}", cTau, ltACI318_11, "D.3.3.4.4"});
   }
 }
 
@@ -134,15 +135,16 @@ TEST(BondSeismicReports, DifferFromTheOrdinaryOnesOnlyInTheSeismicLines) {
     seismic.Fphi_seismic = 0.75, seismic.FAlpha_N_seis = 0.75, seismic.FTau_BondStrength = 10;
     ExpectSeismicVariant(
         ordinary, seismic,
-        {"N_ua,g / (ϕ * ϕ_seis * N_ag)", "ϕ * ϕ_seis * N_ag", cTau, ltACI318_11, "D.3.3.4.4"});
+        {"N_{ua,g} / (ϕ * ϕ_{seis} * N_{ag})", "ϕ * ϕ_{seis} * N_{ag}", cTau, ltACI318_11, "D.3.3.4.4"});
   }
   {
     TBondStrengthFailure_ACI318_14 ordinary;
     TBondStrengthFailure_Seismic_ACI318_14 seismic;
     FillBond(ordinary, 1), FillBond(seismic, 1);
     seismic.Fphi_seismic = 0.75, seismic.FAlpha_N_seis = 0.75, seismic.FTau_BondStrength = 10;
-    ExpectSeismicVariant(ordinary, seismic,
-                         {"N_ua / (ϕ * ϕ_seis * N_a)", "ϕ * ϕ_seis * N_a", cTau, ltACI318_14, "17.2.3.4.4"});
+    ExpectSeismicVariant(
+        ordinary, seismic,
+        {"N_{ua} / (ϕ * ϕ_{seis} * N_a)", "ϕ * ϕ_{seis} * N_a", cTau, ltACI318_14, "17.2.3.4.4"});
   }
 }
 

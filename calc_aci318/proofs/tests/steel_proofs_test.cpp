@@ -121,12 +121,12 @@ void FillTension(C& aProof, TAmerica_LoadFactors aLoadFactor) {
 }
 
 std::vector<TLine> TensionLines(TLineType aEd, const char* aPhiClause, const char* aClause) {
-  return {{"β_N,s", "N_ua / (ϕ * N_sa)", "", TLineType::ltAuslastung, ""},
-          {"N_ua", "", "12.50 kN", TLineType::ltBemessungswert, ""},
+  return {{"β_{N,s}", "N_{ua} / (ϕ * N_{sa})", "", TLineType::ltAuslastung, ""},
+          {"N_{ua}", "", "12.50 kN", TLineType::ltBemessungswert, ""},
           {"ϕ", "0.75", "", aEd, aPhiClause},
-          {"N_sa", "40.00 kN", "", TLineType::ltApprovalACI, ""},
-          {"ϕ * N_sa", "", "30.00 kN", aEd, aClause},
-          {"β_N,s", "", "0.42", TLineType::ltFinalResult, ""}};
+          {"N_{sa}", "40.00 kN", "", TLineType::ltApprovalACI, ""},
+          {"ϕ * N_{sa}", "", "30.00 kN", aEd, aClause},
+          {"β_{N,s}", "", "0.42", TLineType::ltFinalResult, ""}};
 }
 
 TEST(SteelFailureTensionReport, WritesTheLinesOfEachEditionWithTheClauseOfItsLoadFactors) {
@@ -183,13 +183,13 @@ void ExpectShearLines(TLineType aEd, const char* aPhiClause, const char* aGroutC
   proof.FCapacity = 3120;
   proof.FEta = 100 * 1500.0 / 3120;
   proof.UpdateReport(core::TReportFormat::rfDefault);
-  ExpectLines(proof, {{"β_V,s", "V_ua / (ϕ * ϕ_grout * V_sa)", "", TLineType::ltAuslastung, ""},
-                      {"V_ua", "", "1500 lbf", TLineType::ltBemessungswert, ""},
+  ExpectLines(proof, {{"β_{V,s}", "V_{ua} / (ϕ * ϕ_{grout} * V_{sa})", "", TLineType::ltAuslastung, ""},
+                      {"V_{ua}", "", "1500 lbf", TLineType::ltBemessungswert, ""},
                       {"ϕ", "0.65", "", aEd, aPhiClause},
-                      {"ϕ_grout", "0.80", "", aEd, aGroutClause},
-                      {"V_sa", "6000 lbf", "", TLineType::ltApprovalACI, ""},
-                      {"ϕ * ϕ_grout * V_sa", "", "3120 lbf", aEd, aClause},
-                      {"β_V,s", "", "0.48", TLineType::ltFinalResult, ""}});
+                      {"ϕ_{grout}", "0.80", "", aEd, aGroutClause},
+                      {"V_{sa}", "6000 lbf", "", TLineType::ltApprovalACI, ""},
+                      {"ϕ * ϕ_{grout} * V_{sa}", "", "3120 lbf", aEd, aClause},
+                      {"β_{V,s}", "", "0.48", TLineType::ltFinalResult, ""}});
 }
 
 TEST(SteelFailureShearReport, WritesTheSameLinesForOrdinaryMechanicalSeismicAndAdhesiveSeismicShear) {
@@ -225,19 +225,19 @@ void FillLeverArm(TSteelFailureLeverArmShear_ACI318& aProof) {
 }
 
 std::vector<TLine> LeverArmLines(TLineType aEd, const char* aPhiClause, const char* aEta) {
-  return {{"β^M_V,s", "V^h_ua / (ϕ * V^M_sa)", "", TLineType::ltAuslastung, ""},
-          {"V^h_ua", "", "2.00 kN", TLineType::ltBemessungswert, ""},
+  return {{"β^M_{V,s}", "V^h_{ua} / (ϕ * V^M_{sa})", "", TLineType::ltAuslastung, ""},
+          {"V^h_{ua}", "", "2.00 kN", TLineType::ltBemessungswert, ""},
           {"ϕ", "0.65", "", aEd, aPhiClause},
-          {"V^M_sa", "α_M * M_s / l", "", TLineType::ltGeneral, ""},
+          {"V^M_{sa}", "α_M * M_s / l", "", TLineType::ltGeneral, ""},
           {"α_M", "2.00", "", TLineType::ltInput, ""},
-          {"M_s", "M^0_s * (1 - N_ua / (ϕ * N_sa))", "", TLineType::ltGeneral, ""},
+          {"M_s", "M^0_s * (1 - N_{ua} / (ϕ * N_{sa}))", "", TLineType::ltGeneral, ""},
           {"M^0_s", "0.12 kNm", "", TLineType::ltGeneral, ""},
-          {"N_ua", "5.00 kN", "", TLineType::ltGeneral, ""},
-          {"ϕ * N_sa", "30.00 kN", "", TLineType::ltGeneral, ""},
+          {"N_{ua}", "5.00 kN", "", TLineType::ltGeneral, ""},
+          {"ϕ * N_{sa}", "30.00 kN", "", TLineType::ltGeneral, ""},
           {"M_s", "0.10 kNm", "", TLineType::ltGeneral, ""},
           {"l", "25.0 mm", "", TLineType::ltGeneral, ""},
-          {"ϕ * V^M_sa", "5.20 kN", "", TLineType::ltGeneral, ""},
-          {"β^M_V,s", "", aEta, TLineType::ltFinalResult, ""}};
+          {"ϕ * V^M_{sa}", "5.20 kN", "", TLineType::ltGeneral, ""},
+          {"β^M_{V,s}", "", aEta, TLineType::ltFinalResult, ""}};
 }
 
 TEST(SteelFailureLeverArmShearReport, WritesTheBendingResistanceLinesAndTheCapacityAsAFormula) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace equations {
@@ -91,6 +92,22 @@ TEST(TEquationSettings, StartsWithTheDefaultFontsWhoseColourIsNoPartOfBeingDefau
     TEquationFont changed = GetDefaultSymbolFont();
     c.Change(changed);
     EXPECT_FALSE(IsDefaultFont(&changed));
+  }
+}
+
+// A unit in a text argument keeps its superscript digit ("in²" would print as "in^2"); outside it
+// the digit is an exponent, also after the text's closing brace, and in either spelling of the command.
+TEST(TEquationSettings, KeepsTheSuperscriptDigitsOfATextArgument) {
+  const std::pair<const char*, const char*> cCases[] = {
+      {"A_{Nc} \\Quad \\Text{[in\u00B2]}", "A_{Nc} \\Quad \\Text{[in\u00B2]}"},
+      {"\\text{m\u00B3} x\u00B2", "\\text{m\u00B3} x^2"},
+      {"\\Text{{a}\u00B2} b\u00B3", "\\Text{{a}\u00B2} b^3"},
+      {"\\Text{open\u00B2", "\\Text{open^2"},
+      {"\\Tex x\u00B2", "\\Tex x^2"}};
+  for (const auto& [formula, stored] : cCases) {
+    TEquationSettings settings;
+    settings.SetFormula(formula);
+    EXPECT_EQ(settings.Formula(), stored) << formula;
   }
 }
 

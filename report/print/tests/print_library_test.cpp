@@ -252,20 +252,55 @@ struct TWord {
   std::string FText;
   double FTop = 0.0;
   double FBottom = 0.0;
+  double FLeft = 0.0;
+  double FRight = 0.0;
 };
 std::vector<TWord> Words(const std::string& aPdf) {
   const std::string html = Shell("pdftotext -bbox -f 1 -l 1 " + aPdf + " -");
   const std::regex word(
-      R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<TWord> words;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-    words.push_back({(*it)[3], std::stod((*it)[1]), std::stod((*it)[2])});
+    words.push_back(
+        {(*it)[5], std::stod((*it)[2]), std::stod((*it)[4]), std::stod((*it)[1]), std::stod((*it)[3])});
   return words;
 }
 const TWord* Find(const std::vector<TWord>& aWords, const std::string& aText) {
   for (const TWord& word : aWords)
     if (word.FText.find(aText) != std::string::npos) return &word;
   return nullptr;
+}
+
+// A proof table whose fourth heading is far wider than a sixth of the body.
+class TWideHeadingReport : public TCustomTovoReport {
+ public:
+  TWideHeadingReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_NachweisTabelle();
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen4",
+                   R"(Wide * Wider * Widest * Broad * Broader \Quad \Text{[lbf]})");
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen5", "Next");
+    data.AddValues({"1", "2", "3", "4", "5", "6"});
+  }
+};
+
+TEST_F(TPrintLibraryTest, SetsAHeadingWiderThanItsColumnSmallerInsideItsColumn) {
+  TWideHeadingReport report;
+  const std::vector<TWord> words = Words(Pdf(report));
+  const TWord* first = Find(words, "Wide");
+  const TWord* last = Find(words, "lbf");
+  const TWord* next = Find(words, "Next");
+  ASSERT_TRUE(first && last && next);
+  // A4: the body is 595 - 85 = 510 points wide from the left margin, so each of the six columns is 85
+  // points; the fourth heading ends 4 points before the fifth column starts, where "Next" stands
+  // right-aligned.
+  const double column = 510.0 / 6;
+  EXPECT_LT(last->FRight, next->FLeft);
+  EXPECT_LE(last->FRight - first->FLeft, column);
 }
 
 TEST_F(TPrintLibraryTest, TypesetsAFormulaLineAsTallAsItsLayoutBetweenTheLinesAroundIt) {

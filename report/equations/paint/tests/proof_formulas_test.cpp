@@ -1,18 +1,19 @@
 // Every text the ACI 318 proof classes write into their report lines (symbol, formula, result) lays out
-// with the design report's settings, in metric and imperial units; a page of them is drawn to
-// proof_formulas.png in the test's build folder for a look.
+// with the design report's settings, in metric and imperial units, without a refusal, with every script
+// braced where it holds more than one letter and every fraction bounded to what it divides; a page of them is
+// drawn to proof_formulas.png in the test's build folder for a look.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <exception>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "calc_aci318/proofs/tests/report_lines_check.h"
 #include "core/calc/custom_calc_nachweise.h"
-#include "report/equations/equation_errors.h"
 #include "report/equations/paint/formula_layout.h"
 #include "report/equations/paint/formula_picture.h"
 #include "report/equations/paint/tests/gui_application.h"
@@ -103,12 +104,61 @@ std::vector<std::string> ProofTexts() {
   return texts;
 }
 
-// Two kinds of report text the formula language refuses, both outside this module: the degree sign is no
-// mathematical symbol (the angle of a value line, "30.00°"), and the edge proof splits its V_b formula
-// over two lines, so the second one closes a "min(" it never opened. Each raises ESyntaxError, which the
-// report must catch; once the texts change, this list goes.
-bool IsKnownRefusal(const std::string& aText) {
-  return aText.ends_with("\u00B0") || aText.ends_with("c_a1^1.5)");
+// A script without braces lowers one letter or one run of digits; a symbol such as N_ua,g or c_a1^1.5
+// written that way would print N_u with "a,g" on the line. Returns the first script whose text goes on
+// after what the script takes, or an empty text when every script is braced where it must be.
+std::string UnbracedScript(const std::string& aText) {
+  static const std::regex cLowered(R"([_^]([A-Za-z]|[0-9]+)([A-Za-z0-9]|[.,][A-Za-z0-9]))");
+  std::smatch match;
+  return std::regex_search(aText, match, cLowered) ? match.str(0) : std::string();
+}
+
+TEST(ProofFormulas, FindsAScriptThatLowersLessThanItsSymbol) {
+  const struct {
+    const char* Text;
+    const char* Found;
+  } cases[] = {{"N_ua,g", "_ua"},   {"ψ_ec,N", "_ec"},
+               {"c_a1^1.5", "_a1"}, {"h_{ef}^1.5", "^1.5"},
+               {"β_V,cb", "_V,c"},  {"N_{ua,g} / (ϕ * N_a)", ""},
+               {"f_c'", ""},        {"c_{a1}^{1.5}; 9 * V_b", ""},
+               {"x^2 + d_a", ""}};
+  for (const auto& c : cases) EXPECT_EQ(UnbracedScript(c.Text), c.Found) << c.Text;
+}
+
+// A "/" outside any bracket makes everything before it in the formula the numerator and everything after
+// it the denominator, so "A_Na / A_Na0 * ψ_ed,Na" would print ψ_ed,Na under the bar. Returns the text from
+// the first such "/" that has a product or an equation after it on the same level, or an empty text.
+std::string FractionOverReach(const std::string& aText) {
+  int depth = 0;
+  std::size_t slash = std::string::npos;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (aText.compare(i, 6, "\\text{") == 0 || aText.compare(i, 6, "\\Text{") == 0) {
+      i = aText.find('}', i);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') --depth;
+    if (depth != 0) continue;
+    if (c == '/' && slash == std::string::npos) slash = i;
+    if ((c == '*' || c == '=') && slash != std::string::npos) return aText.substr(slash);
+  }
+  return "";
+}
+
+TEST(ProofFormulas, FindsAFractionWhoseDenominatorTakesMoreThanItsSymbol) {
+  const struct {
+    const char* Text;
+    const char* Found;
+  } cases[] = {{"A_{Na} / A_{Na0} * ψ", "/ A_{Na0} * ψ"},
+               {"0.75 * 10.00 N/mm² = 7.50 N/mm²", "/mm² = 7.50 N/mm²"},
+               {"{A_{Na} / A_{Na0}} * ψ", ""},
+               {"0.75 * {10.00 N/mm²} = {7.50 N/mm²}", ""},
+               {"N_{ua} / (ϕ * N_{sa})", ""},
+               {"α_M * M_s / l", ""},
+               {"\\text{a/b} * c", ""}};
+  for (const auto& c : cases) EXPECT_EQ(FractionOverReach(c.Text), c.Found) << c.Text;
 }
 
 TEST(ProofFormulas, EveryTextOfTheAci318ReportLinesLaysOutAndAPageOfThemIsDrawn) {
@@ -118,11 +168,8 @@ TEST(ProofFormulas, EveryTextOfTheAci318ReportLinesLaysOutAndAPageOfThemIsDrawn)
   std::vector<QImage> images;
   for (const std::string& text : texts) {
     TEquationSettings settings;
-    if (IsKnownRefusal(text)) {
-      EXPECT_THROW(MakeReportFormulaSettings(settings, text); TFormulaLayout layout(settings), ESyntaxError)
-          << text;
-      continue;
-    }
+    EXPECT_EQ(UnbracedScript(text), "") << text;
+    EXPECT_EQ(FractionOverReach(text), "") << text;
     try {
       MakeReportFormulaSettings(settings, text);
       const TFormulaLayout layout(settings);

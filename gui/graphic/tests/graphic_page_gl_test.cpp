@@ -1,0 +1,209 @@
+// The graphic page on an X display (run under xvfb-run): a hover hint over a dimension value, an edge
+// switched by a click on a concrete side, and a value typed into the in-place editor. The mouse is
+// driven through Qt's own events at the pixels the view projects the picture's points to.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QToolButton>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "cad/cad_document.h"
+#include "cad/cad_entity.h"
+#include "cad/cad_entity_list.h"
+#include "cad/gl/tests/gl_test_app.h"
+#include "cad/view/cad_host_form.h"
+#include "core/app/anchor_position.h"
+#include "core/app/anchor_project.h"
+#include "gui/graphic/graphic_page.h"
+#include "picture/grafik.h"
+#include "test_support/unit_state_guard.h"
+
+namespace gui {
+namespace {
+
+const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
+
+void WaitUntil(const std::function<bool()>& aDone) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!aDone() && std::chrono::steady_clock::now() < end) QApplication::processEvents();
+}
+
+struct GraphicPage : cad::test::TQtAppTest {
+  test_support::UnitStateGuard FUnits;
+  core::TAnchorProject FProject;
+  std::unique_ptr<TfrmGraphic> FPage;
+  QOpenGLWidget* FViewer = nullptr;
+
+  void Open(const char* aFile) {
+    ASSERT_EQ(FProject.LoadFromFile(cProjects / aFile), core::TLoadProjectStatus::lpSuccess);
+    core::TAnchorPosition* position = FProject.CurrentPosition();
+    position->SetUnitSystem(position->FUnitSystem, false);
+    FPage =
+        std::make_unique<TfrmGraphic>(FProject, [](std::int32_t aId) { return "T" + std::to_string(aId); });
+    FPage->resize(800, 600);
+    FPage->Init();
+    FPage->show();
+    FViewer = FPage->CadForm()->findChild<QOpenGLWidget*>();
+    ASSERT_NE(FViewer, nullptr);
+    WaitUntil([&] { return FViewer->isVisible() && FViewer->width() == 800; });
+    FViewer->grabFramebuffer();  // one frame drawn: the view now projects
+  }
+
+  cad::TCAD_View& View() { return *FPage->Graphic()->Doc().CurrentView(); }
+
+  // The widget pixel of a picture point.
+  QPointF WidgetPixel(const foundation::TPoint3D& aPoint) {
+    const foundation::TPoint viewer = View().CAD_to_Screen(aPoint, nullptr);
+    const foundation::TPoint widget = View().ViewerToWidget(viewer);
+    return QPointF(widget.X, widget.Y);
+  }
+
+  void Move(const QPointF& aAt) {
+    QMouseEvent move(QEvent::MouseMove, aAt, FViewer->mapToGlobal(aAt), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(FViewer, &move);
+  }
+
+  void Click(const QPointF& aAt) {
+    Move(aAt);
+    QMouseEvent press(QEvent::MouseButtonPress, aAt, FViewer->mapToGlobal(aAt), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FViewer, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, aAt, FViewer->mapToGlobal(aAt), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(FViewer, &release);
+  }
+
+  // The world point of a construction's first text (its insertion point).
+  foundation::TPoint3D TextPoint(const std::string& aConstruction) {
+    const cad::TUniversalCADObject* object =
+        FPage->Graphic()->Doc().Floors()->SearchObjectByName(aConstruction, false, false);
+    auto* list = object == nullptr ? nullptr : dynamic_cast<cad::TCAD_EntityList*>(object->Entities());
+    if (list == nullptr || list->Count() == 0) return {};
+    const cad::TCAD_Entity* text = list->GetItem(0);
+    return text->P1().FromOcsToWcs(text->Extrusion());
+  }
+
+  // Tries the pixels just above a text's insertion point (attachment bottom centre: the glyphs lie
+  // above it) until aDone holds; false when none does.
+  bool TryAbove(const QPointF& aAt, const std::function<void(const QPointF&)>& aAction,
+                const std::function<bool()>& aDone) {
+    for (int dy = 2; dy <= 30; dy += 2)
+      for (int dx : {0, -6, 6}) {
+        aAction(aAt + QPointF(dx, -dy));
+        QApplication::processEvents();
+        if (aDone()) return true;
+      }
+    return false;
+  }
+};
+
+// Over the value of the left edge distance (mechanical_edge.json: 4 in): its text with the length
+// unit, as hint of the view; over the empty corner: no hint.
+TEST_F(GraphicPage, ShowsTheHintOfTheValueUnderTheMouse) {
+  Open("mechanical_edge.json");
+  const picture::TGrafik& grafik = *FPage->Graphic();
+  const QPointF at = WidgetPixel(TextPoint("cMKEdgeLeft"));
+  ASSERT_TRUE(TryAbove(
+      at, [&](const QPointF& p) { Move(p); }, [&] { return !grafik.HoverHint().empty(); }));
+  EXPECT_EQ(grafik.HoverHint(), "T20000010 [in]");
+  EXPECT_EQ(View().Widget()->toolTip().toStdString(), "T20000010 [in]");
+  FPage->grab().save("graphic_page_hover.png");  // the page as shown, for a look by eye
+  Move(QPointF(3, 3));
+  EXPECT_TRUE(grafik.HoverHint().empty());
+  EXPECT_TRUE(View().Widget()->toolTip().isEmpty());
+}
+
+// adhesive_sustained.json has no edge: a click on the left side (x = -(127 + 300) = -427 mm, a
+// broken line at the concrete surface) switches the left edge on and marks the project changed.
+TEST_F(GraphicPage, SwitchesAnEdgeByAClickAndMarksTheProjectChanged) {
+  Open("adhesive_sustained.json");
+  core::TConcrete& concrete = FProject.CurrentPosition()->Geometry().Concrete();
+  ASSERT_FALSE(concrete.FEdgeLeft);
+  ASSERT_FALSE(FProject.Changed());
+  const QPointF at = WidgetPixel({-427, 0, 0});
+  bool switched = false;
+  for (int d = 0; d <= 8 && !switched; d += 2)
+    for (const QPointF& offset : {QPointF(d, 0), QPointF(-d, 0), QPointF(0, d), QPointF(0, -d)}) {
+      Click(at + offset);
+      if ((switched = concrete.FEdgeLeft)) break;
+    }
+  ASSERT_TRUE(switched);
+  EXPECT_TRUE(FProject.Changed());
+  EXPECT_EQ(FPage->Graphic()->LastClick().InputId, 2002);
+}
+
+// A click on the spacing s_y1 (6 in) opens the editor for input id 2018 with its value; 8 and Enter
+// write 8 in into the position, mark the project changed and close the editor.
+TEST_F(GraphicPage, WritesTheValueTypedIntoTheInPlaceEditor) {
+  Open("mechanical_edge.json");
+  const QPointF at = WidgetPixel(TextPoint("cAchsabstandSy1"));
+  ASSERT_TRUE(TryAbove(
+      at, [&](const QPointF& p) { Click(p); }, [&] { return FPage->EditorInputId() != 0; }));
+  EXPECT_EQ(FPage->EditorInputId(), 2018);
+  QLineEdit* editor = FPage->Editor();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text().toStdString(), "6");
+  editor->setText("8");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(FProject.CurrentPosition()->Geometry().AnchorGroup().FSy1.Value(), 8.0);
+  EXPECT_TRUE(FProject.Changed());
+}
+
+// One wheel notch of 120 zooms by 120 / 1500 + 1 = 1.08 and is taken: two points of the picture
+// then lie 1.08 times as far apart on the screen.
+TEST_F(GraphicPage, ZoomsByTheWheel) {
+  Open("adhesive_sustained.json");
+  const auto apart = [&] {
+    View().PrepareFrame();
+    const QPointF a = WidgetPixel({-100, 0, 0}), b = WidgetPixel({100, 0, 0});
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+  };
+  const double before = apart();
+  ASSERT_GT(before, 10);
+  bool handled = false;
+  FPage->MouseWheel(120, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_NEAR(apart() / before, 1.08, 0.01);
+}
+
+// Held down with the cursor on it, the zoom-in button zooms by 1.05 every 20 ms: after at least one
+// tick the picture is larger. With the cursor off the button it does nothing.
+TEST_F(GraphicPage, ZoomsWhileTheZoomButtonIsHeldUnderTheCursor) {
+  Open("adhesive_sustained.json");
+  const auto apart = [&] {
+    View().PrepareFrame();
+    const QPointF a = WidgetPixel({-100, 0, 0}), b = WidgetPixel({100, 0, 0});
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+  };
+  const auto hold = [&](const QPoint& aCursor) {
+    QToolButton* button = FPage->ZoomInButton();
+    QCursor::setPos(aCursor);
+    WaitUntil([&] { return QCursor::pos() == aCursor; });
+    emit button->pressed();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
+    while (std::chrono::steady_clock::now() < end) QApplication::processEvents();
+    emit button->released();
+  };
+  const double before = apart();
+  hold(FPage->mapToGlobal(QPoint(5, 5)));
+  EXPECT_NEAR(apart(), before, 1e-9 * before);
+  const QToolButton* button = FPage->ZoomInButton();
+  const QPoint centre = button->mapToGlobal(QPoint(button->width() / 2, button->height() / 2));
+  hold(centre);
+  if (QCursor::pos() != centre) GTEST_SKIP() << "The display does not move the cursor";
+  EXPECT_GT(apart() / before, 1.05 - 1e-6);
+}
+
+}  // namespace
+}  // namespace gui

@@ -1,0 +1,509 @@
+#include "gui/preview/report_preview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/anchor_project.h"
+#include "core/app/design_session.h"
+#include "core/app/language_resources.h"
+#include "foundation/atomic_save.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int cScrollStep = 50;
+constexpr double cMinZoomPercent = 10, cMaxZoomPercent = 800;
+// The change item that rebuilds the report after a report option changed.
+constexpr std::int32_t cReportOptionChanged = 29;
+constexpr std::int32_t cReloadEditors = 3;
+
+QString Text(std::int32_t aId) {
+  return QString::fromStdString(core::GetLanguageText(aId));
+}
+
+const QDate cDateOrigin(1899, 12, 30);
+
+QDate ToQDate(double aDays) {
+  return cDateOrigin.addDays(static_cast<qint64>(std::floor(aDays)));
+}
+double FromQDate(const QDate& aDate) {
+  return static_cast<double>(cDateOrigin.daysTo(aDate));
+}
+
+QString Joined(const std::vector<std::string>& aMessages) {
+  QString text;
+  for (const std::string& message : aMessages)
+    text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(message);
+  return text;
+}
+
+}  // namespace
+
+// ---- The page view --------------------------------------------------------------------------------
+
+TReportPageView::TReportPageView(QWidget* aParent) : QWidget(aParent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TReportPageView::SetPage(const QPicture* aPage, QSizeF aPageSize) {
+  FPage = aPage;
+  FPageSize = aPageSize;
+  resize(sizeHint());
+  update();
+}
+
+void TReportPageView::SetZoom(double aZoom) {
+  FZoom = aZoom;
+  resize(sizeHint());
+  update();
+}
+
+QSizeF TReportPageView::PageSizePixels() const {
+  return FPageSize * (logicalDpiX() / 72.0);
+}
+
+QSize TReportPageView::sizeHint() const {
+  if (FPage == nullptr) return {0, 0};
+  const QSizeF size = PageSizePixels() * FZoom;
+  return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+void TReportPageView::paintEvent(QPaintEvent*) {
+  if (FPage == nullptr) return;
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  // The page was recorded from a painter's first state: black pen, no brush. A widget's painter starts
+  // from the palette, whose text colour need not be black.
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::NoBrush);
+  painter.scale(FZoom, FZoom);
+  print::DrawReportPage(painter, *FPage);
+}
+
+// ---- The report page ------------------------------------------------------------------------------
+
+TfrmReport::TfrmReport(core::TDesignSession& aSession, const core::IShearLoadAbility* aShear,
+                       QWidget* aParent)
+    : QWidget(aParent), FSession(aSession), FShear(aShear) {
+  BuildControls();
+  Clear(QString());
+}
+
+TfrmReport::~TfrmReport() = default;
+
+QGroupBox* TfrmReport::NewGroup(QWidget* aParent) {
+  auto* group = new QGroupBox(aParent);
+  aParent->layout()->addWidget(group);
+  return group;
+}
+
+QToolButton* TfrmReport::NewButton(std::int32_t aControlId, QWidget* aParent) {
+  auto* button = new QToolButton(aParent);
+  button->setProperty("Tag", aControlId);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(button, &QToolButton::clicked, this, [this, aControlId] { Execute(aControlId); });
+  FButtons.emplace_back(aControlId, button);
+  aParent->layout()->addWidget(button);
+  return button;
+}
+
+void TfrmReport::BuildControls() {
+  auto* layout = new QHBoxLayout(this);
+  auto* column = new QWidget(this);
+  column->setLayout(new QVBoxLayout);
+  column->setFixedWidth(210);
+  layout->addWidget(column);
+
+  FPreviewGroup = NewGroup(column);
+  FPreviewGroup->setLayout(new QVBoxLayout);
+  NewButton(ciPrint, FPreviewGroup);
+  NewButton(ciExportPdf, FPreviewGroup);
+
+  FPageGroup = NewGroup(column);
+  FPageGroup->setLayout(new QVBoxLayout);
+  for (std::int32_t id : {ciZoomWholePage, ciZoomPageWidth, ciZoom100Percent, ciFirstPage, ciPrevPage})
+    NewButton(id, FPageGroup)
+        ->setCheckable(id == ciZoomWholePage || id == ciZoomPageWidth || id == ciZoom100Percent);
+  FPageEditor = new QSpinBox(FPageGroup);
+  FPageEditor->setProperty("Tag", ciCurrentPage);
+  FPageGroup->layout()->addWidget(FPageEditor);
+  // Moving to another page is looking at the report, not changing the project.
+  connect(FPageEditor, &QSpinBox::editingFinished, this, [this] {
+    if (FPageEditor->value() != FCurrentPage) GoToPage(FPageEditor->value());
+  });
+  for (std::int32_t id : {ciNextPage, ciLastPage}) NewButton(id, FPageGroup);
+
+  FDateGroup = NewGroup(column);
+  FDateGroup->setLayout(new QVBoxLayout);
+  FDateNone = new QRadioButton(FDateGroup);
+  FDateCurrent = new QRadioButton(FDateGroup);
+  FDateSelected = new QRadioButton(FDateGroup);
+  FDateEdit = new QDateEdit(FDateGroup);
+  FDateEdit->setCalendarPopup(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{FDateNone, FDateCurrent, FDateSelected, FDateEdit})
+    FDateGroup->layout()->addWidget(w);
+  const std::pair<QRadioButton*, core::TDateType> dates[] = {{FDateNone, core::TDateType::dtNone},
+                                                             {FDateCurrent, core::TDateType::dtCurrent},
+                                                             {FDateSelected, core::TDateType::dtSelected}};
+  for (const auto& [button, type] : dates)
+    connect(button, &QRadioButton::toggled, this, [this, type = type](bool aChecked) {
+      core::TReport& settings = FSession.Project().Report();
+      UpdateVisibilities();
+      if (FInitialising || !aChecked || settings.FDateType == type) return;
+      settings.FDateType = type;
+      ReportOptionChanged();
+    });
+  connect(FDateEdit, &QDateEdit::editingFinished, this, [this] {
+    core::TReport& settings = FSession.Project().Report();
+    const double value = FromQDate(FDateEdit->date());
+    if (FInitialising || settings.FCurrentDate.Value == value) return;
+    settings.FCurrentDate.Value = value;
+    ReportOptionChanged();
+  });
+
+  FOptionsGroup = NewGroup(column);
+  FOptionsGroup->setLayout(new QVBoxLayout);
+  FPrintProjectData = new QCheckBox(FOptionsGroup);
+  FOptionsGroup->layout()->addWidget(FPrintProjectData);
+  connect(FPrintProjectData, &QCheckBox::toggled, this, [this](bool aChecked) {
+    core::TReport& settings = FSession.Project().Report();
+    if (FInitialising || settings.FPrintProjectInfo == aChecked) return;
+    settings.FPrintProjectInfo = aChecked;
+    ReportOptionChanged();
+  });
+  static_cast<QVBoxLayout*>(column->layout())->addStretch();
+
+  FClient = new QStackedWidget(this);
+  FScroll = new QScrollArea(FClient);
+  FScroll->setAlignment(Qt::AlignHCenter);
+  FScroll->setBackgroundRole(QPalette::Dark);
+  FView = new TReportPageView;
+  FScroll->setWidget(FView);
+  FMessage = new QLabel(FClient);
+  FMessage->setAlignment(Qt::AlignCenter);
+  FMessage->setWordWrap(true);
+  FClient->addWidget(FScroll);
+  FClient->addWidget(FMessage);
+  layout->addWidget(FClient, 1);
+}
+
+void TfrmReport::Init() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
+  setPalette(colours);
+  setAutoFillBackground(true);
+  SetZoomMode(TZoomMode::zmPageWidth);
+  InitEditors();
+  LoadResStrings();
+}
+
+void TfrmReport::InitEditors() {
+  FInitialising = true;
+  const core::TReport& settings = FSession.Project().Report();
+  FPrintProjectData->setChecked(settings.FPrintProjectInfo);
+  FDateNone->setChecked(settings.FDateType == core::TDateType::dtNone);
+  FDateCurrent->setChecked(settings.FDateType == core::TDateType::dtCurrent);
+  FDateSelected->setChecked(settings.FDateType == core::TDateType::dtSelected);
+  FDateEdit->setDate(ToQDate(settings.FCurrentDate.Value));
+  const int pages = std::max(PageCount(), 1);
+  FPageEditor->setRange(1, pages);
+  FPageEditor->setSuffix(QString(" / %1").arg(pages));
+  FPageEditor->setValue(std::max(FCurrentPage, 1));
+  FInitialising = false;
+  UpdateVisibilities();
+}
+
+void TfrmReport::LoadResStrings() {
+  FPreviewGroup->setTitle(Text(20000064));
+  FPageGroup->setTitle(Text(20000248));
+  FDateGroup->setTitle(Text(20000065));
+  FOptionsGroup->setTitle(Text(20000067));
+  const std::pair<std::int32_t, std::int32_t> captions[] = {
+      {ciExportPdf, 20000073},     {ciPrint, 20000303},          {ciZoomWholePage, 20000311},
+      {ciZoomPageWidth, 20000312}, {ciZoom100Percent, 20000283}, {ciFirstPage, 20000295},
+      {ciPrevPage, 20000310},      {ciNextPage, 20000297},       {ciLastPage, 20000296}};
+  for (const auto& [id, text] : captions) {
+    Button(id)->setText(Text(text));
+    Button(id)->setToolTip(Text(text));
+  }
+  FDateNone->setText(Text(20000098));
+  FDateCurrent->setText(Text(20000023));
+  FDateSelected->setText(Text(20000229));
+  FPrintProjectData->setText(Text(20000105));
+}
+
+void TfrmReport::NotifyChange(std::int32_t aLastChangedItem) {
+  if (aLastChangedItem == cReloadEditors) InitEditors();
+  if (aLastChangedItem == cReportOptionChanged) return UpdateReport();
+  // Pages of another position or anchor are never shown: drop them and build the current report.
+  if (FBuilt && !BuiltForCurrent()) UpdateReport();
+}
+
+void TfrmReport::ReportOptionChanged() {
+  FSession.Project().SetChanged(true);
+  FSession.Project().QueueNotifyChange(cReportOptionChanged);
+}
+
+bool TfrmReport::BuiltForCurrent() const {
+  return FBuiltPosition == FSession.Project().CurrentPosition() &&
+         FBuiltResult == FSession.DataModule().CurrentAnchorResult();
+}
+
+void TfrmReport::Clear(const QString& aMessage) {
+  FArchive.reset();
+  FCurrentPage = 0;
+  FBuilt = false;
+  FView->SetPage(nullptr, {});
+  FMessage->setText(aMessage);
+  FClient->setCurrentWidget(FMessage);
+  InitEditors();
+}
+
+void TfrmReport::UpdateReport() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct TCursor {
+    ~TCursor() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  Clear(QString());
+  FBuiltPosition = FSession.Project().CurrentPosition();
+  FBuiltResult = FSession.DataModule().CurrentAnchorResult();
+  FBuilt = true;
+  auto library = std::make_unique<report::TPrintDLL>(FSession.Paths().LibraryFolder());
+  report::TPrintDLL* client = library.get();
+  auto made = report::CreateAnchorReport(
+      FSession, std::move(library), report::TReportMakerData::Fenwa(FSession.Paths().DataFolder()), FShear);
+  if (!made) return FMessage->setText("There is no report for the position's design method and edition.");
+  made->SetPictureDrawer(FPictureDrawer);
+  client->SetMasterReportID(FMasterReportID);
+  made->Init();
+  if (!made->Build()) return FMessage->setText(Joined(made->Messages()));
+  const std::vector<std::uint8_t>& stream = made->Stream();
+  auto archive = print::ReadReportArchive(
+      QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size())));
+  if (!archive) return FMessage->setText("The report library returned a report that cannot be read.");
+  ShowArchive(std::move(*archive));
+}
+
+void TfrmReport::ShowArchive(print::TReportArchive aArchive) {
+  FArchive = std::move(aArchive);
+  FMessage->clear();
+  FClient->setCurrentWidget(FScroll);
+  FCurrentPage = 1;
+  ShowPage();
+  InitEditors();
+}
+
+int TfrmReport::PageCount() const {
+  return FArchive ? static_cast<int>(FArchive->FPages.size()) : 0;
+}
+
+QString TfrmReport::Message() const {
+  return FArchive ? QString() : FMessage->text();
+}
+
+void TfrmReport::GoToPage(int aPage) {
+  if (!FArchive) return;
+  FCurrentPage = std::clamp(aPage, 1, PageCount());
+  ShowPage();
+  FInitialising = true;
+  FPageEditor->setValue(FCurrentPage);
+  FInitialising = false;
+  UpdateVisibilities();
+}
+
+void TfrmReport::ShowPage() {
+  if (!FArchive || FCurrentPage < 1) return FView->SetPage(nullptr, {});
+  FView->SetPage(&FArchive->FPages[static_cast<std::size_t>(FCurrentPage - 1)], FArchive->FPageSize);
+  ApplyZoom();
+}
+
+double TfrmReport::Zoom() const {
+  return FView->Zoom();
+}
+
+void TfrmReport::SetZoomMode(TZoomMode aMode, double aPercent) {
+  FZoomMode = aMode;
+  FZoomPercent = std::clamp(aPercent, cMinZoomPercent, cMaxZoomPercent);
+  ApplyZoom();
+  UpdateVisibilities();
+}
+
+void TfrmReport::ApplyZoom() {
+  const QSizeF page = FView->PageSizePixels();
+  const QSize room = FScroll->viewport()->size();
+  double zoom = FZoomPercent / 100.0;
+  if (page.width() > 0 && page.height() > 0 && room.width() > 0 && room.height() > 0) {
+    if (FZoomMode == TZoomMode::zmPageWidth) zoom = room.width() / page.width();
+    if (FZoomMode == TZoomMode::zmWholePage)
+      zoom = std::min(room.width() / page.width(), room.height() / page.height());
+  }
+  if (FZoomMode == TZoomMode::zm100Percent) zoom = 1.0;
+  FView->SetZoom(zoom);
+}
+
+void TfrmReport::resizeEvent(QResizeEvent* aEvent) {
+  QWidget::resizeEvent(aEvent);
+  ApplyZoom();
+}
+
+void TfrmReport::UpdateVisibilities() {
+  const bool pages = PageCount() > 0;
+  Button(ciPrevPage)->setEnabled(pages && FCurrentPage > 1);
+  Button(ciFirstPage)->setEnabled(Button(ciPrevPage)->isEnabled());
+  Button(ciNextPage)->setEnabled(pages && FCurrentPage < PageCount());
+  Button(ciLastPage)->setEnabled(Button(ciNextPage)->isEnabled());
+  Button(ciPrint)->setEnabled(pages);
+  Button(ciExportPdf)->setEnabled(pages);
+  FPageEditor->setEnabled(pages);
+  Button(ciZoomWholePage)->setChecked(FZoomMode == TZoomMode::zmWholePage);
+  Button(ciZoomPageWidth)->setChecked(FZoomMode == TZoomMode::zmPageWidth);
+  Button(ciZoom100Percent)->setChecked(FZoomMode == TZoomMode::zm100Percent);
+  FDateEdit->setEnabled(FDateSelected->isChecked());
+}
+
+void TfrmReport::Execute(std::int32_t aControlId) {
+  switch (aControlId) {
+    case ciZoomWholePage:
+      return SetZoomMode(TZoomMode::zmWholePage);
+    case ciZoomPageWidth:
+      return SetZoomMode(TZoomMode::zmPageWidth);
+    case ciZoom100Percent:
+      return SetZoomMode(TZoomMode::zm100Percent);
+    case ciFirstPage:
+      return GoToPage(1);
+    case ciPrevPage:
+      return GoToPage(FCurrentPage - 1);
+    case ciNextPage:
+      return GoToPage(FCurrentPage + 1);
+    case ciLastPage:
+      return GoToPage(PageCount());
+    case ciPrint:
+      return PrintCommand();
+    case ciExportPdf:
+      return ExportPdfCommand();
+    default:
+      return;
+  }
+}
+
+void TfrmReport::MouseWheel(bool aControl, int aWheelDelta) {
+  if (aControl) return SetZoomMode(TZoomMode::zmPercentage, Zoom() * 100 + (aWheelDelta > 0 ? 10 : -10));
+  QScrollBar* bar = FScroll->verticalScrollBar();
+  bar->setValue(bar->value() + (aWheelDelta > 0 ? -cScrollStep : cScrollStep));
+}
+
+void TfrmReport::keyPressEvent(QKeyEvent* aEvent) {
+  QScrollBar* bar = FScroll->verticalScrollBar();
+  switch (aEvent->key()) {
+    case Qt::Key_PageUp:
+      return GoToPage(FCurrentPage - 1);
+    case Qt::Key_PageDown:
+      return GoToPage(FCurrentPage + 1);
+    case Qt::Key_Home:
+      return GoToPage(1);
+    case Qt::Key_End:
+      return GoToPage(PageCount());
+    case Qt::Key_Up:
+      return bar->setValue(bar->value() - cScrollStep);
+    case Qt::Key_Down:
+      return bar->setValue(bar->value() + cScrollStep);
+    default:
+      return QWidget::keyPressEvent(aEvent);
+  }
+}
+
+bool TfrmReport::PrintTo(QPrinter& aPrinter) const {
+  if (!FArchive) return false;
+  aPrinter.setPageSize(QPageSize(FArchive->FPageSize, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+  aPrinter.setPageMargins(QMarginsF(0, 0, 0, 0));
+  aPrinter.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&aPrinter)) return false;
+  painter.setPen(Qt::black);
+  for (std::size_t i = 0; i < FArchive->FPages.size(); ++i) {
+    if (i > 0 && !aPrinter.newPage()) return false;
+    print::DrawReportPage(painter, FArchive->FPages[i]);
+  }
+  return painter.end();
+}
+
+void TfrmReport::PrintCommand() {
+  if (!FArchive) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, PageCount());
+  if (dialog.exec() == QDialog::Accepted && !PrintTo(printer))
+    QMessageBox::warning(this, Text(20000303), "The report could not be printed.");
+}
+
+bool TfrmReport::ExportPdf(const std::string& aFile, std::string& aError) const {
+  if (!FArchive) {
+    aError = "There is no report to export.";
+    return false;
+  }
+  const QString title = QString::fromStdString(FSession.Project().ProjectInfo().FName);
+  const QByteArray pdf = print::ReportArchiveToPdf(*FArchive, title);
+  if (pdf.isEmpty()) {
+    aError = "The report could not be written as PDF.";
+    return false;
+  }
+  try {
+    foundation::TAtomicFileWriter writer(aFile);
+    writer.Write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    writer.Commit();
+  } catch (const std::exception& e) {
+    aError = e.what();
+    return false;
+  }
+  return true;
+}
+
+void TfrmReport::ExportPdfCommand() {
+  const std::filesystem::path project = FSession.DataModule().ProjectFilePath();
+  const QString start =
+      project.empty() ? QString()
+                      : QString::fromStdString((project.parent_path() / project.stem()).string() + ".pdf");
+  QString file = QFileDialog::getSaveFileName(this, Text(20000073), start, "PDF (*.pdf)");
+  if (file.isEmpty()) return;
+  if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
+  std::string error;
+  if (!ExportPdf(file.toStdString(), error))
+    return (void)QMessageBox::warning(this, Text(20000073), QString::fromStdString(error));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+QRadioButton* TfrmReport::DateButton(std::int32_t aControlId) const {
+  return aControlId == ciDateNone ? FDateNone : aControlId == ciDateCurrent ? FDateCurrent : FDateSelected;
+}
+
+QToolButton* TfrmReport::Button(std::int32_t aControlId) const {
+  for (const auto& [id, button] : FButtons)
+    if (id == aControlId) return button;
+  return nullptr;
+}
+
+}  // namespace gui

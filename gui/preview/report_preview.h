@@ -1,0 +1,184 @@
+// The report page of the main window: the preview of the anchor design report with its commands
+// (print, PDF export), page and zoom navigation, the report date and the print options. It builds the
+// report of the design session's current position and current anchor result through the program's
+// report library and paints the archive's vector pages.
+//
+// Plugging it in: the main window creates one TfrmReport over its core::TDesignSession, docks it as its
+// report page, and forwards the page protocol (Init once, NotifyChange with every delivered change item,
+// LoadResStrings after a language change, UpdateVisibilities after commands, MouseWheel while the cursor
+// is over the viewer) and calls UpdateReport when it shows the page or the language changes while it is
+// shown. The page itself queues change item 29 when a report option changes.
+//
+// Never stale: every build first drops the pages shown; a missing library, a failed entry, a refused
+// build (no result, unit-system mismatch) or a damaged archive shows a readable message instead of
+// pages. When the current position or anchor result is no longer the one the pages were built from,
+// the pages are dropped and the report is built again.
+// Threads: the interface thread only.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/anchor/anchor_report.h"
+#include "report/print/report_archive.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPrinter;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QStackedWidget;
+class QToolButton;
+
+namespace core {
+class TDesignSession;
+class TDuebelResult;
+class TAnchorPosition;
+class IShearLoadAbility;
+}  // namespace core
+
+namespace gui {
+
+// The control ids of the page (its commands and editors).
+enum TReportControlId : std::int32_t {
+  ciZoomWholePage = 9001,
+  ciZoomPageWidth = 9002,
+  ciZoom100Percent = 9003,
+  ciExportPdf = 9004,
+  ciPrint = 9005,
+  ciPrintProjectData = 9009,
+  ciFirstPage = 9011,
+  ciPrevPage = 9012,
+  ciNextPage = 9013,
+  ciLastPage = 9014,
+  ciCurrentPage = 9015,
+  ciDateNone = 9017,
+  ciDateCurrent = 9018,
+  ciDateSelected = 9019,
+  ciDateSelectedEdit = 9103,
+};
+
+// One page of a report archive painted on white at a zoom (1.0: true size on the screen).
+class TReportPageView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TReportPageView(QWidget* aParent = nullptr);
+  void SetPage(const QPicture* aPage, QSizeF aPageSize);
+  void SetZoom(double aZoom);
+  double Zoom() const { return FZoom; }
+  // The size of the page at zoom 1.0, in device pixels.
+  QSizeF PageSizePixels() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+
+ private:
+  const QPicture* FPage = nullptr;
+  QSizeF FPageSize;
+  double FZoom = 1.0;
+};
+
+enum class TZoomMode { zmWholePage, zmPageWidth, zm100Percent, zmPercentage };
+
+class TfrmReport : public QWidget {
+  Q_OBJECT
+ public:
+  // aSession (observed) must outlive the page; aShear (observed, may be null) decides which shears the
+  // report lists.
+  explicit TfrmReport(core::TDesignSession& aSession, const core::IShearLoadAbility* aShear = nullptr,
+                      QWidget* aParent = nullptr);
+  ~TfrmReport() override;
+
+  void Init();
+  void NotifyChange(std::int32_t aLastChangedItem);
+  void LoadResStrings();
+  void UpdateVisibilities();
+  // Builds the report of the current position and anchor result and shows it, or says why not.
+  void UpdateReport();
+  // Ctrl: zoom by ±10 %; otherwise scroll by ±50. Always handled.
+  void MouseWheel(bool aControl, int aWheelDelta);
+  // Runs the command of a control id (the buttons call it too).
+  void Execute(std::int32_t aControlId);
+
+  std::int32_t MasterReportID() const { return FMasterReportID; }
+  void SetMasterReportID(std::int32_t aValue) { FMasterReportID = aValue; }
+  // The anchor picture's drawer for the reports this page builds (none: the report says so).
+  void SetPictureDrawer(report::TReportPictureDrawer aDrawer) { FPictureDrawer = std::move(aDrawer); }
+
+  // What is shown: the archive's page count (0 without pages), the current page (1-based, 0 without
+  // pages), the message shown instead of pages (empty while pages are shown), the zoom.
+  int PageCount() const;
+  int CurrentPage() const { return FCurrentPage; }
+  void GoToPage(int aPage);
+  QString Message() const;
+  double Zoom() const;
+  TZoomMode ZoomMode() const { return FZoomMode; }
+  // Prints every page to aPrinter (its page size becomes the archive's); false without pages.
+  bool PrintTo(QPrinter& aPrinter) const;
+  // Writes the pages as a PDF file through a temporary file beside it; false, with the reason in
+  // aError, when there are no pages or the file cannot be written.
+  bool ExportPdf(const std::string& aFile, std::string& aError) const;
+
+  QSpinBox* PageEditor() const { return FPageEditor; }
+  QCheckBox* PrintProjectDataBox() const { return FPrintProjectData; }
+  QRadioButton* DateButton(std::int32_t aControlId) const;
+  QDateEdit* DateEditor() const { return FDateEdit; }
+  QToolButton* Button(std::int32_t aControlId) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
+
+ private:
+  void BuildControls();
+  QGroupBox* NewGroup(QWidget* aParent);
+  QToolButton* NewButton(std::int32_t aControlId, QWidget* aParent);
+  void Clear(const QString& aMessage);
+  void ShowArchive(print::TReportArchive aArchive);
+  void ShowPage();
+  void ApplyZoom();
+  void SetZoomMode(TZoomMode aMode, double aPercent = 100);
+  void InitEditors();
+  void ReportOptionChanged();
+  bool BuiltForCurrent() const;
+  void ExportPdfCommand();
+  void PrintCommand();
+
+  core::TDesignSession& FSession;
+  const core::IShearLoadAbility* FShear;
+  std::int32_t FMasterReportID = 0;
+  report::TReportPictureDrawer FPictureDrawer;
+  std::optional<print::TReportArchive> FArchive;
+  const core::TAnchorPosition* FBuiltPosition = nullptr;
+  const core::TDuebelResult* FBuiltResult = nullptr;
+  bool FBuilt = false;
+  int FCurrentPage = 0;
+  TZoomMode FZoomMode = TZoomMode::zmPageWidth;
+  double FZoomPercent = 100;
+  bool FInitialising = false;
+
+  QGroupBox* FPreviewGroup = nullptr;
+  QGroupBox* FPageGroup = nullptr;
+  QGroupBox* FDateGroup = nullptr;
+  QGroupBox* FOptionsGroup = nullptr;
+  std::vector<std::pair<std::int32_t, QToolButton*>> FButtons;
+  QSpinBox* FPageEditor = nullptr;
+  QRadioButton* FDateNone = nullptr;
+  QRadioButton* FDateCurrent = nullptr;
+  QRadioButton* FDateSelected = nullptr;
+  QDateEdit* FDateEdit = nullptr;
+  QCheckBox* FPrintProjectData = nullptr;
+  QStackedWidget* FClient = nullptr;
+  QScrollArea* FScroll = nullptr;
+  TReportPageView* FView = nullptr;
+  QLabel* FMessage = nullptr;
+};
+
+}  // namespace gui

@@ -1,0 +1,296 @@
+// The anchor design report of the sample projects, designed end to end over the real calculation
+// libraries, the sample catalogue and our report library: the three trees against golden dumps (read
+// and checked by hand, see tests/golden/README.md), the PDF against the result (pdftotext, pdfinfo), and
+// the build gate.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "core/app/anchor_position.h"
+#include "core/app/anchor_project.h"
+#include "core/app/anchor_types_to_str.h"
+#include "core/app/design_run.h"
+#include "core/calc/calc_result.h"
+#include "foundation/quantity_values.h"
+#include "report/anchor/anchor_report_output.h"
+#include "report/content/proofs/proof_value_texts.h"
+#include "test_support/temp_dir.h"
+#include "test_support/unit_state_guard.h"
+
+namespace report {
+namespace {
+
+const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
+const std::filesystem::path cGolden = DOVETTA_REPORT_GOLDEN_DIR;
+const std::filesystem::path cOutput = DOVETTA_REPORT_OUTPUT_DIR;
+
+std::string FileText(const std::filesystem::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a command prints on its standard output.
+std::string CommandOutput(const std::string& aCommand) {
+  std::string text;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(aCommand.c_str(), "r"), pclose);
+  if (!pipe) return text;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
+  return text;
+}
+
+std::string Quoted(const std::filesystem::path& aPath) {
+  return "'" + aPath.string() + "'";
+}
+
+class TAnchorReportTest : public ::testing::Test {
+ protected:
+  test_support::UnitStateGuard FUnits;
+  core::TDesignSession FSession{platform::TProgramPaths(DOVETTA_PROGRAM_DIR)};
+  core::TDesignRun FRun{FSession};
+
+  // Designs one position of a sample and keeps its result; the report prints a fixed date.
+  void Design(const char* aFile, int aPosition) {
+    FRun.SetKeepResults(true);
+    FRun.Open(cProjects / aFile);
+    const core::TPositionOutcome outcome = FRun.DesignPosition(aPosition, std::nullopt);
+    ASSERT_TRUE(outcome.Designed());
+    ASSERT_NE(FSession.DataModule().CurrentAnchorResult(), nullptr);
+    core::TReport& settings = FSession.Project().Report();
+    settings.FDateType = core::TDateType::dtSelected;
+    settings.FCurrentDate.Value = 45000;  // 2023-03-15
+  }
+
+  TAnchorReportOutput Make(bool aPdf = true) {
+    TAnchorReportRequest request;
+    request.FLibraryFolder = FSession.Paths().LibraryFolder();
+    request.FDataFolder = FSession.Paths().DataFolder();
+    request.FPdf = aPdf;
+    request.FTreeDumps = true;
+    return MakeAnchorReport(FSession, request);
+  }
+};
+
+// The version of the running program is the test's, which may carry none: the golden dumps hold none.
+std::string WithoutVersion(const std::string& aDump) {
+  static const std::regex version(R"re((Header_Version #[0-9]+\n    1: text ")[^"]*")re");
+  return std::regex_replace(aDump, version, "$1\"");
+}
+
+struct TSample {
+  const char* FName;  // the golden file's stem
+  const char* FProject;
+  int FPosition;
+};
+
+void PrintTo(const TSample& aSample, std::ostream* aOut) {
+  *aOut << aSample.FName;
+}
+
+// mechanical: the wedge group near an edge under tension and shear (combination 2); imperial: the same
+// group under tension, shear and bending (combination 3); adhesive, seismic and metric: one anchor each.
+const TSample cSamples[] = {{"mechanical", "mechanical_edge.json", 2},
+                            {"imperial", "mechanical_edge.json", 3},
+                            {"adhesive", "adhesive_sustained.json", 1},
+                            {"seismic", "seismic_sdc_d.json", 1},
+                            {"metric", "metric_single.json", 1}};
+
+class TSampleReportTest : public TAnchorReportTest, public ::testing::WithParamInterface<TSample> {};
+
+TEST_P(TSampleReportTest, HandsTheLibraryTheTreesOfTheGoldenDump) {
+  const TSample& sample = GetParam();
+  Design(sample.FProject, sample.FPosition);
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built()) << ::testing::PrintToString(made.FMessages);
+  std::string dump;
+  for (const char* entry : {"SetOptions", "AssignStaticValues", "CreatePipelines"})
+    dump += std::string("== ") + entry + "\n" + WithoutVersion(made.FTreeDumps.at(entry));
+  std::filesystem::create_directories(cOutput);
+  // What the report handed over is left beside the golden's name in the build folder, to compare.
+  std::ofstream(cOutput / (std::string(sample.FName) + ".trees.txt"), std::ios::binary) << dump;
+  EXPECT_EQ(dump, FileText(cGolden / (std::string(sample.FName) + ".txt")));
+}
+
+TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchivesPages) {
+  const TSample& sample = GetParam();
+  Design(sample.FProject, sample.FPosition);
+  const TAnchorReportOutput made = Make();
+  ASSERT_TRUE(made.Built()) << ::testing::PrintToString(made.FMessages);
+  ASSERT_FALSE(made.FPdf.empty());
+  std::filesystem::create_directories(cOutput);
+  const std::filesystem::path pdf = cOutput / (std::string(sample.FName) + ".pdf");
+  SaveReportPdf(pdf, made.FPdf);
+
+  const std::string info = CommandOutput("pdfinfo " + Quoted(pdf));
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+([0-9]+))"))) << info;
+  EXPECT_EQ(std::stoi(pages[1]), made.FPageCount);
+  EXPECT_GE(made.FPageCount, 2);
+
+  const std::string text = CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
+  const core::TDuebelResult& result = *FSession.DataModule().CurrentAnchorResult();
+  // Every performed proof: its block with the utilisation the result holds, or, for a proof without a
+  // block, its heading and the note that says so.
+  const core::TLastfallResult* loadCase = result.LastKombinationMax()->LastfallResult();
+  ASSERT_NE(loadCase, nullptr);
+  for (std::size_t i = 0; i < loadCase->Nachweise().Count(); ++i) {
+    const core::TCustomNachweis& proof = *loadCase->Nachweise()[i];
+    if (!proof.NachweisGefuehrt()) continue;
+    SCOPED_TRACE(core::ProofName(proof.NachweisKind()));
+    if (FindProofBlockWriter(proof.NachweisKind()) != nullptr) {
+      EXPECT_NE(text.find(UtilisationText(proof.eta())), std::string::npos) << UtilisationText(proof.eta());
+    } else {
+      EXPECT_NE(text.find(core::ProofName(proof.NachweisKind())), std::string::npos);
+      EXPECT_NE(text.find(cProofBlockNotAvailableText), std::string::npos);
+    }
+  }
+  const std::string verdict =
+      result.IsAcceptable() ? "The selected anchor is suitable" : "The selected anchor is not suitable";
+  EXPECT_NE(text.find(verdict), std::string::npos);
+  EXPECT_NE(text.find(core::TToStr().AnchorNameForReportProductInfo(*result.CustomDuebel())),
+            std::string::npos);
+  EXPECT_NE(text.find("Fenwa Anchoring Systems"), std::string::npos);
+  // The page numbers "n / m" of the footer (pdftotext closes up the blanks).
+  const std::string last = std::to_string(made.FPageCount);
+  EXPECT_TRUE(std::regex_search(text, std::regex("1 ?/ ?" + last + "\\b")));
+  EXPECT_TRUE(std::regex_search(text, std::regex(last + " ?/ ?" + last + "\\b")));
+
+  // The pages as pictures in the build folder, to look at.
+  const std::filesystem::path pictures = cOutput / (std::string(sample.FName) + "-page");
+  EXPECT_EQ(std::system(("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(pictures)).c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleProjects, TSampleReportTest, ::testing::ValuesIn(cSamples),
+                         [](const ::testing::TestParamInfo<TSample>& aInfo) { return aInfo.param.FName; });
+
+// Combination 2 of the wedge group: N_u = 3000 lbf and V_uy = 1500 lbf at the centre of a rigid plate
+// over four anchors in a square, so each anchor takes N = 3000 / 4 = 750 lbf and V = 1500 / 4 = 375 lbf.
+// The table must show N under tension and V under shear.
+TEST_F(TAnchorReportTest, WritesEachAnchorsTensionAndShearInTheirOwnColumns) {
+  Design("mechanical_edge.json", 2);
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built());
+  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+  const auto table = pipelines.find("SubReport_Schnittkraefte");
+  ASSERT_NE(table, std::string::npos);
+  const auto tension = pipelines.find("Schnittkraefte_Normalkraft #1", table);
+  const auto shear = pipelines.find("Schnittkraefte_Querkraft #2", table);
+  const auto end = pipelines.find("SubReport_Bild", table);
+  ASSERT_TRUE(tension < shear && shear < end);
+  const std::string tensionColumn = pipelines.substr(tension, shear - tension);
+  const std::string shearColumn = pipelines.substr(shear, end - shear);
+  auto count = [](const std::string& aText, const std::string& aValue) {
+    std::size_t n = 0;
+    for (auto at = aText.find(aValue); at != std::string::npos; at = aText.find(aValue, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(tensionColumn, "text \"750 lbf\""), 4u) << tensionColumn;
+  EXPECT_EQ(count(tensionColumn, "375"), 0u);
+  EXPECT_EQ(count(shearColumn, "text \"375 lbf\""), 4u) << shearColumn;
+  EXPECT_EQ(count(shearColumn, "750"), 0u);
+}
+
+std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
+  std::size_t n = 0;
+  for (auto at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1)) ++n;
+  return n;
+}
+
+// The input rows of one sub-report "Eingabewerte" whose heading is aHeading (its labels' texts).
+std::string RowsUnder(const std::string& aPipelines, const std::string& aHeading) {
+  const auto heading = aPipelines.find("text \"" + aHeading + "\"");
+  const auto rows = aPipelines.find("SubReport_Eingabewerte", heading);
+  return aPipelines.substr(rows, aPipelines.find("SubReport_Container", rows) - rows);
+}
+
+TEST_F(TAnchorReportTest, WritesTheVerdictTwiceAndNoVerificationsForAResultWithoutProofs) {
+  Design("seismic_sdc_d.json", 1);
+  core::TDuebelResult& result = *FSession.DataModule().CurrentAnchorResult();
+  result.LastKombinationMax()->LastfallResult()->Nachweise().Clear();
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built());
+  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+  EXPECT_EQ(Occurrences(pipelines, "SubReport_NachweisOk #") +
+                Occurrences(pipelines, "SubReport_NachweisNichtOk #"),
+            2u);
+  EXPECT_EQ(pipelines.find("Verifications"), std::string::npos);
+  EXPECT_EQ(pipelines.find("SubReport_H2"), std::string::npos);
+}
+
+TEST_F(TAnchorReportTest, LeavesOutThePlateRowsOfASingleAnchorWithoutPlate) {
+  Design("seismic_sdc_d.json", 1);
+  FSession.Project().CurrentPosition()->Geometry().AnchorPlate().FVisible = false;
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built());
+  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+  const std::string geometry = RowsUnder(pipelines, "Geometry");
+  for (const char* label : {"Rotation", "Offsets", "Anchor spacing", "Anchor plate shape",
+                            "Anchor plate width", "Anchor plate thickness"}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(geometry.find(std::string("text \"") + label + "\""), std::string::npos);
+  }
+  // No edge is set: no edge distance, but the member thickness always.
+  EXPECT_EQ(geometry.find("Distance to the"), std::string::npos);
+  EXPECT_NE(geometry.find("text \"Member thickness\""), std::string::npos);
+  const std::string loads = RowsUnder(pipelines, "Load");
+  EXPECT_NE(loads.find("formula \"{N}_{u}\""), std::string::npos);
+  EXPECT_EQ(loads.find("{M}_{ux}"), std::string::npos);
+  EXPECT_EQ(loads.find("{M}_{uy}"), std::string::npos);
+  EXPECT_EQ(loads.find("{M}_{uz}"), std::string::npos);
+}
+
+TEST_F(TAnchorReportTest, RefusesAnImperialPositionWhoseLengthsAreShownInMillimetres) {
+  Design("mechanical_edge.json", 1);
+  foundation::TLengthValue::Class().SetGlobalUnit(foundation::TLengthUnit::lu_mm);
+  const TAnchorReportOutput made = Make();
+  EXPECT_FALSE(made.Built());
+  EXPECT_TRUE(made.FArchive.empty());
+  EXPECT_TRUE(made.FPdf.empty());
+  ASSERT_EQ(made.FMessages.size(), 1u);
+  EXPECT_NE(made.FMessages[0].find("unit"), std::string::npos) << made.FMessages[0];
+  // Nothing was handed to the library: no tree of this report can be shown.
+  EXPECT_TRUE(made.FTreeDumps.empty());
+}
+
+TEST_F(TAnchorReportTest, RefusesASessionWithoutAnAnchorResult) {
+  core::TAnchorPosition& position = *FSession.Project().CurrentPosition();
+  position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
+  position.SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_14);
+  const TAnchorReportOutput made = Make();
+  EXPECT_FALSE(made.Built());
+  ASSERT_EQ(made.FMessages.size(), 1u);
+  EXPECT_NE(made.FMessages[0].find("no anchor result"), std::string::npos) << made.FMessages[0];
+}
+
+TEST_F(TAnchorReportTest, SaysWhyWhenTheReportLibraryIsMissing) {
+  Design("seismic_sdc_d.json", 1);
+  test_support::TempDir empty;
+  TAnchorReportRequest request;
+  request.FLibraryFolder = empty.Path();
+  request.FDataFolder = FSession.Paths().DataFolder();
+  const TAnchorReportOutput made = MakeAnchorReport(FSession, request);
+  EXPECT_FALSE(made.Built());
+  EXPECT_TRUE(made.FArchive.empty());
+  ASSERT_FALSE(made.FMessages.empty());
+  EXPECT_NE(made.FMessages[0].find("Print.so"), std::string::npos) << made.FMessages[0];
+}
+
+TEST(TArchivePageCount, ReadsTheCountOfTheArchiveHeaderAndRefusesOtherBytes) {
+  // "DVRA", version 1, 595.28 × 841.89 as two doubles (their bytes do not matter here), 3 pages.
+  std::vector<std::uint8_t> header = {'D', 'V', 'R', 'A', 0, 0, 0, 1};
+  header.resize(24, 0x40);
+  header.insert(header.end(), {0, 0, 0, 3});
+  EXPECT_EQ(ArchivePageCount(header), 3);
+  EXPECT_EQ(ArchivePageCount(std::span(header).first(20)), 0);
+  header[3] = 'X';
+  EXPECT_EQ(ArchivePageCount(header), 0);
+  EXPECT_EQ(ArchivePageCount({}), 0);
+}
+
+}  // namespace
+}  // namespace report
