@@ -198,6 +198,7 @@ bool TDesignWindowSession::SaveTo(const std::filesystem::path& aPath) {
 }
 
 void TDesignWindowSession::NewProject() {
+  StopRuns();
   ResetResult();
   DataModule().Project()->New();
   DataModule().SetProjectFilePath({});
@@ -205,6 +206,7 @@ void TDesignWindowSession::NewProject() {
 }
 
 bool TDesignWindowSession::LoadFrom(const std::filesystem::path& aPath) {
+  StopRuns();
   ResetResult();
   core::TAnchorProject& project = *DataModule().Project();
   try {
@@ -304,6 +306,7 @@ void TDesignWindowSession::SetDesignMethod(int aDesignMethod, int aEdition) {
 }
 
 void TDesignWindowSession::SetUnitSystem(int aUnitSystem) {
+  StopRuns();
   core::SwitchUnitSystem(Position(), static_cast<TUnitSystem>(aUnitSystem), true);
   DataModule().Project()->SetChanged(true);
 }
@@ -399,6 +402,17 @@ void TDesignWindowSession::ResetResult() {
   }
   DataModule().SetCurrentAnchorResult(nullptr);
   DataModule().Result().Assign(core::TResult());
+}
+
+// The display units are process-wide and a run reads its snapshot's values through them: whatever may
+// switch them waits until no run is going. The current run then ends without a result; each run's end
+// still arrives through the event loop, which frees it.
+void TDesignWindowSession::StopRuns() {
+  for (auto& [number, run] : FRuns) {
+    if (!run->FSuperseded) run->FDropped = true;
+    run->FThread->Terminate();
+    run->FThread->WaitFor();
+  }
 }
 
 void TDesignWindowSession::TakeResult(std::uint64_t aRun) {

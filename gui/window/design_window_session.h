@@ -6,11 +6,13 @@
 // Runs: each StartCalculation tells the run before it to stop; that run ends on its own thread and is
 // freed on the interface thread once it reports its end, without reporting anything to the window.
 // Only the last started run reports FFinished; a reset of the result (another page, a new or loaded
-// project) makes a run still going stop and report its end without a result. A country switch reloads the
-// catalogue's anchors at the next start; a run still going keeps the anchors of its snapshot alive
-// (catalogue/load_generation.h). Errors: the constructor throws core::EDesignRunError when the catalogue or a
-// library does not start. Threads: make, use and free on the interface thread (the thread of the Qt event
-// loop).
+// project) makes a run still going stop and report its end without a result. A country switch reloads
+// the catalogue's anchors at once; a run keeps the anchors of its snapshot alive
+// (catalogue/load_generation.h). The display units are process-wide and a run reads its snapshot
+// through them: loading or replacing the project and switching the unit system (what sets them) first
+// wait for the runs still going (each for at most the anchor it is designing).
+// Errors: the constructor throws core::EDesignRunError when the catalogue or a library does not start.
+// Threads: make, use and free on the interface thread (the thread of the Qt event loop).
 #pragma once
 
 #include <QObject>
@@ -96,6 +98,8 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   void OfferAnchors();
   void RunEnded(std::uint64_t aRun);
   void FreeRunLater(std::uint64_t aRun);
+  // Waits until no run is going (the current one ends without a result).
+  void StopRuns();
 
   std::unique_ptr<core::TDesignSession> FSession;
   std::function<void(std::int32_t)> FListener;

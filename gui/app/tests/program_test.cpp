@@ -388,3 +388,24 @@ TEST_F(DesignWindowSession, LoadingAProjectDuringACalculationShowsNoStaleResult)
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+// The display units are the process's: a run still going ends (without a result) before they switch.
+TEST_F(DesignWindowSession, SwitchingTheUnitSystemWaitsForTheRunStillGoing) {
+  ASSERT_TRUE(FSession->LoadFrom(cSample));
+  std::vector<std::pair<std::uint64_t, bool>> finished;
+  TCalcCallbacks callbacks;
+  callbacks.FFinished = [&finished](std::uint64_t aRun, bool aHasResult) {
+    finished.emplace_back(aRun, aHasResult);
+  };
+  FSession->StartCalculation(3, std::move(callbacks));
+  FSession->SetUnitSystem(cUnitSystemMetric);
+  EXPECT_EQ(FSession->UnitSystem(), cUnitSystemMetric);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FSession->RunningCount() == 0; }, 60000));
+  EXPECT_EQ(finished, (std::vector<std::pair<std::uint64_t, bool>>{{3, false}}));
+}
+
+}  // namespace
+}  // namespace gui
