@@ -40,6 +40,7 @@ struct TChunk {
   std::vector<TLine> FLines;
   bool FKeepTogether = false;
   bool FPageBreak = false;
+  bool FKeepWithNext = false;  // a heading standing alone: it starts a page rather than end one
 };
 
 // Fonts sized in the page's own unit (points): a pixel size follows the painter's scale when a page is
@@ -232,6 +233,10 @@ class TLayouter {
       }
       AddSubReport(subReport, chunk.FLines);
     }
+    const bool heading =
+        aBlock.FSubReports.size() == 1 && (aBlock.FSubReports.front().FName == "SubReport_H1" ||
+                                           aBlock.FSubReports.front().FName == "SubReport_H2");
+    chunk.FKeepWithNext = heading && !aBlock.FKeepTogether;
     if (!chunk.FLines.empty()) aChunks.push_back(std::move(chunk));
   }
 
@@ -505,13 +510,29 @@ class TLayouter {
       pages.emplace_back();
       y = 0.0;
     };
-    for (const TChunk& chunk : aChunks) {
+    auto heightOf = [](const TChunk& aChunk) {
+      double height = 0.0;
+      for (const TLine& line : aChunk.FLines) height += line.FHeight;
+      return height;
+    };
+    for (std::size_t i = 0; i < aChunks.size(); ++i) {
+      const TChunk& chunk = aChunks[i];
       if (chunk.FPageBreak) {
         if (!pages.back().empty()) newPage();
         continue;
       }
-      double height = 0.0;
-      for (const TLine& line : chunk.FLines) height += line.FHeight;
+      const double height = heightOf(chunk);
+      if (chunk.FKeepWithNext && i + 1 < aChunks.size() && !aChunks[i + 1].FPageBreak &&
+          !aChunks[i + 1].FLines.empty()) {
+        // The heading goes with what it heads: all of a kept-together block that fits a page, or its
+        // first line.
+        const TChunk& next = aChunks[i + 1];
+        const double nextHeight = heightOf(next);
+        const double need =
+            height +
+            (next.FKeepTogether && nextHeight <= FBodyHeight ? nextHeight : next.FLines.front().FHeight);
+        if (y > 0.0 && y + need > FBodyHeight && need <= FBodyHeight) newPage();
+      }
       if (chunk.FKeepTogether && y > 0.0 && y + height > FBodyHeight && height <= FBodyHeight) newPage();
       for (const TLine& line : chunk.FLines) {
         if (y > 0.0 && y + line.FHeight > FBodyHeight) newPage();

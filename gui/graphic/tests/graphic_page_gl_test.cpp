@@ -177,8 +177,8 @@ TEST_F(GraphicPage, ZoomsByTheWheel) {
   EXPECT_NEAR(apart() / before, 1.08, 0.01);
 }
 
-// Held down with the cursor on it, the zoom-in button zooms by 1.05 every 20 ms: after at least one
-// tick the picture is larger. With the cursor off the button it does nothing.
+// Held down with the cursor on it, the zoom-in button zooms by 1.05 every 20 ms: the picture grows
+// while it is held. With the cursor off the button it does nothing.
 TEST_F(GraphicPage, ZoomsWhileTheZoomButtonIsHeldUnderTheCursor) {
   Open("adhesive_sustained.json");
   const auto apart = [&] {
@@ -186,23 +186,28 @@ TEST_F(GraphicPage, ZoomsWhileTheZoomButtonIsHeldUnderTheCursor) {
     const QPointF a = WidgetPixel({-100, 0, 0}), b = WidgetPixel({100, 0, 0});
     return std::hypot(a.x() - b.x(), a.y() - b.y());
   };
-  const auto hold = [&](const QPoint& aCursor) {
+  // Holds the button with the cursor at aCursor for 150 ms, or until aDone.
+  const auto hold = [&](const QPoint& aCursor, const std::function<bool()>& aDone) {
     QToolButton* button = FPage->ZoomInButton();
     QCursor::setPos(aCursor);
     WaitUntil([&] { return QCursor::pos() == aCursor; });
     emit button->pressed();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
-    while (std::chrono::steady_clock::now() < end) QApplication::processEvents();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    while (std::chrono::steady_clock::now() < end || !aDone()) {
+      QApplication::processEvents();
+      if (std::chrono::steady_clock::now() > end + std::chrono::seconds(3)) break;
+    }
     emit button->released();
   };
   const double before = apart();
-  hold(FPage->mapToGlobal(QPoint(5, 5)));
+  hold(FPage->mapToGlobal(QPoint(5, 5)), [] { return true; });
   EXPECT_NEAR(apart(), before, 1e-9 * before);
   const QToolButton* button = FPage->ZoomInButton();
   const QPoint centre = button->mapToGlobal(QPoint(button->width() / 2, button->height() / 2));
-  hold(centre);
+  // Two ticks at least: 1.05^2 = 1.1025 in the zoom, somewhat less apart on a perspective screen.
+  hold(centre, [&] { return apart() / before > 1.06; });
   if (QCursor::pos() != centre) GTEST_SKIP() << "The display does not move the cursor";
-  EXPECT_GT(apart() / before, 1.05 - 1e-6);
+  EXPECT_GT(apart() / before, 1.06);
 }
 
 }  // namespace

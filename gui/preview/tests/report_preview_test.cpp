@@ -166,5 +166,50 @@ TEST_F(TReportPageTest, ExportsThePagesAsAPdfFile) {
   EXPECT_STREQ(head, "%PDF");
 }
 
+// A program whose lib/ folder holds the calculation and language libraries of the build and, as its
+// report library, aPrintLibrary (none: no report library at all).
+std::filesystem::path ProgramWith(const test_support::TempDir& aFolder,
+                                  const std::filesystem::path& aPrintLibrary) {
+  const std::filesystem::path program = DOVETTA_PROGRAM_DIR;
+  const std::filesystem::path lib = aFolder.Path() / "lib";
+  std::filesystem::create_directories(lib);
+  for (const char* name : {"Dovetta.ACI318.so", "Dovetta.ResultingForces.so", "Language.en_US.so"})
+    std::filesystem::create_symlink(program / "lib" / name, lib / name);
+  if (!aPrintLibrary.empty()) std::filesystem::create_symlink(aPrintLibrary, lib / "Print.so");
+  std::filesystem::create_directory_symlink(program / "data", aFolder.Path() / "data");
+  return aFolder.Path();
+}
+
+// A report library that is missing, refuses an entry, hands back no archive or an archive that does
+// not read: the page says why and shows no pages.
+TEST(TReportPageLibraryTest, SaysWhyWhenTheReportLibraryGivesNoReport) {
+  App();
+  const std::filesystem::path standIns = DOVETTA_PRINT_STAND_IN_DIR;
+  const struct {
+    const char* Name;
+    std::filesystem::path Library;
+    const char* Message;
+  } cases[] = {{"missing", {}, "is missing"},
+               {"failing entry", standIns / "fail" / "lib" / "Print.so", "refuses every pipeline"},
+               {"no archive", standIns / "empty" / "lib" / "Print.so", "empty report"},
+               {"damaged archive", standIns / "ok" / "lib" / "Print.so", "cannot be read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test_support::UnitStateGuard units;
+    test_support::TempDir folder;
+    core::TDesignSession session{platform::TProgramPaths(ProgramWith(folder, c.Library))};
+    core::TDesignRun run{session};
+    run.SetKeepResults(true);
+    run.Open(cProjects / "seismic_sdc_d.json");
+    ASSERT_TRUE(run.DesignPosition(1, std::nullopt).Designed());
+    TfrmReport page{session};
+    page.Init();
+    page.UpdateReport();
+    EXPECT_EQ(page.PageCount(), 0);
+    EXPECT_NE(page.Message().toStdString().find(c.Message), std::string::npos)
+        << page.Message().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace gui

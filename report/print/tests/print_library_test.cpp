@@ -303,6 +303,49 @@ TEST_F(TPrintLibraryTest, SetsAHeadingWiderThanItsColumnSmallerInsideItsColumn) 
   EXPECT_LE(last->FRight - first->FLeft, column);
 }
 
+// aFillerRows input rows, then a heading of its own and a kept-together block after it.
+class THeadingReport : public TCustomTovoReport {
+ public:
+  explicit THeadingReport(int aFillerRows)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)), FFillerRows(aFillerRows) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_Eingabewerte();
+    for (int row = 0; row < FFillerRows; ++row)
+      data.AddValues({"Group", "Filler row " + std::to_string(row), "", std::to_string(row), "mm"});
+    Add_H1("Lonely");
+    data.OpenContainer("Common");
+    Add_H2("Follower");
+    data.AddToContainer();
+    Add_Formel("N_{ua} + N_{cb}");
+    data.AddToContainer();
+    data.CloseContainer();
+  }
+
+ private:
+  int FFillerRows;
+};
+
+TEST_F(TPrintLibraryTest, NeverLeavesAHeadingAloneAtThePageEnd) {
+  // From a few rows to well over a page of them: somewhere the heading falls on the last line of a page.
+  for (int rows = 30; rows <= 70; rows += 2) {
+    THeadingReport report(rows);
+    const std::string pdf = Pdf(report);
+    const int pages = Pages(pdf);
+    int headingPage = 0, followerPage = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = PageText(pdf, page);
+      if (text.find("Lonely") != std::string::npos) headingPage = page;
+      if (text.find("Follower") != std::string::npos) followerPage = page;
+    }
+    EXPECT_NE(headingPage, 0) << rows;
+    EXPECT_EQ(headingPage, followerPage) << rows << " filler rows";
+  }
+}
+
 TEST_F(TPrintLibraryTest, TypesetsAFormulaLineAsTallAsItsLayoutBetweenTheLinesAroundIt) {
   // The fraction stacks N_ua over N_cb: two script-carrying lines and a bar, against one for the plain
   // formula, so its row is taller by at least the denominator's letters (10 pt type).
