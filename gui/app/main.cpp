@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/session/design_session.h"
+#include "gui/app/picture_report_pages.h"
 #include "gui/app/screenshot_tour.h"
 #include "gui/app/window_settings.h"
 #include "gui/pages/data_module_page_context.h"
@@ -64,7 +65,9 @@ int Run(const TCommandLine& aLine) {
   gui::TQtDialogs dialogs(nullptr, [&session](std::int32_t aId) { return session.Text(aId); });
   gui::TDataModulePageContext pages(session.Session().DataModule(),
                                     [&session](std::int32_t aId) { return session.Text(aId); });
-  gui::TfrmFenwaAnchorMain window(session, dialogs, gui::InputPageFactories(pages));
+  gui::TPageFactories factories = gui::InputPageFactories(pages);
+  factories.merge(gui::PictureAndReportFactories(session));
+  gui::TfrmFenwaAnchorMain window(session, dialogs, factories);
   if (aLine.FProject) window.LoadProject(*aLine.FProject);
   gui::RestoreWindowSize(window);
   window.show();

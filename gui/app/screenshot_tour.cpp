@@ -101,6 +101,10 @@ void SaveResult(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, co
   Save(aWindow, aFolder, "page_result");
   WriteText(aFolder, "result_list.txt", ResultLines(aWindow));
   WriteTexts(aWindow, aSession, aFolder);
+  // The report of the anchor just designed, from its first page.
+  aWindow.ShowPage(pnReport);
+  Save(aWindow, aFolder, "page_report_result");
+  aWindow.ShowPage(pnResult);
   SwitchToSpanish(aWindow, aSession, aFolder);
 }
 

@@ -313,6 +313,8 @@ void TfrmFenwaAnchorMain::RunProjectCommand(const std::function<void()>& aComman
 bool TfrmFenwaAnchorMain::LoadProject(const std::filesystem::path& aPath) {
   const bool loaded = FCommands.LoadProject(aPath);
   FSession.QueueChange(ciReloadEditors);
+  // The picture was drawn for the project the window started with.
+  FSession.QueueChange(ciRebuildPicture);
   UpdateCaption();
   UpdateVisibilities();
   return loaded;
@@ -388,6 +390,7 @@ void TfrmFenwaAnchorMain::NotifyPages(std::int32_t aItem) {
   for (auto* page : FInputPages) page->NotifyChange(aItem);
   FResult->NotifyChange(aItem);
   FReport->NotifyChange(aItem);
+  FPicture->NotifyChange(aItem);
   FPlausibility->NotifyChange(aItem);
   // Every delivered item may show or hide parts of the input pages.
   for (auto* page : FInputPages) page->UpdateVisibilities();
@@ -593,6 +596,8 @@ void TfrmFenwaAnchorMain::UpdateVisibilities() {
   }
   FRibbon->SetTabVisible(rtResultOverview, states.FResultOverviewVisible);
   FRibbon->SetTabVisible(rtPrintPreview, states.FPrintPreviewVisible);
+  FReport->UpdateVisibilities();
+  FPicture->UpdateVisibilities();
 }
 
 void TfrmFenwaAnchorMain::closeEvent(QCloseEvent* aEvent) {

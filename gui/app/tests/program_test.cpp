@@ -208,7 +208,7 @@ TEST(DovettaProgram, DesignsTheSampleProjectAndPicturesEveryPage) {
   ASSERT_TRUE(program.waitForFinished(120000)) << program.readAllStandardError().toStdString();
   ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   for (const char* page : {"main_window", "page_material", "page_geometry", "page_anchor_plate", "page_loads",
-                           "page_report", "page_result", "main_window_2058"}) {
+                           "page_report", "page_result", "page_report_result", "main_window_2058"}) {
     QImage picture(folder + "/" + page + ".png");
     EXPECT_GE(picture.width(), 1024) << page;
   }
