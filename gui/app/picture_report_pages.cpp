@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/app/session/design_session.h"
 #include "core/app/model/load_positions.h"
+#include "core/app/session/design_session.h"
 #include "report/picture/report_picture.h"
 
 namespace gui {

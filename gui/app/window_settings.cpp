@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/app/model/anchor_project.h"
-#include "core/app/session/registry_utils.h"
 #include "core/app/model/report_options.h"
+#include "core/app/session/registry_utils.h"
 
 namespace gui {
 

@@ -8,9 +8,9 @@
 // Pure functions: no side effects, any thread.
 #pragma once
 
+#include "core/app/checks/global_plausibility.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_types.h"
-#include "core/app/checks/global_plausibility.h"
 
 namespace core {
 

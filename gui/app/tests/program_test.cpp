@@ -12,8 +12,8 @@
 
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/project_info.h"
-#include "core/app/session/registry_utils.h"
 #include "core/app/model/report_options.h"
+#include "core/app/session/registry_utils.h"
 #include "gui/app/window_settings.h"
 #include "gui/command_rules.h"
 #include "gui/page_switching.h"

@@ -16,8 +16,8 @@
 #include <cstdlib>
 
 #include "core/app/model/anchor_project.h"
-#include "core/app/session/dm_anchor.h"
 #include "core/app/model/project_info.h"
+#include "core/app/session/dm_anchor.h"
 #include "foundation/quantity_values.h"
 #include "gui/command_rules.h"
 #include "gui/input_ids.h"
