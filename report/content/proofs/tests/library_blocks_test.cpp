@@ -6,19 +6,16 @@
 #include <string>
 
 #include "calc_aci318/tests/worked_examples_fixture.h"
-#include "core/app/texts/language_resources.h"
-#include "report/content/proofs/proof_report.h"
-#include "report/content/proofs/tests/proof_test_host.h"
+#include "report/content/proofs/tests/library_blocks_fixture.h"
 #include "test_support/anchor_builders.h"
 
 namespace report {
 namespace {
 
 using calc_aci318::test::CallEntry;
-using calc_aci318::test::ExampleProof;
 using calc_aci318::test::ExampleResult;
 
-class TLibraryBlocksTest : public ::testing::Test {
+class TLibraryBlocksTest : public test::TLibraryBlocksFixture {
  protected:
   TLibraryBlocksTest() {
     auto* wedge = FCatalogue.Gruppe("Wedge", FCatalogue.Familie("Wedge", false));
@@ -26,26 +23,7 @@ class TLibraryBlocksTest : public ::testing::Test {
     FHost.FPosition.FDesignMethodACI318 = core::TDesignMethodACI318Type::dmACI318_08;
   }
 
-  // The block of the proof of aClass in aResult, written afresh.
-  void Write(const core::TDuebelResult& aResult, const std::string& aClass) {
-    FHost.FParts.clear();
-    const core::TCustomNachweis* proof = ExampleProof(aResult, aClass);
-    ASSERT_NE(proof, nullptr) << aClass;
-    ASSERT_TRUE(FillReport(*proof, FHost)) << aClass;
-  }
-  // The cell under the first column headed aHeading, "(none)" without such a column.
-  std::string Cell(const std::string& aHeading) const {
-    for (const auto& part : FHost.FParts)
-      for (std::size_t i = 0; i < part.Headings.size() && i < part.Cells.size(); ++i)
-        if (part.Headings[i] == aHeading) return part.Cells[i];
-    return "(none)";
-  }
-
-  core::TLanguageResources FTexts{std::filesystem::path(DOVETTA_LANGUAGE_ES_ES).parent_path(),
-                                  "Language.es_ES.so"};
-  test::TFixedDisplayUnits FUnits{true};
   test_support::TAnchorCatalogue FCatalogue;
-  test::TProofTestHost FHost;
 };
 
 template <class Parameter>

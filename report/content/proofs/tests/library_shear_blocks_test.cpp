@@ -6,37 +6,15 @@
 #include <string>
 
 #include "calc_aci318/tests/worked_examples_fixture.h"
-#include "core/app/texts/language_resources.h"
-#include "report/content/proofs/proof_report.h"
-#include "report/content/proofs/tests/proof_test_host.h"
+#include "report/content/proofs/tests/library_blocks_fixture.h"
 
 namespace report {
 namespace {
 
 using calc_aci318::test::CallEntry;
-using calc_aci318::test::ExampleProof;
 using calc_aci318::test::ExampleResult;
 
-class TLibraryShearBlocksTest : public ::testing::Test {
- protected:
-  void Write(const core::TDuebelResult& aResult, const std::string& aClass) {
-    FHost.FParts.clear();
-    const core::TCustomNachweis* proof = ExampleProof(aResult, aClass);
-    ASSERT_NE(proof, nullptr) << aClass;
-    ASSERT_TRUE(FillReport(*proof, FHost)) << aClass;
-  }
-  std::string Cell(const std::string& aHeading) const {
-    for (const auto& part : FHost.FParts)
-      for (std::size_t i = 0; i < part.Headings.size() && i < part.Cells.size(); ++i)
-        if (part.Headings[i] == aHeading) return part.Cells[i];
-    return "(none)";
-  }
-
-  core::TLanguageResources FTexts{std::filesystem::path(DOVETTA_LANGUAGE_ES_ES).parent_path(),
-                                  "Language.es_ES.so"};
-  test::TFixedDisplayUnits FUnits{true};
-  test::TProofTestHost FHost;
-};
+using TLibraryShearBlocksTest = test::TLibraryBlocksFixture;
 
 TEST_F(TLibraryShearBlocksTest, ASingleWedgeAnchorInShearPrintsTheHandWorkedStrengths) {
   // 1/2 in wedge anchor, h_ef = 3 3/8 in, single anchor without edges, uncracked f'c = 2500 psi,
