@@ -7,10 +7,12 @@ target_link_libraries(design_run PUBLIC core_app report_anchor "$<LINK_LIBRARY:W
 
 add_executable(dovetta_calc ${CMAKE_CURRENT_LIST_DIR}/dovetta_calc.cpp)
 set_target_properties(dovetta_calc PROPERTIES OUTPUT_NAME dovetta-calc)
-# The report picture draws through OpenGL off screen (EGL, no display): dovetta-calc is a GUI target.
-target_link_libraries(dovetta_calc PRIVATE design_run report_picture)
-# What the command loads at run time: the two libraries in bin/lib and the catalogue in bin/data.
-add_dependencies(dovetta_calc Dovetta.ACI318 Dovetta.ResultingForces Print catalogue_sample_db report_data)
+# The report picture is drawn by bin/lib/ReportPicture.so, loaded at run time: dovetta-calc itself links
+# neither Qt Gui nor OpenGL.
+target_link_libraries(dovetta_calc PRIVATE design_run)
+# What the command loads at run time: the libraries in bin/lib and the catalogue in bin/data.
+add_dependencies(dovetta_calc Dovetta.ACI318 Dovetta.ResultingForces Print ReportPicture catalogue_sample_db
+                 report_data)
 if(TARGET Language.en_US)
   add_dependencies(dovetta_calc Language.en_US)
 endif()
@@ -54,4 +56,16 @@ if(DOVETTA_BUILD_TESTS)
            COMMAND dovetta_calc ${CMAKE_BINARY_DIR}/bin/data/projects/mechanical_edge.json)
   set_tests_properties(dovetta_calc.DesignsTheSampleProjectOfTheRunScript PROPERTIES LABELS "tools;design_run"
     PASS_REGULAR_EXPRESSION "Position 3\n  [^\n]* \\| calculated \\| passed \\| ")
+  # The command runs on a server: no Qt Gui, Qt Widgets or OpenGL library among what it needs, directly
+  # or through another library.
+  add_test(NAME dovetta_calc.NeedsNoDisplayLibrary
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:dovetta_calc>
+                   -P ${CMAKE_CURRENT_LIST_DIR}/tests/no_display_libraries.cmake)
+  set_tests_properties(dovetta_calc.NeedsNoDisplayLibrary PROPERTIES LABELS "tools;design_run")
+  # The same check on the report library, which draws through Qt Gui, must find it.
+  add_test(NAME dovetta_calc.DisplayLibraryCheckFindsQtGui
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:Print>
+                   -P ${CMAKE_CURRENT_LIST_DIR}/tests/no_display_libraries.cmake)
+  set_tests_properties(dovetta_calc.DisplayLibraryCheckFindsQtGui PROPERTIES LABELS "tools;design_run"
+                       PASS_REGULAR_EXPRESSION "libQt6Gui\\.so")
 endif()

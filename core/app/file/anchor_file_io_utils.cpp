@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "catalogue/land.h"
@@ -298,6 +299,17 @@ void TAnchorFileIOUtils::SaveToFile(const std::filesystem::path& aFileName) cons
                                       xp::TPersistSaveOutput::psoCompact));
 }
 
+std::string TAnchorFileIOUtils::PositionToJSON(const TAnchorPosition& aPosition) {
+  TSaveParameter1 record;
+  SaveProjectInfo(record.FProjectInfo, TProjectInfo());
+  SavePosition(*record.FPositions.Emplace(), aPosition);
+  record.FCurrentPositionID = 0;
+  return xp::TPersistUtils::Object_ToJson(
+      persistence::InstanceOf(record), xp::TPersistInstanceOptions::FromWord(xp::kProjectFileSaveOptionsWord),
+      xp::TPersistSaveOptions::Create(xp::TPersistSaveCompressed::pscUncompressed,
+                                      xp::TPersistSaveOutput::psoCompact));
+}
+
 TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path& aFileName) {
   FLastError.clear();
   FWarnings.clear();
@@ -306,6 +318,23 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path&
     FLastError = "The project file cannot be read: " + xp::TPersistUtils::LastLoadError();
     return TLoadProjectStatus::lpError_InvalidFile;
   }
+  return LoadFromObject(*object);
+}
+
+TLoadProjectStatus TAnchorFileIOUtils::LoadFromJSON(const std::string& aText) {
+  FLastError.clear();
+  FWarnings.clear();
+  std::istringstream stream(aText);
+  std::unique_ptr<xp::TJSONObject> object;
+  if (!xp::TPersistUtils::Json_LoadFromStream(&stream, object) || !object) {
+    FLastError = "The project file cannot be read: " + xp::TPersistUtils::LastLoadError();
+    return TLoadProjectStatus::lpError_InvalidFile;
+  }
+  return LoadFromObject(*object);
+}
+
+TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aObject) {
+  const xp::TJSONObject* object = &aObject;
   if (const auto foreign = FindForeignType(*object)) {
     FLastError = "The project file names the class \"" + *foreign + "\" for one of its records.";
     return TLoadProjectStatus::lpError_InvalidFile;

@@ -11,8 +11,13 @@
 
 #include "core/app/model/common_types.h"
 
+namespace persistence::xPersistence {
+class TJSONObject;
+}  // namespace persistence::xPersistence
+
 namespace core {
 
+class TAnchorPosition;
 class TAnchorProject;
 
 class TAnchorFileIOUtils {
@@ -31,6 +36,11 @@ class TAnchorFileIOUtils {
   // class and a file without position; lpError_TooNew for a newer version. Value errors the persistence
   // raises (a malformed GUID text) pass to the caller; the project then stays as it was too.
   TLoadProjectStatus LoadFromFile(const std::filesystem::path& aFileName);
+  // The same from a project file's plain JSON text (what PositionToJSON gives), with the same checks.
+  TLoadProjectStatus LoadFromJSON(const std::string& aText);
+  // The plain compact JSON text of a project file holding aPosition alone (as its current position)
+  // and empty project information: how a position travels to a process or library of its own.
+  static std::string PositionToJSON(const TAnchorPosition& aPosition);
   // Why the last load did not succeed, in English; empty after a success. Besides the cases above, a
   // file is refused (lpError_InvalidFile) when a value that is there cannot be read (a load as text, an
   // unknown unit or enumeration name, a number beyond the doubles, a Boolean as text) or when a key
@@ -46,6 +56,8 @@ class TAnchorFileIOUtils {
   static void RegisterEnumerationAliases();
 
  private:
+  TLoadProjectStatus LoadFromObject(const persistence::xPersistence::TJSONObject& aObject);
+
   TAnchorProject& FProject;
   std::string FLastError;
   std::vector<std::string> FWarnings;

@@ -360,6 +360,53 @@ TEST_F(TProjectFileTest, EveryFieldOfAPositionSurvivesSaveAndLoad) {
   EXPECT_EQ(comparer.Differences, std::vector<std::string>());
 }
 
+// One position alone as plain JSON text (how it travels to the picture library): every field of it
+// comes back, in a project of its own whose current position it is, and the project it was taken from
+// stays as it was.
+TEST_F(TProjectFileTest, APositionTravelsAloneAsPlainJSONText) {
+  ASSERT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  TAnchorPosition& metric = *FProject.Positions()[0];  // not the current one
+  for (const persistence::TInstance part :
+       {persistence::InstanceOf(metric.FMaterial), persistence::InstanceOf(metric.FGeometry.FConcrete),
+        persistence::InstanceOf(metric.FGeometry.FAnchorPlate), persistence::InstanceOf(metric.FProfile),
+        persistence::InstanceOf(metric.FLoads), persistence::InstanceOf(metric.FSeismic)})
+    test_support::FillDescribedFields(part, true);
+  const TSnapshot before(FProject);
+  const std::string text = TAnchorFileIOUtils::PositionToJSON(metric);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.front(), '{');  // plain text, not the file's compressed form
+  EXPECT_EQ(TSnapshot(FProject), before);
+
+  TAnchorProject alone{&FDataModule};
+  TAnchorFileIOUtils io(alone);
+  ASSERT_EQ(io.LoadFromJSON(text), TLoadProjectStatus::lpSuccess) << io.LastError();
+  ASSERT_EQ(alone.Positions().Count(), 1u);
+  EXPECT_EQ(alone.CurrentPosition(), alone.Positions()[0]);
+  EXPECT_EQ(alone.CurrentPosition()->GetJSON(), metric.GetJSON());
+  EXPECT_EQ(alone.CurrentPosition()->FUnitSystem, catalogue::TUnitSystem::usMetric);
+  EXPECT_EQ(alone.CurrentPosition()->Country(), FUsa);
+}
+
+// Text that is no project is refused as a damaged file is, and the project stays as it was.
+TEST_F(TProjectFileTest, ProjectTextThatDoesNotReadIsRefusedAndChangesNothing) {
+  ASSERT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  const TSnapshot before(FProject);
+  const struct {
+    const char* FName;
+    std::string FText;
+    const char* FError;
+  } cCases[] = {{"cut short", kProject.substr(0, kProject.size() / 2), "The project file cannot be read: "},
+                {"empty", "", "The project file cannot be read: "},
+                {"no position", ProjectText(""), "The project file holds no position."}};
+  for (const auto& c : cCases) {
+    SCOPED_TRACE(c.FName);
+    TAnchorFileIOUtils io(FProject);
+    EXPECT_EQ(io.LoadFromJSON(c.FText), TLoadProjectStatus::lpError_InvalidFile);
+    EXPECT_EQ(io.LastError().rfind(c.FError, 0), 0u) << io.LastError();
+    EXPECT_EQ(TSnapshot(FProject), before);
+  }
+}
+
 TEST_F(TProjectFileTest, SavingMakesTheFolderAndAFailedSaveKeepsTheOldFile) {
   const auto nested = FDir.Path() / "new" / "folder" / "p.qorvat";
   FProject.SaveToFile(nested);
