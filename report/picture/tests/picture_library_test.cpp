@@ -36,6 +36,7 @@ namespace {
 
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 const std::filesystem::path cProgram = DOVETTA_PROGRAM_DIR;
+const std::filesystem::path cStandIns = DOVETTA_PICTURE_STAND_IN_DIR;
 
 bool HasSurfacelessEgl() {
   const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -229,7 +230,13 @@ TEST_F(TPictureLibraryTest, SaysWhyThereIsNoPictureWithoutAUsableLibrary) {
     std::filesystem::path FFolder;
     std::string FMessage;
   } cCases[] = {{missing, "The picture library " + (missing / "ReportPicture.so").string() + " is missing"},
-                {damaged, "The picture library does not load: "}};
+                {damaged, "The picture library does not load: "},
+                {cStandIns / "old_version" / "lib",
+                 "The picture library " + (cStandIns / "old_version" / "lib" / "ReportPicture.so").string() +
+                     " is of version 2, this program needs version 1"},
+                {cStandIns / "no_entry" / "lib",
+                 "The picture library " + (cStandIns / "no_entry" / "lib" / "ReportPicture.so").string() +
+                     " has no entry ReportPictureDrawPosition"}};
   TShownProject project(cProjects / "metric_single.json");
   for (const auto& c : cCases) {
     SCOPED_TRACE(c.FFolder.string());
@@ -247,6 +254,19 @@ TEST_F(TPictureLibraryTest, SaysWhyThereIsNoPictureWithoutAUsableLibrary) {
     ASSERT_EQ(told.size(), 1U);
     EXPECT_EQ(told[0], library.Messages()[0]);
   }
+}
+
+// A library that fails to draw: its own text is told, each time it fails, and nothing is drawn.
+TEST_F(TPictureLibraryTest, TellsTheLibrarysOwnTextWhenItCannotDraw) {
+  TShownProject project(cProjects / "metric_single.json");
+  std::vector<std::string> told;
+  const TReportPictureDrawer drawer = LibraryPictureDrawer(
+      cStandIns / "fail" / "lib", [&](const std::string& aMessage) { told.push_back(aMessage); });
+  EXPECT_FALSE(drawer(project.Shown(0), 100, 60));
+  EXPECT_FALSE(drawer(project.Shown(0), 100, 60));
+  const std::string text =
+      "The picture library could not draw the anchor picture: no OpenGL driver on this stand-in";
+  EXPECT_EQ(told, (std::vector<std::string>{text, text}));
 }
 
 // The display settings come back exactly: a metric display with changed decimals and suffix and a
