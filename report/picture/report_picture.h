@@ -1,7 +1,8 @@
 // The anchor picture of the design report: the drawer the report calls for its picture field, over the
-// picture's off-screen drawing (OpenGL through EGL: no display and no Qt application needed, so the
-// command line writes reports on a server). Qt Gui: the report itself stays headless and is handed
-// this drawer by the program or the command line.
+// picture's off-screen drawing (OpenGL through EGL: no display and no Qt application needed, so
+// reports are written on a server). Qt Gui: the report itself stays headless and is handed this drawer
+// by the program; the command line reaches the same drawing through bin/lib/ReportPicture.so
+// (report/anchor/picture_library.h), which is built over this module.
 // Threads: the report's thread, one picture at a time.
 #pragma once
 
