@@ -28,7 +28,7 @@ TInputPage::TInputPage(IInputPageContext& aContext, std::unique_ptr<TAnchorEdito
                        QWidget* aParent)
     : TfrmCustom(aParent),
       FContext(aContext),
-      FOwnedEditors(std::move(aEditors)),
+      FOwnedEditors(aEditors ? std::move(aEditors) : std::make_unique<TAnchorEditors>(aContext)),
       FEditors(*FOwnedEditors),
       FColumn(new QVBoxLayout(this)),
       FFilter(new TInputEventFilter(this)) {

@@ -29,7 +29,7 @@ class TInputPage : public TfrmCustom {
  public:
   explicit TInputPage(IInputPageContext& aContext, QWidget* aParent = nullptr);
   // A page whose binder is a class of its own (the material page's comes from the class registry); the
-  // binder is given the page's context.
+  // binder is given the page's context (null: the general binder).
   TInputPage(IInputPageContext& aContext, std::unique_ptr<TAnchorEditors> aEditors, QWidget* aParent);
 
   void Init() override;
