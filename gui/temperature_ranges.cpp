@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+
+#include "core/app/session/common_utils.h"
 
 namespace gui {
 
@@ -50,6 +53,47 @@ std::optional<std::size_t> TTemperatureRangeList::MatchingRow(const TTemperature
         std::abs(Celsius(FItems[i]->MaxLongTermTemperature) - Celsius(aLongTerm)) <= 1.0)
       row = i;
   return row;
+}
+
+int CompareSortCells(const TSortCell& aLeft, const TSortCell& aRight) {
+  if (!aLeft.FText || !aRight.FText) return aLeft.FText ? 1 : (aRight.FText ? -1 : 0);
+  if (aLeft.FNumber && aRight.FNumber) {
+    if (*aLeft.FNumber < *aRight.FNumber) return -1;
+    return *aRight.FNumber < *aLeft.FNumber ? 1 : 0;
+  }
+  return core::TUtils::CompareNatural(*aLeft.FText, *aRight.FText);
+}
+
+void TGridSortOrder::SortAscending(const std::vector<int>& aColumns) {
+  FKeys.clear();
+  for (int column : aColumns) FKeys.push_back({column, true});
+}
+
+void TGridSortOrder::ClickHeader(int aColumn) {
+  bool ascending = true;
+  for (const TKey& key : FKeys)
+    if (key.FColumn == aColumn) ascending = !key.FAscending;
+  FKeys = {{aColumn, ascending}};
+}
+
+std::vector<std::size_t> TGridSortOrder::Order(const std::vector<std::vector<TSortCell>>& aRows) const {
+  std::vector<std::size_t> order(aRows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const TSortCell null;
+  const auto cell = [&](std::size_t aRow, int aColumn) -> const TSortCell& {
+    const std::vector<TSortCell>& row = aRows[aRow];
+    return aColumn >= 0 && static_cast<std::size_t>(aColumn) < row.size()
+               ? row[static_cast<std::size_t>(aColumn)]
+               : null;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    for (const TKey& key : FKeys) {
+      const int c = CompareSortCells(cell(a, key.FColumn), cell(b, key.FColumn));
+      if (c != 0) return key.FAscending ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  return order;
 }
 
 std::string TemperatureText(const TTemperatureValue& aValue) {

@@ -43,6 +43,40 @@ class TTemperatureRangeList {
   std::vector<std::unique_ptr<TTemperatureRange>> FItems;
 };
 
+// One cell of the drop-down table as its sorting sees it: the text it shows (none for an empty, Null
+// cell) and, for a cell that shows a number, that number.
+struct TSortCell {
+  std::optional<std::string> FText;
+  std::optional<double> FNumber;
+};
+// -1, 0 or 1. A Null cell comes before any other (two Null cells are equal). Two cells that both show
+// numbers compare by value, so 54.35 °C comes before 54.4 °C and -40 °F before -5 °F; any other pair
+// compares its texts in natural order (digit runs as numbers, case ignored).
+int CompareSortCells(const TSortCell& aLeft, const TSortCell& aRight);
+
+// Which columns the drop-down table is sorted by, in order of precedence, and the rows' order that
+// follows. A click on a column header sorts by that column alone: ascending, or the other way round
+// when that column was sorted already.
+class TGridSortOrder {
+ public:
+  struct TKey {
+    int FColumn = 0;
+    bool FAscending = true;
+    bool operator==(const TKey&) const = default;
+  };
+
+  // Every column of aColumns ascending, the first taking precedence.
+  void SortAscending(const std::vector<int>& aColumns);
+  void ClickHeader(int aColumn);
+  const std::vector<TKey>& Keys() const { return FKeys; }
+  // The indices of aRows in the shown order; rows that compare equal keep their order. A row without
+  // a cell of a sorted column counts as Null there.
+  std::vector<std::size_t> Order(const std::vector<std::vector<TSortCell>>& aRows) const;
+
+ private:
+  std::vector<TKey> FKeys;
+};
+
 // "43 °C": the shortest form of the value in the display unit with its unit.
 std::string TemperatureText(const foundation::TTemperatureValue& aValue);
 // "43 °C | 24 °C"; empty when aHasRanges is false.

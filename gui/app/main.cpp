@@ -14,6 +14,7 @@
 #include "gui/app/window_settings.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/input_pages.h"
+#include "gui/pages/material_editors.h"
 #include "gui/tray_starter.h"
 #include "gui/widgets/qt_dialogs.h"
 #include "gui/window/design_window_session.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     const update::TUpdateConfig config = update::LoadUpdateConfig();
     gui::TTrayClientStarter tray = MakeTrayStarter(config);
     tray.AtProgramStart(update::LoadSettings(config, true));
+    // The maker's classes stand in for the general ones wherever those are asked for.
+    gui::RegisterMaterialEditors();
     const int status = Run(ParseCommandLine(argc, argv));
     tray.AtProgramEnd();
     return status;

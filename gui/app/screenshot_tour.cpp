@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "gui/command_rules.h"
 #include "gui/page_switching.h"
+#include "gui/pages/material_page.h"
 
 namespace gui {
 
@@ -53,6 +56,25 @@ QStringList ResultLines(TfrmFenwaAnchorMain& aWindow) {
   for (int row = 0; row < proofs->rowCount(); ++row)
     lines << proofs->index(row, 0).data().toString() + '\t' + proofs->index(row, 2).data().toString();
   return lines;
+}
+
+// The material page with its temperature-range table dropped down, when the position offers ranges
+// (an adhesive anchor among the candidates). The table is a window of its own, so it is painted onto
+// the window's picture where it shows.
+void SaveTemperatureRanges(TfrmFenwaAnchorMain& aWindow, const QString& aFolder) {
+  for (TfrmCustom* page : aWindow.InputPages()) {
+    auto* material = qobject_cast<TfrmMaterial*>(page);
+    if (!material || material->TemperatureRanges().IsEmpty()) continue;
+    TTemperatureRangeEdit* edit = material->TemperatureRange();
+    edit->OpenDropDown();
+    QApplication::processEvents();
+    QPixmap picture = aWindow.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(aWindow.mapFromGlobal(edit->Grid()->mapToGlobal(QPoint(0, 0))), edit->Grid()->grab());
+    painter.end();
+    picture.save(QDir(aFolder).filePath("page_material_temperatures.png"));
+    edit->Grid()->hide();
+  }
 }
 
 // Waits for the last run's result on the event loop, without blocking it, then goes on with aThen;
@@ -125,6 +147,7 @@ void StartScreenshotTour(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSe
       Save(aWindow, aFolder, name);
     }
     aWindow.ShowPage(pnMaterial);
+    SaveTemperatureRanges(aWindow, aFolder);
     // Twice in a row: the first run is superseded and only the second one's result may show.
     aWindow.ActButtonExecute(ctCalculate);
     aWindow.ActButtonExecute(ctCalculate);

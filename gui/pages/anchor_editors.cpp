@@ -26,7 +26,7 @@ double DaysOfDate(const QDate& aDate) {
 }
 
 TAnchorEditors::TAnchorEditors(IInputPageContext& aContext, QObject* aParent)
-    : QObject(aParent), FContext(aContext) {}
+    : QObject(aParent), FContext(&aContext) {}
 
 std::int32_t TAnchorEditors::InputId(const QObject* aControl) {
   return aControl ? aControl->property(cIdProperty).toInt() : 0;
@@ -84,13 +84,23 @@ void TAnchorEditors::CheckClicked(QCheckBox* aBox) {
 void TAnchorEditors::BindCombo(QComboBox* aBox, std::int32_t aId) {
   if (Tag(aBox, aId))
     connect(aBox, qOverload<int>(&QComboBox::activated), this, [this, aBox](int) { ComboChanged(aBox); });
+  FillCombo(aBox, aId,
+            ChoiceItems(Position(), aId, [this](std::int32_t aText) { return FContext->Text(aText); }));
+}
+
+void TAnchorEditors::BindComboItems(QComboBox* aBox, std::int32_t aId,
+                                    const std::vector<TChoiceItem>& aItems) {
+  if (Tag(aBox, aId))
+    connect(aBox, qOverload<int>(&QComboBox::activated), this, [this, aBox](int) { ComboChanged(aBox); });
+  FillCombo(aBox, aId, aItems);
+}
+
+void TAnchorEditors::FillCombo(QComboBox* aBox, std::int32_t aId, const std::vector<TChoiceItem>& aItems) {
   const QSignalBlocker blocker(aBox);
   aBox->clear();
-  const std::vector<TChoiceItem> items =
-      ChoiceItems(Position(), aId, [this](std::int32_t aText) { return FContext.Text(aText); });
-  for (const TChoiceItem& item : items) aBox->addItem(QString::fromStdString(item.FText), item.FValue);
+  for (const TChoiceItem& item : aItems) aBox->addItem(QString::fromStdString(item.FText), item.FValue);
   const std::optional<int> value = ModelChoice(Position(), aId);
-  aBox->setCurrentIndex(value ? IndexOfChoice(items, *value) : -1);
+  aBox->setCurrentIndex(value ? IndexOfChoice(aItems, *value) : -1);
 }
 
 void TAnchorEditors::ComboChanged(QComboBox* aBox) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/app/model/anchor_project.h"
+#include "gui/input_values.h"
 #include "gui/pages/input_editors.h"
 
 namespace gui {
@@ -41,9 +42,12 @@ class TAnchorEditors : public QObject {
  public:
   explicit TAnchorEditors(IInputPageContext& aContext, QObject* aParent = nullptr);
 
-  core::TAnchorProject& Project() const { return FContext.Project(); }
-  core::TAnchorPosition& Position() const { return *FContext.Project().CurrentPosition(); }
-  IInputPageContext& Context() const { return FContext; }
+  // A binder that the class registry builds has no context yet: the page gives it its own before the
+  // first binding.
+  void SetContext(IInputPageContext& aContext) { FContext = &aContext; }
+  core::TAnchorProject& Project() const { return FContext->Project(); }
+  core::TAnchorPosition& Position() const { return *FContext->Project().CurrentPosition(); }
+  IInputPageContext& Context() const { return *FContext; }
 
   // Each stores aId on the control (0 keeps the id it has), formats and fills it silently from the
   // model, and hooks its edit events once.
@@ -51,6 +55,8 @@ class TAnchorEditors : public QObject {
   void BindCheck(QCheckBox* aBox, std::int32_t aId);
   // Refills the items; a stored value that is none of them shows no selection and stays stored.
   void BindCombo(QComboBox* aBox, std::int32_t aId);
+  // The same with the items given (a binder that offers its own list).
+  void BindComboItems(QComboBox* aBox, std::int32_t aId, const std::vector<TChoiceItem>& aItems);
   void BindAngle(TAngleSpin* aSpin, std::int32_t aId);
   void BindText(QLineEdit* aEdit, std::int32_t aId);
   void BindMemo(QPlainTextEdit* aMemo, std::int32_t aId);
@@ -64,9 +70,13 @@ class TAnchorEditors : public QObject {
 
   static std::int32_t InputId(const QObject* aControl);
 
+ protected:
+  TAnchorEditors() = default;
+
  private:
   // Stores the id; true the first time the control is bound (then the caller hooks its events).
   bool Tag(QWidget* aControl, std::int32_t& aId);
+  void FillCombo(QComboBox* aBox, std::int32_t aId, const std::vector<TChoiceItem>& aItems);
   void NumberLeft(TNumberEdit* aEdit);
   void CheckClicked(QCheckBox* aBox);
   void ComboChanged(QComboBox* aBox);
@@ -74,7 +84,7 @@ class TAnchorEditors : public QObject {
   void InfoTextLeft(std::int32_t aId, const QString& aText);
   void DateLeft(TNullableDateEdit* aEdit);
 
-  IInputPageContext& FContext;
+  IInputPageContext* FContext = nullptr;
 };
 
 // Days since 1899-12-30 and back; cNullDate is the invalid date.

@@ -10,6 +10,16 @@
 
 namespace gui {
 
+// The (short-term, long-term) temperature pairs the material page offers for aPosition, as numbers of
+// the temperature display unit: for ACI 318 the ranges of the current record of every adhesive anchor
+// of aAci (the record of the position's unit system, so its numbers are already in the display unit);
+// for TR029 the ranges of every TR029 anchor of aEU (held in °C, converted); none for any other design
+// method. Either list may be null. Repeated pairs stay; the page's list drops them.
+std::vector<std::pair<double, double>> AdhesiveTemperatureRanges(
+    const core::TAnchorPosition& aPosition,
+    const catalogue::TDuebelAmericaList<catalogue::TCustomDuebelAmerica>* aAci,
+    const catalogue::TDuebelEUList<catalogue::TCustomDuebelEU>* aEU);
+
 class TDataModulePageContext : public IInputPageContext {
  public:
   // aText answers a text id in the current language.
@@ -18,8 +28,7 @@ class TDataModulePageContext : public IInputPageContext {
 
   core::TAnchorProject& Project() override { return *FDataModule.Project(); }
   std::string Text(std::int32_t aId) const override { return FText(aId); }
-  // Rebuilds the current anchor lists, then the ranges of every ACI 318 adhesive anchor among them in
-  // the current unit system's record (°F imperial, °C metric, the temperature display unit).
+  // Rebuilds the current anchor lists, then AdhesiveTemperatureRanges of the current position over them.
   std::vector<std::pair<double, double>> TemperatureRanges() override;
 
  private:

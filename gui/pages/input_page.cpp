@@ -22,11 +22,17 @@ TFormelEditor* NewFormulaLabel(QWidget* aParent, const QString& aFormula) {
 }
 
 TInputPage::TInputPage(IInputPageContext& aContext, QWidget* aParent)
+    : TInputPage(aContext, std::make_unique<TAnchorEditors>(aContext), aParent) {}
+
+TInputPage::TInputPage(IInputPageContext& aContext, std::unique_ptr<TAnchorEditors> aEditors,
+                       QWidget* aParent)
     : TfrmCustom(aParent),
       FContext(aContext),
-      FEditors(aContext, this),
+      FOwnedEditors(aEditors ? std::move(aEditors) : std::make_unique<TAnchorEditors>(aContext)),
+      FEditors(*FOwnedEditors),
       FColumn(new QVBoxLayout(this)),
       FFilter(new TInputEventFilter(this)) {
+  FEditors.SetContext(aContext);
   FColumn->setContentsMargins(6, 6, 6, 6);
 }
 

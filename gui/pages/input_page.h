@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "gui/pages/anchor_editors.h"
@@ -27,6 +28,9 @@ class TInputPage : public TfrmCustom {
   Q_OBJECT
  public:
   explicit TInputPage(IInputPageContext& aContext, QWidget* aParent = nullptr);
+  // A page whose binder is a class of its own (the material page's comes from the class registry); the
+  // binder is given the page's context (null: the general binder).
+  TInputPage(IInputPageContext& aContext, std::unique_ptr<TAnchorEditors> aEditors, QWidget* aParent);
 
   void Init() override;
   void LoadResStrings() override;
@@ -52,7 +56,12 @@ class TInputPage : public TfrmCustom {
   core::TAnchorPosition& Position() const { return FEditors.Position(); }
 
   IInputPageContext& FContext;
-  TAnchorEditors FEditors;
+
+ private:
+  std::unique_ptr<TAnchorEditors> FOwnedEditors;
+
+ protected:
+  TAnchorEditors& FEditors;
 
  private:
   QVBoxLayout* FColumn;

@@ -11,7 +11,9 @@ constexpr std::int32_t cNoInputId = 0;
 }  // namespace
 
 TfrmMaterial::TfrmMaterial(IInputPageContext& aContext, QWidget* aParent)
-    : TInputPage(aContext, aParent), FTemperatureRange(new TTemperatureRangeEdit(this)) {
+    : TInputPage(aContext, ConstructMaterialEditors(aContext), aParent),
+      FMaterialEditors(static_cast<TMaterialEditors&>(FEditors)),
+      FTemperatureRange(new TTemperatureRangeEdit(this)) {
   QGroupBox* concrete = AddGroup(20000239);
   AddRow(concrete, 20000044, new QComboBox(this), iiCompressiveStrength);
   AddRow(concrete, 20000127, new QComboBox(this), iiZone);
@@ -46,8 +48,11 @@ void TfrmMaterial::InitEditors() {
   for (std::int32_t id : {iiReinforcementTension, iiReinforcementShear, iiReinforcementShearStirrups,
                           iiReinforcementSplitting, iiNotEvaluateConcreteTension, iiNotEvaluateConcreteShear})
     FEditors.BindCheck(qobject_cast<QCheckBox*>(Control(id)), id);
-  for (std::int32_t id : {iiCompressiveStrength, iiZone, iiInspection, iiInstallationCondition,
-                          iiInstallDirection, iiConcreteReinforcement, iiEdgeReinforcement})
+  for (std::int32_t id : {iiCompressiveStrength, iiZone, iiInspection})
+    FEditors.BindCombo(qobject_cast<QComboBox*>(Control(id)), id);
+  FMaterialEditors.InitInstallationCondition(qobject_cast<QComboBox*>(Control(iiInstallationCondition)),
+                                             iiInstallationCondition);
+  for (std::int32_t id : {iiInstallDirection, iiConcreteReinforcement, iiEdgeReinforcement})
     FEditors.BindCombo(qobject_cast<QComboBox*>(Control(id)), id);
   FillTemperatureRanges();
   const bool imperial = Position().GetUnitSystem() == catalogue::TUnitSystem::usImperial;

@@ -9,6 +9,7 @@
 
 #include "gui/input_visibility.h"
 #include "gui/pages/input_page.h"
+#include "gui/pages/material_editors.h"
 #include "gui/pages/temperature_range_edit.h"
 #include "gui/temperature_ranges.h"
 
@@ -26,6 +27,8 @@ class TfrmMaterial : public TInputPage {
   void InitEditors();
 
   TTemperatureRangeEdit* TemperatureRange() const { return FTemperatureRange; }
+  // The binder the class registry gave the page.
+  TMaterialEditors& MaterialEditors() const { return FMaterialEditors; }
   const TTemperatureRangeList& TemperatureRanges() const { return FRanges; }
 
  private:
@@ -34,6 +37,7 @@ class TfrmMaterial : public TInputPage {
   void ApplyRange(int aRow, bool aByUser);
   void ShowRangeText();
 
+  TMaterialEditors& FMaterialEditors;
   TTemperatureRangeList FRanges;
   TTemperatureRangeEdit* FTemperatureRange;
   QCheckBox* FStirrups;

@@ -17,31 +17,66 @@ TTemperatureRangeEdit::TTemperatureRangeEdit(QWidget* aParent)
   FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   FGrid->verticalHeader()->hide();
   FGrid->setFocusPolicy(Qt::StrongFocus);
+  FGrid->setSortingEnabled(false);  // the table sorts by its own rules
+  FGrid->horizontalHeader()->setSectionsClickable(true);
+  FGrid->horizontalHeader()->setSortIndicatorShown(true);
+  connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          &TTemperatureRangeEdit::HeaderClicked);
   connect(FGrid, &QTableWidget::cellClicked, this, [this](int aRow, int) { ChooseRow(aRow); });
   connect(this, &QToolButton::clicked, this, &TTemperatureRangeEdit::OpenDropDown);
 }
 
 void TTemperatureRangeEdit::Fill(const TTemperatureRangeList& aList, const QString& aShortCaption,
                                  const QString& aLongCaption, std::optional<std::size_t> aFocusedRow) {
-  const QSignalBlocker blocker(FGrid);
   FGrid->setHorizontalHeaderLabels({aShortCaption, aLongCaption});
-  FGrid->setRowCount(static_cast<int>(aList.Count()));
-  for (std::size_t i = 0; i < aList.Count(); ++i) {
-    const int row = static_cast<int>(i);
-    FGrid->setItem(
-        row, 0,
-        new QTableWidgetItem(QString::fromStdString(TemperatureText(aList[i].MaxShortTermTemperature))));
-    FGrid->setItem(
-        row, 1,
-        new QTableWidgetItem(QString::fromStdString(TemperatureText(aList[i].MaxLongTermTemperature))));
+  FCells.clear();
+  const auto cell = [](const foundation::TTemperatureValue& aValue) {
+    return TSortCell{TemperatureText(aValue), aValue.Value()};
+  };
+  for (std::size_t i = 0; i < aList.Count(); ++i)
+    FCells.push_back({cell(aList[i].MaxShortTermTemperature), cell(aList[i].MaxLongTermTemperature)});
+  FSortOrder.SortAscending({0, 1});
+  ShowRows(aFocusedRow ? static_cast<int>(*aFocusedRow) : -1);
+}
+
+void TTemperatureRangeEdit::ShowRows(int aFocusedRange) {
+  const QSignalBlocker blocker(FGrid);
+  FGrid->clearSelection();
+  FGrid->setRowCount(static_cast<int>(FCells.size()));
+  const std::vector<std::size_t> order = FSortOrder.Order(FCells);
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    const std::size_t range = order[row];
+    for (int column = 0; column < 2; ++column) {
+      auto* item = new QTableWidgetItem(
+          QString::fromStdString(FCells[range][static_cast<std::size_t>(column)].FText.value_or("")));
+      item->setData(Qt::UserRole, static_cast<int>(range));
+      FGrid->setItem(static_cast<int>(row), column, item);
+    }
+    if (static_cast<int>(range) == aFocusedRange) FGrid->selectRow(static_cast<int>(row));
   }
-  if (aFocusedRow) FGrid->selectRow(static_cast<int>(*aFocusedRow));
+  if (!FSortOrder.Keys().empty()) {
+    const TGridSortOrder::TKey& first = FSortOrder.Keys().front();
+    FGrid->horizontalHeader()->setSortIndicator(first.FColumn,
+                                                first.FAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  }
+}
+
+void TTemperatureRangeEdit::HeaderClicked(int aColumn) {
+  const int focused = RangeOfRow(FGrid->currentRow());
+  FSortOrder.ClickHeader(aColumn);
+  ShowRows(focused);
+}
+
+int TTemperatureRangeEdit::RangeOfRow(int aRow) const {
+  const QTableWidgetItem* item = aRow >= 0 && aRow < FGrid->rowCount() ? FGrid->item(aRow, 0) : nullptr;
+  return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
 void TTemperatureRangeEdit::ChooseRow(int aRow) {
-  if (aRow < 0 || aRow >= FGrid->rowCount()) return;
+  const int range = RangeOfRow(aRow);
+  if (range < 0) return;
   FGrid->hide();
-  emit RowChosen(aRow);
+  emit RowChosen(range);
 }
 
 void TTemperatureRangeEdit::OpenDropDown() {

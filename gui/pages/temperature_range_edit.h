@@ -1,12 +1,14 @@
 // The read-only drop-down of the material's temperature range: the button shows the material's range,
 // its pop-up the table of the ranges the current adhesive anchors offer (short term, long term);
-// choosing a row applies it to the material and closes the pop-up.
+// choosing a row applies it to the material and closes the pop-up. A click on a column header sorts
+// the table by that column (TGridSortOrder); each row keeps the range it stands for.
 // Threads: the interface thread only.
 #pragma once
 
 #include <QTableWidget>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 #include "gui/temperature_ranges.h"
 
@@ -21,15 +23,25 @@ class TTemperatureRangeEdit : public QToolButton {
   void Fill(const TTemperatureRangeList& aList, const QString& aShortCaption, const QString& aLongCaption,
             std::optional<std::size_t> aFocusedRow);
   QTableWidget* Grid() const { return FGrid; }
-  // Chooses a row as a click does.
+  // Chooses a shown row as a click does.
   void ChooseRow(int aRow);
   void OpenDropDown();
+  // The range of the list that the shown row aRow stands for; -1 for no row.
+  int RangeOfRow(int aRow) const;
+  const TGridSortOrder& SortOrder() const { return FSortOrder; }
 
  signals:
-  void RowChosen(int aRow);
+  // aRange is the chosen range's place in the list given to Fill.
+  void RowChosen(int aRange);
 
  private:
+  void HeaderClicked(int aColumn);
+  // Shows the rows in the sort order, keeping the focused range focused.
+  void ShowRows(int aFocusedRange);
+
   QTableWidget* FGrid;
+  std::vector<std::vector<TSortCell>> FCells;  // by range
+  TGridSortOrder FSortOrder;
 };
 
 }  // namespace gui

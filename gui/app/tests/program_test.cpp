@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -242,6 +244,28 @@ TEST(DovettaProgram, DesignsTheSampleProjectAndPicturesEveryPage) {
   const QStringList after = QString::fromUtf8(spanish.readAll()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(before.size(), after.size());
   for (int i = 0; i < before.size(); ++i) EXPECT_NE(before[i], after[i]);
+}
+
+// With adhesive anchors among the candidates the walk also pictures the material page with its
+// temperature-range table open.
+TEST(DovettaProgram, PicturesTheTemperatureRangesOfAnAdhesiveProject) {
+  App();
+  TFreshSettings settings;
+  const QString folder =
+      QString::fromStdString((std::filesystem::current_path() / "screenshots_adhesive").string());
+  QDir(folder).removeRecursively();
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString(settings.Folder().Path().string()));
+  environment.remove("QT_QPA_PLATFORM");
+  program.setProcessEnvironment(environment);
+  const std::filesystem::path adhesive =
+      std::filesystem::path(DOVETTA_SAMPLE_PROJECTS) / "adhesive_sustained.json";
+  program.start(DOVETTA_PROGRAM, {QString::fromStdString(adhesive.string()), "--screenshots", folder});
+  ASSERT_TRUE(program.waitForFinished(120000)) << program.readAllStandardError().toStdString();
+  ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  const QImage picture(folder + "/page_material_temperatures.png");
+  EXPECT_GE(picture.width(), 1024);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/project_info.h"
+#include "core/app/session/class_registry.h"
 #include "core/app/session/dm_anchor.h"
 #include "foundation/quantity_values.h"
 #include "gui/command_rules.h"
@@ -26,6 +27,7 @@
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/input_editors.h"
 #include "gui/pages/input_pages.h"
+#include "gui/pages/material_editors.h"
 #include "gui/pages/project_info_page.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"
@@ -56,8 +58,14 @@ class TFileDialogs : public IWindowDialogs {
   std::vector<std::string> FErrors;
 };
 
+// main() registers the maker's classes before it builds anything.
+struct TMakerClasses {
+  TMakerClasses() { RegisterMaterialEditors(); }
+  ~TMakerClasses() { core::TClassRegistry::Unregister<TMaterialEditors>(); }
+};
+
 // What main() builds: session, page context over its data module, and the window with the pages.
-struct TRunningProgram {
+struct TRunningProgram : TMakerClasses {
   TRunningProgram()
       : FSession(platform::TProgramPaths(DOVETTA_PROGRAM_FOLDER), std::vector<std::string>{}),
         FContext(FSession.Session().DataModule(), [this](std::int32_t aId) { return FSession.Text(aId); }),
@@ -185,6 +193,8 @@ TEST_F(TypedProgram, APositionTypedIntoTheProgramIsCalculatedSavedAndOpenedAgain
     Type(program.Control(iiPlateThickness), "0.75");
     // Seismic loads need cracked concrete (item 0 of the zone).
     Choose(program.Control(iiZone), 0);
+    // The maker's installation conditions: dry, water-saturated and water-filled hole, no submerged hole.
+    EXPECT_EQ(qobject_cast<QComboBox*>(program.Control(iiInstallationCondition))->count(), 3);
     // Loads and seismic data.
     Type(program.Control(iiNu), "3000");
     Type(program.Control(iiVuy), "-800");
