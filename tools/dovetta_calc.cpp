@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/model/fenwa_anchor_types_to_str.h"
 #include "platform/file_version.h"
 #include "platform/program_paths.h"
 #include "report/anchor/picture_library.h"
@@ -17,6 +18,8 @@ DOVETTA_FILE_VERSION("1.0.0.0");
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
+    // The maker's anchor names, as the window shows them.
+    core::RegisterFenwaAnchorTypesToStr();
     const platform::TProgramPaths& paths = platform::TProgramPaths::Current();
     auto drawer = report::LibraryPictureDrawer(paths.LibraryFolder(), [](const std::string& aMessage) {
       std::cerr << "dovetta-calc: the report goes without its anchor picture: " << aMessage << "\n";

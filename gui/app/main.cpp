@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/model/fenwa_anchor_types_to_str.h"
 #include "core/app/session/design_session.h"
 #include "gui/app/picture_report_pages.h"
 #include "gui/app/screenshot_tour.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     tray.AtProgramStart(update::LoadSettings(config, true));
     // The maker's classes stand in for the general ones wherever those are asked for.
     gui::RegisterMaterialEditors();
+    core::RegisterFenwaAnchorTypesToStr();
     const int status = Run(ParseCommandLine(argc, argv));
     tray.AtProgramEnd();
     return status;

@@ -20,7 +20,6 @@
 #include "core/app/model/report_options.h"
 #include "core/app/session/calc_local_checks.h"
 #include "core/app/session/calc_thread.h"
-#include "core/app/session/class_registry.h"
 #include "core/app/session/design_run.h"
 #include "core/app/session/registry_utils.h"
 #include "core/app/texts/language_resources.h"
@@ -115,8 +114,6 @@ TDesignWindowSession::TDesignWindowSession(const platform::TProgramPaths& aPaths
   core::TdmAnchor& dataModule = DataModule();
   if (dataModule.Terminated() || !dataModule.Project())
     throw core::EDesignRunError("The anchor catalogue does not open: " + dataModule.LoadError());
-  // The display texts of names, a maker's substitute where one is registered.
-  if (!dataModule.ToStr()) dataModule.SetToStr(core::TClassRegistry::Construct<core::TToStr>());
   ChooseStartupSettings();
   dataModule.Project()->Init();
   // Changes reach the window through the listener, whenever it is set.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/app/model/anchor_project.h"
+#include "core/app/model/fenwa_anchor_types_to_str.h"
+#include "core/app/session/class_registry.h"
 #include "core/app/session/design_run.h"
 #include "test_support/unit_state_guard.h"
 
@@ -42,6 +44,20 @@ std::string Alone(const char* aFile) {
   for (const TPositionOutcome& position : run.DesignProject({cProjects / aFile, {}, {}, false, false}))
     text += Described(position);
   return text;
+}
+
+// A session names anchors with whatever text object the program registered at start, the maker's
+// one in both programs, and with the general one where none is registered.
+TEST(TDesignSessions, NameAnchorsWithTheRegisteredTextObject) {
+  {
+    TDesignSession session{platform::TProgramPaths(cProgram)};
+    ASSERT_NE(session.DataModule().ToStr(), nullptr);
+    EXPECT_EQ(dynamic_cast<const TFenwaAnchorTypesToStr*>(session.DataModule().ToStr()), nullptr);
+  }
+  RegisterFenwaAnchorTypesToStr();
+  TDesignSession session{platform::TProgramPaths(cProgram)};
+  EXPECT_NE(dynamic_cast<const TFenwaAnchorTypesToStr*>(session.DataModule().ToStr()), nullptr);
+  TClassRegistry::Unregister<TToStr>();
 }
 
 // Both sessions are open with a project each; their positions are designed in turn, so each run

@@ -130,10 +130,15 @@ class TClassRegistry {
     if constexpr (requires {
                     C::DvUnitName();
                     C::DvTypeName();
-                  })
-      return std::string(C::DvUnitName()) + "." + std::string(C::DvTypeName());
-    else
+                  }) {
+      // Appended rather than joined with operator+, which GCC 12 misreads as writing out of bounds.
+      std::string name(C::DvUnitName());
+      name += '.';
+      name += C::DvTypeName();
+      return name;
+    } else {
       return CppName(typeid(C));
+    }
   }
 
  private:

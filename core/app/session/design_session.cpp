@@ -1,7 +1,9 @@
 #include "core/app/session/design_session.h"
 
+#include "core/app/model/anchor_types_to_str.h"
 #include "core/app/model/notify_change_manager.h"
 #include "core/app/session/calc_library_binding.h"
+#include "core/app/session/class_registry.h"
 #include "core/app/texts/language_resources.h"
 
 namespace core {
@@ -36,6 +38,9 @@ TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths, TdmAnchorO
   if (FDataModule->Terminated())
     throw EDesignRunError("The anchor catalogue in " + aPaths.DataFolder().string() +
                           " cannot be loaded: " + FDataModule->LoadError());
+  // The display texts of names: a maker's substitute where the program registered one, so the window,
+  // the report and dovetta-calc all name an anchor alike.
+  FDataModule->SetToStr(TClassRegistry::Construct<TToStr>());
 }
 
 TDesignSession::~TDesignSession() = default;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/dokument.h"
+#include "core/app/model/fenwa_anchor_types_to_str.h"
 #include "core/app/session/class_registry.h"
 #include "core/app/texts/language_resources.h"
 #include "foundation/quantity_values.h"
@@ -226,6 +227,51 @@ TEST_F(TToStrTest, AVariantRegisteredForTheClassChangesTheAnchorName) {
   EXPECT_EQ(TClassRegistry::Construct<TToStr>()->AnchorNameForReportProductInfo(*duebel), "FX - ?");
   TClassRegistry::Register<TToStr, TMakerToStr>();
   EXPECT_EQ(TClassRegistry::Construct<TToStr>()->AnchorNameForReportProductInfo(*duebel), "FX - maker steel");
+  TClassRegistry::Unregister<TToStr>();
+}
+
+// The maker's line "Fenwa VIRELO" is named as not assessed wherever an engineer picks or reads one of its
+// anchors; the group name is matched exactly, and every other anchor keeps the general texts.
+TEST_F(TToStrTest, TheMakersTextsMarkOnlyTheNonAssessedLine) {
+  test_support::TAnchorCatalogue catalogue;
+  const auto anchorOf = [&](const char* aGroupName) {
+    auto* gruppe = catalogue.Gruppe(aGroupName, catalogue.Familie("F", true));
+    gruppe->SetDisplayName("Shown name");
+    auto* nummer = catalogue.Make<TDokumentNummer>();
+    nummer->SetDokumentTyp(TDokumentType::dtZulassung);
+    nummer->SetName("ESR-3003");
+    gruppe->SetDokumente(std::make_shared<TDokumentNummerList>(std::vector<TDokumentNummer*>{nummer}));
+    return catalogue.Aci<TDuebel_ACI318_Adhesive>("A", gruppe);
+  };
+  struct TCase {
+    const char* Group;
+    bool Marked;
+  };
+  const TFenwaAnchorTypesToStr maker;
+  for (const TCase& c : {TCase{"Fenwa VIRELO", true}, TCase{"Fenwa virelo", false},
+                         TCase{"Fenwa VIRELO ", false}, TCase{"Fenwa FIS", false}}) {
+    SCOPED_TRACE(c.Group);
+    const TCustomDuebel& anchor = *anchorOf(c.Group);
+    if (c.Marked) {
+      EXPECT_EQ(maker.AnchorNameForSelection(anchor), "* Shown name");
+      EXPECT_EQ(maker.AnchorNameForResult(anchor), "Shown name (non-assessed)");
+      EXPECT_EQ(maker.AnchorApprovalName(anchor), "");
+      EXPECT_EQ(maker.AnchorApprovalNone(anchor), "non-assessed (no current approval / report available)");
+    } else {
+      EXPECT_EQ(maker.AnchorNameForSelection(anchor), "Shown name");
+      EXPECT_EQ(maker.AnchorNameForResult(anchor), "Shown name");
+      EXPECT_EQ(maker.AnchorApprovalName(anchor), "ESR-3003");
+      EXPECT_EQ(maker.AnchorApprovalNone(anchor), "");
+    }
+  }
+  // An anchor without a group is no anchor of the line.
+  const auto* loose = catalogue.Make<TDuebel_ACI318_Mechanical>();
+  EXPECT_EQ(maker.AnchorNameForSelection(*loose), "");
+  EXPECT_EQ(maker.AnchorApprovalNone(*loose), "");
+
+  RegisterFenwaAnchorTypesToStr();
+  EXPECT_EQ(TClassRegistry::Construct<TToStr>()->AnchorNameForResult(*anchorOf("Fenwa VIRELO")),
+            "Shown name (non-assessed)");
   TClassRegistry::Unregister<TToStr>();
 }
 
