@@ -1,6 +1,7 @@
 #include "gui/widgets/candidate_list_view.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace gui {
 
@@ -12,7 +13,7 @@ TCandidateListView::TCandidateListView(TCandidateListModel* aModel, QWidget* aPa
   setModel(FProxy);
   setHorizontalHeader(FHeader);
   FHeader->SetFilterableColumns({ccName, ccSteel, ccDiameter, ccHef});
-  FHeader->setSectionResizeMode(QHeaderView::Stretch);
+  FHeader->setSectionResizeMode(QHeaderView::Interactive);
   FHeader->setSectionsMovable(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -29,6 +30,28 @@ TCandidateListView::TCandidateListView(TCandidateListModel* aModel, QWidget* aPa
 
 void TCandidateListView::SortByName() {
   sortByColumn(ccName, Qt::AscendingOrder);
+}
+
+// Diameter and hef keep the width of their cells (their captions may elide); name and steel share the
+// rest by their best widths, so the four columns always fit the list.
+void TCandidateListView::FitColumns() {
+  constexpr int cButtonRoom = 18;
+  int best[ccCount];
+  for (int column = 0; column < ccCount; ++column)
+    best[column] = std::max(sizeHintForColumn(column), 24) + cButtonRoom;
+  const int available = viewport()->width();
+  const int rest = std::max(0, available - best[ccDiameter] - best[ccHef]);
+  const int shared = std::max(1, best[ccName] + best[ccSteel]);
+  const int name = best[ccName] + best[ccSteel] <= rest ? rest - best[ccSteel] : rest * best[ccName] / shared;
+  FHeader->resizeSection(ccName, name);
+  FHeader->resizeSection(ccSteel, rest - name);
+  FHeader->resizeSection(ccDiameter, best[ccDiameter]);
+  FHeader->resizeSection(ccHef, best[ccHef]);
+}
+
+void TCandidateListView::resizeEvent(QResizeEvent* aEvent) {
+  QTableView::resizeEvent(aEvent);
+  FitColumns();
 }
 
 void TCandidateListView::SetEmptyText(const QString& aText) {

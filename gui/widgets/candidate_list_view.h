@@ -21,6 +21,8 @@ class TCandidateListView : public QTableView {
   TCandidateSortFilterProxy* Proxy() const { return FProxy; }
   TFilterHeaderView* FilterHeader() const { return FHeader; }
   void SortByName();
+  // The columns' widths for the rows shown and the list's width.
+  void FitColumns();
   void SetEmptyText(const QString& aText);
   const QString& EmptyText() const { return FEmptyText; }
   // The anchor id of the focused row, 0 without one.
@@ -33,6 +35,7 @@ class TCandidateListView : public QTableView {
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   TCandidateSortFilterProxy* FProxy;

@@ -69,7 +69,7 @@ QWidget* TfrmResult::BuildLeft() {
   for (std::size_t i = 0; i < std::size(cFilterBoxes); ++i) {
     auto* box = new QCheckBox(FFilterGroup);
     FFilterBoxes[cFilterBoxes[i].first] = box;
-    filter->addWidget(box, static_cast<int>(i / 2), static_cast<int>(i % 2));
+    filter->addWidget(box, static_cast<int>(i), 0, 1, 2);
   }
   FResetButton = new QToolButton(FFilterGroup);
   FResetButton->setIcon(Icon(QStringLiteral("reset_filter")));
@@ -83,7 +83,7 @@ QWidget* TfrmResult::BuildLeft() {
   FDiameterUnit = new QComboBox(FDiameterUnitGroup);
   unit->addWidget(FDiameterUnitLabel);
   unit->addWidget(FDiameterUnit, 1);
-  filter->addWidget(FDiameterUnitGroup, 2, 0, 1, 3);
+  filter->addWidget(FDiameterUnitGroup, 4, 0, 1, 3);
   filter->setColumnStretch(1, 1);
   column->addWidget(FFilterGroup);
 
@@ -149,6 +149,7 @@ void TfrmResult::LoadAnchorTexts() {
 void TfrmResult::RefillAnchorList() {
   FAnchorModel->SetRows(FSession.CandidateAnchors());
   FAnchorView->SortByName();
+  FAnchorView->FitColumns();
   SyncAnchorLists();
   ShowSelectedAnchor();
   UpdateVisibilities();
@@ -196,6 +197,7 @@ void TfrmResult::ShowSelectedAnchor() {
   if (anchorId == 0) {
     FAnchorGroup->setTitle(Text(cTextAnchorCaption));
     FAnchorPicture->clear();
+    FAnchorPicture->hide();
     FApprovalMenu->clear();
     FDocumentMenu->clear();
     return;
@@ -211,6 +213,7 @@ void TfrmResult::ShowSelectedAnchor() {
   } else {
     FAnchorPicture->clear();
   }
+  FAnchorPicture->setVisible(!FAnchorPicture->pixmap().isNull());
   FillDocumentMenu(FApprovalMenu, details.FMenus.FApprovals);
   FillDocumentMenu(FDocumentMenu, details.FMenus.FDocuments);
 }

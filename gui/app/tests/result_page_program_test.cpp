@@ -128,9 +128,10 @@ TEST(DovettaProgram, UntickingTheAdhesiveFilterDesignsNoAdhesiveAnchor) {
   kinds = program.AdhesiveResults();
   ASSERT_FALSE(kinds.empty());
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), true), 0);
-  std::set<std::string> candidates;
-  for (const TCandidateAnchor& anchor : page.AnchorModel()->Rows()) candidates.insert(anchor.FName);
-  EXPECT_EQ(page.ResultModel()->rowCount(), static_cast<int>(candidates.size()));
+  std::set<std::int32_t> candidates, results;
+  for (const TCandidateAnchor& anchor : page.AnchorModel()->Rows()) candidates.insert(anchor.FAnchorId);
+  for (const TResultRow& row : page.ResultModel()->Rows()) results.insert(row.FAnchorId);
+  EXPECT_EQ(results, candidates);
 }
 
 }  // namespace
