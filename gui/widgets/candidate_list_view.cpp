@@ -69,6 +69,7 @@ bool TCandidateListView::FocusAnchor(int aAnchorId) {
     const QModelIndex index = FProxy->index(row, 0);
     if (index.data(TCandidateListModel::cAnchorIdRole).toInt() == aAnchorId) {
       setCurrentIndex(index);
+      scrollTo(index);
       return true;
     }
   }

@@ -132,6 +132,19 @@ TEST(DovettaProgram, UntickingTheAdhesiveFilterDesignsNoAdhesiveAnchor) {
   for (const TCandidateAnchor& anchor : page.AnchorModel()->Rows()) candidates.insert(anchor.FAnchorId);
   for (const TResultRow& row : page.ResultModel()->Rows()) results.insert(row.FAnchorId);
   EXPECT_EQ(results, candidates);
+
+  // A column filter that passes no candidate: the data module's list the calculation reads is empty,
+  // and the run ends with no row.
+  page.AnchorList()->Proxy()->SetValueFilter(ccName, {"no anchor has this name"});
+  EXPECT_EQ(page.AnchorList()->Proxy()->rowCount(), 0);
+  EXPECT_EQ(program.FSession.Session().DataModule().CurrentAnchorList_ACI()->Count(), 0u);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&program] {
+        return program.FSession.RunningCount() == 0 && !program.FWindow.ProgressWindow()->isVisible();
+      },
+      60000));
+  EXPECT_EQ(page.ResultModel()->rowCount(), 0);
+  EXPECT_EQ(program.FSession.Session().DataModule().Result().DuebelResultList().Count(), 0u);
 }
 
 }  // namespace
