@@ -110,6 +110,15 @@ TEST(DovettaProgram, UntickingTheAdhesiveFilterDesignsNoAdhesiveAnchor) {
   std::vector<bool> kinds = program.AdhesiveResults();
   ASSERT_FALSE(kinds.empty());
   EXPECT_TRUE(std::all_of(kinds.begin(), kinds.end(), [](bool aAdhesive) { return aAdhesive; }));
+  // The sample catalogue's injection system has one approval, FER-3104, with an English file (its
+  // standard language) and a Spanish one, and no other document.
+  ASSERT_TRUE(page.AnchorGroup()->isVisible());
+  ASSERT_TRUE(page.ApprovalButton()->isVisible());
+  EXPECT_FALSE(page.DocumentButton()->isVisible());
+  ASSERT_EQ(page.ApprovalButton()->menu()->actions().size(), 1);
+  EXPECT_TRUE(page.ApprovalButton()->menu()->actions().front()->text().endsWith("FER-3104"));
+  EXPECT_EQ(page.ApprovalButton()->menu()->actions().front()->toolTip().toStdString(),
+            "docs/en/FER-3104.pdf");
 
   program.Click(mechanical);
   ASSERT_TRUE(program.Finished());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -90,7 +92,9 @@ class TCandidateSession : public IWindowSession {
   TAnchorDetails AnchorDetails(std::int32_t aAnchorId) const override {
     TAnchorDetails details;
     details.FCaption = "Selected " + std::to_string(aAnchorId);
-    if (aAnchorId == 10) {
+    if (aAnchorId == 30) {
+      details.FPicture = FPicture;
+    } else if (aAnchorId == 10) {
       details.FMenus.FApprovals = {{"Approval FER-3101", "https://example.org/fer-3101.pdf"}};
     } else if (aAnchorId == 20) {
       details.FMenus.FApprovals = {{"Approval FER-3102", "sub/x.pdf"}};
@@ -116,6 +120,7 @@ class TCandidateSession : public IWindowSession {
   std::vector<TResultRow> FRows;
   std::int32_t FCurrentAnchor = 0;
   std::filesystem::path FDocuments = "/nonexistent";
+  std::vector<std::uint8_t> FPicture;  // anchor 30's family picture
   TfrmResult* FPage = nullptr;
 };
 
@@ -310,6 +315,27 @@ TEST_F(ResultPage, OpensOnlyWebAddressesAndFilesInsideTheDocumentsFolder) {
   EXPECT_EQ(FDialogs.FErrors,
             (std::vector<std::string>{"File not found: ../x", "File not found: file:///etc/passwd",
                                       "File not found: javascript:alert(1)"}));
+}
+
+TEST_F(ResultPage, ShowsTheFamilysPictureAndNoneWhenItHasNone) {
+  // A 40 × 20 PNG made here; a damaged one counts as none.
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(Qt::darkGray);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  FSession.FPicture.assign(png.begin(), png.end());
+  ASSERT_TRUE(FPage->AnchorList()->FocusAnchor(30));
+  EXPECT_EQ(FPage->AnchorGroup()->title().toStdString(), "Selected 30");
+  EXPECT_TRUE(FPage->AnchorPicture()->isVisible());
+  EXPECT_EQ(FPage->AnchorPicture()->pixmap().size(), QSize(40, 20));
+  ASSERT_TRUE(FPage->AnchorList()->FocusAnchor(40));
+  EXPECT_FALSE(FPage->AnchorPicture()->isVisible());
+  EXPECT_TRUE(FPage->AnchorPicture()->pixmap().isNull());
+  FSession.FPicture = {0x89, 'P', 'N', 'G', 0, 1, 2};
+  ASSERT_TRUE(FPage->AnchorList()->FocusAnchor(30));
+  EXPECT_FALSE(FPage->AnchorPicture()->isVisible());
 }
 
 TEST_F(ResultPage, HidesTheKindBoxesAndTheDiameterUnitOutsideACI318) {
