@@ -68,6 +68,12 @@ void TFilterHeaderView::mousePressEvent(QMouseEvent* aEvent) {
   QHeaderView::mousePressEvent(aEvent);
 }
 
+QSize TFilterHeaderView::sectionSizeFromContents(int aLogicalIndex) const {
+  QSize size = QHeaderView::sectionSizeFromContents(aLogicalIndex);
+  if (IsFilterable(aLogicalIndex)) size.rwidth() += cButtonSize + 4;
+  return size;
+}
+
 QMenu* TFilterHeaderView::BuildFilterMenu(int aColumn, QWidget* aParent) {
   auto* menu = new QMenu(aParent);
   menu->setAttribute(Qt::WA_DeleteOnClose);

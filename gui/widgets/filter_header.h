@@ -30,6 +30,8 @@ class TFilterHeaderView : public QHeaderView {
  protected:
   void paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const override;
   void mousePressEvent(QMouseEvent* aEvent) override;
+  // Room for the filter button beside the caption.
+  QSize sectionSizeFromContents(int aLogicalIndex) const override;
 
  private:
   TResultSortFilterProxy* FProxy;

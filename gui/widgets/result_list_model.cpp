@@ -125,15 +125,19 @@ void TResultSortFilterProxy::ClearValueFilters() {
 }
 
 std::vector<std::string> TResultSortFilterProxy::ColumnValues(int aColumn) const {
-  const auto* model = qobject_cast<const TResultListModel*>(sourceModel());
-  if (model == nullptr) return {};
+  if (sourceModel() == nullptr || aColumn < 0 || aColumn >= SourceColumnCount()) return {};
   std::vector<std::vector<std::string>> rows;
-  for (int row = 0; row < model->rowCount(); ++row) {
-    std::vector<std::string> cells(TResultListModel::rcCount);
-    cells[static_cast<std::size_t>(aColumn)] = model->CellText(row, aColumn);
+  for (int row = 0; row < sourceModel()->rowCount(); ++row) {
+    std::vector<std::string> cells(static_cast<std::size_t>(SourceColumnCount()));
+    cells[static_cast<std::size_t>(aColumn)] = SourceCellText(row, aColumn);
     rows.push_back(std::move(cells));
   }
   return TColumnValueFilter::DistinctValues(rows, aColumn);
+}
+
+std::string TResultSortFilterProxy::SourceCellText(int aSourceRow, int aColumn) const {
+  const auto* model = qobject_cast<const TResultListModel*>(sourceModel());
+  return model == nullptr ? std::string() : model->CellText(aSourceRow, aColumn);
 }
 
 bool TResultSortFilterProxy::lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const {
@@ -147,12 +151,10 @@ bool TResultSortFilterProxy::lessThan(const QModelIndex& aLeft, const QModelInde
 }
 
 bool TResultSortFilterProxy::filterAcceptsRow(int aSourceRow, const QModelIndex&) const {
-  if (!FFilter.IsActive()) return true;
-  const auto* model = qobject_cast<const TResultListModel*>(sourceModel());
-  if (model == nullptr) return true;
+  if (!FFilter.IsActive() || sourceModel() == nullptr) return true;
   std::vector<std::string> cells;
-  for (int column = 0; column < TResultListModel::rcCount; ++column) {
-    cells.push_back(FFilter.IsFiltered(column) ? model->CellText(aSourceRow, column) : std::string());
+  for (int column = 0; column < SourceColumnCount(); ++column) {
+    cells.push_back(FFilter.IsFiltered(column) ? SourceCellText(aSourceRow, column) : std::string());
   }
   return FFilter.Accepts(cells);
 }

@@ -76,6 +76,9 @@ class TResultSortFilterProxy : public QSortFilterProxyModel {
  protected:
   bool lessThan(const QModelIndex& aLeft, const QModelIndex& aRight) const override;
   bool filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const override;
+  // The source model's cell text as filtered; a proxy over another model names its own.
+  virtual std::string SourceCellText(int aSourceRow, int aColumn) const;
+  virtual int SourceColumnCount() const { return TResultListModel::rcCount; }
 
  private:
   TColumnValueFilter FFilter;

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <cmath>
 
+#include "catalogue/bild.h"
+#include "catalogue/catalogue_image.h"
+#include "catalogue/dokument.h"
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/land.h"
 #include "catalogue/product_lists.h"
@@ -332,13 +335,17 @@ std::vector<std::string> TDesignWindowSession::CurrentAnchorPlausibility() const
 // ---- calculation runs -----------------------------------------------------------------------------
 
 // The anchor tables are read again only for another country; the lists follow the position's filter.
-void TDesignWindowSession::OfferAnchors() {
+bool TDesignWindowSession::OfferAnchors() {
   const std::int32_t country = Position().Country() ? Position().Country()->ISONumber() : 0;
   if (country != FLoadedCountry && DataModule().ReLoadDuebelDB()) {
     FLoadedCountry = country;
-    return;
+    // The anchors the result page named belong to the tables just replaced; it names them anew on the
+    // reload's item 3.
+    FCalculatedAnchors.reset();
+    return true;
   }
   DataModule().UpdateCurrentAnchorLists();
+  return false;
 }
 
 void TDesignWindowSession::StartCalculation(std::uint64_t aRun, TCalcCallbacks aCallbacks) {
@@ -348,6 +355,7 @@ void TDesignWindowSession::StartCalculation(std::uint64_t aRun, TCalcCallbacks a
     current->second->FThread->Terminate();
   }
   OfferAnchors();
+  ApplyCalculatedAnchors();
   auto run = std::make_unique<TRun>();
   run->FCallbacks = std::move(aCallbacks);
   run->FThread = std::make_unique<core::TCalcThread>(
@@ -481,6 +489,84 @@ std::vector<TForceRow> TDesignWindowSession::CurrentForces() const {
       rows.push_back({force->DuebelIndex(), ForceText(force->N(), units), ForceText(force->V(), units)});
   }
   return rows;
+}
+
+// ---- candidate anchors ----------------------------------------------------------------------------
+
+std::vector<TCandidateAnchor> TDesignWindowSession::CandidateAnchors() {
+  OfferAnchors();
+  FCalculatedAnchors.reset();
+  std::vector<TCandidateAnchor> anchors;
+  const auto& list = DataModule().CurrentAnchorList_ACI();
+  const core::TToStr* texts = DataModule().ToStr();
+  if (!list || !texts) return anchors;
+  const TUnitSystem units = Position().GetUnitSystem();
+  for (const catalogue::TCustomDuebelAmerica* item : list->Items()) {
+    const auto* anchor = dynamic_cast<const catalogue::TCustomDuebel_ACI318*>(item);
+    if (!anchor) continue;
+    TCandidateAnchor row;
+    row.FAnchorId = anchor->ID();
+    row.FName = texts->AnchorNameForSelection(*anchor);
+    row.FSteel = texts->Material(anchor->Material(), anchor->Festigkeitsklasse());
+    row.FDiameter = core::TToStr::Diameter(*anchor);
+    row.FHef = core::TToStr::Hef(*anchor, units);
+    row.FDiameterValue = anchor->Current() ? anchor->Current()->d() : 0.0;
+    anchors.push_back(std::move(row));
+  }
+  return anchors;
+}
+
+void TDesignWindowSession::SetCalculatedAnchors(const std::vector<std::int32_t>& aAnchorIds) {
+  FCalculatedAnchors = aAnchorIds;
+  ApplyCalculatedAnchors();
+}
+
+// The list is the data module's own (a fresh query result each rebuild): it is changed in place, and
+// every rebuild (another page asking for it, the start of a run) is narrowed again.
+void TDesignWindowSession::ApplyCalculatedAnchors() {
+  const auto& list = DataModule().CurrentAnchorList_ACI();
+  if (!list || !FCalculatedAnchors) return;
+  std::vector<catalogue::TCustomDuebelAmerica*> narrowed;
+  for (const std::int32_t id : *FCalculatedAnchors)
+    if (catalogue::TCustomDuebelAmerica* anchor = list->GetByID(id)) narrowed.push_back(anchor);
+  list->Clear();
+  list->AddRange(narrowed);
+}
+
+TAnchorFilterState TDesignWindowSession::AnchorFilter() const {
+  return FilterStateOf(Position().Filter());
+}
+
+void TDesignWindowSession::SetAnchorFilter(const TAnchorFilterState& aState, std::int32_t aInputId) {
+  ApplyFilterState(Position().Filter(), aState);
+  core::TAnchorProject& project = *DataModule().Project();
+  project.SetLastChangedItem(aInputId);
+  project.SetChanged(true);
+}
+
+bool TDesignWindowSession::CatalogueHasMechanicalAnchors() const {
+  const auto reader = DataModule().DuebelDBReaderACI();
+  const auto all = reader ? reader->GetAllDuebelAmericaList() : nullptr;
+  return all && all->Any([](const catalogue::TCustomDuebelAmerica* aAnchor) {
+    return aAnchor && aAnchor->IsMechanicalAnchor();
+  });
+}
+
+TAnchorDetails TDesignWindowSession::AnchorDetails(std::int32_t aAnchorId) const {
+  TAnchorDetails details;
+  const auto& list = DataModule().CurrentAnchorList_ACI();
+  const catalogue::TCustomDuebelAmerica* anchor = list ? list->GetByID(aAnchorId) : nullptr;
+  if (!anchor || !DataModule().ToStr()) return details;
+  details.FCaption = DataModule().ToStr()->AnchorNameForSelection(*anchor);
+  const catalogue::TFamilie* family = anchor->Familie();
+  const catalogue::TBild* picture = family ? family->Bild() : nullptr;
+  if (picture && picture->ImageSmall()) details.FPicture = picture->ImageSmall()->Data();
+  const catalogue::TGruppe* group = anchor->Gruppe();
+  details.FMenus = DocumentMenus(group ? group->Dokumente().get() : nullptr, DataModule().CurrentLanguage(),
+                                 [](const catalogue::TDokumentNummer& aNumber) {
+                                   return core::TToStr::DokumentNummer(aNumber, aNumber.Name());
+                                 });
+  return details;
 }
 
 // ---- change items, documents ----------------------------------------------------------------------

@@ -76,6 +76,13 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   std::vector<TProofRow> CurrentProofs() const override;
   std::vector<TForceRow> CurrentForces() const override;
 
+  std::vector<TCandidateAnchor> CandidateAnchors() override;
+  void SetCalculatedAnchors(const std::vector<std::int32_t>& aAnchorIds) override;
+  TAnchorFilterState AnchorFilter() const override;
+  void SetAnchorFilter(const TAnchorFilterState& aState, std::int32_t aInputId) override;
+  bool CatalogueHasMechanicalAnchors() const override;
+  TAnchorDetails AnchorDetails(std::int32_t aAnchorId) const override;
+
   void SetChangeListener(std::function<void(std::int32_t)> aListener) override;
   void QueueChange(std::int32_t aItem) override;
 
@@ -95,7 +102,10 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   core::TAnchorPosition& Position() const;
   void ChooseStartupSettings();
   void ApplyEdition(int aEdition);
-  void OfferAnchors();
+  // Answers whether the anchor tables were read again (another country).
+  bool OfferAnchors();
+  // Narrows the data module's current ACI 318 list to FCalculatedAnchors, in their order.
+  void ApplyCalculatedAnchors();
   void RunEnded(std::uint64_t aRun);
   void FreeRunLater(std::uint64_t aRun);
   // Waits until no run is going (the current one ends without a result).
@@ -107,7 +117,10 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   core::TDuebelPlausibilityList FGlobal;
   std::map<std::uint64_t, std::unique_ptr<TRun>> FRuns;
   std::uint64_t FCurrentRun = 0;
-  std::int32_t FLoadedCountry = -1;  // ISO number of the country whose anchors the lists hold
+  std::int32_t FLoadedCountry = -1;
+  // The anchors the result page's candidate list passes; none until it names them (then all design).
+  std::optional<std::vector<std::int32_t>>
+      FCalculatedAnchors;  // ISO number of the country whose anchors the lists hold
 };
 
 }  // namespace gui

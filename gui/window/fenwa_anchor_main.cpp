@@ -183,7 +183,7 @@ void TfrmFenwaAnchorMain::BuildClient() {
     FNavigation->addItem(page, QString());
   }
   FInputStack->addWidget(FNavigation);
-  FResult = new TfrmResult(FSession, FInputStack);
+  FResult = new TfrmResult(FSession, FInputStack, &FDialogs);
   FResult->Init();
   FInputStack->addWidget(FResult);
   FReport = MakePage(TPageSlot::psReport, cTextPrintPreview, FInputStack);
@@ -598,6 +598,7 @@ void TfrmFenwaAnchorMain::UpdateVisibilities() {
   FRibbon->SetTabVisible(rtPrintPreview, states.FPrintPreviewVisible);
   FReport->UpdateVisibilities();
   FPicture->UpdateVisibilities();
+  FResult->UpdateVisibilities();
 }
 
 void TfrmFenwaAnchorMain::closeEvent(QCloseEvent* aEvent) {

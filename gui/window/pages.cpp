@@ -20,6 +20,7 @@ constexpr std::int32_t cTextCapacity = 20000260;
 constexpr std::int32_t cTextUtilisation = 20000006;
 constexpr std::int32_t cTextResults = 20000178;
 constexpr std::int32_t cTextAnchor = 20000049;
+constexpr int cLeftInitialWidth = 330;
 
 QTableView* DetailView(QStandardItemModel* aModel, QWidget* aParent) {
   auto* view = new QTableView(aParent);
@@ -58,9 +59,11 @@ void TfrmPlaceholder::LoadResStrings() {
   FLabel->setText(FCaptionId == 0 ? QString() : ToQ(FSession.Text(FCaptionId)));
 }
 
-TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent)
+TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent, IWindowDialogs* aDialogs)
     : TfrmCustom(aParent),
       FSession(aSession),
+      FDialogs(aDialogs),
+      FEditors(new TResultEditors(aSession, this)),
       FModel(new TResultListModel([&aSession](std::int32_t aId) { return aSession.Text(aId); }, this)),
       FView(new TResultListView(FModel, this)),
       FProofs(new QStandardItemModel(0, 4, this)),
@@ -68,7 +71,11 @@ TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent)
       FProofView(DetailView(FProofs, this)),
       FForceView(DetailView(FForces, this)) {
   FProofView->setItemDelegateForColumn(2, new TUtilisationDelegate(FProofView));
-  auto* rows = new QSplitter(Qt::Vertical, this);
+  FMainSplitter = new QSplitter(Qt::Horizontal, this);
+  FMainSplitter->setObjectName(QStringLiteral("spMain"));
+  FMainSplitter->setChildrenCollapsible(false);
+  FMainSplitter->addWidget(BuildLeft());
+  auto* rows = new QSplitter(Qt::Vertical, FMainSplitter);
   rows->addWidget(FView);
   auto* details = new QSplitter(Qt::Horizontal, rows);
   details->addWidget(FProofView);
@@ -78,23 +85,31 @@ TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent)
   rows->addWidget(details);
   rows->setStretchFactor(0, 3);
   rows->setStretchFactor(1, 2);
+  FMainSplitter->addWidget(rows);
+  FMainSplitter->setStretchFactor(1, 1);
+  FMainSplitter->setSizes({cLeftInitialWidth, 2 * cLeftInitialWidth});
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(rows);
+  column->addWidget(FMainSplitter);
   connect(FView, &TResultListView::FocusedAnchorChanged, this, [this](int aAnchorId) {
     if (FFilling || aAnchorId == 0) return;
-    FSession.SelectAnchorResult(aAnchorId);
-    FillProofsAndForces();
-    FSession.QueueChange(ciResultRowSelected);
+    ResultFocused(aAnchorId);
   });
 }
 
 void TfrmResult::NotifyChange(std::int32_t aLastChangedItem) {
   switch (ResultPageReaction(aLastChangedItem)) {
+    case TResultPageReaction::rpInitEditors:
+      InitEditors();
+      break;
     case TResultPageReaction::rpClearColumnFilters:
       FView->Proxy()->ClearValueFilters();
+      ClearAnchorFilters();
+      SyncAnchorLists();
+      UpdateVisibilities();
       break;
     case TResultPageReaction::rpRefillAnchorListAndClearResult:
+      RefillAnchorList();
       ClearResult();
       break;
     default:
@@ -106,6 +121,7 @@ void TfrmResult::LoadResStrings() {
   FView->SetEmptyText(ToQ(FSession.Text(cTextClickCalculate)));
   FModel->RefreshTexts();
   SetDetailHeaders();
+  LoadAnchorTexts();
   // The proof names are texts of the language too.
   if (FProofs->rowCount() > 0) FillProofsAndForces();
 }
@@ -125,6 +141,7 @@ void TfrmResult::ClearResult() {
   FProofs->setRowCount(0);
   FForces->setRowCount(0);
   FFilling = false;
+  ShowSelectedAnchor();
 }
 
 void TfrmResult::FillProofsAndForces() {
@@ -155,6 +172,11 @@ void TfrmResult::UpdateResult() {
   FView->FocusAnchor(FSession.CurrentAnchorId());
   FFilling = false;
   FillProofsAndForces();
+  // The candidate of the current result shows in the selected-anchor group.
+  FSyncingFocus = true;
+  FAnchorView->FocusAnchor(FSession.CurrentAnchorId());
+  FSyncingFocus = false;
+  ShowSelectedAnchor();
 }
 
 TfrmPlausibility::TfrmPlausibility(IWindowSession& aSession, QWidget* aParent)

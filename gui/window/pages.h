@@ -4,16 +4,26 @@
 // Threads: the interface thread only.
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
+#include <QUrl>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <map>
 
+#include "gui/widgets/candidate_list_view.h"
 #include "gui/widgets/plausibility_list.h"
+#include "gui/widgets/qt_dialogs.h"
 #include "gui/widgets/result_list_view.h"
+#include "gui/window/result_editors.h"
 #include "gui/window/window_session.h"
 
 namespace gui {
@@ -52,14 +62,22 @@ class TfrmPlaceholder : public TfrmCustom {
   QLabel* FLabel;
 };
 
+// The result page. On the left (splitter spMain) the anchor filter, the candidate anchor list of the
+// catalogue with its column filters (the rows they pass are what the next calculation designs) and
+// the selected anchor with its picture and document menus; on the right the result list of the last
+// calculation, and under it the proofs and forces of the selected result. A candidate row and a
+// result row of the same anchor follow each other's focus.
 class TfrmResult : public TfrmCustom {
   Q_OBJECT
  public:
-  TfrmResult(IWindowSession& aSession, QWidget* aParent = nullptr);
+  // aDialogs shows why a document does not open; may be null (then nothing is shown).
+  TfrmResult(IWindowSession& aSession, QWidget* aParent = nullptr, IWindowDialogs* aDialogs = nullptr);
 
+  void Init() override;
   void NotifyChange(std::int32_t aLastChangedItem) override;
   void LoadResStrings() override;
-  // Empties the result list.
+  void UpdateVisibilities() override;
+  // Empties the result list, the proofs and forces, then shows the focused candidate again.
   void ClearResult();
   // Fills the list from the session's result and focuses the current anchor's row.
   void UpdateResult();
@@ -70,18 +88,76 @@ class TfrmResult : public TfrmCustom {
   QStandardItemModel* ProofModel() const { return FProofs; }
   QStandardItemModel* ForceModel() const { return FForces; }
 
+  // The left half.
+  void InitEditors();
+  void RefillAnchorList();
+  // The rows the candidate list's column filters pass become the anchors the session designs.
+  void SyncAnchorLists();
+  // The group button: the filter's defaults, no column filter, a new calculation.
+  void ResetFilter();
+  void ShowSelectedAnchor();
+  void InitDocuments();
+  // Opens a catalogue document path: a web address as it is, a file only from inside the documents
+  // folder; anything else is refused with a message.
+  void OpenDocument(const std::string& aPath);
+  // How a document reaches the desktop (QDesktopServices::openUrl unless a test replaces it).
+  using TOpenUrl = std::function<bool(const QUrl& aUrl)>;
+  void SetDocumentOpener(TOpenUrl aOpen) { FOpenUrl = std::move(aOpen); }
+
+  QSplitter* MainSplitter() const { return FMainSplitter; }
+  QGroupBox* FilterGroup() const { return FFilterGroup; }
+  // The check box of input id 7001, 7002, 7005 or 7006; null for another id.
+  QCheckBox* FilterCheckBox(std::int32_t aId) const;
+  QComboBox* DiameterUnitBox() const { return FDiameterUnit; }
+  QWidget* DiameterUnitGroup() const { return FDiameterUnitGroup; }
+  QToolButton* ResetFilterButton() const { return FResetButton; }
+  TCandidateListView* AnchorList() const { return FAnchorView; }
+  TCandidateListModel* AnchorModel() const { return FAnchorModel; }
+  QGroupBox* AnchorGroup() const { return FAnchorGroup; }
+  QLabel* AnchorPicture() const { return FAnchorPicture; }
+  QToolButton* ApprovalButton() const { return FApprovalButton; }
+  QToolButton* DocumentButton() const { return FDocumentButton; }
+
  private:
+  QWidget* BuildLeft();
+  void LoadAnchorTexts();
   void FillProofsAndForces();
   void SetDetailHeaders();
+  void AnchorFilterChanged();
+  void ClearAnchorFilters();
+  void CandidateFocused(int aAnchorId);
+  void ResultFocused(int aAnchorId);
+  void FillDocumentMenu(QMenu* aMenu, const std::vector<TDocumentEntry>& aEntries);
+  QString Text(std::int32_t aId) const;
 
   IWindowSession& FSession;
+  IWindowDialogs* FDialogs;
+  TResultEditors* FEditors;
   TResultListModel* FModel;
   TResultListView* FView;
   QStandardItemModel* FProofs;
   QStandardItemModel* FForces;
   QTableView* FProofView;
   QTableView* FForceView;
+  QSplitter* FMainSplitter = nullptr;
+  QGroupBox* FFilterGroup = nullptr;
+  std::map<std::int32_t, QCheckBox*> FFilterBoxes;
+  QWidget* FDiameterUnitGroup = nullptr;
+  QLabel* FDiameterUnitLabel = nullptr;
+  QComboBox* FDiameterUnit = nullptr;
+  QToolButton* FResetButton = nullptr;
+  TCandidateListModel* FAnchorModel = nullptr;
+  TCandidateListView* FAnchorView = nullptr;
+  QGroupBox* FAnchorGroup = nullptr;
+  QLabel* FAnchorPicture = nullptr;
+  QToolButton* FApprovalButton = nullptr;
+  QToolButton* FDocumentButton = nullptr;
+  QMenu* FApprovalMenu = nullptr;
+  QMenu* FDocumentMenu = nullptr;
+  TOpenUrl FOpenUrl;
   bool FFilling = false;
+  bool FFilterHandlerDetached = false;
+  bool FSyncingFocus = false;
 };
 
 class TfrmPlausibility : public TfrmCustom {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/calc/custom_plausibility.h"
+#include "gui/anchor_documents.h"
+#include "gui/candidate_list.h"
 #include "gui/project_commands.h"
 #include "gui/widgets/result_list_model.h"
 
@@ -44,6 +46,14 @@ struct TForceRow {
 struct TSessionPlausibility {
   core::TSeverityType FSeverity = core::TSeverityType::Warning;
   std::string FText;
+};
+
+// The anchor the result page's selected-anchor group shows.
+struct TAnchorDetails {
+  std::string FCaption;  // selection name
+  std::vector<std::uint8_t>
+      FPicture;           // the family's small picture as stored (PNG, JPEG, ...); empty for none
+  TDocumentMenus FMenus;  // its group's documents in the current or standard language
 };
 
 // The calculation's reports, delivered on the interface thread (queued from the calculation thread).
@@ -107,6 +117,22 @@ class IWindowSession : public IProjectDocument {
   // without one, for an anchor with a plausibility error, or for a session that keeps no proofs.
   virtual std::vector<TProofRow> CurrentProofs() const { return {}; }
   virtual std::vector<TForceRow> CurrentForces() const { return {}; }
+
+  // The candidate anchors: the current anchor lists are rebuilt from the catalogue and the position's
+  // anchor filter, and the ACI 318 anchors are answered in list order. Until SetCalculatedAnchors
+  // names others, a calculation designs all of them.
+  virtual std::vector<TCandidateAnchor> CandidateAnchors() { return {}; }
+  // The anchors (by id, in this order) the next calculations design; ids the current list does not
+  // hold are skipped, an empty list designs none.
+  virtual void SetCalculatedAnchors(const std::vector<std::int32_t>& /*aAnchorIds*/) {}
+  // The position's anchor filter. Setting it with an input id marks the project changed under that id
+  // (which queues it); with 0 the project is marked changed and nothing but item 0 is queued.
+  virtual TAnchorFilterState AnchorFilter() const { return {}; }
+  virtual void SetAnchorFilter(const TAnchorFilterState& /*aState*/, std::int32_t /*aInputId*/) {}
+  // Whether the catalogue's ACI 318 anchors (before any filter) include a mechanical one.
+  virtual bool CatalogueHasMechanicalAnchors() const { return false; }
+  // Caption, picture and documents of the candidate anchor aAnchorId; empty for an unknown id.
+  virtual TAnchorDetails AnchorDetails(std::int32_t /*aAnchorId*/) const { return {}; }
 
   // Change items: the session delivers every queued item once, in order, to the listener.
   virtual void SetChangeListener(std::function<void(std::int32_t)> aListener) = 0;
