@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
@@ -644,14 +645,18 @@ void TCAD_Entity::RenderExtrudedSegment(TRenderContextInfo& rci, const TPoint3D&
   }
 }
 
-void TCAD_Entity::RenderExtrudedStrip(TRenderContextInfo& rci, TPoint3D P1, TPoint3D P2, bool Reverse) {
+void TCAD_Entity::RenderExtrudedStrip(TRenderContextInfo& rci, TPoint3D P1, TPoint3D P2, bool Reverse,
+                                      double S1) {
   const double H = FThickness / FStacks;
-  if (Reverse) TPoint3D::Swap(P1, P2);
+  const TPoint3D U = (P2 - P1).Normalize();
+  double s1 = std::isnan(S1) ? P1.x * U.x + P1.y * U.y + P1.z * U.z : S1;
+  double s2 = s1 + (P2 - P1).VectorLength();
+  if (Reverse) {
+    TPoint3D::Swap(P1, P2);
+    std::swap(s1, s2);
+  }
   TPoint3D N = TPoint3D{P2.y - P1.y, P1.x - P2.x, 0}.Normalize();
   if (FThickness < 0) N = -N;
-  const TPoint3D U = (P2 - P1).Normalize();
-  const double s1 = P1.x * U.x + P1.y * U.y + P1.z * U.z;
-  const double s2 = P2.x * U.x + P2.y * U.y + P2.z * U.z;
   IGLRenderer& gl = *rci.Renderer;
   gl.Begin(TGLPrimitive::TriangleStrip);
   gl.Normal(N.x, N.y, N.z);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -203,8 +204,11 @@ class TCAD_Entity : public TGLQMVSceneObject,
   void DeleteLineTypeEntityList();
   TCAD_EntityList* LineTypeEntityList() const { return FLTypeElist.get(); }
   void RenderLineType(TCAD_LType& LType, TRenderContextInfo& rci, TParentDrawStates aParentDrawStates);
+  // The wall over P1-P2 in FStacks bands; texture s runs along it from S1 at P1 (P1 projected on the
+  // wall's direction when S1 is NaN) and t is the height. The reverse face keeps the s of each point,
+  // so a wall's two faces show the same picture.
   void RenderExtrudedStrip(TRenderContextInfo& rci, foundation::TPoint3D P1, foundation::TPoint3D P2,
-                           bool Reverse);
+                           bool Reverse, double S1 = std::numeric_limits<double>::quiet_NaN());
   // The shared-colour index to draw with, or -2 for the entity's own material or colour; Lit may be
   // cleared (flat colours).
   int ResolveColorIndex(bool& Lit) const;

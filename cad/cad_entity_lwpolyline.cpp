@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cad/cad_entity_draw.h"
 #include "cad/cad_entity_list.h"
@@ -184,15 +186,30 @@ void TLWPolyline_::BuildList(TRenderContextInfo& rci, TParentDrawStates aParentD
   const bool caps = OutlineClosed() && n > 2;
   if (FThickness != 0) {
     if (walls) {
-      for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (v[i].Equals(v[i + 1])) continue;
-        RenderExtrudedStrip(rci, v[i], v[i + 1], false);
-        RenderExtrudedStrip(rci, v[i], v[i + 1], true);
-      }
-      if (closed && n > 2 && !v.back().Equals(v.front())) {
-        RenderExtrudedStrip(rci, v.back(), v.front(), false);
-        RenderExtrudedStrip(rci, v.back(), v.front(), true);
-      }
+      // Each wall is drawn once per side, wound so that its front faces the way its normal does; with
+      // back faces culled only the side towards the eye is drawn, so the two coplanar faces of a wall
+      // never fight over the same pixels. A segment the outline runs back over (A-C-A) is the same
+      // wall again and is drawn once. Texture s is the length along the outline, so the picture runs
+      // on across a bend without a jump.
+      gl.Enable(TGLCapability::CullFace);
+      double s = 0;
+      std::vector<std::pair<TPoint3D, TPoint3D>> drawn;
+      const auto wall = [&](const TPoint3D& aFrom, const TPoint3D& aTo) {
+        const bool again = std::any_of(drawn.begin(), drawn.end(), [&](const auto& aWall) {
+          return (aWall.first.Equals(aFrom) && aWall.second.Equals(aTo)) ||
+                 (aWall.first.Equals(aTo) && aWall.second.Equals(aFrom));
+        });
+        if (!again) {
+          RenderExtrudedStrip(rci, aFrom, aTo, false, s);
+          RenderExtrudedStrip(rci, aFrom, aTo, true, s);
+          drawn.emplace_back(aFrom, aTo);
+        }
+        s += (aTo - aFrom).VectorLength();
+      };
+      for (std::size_t i = 0; i + 1 < n; ++i)
+        if (!v[i].Equals(v[i + 1])) wall(v[i], v[i + 1]);
+      if (closed && n > 2 && !v.back().Equals(v.front())) wall(v.back(), v.front());
+      gl.Disable(TGLCapability::CullFace);
       gl.TexCoord(0, 0);
     } else {
       gl.Begin(TGLPrimitive::Lines);

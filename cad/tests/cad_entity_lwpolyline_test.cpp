@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
@@ -109,6 +112,67 @@ TEST_F(LWPolylines, DrawTheThickSlottedHoleWithDoubledWallsSkippingTheRepeatedPo
   }
   EXPECT_EQ(walls, 64);
   EXPECT_EQ(fills, 4);
+}
+
+// The walls of a thick polyline as (texture s, vertex) pairs per strip, in drawing order.
+std::vector<std::vector<std::pair<double, TPoint3D>>> WallStrips(const std::vector<std::string>& aCalls) {
+  std::vector<std::vector<std::pair<double, TPoint3D>>> strips;
+  double s = 0;
+  bool inStrip = false;
+  for (const std::string& call : aCalls) {
+    if (call == "Begin TriangleStrip") {
+      strips.emplace_back();
+      inStrip = true;
+    } else if (StartsWith(call, "End")) {
+      inStrip = false;
+    } else if (inStrip && StartsWith(call, "TexCoord ")) {
+      s = Numbers(call)[0];
+    } else if (inStrip && StartsWith(call, "Vertex ")) {
+      const std::vector<double> v = Numbers(call);
+      strips.back().push_back({s, {v[0], v[1], v[2]}});
+    }
+  }
+  return strips;
+}
+
+TEST_F(LWPolylines, DrawAWallTheOutlineRunsBackOverOnceWithBackFacesCulled) {
+  // A, C, A from (0, 0) to (0, 10) and back, 5 thick: one wall, one strip per side (two, not four),
+  // drawn with back faces culled so only the side towards the eye shows.
+  const std::vector<std::string> calls = Draw(*Polyline({{0, 0, 0}, {0, 10, 0}, {0, 0, 0}}, {}, false, 5, 7));
+  EXPECT_EQ(WallStrips(calls).size(), 2u);
+  const auto enable = std::find(calls.begin(), calls.end(), "Enable CullFace");
+  const auto disable = std::find(calls.begin(), calls.end(), "Disable CullFace");
+  ASSERT_NE(enable, calls.end());
+  ASSERT_NE(disable, calls.end());
+  const auto firstStrip = std::find(calls.begin(), calls.end(), "Begin TriangleStrip");
+  EXPECT_LT(enable, firstStrip);
+  EXPECT_GT(disable, std::find(calls.rbegin(), calls.rend(), "Begin TriangleStrip").base());
+}
+
+TEST_F(LWPolylines, RunTheTextureOnAlongTheOutlineAndShowTheSameOnBothFacesOfAWall) {
+  // (0, 0) -> (3, 4) -> (3, 10), 2 thick, one stack: s is the length along the outline, 0 and 5 on
+  // the first wall, 5 and 5 + 6 = 11 on the second; each point keeps its s on the back face too.
+  const auto strips = WallStrips(Draw(*Polyline({{0, 0, 0}, {3, 4, 0}, {3, 10, 0}}, {}, false, 2, 4)));
+  ASSERT_EQ(strips.size(), 4u);
+  struct TWall {
+    TPoint3D From, To;
+    double SFrom, STo;
+  };
+  const TWall walls[] = {{{0, 0, 0}, {3, 4, 0}, 0, 5}, {{3, 4, 0}, {3, 10, 0}, 5, 11}};
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TWall& wall = walls[i / 2];
+    ASSERT_EQ(strips[i].size(), 4u);
+    for (const auto& [s, vertex] : strips[i]) {
+      const TPoint3D foot{vertex.x, vertex.y, 0};
+      if (foot.Equals(wall.From))
+        EXPECT_DOUBLE_EQ(s, wall.SFrom);
+      else if (foot.Equals(wall.To))
+        EXPECT_DOUBLE_EQ(s, wall.STo);
+      else
+        ADD_FAILURE() << "a vertex off the wall: " << vertex.x << ", " << vertex.y;
+    }
+  }
 }
 
 TEST_F(LWPolylines, SegmentsCountOnlyByTheirLowByte) {

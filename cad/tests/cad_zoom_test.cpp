@@ -211,6 +211,32 @@ TEST_F(AnchorBindings, LimitedRotationNeverLeavesItsRange) {
   EXPECT_NEAR(foundation::TransformPoint({0, 1, 0}, Root()).y, 0.5, 1e-12);
 }
 
+// Both angles at once: 0.6 degrees per pixel about X for a move up and about Z for a move left, each
+// clamped on its own (X to -60..30, Z to -360..360); a step that would pass a limit turns only up to
+// it. From (200, 150):
+//   (100, 140): X 0.6 * 10 = 6, Z 0.6 * 100 = 60;
+//   (-500, 40): X 6 + 60 = 66 -> 30, Z 60 + 360 = 420 -> 360;
+//   (-600, 0): X 30 + 24 -> 30, Z 360 + 60 -> 360 (both at their upper limits stay there);
+//   (-500, 300): X 30 - 180 = -150 -> -60, Z 360 - 60 = 300;
+//   (2000, 290): X -60 + 6 = -54, Z 300 - 1500 = -1200 -> -360.
+TEST_F(AnchorBindings, ClampsBothAnglesOfTheLimitedRotationOnTheirOwn) {
+  ASSERT_TRUE(zoom.HandleMouseDown(TCADMouseButton::mbRight, {}, 200, 150));
+  struct Step {
+    int x, y;
+    double angleX, angleZ;
+  };
+  const Step steps[] = {{100, 140, 6, 60},
+                        {-500, 40, 30, 360},
+                        {-600, 0, 30, 360},
+                        {-500, 300, -60, 300},
+                        {2000, 290, -54, -360}};
+  for (const Step& s : steps) {
+    zoom.HandleMouseMove({}, s.x, s.y);
+    EXPECT_NEAR(zoom.RotateNewCurrentAngle1(), s.angleX, 1e-12) << s.x << ", " << s.y;
+    EXPECT_NEAR(zoom.RotateNewCurrentAngle2(), s.angleZ, 1e-12) << s.x << ", " << s.y;
+  }
+}
+
 TEST_F(AnchorBindings, LeftDragPansTheViewUntilRelease) {
   EXPECT_TRUE(zoom.HandleMouseDown(TCADMouseButton::mbLeft, {}, 200, 150));
   EXPECT_EQ(zoom.ZoomStatus(), TCADZoom_Status::zsPanNew);

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_entity.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_zoom.h"
 #include "cad/gl/tests/gl_test_app.h"
 #include "cad/view/cad_host_form.h"
 #include "core/app/model/anchor_position.h"
@@ -208,6 +211,48 @@ TEST_F(GraphicPage, ZoomsWhileTheZoomButtonIsHeldUnderTheCursor) {
   hold(centre, [&] { return apart() / before > 1.06; });
   if (QCursor::pos() != centre) GTEST_SKIP() << "The display does not move the cursor";
   EXPECT_GT(apart() / before, 1.06);
+}
+
+// A drag with the right button held, as the window system delivers it (so the application knows the
+// button is down): 0.6 degrees per pixel up about x, stopping at +30; further up the picture no
+// longer turns; far down it stops at -60. Pixels here are widget pixels; on a screen of ratio 2 the
+// view counts twice as many, which only reaches the limits sooner.
+TEST_F(GraphicPage, StopsTurningTheViewAtItsLimitsWhenDraggedBeyond) {
+  Open("mechanical_edge.json");
+  QWindow* window = FPage->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const auto inWindow = [&](const QPoint& aWidget) {
+    return window->mapFromGlobal(FViewer->mapToGlobal(aWidget));
+  };
+  const cad::TCAD_Zoom& zoom = FPage->Graphic()->Doc().Zoom();
+  const auto corner = [&] {
+    View().PrepareFrame();
+    return WidgetPixel({127, 127, 0});
+  };
+  const QPoint start(400, 450);
+  const QPointF atStart = corner();
+  QTest::mousePress(window, Qt::RightButton, {}, inWindow(start));
+  ASSERT_EQ(zoom.ZoomStatus(), cad::TCADZoom_Status::zsRotateNew);
+  QPoint at = start;
+  const auto dragTo = [&](int aY) {
+    while (at.y() != aY) {
+      at.setY(at.y() + (aY > at.y() ? 10 : -10));
+      QTest::mouseMove(window, inWindow(at));
+      QApplication::processEvents();
+    }
+  };
+  dragTo(350);  // 100 px up: 60 degrees wanted, 30 allowed
+  EXPECT_NEAR(zoom.RotateNewCurrentAngle1(), 30, 1e-9);
+  const QPointF atLimit = corner();
+  EXPECT_GT(std::hypot(atLimit.x() - atStart.x(), atLimit.y() - atStart.y()), 5);
+  dragTo(250);  // further up: stays at the limit, the picture does not move
+  EXPECT_NEAR(zoom.RotateNewCurrentAngle1(), 30, 1e-9);
+  EXPECT_NEAR(corner().x(), atLimit.x(), 1e-6);
+  EXPECT_NEAR(corner().y(), atLimit.y(), 1e-6);
+  dragTo(550);  // 300 px down: -150 degrees wanted from +30, -60 allowed
+  EXPECT_NEAR(zoom.RotateNewCurrentAngle1(), -60, 1e-9);
+  QTest::mouseRelease(window, Qt::RightButton, {}, inWindow(at));
+  EXPECT_EQ(zoom.ZoomStatus(), cad::TCADZoom_Status::zsNothing);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(PictureBitmap, DrawsEverySampleInPlanAndInTheStandardView) {
     std::size_t Positions;
   };
   for (const TCase& c : {TCase{"mechanical_edge.json", 3}, TCase{"adhesive_sustained.json", 1},
-                         TCase{"seismic_sdc_d.json", 1}}) {
+                         TCase{"seismic_sdc_d.json", 1}, TCase{"metric_single.json", 1}}) {
     for (std::size_t p = 0; p < c.Positions; ++p) {
       for (TPictureView view : {TPictureView::pvStandard, TPictureView::pvPlan}) {
         const std::string name = std::string("picture_") + std::filesystem::path(c.File).stem().string() +
