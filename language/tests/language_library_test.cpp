@@ -123,6 +123,21 @@ TEST_F(LanguageLibrary, TellsTheTwoSeismicPerformanceRefusalsApart) {
                                          "seleccionadas"));
 }
 
+// The report prints the notes text (20000086) right under its heading (20000212, "Notes"): the text
+// must not open with that word as a label of its own, in either language.
+TEST_F(LanguageLibrary, StartsTheReportNotesWithoutRepeatingTheirHeading) {
+  const struct {
+    const TLoadedLanguage* FLibrary;
+    const char* FLabel;
+    const char* FStart;
+  } cases[] = {{&FEnglish, "Notes", "Check the design"}, {&FSpanish, "Notas", "Compruebe el cálculo"}};
+  for (const auto& c : cases) {
+    const std::string notes = c.FLibrary->Res(20000086), heading = c.FLibrary->Res(20000212);
+    EXPECT_FALSE(notes.starts_with(heading)) << notes;
+    EXPECT_FALSE(notes.starts_with(c.FLabel)) << notes;
+    EXPECT_TRUE(notes.starts_with(c.FStart)) << notes;
+  }
+}
 TEST_F(LanguageLibrary, AnswersAQuestionMarkForEveryIdWithoutText) {
   for (const TLoadedLanguage* library : {&FEnglish, &FSpanish})
     for (std::int32_t id : {20000002, 20000881, 0, -1, 20000880, 2147483647}) {

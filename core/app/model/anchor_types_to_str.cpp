@@ -24,6 +24,8 @@ constexpr const char* cInch = "\u2033";  // double prime
 // Text ids of the materials' steel kinds.
 constexpr std::int32_t cCarbonSteel = 20000185;
 constexpr std::int32_t cStainlessSteel = 20000186;
+constexpr std::int32_t cSteel = 20000179;
+constexpr std::int32_t cHardenedCarbonSteel = 20012308;
 
 std::string Text(std::int32_t aID) {
   return GetLanguageText(aID);
@@ -132,16 +134,28 @@ std::string TToStr::Material(TMaterialType aMaterial, TFestigkeitsklasseType aFe
       return astm(cCarbonSteel, " B633 SC1 Type III");
     case TMaterialType::matA5:
       return stainless(" A5-");
+    // The hardened carbon steel of concrete screws.
+    case TMaterialType::matZlcs:
+      return astm(cHardenedCarbonSteel, "");
+    // Steels the catalogue names only by their code: the code at least tells the engineer which one.
+    case TMaterialType::matDP:
+      return astm(cSteel, " DP");
+    case TMaterialType::matDV:
+      return astm(cSteel, " DV");
+    case TMaterialType::matOther:
+      return astm(cSteel, "");
     default:
       return cUnknown;
   }
 }
 
 std::string TToStr::Festigkeitsklasse(TFestigkeitsklasseType aFestigkeitsklasse) const {
-  // fkt3_6 to fkt1_4565, in enumeration order.
-  static constexpr std::array<const char*, 27> cClasses = {
-      "3.6", "4.6", "4.8", "5.6", "5.8", "6.6", "6.8", "6.9", "8.8", "10.9", "12.9", "14.9",   "50",    "70",
-      "80",  "400", "500", "550", "A",   "B7",  "A36", "40",  "60",  "CW",   "SH",   "1.4529", "1.4565"};
+  // fkt3_6 to fkt600, in enumeration order.
+  static constexpr std::array<const char*, 32> cClasses = {
+      "3.6",  "4.6", "4.8", "5.6",    "5.8",    "6.6", "6.8", "6.9",     "8.8", "10.9", "12.9",
+      "14.9", "50",  "70",  "80",     "400",    "500", "550", "A",       "B7",  "A36",  "40",
+      "60",   "CW",  "SH",  "1.4529", "1.4565", "55",  "105", "B8/B8M2", "CW2", "600"};
+  static_assert(cClasses.size() + 1 == cEnumCount<TFestigkeitsklasseType>);
   const auto ordinal = static_cast<std::size_t>(aFestigkeitsklasse);
   if (aFestigkeitsklasse == TFestigkeitsklasseType::fktNone) return "";
   return ordinal >= 1 && ordinal <= cClasses.size() ? cClasses[ordinal - 1] : cUnknown;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/dokument.h"
+#include "catalogue/enum_names.h"
 #include "core/app/model/fenwa_anchor_types_to_str.h"
 #include "core/app/session/class_registry.h"
 #include "core/app/texts/language_resources.h"
@@ -72,12 +73,14 @@ TEST_F(TToStrTest, NamesTheStrengthClassesAndMaterials) {
       {TFestigkeitsklasseType::fktNone, ""},         {TFestigkeitsklasseType::fkt3_6, "3.6"},
       {TFestigkeitsklasseType::fkt12_9, "12.9"},     {TFestigkeitsklasseType::fkt550, "550"},
       {TFestigkeitsklasseType::fktGradeA, "A"},      {TFestigkeitsklasseType::fktGrade36, "A36"},
-      {TFestigkeitsklasseType::fkt1_4565, "1.4565"}, {TFestigkeitsklasseType::fktGrade55, "?"},
-      {TFestigkeitsklasseType::fkt600, "?"},
+      {TFestigkeitsklasseType::fkt1_4565, "1.4565"}, {TFestigkeitsklasseType::fktGrade55, "55"},
+      {TFestigkeitsklasseType::fktGrade105, "105"},  {TFestigkeitsklasseType::fktGradeB8_B8M2, "B8/B8M2"},
+      {TFestigkeitsklasseType::fktCW2, "CW2"},       {TFestigkeitsklasseType::fkt600, "600"},
   };
   for (const auto& [value, text] : classes) EXPECT_EQ(FToStr.Festigkeitsklasse(value), text);
 
-  const std::string carbon = GetLanguageText(20000185), stainless = GetLanguageText(20000186);
+  const std::string carbon = GetLanguageText(20000185), stainless = GetLanguageText(20000186),
+                    steel = GetLanguageText(20000179);
   const struct {
     TMaterialType FMaterial;
     TFestigkeitsklasseType FClass;
@@ -95,15 +98,36 @@ TEST_F(TToStrTest, NamesTheStrengthClassesAndMaterials) {
       {TMaterialType::matCAN_CSA_G30_18, TFestigkeitsklasseType::fkt400, "CAN/CSA-G30.18-400"},
       {TMaterialType::matCarbonSteel_ASTM_A_449, TFestigkeitsklasseType::fktNone, carbon + " A449"},
       {TMaterialType::matStainlessSteel_ASTM_A_193_A_193M, TFestigkeitsklasseType::fktGradeB8_B8M2,
-       stainless + " A193/A193M ?"},
+       stainless + " A193/A193M B8/B8M2"},
+      {TMaterialType::matStainlessSteel_F593, TFestigkeitsklasseType::fktCW2, stainless + " F593 CW2"},
       {TMaterialType::matASTM_A706, TFestigkeitsklasseType::fktGrade60, carbon + " A706 60"},
       {TMaterialType::matA5, TFestigkeitsklasseType::fkt70, stainless + " A5-70"},
       {TMaterialType::matA5, TFestigkeitsklasseType::fktNone, stainless},
-      {TMaterialType::matOther, TFestigkeitsklasseType::fkt8_8, "?"},
-      {TMaterialType::matDV, TFestigkeitsklasseType::fkt8_8, "?"},
+      {TMaterialType::matZlcs, TFestigkeitsklasseType::fktNone, "Acero al carbono templado"},
+      {TMaterialType::matDP, TFestigkeitsklasseType::fktNone, steel + " DP"},
+      {TMaterialType::matDV, TFestigkeitsklasseType::fkt8_8, steel + " DV 8.8"},
+      {TMaterialType::matOther, TFestigkeitsklasseType::fkt8_8, steel + " 8.8"},
+      {TMaterialType::matOther, TFestigkeitsklasseType::fktNone, steel},
   };
   EXPECT_EQ(stainless, "Acero inoxidable");
+  EXPECT_EQ(steel, "Acero");
   for (const auto& m : materials) EXPECT_EQ(FToStr.Material(m.FMaterial, m.FClass), m.FText);
+}
+
+// The product information and the page header of the report name the anchor's steel by this text: a
+// value without one would print "?" where the engineer reads what the steel strengths belong to.
+TEST_F(TToStrTest, GivesEveryMaterialAndStrengthClassOfTheCatalogueAText) {
+  for (std::size_t m = 0; m < cEnumCount<TMaterialType>; ++m) {
+    const auto material = static_cast<TMaterialType>(m);
+    for (std::size_t k = 0; k < cEnumCount<TFestigkeitsklasseType>; ++k) {
+      const auto strength = static_cast<TFestigkeitsklasseType>(k);
+      const std::string text = FToStr.Material(material, strength);
+      EXPECT_FALSE(text.empty()) << cEnumNames<TMaterialType>[m] << " "
+                                 << cEnumNames<TFestigkeitsklasseType>[k];
+      EXPECT_EQ(text.find('?'), std::string::npos)
+          << cEnumNames<TMaterialType>[m] << " " << cEnumNames<TFestigkeitsklasseType>[k] << ": " << text;
+    }
+  }
 }
 
 TEST_F(TToStrTest, NamesTheDesignMethodWithItsEdition) {
@@ -224,7 +248,7 @@ TEST_F(TToStrTest, AVariantRegisteredForTheClassChangesTheAnchorName) {
   auto* gruppe = catalogue.Gruppe("G", catalogue.Familie("F", false));
   gruppe->SetDisplayName("FX");
   auto* duebel = catalogue.Aci<TDuebel_ACI318_Mechanical>("FX", gruppe);
-  EXPECT_EQ(TClassRegistry::Construct<TToStr>()->AnchorNameForReportProductInfo(*duebel), "FX - ?");
+  EXPECT_EQ(TClassRegistry::Construct<TToStr>()->AnchorNameForReportProductInfo(*duebel), "FX - Acero");
   TClassRegistry::Register<TToStr, TMakerToStr>();
   EXPECT_EQ(TClassRegistry::Construct<TToStr>()->AnchorNameForReportProductInfo(*duebel), "FX - maker steel");
   TClassRegistry::Unregister<TToStr>();

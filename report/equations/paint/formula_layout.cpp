@@ -276,7 +276,15 @@ QPoint TFormulaLayout::TImpl::SuperScriptOffset(const TCustomToken& aToken) cons
   const int c2 = (m.tmAscent - m.otmAscent) / 2 + pa;
   const int p = std::min(c1, c2) - a;
   const int q = -(ph - a + static_cast<int>(std::trunc(m.otmsXHeight * k)) + m.otmLineGap / 2);
-  return {m.SubscriptOffsetX, std::min(p, q)};
+  int y = std::min(p, q);
+  // Both scripts hang at the same x: a tall subscript (h_{ef}^{1.5}) would reach into the exponent, so
+  // the exponent's bottom is kept a quarter x-height above the subscript's top.
+  if (const TCustomToken* sub = aToken.SubScriptToken()) {
+    const int subTop = SubScriptOffset(aToken).y() - GetAnchorPoint(*sub).y();
+    const int clearance = std::max(1, (m.otmsXHeight + 2) / 4);
+    y = std::min(y, subTop - clearance - (ph - pa));
+  }
+  return {m.SubscriptOffsetX, y};
 }
 
 QSize TFormulaLayout::TImpl::DoGetBaseExtents(const TCustomToken& aToken) const {

@@ -274,6 +274,55 @@ TEST_F(TFormulaLayoutTest, HangsBothScriptsRightOfTheirBaseAndARootsScriptRightO
   EXPECT_GE(rootRecorder.Texts.back().Origin.x(), barEnd);
 }
 
+// Subscript and superscript hang at the same x, so they must be stacked apart: the exponent's box ends
+// above the subscript's box (the tall f of the subscript "ef" used to reach into the 1.5), the exponent
+// stays above the baseline, and over a base as tall as a capital it still reaches below the base's top,
+// so it reads as that base's exponent. At the screen's and the print's resolutions.
+TEST_F(TFormulaLayoutTest, StacksTheExponentOfASubscriptedBaseClearOfTheSubscript) {
+  const struct {
+    const char* FFormula;
+    const char* FBase;
+    const char* FSubStart;
+    const char* FSuperStart;
+    bool FTallBase;
+  } cases[] = {
+      {"h_{ef}^{1.5}", "h", "e", "1", true},
+      {"N_{b}^{2}", "N", "b", "2", true},
+      {"x_i^2", "x", "i", "2", false},
+  };
+  for (const int dpi : {96, 300, 600}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.FFormula) + " at " + std::to_string(dpi) + " dpi");
+      TEquationSettings s;
+      const TFormulaLayout layout(Settings(s, c.FFormula), dpi);
+      const TCustomToken& base = Literal(layout, c.FBase);
+      ASSERT_NE(base.SubScriptToken(), nullptr);
+      ASSERT_NE(base.SuperScriptToken(), nullptr);
+      test::TPaintRecorder recorder;
+      QPainter painter(&recorder);
+      const int baseline = 5000;
+      layout.PaintAt(painter, QPoint(0, baseline));
+      painter.end();
+      // Each script's first text is painted at the script's own baseline origin.
+      const auto originOf = [&](const char* aStart) {
+        for (const auto& text : recorder.Texts)
+          if (text.Text.startsWith(QString::fromUtf8(aStart))) return text.Origin.y();
+        ADD_FAILURE() << "nothing painted starting with " << aStart;
+        return 0.0;
+      };
+      const TTokenBox sub = layout.Box(*base.SubScriptToken());
+      const TTokenBox super = layout.Box(*base.SuperScriptToken());
+      const double subTop = originOf(c.FSubStart) - sub.Anchor.y();
+      const double superBottom = originOf(c.FSuperStart) - super.Anchor.y() + super.Size.height();
+      EXPECT_LT(superBottom, subTop);                // a gap between the two script boxes
+      EXPECT_LT(originOf(c.FSuperStart), baseline);  // the exponent stands above the baseline
+      if (c.FTallBase) {
+        EXPECT_GT(superBottom, baseline - layout.Box(base).BaseAnchor.y());
+      }
+    }
+  }
+}
+
 TEST_F(TFormulaLayoutTest, GivesAnEmptyFormulaNoSizeAndNoPicture) {
   TEquationSettings s;
   const TFormulaLayout layout(Settings(s, ""));
