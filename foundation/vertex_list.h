@@ -32,7 +32,7 @@ class TCAD_List {
 // included; TVertexList::NewItem sets the extrusion to (0, 0, 1).
 class TTKVertex {
  public:
-  // aFlag70 value of a spline frame control point; aFlag70 value 1 of a polyline means closed.
+  // Flag70 value of a spline frame control point; Flag70 value 1 of a polyline means closed.
   static constexpr std::int32_t cSplineFrameFlag = 16;
 
   const TPoint3D& P() const { return FP; }
