@@ -8,12 +8,12 @@ namespace {
 
 using foundation::TExpressionParser;
 
-void SetupCatalogueParser(TExpressionParser& AParser) {
-  foundation::TFormatSettings settings = AParser.FormatSettings();
+void SetupCatalogueParser(TExpressionParser& aParser) {
+  foundation::TFormatSettings settings = aParser.FormatSettings();
   settings.DecimalSeparator = U',';
   settings.ThousandSeparator = U'.';
-  AParser.SetFormatSettings(settings);
-  AParser.SetArgSeparator(';');
+  aParser.SetFormatSettings(settings);
+  aParser.SetArgSeparator(';');
 }
 
 // What one catalogue look-up costs: create, set up, bind, compile, evaluate, destroy.

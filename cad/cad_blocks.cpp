@@ -202,9 +202,9 @@ TCAD_Block* TCAD_BlockList::GetBlockByName(const std::string& Block_Name) const 
   return nullptr;
 }
 
-std::string TCAD_BlockList::GetBlockNameByHandle(const std::string& ABlockHandle) const {
+std::string TCAD_BlockList::GetBlockNameByHandle(const std::string& aBlockHandle) const {
   for (const auto& b : FBlocks)
-    if (b->FHandle == ABlockHandle) return b->FBlockName;
+    if (b->FHandle == aBlockHandle) return b->FBlockName;
   return {};
 }
 

@@ -139,7 +139,7 @@ class TCAD_BlockList {
   // First block named exactly Block_Name (case-sensitive); nullptr.
   TCAD_Block* GetBlockByName(const std::string& Block_Name) const;
   // Name of the first block whose handle equals exactly; empty when none.
-  std::string GetBlockNameByHandle(const std::string& ABlockHandle) const;
+  std::string GetBlockNameByHandle(const std::string& aBlockHandle) const;
   // First block whose handle equals ignoring ASCII case; nullptr.
   TCAD_Block* GetBlockByHandle(const std::string& BlockHandle) const;
   // "D1", "D2", ...: the first such name no block has.

@@ -54,23 +54,23 @@ TFangStackItem& TFangStack::Add() {
   return *FItems.back();
 }
 
-void TFangStack::Push(bool AShowAttribs, bool AZoomAvailable, std::uint8_t ASearchTyp,
-                      std::uint16_t ABrennweite) {
+void TFangStack::Push(bool aShowAttribs, bool aZoomAvailable, std::uint8_t aSearchTyp,
+                      std::uint16_t aBrennweite) {
   TFangStackItem& item = Add();
-  item.ShowAttribs = AShowAttribs;
-  item.ZoomAvailable = AZoomAvailable;
-  item.SearchType = ASearchTyp;
-  item.Brennweite = ABrennweite;
+  item.ShowAttribs = aShowAttribs;
+  item.ZoomAvailable = aZoomAvailable;
+  item.SearchType = aSearchTyp;
+  item.Brennweite = aBrennweite;
 }
 
-void TFangStack::Pop(bool& AShowAttribs, bool& AZoomAvailable, std::uint8_t& ASearchTyp,
-                     std::uint16_t& ABrennweite) {
+void TFangStack::Pop(bool& aShowAttribs, bool& aZoomAvailable, std::uint8_t& aSearchTyp,
+                     std::uint16_t& aBrennweite) {
   if (FItems.empty()) return;
   const TFangStackItem& item = *FItems.back();
-  AShowAttribs = item.ShowAttribs;
-  AZoomAvailable = item.ZoomAvailable;
-  ASearchTyp = item.SearchType;
-  ABrennweite = item.Brennweite;
+  aShowAttribs = item.ShowAttribs;
+  aZoomAvailable = item.ZoomAvailable;
+  aSearchTyp = item.SearchType;
+  aBrennweite = item.Brennweite;
   FItems.pop_back();
 }
 
@@ -402,7 +402,7 @@ void TCAD_Document::DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool
   if (OnAfterRender) OnAfterRender(rci, renderSelf, renderChildren);
 }
 
-void TCAD_Document::UpdateTLimit(bool ATransformed, TCAD_ViewDimensions& ACADLimits) {
+void TCAD_Document::UpdateTLimit(bool aTransformed, TCAD_ViewDimensions& aCADLimits) {
   if (!FCADView || (FCurrentModelSpace == nullptr && FCurrentPaperSpace == nullptr)) return;
   TPoint3D emax;
   TPoint3D emin;
@@ -416,8 +416,8 @@ void TCAD_Document::UpdateTLimit(bool ATransformed, TCAD_ViewDimensions& ACADLim
     FDrawingLimits.Init(emax.x, emax.y, emax.z, emin.x, emin.y, emin.z);
   else
     FDrawingLimits.Init(200, 200, 200, -200, -200, -200);
-  if (!ATransformed) {
-    ACADLimits.Assign(FDrawingLimits);
+  if (!aTransformed) {
+    aCADLimits.Assign(FDrawingLimits);
     return;
   }
   const foundation::Matrix m =
@@ -425,7 +425,7 @@ void TCAD_Document::UpdateTLimit(bool ATransformed, TCAD_ViewDimensions& ACADLim
   ResetExtents(emax, emin);
   for (const TPoint3D& corner : FDrawingLimits.GetCubePoints())
     Widen(emax, emin, foundation::TransformPoint(corner, m));
-  ACADLimits.Init(emax.x, emax.y, emax.z, emin.x, emin.y, emin.z);
+  aCADLimits.Init(emax.x, emax.y, emax.z, emin.x, emin.y, emin.z);
 }
 
 void TCAD_Document::ReleaseContext(IGLRenderer& aContext) {

@@ -73,9 +73,9 @@ class TFangStack {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   TFangStackItem& Add();
-  void Push(bool AShowAttribs, bool AZoomAvailable, std::uint8_t ASearchTyp, std::uint16_t ABrennweite);
+  void Push(bool aShowAttribs, bool aZoomAvailable, std::uint8_t aSearchTyp, std::uint16_t aBrennweite);
   // Copies the last item's values into the arguments and removes it; an empty stack leaves them.
-  void Pop(bool& AShowAttribs, bool& AZoomAvailable, std::uint8_t& ASearchTyp, std::uint16_t& ABrennweite);
+  void Pop(bool& aShowAttribs, bool& aZoomAvailable, std::uint8_t& aSearchTyp, std::uint16_t& aBrennweite);
   // Throws foundation::EListError outside 0..Count-1.
   TFangStackItem& GetItems(int Index);
   void SetItems(int Index, const TFangStackItem& Value) { GetItems(Index).Assign(Value); }
@@ -213,7 +213,7 @@ class TCAD_Document : public ICADTablesDocument,
   void DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
   TGLOnBaseRootRender OnBeforeRender;
   TGLOnBaseRootRender OnAfterRender;
-  void UpdateTLimit(bool ATransformed, TCAD_ViewDimensions& ACADLimits);
+  void UpdateTLimit(bool aTransformed, TCAD_ViewDimensions& aCADLimits);
   // Frees what the document's texts (and, through OnReleaseContext, its entities) made in aContext;
   // an off-screen render calls it at the end of each of its frames, its context still current.
   void ReleaseContext(IGLRenderer& aContext);

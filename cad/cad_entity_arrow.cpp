@@ -79,20 +79,20 @@ std::unique_ptr<TCAD_Entity> MakeRoundArrowEntity(TCAD_EntityList& aList, std::u
 
 // --- TArrow_ --------------------------------------------------------------------------------------
 
-TArrow_::TArrow_(std::uint8_t LW, double LTS, bool Visi, const TPoint3D& Extr, int ASegments,
-                 double ALengthSchaft, double ARadiusSchaft, double ARadiusSpitze, double ALengthSpitze,
+TArrow_::TArrow_(std::uint8_t LW, double LTS, bool Visi, const TPoint3D& Extr, int aSegments,
+                 double aLengthSchaft, double aRadiusSchaft, double aRadiusSpitze, double aLengthSpitze,
                  const TPoint3D& P1_, std::int16_t ColIndex, std::int32_t LayerID, std::int32_t LinetypeID,
                  TCAD_EntityList* ParentEntityList_, std::uint8_t EntityKind_,
                  const std::string& Entityhandle)
     : TQuadricPoint_(LW, LTS, Visi, Extr, 1.0, 0.0, P1_, ColIndex, LayerID, LinetypeID, ParentEntityList_,
                      EntityKind_, Entityhandle),
-      FLengthSchaft(ALengthSchaft),
-      FLengthSpitze(ALengthSpitze),
-      FRadiusSchaft(ARadiusSchaft),
-      FRadiusSpitze(ARadiusSpitze),
-      FSegments(ASegments),
-      FArrowStacks(ASegments),
-      FLoops(ASegments) {}
+      FLengthSchaft(aLengthSchaft),
+      FLengthSpitze(aLengthSpitze),
+      FRadiusSchaft(aRadiusSchaft),
+      FRadiusSpitze(aRadiusSpitze),
+      FSegments(aSegments),
+      FArrowStacks(aSegments),
+      FLoops(aSegments) {}
 
 void TArrow_::SetDouble(double& aField, double aValue) {
   if (aValue == aField) return;
@@ -229,21 +229,21 @@ void TArrow_::Move_(TPoint3D& Relativ_dPoint) {
 
 // --- TRoundArrow_ ---------------------------------------------------------------------------------
 
-TRoundArrow_::TRoundArrow_(std::uint8_t LW, double LTS, bool Visi, const TPoint3D& Extr, int ASegments,
-                           double AStartAngle, double AEndAngle, double ARadius, double ARadiusSchaft,
-                           double ARadiusSpitze, double ALengthSpitze, const TPoint3D& P1_,
+TRoundArrow_::TRoundArrow_(std::uint8_t LW, double LTS, bool Visi, const TPoint3D& Extr, int aSegments,
+                           double aStartAngle, double aEndAngle, double aRadius, double aRadiusSchaft,
+                           double aRadiusSpitze, double aLengthSpitze, const TPoint3D& P1_,
                            std::int16_t ColIndex, std::int32_t LayerID, std::int32_t LinetypeID,
                            TCAD_EntityList* ParentEntityList_, std::uint8_t EntityKind_,
                            const std::string& Entityhandle)
     : TPoint_(LW, LTS, Visi, Extr, 0.0, 0.0, P1_, ColIndex, LayerID, LinetypeID, ParentEntityList_,
               EntityKind_, Entityhandle),
-      FStartAngle(AStartAngle),
-      FLengthSpitze(ALengthSpitze),
-      FEndAngle(AEndAngle),
-      FRadius(ARadius),
-      FRadiusSchaft(ARadiusSchaft),
-      FRadiusSpitze(ARadiusSpitze),
-      FSegments(ASegments) {
+      FStartAngle(aStartAngle),
+      FLengthSpitze(aLengthSpitze),
+      FEndAngle(aEndAngle),
+      FRadius(aRadius),
+      FRadiusSchaft(aRadiusSchaft),
+      FRadiusSpitze(aRadiusSpitze),
+      FSegments(aSegments) {
   RebuildNodes();
 }
 

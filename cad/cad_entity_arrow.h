@@ -20,9 +20,9 @@ namespace cad {
 
 class TArrow_ : public TQuadricPoint_ {
  public:
-  // Stacks and Loops start equal to ASegments; thickness 1 and angle 0 (neither enters the geometry).
-  TArrow_(std::uint8_t LW, double LTS, bool Visi, const foundation::TPoint3D& Extr, int ASegments,
-          double ALengthSchaft, double ARadiusSchaft, double ARadiusSpitze, double ALengthSpitze,
+  // Stacks and Loops start equal to aSegments; thickness 1 and angle 0 (neither enters the geometry).
+  TArrow_(std::uint8_t LW, double LTS, bool Visi, const foundation::TPoint3D& Extr, int aSegments,
+          double aLengthSchaft, double aRadiusSchaft, double aRadiusSpitze, double aLengthSpitze,
           const foundation::TPoint3D& P1_, std::int16_t ColIndex, std::int32_t LayerID,
           std::int32_t LinetypeID, TCAD_EntityList* ParentEntityList_, std::uint8_t EntityKind_,
           const std::string& Entityhandle);
@@ -82,9 +82,9 @@ class TArrow_ : public TQuadricPoint_ {
 class TRoundArrow_ : public TPoint_ {
  public:
   // Builds the node path at once; thickness and angle 0.
-  TRoundArrow_(std::uint8_t LW, double LTS, bool Visi, const foundation::TPoint3D& Extr, int ASegments,
-               double AStartAngle, double AEndAngle, double ARadius, double ARadiusSchaft,
-               double ARadiusSpitze, double ALengthSpitze, const foundation::TPoint3D& P1_,
+  TRoundArrow_(std::uint8_t LW, double LTS, bool Visi, const foundation::TPoint3D& Extr, int aSegments,
+               double aStartAngle, double aEndAngle, double aRadius, double aRadiusSchaft,
+               double aRadiusSpitze, double aLengthSpitze, const foundation::TPoint3D& P1_,
                std::int16_t ColIndex, std::int32_t LayerID, std::int32_t LinetypeID,
                TCAD_EntityList* ParentEntityList_, std::uint8_t EntityKind_, const std::string& Entityhandle);
 

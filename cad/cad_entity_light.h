@@ -25,10 +25,10 @@ class TLight_ : public TCAD_Entity {
  public:
   // Direction is not used. Without a document view the light only keeps its values.
   TLight_(std::uint8_t LW, double LTS, bool Visi, const foundation::TPoint3D& Direction,
-          const foundation::TPoint3D& P1_, bool AShining, float ALinearAttenuation,
-          float AQuadraticAttenuation, float ASpotCutOff, float ASpotExponent, float AConstAttenuation,
-          TColor ASpecular, TColor ADiffuse, TColor AAmbient, TLightStyle ALightStyle,
-          const foundation::TPoint3D& ASpotDirection, std::int16_t ColIndex_, std::int32_t LayerID_,
+          const foundation::TPoint3D& P1_, bool aShining, float aLinearAttenuation,
+          float aQuadraticAttenuation, float aSpotCutOff, float aSpotExponent, float aConstAttenuation,
+          TColor aSpecular, TColor aDiffuse, TColor aAmbient, TLightStyle aLightStyle,
+          const foundation::TPoint3D& aSpotDirection, std::int16_t ColIndex_, std::int32_t LayerID_,
           std::int32_t LinetypeID_, TCAD_EntityList* ParentEntityList_, std::uint8_t EntityKind_,
           const std::string& Entityhandle_);
   // Takes the light out of the view's scene.

@@ -311,10 +311,10 @@ std::uint8_t TCAD_EntityList::GetEntityLineWidth(const TCAD_Entity& Entity,
   return static_cast<std::uint8_t>(width & 0xFF);
 }
 
-bool TCAD_EntityList::GetEntityVisible(const TCAD_Entity& AEntity) const {
+bool TCAD_EntityList::GetEntityVisible(const TCAD_Entity& aEntity) const {
   if (FParentObject == nullptr) return true;
   const auto visible = [](const TUniversalCADObject* o) { return o == nullptr || o->Visible(); };
-  bool V = AEntity.Visibility() && FParentObject->Visible();
+  bool V = aEntity.Visibility() && FParentObject->Visible();
   const std::uint8_t type = FParentObject->TypID();
   const TUniversalCADObject* parent = FParentObject->ParentObject();
   if (type == 102 || type == 3) {
@@ -324,7 +324,7 @@ bool TCAD_EntityList::GetEntityVisible(const TCAD_Entity& AEntity) const {
   }
   if (!V || FListType != TEntityListType::eltStandard) return false;
   if (FDocument == nullptr) return true;
-  const TCAD_Layer* layer = FDocument->Layers().GetLayer_ByID(AEntity.LayerID());
+  const TCAD_Layer* layer = FDocument->Layers().GetLayer_ByID(aEntity.LayerID());
   return layer != nullptr && layer->Visible();
 }
 
@@ -414,9 +414,9 @@ void TCAD_EntityList::EntityChanged(TCAD_Entity* Entity) {
   Changed(Entity);
 }
 
-void TCAD_EntityList::EntitiesChanged(const TCAD_EntityList& AEntities) {
+void TCAD_EntityList::EntitiesChanged(const TCAD_EntityList& aEntities) {
   TWriteBracket bracket(*this);
-  for (const auto& e : AEntities.FEntities) EntityChanged(e.get());
+  for (const auto& e : aEntities.FEntities) EntityChanged(e.get());
 }
 
 void TCAD_EntityList::Changed(void* Sender) {
@@ -781,18 +781,18 @@ TCAD_Entity* TCAD_EntityList::AddHatch(std::uint8_t LW, double LineTypeScale_, s
 }
 
 TCAD_Entity* TCAD_EntityList::AddRoundArrow(std::uint8_t LW, double LineTypeScale, std::uint8_t Visibility_,
-                                            const TPoint3D& Extr, int ASegments, double AStartAngle,
-                                            double AEndAngle, double ARadius, double ARadiusSchaft,
-                                            double ARadiusSpitze, double ALengthSpitze, const TPoint3D& P1_) {
+                                            const TPoint3D& Extr, int aSegments, double aStartAngle,
+                                            double aEndAngle, double aRadius, double aRadiusSchaft,
+                                            double aRadiusSpitze, double aLengthSpitze, const TPoint3D& P1_) {
   try {
     TEntityBuildArgs a = BuilderArgs(Visibility_, LW, LineTypeScale, Extr, 0.0);
-    a.Segments = ASegments;
-    a.Angle = AStartAngle;
-    a.EndAngle = AEndAngle;
-    a.Radius = ARadius;
-    a.RadiusSchaft = ARadiusSchaft;
-    a.RadiusSpitze = ARadiusSpitze;
-    a.LengthSpitze = ALengthSpitze;
+    a.Segments = aSegments;
+    a.Angle = aStartAngle;
+    a.EndAngle = aEndAngle;
+    a.Radius = aRadius;
+    a.RadiusSchaft = aRadiusSchaft;
+    a.RadiusSpitze = aRadiusSpitze;
+    a.LengthSpitze = aLengthSpitze;
     a.P1 = P1_;
     return Build(ek::RoundArrow, a);
   } catch (...) {
@@ -801,16 +801,16 @@ TCAD_Entity* TCAD_EntityList::AddRoundArrow(std::uint8_t LW, double LineTypeScal
 }
 
 TCAD_Entity* TCAD_EntityList::AddArrow(std::uint8_t LW, double LineTypeScale, std::uint8_t Visibility_,
-                                       const TPoint3D& Extr, int ASegments, double ARadiusSchaft,
-                                       double ARadiusSpitze, double ALengthSpitze, double ALengthSchaft,
+                                       const TPoint3D& Extr, int aSegments, double aRadiusSchaft,
+                                       double aRadiusSpitze, double aLengthSpitze, double aLengthSchaft,
                                        const TPoint3D& P1_) {
   try {
     TEntityBuildArgs a = BuilderArgs(Visibility_, LW, LineTypeScale, Extr, 0.0);
-    a.Segments = ASegments;
-    a.RadiusSchaft = ARadiusSchaft;
-    a.RadiusSpitze = ARadiusSpitze;
-    a.LengthSpitze = ALengthSpitze;
-    a.LengthSchaft = ALengthSchaft;
+    a.Segments = aSegments;
+    a.RadiusSchaft = aRadiusSchaft;
+    a.RadiusSpitze = aRadiusSpitze;
+    a.LengthSpitze = aLengthSpitze;
+    a.LengthSchaft = aLengthSchaft;
     a.P1 = P1_;
     return Build(ek::Arrow, a);
   } catch (...) {
@@ -819,25 +819,25 @@ TCAD_Entity* TCAD_EntityList::AddArrow(std::uint8_t LW, double LineTypeScale, st
 }
 
 TCAD_Entity* TCAD_EntityList::AddLight(std::uint8_t LW, double LineTypeScale, std::uint8_t Visibility_,
-                                       const TPoint3D& P1_, bool AShining, float ALinearAttenuation,
-                                       float AQuadraticAttenuation, float ASpotCutOff, float ASpotExponent,
-                                       float AConstAttenuation, std::int32_t ASpecular, std::int32_t ADiffuse,
-                                       std::int32_t AAmbient, TLightStyle ALightStyle,
-                                       const TPoint3D& ASpotDirection) {
+                                       const TPoint3D& P1_, bool aShining, float aLinearAttenuation,
+                                       float aQuadraticAttenuation, float aSpotCutOff, float aSpotExponent,
+                                       float aConstAttenuation, std::int32_t aSpecular, std::int32_t aDiffuse,
+                                       std::int32_t aAmbient, TLightStyle aLightStyle,
+                                       const TPoint3D& aSpotDirection) {
   try {
     TEntityBuildArgs a = BuilderArgs(Visibility_, LW, LineTypeScale, foundation::AxisZ3D, 0.0);
     a.P1 = P1_;
-    a.Shining = AShining;
-    a.LinearAttenuation = ALinearAttenuation;
-    a.QuadraticAttenuation = AQuadraticAttenuation;
-    a.SpotCutOff = ASpotCutOff;
-    a.SpotExponent = ASpotExponent;
-    a.ConstAttenuation = AConstAttenuation;
-    a.Specular = ASpecular;
-    a.Diffuse = ADiffuse;
-    a.Ambient = AAmbient;
-    a.LightStyle = ALightStyle;
-    a.SpotDirection = ASpotDirection;
+    a.Shining = aShining;
+    a.LinearAttenuation = aLinearAttenuation;
+    a.QuadraticAttenuation = aQuadraticAttenuation;
+    a.SpotCutOff = aSpotCutOff;
+    a.SpotExponent = aSpotExponent;
+    a.ConstAttenuation = aConstAttenuation;
+    a.Specular = aSpecular;
+    a.Diffuse = aDiffuse;
+    a.Ambient = aAmbient;
+    a.LightStyle = aLightStyle;
+    a.SpotDirection = aSpotDirection;
     return Build(ek::Light, a);
   } catch (...) {
     return nullptr;

@@ -177,7 +177,7 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
   TCAD_Entity* GetEntityByHandle(const std::string& ahandle) const;
   TCAD_LType* GetEntityLType(const TCAD_Entity& Entity) const;
   std::uint8_t GetEntityLineWidth(const TCAD_Entity& Entity, TParentDrawStates aParentDrawStates) const;
-  bool GetEntityVisible(const TCAD_Entity& AEntity) const;
+  bool GetEntityVisible(const TCAD_Entity& aEntity) const;
   void ChooseAll(bool aChoosed);
   void ClearAllLtypeELists() override;
   void GetCurrentIndexValues(std::int16_t& ColIndex, std::int32_t& LayerID, std::int32_t& LinetypeID,
@@ -288,19 +288,19 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
                         const foundation::TPoint3D& P1_, std::uint8_t Solidfill_);
   // The three below return nullptr also when construction or adding fails.
   TCAD_Entity* AddRoundArrow(std::uint8_t LW, double LineTypeScale, std::uint8_t Visibility_,
-                             const foundation::TPoint3D& Extr, int ASegments, double AStartAngle,
-                             double AEndAngle, double ARadius, double ARadiusSchaft, double ARadiusSpitze,
-                             double ALengthSpitze, const foundation::TPoint3D& P1_);
+                             const foundation::TPoint3D& Extr, int aSegments, double aStartAngle,
+                             double aEndAngle, double aRadius, double aRadiusSchaft, double aRadiusSpitze,
+                             double aLengthSpitze, const foundation::TPoint3D& P1_);
   TCAD_Entity* AddArrow(std::uint8_t LW, double LineTypeScale, std::uint8_t Visibility_,
-                        const foundation::TPoint3D& Extr, int ASegments, double ARadiusSchaft,
-                        double ARadiusSpitze, double ALengthSpitze, double ALengthSchaft,
+                        const foundation::TPoint3D& Extr, int aSegments, double aRadiusSchaft,
+                        double aRadiusSpitze, double aLengthSpitze, double aLengthSchaft,
                         const foundation::TPoint3D& P1_);
   TCAD_Entity* AddLight(std::uint8_t LW, double LineTypeScale, std::uint8_t Visibility_,
-                        const foundation::TPoint3D& P1_, bool AShining, float ALinearAttenuation,
-                        float AQuadraticAttenuation, float ASpotCutOff, float ASpotExponent,
-                        float AConstAttenuation, std::int32_t ASpecular, std::int32_t ADiffuse,
-                        std::int32_t AAmbient, TLightStyle ALightStyle,
-                        const foundation::TPoint3D& ASpotDirection);
+                        const foundation::TPoint3D& P1_, bool aShining, float aLinearAttenuation,
+                        float aQuadraticAttenuation, float aSpotCutOff, float aSpotExponent,
+                        float aConstAttenuation, std::int32_t aSpecular, std::int32_t aDiffuse,
+                        std::int32_t aAmbient, TLightStyle aLightStyle,
+                        const foundation::TPoint3D& aSpotDirection);
   TCAD_Entity* AddViewport(double LineTypeScale_, std::uint8_t Visibility_,
                            const foundation::TPoint3D& Extrusion_, const std::string& name);
   TCAD_Entity* AddLeader(double LineTypeScale_, std::uint8_t Visibility_,
@@ -331,7 +331,7 @@ class TCAD_EntityList : public ICADTreeEntityList, public ICADLTypeEntityList {
 
   // --- notifications and settings ----------------------------------------------------------------
   void EntityChanged(TCAD_Entity* Entity);
-  void EntitiesChanged(const TCAD_EntityList& AEntities);
+  void EntitiesChanged(const TCAD_EntityList& aEntities);
   void EntitiesChanged() override { EntitiesChanged(*this); }
   void Changed(void* Sender);
   void DataChanged(void* Sender);

@@ -57,9 +57,9 @@ std::u32string DecodeUtf8(const std::string& aText) {
   return result;
 }
 
-TglDataDictionary::TglDataDictionary(const std::string& AName, TFontStyles FStyles, float AllowDerivation,
+TglDataDictionary::TglDataDictionary(const std::string& aName, TFontStyles FStyles, float AllowDerivation,
                                      float Extrusion, IGLRenderer& aContext)
-    : FFont(AName, FStyles), FAllowDerivation(AllowDerivation), FExtrusion(Extrusion), FhContext(&aContext) {}
+    : FFont(aName, FStyles), FAllowDerivation(AllowDerivation), FExtrusion(Extrusion), FhContext(&aContext) {}
 
 TglDataDictionary::~TglDataDictionary() {
   for (const auto& [code, glyph] : FGlyphs)
@@ -99,28 +99,28 @@ TFontEntry* TFontManager::Items(int aIndex) const {
   return FList[static_cast<std::size_t>(aIndex)];
 }
 
-TFontEntry* TFontManager::FindFont(const std::string& AName, TFontStyles FStyles, float FExtrusion,
+TFontEntry* TFontManager::FindFont(const std::string& aName, TFontStyles FStyles, float FExtrusion,
                                    float FAllowedDeviation, int, int, const IGLRenderer& aContext) const {
   for (TFontEntry* e : FList)
-    if (SameTextIgnoringCase(e->Name, AName) && e->Styles == FStyles && e->Extrusion == FExtrusion &&
+    if (SameTextIgnoringCase(e->Name, aName) && e->Styles == FStyles && e->Extrusion == FExtrusion &&
         e->allowedDeviation == FAllowedDeviation && e->glyphMetricsDict->hContext() == &aContext)
       return e;
   return nullptr;
 }
 
-TFontEntry* TFontManager::GetFontBase(const std::string& AName, const std::string& AText, TFontStyles FStyles,
+TFontEntry* TFontManager::GetFontBase(const std::string& aName, const std::string& aText, TFontStyles FStyles,
                                       float FExtrusion, float allowedDeviation, IFontEntryClient* client,
                                       IGLRenderer& aContext) {
-  TFontEntry* e = FindFont(AName, FStyles, FExtrusion, allowedDeviation, -1, -1, aContext);
+  TFontEntry* e = FindFont(aName, FStyles, FExtrusion, allowedDeviation, -1, -1, aContext);
   if (e != nullptr) {
     ++e->RefCount;
     if (client != nullptr && std::find(e->FClients.begin(), e->FClients.end(), client) == e->FClients.end())
       e->FClients.push_back(client);
   } else {
     auto entry = std::make_unique<TFontEntry>();
-    entry->Name = AName;
+    entry->Name = aName;
     entry->glyphMetricsDict =
-        std::make_unique<TglDataDictionary>(AName, FStyles, allowedDeviation, FExtrusion, aContext);
+        std::make_unique<TglDataDictionary>(aName, FStyles, allowedDeviation, FExtrusion, aContext);
     entry->Styles = FStyles;
     entry->Extrusion = FExtrusion;
     entry->allowedDeviation = allowedDeviation;
@@ -130,7 +130,7 @@ TFontEntry* TFontManager::GetFontBase(const std::string& AName, const std::strin
     FEntries.push_back(std::move(entry));
     FList.push_back(e);
   }
-  e->glyphMetricsDict->UpdateText(AText, FCurrentBase);
+  e->glyphMetricsDict->UpdateText(aText, FCurrentBase);
   return e;
 }
 

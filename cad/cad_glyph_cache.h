@@ -32,7 +32,7 @@ struct TGlyphData {
 class TglDataDictionary {
  public:
   // Opens the font (throws as TGlyphFace); aContext is the renderer the glyph lists are made with.
-  TglDataDictionary(const std::string& AName, TFontStyles FStyles, float AllowDerivation, float Extrusion,
+  TglDataDictionary(const std::string& aName, TFontStyles FStyles, float AllowDerivation, float Extrusion,
                     IGLRenderer& aContext);
   // Deletes the glyph lists through the context.
   ~TglDataDictionary();
@@ -87,12 +87,12 @@ class TFontManager {
 
   // The first listed entry of this name (without case), styles, extrusion and deviation made in
   // aContext, or nullptr. FFirstChar and FLastChar are not compared.
-  TFontEntry* FindFont(const std::string& AName, TFontStyles FStyles, float FExtrusion,
+  TFontEntry* FindFont(const std::string& aName, TFontStyles FStyles, float FExtrusion,
                        float FAllowedDeviation, int FFirstChar, int FLastChar,
                        const IGLRenderer& aContext) const;
-  // The entry holding the glyphs of AText (UTF-8), made first when none is listed; one more
+  // The entry holding the glyphs of aText (UTF-8), made first when none is listed; one more
   // reference, client added once.
-  TFontEntry* GetFontBase(const std::string& AName, const std::string& AText, TFontStyles FStyles,
+  TFontEntry* GetFontBase(const std::string& aName, const std::string& aText, TFontStyles FStyles,
                           float FExtrusion, float allowedDeviation, IFontEntryClient* client,
                           IGLRenderer& aContext);
   // Hands one reference back; the client (when given) is told and removed. The last reference

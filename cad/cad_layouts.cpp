@@ -75,7 +75,7 @@ void TCAD_ModelSpace::assign(const TCAD_ModelSpace& Source) {
 
 // ---- TCAD_ModelSpaceList ----
 
-TCAD_ModelSpaceList::TCAD_ModelSpaceList(ICADLayoutsDocument* ADocument) : FDocument(ADocument) {
+TCAD_ModelSpaceList::TCAD_ModelSpaceList(ICADLayoutsDocument* aDocument) : FDocument(aDocument) {
   CreateStandardModelSpace();
 }
 

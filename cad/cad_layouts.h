@@ -91,7 +91,7 @@ class TCAD_TableStatus {
 
 class TCAD_ModelSpaceList : public TCAD_TableStatus {
  public:
-  explicit TCAD_ModelSpaceList(ICADLayoutsDocument* ADocument = nullptr);
+  explicit TCAD_ModelSpaceList(ICADLayoutsDocument* aDocument = nullptr);
   TCAD_ModelSpaceList(const TCAD_ModelSpaceList&) = delete;
   TCAD_ModelSpaceList& operator=(const TCAD_ModelSpaceList&) = delete;
 
@@ -131,7 +131,7 @@ class TCAD_ModelSpaceList : public TCAD_TableStatus {
 
 class TCAD_Layout {
  public:
-  explicit TCAD_Layout(ICADLayoutsDocument* ADocument = nullptr) : FDocument(ADocument) {}
+  explicit TCAD_Layout(ICADLayoutsDocument* aDocument = nullptr) : FDocument(aDocument) {}
   TCAD_Layout(const TCAD_Layout&) = delete;
   TCAD_Layout& operator=(const TCAD_Layout&) = delete;
 
@@ -214,7 +214,7 @@ class TCAD_Layout {
 
 class TCAD_LayoutList : public TCAD_TableStatus {
  public:
-  explicit TCAD_LayoutList(ICADLayoutsDocument* ADocument = nullptr) : FDocument(ADocument) {}
+  explicit TCAD_LayoutList(ICADLayoutsDocument* aDocument = nullptr) : FDocument(aDocument) {}
   TCAD_LayoutList(const TCAD_LayoutList&) = delete;
   TCAD_LayoutList& operator=(const TCAD_LayoutList&) = delete;
 

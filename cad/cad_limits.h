@@ -16,9 +16,9 @@ class TCAD_ViewDimension {
   void SetMin(long double aValue) { FMin = aValue; }
   void SetMax(long double aValue) { FMax = aValue; }
   void Assign(const TCAD_ViewDimension& aSource) { *this = aSource; }
-  void Init(long double AMax, long double AMin) {
-    FMax = AMax;
-    FMin = AMin;
+  void Init(long double aMax, long double aMin) {
+    FMax = aMax;
+    FMin = aMin;
   }
 
  private:

@@ -22,8 +22,8 @@ foundation::Matrix SheetMatrix() {
 
 // ---- TCAD_PaperSpace ----
 
-TCAD_PaperSpace::TCAD_PaperSpace(TCAD_Document* ADocument)
-    : FEntityList(std::make_unique<TCAD_EntityList>(ADocument, TEntityListType::eltStandard)),
+TCAD_PaperSpace::TCAD_PaperSpace(TCAD_Document* aDocument)
+    : FEntityList(std::make_unique<TCAD_EntityList>(aDocument, TEntityListType::eltStandard)),
       FMatrix(SheetMatrix()) {}
 
 TCAD_PaperSpace::~TCAD_PaperSpace() {

@@ -25,9 +25,9 @@ class TCAD_EntityList;
 
 class TCAD_PaperSpace : public ICADPaperSpace {
  public:
-  // An empty standard entity list bound to ADocument (which may be null) and the sheet matrix
+  // An empty standard entity list bound to aDocument (which may be null) and the sheet matrix
   // diag(1, -1, -1, 1), which turns the sheet's y and z over.
-  explicit TCAD_PaperSpace(TCAD_Document* ADocument);
+  explicit TCAD_PaperSpace(TCAD_Document* aDocument);
   ~TCAD_PaperSpace() override;
   TCAD_PaperSpace(const TCAD_PaperSpace&) = delete;
   TCAD_PaperSpace& operator=(const TCAD_PaperSpace&) = delete;
@@ -89,7 +89,7 @@ class TCAD_PaperSpace : public ICADPaperSpace {
 
 class TCAD_PaperSpaceList : public TCAD_TableStatus {
  public:
-  explicit TCAD_PaperSpaceList(TCAD_Document* ADocument = nullptr) : FDocument(ADocument) {}
+  explicit TCAD_PaperSpaceList(TCAD_Document* aDocument = nullptr) : FDocument(aDocument) {}
   ~TCAD_PaperSpaceList();
   TCAD_PaperSpaceList(const TCAD_PaperSpaceList&) = delete;
   TCAD_PaperSpaceList& operator=(const TCAD_PaperSpaceList&) = delete;

@@ -476,11 +476,11 @@ void TGLTextACTextParser::AddRun(const std::u32string& aText, const TGLTextDescr
   run->SetText(ToUtf8(aText));
 }
 
-void TGLTextACTextParser::Parse(const std::string& AText, double AStartHeight, TGLTextLines* TextLines) {
+void TGLTextACTextParser::Parse(const std::string& aText, double aStartHeight, TGLTextLines* TextLines) {
   TGLTextCurrentParseResult state;
   FTextItemList->Clear();
-  if (AStartHeight != 0.0) state.SetTextHeightAbsolute(AStartHeight);
-  TScanner scanner(DecodeUtf8(AText));
+  if (aStartHeight != 0.0) state.SetTextHeightAbsolute(aStartHeight);
+  TScanner scanner(DecodeUtf8(aText));
   while (!scanner.AtEnd()) {
     std::u32string t;
     char32_t delimiter = 0;
@@ -511,13 +511,13 @@ void TGLTextACTextParser::Parse(const std::string& AText, double AStartHeight, T
   if (TextLines != nullptr) TextLines->Assign(FTextLines);
 }
 
-void TGLTextACTextParser::ParseUtf16LE(const std::string& aBytes, double AStartHeight,
+void TGLTextACTextParser::ParseUtf16LE(const std::string& aBytes, double aStartHeight,
                                        TGLTextLines* TextLines) {
   std::u16string units;
   for (std::size_t i = 0; i + 1 < aBytes.size(); i += 2)
     units.push_back(static_cast<char16_t>(static_cast<unsigned char>(aBytes[i]) |
                                           (static_cast<unsigned char>(aBytes[i + 1]) << 8)));
-  Parse(FromUtf16(units), AStartHeight, TextLines);
+  Parse(FromUtf16(units), aStartHeight, TextLines);
 }
 
 namespace {

@@ -226,11 +226,11 @@ class TGLTextACTextParser {
  public:
   explicit TGLTextACTextParser(TFontManager* aFontmanager);
 
-  // Parses AText (UTF-8) with the start height (0 keeps 8) and, when TextLines is given, copies
+  // Parses aText (UTF-8) with the start height (0 keeps 8) and, when TextLines is given, copies
   // the lines into it.
-  void Parse(const std::string& AText, double AStartHeight, TGLTextLines* TextLines);
+  void Parse(const std::string& aText, double aStartHeight, TGLTextLines* TextLines);
   // The same for UTF-16LE bytes (the stream form); a lone last byte is ignored.
-  void ParseUtf16LE(const std::string& aBytes, double AStartHeight, TGLTextLines* TextLines);
+  void ParseUtf16LE(const std::string& aBytes, double aStartHeight, TGLTextLines* TextLines);
   const TGLTextLines& TextLines() const { return FTextLines; }
 
  private:

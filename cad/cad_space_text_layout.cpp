@@ -88,7 +88,7 @@ TTextLayout LayoutTextLines(const TGLTextLines& aLines, const TGLTextAdjust& aAd
   return layout;
 }
 
-void GetTextExtents(TAffineVector& AMax, TAffineVector& AMin, const TGLTextAdjust* Adjust, double TextHeight,
+void GetTextExtents(TAffineVector& aMax, TAffineVector& aMin, const TGLTextAdjust* Adjust, double TextHeight,
                     double Rotation, double Scale, TGLTextLineSpaceStyle, TGLTextLineSpaceType,
                     double SpaceValue, const std::string& Text, TFontManager* FontManager) {
   if (Adjust == nullptr) return;
@@ -102,8 +102,8 @@ void GetTextExtents(TAffineVector& AMax, TAffineVector& AMin, const TGLTextAdjus
   for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{W, 0.0}, std::pair{W, H}, std::pair{0.0, H}}) {
     TAffineVector corner;
     TransformPointProjective({static_cast<float>(x), static_cast<float>(y), 0.0f}, layout.Adjust, corner);
-    AccumulateMaxPoint(AMax, corner);
-    AccumulateMinPoint(AMin, corner);
+    AccumulateMaxPoint(aMax, corner);
+    AccumulateMinPoint(aMin, corner);
   }
 }
 

@@ -42,10 +42,10 @@ struct TTextLayout {
 TTextLayout LayoutTextLines(const TGLTextLines& aLines, const TGLTextAdjust& aAdjust, double aRotation,
                             double aScale, double aSpaceValue, TGlyphFaceCache& aFaces);
 
-// Widens AMax and AMin (the caller starts them at -2147483647 and 2147483647) by the corners of
+// Widens aMax and aMin (the caller starts them at -2147483647 and 2147483647) by the corners of
 // the box of Text parsed with the start height TextHeight. Nothing when Adjust is nullptr. The
 // faces are taken from FontManager, or opened for this call when it is nullptr.
-void GetTextExtents(TAffineVector& AMax, TAffineVector& AMin, const TGLTextAdjust* Adjust, double TextHeight,
+void GetTextExtents(TAffineVector& aMax, TAffineVector& aMin, const TGLTextAdjust* Adjust, double TextHeight,
                     double Rotation, double Scale, TGLTextLineSpaceStyle SpaceStyle,
                     TGLTextLineSpaceType SpaceType, double SpaceValue, const std::string& Text,
                     TFontManager* FontManager);

@@ -122,12 +122,12 @@ IDurchmesserList TDuebelAmericaList<Item>::GetDurchmesser() const {
 
 template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByBetonType(
-    TBetonType BetonType) const {
+    TBetonType aBetonType) const {
   return Where([&](const Item* d) {
     const auto* aci = AsACI318(d);
     if (aci == nullptr) return false;
-    return BetonType == TBetonType::btGerissen ? aci->AllowedInCrackedConcrete()
-                                               : aci->AllowedInUncrackedConcrete();
+    return aBetonType == TBetonType::btGerissen ? aci->AllowedInCrackedConcrete()
+                                                : aci->AllowedInUncrackedConcrete();
   });
 }
 
@@ -157,8 +157,8 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetVisible()
 
 template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByMaterial(
-    const TMaterialTypeSet& Materialtypen) const {
-  return Where([&](const Item* d) { return Materialtypen.Contains(d->Material()); });
+    const TMaterialTypeSet& aMaterialtypen) const {
+  return Where([&](const Item* d) { return aMaterialtypen.Contains(d->Material()); });
 }
 
 template <class Item>
@@ -248,10 +248,10 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByD
 
 template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByFestigkeitsklasse(
-    const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const {
+    const TFestigkeitsklasseTypeSet& aFestigkeitsklassen) const {
   return Where([&](const Item* d) {
     return d->Festigkeitsklasse() == TFestigkeitsklasseType::fktNone ||
-           Festigkeitsklassen.Contains(d->Festigkeitsklasse());
+           aFestigkeitsklassen.Contains(d->Festigkeitsklasse());
   });
 }
 
@@ -280,25 +280,25 @@ std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByD
 
 template <class Item>
 std::shared_ptr<TDuebelAmericaList<Item>> TDuebelAmericaList<Item>::GetDuebelByBohrlochType(
-    const TBohrlochTypeSet& BohrlochTypen, TACI_Inspection Inspection) const {
+    const TBohrlochTypeSet& aBohrlochTypen, TACI_Inspection aInspection) const {
   return Where([&](const Item* d) {
     if (d->IsAdhesiveAnchor()) {
       TACI_ConcreteCondition condition;
-      if (BohrlochTypen.Contains(TBohrlochType::bltTrocken))
+      if (aBohrlochTypen.Contains(TBohrlochType::bltTrocken))
         condition = TACI_ConcreteCondition::ccDry;
-      else if (BohrlochTypen.Contains(TBohrlochType::bltFeucht))
+      else if (aBohrlochTypen.Contains(TBohrlochType::bltFeucht))
         condition = TACI_ConcreteCondition::ccWaterSaturated;
-      else if (BohrlochTypen.Contains(TBohrlochType::bltWassergefuellt))
+      else if (aBohrlochTypen.Contains(TBohrlochType::bltWassergefuellt))
         condition = TACI_ConcreteCondition::ccWaterFilledHoles;
-      else if (BohrlochTypen.Contains(TBohrlochType::bltUnterWasser))
+      else if (aBohrlochTypen.Contains(TBohrlochType::bltUnterWasser))
         condition = TACI_ConcreteCondition::ccSubmerged;
       else
         return true;  // no hole condition asked for
       const auto* adhesive = dynamic_cast<const TDuebel_ACI318_Adhesive*>(d);
-      return adhesive != nullptr && !foundation::IsZero(adhesive->GetConditionPhi(Inspection, condition)) &&
-             !foundation::IsZero(adhesive->GetConditionKappa(Inspection, condition));
+      return adhesive != nullptr && !foundation::IsZero(adhesive->GetConditionPhi(aInspection, condition)) &&
+             !foundation::IsZero(adhesive->GetConditionKappa(aInspection, condition));
     }
-    if (!BohrlochTypen.Contains(TBohrlochType::bltWassergefuellt)) return true;
+    if (!aBohrlochTypen.Contains(TBohrlochType::bltWassergefuellt)) return true;
     const auto* mechanical = dynamic_cast<const TDuebel_ACI318_Mechanical*>(d);
     return mechanical != nullptr && mechanical->WassergefuelltesBohrloch();
   });

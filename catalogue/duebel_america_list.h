@@ -39,12 +39,12 @@ class TDuebelAmericaList : public TDuebelList<Item> {
   std::shared_ptr<TDuebelAmericaList> GetByIsThreadedRod(bool aIsThreadedRod) const;
   // Each DiameterName of the Current records once, in natural order.
   IDurchmesserList GetDurchmesser() const;
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByBetonType(TBetonType BetonType) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByBetonType(TBetonType aBetonType) const;
   std::shared_ptr<TDuebelAmericaList> GetByDiameterType(TAnchorDiameterType aDiameterType) const;
   std::shared_ptr<TDuebelAmericaList> GetByNotSupervisorOnly() const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByNotSupervisor() const;
   std::shared_ptr<TDuebelAmericaList> GetVisible() const;
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByMaterial(const TMaterialTypeSet& Materialtypen) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByMaterial(const TMaterialTypeSet& aMaterialtypen) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByMontagetyp(const TMontageTypeSet& aMontageTypen) const;
   // vtBewehrung: rebar materials; vtNone and vtGewinde: every other material.
   std::shared_ptr<TDuebelAmericaList> GetDuebelByVerbindungType(TVerbindungType aVerbindungType) const;
@@ -64,7 +64,7 @@ class TDuebelAmericaList : public TDuebelList<Item> {
       const std::vector<std::string>& aDurchmesserList, TEinheitenType aUnitType) const;
   // Strength class in the set, or fktNone.
   std::shared_ptr<TDuebelAmericaList> GetDuebelByFestigkeitsklasse(
-      const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const;
+      const TFestigkeitsklasseTypeSet& aFestigkeitsklassen) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByGruppe(const TGruppe* aGruppe) const;
   // Anchors without rods, or whose first rod has no range list or one that holds the range.
   std::shared_ptr<TDuebelAmericaList> GetDuebelByAnkerstangenProduktpalette(
@@ -72,8 +72,8 @@ class TDuebelAmericaList : public TDuebelList<Item> {
   std::shared_ptr<TDuebelAmericaList> GetDuebelByDemontierbar(bool aIsDemontierbar) const;
   // Adhesive anchors: φ and κ of the first requested hole condition are approved (an empty set
   // asks for nothing and keeps them). Others: water-filled holes only when approved for them.
-  std::shared_ptr<TDuebelAmericaList> GetDuebelByBohrlochType(const TBohrlochTypeSet& BohrlochTypen,
-                                                              TACI_Inspection Inspection) const;
+  std::shared_ptr<TDuebelAmericaList> GetDuebelByBohrlochType(const TBohrlochTypeSet& aBohrlochTypen,
+                                                              TACI_Inspection aInspection) const;
   // h_ef (mechanical) or h_ef_min (adhesive) of Current equals aHef; 0 for other anchors.
   std::shared_ptr<TDuebelAmericaList> GetDuebelByHef(double aHef) const;
   std::shared_ptr<TDuebelAmericaList> GetDuebelByConcreteType(TACI_ConcreteType aConcreteType) const;

@@ -120,20 +120,20 @@ int TDuebelDBUtils::CompareMaterial(std::string_view s1, std::string_view s2) {
   return Sign(MaterialRank(s1), MaterialRank(s2));
 }
 
-int TDurchmesserComparer::CompareResult(std::string_view Left, std::string_view Right) {
-  return TDuebelDBUtils::CompareNatural(Left, Right);  // folds ASCII letters itself
+int TDurchmesserComparer::CompareResult(std::string_view aLeft, std::string_view aRight) {
+  return TDuebelDBUtils::CompareNatural(aLeft, aRight);  // folds ASCII letters itself
 }
 
-std::size_t TDurchmesserComparer::GetHashCode(std::string_view Value) const {
-  return std::hash<std::string_view>{}(Value);
+std::size_t TDurchmesserComparer::GetHashCode(std::string_view aValue) const {
+  return std::hash<std::string_view>{}(aValue);
 }
 
-int TMaterialComparer::CompareResult(std::string_view Left, std::string_view Right) {
-  return TDuebelDBUtils::CompareMaterial(Left, Right);
+int TMaterialComparer::CompareResult(std::string_view aLeft, std::string_view aRight) {
+  return TDuebelDBUtils::CompareMaterial(aLeft, aRight);
 }
 
-std::size_t TMaterialComparer::GetHashCode(std::string_view Value) const {
-  return std::hash<std::string_view>{}(Value);
+std::size_t TMaterialComparer::GetHashCode(std::string_view aValue) const {
+  return std::hash<std::string_view>{}(aValue);
 }
 
 int TTextList::IndexOf(std::string_view aText) const {

@@ -24,19 +24,19 @@ class TDuebelDBUtils {
 // Diameter designations: natural order, exact (case-sensitive) equality.
 class TDurchmesserComparer {
  public:
-  static int CompareResult(std::string_view Left, std::string_view Right);
-  int Compare(std::string_view Left, std::string_view Right) const { return CompareResult(Left, Right); }
-  bool Equals(std::string_view Left, std::string_view Right) const { return Left == Right; }
-  std::size_t GetHashCode(std::string_view Value) const;
+  static int CompareResult(std::string_view aLeft, std::string_view aRight);
+  int Compare(std::string_view aLeft, std::string_view aRight) const { return CompareResult(aLeft, aRight); }
+  bool Equals(std::string_view aLeft, std::string_view aRight) const { return aLeft == aRight; }
+  std::size_t GetHashCode(std::string_view aValue) const;
 };
 
 // Material texts (`TCustomDuebel::MaterialToString`): material rank, exact equality.
 class TMaterialComparer {
  public:
-  static int CompareResult(std::string_view Left, std::string_view Right);
-  int Compare(std::string_view Left, std::string_view Right) const { return CompareResult(Left, Right); }
-  bool Equals(std::string_view Left, std::string_view Right) const { return Left == Right; }
-  std::size_t GetHashCode(std::string_view Value) const;
+  static int CompareResult(std::string_view aLeft, std::string_view aRight);
+  int Compare(std::string_view aLeft, std::string_view aRight) const { return CompareResult(aLeft, aRight); }
+  bool Equals(std::string_view aLeft, std::string_view aRight) const { return aLeft == aRight; }
+  std::size_t GetHashCode(std::string_view aValue) const;
 };
 
 // A plain list of texts; `Contains` and `IndexOf` compare exactly (case-sensitive).

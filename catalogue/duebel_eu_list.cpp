@@ -216,17 +216,18 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBaseMater
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBetonType(TBetonType BetonType) const {
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBetonType(
+    TBetonType aBetonType) const {
   return Where([&](const Item* d) {
-    if (d->IsBetonGerissen()) return BetonType == TBetonType::btGerissen;
-    return d->IsBetonUngerissen() && BetonType == TBetonType::btUngerissen;
+    if (d->IsBetonGerissen()) return aBetonType == TBetonType::btGerissen;
+    return d->IsBetonUngerissen() && aBetonType == TBetonType::btUngerissen;
   });
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBohrlochType(
-    const TBohrlochTypeSet& BohrlochTypen) const {
-  const bool wassergefuellt = BohrlochTypen.Contains(TBohrlochType::bltWassergefuellt);
+    const TBohrlochTypeSet& aBohrlochTypen) const {
+  const bool wassergefuellt = aBohrlochTypen.Contains(TBohrlochType::bltWassergefuellt);
   return Where([&](const Item* d) { return d->WassergefuelltesBohrloch() || !wassergefuellt; });
 }
 
@@ -243,9 +244,9 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByBohrverfa
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDuebelbiegungType(
-    TDuebelBiegungType Duebelbiegungtype) const {
+    TDuebelBiegungType aDuebelbiegungtype) const {
   return Where([&](const Item* d) {
-    switch (Duebelbiegungtype) {
+    switch (aDuebelbiegungtype) {
       case TDuebelBiegungType::dbtNone:
       case TDuebelBiegungType::dbtUnterfuetterung:
       case TDuebelBiegungType::dbtOhneUnterfuetterung:
@@ -265,14 +266,15 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDuebelkop
 }
 
 template <class Item>
-typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDurchmesser(double Durchmesser) const {
-  return Where([&](const Item* d) { return foundation::SameValue(d->DurchmesserAsFloat(), Durchmesser); });
+typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDurchmesser(
+    double aDurchmesser) const {
+  return Where([&](const Item* d) { return foundation::SameValue(d->DurchmesserAsFloat(), aDurchmesser); });
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByDurchmesser(
-    std::string_view Durchmesser) const {
-  return Where([&](const Item* d) { return d->Durchmesser() == Durchmesser; });
+    std::string_view aDurchmesser) const {
+  return Where([&](const Item* d) { return d->Durchmesser() == aDurchmesser; });
 }
 
 template <class Item>
@@ -310,10 +312,10 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByFestigkei
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByFestigkeitsklasse(
-    const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const {
+    const TFestigkeitsklasseTypeSet& aFestigkeitsklassen) const {
   return Where([&](const Item* d) {
     return d->Festigkeitsklasse() == TFestigkeitsklasseType::fktNone ||
-           Festigkeitsklassen.Contains(d->Festigkeitsklasse());
+           aFestigkeitsklassen.Contains(d->Festigkeitsklasse());
   });
 }
 
@@ -348,15 +350,16 @@ typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaterial(
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaterial(
-    const TMaterialTypeSet& Materialtypen) const {
-  return Where([&](const Item* d) { return Materialtypen.Contains(d->Material()); });
+    const TMaterialTypeSet& aMaterialtypen) const {
+  return Where([&](const Item* d) { return aMaterialtypen.Contains(d->Material()); });
 }
 
 template <class Item>
 typename TDuebelEUList<Item>::TListPtr TDuebelEUList<Item>::GetDuebelByMaxShortTimeTemperature(
-    std::int32_t MaxTemperature) const {
-  return Where(
-      [&](const Item* d) { return d->GetTemperaturbereich(static_cast<double>(MaxTemperature)) != nullptr; });
+    std::int32_t aMaxTemperature) const {
+  return Where([&](const Item* d) {
+    return d->GetTemperaturbereich(static_cast<double>(aMaxTemperature)) != nullptr;
+  });
 }
 
 template <class Item>

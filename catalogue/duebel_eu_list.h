@@ -55,13 +55,13 @@ class TDuebelEUList : public TDuebelList<Item> {
   TListPtr GetDuebelByBaseMaterialStrength(const TDBBaseMaterialStrength* aBaseMaterialStrength) const;
   TListPtr GetDuebelByBaseMaterialFormat(TVerankerungsgrundFormatType aVerankerungsgrundFormat) const;
   TListPtr GetDuebelByBaseMaterialMaterial(TVerankerungsgrundMaterialType aVerankerungsgrundMaterial) const;
-  TListPtr GetDuebelByBetonType(TBetonType BetonType) const;
-  TListPtr GetDuebelByBohrlochType(const TBohrlochTypeSet& BohrlochTypen) const;
+  TListPtr GetDuebelByBetonType(TBetonType aBetonType) const;
+  TListPtr GetDuebelByBohrlochType(const TBohrlochTypeSet& aBohrlochTypen) const;
   TListPtr GetDuebelByBohrverfahren(TBohrverfahrenType aBohrverfahren) const;
-  TListPtr GetDuebelByDuebelbiegungType(TDuebelBiegungType Duebelbiegungtype) const;
+  TListPtr GetDuebelByDuebelbiegungType(TDuebelBiegungType aDuebelbiegungtype) const;
   TListPtr GetDuebelByDuebelkopfform(const TDuebelKopfform* aDuebelkopfform) const;
-  TListPtr GetDuebelByDurchmesser(double Durchmesser) const;
-  TListPtr GetDuebelByDurchmesser(std::string_view Durchmesser) const;
+  TListPtr GetDuebelByDurchmesser(double aDurchmesser) const;
+  TListPtr GetDuebelByDurchmesser(std::string_view aDurchmesser) const;
   // "0" in the list stands for any diameter.
   TListPtr GetDuebelByDurchmesserList(const std::vector<std::string>& aDurchmesserList) const;
   TListPtr GetDuebelByFamilie(const TFamilie* aFamilie) const;
@@ -71,15 +71,15 @@ class TDuebelEUList : public TDuebelList<Item> {
                                    bool aCaseSensitive = false) const;
   TListPtr GetDuebelByFestigkeitsklasse(TFestigkeitsklasseType aFestigkeitsklasse) const;
   // Strength class in the set, or fktNone.
-  TListPtr GetDuebelByFestigkeitsklasse(const TFestigkeitsklasseTypeSet& Festigkeitsklassen) const;
+  TListPtr GetDuebelByFestigkeitsklasse(const TFestigkeitsklasseTypeSet& aFestigkeitsklassen) const;
   TListPtr GetDuebelByFeuerwiderstand(TFeuerwiderstand aFeuerwiderstand) const;
   TListPtr GetDuebelByGruppe(const TGruppe* aGruppe) const;
   TListPtr GetDuebelByHef(double aHef) const;
   TListPtr GetDuebelByHnom(double aHnom) const;
   // matOther matches every anchor.
   TListPtr GetDuebelByMaterial(TMaterialType aMaterialtyp) const;
-  TListPtr GetDuebelByMaterial(const TMaterialTypeSet& Materialtypen) const;
-  TListPtr GetDuebelByMaxShortTimeTemperature(std::int32_t MaxTemperature) const;
+  TListPtr GetDuebelByMaterial(const TMaterialTypeSet& aMaterialtypen) const;
+  TListPtr GetDuebelByMaxShortTimeTemperature(std::int32_t aMaxTemperature) const;
   TListPtr GetDuebelByMoertelfamilie(const TMoertelFamilie* aMoertelfamilie) const;
   // Anchors without mortar family, and those whose mortar family's name is in the list (case ignored
   // unless aCaseSensitive).

@@ -235,14 +235,14 @@ void TCubePoints::Initialize(const TPoint3D& emin, const TPoint3D& emax) {
   std::copy(corners.begin(), corners.end(), FPoints.begin());
 }
 
-TPoint3D TCubePoints::GetItem(int Index) const {
-  if (Index < 0 || Index > 7) throw EListError(Index);
-  return FPoints[static_cast<std::size_t>(Index)];
+TPoint3D TCubePoints::GetItem(int aIndex) const {
+  if (aIndex < 0 || aIndex > 7) throw EListError(aIndex);
+  return FPoints[static_cast<std::size_t>(aIndex)];
 }
 
-void TCubePoints::SetItem(int Index, const TPoint3D& Value) {
-  if (Index < 0 || Index > 7) throw EListError(Index);
-  FPoints[static_cast<std::size_t>(Index)] = Value;
+void TCubePoints::SetItem(int aIndex, const TPoint3D& aValue) {
+  if (aIndex < 0 || aIndex > 7) throw EListError(aIndex);
+  FPoints[static_cast<std::size_t>(aIndex)] = aValue;
 }
 
 void TCubePoints::Transform(const Matrix& M) {
@@ -287,19 +287,19 @@ double TCubePoints::MaxZ() const {
   return CubeMax(FPoints, [](const TPoint3D& p) { return p.z; });
 }
 
-double TCubePoints::CalculateScaleFromCubePoints(double Width, double Height) const {
+double TCubePoints::CalculateScaleFromCubePoints(double aWidth, double aHeight) const {
   const double dx = MaxX() - MinX();
   const double dy = MaxY() - MinY();
   if (IsZeroExt(dx) && IsZeroExt(dy)) return 1.0;
-  if (!(Width > 0.0) || !(Height > 0.0)) return 1.0;
+  if (!(aWidth > 0.0) || !(aHeight > 0.0)) return 1.0;
   // With no height span only the width limits the scale (its height term is unbounded).
-  const bool widthFits = dy != 0.0 && Width >= dx * Height / dy;
-  if (widthFits) return Width <= Height ? 100.0 / dy : 100.0 / (dy * Width / Height);
-  return Width <= Height ? 100.0 / (dx * Height / Width) : 100.0 / dx;
+  const bool widthFits = dy != 0.0 && aWidth >= dx * aHeight / dy;
+  if (widthFits) return aWidth <= aHeight ? 100.0 / dy : 100.0 / (dy * aWidth / aHeight);
+  return aWidth <= aHeight ? 100.0 / (dx * aHeight / aWidth) : 100.0 / dx;
 }
 
-double TCubePoints::CalculateScaleFromCubePointsPerspective(double Width, double Height,
-                                                            const coord_convert& CAD2Screen,
+double TCubePoints::CalculateScaleFromCubePointsPerspective(double aWidth, double aHeight,
+                                                            const coord_convert& aCAD2Screen,
                                                             const Matrix& aObjectSystem) const {
   const double dx = MaxX() - MinX();
   const double dy = MaxY() - MinY();
@@ -309,14 +309,14 @@ double TCubePoints::CalculateScaleFromCubePointsPerspective(double Width, double
   std::int64_t maxX = -2147483647;
   std::int64_t maxY = -2147483647;
   for (const TPoint3D& corner : FPoints) {
-    const TPoint s = CAD2Screen(corner, &aObjectSystem);
+    const TPoint s = aCAD2Screen(corner, &aObjectSystem);
     minX = std::min<std::int64_t>(minX, s.X);
     maxX = std::max<std::int64_t>(maxX, s.X);
     minY = std::min<std::int64_t>(minY, s.Y);
     maxY = std::max<std::int64_t>(maxY, s.Y);
   }
-  const double sy = minY == maxY ? Height : Height / static_cast<double>(maxY - minY);
-  const double sx = minX == maxX ? Width : Width / static_cast<double>(maxX - minX);
+  const double sy = minY == maxY ? aHeight : aHeight / static_cast<double>(maxY - minY);
+  const double sx = minX == maxX ? aWidth : aWidth / static_cast<double>(maxX - minX);
   return std::min(sx, sy) * (1.0 - cZoomMargin / 100.0);
 }
 

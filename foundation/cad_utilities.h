@@ -81,9 +81,9 @@ void GetTransformedBoxPoints(const TPoint3D& aMax, const TPoint3D& aMin, const M
 class TCubePoints {
  public:
   void Initialize(const TPoint3D& emin, const TPoint3D& emax);
-  // Index 0..7; anything else throws EListError.
-  TPoint3D GetItem(int Index) const;
-  void SetItem(int Index, const TPoint3D& Value);
+  // aIndex 0..7; anything else throws EListError.
+  TPoint3D GetItem(int aIndex) const;
+  void SetItem(int aIndex, const TPoint3D& aValue);
   void Transform(const Matrix& M);
   // Over the eight corners, starting from 2147483647 (minima) and -2147483647 (maxima).
   double MinX() const;
@@ -94,9 +94,10 @@ class TCubePoints {
   double MaxZ() const;
   // Parallel projection: the view shows 100 / scale drawing units along its longer side. A flat
   // box gives 1; so does a view without positive size.
-  double CalculateScaleFromCubePoints(double Width, double Height) const;
-  // Perspective: 95 % of the factor at which the projected corners fit Width x Height pixels.
-  double CalculateScaleFromCubePointsPerspective(double Width, double Height, const coord_convert& CAD2Screen,
+  double CalculateScaleFromCubePoints(double aWidth, double aHeight) const;
+  // Perspective: 95 % of the factor at which the projected corners fit aWidth x aHeight pixels.
+  double CalculateScaleFromCubePointsPerspective(double aWidth, double aHeight,
+                                                 const coord_convert& aCAD2Screen,
                                                  const Matrix& aObjectSystem) const;
 
  private:

@@ -90,7 +90,7 @@ void FuncDivide(TExpressionRec* r) {
 }
 
 // Integer division of rounded operands; NaN when an operand is not a 64-bit integer after rounding.
-void IntDivision(TExpressionRec* r, bool AWantRemainder) {
+void IntDivision(TExpressionRec* r, bool aWantRemainder) {
   long long a = 0;
   long long b = 0;
   const bool aValid = TryRoundToInt64(A(r, 0), a);
@@ -102,10 +102,10 @@ void IntDivision(TExpressionRec* r, bool AWantRemainder) {
   }
   if (a == std::numeric_limits<long long>::min() && b == -1) {
     // The quotient 2^63 is outside the 64-bit range; as a Double it is exact.
-    r->Res = AWantRemainder ? 0.0 : 9223372036854775808.0;
+    r->Res = aWantRemainder ? 0.0 : 9223372036854775808.0;
     return;
   }
-  r->Res = static_cast<double>(AWantRemainder ? a % b : a / b);
+  r->Res = static_cast<double>(aWantRemainder ? a % b : a / b);
 }
 
 void FuncDiv(TExpressionRec* r) {
@@ -319,17 +319,17 @@ long double ArcTanh(long double x) {
 
 }  // namespace
 
-bool TryRoundToInt64(double AValue, long long& AResult) {
-  if (std::isnan(AValue)) return false;
-  double rounded = std::floor(AValue);
-  const double fraction = AValue - rounded;
+bool TryRoundToInt64(double aValue, long long& aResult) {
+  if (std::isnan(aValue)) return false;
+  double rounded = std::floor(aValue);
+  const double fraction = aValue - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
   if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return false;
-  AResult = static_cast<long long>(rounded);
+  aResult = static_cast<long long>(rounded);
   return true;
 }
 
-void AddBuiltInWords(TExpressList& AWordTable) {
+void AddBuiltInWords(TExpressList& aWordTable) {
   // Every parser builds its table at least once: collected first and sorted once.
   std::vector<std::unique_ptr<TExprWord>> words;
   words.reserve(64);
@@ -405,7 +405,7 @@ void AddBuiltInWords(TExpressList& AWordTable) {
   function("degtorad", &FuncDegToRad, 1);
   function("radtodeg", &FuncRadToDeg, 1);
   function("interpol", &FuncInterpol, 5);
-  AWordTable.AddAll(std::move(words));
+  aWordTable.AddAll(std::move(words));
 }
 
 }  // namespace foundation

@@ -6,10 +6,10 @@
 namespace foundation {
 
 // Enters the 60 built-in words into the word table (the punctuation is entered by the parser).
-void AddBuiltInWords(TExpressList& AWordTable);
+void AddBuiltInWords(TExpressList& aWordTable);
 
 // Nearest integer with ties to the even one, as a 64-bit integer; false for NaN and values outside the
 // 64-bit range (guards every float-to-integer conversion of the built-in words).
-bool TryRoundToInt64(double AValue, long long& AResult);
+bool TryRoundToInt64(double aValue, long long& aResult);
 
 }  // namespace foundation

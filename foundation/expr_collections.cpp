@@ -7,29 +7,29 @@
 
 namespace foundation {
 
-void RaiseListIndexError(int AIndex) {
-  throw EListError(AIndex);
+void RaiseListIndexError(int aIndex) {
+  throw EListError(aIndex);
 }
 
-int TExpressList::Compare(const std::string_view& Key1, const std::string_view& Key2) const {
-  const size_t n = std::min(Key1.size(), Key2.size());
+int TExpressList::Compare(const std::string_view& aKey1, const std::string_view& aKey2) const {
+  const size_t n = std::min(aKey1.size(), aKey2.size());
   for (size_t i = 0; i < n; ++i) {
-    const auto a = static_cast<unsigned char>(LowerAscii(Key1[i]));
-    const auto b = static_cast<unsigned char>(LowerAscii(Key2[i]));
+    const auto a = static_cast<unsigned char>(LowerAscii(aKey1[i]));
+    const auto b = static_cast<unsigned char>(LowerAscii(aKey2[i]));
     if (a != b) return a < b ? -1 : 1;
   }
-  if (Key1.size() == Key2.size()) return 0;
-  return Key1.size() < Key2.size() ? -1 : 1;
+  if (aKey1.size() == aKey2.size()) return 0;
+  return aKey1.size() < aKey2.size() ? -1 : 1;
 }
 
-TExprWord* TExpressList::Find(std::string_view AName) const {
+TExprWord* TExpressList::Find(std::string_view aName) const {
   int index = 0;
-  return Search(AName, index) ? Items(index) : nullptr;
+  return Search(aName, index) ? Items(index) : nullptr;
 }
 
-void TExpressList::AddAll(std::vector<std::unique_ptr<TExprWord>> AWords) {
-  FItems.reserve(FItems.size() + AWords.size());
-  for (auto& word : AWords) FItems.push_back(std::move(word));
+void TExpressList::AddAll(std::vector<std::unique_ptr<TExprWord>> aWords) {
+  FItems.reserve(FItems.size() + aWords.size());
+  for (auto& word : aWords) FItems.push_back(std::move(word));
   std::stable_sort(FItems.begin(), FItems.end(),
                    [this](const auto& a, const auto& b) { return Compare(a->Name(), b->Name()) < 0; });
   // Of equal names the first stays: the one already listed, else the first given.
@@ -53,9 +53,9 @@ void TExprCollection::Check() const {
   if (depth != 0) throw EParserException("Unequal brackets");
 }
 
-int TExprCollection::MatchingBracket(int AOpen) const {
+int TExprCollection::MatchingBracket(int aOpen) const {
   int depth = 0;
-  for (int i = AOpen; i < Count(); ++i) {
+  for (int i = aOpen; i < Count(); ++i) {
     const TVarType type = FItems[static_cast<size_t>(i)]->VarType();
     if (type == TVarType::vtLeftBracket) {
       ++depth;
@@ -74,9 +74,9 @@ void TExprCollection::EraseExtraBrackets() {
   }
 }
 
-int TExprCollection::NextOper(int IStart, int AMinPrec) const {
+int TExprCollection::NextOper(int aIStart, int aMinPrec) const {
   int depth = 0;
-  for (int i = IStart < 0 ? 0 : IStart; i < Count(); ++i) {
+  for (int i = aIStart < 0 ? 0 : aIStart; i < Count(); ++i) {
     TExprWord* word = FItems[static_cast<size_t>(i)];
     const TVarType type = word->VarType();
     if (type == TVarType::vtLeftBracket) {
@@ -84,10 +84,10 @@ int TExprCollection::NextOper(int IStart, int AMinPrec) const {
     } else if (type == TVarType::vtRightBracket) {
       --depth;
     } else if (depth == 0 && word->NFunctionArg() > 0) {
-      if (AMinPrec < 0) return i;
+      if (aMinPrec < 0) return i;
       const auto* function = dynamic_cast<const TFunction*>(word);
       const int prec = function ? function->OperPrec() : 0;
-      if (prec >= AMinPrec) return i;
+      if (prec >= aMinPrec) return i;
     }
   }
   return -1;

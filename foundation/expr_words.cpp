@@ -9,24 +9,24 @@
 
 namespace foundation {
 
-void ExprValueCopy(TExpressionRec* ARec) {
-  ARec->Res = *ARec->Args[0];
+void ExprValueCopy(TExpressionRec* aRec) {
+  aRec->Res = *aRec->Args[0];
 }
 
-int AsciiSeparator(char32_t ASeparator) {
-  return (ASeparator > 0 && ASeparator < 0x80) ? static_cast<int>(ASeparator) : -1;
+int AsciiSeparator(char32_t aSeparator) {
+  return (aSeparator > 0 && aSeparator < 0x80) ? static_cast<int>(aSeparator) : -1;
 }
 
-TExprWord::TExprWord(std::string_view AName, TDoubleFunc ADoubleFunc)
-    : FName(AsciiLowerCase(AName)), FDoubleFunc(ADoubleFunc) {}
+TExprWord::TExprWord(std::string_view aName, TDoubleFunc aDoubleFunc)
+    : FName(AsciiLowerCase(aName)), FDoubleFunc(aDoubleFunc) {}
 
 namespace {
 
 // Reads a number literal written with the given decimal separator: digits, an optional fraction and an
 // optional exponent, nothing else (no blanks, no thousands separators), as the parser's literals are.
-double ReadFloat(std::string_view AText, const TFormatSettings& AFormatSettings) {
-  std::string text(AText);
-  const int decimalSeparator = AsciiSeparator(AFormatSettings.DecimalSeparator);
+double ReadFloat(std::string_view aText, const TFormatSettings& aFormatSettings) {
+  std::string text(aText);
+  const int decimalSeparator = AsciiSeparator(aFormatSettings.DecimalSeparator);
   for (char& c : text) {
     if (static_cast<unsigned char>(c) == decimalSeparator)
       c = '.';
@@ -51,66 +51,66 @@ double ReadFloat(std::string_view AText, const TFormatSettings& AFormatSettings)
       if (negative) value = -value;
     }
   }
-  if (!valid) throw EParserConvertError("'" + std::string(AText) + "' is not a valid floating point value");
+  if (!valid) throw EParserConvertError("'" + std::string(aText) + "' is not a valid floating point value");
   return value;
 }
 
 }  // namespace
 
-TDoubleConstant::TDoubleConstant(std::string_view AName, std::string_view AValue,
-                                 const TFormatSettings& AFormatSettings)
-    : TExprWord(AName, &ExprValueCopy),
-      Value(AValue.empty() ? std::numeric_limits<double>::quiet_NaN() : ReadFloat(AValue, AFormatSettings)) {}
+TDoubleConstant::TDoubleConstant(std::string_view aName, std::string_view aValue,
+                                 const TFormatSettings& aFormatSettings)
+    : TExprWord(aName, &ExprValueCopy),
+      Value(aValue.empty() ? std::numeric_limits<double>::quiet_NaN() : ReadFloat(aValue, aFormatSettings)) {}
 
-TDoubleConstant::TDoubleConstant(std::string_view AName, double AValue)
-    : TExprWord(AName, &ExprValueCopy), Value(AValue) {}
+TDoubleConstant::TDoubleConstant(std::string_view aName, double aValue)
+    : TExprWord(aName, &ExprValueCopy), Value(aValue) {}
 
-std::unique_ptr<TDoubleConstant> TDoubleConstant::CreateAsDouble(std::string_view AName, double AValue) {
-  return std::unique_ptr<TDoubleConstant>(new TDoubleConstant(AName, AValue));
+std::unique_ptr<TDoubleConstant> TDoubleConstant::CreateAsDouble(std::string_view aName, double aValue) {
+  return std::unique_ptr<TDoubleConstant>(new TDoubleConstant(aName, aValue));
 }
 
-TGeneratedVariable::TGeneratedVariable(std::string_view AName)
-    : TDoubleConstant(AName, std::numeric_limits<double>::quiet_NaN()) {}
+TGeneratedVariable::TGeneratedVariable(std::string_view aName)
+    : TDoubleConstant(aName, std::numeric_limits<double>::quiet_NaN()) {}
 
-TDoubleVariable::TDoubleVariable(std::string_view AName, double* AValue)
-    : TExprWord(AName, &ExprValueCopy), FValue(AValue) {}
+TDoubleVariable::TDoubleVariable(std::string_view aName, double* aValue)
+    : TExprWord(aName, &ExprValueCopy), FValue(aValue) {}
 
 namespace {
-std::string Unquoted(std::string_view AText) {
-  if (!AText.empty() && AText.front() == '\'' && AText.back() == '\'')
-    return AText.size() >= 2 ? std::string(AText.substr(1, AText.size() - 2)) : std::string();
-  return std::string(AText);
+std::string Unquoted(std::string_view aText) {
+  if (!aText.empty() && aText.front() == '\'' && aText.back() == '\'')
+    return aText.size() >= 2 ? std::string(aText.substr(1, aText.size() - 2)) : std::string();
+  return std::string(aText);
 }
 }  // namespace
 
-TStringConstant::TStringConstant(std::string_view AValue)
-    : TExprWord(AValue, &ExprValueCopy), FValue(Unquoted(AValue)) {}
+TStringConstant::TStringConstant(std::string_view aValue)
+    : TExprWord(aValue, &ExprValueCopy), FValue(Unquoted(aValue)) {}
 
-TStringVariable::TStringVariable(std::string_view AName, const std::string* AValue)
-    : TExprWord(AName, &ExprValueCopy), FValue(AValue) {}
+TStringVariable::TStringVariable(std::string_view aName, const std::string* aValue)
+    : TExprWord(aName, &ExprValueCopy), FValue(aValue) {}
 
 std::string TStringVariable::AsString() const {
   return FValue ? Unquoted(*FValue) : std::string();
 }
 
-TFunction::TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg)
-    : TFunction(AName, ADoubleFunc, ANFunctionArg, false, 0) {}
+TFunction::TFunction(std::string_view aName, TDoubleFunc aDoubleFunc, int aNFunctionArg)
+    : TFunction(aName, aDoubleFunc, aNFunctionArg, false, 0) {}
 
-TFunction::TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg, bool AIsOper,
-                     int AOperPrec)
-    : TExprWord(AName, ADoubleFunc), FNFunctionArg(ANFunctionArg), FIsOper(AIsOper), FOperPrec(AOperPrec) {
-  if (ANFunctionArg > MaxArg) throw EParserException("Too many arguments");
-  if (ANFunctionArg < 0) throw EParserException("Negative number of arguments");
+TFunction::TFunction(std::string_view aName, TDoubleFunc aDoubleFunc, int aNFunctionArg, bool aIsOper,
+                     int aOperPrec)
+    : TExprWord(aName, aDoubleFunc), FNFunctionArg(aNFunctionArg), FIsOper(aIsOper), FOperPrec(aOperPrec) {
+  if (aNFunctionArg > MaxArg) throw EParserException("Too many arguments");
+  if (aNFunctionArg < 0) throw EParserException("Negative number of arguments");
 }
 
 namespace {
-void LogicalStringOperFunc(TExpressionRec* ARec) {
-  ARec->Res = static_cast<const TLogicalStringOper*>(ARec->ExprWord)->Evaluate() ? 1.0 : 0.0;
+void LogicalStringOperFunc(TExpressionRec* aRec) {
+  aRec->Res = static_cast<const TLogicalStringOper*>(aRec->ExprWord)->Evaluate() ? 1.0 : 0.0;
 }
 }  // namespace
 
-TLogicalStringOper::TLogicalStringOper(TOper AOper, TExprWord* ALeftArg, TExprWord* ARightArg)
-    : TExprWord("", &LogicalStringOperFunc), FOper(AOper), FLeftArg(ALeftArg), FRightArg(ARightArg) {}
+TLogicalStringOper::TLogicalStringOper(TOper aOper, TExprWord* aLeftArg, TExprWord* aRightArg)
+    : TExprWord("", &LogicalStringOperFunc), FOper(aOper), FLeftArg(aLeftArg), FRightArg(aRightArg) {}
 
 bool TLogicalStringOper::Evaluate() const {
   const std::string left = FLeftArg->AsString();
@@ -136,9 +136,9 @@ bool TLogicalStringOper::CanVary() const {
   return FLeftArg->CanVary() || FRightArg->CanVary();
 }
 
-void TLogicalStringOper::ReplaceArg(const TExprWord* AOld, TExprWord* ANew) {
-  if (FLeftArg == AOld) FLeftArg = ANew;
-  if (FRightArg == AOld) FRightArg = ANew;
+void TLogicalStringOper::ReplaceArg(const TExprWord* aOld, TExprWord* aNew) {
+  if (FLeftArg == aOld) FLeftArg = aNew;
+  if (FRightArg == aOld) FRightArg = aNew;
 }
 
 TDoubleVar::TDoubleVar(std::string_view varName)
@@ -148,20 +148,20 @@ double TDoubleVar::Value() const {
   return FPValue ? *FPValue : std::numeric_limits<double>::quiet_NaN();
 }
 
-void TDoubleVar::SetValue(double AValue) {
-  if (FPValue) *FPValue = AValue;
+void TDoubleVar::SetValue(double aValue) {
+  if (FPValue) *FPValue = aValue;
 }
 
-void TVariablesList::Retire(std::unique_ptr<TDoubleVar> AVar) {
-  if (!AVar) return;
-  if (auto own = AVar->ReleaseOwnValue()) FRetired.push_back(std::move(own));
+void TVariablesList::Retire(std::unique_ptr<TDoubleVar> aVar) {
+  if (!aVar) return;
+  if (auto own = aVar->ReleaseOwnValue()) FRetired.push_back(std::move(own));
 }
 
-TDoubleVar* TVariablesList::Add(std::unique_ptr<TDoubleVar> AVar) {
-  TDoubleVar* result = AVar.get();
-  auto& slot = FItems[AVar->Name()];
+TDoubleVar* TVariablesList::Add(std::unique_ptr<TDoubleVar> aVar) {
+  TDoubleVar* result = aVar.get();
+  auto& slot = FItems[aVar->Name()];
   Retire(std::move(slot));
-  slot = std::move(AVar);
+  slot = std::move(aVar);
   return result;
 }
 

@@ -27,7 +27,7 @@ using PExpressionRec = TExpressionRec*;
 
 // Routine of an operation: reads the Doubles the record's Args point at and writes the record's Res.
 // May throw EParserError (integer division by zero); floating-point faults give infinities or NaN.
-using TDoubleFunc = void (*)(TExpressionRec* ARec);
+using TDoubleFunc = void (*)(TExpressionRec* aRec);
 
 // A word never takes more than this many arguments.
 inline constexpr int MaxArg = 5;
@@ -44,15 +44,15 @@ struct TExpressionRec {
 };
 
 // The value-copy routine: Res := the Double the first argument slot points at. Marks value words.
-void ExprValueCopy(TExpressionRec* ARec);
+void ExprValueCopy(TExpressionRec* aRec);
 
 // The separator as a byte when it is an ASCII character other than NUL, else -1 (never matches a byte).
-int AsciiSeparator(char32_t ASeparator);
+int AsciiSeparator(char32_t aSeparator);
 
 class TExprWord {
  public:
   // The name is stored lower-cased (ASCII).
-  TExprWord(std::string_view AName, TDoubleFunc ADoubleFunc);
+  TExprWord(std::string_view aName, TDoubleFunc aDoubleFunc);
   virtual ~TExprWord() = default;
   TExprWord(const TExprWord&) = delete;
   TExprWord& operator=(const TExprWord&) = delete;
@@ -80,33 +80,33 @@ class TExprWord {
 
 class TDoubleConstant : public TExprWord {
  public:
-  // Reads AValue with the given decimal separator (ASCII separators only); an empty text gives NaN.
+  // Reads aValue with the given decimal separator (ASCII separators only); an empty text gives NaN.
   // Throws EParserConvertError.
-  TDoubleConstant(std::string_view AName, std::string_view AValue, const TFormatSettings& AFormatSettings);
-  static std::unique_ptr<TDoubleConstant> CreateAsDouble(std::string_view AName, double AValue);
+  TDoubleConstant(std::string_view aName, std::string_view aValue, const TFormatSettings& aFormatSettings);
+  static std::unique_ptr<TDoubleConstant> CreateAsDouble(std::string_view aName, double aValue);
 
   double* AsPointer() override { return &Value; }
   double Value;
 
  protected:
-  TDoubleConstant(std::string_view AName, double AValue);
+  TDoubleConstant(std::string_view aName, double aValue);
 };
 
 class TBooleanConstant : public TDoubleConstant {
  public:
-  TBooleanConstant(std::string_view AName, double AValue) : TDoubleConstant(AName, AValue) {}
+  TBooleanConstant(std::string_view aName, double aValue) : TDoubleConstant(aName, aValue) {}
   TVarType VarType() const override { return TVarType::vtBoolean; }
 };
 
 // Made for an unknown name, with value NaN; the caller may set Value between evaluations.
 class TGeneratedVariable : public TDoubleConstant {
  public:
-  explicit TGeneratedVariable(std::string_view AName);
+  explicit TGeneratedVariable(std::string_view aName);
   bool CanVary() const override { return true; }
   std::string AsString() const override { return FAsString; }
-  void SetAsString(std::string AValue) { FAsString = std::move(AValue); }
+  void SetAsString(std::string aValue) { FAsString = std::move(aValue); }
   TVarType VarType() const override { return FVarType; }
-  void SetVarType(TVarType AValue) { FVarType = AValue; }
+  void SetVarType(TVarType aValue) { FVarType = aValue; }
 
  private:
   std::string FAsString;
@@ -116,7 +116,7 @@ class TGeneratedVariable : public TDoubleConstant {
 // A variable bound to a Double the caller holds; the Double must outlive every evaluation that reads it.
 class TDoubleVariable : public TExprWord {
  public:
-  TDoubleVariable(std::string_view AName, double* AValue);
+  TDoubleVariable(std::string_view aName, double* aValue);
   double* AsPointer() override { return FValue; }
   bool CanVary() const override { return true; }
 
@@ -127,7 +127,7 @@ class TDoubleVariable : public TExprWord {
 // A string literal; the name is the literal text, the value the text without its enclosing quotes.
 class TStringConstant : public TExprWord {
  public:
-  explicit TStringConstant(std::string_view AValue);
+  explicit TStringConstant(std::string_view aValue);
   std::string AsString() const override { return FValue; }
   TVarType VarType() const override { return TVarType::vtString; }
 
@@ -138,7 +138,7 @@ class TStringConstant : public TExprWord {
 // A variable bound to a string the caller holds (and keeps alive).
 class TStringVariable : public TExprWord {
  public:
-  TStringVariable(std::string_view AName, const std::string* AValue);
+  TStringVariable(std::string_view aName, const std::string* aValue);
   std::string AsString() const override;
   TVarType VarType() const override { return TVarType::vtString; }
   bool CanVary() const override { return true; }
@@ -149,20 +149,20 @@ class TStringVariable : public TExprWord {
 
 class TLeftBracket : public TExprWord {
  public:
-  explicit TLeftBracket(std::string_view AName) : TExprWord(AName, nullptr) {}
+  explicit TLeftBracket(std::string_view aName) : TExprWord(aName, nullptr) {}
   TVarType VarType() const override { return TVarType::vtLeftBracket; }
 };
 
 class TRightBracket : public TExprWord {
  public:
-  explicit TRightBracket(std::string_view AName) : TExprWord(AName, nullptr) {}
+  explicit TRightBracket(std::string_view aName) : TExprWord(aName, nullptr) {}
   TVarType VarType() const override { return TVarType::vtRightBracket; }
 };
 
 // The argument separator.
 class TComma : public TExprWord {
  public:
-  explicit TComma(std::string_view AName) : TExprWord(AName, nullptr) {}
+  explicit TComma(std::string_view aName) : TExprWord(aName, nullptr) {}
   TVarType VarType() const override { return TVarType::vtComma; }
 };
 
@@ -170,9 +170,9 @@ class TComma : public TExprWord {
 // More than MaxArg arguments throws EParserException "Too many arguments"; fewer than 0 is refused too.
 class TFunction : public TExprWord {
  public:
-  TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg);
+  TFunction(std::string_view aName, TDoubleFunc aDoubleFunc, int aNFunctionArg);
   // CreateOper: an operator of the given precedence (smaller binds more tightly).
-  TFunction(std::string_view AName, TDoubleFunc ADoubleFunc, int ANFunctionArg, bool AIsOper, int AOperPrec);
+  TFunction(std::string_view aName, TDoubleFunc aDoubleFunc, int aNFunctionArg, bool aIsOper, int aOperPrec);
 
   bool IsOper() const override { return FIsOper; }
   int NFunctionArg() const override { return FNFunctionArg; }
@@ -200,7 +200,7 @@ class TBooleanFunction : public TFunction {
 // A comparison of two string words; its routine writes 1 or 0. The operands are observed, not owned.
 class TLogicalStringOper : public TExprWord {
  public:
-  TLogicalStringOper(TOper AOper, TExprWord* ALeftArg, TExprWord* ARightArg);
+  TLogicalStringOper(TOper aOper, TExprWord* aLeftArg, TExprWord* aRightArg);
   bool Evaluate() const;
   bool CanVary() const override;
   TVarType VarType() const override { return TVarType::vtBoolean; }
@@ -209,7 +209,7 @@ class TLogicalStringOper : public TExprWord {
   TExprWord* LeftArg() const { return FLeftArg; }
   TExprWord* RightArg() const { return FRightArg; }
   // Used when a word is replaced in the parser so that no comparison observes a destroyed word.
-  void ReplaceArg(const TExprWord* AOld, TExprWord* ANew);
+  void ReplaceArg(const TExprWord* aOld, TExprWord* aNew);
 
  private:
   TOper FOper;
@@ -224,10 +224,10 @@ class TDoubleVar {
 
   const std::string& Name() const { return FName; }
   double* PValue() const { return FPValue; }
-  void SetPValue(double* AValue) { FPValue = AValue; }
+  void SetPValue(double* aValue) { FPValue = aValue; }
   // Reads and writes through PValue; reading a null PValue gives NaN, writing does nothing.
   double Value() const;
-  void SetValue(double AValue);
+  void SetValue(double aValue);
 
   // Hands the own Double to a keeper so that pointers to it stay valid after this object is gone.
   std::unique_ptr<double> ReleaseOwnValue() { return std::move(FOwnValue); }
@@ -246,8 +246,8 @@ class TVariablesList {
   TVariablesList(const TVariablesList&) = delete;
   TVariablesList& operator=(const TVariablesList&) = delete;
 
-  // Adds or replaces the entry of AVar's name; returns the entry.
-  TDoubleVar* Add(std::unique_ptr<TDoubleVar> AVar);
+  // Adds or replaces the entry of aVar's name; returns the entry.
+  TDoubleVar* Add(std::unique_ptr<TDoubleVar> aVar);
   TDoubleVar* GetVariable(const std::string& variableName) const;
   // NaN when absent.
   double GetVariableValue(const std::string& variableName) const;
@@ -259,7 +259,7 @@ class TVariablesList {
   bool ContainsKey(const std::string& variableName) const { return FItems.count(variableName) != 0; }
 
  private:
-  void Retire(std::unique_ptr<TDoubleVar> AVar);
+  void Retire(std::unique_ptr<TDoubleVar> aVar);
 
   std::map<std::string, std::unique_ptr<TDoubleVar>> FItems;
   std::vector<std::unique_ptr<double>> FRetired;

@@ -39,16 +39,16 @@ bool IsIdentChar(char c) {
 }
 
 // Removes leading and trailing blanks and control characters.
-std::string_view Trim(std::string_view AText) {
+std::string_view Trim(std::string_view aText) {
   size_t first = 0;
-  size_t last = AText.size();
-  while (first < last && static_cast<unsigned char>(AText[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(AText[last - 1]) <= ' ') --last;
-  return AText.substr(first, last - first);
+  size_t last = aText.size();
+  while (first < last && static_cast<unsigned char>(aText[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(aText[last - 1]) <= ' ') --last;
+  return aText.substr(first, last - first);
 }
 
-bool Is(const TExprWord* AWord, TVarType AType) {
-  return AWord != nullptr && AWord->VarType() == AType;
+bool Is(const TExprWord* aWord, TVarType aType) {
+  return aWord != nullptr && aWord->VarType() == aType;
 }
 
 // The compiled regular expression of the auto-define scan, made once per process.
@@ -66,19 +66,19 @@ class TNamePattern {
   TNamePattern& operator=(const TNamePattern&) = delete;
 
   // Every non-empty match in the text, in order.
-  std::vector<std::string> Matches(std::string_view AText) const {
+  std::vector<std::string> Matches(std::string_view aText) const {
     std::vector<std::string> result;
     if (FCode == nullptr) return result;
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(FCode, nullptr);
     if (data == nullptr) return result;
     PCRE2_SIZE start = 0;
-    const auto subject = reinterpret_cast<PCRE2_SPTR>(AText.data());
-    while (start <= AText.size()) {
-      const int rc = pcre2_match(FCode, subject, AText.size(), start, 0, data, nullptr);
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(aText.data());
+    while (start <= aText.size()) {
+      const int rc = pcre2_match(FCode, subject, aText.size(), start, 0, data, nullptr);
       if (rc < 0) break;
       const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
       if (ovector[1] > ovector[0]) {
-        result.emplace_back(AText.substr(ovector[0], ovector[1] - ovector[0]));
+        result.emplace_back(aText.substr(ovector[0], ovector[1] - ovector[0]));
         start = ovector[1];
       } else {
         start = ovector[1] + 1;
@@ -113,10 +113,10 @@ struct TExpressionParser::TCacheEntry {
 // One compilation of one text: the stages of AddExpression in order.
 class TExprCompiler {
  public:
-  TExprCompiler(TExpressionParser& AParser, std::string_view AText)
-      : FParser(AParser),
-        FText(Trim(AsciiLowerCase(AText))),
-        FDecimalSeparator(AsciiSeparator(AParser.FFormatSettings.DecimalSeparator)) {}
+  TExprCompiler(TExpressionParser& aParser, std::string_view aText)
+      : FParser(aParser),
+        FText(Trim(AsciiLowerCase(aText))),
+        FDecimalSeparator(AsciiSeparator(aParser.FFormatSettings.DecimalSeparator)) {}
 
   std::unique_ptr<TExpressionParser::TCompiledExpression> Run() {
     FResult = std::make_unique<TExpressionParser::TCompiledExpression>();
@@ -147,27 +147,27 @@ class TExprCompiler {
     return FResult->Records.back().get();
   }
 
-  TExprWord* Word(std::string_view AName) const { return FParser.FWordTable.Find(AName); }
+  TExprWord* Word(std::string_view aName) const { return FParser.FWordTable.Find(aName); }
 
   // --- Tokenizing ---
 
-  size_t ScanNumber(size_t& APos, bool AHex) const {
+  size_t ScanNumber(size_t& aPos, bool aHex) const {
     const std::string& s = FText;
-    const size_t start = APos;
+    const size_t start = aPos;
     auto digits = [&] {
-      while (APos < s.size() && (AHex ? IsHexDigit(s[APos]) : IsDigit(s[APos]))) ++APos;
+      while (aPos < s.size() && (aHex ? IsHexDigit(s[aPos]) : IsDigit(s[aPos]))) ++aPos;
     };
     digits();
-    if (APos < s.size() && static_cast<unsigned char>(s[APos]) == FDecimalSeparator) {
-      ++APos;
+    if (aPos < s.size() && static_cast<unsigned char>(s[aPos]) == FDecimalSeparator) {
+      ++aPos;
       digits();
     }
-    if (APos < s.size() && s[APos] == 'e') {
-      ++APos;
-      if (APos < s.size() && (s[APos] == '+' || s[APos] == '-')) ++APos;
+    if (aPos < s.size() && s[aPos] == 'e') {
+      ++aPos;
+      if (aPos < s.size() && (s[aPos] == '+' || s[aPos] == '-')) ++aPos;
       digits();
     }
-    return APos - start;
+    return aPos - start;
   }
 
   TExprCollection Tokenize() {
@@ -225,11 +225,11 @@ class TExprCompiler {
     return tokens;
   }
 
-  TExprWord* MakeConstant(std::string_view AToken) {
+  TExprWord* MakeConstant(std::string_view aToken) {
     std::unique_ptr<TExprWord> word;
-    if (!AToken.empty() && AToken.front() == LowerAscii(FParser.FHexChar)) {
+    if (!aToken.empty() && aToken.front() == LowerAscii(FParser.FHexChar)) {
       std::string text(1, '$');
-      text.append(AToken.substr(1));
+      text.append(aToken.substr(1));
       unsigned long long value = 0;
       const char* first = text.data() + 1;
       const char* last = text.data() + text.size();
@@ -238,10 +238,10 @@ class TExprCompiler {
         throw EParserConvertError("'" + text + "' is not a valid integer value");
       const std::string decimal = std::to_string(value);
       word = TDoubleConstant::CreateAsDouble(decimal, static_cast<double>(value));
-    } else if (!AToken.empty() && AToken.front() == '\'') {
-      word = std::make_unique<TStringConstant>(AToken);
+    } else if (!aToken.empty() && aToken.front() == '\'') {
+      word = std::make_unique<TStringConstant>(aToken);
     } else {
-      word = std::make_unique<TDoubleConstant>(AToken, AToken, FParser.FFormatSettings);
+      word = std::make_unique<TDoubleConstant>(aToken, aToken, FParser.FFormatSettings);
     }
     TExprWord* result = word.get();
     FParser.FConstants.Append(std::move(word));
@@ -250,49 +250,49 @@ class TExprCompiler {
 
   // --- Checking and rewriting ---
 
-  static void CheckBracketDepth(const TExprCollection& ATokens) {
+  static void CheckBracketDepth(const TExprCollection& aTokens) {
     int depth = 0;
-    for (const TExprWord* word : ATokens.Tokens()) {
+    for (const TExprWord* word : aTokens.Tokens()) {
       if (Is(word, TVarType::vtLeftBracket) && ++depth > MaxBracketDepth) throw EParserException(MsgTooDeep);
       if (Is(word, TVarType::vtRightBracket)) --depth;
     }
   }
 
-  void Rewrite(TExprCollection& ATokens) {
-    for (int i = 0; i < ATokens.Count(); ++i) {
-      TExprWord* prev = i > 0 ? ATokens.Items(i - 1) : nullptr;
+  void Rewrite(TExprCollection& aTokens) {
+    for (int i = 0; i < aTokens.Count(); ++i) {
+      TExprWord* prev = i > 0 ? aTokens.Items(i - 1) : nullptr;
       // Sign.
-      TExprWord* word = ATokens.Items(i);
+      TExprWord* word = aTokens.Items(i);
       if ((word->Name() == "-" || word->Name() == "+") &&
           (prev == nullptr || Is(prev, TVarType::vtComma) || Is(prev, TVarType::vtLeftBracket) ||
            (prev->IsOper() && prev->NFunctionArg() >= 2))) {
         int minus = word->Name() == "-" ? 1 : 0;
-        while (i + 1 < ATokens.Count() &&
-               (ATokens.Items(i + 1)->Name() == "-" || ATokens.Items(i + 1)->Name() == "+")) {
-          if (ATokens.Items(i + 1)->Name() == "-") ++minus;
-          ATokens.Delete(i + 1);
+        while (i + 1 < aTokens.Count() &&
+               (aTokens.Items(i + 1)->Name() == "-" || aTokens.Items(i + 1)->Name() == "+")) {
+          if (aTokens.Items(i + 1)->Name() == "-") ++minus;
+          aTokens.Delete(i + 1);
         }
-        if (TExprWord* sign = Word(minus % 2 != 0 ? "-@" : "+@")) ATokens.Put(i, sign);
+        if (TExprWord* sign = Word(minus % 2 != 0 ? "-@" : "+@")) aTokens.Put(i, sign);
       }
       // Negation.
-      word = ATokens.Items(i);
+      word = aTokens.Items(i);
       if (word->Name() == "not" && (prev == nullptr || Is(prev, TVarType::vtLeftBracket) || prev->IsOper())) {
         int run = 1;
-        while (i + 1 < ATokens.Count() && ATokens.Items(i + 1)->Name() == "not") {
-          ATokens.Delete(i + 1);
+        while (i + 1 < aTokens.Count() && aTokens.Items(i + 1)->Name() == "not") {
+          aTokens.Delete(i + 1);
           ++run;
         }
         if (run % 2 == 0) {
           // The run cancels out: what follows it stands in its place and is read afresh, so that
           // "not not -3" still sees its sign.
-          ATokens.Delete(i);
+          aTokens.Delete(i);
           --i;
           continue;
         }
       }
       // Errors.
-      word = ATokens.Items(i);
-      TExprWord* next = i + 1 < ATokens.Count() ? ATokens.Items(i + 1) : nullptr;
+      word = aTokens.Items(i);
+      TExprWord* next = i + 1 < aTokens.Count() ? aTokens.Items(i + 1) : nullptr;
       if (word->isVariable() && next != nullptr && next->isVariable())
         throw EParserException(word->Name() + " two space limited variables/constants");
       if (typeid(*word) == typeid(TGeneratedVariable) && Is(next, TVarType::vtLeftBracket))
@@ -309,18 +309,18 @@ class TExprCompiler {
       if (word->Name() == "^" && next != nullptr && typeid(*next) == typeid(TDoubleConstant) &&
           (FDecimalSeparator < 0 ||
            next->Name().find(static_cast<char>(FDecimalSeparator)) == std::string::npos)) {
-        if (TExprWord* intPower = Word("^@")) ATokens.Put(i, intPower);
+        if (TExprWord* intPower = Word("^@")) aTokens.Put(i, intPower);
       }
     }
   }
 
-  void FormStringComparisons(TExprCollection& ATokens) {
-    for (int i = ATokens.Count() - 3; i >= 0; --i) {
-      if (i + 2 >= ATokens.Count()) continue;
-      TExprWord* left = ATokens.Items(i);
-      TExprWord* right = ATokens.Items(i + 2);
+  void FormStringComparisons(TExprCollection& aTokens) {
+    for (int i = aTokens.Count() - 3; i >= 0; --i) {
+      if (i + 2 >= aTokens.Count()) continue;
+      TExprWord* left = aTokens.Items(i);
+      TExprWord* right = aTokens.Items(i + 2);
       if (!Is(left, TVarType::vtString) || !Is(right, TVarType::vtString)) continue;
-      const std::string& middle = ATokens.Items(i + 1)->Name();
+      const std::string& middle = aTokens.Items(i + 1)->Name();
       TOper oper;
       if (middle == "=") {
         oper = TOper::op_eq;
@@ -340,60 +340,60 @@ class TExprCompiler {
       auto comparison = std::make_unique<TLogicalStringOper>(oper, left, right);
       TExprWord* word = comparison.get();
       FParser.FConstants.Append(std::move(comparison));
-      ATokens.Delete(i + 2);
-      ATokens.Delete(i + 1);
-      ATokens.Put(i, word);
+      aTokens.Delete(i + 2);
+      aTokens.Delete(i + 1);
+      aTokens.Put(i, word);
     }
   }
 
   // A string where a number is needed has no Double to read.
-  static void RejectWordsWithoutValue(const TExprCollection& ATokens) {
-    for (TExprWord* word : ATokens.Tokens())
+  static void RejectWordsWithoutValue(const TExprCollection& aTokens) {
+    for (TExprWord* word : aTokens.Tokens())
       if (word->isVariable() && word->AsPointer() == nullptr)
         throw EParserException(word->Name() + " is not a valid numeric operand");
   }
 
   // --- Building the tree ---
 
-  int Depth(const TExpressionRec* ARec) const {
-    const auto it = FDepth.find(ARec);
+  int Depth(const TExpressionRec* aRec) const {
+    const auto it = FDepth.find(aRec);
     return it == FDepth.end() ? 1 : it->second;
   }
 
-  void Finish(const TExpressionRec* ARec) {
+  void Finish(const TExpressionRec* aRec) {
     int depth = 0;
-    for (const TExpressionRec* child : ARec->ArgList)
+    for (const TExpressionRec* child : aRec->ArgList)
       if (child != nullptr) depth = std::max(depth, Depth(child));
     if (depth + 1 > MaxTreeDepth) throw EParserException(MsgTooDeep);
-    FDepth[ARec] = depth + 1;
+    FDepth[aRec] = depth + 1;
   }
 
-  static TExprCollection Sub(const TExprCollection& ATokens, int AFrom, int ATo) {
+  static TExprCollection Sub(const TExprCollection& aTokens, int aFrom, int aTo) {
     TExprCollection result;
-    for (int i = AFrom; i < ATo; ++i) result.Append(ATokens.Items(i));
+    for (int i = aFrom; i < aTo; ++i) result.Append(aTokens.Items(i));
     return result;
   }
 
-  // Builds the tokens [AFrom, ATo) into the next free slot; an empty region leaves the slot empty.
-  void BuildInto(TExpressionRec* ARec, int& AFree, const TExprCollection& ATokens, int AFrom, int ATo,
-                 int ALevel) {
-    if (AFree >= MaxArg) throw EParserException(MsgInvalidArgs);
-    if (ATo > AFrom)
-      ARec->ArgList[static_cast<size_t>(AFree)] = MakeTree(Sub(ATokens, AFrom, ATo), ALevel + 1);
-    ++AFree;
+  // Builds the tokens [aFrom, aTo) into the next free slot; an empty region leaves the slot empty.
+  void BuildInto(TExpressionRec* aRec, int& aFree, const TExprCollection& aTokens, int aFrom, int aTo,
+                 int aLevel) {
+    if (aFree >= MaxArg) throw EParserException(MsgInvalidArgs);
+    if (aTo > aFrom)
+      aRec->ArgList[static_cast<size_t>(aFree)] = MakeTree(Sub(aTokens, aFrom, aTo), aLevel + 1);
+    ++aFree;
   }
 
-  static void Perform(TExpressionRec* ARec, TExprWord* AWord) {
-    ARec->ExprWord = AWord;
-    ARec->Oper = AWord->DoubleFunc();
+  static void Perform(TExpressionRec* aRec, TExprWord* aWord) {
+    aRec->ExprWord = aWord;
+    aRec->Oper = aWord->DoubleFunc();
   }
 
-  TExpressionRec* MakeTree(TExprCollection ATokens, int ALevel) {
-    if (ALevel > MaxTreeDepth) throw EParserException(MsgTooDeep);
-    ATokens.EraseExtraBrackets();
-    if (ATokens.Count() == 0) SyntaxError();
-    if (ATokens.Count() == 1) {
-      TExprWord* word = ATokens.Items(0);
+  TExpressionRec* MakeTree(TExprCollection aTokens, int aLevel) {
+    if (aLevel > MaxTreeDepth) throw EParserException(MsgTooDeep);
+    aTokens.EraseExtraBrackets();
+    if (aTokens.Count() == 0) SyntaxError();
+    if (aTokens.Count() == 1) {
+      TExprWord* word = aTokens.Items(0);
       if (word->DoubleFunc() == nullptr) SyntaxError();  // a bracket or separator alone
       TExpressionRec* rec = NewRec();
       Perform(rec, word);
@@ -401,7 +401,7 @@ class TExprCompiler {
       Finish(rec);
       return rec;
     }
-    const int count = ATokens.Count();
+    const int count = aTokens.Count();
     TExpressionRec* prev = nullptr;
     int scan = 0;
     for (;;) {
@@ -411,23 +411,23 @@ class TExprCompiler {
         rec->ArgList[0] = prev;
         free = 1;
       }
-      const int op = ATokens.NextOper(scan);
+      const int op = aTokens.NextOper(scan);
       if (op < 0) SyntaxError();
-      TExprWord* word = ATokens.Items(op);
+      TExprWord* word = aTokens.Items(op);
       if (word->DoubleFunc() == nullptr) SyntaxError();
       Perform(rec, word);
       if (!word->IsOper()) {
         // A function: nothing may stand before it, and its arguments follow in brackets.
         if (prev != nullptr || op > scan) SyntaxError();
-        if (op + 1 >= count || !Is(ATokens.Items(op + 1), TVarType::vtLeftBracket)) SyntaxError();
-        const int close = ATokens.MatchingBracket(op + 1);
+        if (op + 1 >= count || !Is(aTokens.Items(op + 1), TVarType::vtLeftBracket)) SyntaxError();
+        const int close = aTokens.MatchingBracket(op + 1);
         if (close < 0) throw EParserException("Unequal brackets");
         int argStart = op + 2;
         int depth = 0;
         for (int k = op + 2; k <= close; ++k) {
-          TExprWord* token = ATokens.Items(k);
+          TExprWord* token = aTokens.Items(k);
           if (k == close || (depth == 0 && Is(token, TVarType::vtComma))) {
-            BuildInto(rec, free, ATokens, argStart, k, ALevel);
+            BuildInto(rec, free, aTokens, argStart, k, aLevel);
             argStart = k + 1;
           } else if (Is(token, TVarType::vtLeftBracket)) {
             ++depth;
@@ -437,13 +437,13 @@ class TExprCompiler {
         }
         scan = close + 1;
       } else {
-        if (op > scan) BuildInto(rec, free, ATokens, scan, op, ALevel);
+        if (op > scan) BuildInto(rec, free, aTokens, scan, op, aLevel);
         scan = op + 1;
       }
       const auto* function = dynamic_cast<const TFunction*>(word);
-      const int next = ATokens.NextOper(scan, function ? function->OperPrec() : 0);
+      const int next = aTokens.NextOper(scan, function ? function->OperPrec() : 0);
       const int end = next < 0 ? count : next;
-      if (end > scan) BuildInto(rec, free, ATokens, scan, end, ALevel);
+      if (end > scan) BuildInto(rec, free, aTokens, scan, end, aLevel);
       scan = end;
       Finish(rec);
       prev = rec;
@@ -453,42 +453,42 @@ class TExprCompiler {
 
   // --- Argument check, folding, linking ---
 
-  bool ArgCheck(TExpressionRec* ARec) {
-    const int n = ARec->ExprWord->NFunctionArg();
+  bool ArgCheck(TExpressionRec* aRec) {
+    const int n = aRec->ExprWord->NFunctionArg();
     for (int i = 0; i < MaxArg; ++i) {
-      TExpressionRec*& child = ARec->ArgList[static_cast<size_t>(i)];
+      TExpressionRec*& child = aRec->ArgList[static_cast<size_t>(i)];
       if (i < n) {
         if (child == nullptr || !ArgCheck(child)) return false;
       } else if (FParser.FFullArgsCheck && child != nullptr && i != 0) {
-        for (int k = i; k < MaxArg; ++k) ARec->ArgList[static_cast<size_t>(k)] = nullptr;
+        for (int k = i; k < MaxArg; ++k) aRec->ArgList[static_cast<size_t>(k)] = nullptr;
         return false;
       }
     }
     return true;
   }
 
-  static int ArgCount(const TExpressionRec* ARec) { return std::min(ARec->ExprWord->NFunctionArg(), MaxArg); }
+  static int ArgCount(const TExpressionRec* aRec) { return std::min(aRec->ExprWord->NFunctionArg(), MaxArg); }
 
-  bool Varies(const TExpressionRec* ARec) {
-    const auto it = FVaries.find(ARec);
+  bool Varies(const TExpressionRec* aRec) {
+    const auto it = FVaries.find(aRec);
     if (it != FVaries.end()) return it->second;
-    bool varies = ARec->ExprWord->CanVary();
-    for (int i = 0; i < ArgCount(ARec) && !varies; ++i)
-      varies = Varies(ARec->ArgList[static_cast<size_t>(i)]);
-    FVaries[ARec] = varies;
+    bool varies = aRec->ExprWord->CanVary();
+    for (int i = 0; i < ArgCount(aRec) && !varies; ++i)
+      varies = Varies(aRec->ArgList[static_cast<size_t>(i)]);
+    FVaries[aRec] = varies;
     return varies;
   }
 
-  TExpressionRec* Fold(TExpressionRec* ARec) {
-    if (Varies(ARec)) {
-      for (int i = 0; i < ArgCount(ARec); ++i)
-        ARec->ArgList[static_cast<size_t>(i)] = Fold(ARec->ArgList[static_cast<size_t>(i)]);
-      return ARec;
+  TExpressionRec* Fold(TExpressionRec* aRec) {
+    if (Varies(aRec)) {
+      for (int i = 0; i < ArgCount(aRec); ++i)
+        aRec->ArgList[static_cast<size_t>(i)] = Fold(aRec->ArgList[static_cast<size_t>(i)]);
+      return aRec;
     }
-    if (ARec->ExprWord->isVariable()) return ARec;
+    if (aRec->ExprWord->isVariable()) return aRec;
     TExpressionRec* first = nullptr;
     TExpressionRec* last = nullptr;
-    Link(ARec, first, last);
+    Link(aRec, first, last);
     for (TExpressionRec* r = first; r != nullptr; r = r->Next) r->Oper(r);
     std::unique_ptr<TDoubleConstant> constant;
     if (last->ExprWord->VarType() == TVarType::vtBoolean)
@@ -504,17 +504,17 @@ class TExprCompiler {
   }
 
   // Post-order: arguments first; a value word yields its Double, an operation joins the list.
-  static double* Link(TExpressionRec* ARec, TExpressionRec*& AFirst, TExpressionRec*& ALast) {
-    for (int i = 0; i < ArgCount(ARec); ++i)
-      ARec->Args[static_cast<size_t>(i)] = Link(ARec->ArgList[static_cast<size_t>(i)], AFirst, ALast);
-    if (ARec->ExprWord->isVariable()) return ARec->Args[0];
-    ARec->Next = nullptr;
-    if (AFirst == nullptr)
-      AFirst = ARec;
+  static double* Link(TExpressionRec* aRec, TExpressionRec*& aFirst, TExpressionRec*& aLast) {
+    for (int i = 0; i < ArgCount(aRec); ++i)
+      aRec->Args[static_cast<size_t>(i)] = Link(aRec->ArgList[static_cast<size_t>(i)], aFirst, aLast);
+    if (aRec->ExprWord->isVariable()) return aRec->Args[0];
+    aRec->Next = nullptr;
+    if (aFirst == nullptr)
+      aFirst = aRec;
     else
-      ALast->Next = ARec;
-    ALast = ARec;
-    return &ARec->Res;
+      aLast->Next = aRec;
+    aLast = aRec;
+    return &aRec->Res;
   }
 
   TExpressionParser& FParser;
@@ -529,8 +529,8 @@ class TExprCompiler {
 
 TExpressionParser::TExpressionParser() : TExpressionParser(false) {}
 
-TExpressionParser::TExpressionParser(bool AutodefineVariables)
-    : FAutoDefineVariables(AutodefineVariables),
+TExpressionParser::TExpressionParser(bool aAutodefineVariables)
+    : FAutoDefineVariables(aAutodefineVariables),
       FFormatSettings(foundation::FormatSettings()),
       FNoValue(NaN) {
   TExpressionParser::BuildWordTable();
@@ -562,35 +562,35 @@ void TExpressionParser::DestroyCompiledExpressions() {
   FConstants.FreeAll();
 }
 
-void TExpressionParser::SetArgSeparator(char AValue) {
+void TExpressionParser::SetArgSeparator(char aValue) {
   // Rebuilding a table that nothing has touched since it was built with this separator would make the
   // very same table; the catalogue's callers set ";" on every new parser.
-  if (AValue == FArgSeparator && FPristine) return;
-  FArgSeparator = AValue;
+  if (aValue == FArgSeparator && FPristine) return;
+  FArgSeparator = aValue;
   BuildWordTable();
 }
 
-void TExpressionParser::EnterWord(std::unique_ptr<TExprWord> AWord) {
+void TExpressionParser::EnterWord(std::unique_ptr<TExprWord> aWord) {
   FPristine = false;
-  if (AWord->DoubleFunc() == nullptr) throw EParserException(AWord->Name() + " has no routine");
-  if (TExprWord* old = FWordTable.Find(AWord->Name())) {
-    if (old->NFunctionArg() != AWord->NFunctionArg())
+  if (aWord->DoubleFunc() == nullptr) throw EParserException(aWord->Name() + " has no routine");
+  if (TExprWord* old = FWordTable.Find(aWord->Name())) {
+    if (old->NFunctionArg() != aWord->NFunctionArg())
       throw EParserError("Cannot replace variable/function NFuntionArg doesn't match");
-    RebindWord(old, AWord.get());
+    RebindWord(old, aWord.get());
     FWordTable.AtFree(FWordTable.IndexOf(old));
   }
-  FWordTable.Add(std::move(AWord));
+  FWordTable.Add(std::move(aWord));
 }
 
-void TExpressionParser::RebindWord(TExprWord* AOld, TExprWord* ANew) {
-  double* oldAddress = AOld->AsPointer();
-  double* newAddress = ANew->AsPointer() != nullptr ? ANew->AsPointer() : &FNoValue;
+void TExpressionParser::RebindWord(TExprWord* aOld, TExprWord* aNew) {
+  double* oldAddress = aOld->AsPointer();
+  double* newAddress = aNew->AsPointer() != nullptr ? aNew->AsPointer() : &FNoValue;
   for (TCacheEntry& entry : FCache) {
     for (TExpressionRec* rec = entry.Expr->First; rec != nullptr; rec = rec->Next) {
-      if (rec->ExprWord == AOld) {
-        rec->ExprWord = ANew;
-        rec->Oper = ANew->DoubleFunc();
-        if (ANew->isVariable()) rec->Args[0] = newAddress;
+      if (rec->ExprWord == aOld) {
+        rec->ExprWord = aNew;
+        rec->Oper = aNew->DoubleFunc();
+        if (aNew->isVariable()) rec->Args[0] = newAddress;
       }
       if (oldAddress != nullptr)
         for (double*& arg : rec->Args)
@@ -599,48 +599,48 @@ void TExpressionParser::RebindWord(TExprWord* AOld, TExprWord* ANew) {
   }
   for (int i = 0; i < FConstants.Count(); ++i)
     if (auto* comparison = dynamic_cast<TLogicalStringOper*>(FConstants.Items(i)))
-      comparison->ReplaceArg(AOld, ANew);
+      comparison->ReplaceArg(aOld, aNew);
 }
 
-void TExpressionParser::DefineVariable(std::string_view AVarName, double* AValue) {
-  if (AValue == nullptr) throw EParserException(std::string(AVarName) + " is not bound to a value");
-  EnterWord(std::make_unique<TDoubleVariable>(AVarName, AValue));
+void TExpressionParser::DefineVariable(std::string_view aVarName, double* aValue) {
+  if (aValue == nullptr) throw EParserException(std::string(aVarName) + " is not bound to a value");
+  EnterWord(std::make_unique<TDoubleVariable>(aVarName, aValue));
   if (FAutoDefineVariables) {
-    const std::string name(AVarName);
+    const std::string name(aVarName);
     TDoubleVar* var = FVariables.GetVariable(name);
     if (var == nullptr) var = FVariables.Add(std::make_unique<TDoubleVar>(name));
-    var->SetPValue(AValue);
+    var->SetPValue(aValue);
   }
 }
 
-void TExpressionParser::DefineStringVariable(std::string_view AVarName, const std::string* AValue) {
-  EnterWord(std::make_unique<TStringVariable>(AVarName, AValue));
+void TExpressionParser::DefineStringVariable(std::string_view aVarName, const std::string* aValue) {
+  EnterWord(std::make_unique<TStringVariable>(aVarName, aValue));
 }
 
-void TExpressionParser::DefineFunction(std::string_view AFunctName, TDoubleFunc AFuncAddress,
-                                       int NArguments) {
-  EnterWord(std::make_unique<TFunction>(AFunctName, AFuncAddress, NArguments));
+void TExpressionParser::DefineFunction(std::string_view aFunctName, TDoubleFunc aFuncAddress,
+                                       int aNArguments) {
+  EnterWord(std::make_unique<TFunction>(aFunctName, aFuncAddress, aNArguments));
 }
 
-void TExpressionParser::ReplaceFunction(std::string_view OldName, std::unique_ptr<TExprWord> AFunction) {
+void TExpressionParser::ReplaceFunction(std::string_view aOldName, std::unique_ptr<TExprWord> aFunction) {
   FPristine = false;
-  if (!AFunction) throw EParserException("ReplaceFunction needs a word");
-  if (AFunction->DoubleFunc() == nullptr) throw EParserException(AFunction->Name() + " has no routine");
+  if (!aFunction) throw EParserException("ReplaceFunction needs a word");
+  if (aFunction->DoubleFunc() == nullptr) throw EParserException(aFunction->Name() + " has no routine");
   // Both words the new one takes the place of are checked before anything changes.
-  TExprWord* old = FWordTable.Find(OldName);
-  TExprWord* sameName = FWordTable.Find(AFunction->Name());
+  TExprWord* old = FWordTable.Find(aOldName);
+  TExprWord* sameName = FWordTable.Find(aFunction->Name());
   for (const TExprWord* word : {old, sameName})
-    if (word != nullptr && word->NFunctionArg() != AFunction->NFunctionArg())
+    if (word != nullptr && word->NFunctionArg() != aFunction->NFunctionArg())
       throw EParserError("Cannot replace variable/function NFuntionArg doesn't match");
   if (old != nullptr && old != sameName) {
-    RebindWord(old, AFunction.get());
+    RebindWord(old, aFunction.get());
     FWordTable.AtFree(FWordTable.IndexOf(old));
   }
-  EnterWord(std::move(AFunction));
+  EnterWord(std::move(aFunction));
 }
 
-void TExpressionParser::DefineAllVariables(std::string_view AnExpression) {
-  for (const std::string& name : NamePattern().Matches(AnExpression)) {
+void TExpressionParser::DefineAllVariables(std::string_view anExpression) {
+  for (const std::string& name : NamePattern().Matches(anExpression)) {
     if (SameTextAscii(name, "pi")) continue;
     TDoubleVar* var = FVariables.GetVariable(name);
     if (var != nullptr) {
@@ -655,35 +655,35 @@ void TExpressionParser::DefineAllVariables(std::string_view AnExpression) {
   }
 }
 
-int TExpressionParser::AddExpression(std::string_view AnExpression) {
-  if (AnExpression.empty()) {
+int TExpressionParser::AddExpression(std::string_view anExpression) {
+  if (anExpression.empty()) {
     FCurrentIndex = -1;
     return -1;
   }
-  if (FAutoDefineVariables) DefineAllVariables(AnExpression);
+  if (FAutoDefineVariables) DefineAllVariables(anExpression);
   for (size_t i = 0; i < FCache.size(); ++i) {
-    if (SameTextAscii(FCache[i].Text, AnExpression)) {
+    if (SameTextAscii(FCache[i].Text, anExpression)) {
       FCurrent = FCache[i].Expr.get();
       FCurrentIndex = static_cast<int>(i);
       return FCurrentIndex;
     }
   }
   FPristine = false;  // compiling may enter generated variables, and ":=" may write into a constant word
-  std::unique_ptr<TCompiledExpression> compiled = TExprCompiler(*this, AnExpression).Run();
-  FCache.push_back(TCacheEntry{std::string(AnExpression), std::move(compiled)});
+  std::unique_ptr<TCompiledExpression> compiled = TExprCompiler(*this, anExpression).Run();
+  FCache.push_back(TCacheEntry{std::string(anExpression), std::move(compiled)});
   FCurrent = FCache.back().Expr.get();
   FCurrentIndex = static_cast<int>(FCache.size()) - 1;
   return FCurrentIndex;
 }
 
-double TExpressionParser::Run(const TCompiledExpression& AExpr) {
-  for (TExpressionRec* rec = AExpr.First; rec != nullptr; rec = rec->Next) rec->Oper(rec);
-  return AExpr.Last->Res;
+double TExpressionParser::Run(const TCompiledExpression& aExpr) {
+  for (TExpressionRec* rec = aExpr.First; rec != nullptr; rec = rec->Next) rec->Oper(rec);
+  return aExpr.Last->Res;
 }
 
-double TExpressionParser::Evaluate(std::string_view AnExpression) {
-  if (AnExpression.empty()) return NaN;
-  AddExpression(AnExpression);
+double TExpressionParser::Evaluate(std::string_view anExpression) {
+  if (anExpression.empty()) return NaN;
+  AddExpression(anExpression);
   return EvaluateCurrent();
 }
 
@@ -693,43 +693,43 @@ double TExpressionParser::EvaluateCurrent() {
   return Run(*FCurrent);
 }
 
-TExpressionParser::TCacheEntry& TExpressionParser::Entry(int AIndex) {
-  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FCache.size()) RaiseListIndexError(AIndex);
-  return FCache[static_cast<size_t>(AIndex)];
+TExpressionParser::TCacheEntry& TExpressionParser::Entry(int aIndex) {
+  if (aIndex < 0 || static_cast<size_t>(aIndex) >= FCache.size()) RaiseListIndexError(aIndex);
+  return FCache[static_cast<size_t>(aIndex)];
 }
 
-const TExpressionParser::TCacheEntry& TExpressionParser::Entry(int AIndex) const {
-  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FCache.size()) RaiseListIndexError(AIndex);
-  return FCache[static_cast<size_t>(AIndex)];
+const TExpressionParser::TCacheEntry& TExpressionParser::Entry(int aIndex) const {
+  if (aIndex < 0 || static_cast<size_t>(aIndex) >= FCache.size()) RaiseListIndexError(aIndex);
+  return FCache[static_cast<size_t>(aIndex)];
 }
 
-void TExpressionParser::SetCurrentIndex(int AValue) {
-  if (AValue < 0) {
+void TExpressionParser::SetCurrentIndex(int aValue) {
+  if (aValue < 0) {
     FCurrent = nullptr;
     FCurrentIndex = -1;
     return;
   }
-  FCurrent = Entry(AValue).Expr.get();
-  FCurrentIndex = AValue;
+  FCurrent = Entry(aValue).Expr.get();
+  FCurrentIndex = aValue;
 }
 
-double TExpressionParser::GetResults(int AIndex) {
-  if (AIndex < 0) return NaN;
-  SetCurrentIndex(AIndex);
+double TExpressionParser::GetResults(int aIndex) {
+  if (aIndex < 0) return NaN;
+  SetCurrentIndex(aIndex);
   return EvaluateCurrent();
 }
 
-bool TExpressionParser::GetAsBoolean(int AIndex) {
-  Entry(AIndex);
-  const double value = GetResults(AIndex);
+bool TExpressionParser::GetAsBoolean(int aIndex) {
+  Entry(aIndex);
+  const double value = GetResults(aIndex);
   if (FCurrent->Last->ExprWord->VarType() != TVarType::vtBoolean)
     throw EParserException("Expression is not boolean");
   return value >= 0.1 || value <= -0.1;
 }
 
-std::string TExpressionParser::GetAsString(int AIndex) {
-  Entry(AIndex);
-  const double value = GetResults(AIndex);
+std::string TExpressionParser::GetAsString(int aIndex) {
+  Entry(aIndex);
+  const double value = GetResults(aIndex);
   if (FCurrent->Last->ExprWord->VarType() == TVarType::vtBoolean) {
     if (value > -0.1 && value < 0.1) return "False";
     if (value > 0.9 && value < 1.1) return "True";
@@ -737,9 +737,9 @@ std::string TExpressionParser::GetAsString(int AIndex) {
   return Format("%.10g", {value});  // the process-wide number format, not the parser's
 }
 
-std::string TExpressionParser::GetAsHexadecimal(int AIndex) {
-  Entry(AIndex);
-  const double value = GetResults(AIndex);
+std::string TExpressionParser::GetAsHexadecimal(int aIndex) {
+  Entry(aIndex);
+  const double value = GetResults(aIndex);
   long long n = 0;
   if (!TryRoundToInt64(value, n)) {
     char buffer[64];
@@ -754,22 +754,22 @@ std::string TExpressionParser::GetAsHexadecimal(int AIndex) {
   return std::string(1, FHexChar) + digits;
 }
 
-std::string TExpressionParser::GetExpression(int AIndex) const {
-  return Entry(AIndex).Text;
+std::string TExpressionParser::GetExpression(int aIndex) const {
+  return Entry(aIndex).Text;
 }
 
-int TExpressionParser::GetExprSize(int AIndex) const {
-  if (AIndex < 0) return 0;
+int TExpressionParser::GetExprSize(int aIndex) const {
+  if (aIndex < 0) return 0;
   int size = 0;
-  for (const TExpressionRec* rec = Entry(AIndex).Expr->First; rec != nullptr; rec = rec->Next)
+  for (const TExpressionRec* rec = Entry(aIndex).Expr->First; rec != nullptr; rec = rec->Next)
     if (!rec->ExprWord->isVariable()) ++size;
   return size;
 }
 
-void TExpressionParser::GetGeneratedVars(std::vector<TGeneratedVariable*>& AList) const {
-  AList.clear();
+void TExpressionParser::GetGeneratedVars(std::vector<TGeneratedVariable*>& aList) const {
+  aList.clear();
   for (int i = 0; i < FWordTable.Count(); ++i)
-    if (auto* generated = dynamic_cast<TGeneratedVariable*>(FWordTable.Items(i))) AList.push_back(generated);
+    if (auto* generated = dynamic_cast<TGeneratedVariable*>(FWordTable.Items(i))) aList.push_back(generated);
 }
 
 void TExpressionParser::ClearExpressions() {
@@ -777,10 +777,10 @@ void TExpressionParser::ClearExpressions() {
   FVariables.Clear();
 }
 
-void TExpressionParser::SetAutoDefineVariables(bool AValue) {
-  if (AValue == FAutoDefineVariables) return;
-  FAutoDefineVariables = AValue;
-  if (AValue) {
+void TExpressionParser::SetAutoDefineVariables(bool aValue) {
+  if (aValue == FAutoDefineVariables) return;
+  FAutoDefineVariables = aValue;
+  if (aValue) {
     for (size_t i = 0; i < FCache.size(); ++i) DefineAllVariables(std::string(FCache[i].Text));
   } else {
     FVariables.Clear();  // the released Doubles are kept by the list, so bound words stay valid

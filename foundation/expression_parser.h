@@ -17,69 +17,69 @@ namespace foundation {
 class TExpressionParser {
  public:
   TExpressionParser();
-  explicit TExpressionParser(bool AutodefineVariables);
+  explicit TExpressionParser(bool aAutodefineVariables);
   virtual ~TExpressionParser();
   TExpressionParser(const TExpressionParser&) = delete;
   TExpressionParser& operator=(const TExpressionParser&) = delete;
 
   // Enters a variable bound to the caller's Double, read at every evaluation. An existing word of that
   // name is replaced (compiled expressions follow it); one of another argument count throws EParserError.
-  void DefineVariable(std::string_view AVarName, double* AValue);
+  void DefineVariable(std::string_view aVarName, double* aValue);
   // Enters a variable bound to the caller's string (kept alive by the caller).
-  void DefineStringVariable(std::string_view AVarName, const std::string* AValue);
+  void DefineStringVariable(std::string_view aVarName, const std::string* aValue);
   // Enters a plain function (precedence 0); more than five arguments throws EParserException.
-  void DefineFunction(std::string_view AFunctName, TDoubleFunc AFuncAddress, int NArguments);
-  // Rebinds compiled expressions from the word OldName (when it exists) to AFunction, then enters AFunction.
-  void ReplaceFunction(std::string_view OldName, std::unique_ptr<TExprWord> AFunction);
+  void DefineFunction(std::string_view aFunctName, TDoubleFunc aFuncAddress, int aNArguments);
+  // Rebinds compiled expressions from the word aOldName (when it exists) to aFunction, then enters aFunction.
+  void ReplaceFunction(std::string_view aOldName, std::unique_ptr<TExprWord> aFunction);
   // Auto-define scan: every name of the text not followed by "(" (except pi) becomes a variable bound to
   // its entry of Variables (made when absent); a name the caller bound to a Double of his own stays so.
-  void DefineAllVariables(std::string_view AnExpression);
+  void DefineAllVariables(std::string_view anExpression);
 
   // Compiles the text unless cached, makes it current and returns its cache index; -1 for an empty text.
   // Throws EParserException (syntax), EParserConvertError (number literal), EParserDivByZero (folding).
-  int AddExpression(std::string_view AnExpression);
+  int AddExpression(std::string_view anExpression);
   // NaN for an empty text; otherwise AddExpression and the result.
-  double Evaluate(std::string_view AnExpression);
+  double Evaluate(std::string_view anExpression);
   // The result of the current expression; NaN when there is none.
   double EvaluateCurrent();
   // NaN for a negative index; otherwise makes the entry current and evaluates it (EListError
   // beyond the end).
-  double GetResults(int AIndex);
+  double GetResults(int aIndex);
   // Throws EParserException "Expression is not boolean" when the expression does not yield a boolean.
-  bool GetAsBoolean(int AIndex);
+  bool GetAsBoolean(int aIndex);
   // "True"/"False" for a boolean expression, otherwise the value with ten significant digits ("%.10g").
-  std::string GetAsString(int AIndex);
+  std::string GetAsString(int aIndex);
   // HexChar followed by the value rounded to a 64-bit integer in upper-case hexadecimal digits.
   // Throws EParserConvertError for NaN, infinities and values outside the 64-bit range.
-  std::string GetAsHexadecimal(int AIndex);
+  std::string GetAsHexadecimal(int aIndex);
   // The text of the cache entry as it was added.
-  std::string GetExpression(int AIndex) const;
+  std::string GetExpression(int aIndex) const;
   // Number of operation records of the entry; 0 for a negative index.
-  int GetExprSize(int AIndex) const;
-  // Empties AList and adds every generated variable of the word table, in table order (observed).
-  void GetGeneratedVars(std::vector<TGeneratedVariable*>& AList) const;
+  int GetExprSize(int aIndex) const;
+  // Empties aList and adds every generated variable of the word table, in table order (observed).
+  void GetGeneratedVars(std::vector<TGeneratedVariable*>& aList) const;
   // Destroys every compiled expression with its constants, empties the cache and clears Variables.
   void ClearExpressions();
 
   // Starts as a copy of the process-wide settings; the tokenizer reads its decimal separator (ASCII only).
   const TFormatSettings& FormatSettings() const { return FFormatSettings; }
-  void SetFormatSettings(const TFormatSettings& AValue) { FFormatSettings = AValue; }
+  void SetFormatSettings(const TFormatSettings& aValue) { FFormatSettings = aValue; }
   char HexChar() const { return FHexChar; }
-  void SetHexChar(char AValue) { FHexChar = AValue; }
+  void SetHexChar(char aValue) { FHexChar = aValue; }
   char ArgSeparator() const { return FArgSeparator; }
   // Rebuilds the word table (dropping defined and generated words) and clears every compiled expression;
   // entries of Variables stay and are bound again when an expression names them in auto-define mode.
   // Setting the separator a parser already has, before anything was defined or compiled, changes nothing.
-  void SetArgSeparator(char AValue);
+  void SetArgSeparator(char aValue);
   int CurrentIndex() const { return FCurrentIndex; }
   // Makes the entry current (-1: none); EListError beyond the end.
-  void SetCurrentIndex(int AValue);
+  void SetCurrentIndex(int aValue);
   bool Optimize() const { return FOptimize; }
-  void SetOptimize(bool AValue) { FOptimize = AValue; }
+  void SetOptimize(bool aValue) { FOptimize = aValue; }
   bool AutoDefineVariables() const { return FAutoDefineVariables; }
-  void SetAutoDefineVariables(bool AValue);
+  void SetAutoDefineVariables(bool aValue);
   bool FullArgsCheck() const { return FFullArgsCheck; }
-  void SetFullArgsCheck(bool AValue) { FFullArgsCheck = AValue; }
+  void SetFullArgsCheck(bool aValue) { FFullArgsCheck = aValue; }
   TVariablesList& Variables() { return FVariables; }
   const TVariablesList& Variables() const { return FVariables; }
 
@@ -97,13 +97,13 @@ class TExpressionParser {
   struct TCompiledExpression;
   struct TCacheEntry;
 
-  void EnterWord(std::unique_ptr<TExprWord> AWord);
-  void RebindWord(TExprWord* AOld, TExprWord* ANew);
+  void EnterWord(std::unique_ptr<TExprWord> aWord);
+  void RebindWord(TExprWord* aOld, TExprWord* aNew);
   void DestroyCompiledExpressions();
-  TCacheEntry& Entry(int AIndex);
-  const TCacheEntry& Entry(int AIndex) const;
-  std::unique_ptr<TCompiledExpression> Compile(const std::string& AText);
-  static double Run(const TCompiledExpression& AExpr);
+  TCacheEntry& Entry(int aIndex);
+  const TCacheEntry& Entry(int aIndex) const;
+  std::unique_ptr<TCompiledExpression> Compile(const std::string& aText);
+  static double Run(const TCompiledExpression& aExpr);
 
   friend class TExprCompiler;
 

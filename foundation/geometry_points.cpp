@@ -14,9 +14,9 @@ constexpr double cInf = std::numeric_limits<double>::infinity();
 
 // ---- TGeometryPoint2D ----
 
-void TGeometryPoint2D::Assign(const TGeometryPoint2D& Source) {
-  FX.Assign(Source.FX);
-  FY.Assign(Source.FY);
+void TGeometryPoint2D::Assign(const TGeometryPoint2D& aSource) {
+  FX.Assign(aSource.FX);
+  FY.Assign(aSource.FY);
 }
 
 void TGeometryPoint2D::Move(double aDeltaX, double aDeltaY, TLengthUnit aUnit) {

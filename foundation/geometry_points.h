@@ -40,7 +40,7 @@ class TGeometryPoint2D {
     return {FX.GetValueIn(aUnit), FY.GetValueIn(aUnit), Z};
   }
   // Value and unit of both coordinates (not their callbacks).
-  virtual void Assign(const TGeometryPoint2D& Source);
+  virtual void Assign(const TGeometryPoint2D& aSource);
   // Adds the deltas read in aUnit and stores the coordinates with aUnit; the callbacks fire.
   void Move(double aDeltaX, double aDeltaY, TLengthUnit aUnit);
   // X := x and Y := y with aUnit; z is ignored.

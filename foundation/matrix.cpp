@@ -58,9 +58,9 @@ double Matrix::Determinant() const {
   return d;
 }
 
-void Matrix::CADInvert(float Epsilon) {
+void Matrix::CADInvert(float aEpsilon) {
   const double d = Determinant();
-  if (!(std::fabs(d) >= static_cast<double>(Epsilon))) {
+  if (!(std::fabs(d) >= static_cast<double>(aEpsilon))) {
     *this = IdentityMatrix;
     return;
   }
@@ -112,13 +112,13 @@ Matrix TMatrixUtils::ScaleMatrix(const TPoint3D& p) {
   return m;
 }
 
-Matrix TMatrixUtils::RotateMatrix(long double AngleInRad, const TPoint3D& aAxis) {
+Matrix TMatrixUtils::RotateMatrix(long double aAngleInRad, const TPoint3D& aAxis) {
   const TPoint3D k = aAxis.Normalize();
   const double x = k.x;
   const double y = k.y;
   const double z = k.z;
-  const double c = static_cast<double>(std::cos(AngleInRad));
-  const double s = static_cast<double>(std::sin(AngleInRad));
+  const double c = static_cast<double>(std::cos(aAngleInRad));
+  const double s = static_cast<double>(std::sin(aAngleInRad));
   const double t = 1.0 - c;
   Matrix m = IdentityMatrix;
   m.At(0, 0) = c + x * x * t;
@@ -157,30 +157,30 @@ Matrix TMatrixUtilsLegacy::CreateTransformation(const TPoint3D& aAxisx, const TP
   return m;
 }
 
-Matrix TMatrixUtilsLegacy::XRotateMatrix(double cos_a, double sin_a) {
+Matrix TMatrixUtilsLegacy::XRotateMatrix(double aCosA, double aSinA) {
   Matrix m = IdentityMatrix;
-  m.At(1, 1) = cos_a;
-  m.At(1, 2) = -sin_a;
-  m.At(2, 1) = sin_a;
-  m.At(2, 2) = cos_a;
+  m.At(1, 1) = aCosA;
+  m.At(1, 2) = -aSinA;
+  m.At(2, 1) = aSinA;
+  m.At(2, 2) = aCosA;
   return m;
 }
 
-Matrix TMatrixUtilsLegacy::YRotateMatrix(double cos_a, double sin_a) {
+Matrix TMatrixUtilsLegacy::YRotateMatrix(double aCosA, double aSinA) {
   Matrix m = IdentityMatrix;
-  m.At(0, 0) = cos_a;
-  m.At(0, 2) = sin_a;
-  m.At(2, 0) = -sin_a;
-  m.At(2, 2) = cos_a;
+  m.At(0, 0) = aCosA;
+  m.At(0, 2) = aSinA;
+  m.At(2, 0) = -aSinA;
+  m.At(2, 2) = aCosA;
   return m;
 }
 
-Matrix TMatrixUtilsLegacy::ZRotateMatrix(double cos_a, double sin_a) {
+Matrix TMatrixUtilsLegacy::ZRotateMatrix(double aCosA, double aSinA) {
   Matrix m = IdentityMatrix;
-  m.At(0, 0) = cos_a;
-  m.At(0, 1) = -sin_a;
-  m.At(1, 0) = sin_a;
-  m.At(1, 1) = cos_a;
+  m.At(0, 0) = aCosA;
+  m.At(0, 1) = -aSinA;
+  m.At(1, 0) = aSinA;
+  m.At(1, 1) = aCosA;
   return m;
 }
 

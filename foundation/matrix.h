@@ -20,10 +20,10 @@ struct Matrix {
 
   // Self x aMatrix.
   Matrix MatrixMultiply(const Matrix& aMatrix) const;
-  // Replaces Self by its inverse, or by the identity when |det| < Epsilon or det is NaN. The
+  // Replaces Self by its inverse, or by the identity when |det| < aEpsilon or det is NaN. The
   // elements are rounded to single precision before the adjugate is formed, so the inverse holds
   // about seven significant digits.
-  void CADInvert(float Epsilon);
+  void CADInvert(float aEpsilon);
   // Determinant in double precision (cofactor expansion along row 0).
   double Determinant() const;
 
@@ -50,9 +50,9 @@ class TMatrixUtils {
   static Matrix TranslateMatrix(const TPoint3D& aDirection);
   static Matrix ScaleMatrix(double aFactor);
   static Matrix ScaleMatrix(const TPoint3D& p);
-  // Counter-clockwise by AngleInRad about aAxis through the origin (looking against the axis);
+  // Counter-clockwise by aAngleInRad about aAxis through the origin (looking against the axis);
   // the axis is normalised first; a zero axis gives cos(a) times the identity in the 3x3 block.
-  static Matrix RotateMatrix(long double AngleInRad, const TPoint3D& aAxis);
+  static Matrix RotateMatrix(long double aAngleInRad, const TPoint3D& aAxis);
   // The axes as the first three columns: maps a world point p to (p.Ax, p.Ay, p.Az).
   static Matrix TransformationMatrix(const TPoint3D& aAxisx, const TPoint3D& aAxisy, const TPoint3D& aAxisz);
 };
@@ -62,9 +62,9 @@ class TMatrixUtilsLegacy : public TMatrixUtils {
   // The axes as the first three rows: maps object (u, v, w) to u*Ax + v*Ay + w*Az.
   static Matrix CreateTransformation(const TPoint3D& aAxisx, const TPoint3D& aAxisy, const TPoint3D& aAxisz);
   // Column-vector rotations from cosine and sine; under TransformPoint they turn by -a.
-  static Matrix XRotateMatrix(double cos_a, double sin_a);
-  static Matrix YRotateMatrix(double cos_a, double sin_a);
-  static Matrix ZRotateMatrix(double cos_a, double sin_a);
+  static Matrix XRotateMatrix(double aCosA, double aSinA);
+  static Matrix YRotateMatrix(double aCosA, double aSinA);
+  static Matrix ZRotateMatrix(double aCosA, double aSinA);
 };
 
 }  // namespace foundation

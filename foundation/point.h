@@ -128,10 +128,10 @@ struct TPoint3D {
   // Counter-clockwise when looking against aAxis; degrees.
   TPoint3D Rotate(const TPoint3D& aCenter, const TPoint3D& aAxis, double aAngleInDeg) const;
 
-  // Relative equality per coordinate (SameValue with Epsilon; 0 = relative 1e-12 with 1e-12 floor).
-  bool Equals(const TPoint3D& aCompareTo, float Epsilon = 0.0F) const {
-    return SameValue(x, aCompareTo.x, Epsilon) && SameValue(y, aCompareTo.y, Epsilon) &&
-           SameValue(z, aCompareTo.z, Epsilon);
+  // Relative equality per coordinate (SameValue with aEpsilon; 0 = relative 1e-12 with 1e-12 floor).
+  bool Equals(const TPoint3D& aCompareTo, float aEpsilon = 0.0F) const {
+    return SameValue(x, aCompareTo.x, aEpsilon) && SameValue(y, aCompareTo.y, aEpsilon) &&
+           SameValue(z, aCompareTo.z, aEpsilon);
   }
   friend bool operator==(const TPoint3D& a, const TPoint3D& b) { return a.Equals(b, 0.0F); }
 
@@ -239,10 +239,10 @@ struct TPoint2D {
 
   TPoint2D Rotate(const TPoint2D& aCenter, double aAngleInDeg) const;
 
-  // Absolute equality: extended IsZero of the coordinate differences (Epsilon 0 means 1e-16).
-  bool Equals(const TPoint2D& aCompareTo, float Epsilon = 0.0F) const {
-    return IsZeroExt(static_cast<long double>(x) - aCompareTo.x, Epsilon) &&
-           IsZeroExt(static_cast<long double>(y) - aCompareTo.y, Epsilon);
+  // Absolute equality: extended IsZero of the coordinate differences (aEpsilon 0 means 1e-16).
+  bool Equals(const TPoint2D& aCompareTo, float aEpsilon = 0.0F) const {
+    return IsZeroExt(static_cast<long double>(x) - aCompareTo.x, aEpsilon) &&
+           IsZeroExt(static_cast<long double>(y) - aCompareTo.y, aEpsilon);
   }
   // Practically exact.
   friend bool operator==(const TPoint2D& a, const TPoint2D& b) { return a.Equals(b, cSingleTinyEpsilon); }

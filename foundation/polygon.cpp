@@ -44,13 +44,13 @@ void TPolygon::Sort(const TComparison& aLess) {
   std::sort(FItems.begin(), FItems.end(), aLess);
 }
 
-void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {
+void TPolygon::CutAboveLine(const TGerade& aLine, TPolygon& aTarget) const {
   std::vector<TPoint2D> result;
   if (!FItems.empty()) {
     TPoint2D prev = FItems.back();
-    double vprev = ALine.Value(prev);
+    double vprev = aLine.Value(prev);
     for (const TPoint2D& cur : FItems) {
-      const double v = ALine.Value(cur);
+      const double v = aLine.Value(cur);
       if (vprev * v < 0.0) {
         const double av = std::fabs(v);
         const double avprev = std::fabs(vprev);
@@ -68,24 +68,24 @@ void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {
   aTarget.FItems = std::move(result);  // built apart, so aTarget may be this polygon
 }
 
-void TPolygon::CutAboveLine(const TGerade& ALine) {
-  CutAboveLine(ALine, *this);
+void TPolygon::CutAboveLine(const TGerade& aLine) {
+  CutAboveLine(aLine, *this);
 }
 
-void TPolygon::CutOutsideRect(const TDblRect& ARect, TPolygon& aTarget) const {
+void TPolygon::CutOutsideRect(const TDblRect& aRect, TPolygon& aTarget) const {
   TGerade line;
-  line.SetKonstanten(-1.0, 0.0, ARect.Left);
+  line.SetKonstanten(-1.0, 0.0, aRect.Left);
   CutAboveLine(line, aTarget);
-  line.SetKonstanten(1.0, 0.0, -ARect.Right);
+  line.SetKonstanten(1.0, 0.0, -aRect.Right);
   aTarget.CutAboveLine(line);
-  line.SetKonstanten(0.0, -1.0, ARect.Bottom);
+  line.SetKonstanten(0.0, -1.0, aRect.Bottom);
   aTarget.CutAboveLine(line);
-  line.SetKonstanten(0.0, 1.0, -ARect.Top);
+  line.SetKonstanten(0.0, 1.0, -aRect.Top);
   aTarget.CutAboveLine(line);
 }
 
-void TPolygon::CutOutsideRect(const TDblRect& ARect) {
-  CutOutsideRect(ARect, *this);
+void TPolygon::CutOutsideRect(const TDblRect& aRect) {
+  CutOutsideRect(aRect, *this);
 }
 
 double TPolygon::Flaeche() const {
@@ -109,47 +109,47 @@ TPoint2D TPolygon::Schwerpunkt() const {
   return {sx / a / 6.0, sy / a / 6.0};
 }
 
-double TPolygon::Ix(const TPoint2D& APoint) const {
+double TPolygon::Ix(const TPoint2D& aPoint) const {
   double sum = 0.0;
   ForEachEdge(FItems, [&](const TPoint2D& q0, const TPoint2D& q1) {
-    const TPoint2D p0 = q0.Subtract(APoint);
-    const TPoint2D p1 = q1.Subtract(APoint);
+    const TPoint2D p0 = q0.Subtract(aPoint);
+    const TPoint2D p1 = q1.Subtract(aPoint);
     const double d = p0.x * p1.y - p1.x * p0.y;
     sum += (p1.y * p1.y + p0.y * (p1.y + p0.y)) * d / 12.0;
   });
   return sum;
 }
 
-double TPolygon::Iy(const TPoint2D& APoint) const {
+double TPolygon::Iy(const TPoint2D& aPoint) const {
   double sum = 0.0;
   ForEachEdge(FItems, [&](const TPoint2D& q0, const TPoint2D& q1) {
-    const TPoint2D p0 = q0.Subtract(APoint);
-    const TPoint2D p1 = q1.Subtract(APoint);
+    const TPoint2D p0 = q0.Subtract(aPoint);
+    const TPoint2D p1 = q1.Subtract(aPoint);
     const double d = p0.x * p1.y - p1.x * p0.y;
     sum += (p1.x * p1.x + p0.x * (p1.x + p0.x)) * d / 12.0;
   });
   return sum;
 }
 
-double TPolygon::Ixy(const TPoint2D& APoint) const {
+double TPolygon::Ixy(const TPoint2D& aPoint) const {
   double sum = 0.0;
   ForEachEdge(FItems, [&](const TPoint2D& q0, const TPoint2D& q1) {
-    const TPoint2D p0 = q0.Subtract(APoint);
-    const TPoint2D p1 = q1.Subtract(APoint);
+    const TPoint2D p0 = q0.Subtract(aPoint);
+    const TPoint2D p1 = q1.Subtract(aPoint);
     const double d = p0.x * p1.y - p1.x * p0.y;
     sum += d * (p0.x * p1.y + 2.0 * p0.x * p0.y + 2.0 * p1.x * p1.y + p1.x * p0.y) / 24.0;
   });
   return sum;
 }
 
-TMomentValues TPolygon::AllMomentValues(const TPoint2D& APoint) const {
+TMomentValues TPolygon::AllMomentValues(const TPoint2D& aPoint) const {
   TMomentValues m;
   if (FItems.empty()) return m;
   ForEachEdge(FItems, [&](const TPoint2D& q0, const TPoint2D& q1) {
-    const double x0 = q0.x - APoint.x;
-    const double y0 = q0.y - APoint.y;
-    const double x1 = q1.x - APoint.x;
-    const double y1 = q1.y - APoint.y;
+    const double x0 = q0.x - aPoint.x;
+    const double y0 = q0.y - aPoint.y;
+    const double x1 = q1.x - aPoint.x;
+    const double y1 = q1.y - aPoint.y;
     const double d = x0 * y1 - y0 * x1;
     const double dy = y1 - y0;
     const double dx = x1 - x0;
@@ -179,7 +179,7 @@ TMomentValues TPolygon::AllMomentValues(const TPoint2D& APoint) const {
   m.INTx2y1 /= 60.0;
   m.INTx1y2 /= 60.0;
   if (!IsZero(m.INTx0y0)) {
-    m.SchwerPunkt = {APoint.x + m.INTx1y0 / m.INTx0y0, APoint.y + m.INTx0y1 / m.INTx0y0};
+    m.SchwerPunkt = {aPoint.x + m.INTx1y0 / m.INTx0y0, aPoint.y + m.INTx0y1 / m.INTx0y0};
   }
   return m;
 }

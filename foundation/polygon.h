@@ -78,22 +78,22 @@ class TPolygon {
   std::vector<TPoint2D>::const_iterator begin() const { return FItems.begin(); }
   std::vector<TPoint2D>::const_iterator end() const { return FItems.end(); }
 
-  // The part where ALine's value is <= 0 (one Sutherland–Hodgman pass) into aTarget, which is
+  // The part where aLine's value is <= 0 (one Sutherland–Hodgman pass) into aTarget, which is
   // cleared first; an explicitly closed polygon gives an explicitly closed result.
-  void CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const;
-  void CutAboveLine(const TGerade& ALine);
+  void CutAboveLine(const TGerade& aLine, TPolygon& aTarget) const;
+  void CutAboveLine(const TGerade& aLine);
   // The part inside Left <= x <= Right, Bottom <= y <= Top; an infinite bound cuts nothing.
-  void CutOutsideRect(const TDblRect& ARect, TPolygon& aTarget) const;
-  void CutOutsideRect(const TDblRect& ARect);
+  void CutOutsideRect(const TDblRect& aRect, TPolygon& aTarget) const;
+  void CutOutsideRect(const TDblRect& aRect);
 
   double Flaeche() const;
   // The area centroid for either orientation; (0, 0) for a polygon of zero area.
   TPoint2D Schwerpunkt() const;
-  // ∬ y² dA, ∬ x² dA and ∬ x·y dA with x and y measured from APoint.
-  double Ix(const TPoint2D& APoint) const;
-  double Iy(const TPoint2D& APoint) const;
-  double Ixy(const TPoint2D& APoint) const;
-  TMomentValues AllMomentValues(const TPoint2D& APoint) const;
+  // ∬ y² dA, ∬ x² dA and ∬ x·y dA with x and y measured from aPoint.
+  double Ix(const TPoint2D& aPoint) const;
+  double Iy(const TPoint2D& aPoint) const;
+  double Ixy(const TPoint2D& aPoint) const;
+  TMomentValues AllMomentValues(const TPoint2D& aPoint) const;
   TPointInPolygonRelationship IsPointInPolygon(const TPoint2D& aPoint) const;
   // Ascending by Dot(p, aVector); the order of equal keys is not defined.
   void SortByVector(const TPoint2D& aVector);

@@ -16,14 +16,14 @@ constexpr double cTwoPi = 2.0 * cPi;
 
 // Points of the arc about aCenter from aStart to aEnd (radians, aEnd >= aStart), both ends included.
 TPointList GetBulgeArcPoints(const TPoint3D& aCenter, double aRadius, double aStart, double aEnd,
-                             std::uint8_t Segments) {
+                             std::uint8_t aSegments) {
   const double sweep = aEnd - aStart;
   int n = 4;
   if (std::fabs(sweep - cTwoPi) < 1e-6) {
-    n = Segments;
+    n = aSegments;
   } else {
-    // The sweep lies in [0, 2π), so at most Segments points; NaN input keeps the minimum.
-    const double count = std::nearbyint(sweep / cTwoPi * Segments);
+    // The sweep lies in [0, 2π), so at most aSegments points; NaN input keeps the minimum.
+    const double count = std::nearbyint(sweep / cTwoPi * aSegments);
     if (count > 4.0 && count <= 256.0) n = static_cast<int>(count);
   }
   if (n < 4) n = 4;
@@ -59,20 +59,20 @@ TTKVertex& TVertexList::NewItem() {
   return *FItems.back();
 }
 
-bool TVertexList::AddPoint(const TPoint3D& P, double Bulge) {
+bool TVertexList::AddPoint(const TPoint3D& P, double aBulge) {
   try {
     TTKVertex& vertex = NewItem();
     vertex.SetP(P);
-    vertex.SetBulge(Bulge);
+    vertex.SetBulge(aBulge);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-void TVertexList::Insert(int Index, std::unique_ptr<TTKVertex> Vertex) {
-  if (Index < 0 || Index > Count() || Vertex == nullptr) throw EListError(Index);
-  FItems.insert(FItems.begin() + Index, std::move(Vertex));
+void TVertexList::Insert(int aIndex, std::unique_ptr<TTKVertex> aVertex) {
+  if (aIndex < 0 || aIndex > Count() || aVertex == nullptr) throw EListError(aIndex);
+  FItems.insert(FItems.begin() + aIndex, std::move(aVertex));
 }
 
 void TVertexList::Delete(int aIndex) {
@@ -120,7 +120,7 @@ TBulgeList TVertexList::ToBulgeList() const {
 }
 
 void TVertexList::AppendArc(TPointList& aPoints, const TTKVertex& aFrom, const TTKVertex& aTo,
-                            std::uint8_t Segments) const {
+                            std::uint8_t aSegments) const {
   TPoint3D centre;
   double radius = 0.0;
   BulgeToArcPoint(aFrom.P(), aTo.P(), centre, radius, aFrom.Bulge());
@@ -128,16 +128,16 @@ void TVertexList::AppendArc(TPointList& aPoints, const TTKVertex& aFrom, const T
   double end = 0.0;
   if (aFrom.Bulge() > 0.0) {
     ArcAnglesFromPoints(centre, aFrom.P(), aTo.P(), start, end);
-    const TPointList arc = GetBulgeArcPoints(centre, radius, start, end, Segments);
+    const TPointList arc = GetBulgeArcPoints(centre, radius, start, end, aSegments);
     aPoints.insert(aPoints.end(), arc.begin(), arc.end());
   } else {
     ArcAnglesFromPoints(centre, aTo.P(), aFrom.P(), start, end);
-    const TPointList arc = GetBulgeArcPoints(centre, radius, start, end, Segments);
+    const TPointList arc = GetBulgeArcPoints(centre, radius, start, end, aSegments);
     aPoints.insert(aPoints.end(), arc.rbegin(), arc.rend());
   }
 }
 
-TPointList TVertexList::GetPolylinePoints(std::int32_t Flag70, std::uint8_t Segments) const {
+TPointList TVertexList::GetPolylinePoints(std::int32_t aFlag70, std::uint8_t aSegments) const {
   if (FItems.empty()) throw EListError(0);
   TPointList points;
   points.reserve(FItems.size() + 1);
@@ -148,45 +148,46 @@ TPointList TVertexList::GetPolylinePoints(std::int32_t Flag70, std::uint8_t Segm
     if (IsZero(from.Bulge())) {
       points.push_back(to.P());
     } else {
-      AppendArc(points, from, to, Segments);
+      AppendArc(points, from, to, aSegments);
     }
   }
-  if (HasFlag(Flag70, 1)) {
+  if (HasFlag(aFlag70, 1)) {
     const TTKVertex& last = *FItems.back();
     if (IsZero(last.Bulge())) {
       points.push_back(FItems.front()->P());
     } else {
-      AppendArc(points, last, *FItems.front(), Segments);
+      AppendArc(points, last, *FItems.front(), aSegments);
     }
   }
   return points;
 }
 
-TPointList TVertexList::GetPolylinePoints(std::uint8_t Flag70, bool SPLFrame, std::uint8_t Segments) const {
+TPointList TVertexList::GetPolylinePoints(std::uint8_t aFlag70, bool aSPLFrame,
+                                          std::uint8_t aSegments) const {
   if (FItems.empty()) throw EListError(0);
   TPointList points;
   const TTKVertex& first = *FItems.front();
   const bool firstIsFrame = HasFlag(first.Flag70(), TTKVertex::cSplineFrameFlag);
-  if (!firstIsFrame || SPLFrame) points.push_back(first.P());
+  if (!firstIsFrame || aSPLFrame) points.push_back(first.P());
   for (std::size_t i = 0; i + 1 < FItems.size(); ++i) {
     const TTKVertex& from = *FItems[i];
     const TTKVertex& to = *FItems[i + 1];
     if (HasFlag(to.Flag70(), TTKVertex::cSplineFrameFlag)) {
-      if (SPLFrame) points.push_back(to.P());
+      if (aSPLFrame) points.push_back(to.P());
     } else if (from.Bulge() == 0.0) {
       points.push_back(to.P());
     } else {
-      AppendArc(points, from, to, Segments);
+      AppendArc(points, from, to, aSegments);
     }
   }
-  if (HasFlag(Flag70, 1)) {
+  if (HasFlag(aFlag70, 1)) {
     const TTKVertex& last = *FItems.back();
     if (firstIsFrame) {
-      if (SPLFrame) points.push_back(first.P());
+      if (aSPLFrame) points.push_back(first.P());
     } else if (last.Bulge() == 0.0) {
       points.push_back(first.P());
     } else {
-      AppendArc(points, last, first, Segments);
+      AppendArc(points, last, first, aSegments);
     }
   }
   return points;

@@ -89,16 +89,16 @@ class TTKVertex {
 class TVertexList : public TCAD_List {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
-  // Index outside 0 .. Count - 1 throws EListError.
+  // aIndex outside 0 .. Count - 1 throws EListError.
   TTKVertex& Items(int aIndex);
   const TTKVertex& Items(int aIndex) const;
 
   // A new vertex with the extrusion (0, 0, 1), appended; the list owns it.
   TTKVertex& NewItem();
   // NewItem with point P and the bulge; false when that fails.
-  bool AddPoint(const TPoint3D& P, double Bulge);
+  bool AddPoint(const TPoint3D& P, double aBulge);
   // Takes ownership; an index outside 0 .. Count (or a null vertex) throws EListError.
-  void Insert(int Index, std::unique_ptr<TTKVertex> Vertex);
+  void Insert(int aIndex, std::unique_ptr<TTKVertex> aVertex);
   void Delete(int aIndex);
   void Clear() { FItems.clear(); }
   // Deep copy of every source vertex; a null source leaves the list empty.
@@ -112,16 +112,16 @@ class TVertexList : public TCAD_List {
   TPointList ToPointList() const;
   TBulgeList ToBulgeList() const;
 
-  // The outline with every bulge arc expanded; Segments is the count a full circle would get.
-  // Flag70 value 1 closes the polyline. An empty list throws EListError.
-  TPointList GetPolylinePoints(std::int32_t Flag70, std::uint8_t Segments) const;
-  // The same, where vertices flagged as spline frame control points (Flag70 value 16) contribute
-  // their point only when SPLFrame is true, and only an exactly zero bulge counts as straight.
-  TPointList GetPolylinePoints(std::uint8_t Flag70, bool SPLFrame, std::uint8_t Segments) const;
+  // The outline with every bulge arc expanded; aSegments is the count a full circle would get.
+  // aFlag70 value 1 closes the polyline. An empty list throws EListError.
+  TPointList GetPolylinePoints(std::int32_t aFlag70, std::uint8_t aSegments) const;
+  // The same, where vertices flagged as spline frame control points (aFlag70 value 16) contribute
+  // their point only when aSPLFrame is true, and only an exactly zero bulge counts as straight.
+  TPointList GetPolylinePoints(std::uint8_t aFlag70, bool aSPLFrame, std::uint8_t aSegments) const;
 
  private:
   void AppendArc(TPointList& aPoints, const TTKVertex& aFrom, const TTKVertex& aTo,
-                 std::uint8_t Segments) const;
+                 std::uint8_t aSegments) const;
 
   std::vector<std::unique_ptr<TTKVertex>> FItems;
 };

@@ -30,116 +30,116 @@ enum : unsigned {
 };
 
 // Each routine reads exactly the slots of its argument count.
-void Twice(TExpressionRec* ARec) {
-  ARec->Res = 2.0 * *ARec->Args[0];
+void Twice(TExpressionRec* aRec) {
+  aRec->Res = 2.0 * *aRec->Args[0];
 }
-void Half(TExpressionRec* ARec) {
-  ARec->Res = *ARec->Args[0] / 2.0;
+void Half(TExpressionRec* aRec) {
+  aRec->Res = *aRec->Args[0] / 2.0;
 }
-void Sum2(TExpressionRec* ARec) {
-  ARec->Res = *ARec->Args[0] + *ARec->Args[1];
+void Sum2(TExpressionRec* aRec) {
+  aRec->Res = *aRec->Args[0] + *aRec->Args[1];
 }
-void Sum5(TExpressionRec* ARec) {
+void Sum5(TExpressionRec* aRec) {
   double sum = 0.0;
-  for (double* arg : ARec->Args) sum += *arg;
-  ARec->Res = sum;
+  for (double* arg : aRec->Args) sum += *arg;
+  aRec->Res = sum;
 }
 
-void Probe(TExpressionParser& AParser, int AIndex) {
-  AParser.GetResults(AIndex);
-  AParser.GetExprSize(AIndex);
-  if (AIndex >= 0) {
-    AParser.GetExpression(AIndex);
-    AParser.GetAsString(AIndex);
+void Probe(TExpressionParser& aParser, int aIndex) {
+  aParser.GetResults(aIndex);
+  aParser.GetExprSize(aIndex);
+  if (aIndex >= 0) {
+    aParser.GetExpression(aIndex);
+    aParser.GetAsString(aIndex);
     try {
-      AParser.GetAsHexadecimal(AIndex);
+      aParser.GetAsHexadecimal(aIndex);
     } catch (const EFoundationError&) {
     }
-    AParser.GetAsBoolean(AIndex);
+    aParser.GetAsBoolean(aIndex);
   }
 }
 
-void Exercise(TExpressionParser& AParser, unsigned AFlags, const std::vector<std::string_view>& ALines) {
+void Exercise(TExpressionParser& aParser, unsigned aFlags, const std::vector<std::string_view>& aLines) {
   double hef = 50;
   double d0 = 12;
   double other = 7;
   std::string text = "steel";
   auto define = [&] {
     try {
-      AParser.DefineVariable("hef", &hef);
-      AParser.DefineVariable("d0", &d0);
-      AParser.DefineStringVariable("mat", &text);
-      AParser.DefineFunction("twice", &Twice, 1);
-      AParser.DefineFunction("sum5", &Sum5, 5);
+      aParser.DefineVariable("hef", &hef);
+      aParser.DefineVariable("d0", &d0);
+      aParser.DefineStringVariable("mat", &text);
+      aParser.DefineFunction("twice", &Twice, 1);
+      aParser.DefineFunction("sum5", &Sum5, 5);
     } catch (const EFoundationError&) {
     }
   };
   define();
   std::vector<int> indices;
-  for (size_t i = 0; i < ALines.size(); ++i) {
-    if ((AFlags & cRebuildMidway) != 0 && i == ALines.size() / 2) {
-      AParser.SetArgSeparator((AFlags & cDecimalPoint) != 0 ? ',' : ';');
+  for (size_t i = 0; i < aLines.size(); ++i) {
+    if ((aFlags & cRebuildMidway) != 0 && i == aLines.size() / 2) {
+      aParser.SetArgSeparator((aFlags & cDecimalPoint) != 0 ? ',' : ';');
       define();
       for (int index : indices) {
         try {
-          AParser.GetResults(index);  // the cache is gone: a range error, never a stale record
+          aParser.GetResults(index);  // the cache is gone: a range error, never a stale record
         } catch (const EFoundationError&) {
         }
       }
       indices.clear();
     }
     try {
-      const int index = AParser.AddExpression(ALines[i]);
+      const int index = aParser.AddExpression(aLines[i]);
       indices.push_back(index);
-      Probe(AParser, index);
+      Probe(aParser, index);
       hef = 1e300;
       d0 = -0.0;
-      Probe(AParser, index);
+      Probe(aParser, index);
     } catch (const EFoundationError&) {
     }
   }
-  if ((AFlags & cReplaceWords) != 0) {
+  if ((aFlags & cReplaceWords) != 0) {
     try {
-      AParser.DefineVariable("hef", &other);
-      AParser.DefineFunction("twice", &Half, 1);
-      AParser.ReplaceFunction("max", std::make_unique<foundation::TFunction>("max", &Sum2, 2));
-      AParser.ReplaceFunction("*", std::make_unique<foundation::TFunction>("*", &Sum2, 2, true, 30));
-      AParser.ReplaceFunction("sum5", std::make_unique<foundation::TFunction>("five", &Sum5, 5));
+      aParser.DefineVariable("hef", &other);
+      aParser.DefineFunction("twice", &Half, 1);
+      aParser.ReplaceFunction("max", std::make_unique<foundation::TFunction>("max", &Sum2, 2));
+      aParser.ReplaceFunction("*", std::make_unique<foundation::TFunction>("*", &Sum2, 2, true, 30));
+      aParser.ReplaceFunction("sum5", std::make_unique<foundation::TFunction>("five", &Sum5, 5));
     } catch (const EFoundationError&) {
     }
   }
-  if ((AFlags & cStringForHef) != 0) {
+  if ((aFlags & cStringForHef) != 0) {
     try {
-      AParser.DefineStringVariable("hef", &text);
-      AParser.DefineVariable("mat", &other);
+      aParser.DefineStringVariable("hef", &text);
+      aParser.DefineVariable("mat", &other);
     } catch (const EFoundationError&) {
     }
   }
   // Bind every generated name afterwards: compiled expressions are redirected to the new Doubles.
   try {
     std::vector<foundation::TGeneratedVariable*> generated;
-    AParser.GetGeneratedVars(generated);
+    aParser.GetGeneratedVars(generated);
     std::vector<std::string> names;
     for (const auto* word : generated) names.push_back(word->Name());
-    for (const auto& name : names) AParser.DefineVariable(name, &other);
+    for (const auto& name : names) aParser.DefineVariable(name, &other);
   } catch (const EFoundationError&) {
   }
   for (int index : indices) {
     try {
-      Probe(AParser, index);
+      Probe(aParser, index);
     } catch (const EFoundationError&) {
     }
   }
   try {
-    AParser.SetAutoDefineVariables(!AParser.AutoDefineVariables());
-    AParser.EvaluateCurrent();
-    for (int index : indices) AParser.GetResults(index);
+    aParser.SetAutoDefineVariables(!aParser.AutoDefineVariables());
+    aParser.EvaluateCurrent();
+    for (int index : indices) aParser.GetResults(index);
   } catch (const EFoundationError&) {
   }
   try {
-    AParser.ClearExpressions();
-    AParser.EvaluateCurrent();
-    for (std::string_view line : ALines) AParser.Evaluate(line);
+    aParser.ClearExpressions();
+    aParser.EvaluateCurrent();
+    for (std::string_view line : aLines) aParser.Evaluate(line);
   } catch (const EFoundationError&) {
   }
 }

@@ -65,44 +65,46 @@ TPoint3D Polar(double r, double sinA, double cosA, double z) {
   return {r * sinA, r * cosA, z};
 }
 
-void CylinderWire(double baseRadius, double topRadius, double Height, int Slices, int Stacks,
+void CylinderWire(double baseRadius, double topRadius, double aHeight, int aSlices, int aStacks,
                   TWireTest& aTest) {
-  if (Slices < 1 || Stacks < 1) return;
-  std::vector<double> sinA(static_cast<std::size_t>(Slices) + 1), cosA(static_cast<std::size_t>(Slices) + 1);
-  for (int i = 0; i < Slices; ++i) {
-    sinA[static_cast<std::size_t>(i)] = std::sin(2 * cPi * i / Slices);
-    cosA[static_cast<std::size_t>(i)] = std::cos(2 * cPi * i / Slices);
+  if (aSlices < 1 || aStacks < 1) return;
+  std::vector<double> sinA(static_cast<std::size_t>(aSlices) + 1),
+      cosA(static_cast<std::size_t>(aSlices) + 1);
+  for (int i = 0; i < aSlices; ++i) {
+    sinA[static_cast<std::size_t>(i)] = std::sin(2 * cPi * i / aSlices);
+    cosA[static_cast<std::size_t>(i)] = std::cos(2 * cPi * i / aSlices);
   }
   sinA.back() = sinA[0];
   cosA.back() = cosA[0];
-  const auto z = [&](int j) { return j * Height / Stacks; };
+  const auto z = [&](int j) { return j * aHeight / aStacks; };
   const auto r = [&](int j) {
-    return baseRadius - static_cast<double>(j) / Stacks * (baseRadius - topRadius);
+    return baseRadius - static_cast<double>(j) / aStacks * (baseRadius - topRadius);
   };
   const auto at = [&](int j, int i) {
     return Polar(r(j), sinA[static_cast<std::size_t>(i)], cosA[static_cast<std::size_t>(i)], z(j));
   };
-  for (int j = 1; j < Stacks; ++j) {
-    for (int i = 1; i <= Slices; ++i) {
+  for (int j = 1; j < aStacks; ++j) {
+    for (int i = 1; i <= aSlices; ++i) {
       if (!aTest(at(j, i - 1), at(j, i))) return;
     }
   }
-  for (int i = 0; i < Slices; ++i) {
-    for (int j = 1; j <= Stacks; ++j) {
+  for (int i = 0; i < aSlices; ++i) {
+    for (int j = 1; j <= aStacks; ++j) {
       if (!aTest(at(j - 1, i), at(j, i))) return;
     }
   }
 }
 
-void DiskWire(double innerRadius, double outerRadius, double startAngle, double sweepAngle, int Slices,
+void DiskWire(double innerRadius, double outerRadius, double startAngle, double sweepAngle, int aSlices,
               int loops, TWireTest& aTest) {
   if (!(sweepAngle >= -360.0) || sweepAngle > 360.0) sweepAngle = 360.0;
   const bool partial = std::fabs(sweepAngle) != 360.0;
-  if (Slices < 1) return;
+  if (aSlices < 1) return;
   const double start = (sweepAngle < 0 ? startAngle + sweepAngle : startAngle) * cPi / 180.0;
-  std::vector<double> sinA(static_cast<std::size_t>(Slices) + 1), cosA(static_cast<std::size_t>(Slices) + 1);
-  for (int i = 0; i <= Slices; ++i) {
-    const double a = start + std::fabs(sweepAngle) * cPi / 180.0 * i / Slices;
+  std::vector<double> sinA(static_cast<std::size_t>(aSlices) + 1),
+      cosA(static_cast<std::size_t>(aSlices) + 1);
+  for (int i = 0; i <= aSlices; ++i) {
+    const double a = start + std::fabs(sweepAngle) * cPi / 180.0 * i / aSlices;
     sinA[static_cast<std::size_t>(i)] = std::sin(a);
     cosA[static_cast<std::size_t>(i)] = std::cos(a);
   }
@@ -114,7 +116,7 @@ void DiskWire(double innerRadius, double outerRadius, double startAngle, double 
     return Polar(r, sinA[static_cast<std::size_t>(i)], cosA[static_cast<std::size_t>(i)], 0.0);
   };
   const auto ring = [&](double r) {
-    for (int i = 1; i <= Slices; ++i) {
+    for (int i = 1; i <= aSlices; ++i) {
       if (!aTest(at(r, i - 1), at(r, i))) return false;
     }
     return true;
@@ -130,7 +132,7 @@ void DiskWire(double innerRadius, double outerRadius, double startAngle, double 
   for (int l = 0; l <= loops; ++l) {
     if (!ring(r(l))) return;
   }
-  for (int i = 0; i < (partial ? Slices + 1 : Slices); ++i) {
+  for (int i = 0; i < (partial ? aSlices + 1 : aSlices); ++i) {
     for (int l = 1; l <= loops; ++l) {
       if (!aTest(at(r(l - 1), i), at(r(l), i))) return;
     }
@@ -182,61 +184,61 @@ bool TCADEntityUtils::IsTouchRect_Line(const TPoint& aLineP1, const TPoint& aLin
   return false;
 }
 
-bool TCADEntityUtils::IsInsideRect_Cylinder(double baseRadius, double topRadius, double Height, int Slices,
-                                            int Stacks, const TPoint& RectP1, const TPoint& RectP2,
-                                            const coord_convert& mapfn, const Matrix& Matrix) {
-  TWireTest test(RectP1, RectP2, mapfn, Matrix, true);
-  CylinderWire(baseRadius, topRadius, Height, Slices, Stacks, test);
+bool TCADEntityUtils::IsInsideRect_Cylinder(double baseRadius, double topRadius, double aHeight, int aSlices,
+                                            int aStacks, const TPoint& aRectP1, const TPoint& aRectP2,
+                                            const coord_convert& mapfn, const Matrix& aMatrix) {
+  TWireTest test(aRectP1, aRectP2, mapfn, aMatrix, true);
+  CylinderWire(baseRadius, topRadius, aHeight, aSlices, aStacks, test);
   return test.Result();
 }
 
-bool TCADEntityUtils::IsTouchRect_Cylinder(double baseRadius, double topRadius, double Height, int Slices,
-                                           int Stacks, const TPoint& RectP1, const TPoint& RectP2,
-                                           const coord_convert& mapfn, const Matrix& Matrix) {
-  TWireTest test(RectP1, RectP2, mapfn, Matrix, false);
-  CylinderWire(baseRadius, topRadius, Height, Slices, Stacks, test);
+bool TCADEntityUtils::IsTouchRect_Cylinder(double baseRadius, double topRadius, double aHeight, int aSlices,
+                                           int aStacks, const TPoint& aRectP1, const TPoint& aRectP2,
+                                           const coord_convert& mapfn, const Matrix& aMatrix) {
+  TWireTest test(aRectP1, aRectP2, mapfn, aMatrix, false);
+  CylinderWire(baseRadius, topRadius, aHeight, aSlices, aStacks, test);
   return test.Result();
 }
 
 bool TCADEntityUtils::IsInsideRect_Disk(double innerRadius, double outerRadius, double startAngle,
-                                        double sweepAngle, int Slices, int loops, const TPoint& RectP1,
-                                        const TPoint& RectP2, const coord_convert& mapfn,
-                                        const Matrix& Matrix) {
-  TWireTest test(RectP1, RectP2, mapfn, Matrix, true);
-  DiskWire(innerRadius, outerRadius, startAngle, sweepAngle, Slices, loops, test);
+                                        double sweepAngle, int aSlices, int loops, const TPoint& aRectP1,
+                                        const TPoint& aRectP2, const coord_convert& mapfn,
+                                        const Matrix& aMatrix) {
+  TWireTest test(aRectP1, aRectP2, mapfn, aMatrix, true);
+  DiskWire(innerRadius, outerRadius, startAngle, sweepAngle, aSlices, loops, test);
   return test.Result();
 }
 
 bool TCADEntityUtils::IsTouchRect_Disk(double innerRadius, double outerRadius, double startAngle,
-                                       double sweepAngle, int Slices, int loops, const TPoint& RectP1,
-                                       const TPoint& RectP2, const coord_convert& mapfn,
-                                       const Matrix& Matrix) {
-  TWireTest test(RectP1, RectP2, mapfn, Matrix, false);
-  DiskWire(innerRadius, outerRadius, startAngle, sweepAngle, Slices, loops, test);
+                                       double sweepAngle, int aSlices, int loops, const TPoint& aRectP1,
+                                       const TPoint& aRectP2, const coord_convert& mapfn,
+                                       const Matrix& aMatrix) {
+  TWireTest test(aRectP1, aRectP2, mapfn, aMatrix, false);
+  DiskWire(innerRadius, outerRadius, startAngle, sweepAngle, aSlices, loops, test);
   return test.Result();
 }
 
 bool TCADEntityUtils::IsTouchRect_Torus(double majorRadius, double minorRadius, double startAngle,
-                                        double EndAngle, int Rings, int Sides, const TPoint& RectP1,
-                                        const TPoint& RectP2, const coord_convert& mapfn,
-                                        const Matrix& Matrix) {
-  if (Rings < 1 || Sides < 1) return false;
+                                        double aEndAngle, int aRings, int aSides, const TPoint& aRectP1,
+                                        const TPoint& aRectP2, const coord_convert& mapfn,
+                                        const Matrix& aMatrix) {
+  if (aRings < 1 || aSides < 1) return false;
   constexpr float cTwoPi = 6.2831855F;
   constexpr float cRad = static_cast<float>(cPi / 180.0);
   float s = static_cast<float>(startAngle) * cRad;
-  float e = static_cast<float>(EndAngle) * cRad;
-  if (startAngle > EndAngle) e += cTwoPi;
+  float e = static_cast<float>(aEndAngle) * cRad;
+  if (startAngle > aEndAngle) e += cTwoPi;
   s = cTwoPi - s;
   e = cTwoPi - e;
-  const float ringStep = (e - s) / static_cast<float>(Rings);
-  const float sideStep = cTwoPi / static_cast<float>(Sides);
+  const float ringStep = (e - s) / static_cast<float>(aRings);
+  const float sideStep = cTwoPi / static_cast<float>(aSides);
   const float major = static_cast<float>(majorRadius), minor = static_cast<float>(minorRadius);
-  TWireTest test(RectP1, RectP2, mapfn, Matrix, false);
+  TWireTest test(aRectP1, aRectP2, mapfn, aMatrix, false);
   float theta = s;
-  for (int ring = 0; ring < Rings; ++ring) {
+  for (int ring = 0; ring < aRings; ++ring) {
     const float next = theta + ringStep;
     float phi = 0.0F;
-    for (int side = 0; side <= Sides; ++side) {
+    for (int side = 0; side <= aSides; ++side) {
       phi += sideStep;
       const float d = major + minor * std::cos(phi);
       const TPoint3D a{std::cos(theta) * d, -std::sin(theta) * d, minor * std::sin(phi)};

@@ -30,28 +30,28 @@ class TCADEntityUtils {
   static bool IsTouchRect_Line(const TPoint& aLineP1, const TPoint& aLineP2, const TPoint& aRectP1,
                                const TPoint& aRectP2);
 
-  // Cylinder or cone along +z from radius baseRadius at z = 0 to topRadius at z = Height; its wire
+  // Cylinder or cone along +z from radius baseRadius at z = 0 to topRadius at z = aHeight; its wire
   // is the inner rings (not the bottom and top ones) and the generators. A count below 1 gives no
   // wire: the inside test is then true and the touch test false, as for every body below.
-  static bool IsInsideRect_Cylinder(double baseRadius, double topRadius, double Height, int Slices,
-                                    int Stacks, const TPoint& RectP1, const TPoint& RectP2,
-                                    const coord_convert& mapfn, const foundation::Matrix& Matrix);
-  static bool IsTouchRect_Cylinder(double baseRadius, double topRadius, double Height, int Slices, int Stacks,
-                                   const TPoint& RectP1, const TPoint& RectP2, const coord_convert& mapfn,
-                                   const foundation::Matrix& Matrix);
+  static bool IsInsideRect_Cylinder(double baseRadius, double topRadius, double aHeight, int aSlices,
+                                    int aStacks, const TPoint& aRectP1, const TPoint& aRectP2,
+                                    const coord_convert& mapfn, const foundation::Matrix& aMatrix);
+  static bool IsTouchRect_Cylinder(double baseRadius, double topRadius, double aHeight, int aSlices,
+                                   int aStacks, const TPoint& aRectP1, const TPoint& aRectP2,
+                                   const coord_convert& mapfn, const foundation::Matrix& aMatrix);
   // Disk or partial disk in z = 0: rings of every loop and spokes; equal radii make one circle.
   // A sweep beyond +-360 or NaN is the full turn; a negative sweep ends at startAngle.
   static bool IsInsideRect_Disk(double innerRadius, double outerRadius, double startAngle, double sweepAngle,
-                                int Slices, int loops, const TPoint& RectP1, const TPoint& RectP2,
-                                const coord_convert& mapfn, const foundation::Matrix& Matrix);
+                                int aSlices, int loops, const TPoint& aRectP1, const TPoint& aRectP2,
+                                const coord_convert& mapfn, const foundation::Matrix& aMatrix);
   static bool IsTouchRect_Disk(double innerRadius, double outerRadius, double startAngle, double sweepAngle,
-                               int Slices, int loops, const TPoint& RectP1, const TPoint& RectP2,
-                               const coord_convert& mapfn, const foundation::Matrix& Matrix);
-  // Torus about z, swept clockwise seen from +z from startAngle to EndAngle, through the ring
-  // segments of Rings rings and Sides sides (in single precision).
-  static bool IsTouchRect_Torus(double majorRadius, double minorRadius, double startAngle, double EndAngle,
-                                int Rings, int Sides, const TPoint& RectP1, const TPoint& RectP2,
-                                const coord_convert& mapfn, const foundation::Matrix& Matrix);
+                               int aSlices, int loops, const TPoint& aRectP1, const TPoint& aRectP2,
+                               const coord_convert& mapfn, const foundation::Matrix& aMatrix);
+  // Torus about z, swept clockwise seen from +z from startAngle to aEndAngle, through the ring
+  // segments of aRings rings and aSides sides (in single precision).
+  static bool IsTouchRect_Torus(double majorRadius, double minorRadius, double startAngle, double aEndAngle,
+                                int aRings, int aSides, const TPoint& aRectP1, const TPoint& aRectP2,
+                                const coord_convert& mapfn, const foundation::Matrix& aMatrix);
 };
 
 }  // namespace geometry

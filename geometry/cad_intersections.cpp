@@ -123,9 +123,9 @@ double CrossProduct2D(const TPoint3D& A, const TPoint3D& B) {
 
 std::uint8_t LinePlaneIntersection(const TPoint3D& P, const TPoint3D& D, double a, double b, double c,
                                    double d, TPoint3D& X) {
-  const TPoint3D Dn = D.Normalize();
-  const TPoint3D Nn = TPoint3D{a, b, c}.Normalize();
-  const double k = Dn.Dot(Nn);
+  const TPoint3D dn = D.Normalize();
+  const TPoint3D nn = TPoint3D{a, b, c}.Normalize();
+  const double k = dn.Dot(nn);
   const long double s = static_cast<long double>(a) * P.x + static_cast<long double>(b) * P.y +
                         static_cast<long double>(c) * P.z + d;
   if (IsZero(k, 1e-12)) {
@@ -133,7 +133,7 @@ std::uint8_t LinePlaneIntersection(const TPoint3D& P, const TPoint3D& D, double 
     X = P;
     return 2;
   }
-  const TPoint3D hit = P + Dn * static_cast<double>(-s / k);
+  const TPoint3D hit = P + dn * static_cast<double>(-s / k);
   if (!Finite(hit)) return 0;  // what the arithmetic could not give is no crossing
   X = hit;
   return 1;
@@ -190,27 +190,27 @@ bool LineLineIntersection(const TPoint3D& A1, const TPoint3D& A2, const TPoint3D
 
 bool LineCircleIntersection(const TPoint3D& P, const TPoint3D& D, const TPoint3D& C, const TPoint3D& N,
                             double r, TPoint3DList& aList, bool aSegment) {
-  const TPoint3D Po = ToOcs(P, N), Do = ToOcs(D, N);
-  if (!(IsZeroExt(static_cast<long double>(Po.z) - C.z, 1e-5L) && IsZeroExt(Do.z, 1e-5L))) {
+  const TPoint3D po = ToOcs(P, N), Do = ToOcs(D, N);
+  if (!(IsZeroExt(static_cast<long double>(po.z) - C.z, 1e-5L) && IsZeroExt(Do.z, 1e-5L))) {
     TPoint3D hit;
-    if (!NormalizedRayPlaneIntersection(Po, Do.Normalize(), foundation::AxisZ3D, C, hit)) return false;
+    if (!NormalizedRayPlaneIntersection(po, Do.Normalize(), foundation::AxisZ3D, C, hit)) return false;
     if (!(std::fabs(C.Distance(hit) - r) <= 1e-5)) return false;
     aList.Add(ToWcs(hit, N));
     return true;
   }
-  const TPoint3D d = Po - C;
+  const TPoint3D d = po - C;
   const long double L2 = Dot80(Do, Do);
   if (L2 == 0.0L) return false;  // a degenerate segment has no direction to cross along
-  const long double Dd = Dot80(Do, d);
-  long double disc = Dd * Dd - (Dot80(d, d) - static_cast<long double>(r) * r) * L2;
+  const long double dd = Dot80(Do, d);
+  long double disc = dd * dd - (Dot80(d, d) - static_cast<long double>(r) * r) * L2;
   if (!IsZero(static_cast<double>(disc), 1e-12) && disc <= 0.0L) return false;
   // On a grid of 1e-8: a discriminant below 5e-9 is a tangent with one point.
   disc = std::fabs(std::round(disc / 1e-8L) * 1e-8L);
   const long double q = std::sqrt(disc);
-  const long double t1 = (-Dd + q) / L2, t2 = (-Dd - q) / L2;
+  const long double t1 = (-dd + q) / L2, t2 = (-dd - q) / L2;
   const auto counts = [&](long double t) { return !aSegment || (-1e-5L <= t && t <= 1.00001L); };
-  const TPoint3D X1 = ToWcs(Po + Do * static_cast<double>(t1), N);
-  const TPoint3D X2 = ToWcs(Po + Do * static_cast<double>(t2), N);
+  const TPoint3D X1 = ToWcs(po + Do * static_cast<double>(t1), N);
+  const TPoint3D X2 = ToWcs(po + Do * static_cast<double>(t2), N);
   if (counts(t1)) aList.Add(X1);
   if (counts(t2) && !aList.Contains(X2)) aList.Add(X2);
   return counts(t1) || counts(t2);

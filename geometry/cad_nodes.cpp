@@ -2,14 +2,14 @@
 
 namespace geometry {
 
-void TGLPolyLineNode::Assign(const TGLNode& Source) {
-  if (const auto* node = dynamic_cast<const TGLPolyLineNode*>(&Source)) {
+void TGLPolyLineNode::Assign(const TGLNode& aSource) {
+  if (const auto* node = dynamic_cast<const TGLPolyLineNode*>(&aSource)) {
     const bool changed = FStartWidth != node->FStartWidth || FEndWidth != node->FEndWidth;
     FStartWidth = node->FStartWidth;
     FEndWidth = node->FEndWidth;
     if (changed) Changed();
   }
-  TGLNode::Assign(Source);
+  TGLNode::Assign(aSource);
 }
 
 void TGLPolyLineNode::SetStartWidth(double aValue) {

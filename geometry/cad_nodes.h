@@ -11,10 +11,10 @@ namespace geometry {
 
 class TGLPolyLineNode : public TGLNode {
  public:
-  explicit TGLPolyLineNode(TGLNodes* Collection) : TGLNode(Collection) {}
+  explicit TGLPolyLineNode(TGLNodes* aCollection) : TGLNode(aCollection) {}
 
   // From another polyline node the widths too; from a plain node only the coordinates.
-  void Assign(const TGLNode& Source) override;
+  void Assign(const TGLNode& aSource) override;
 
   double StartWidth() const { return FStartWidth; }
   double EndWidth() const { return FEndWidth; }
@@ -29,7 +29,7 @@ class TGLPolyLineNode : public TGLNode {
 
 class TGLPolyLineNodes : public TGLNodes {
  public:
-  explicit TGLPolyLineNodes(IGLNodesOwner* AOwner) : TGLNodes(AOwner) {}
+  explicit TGLPolyLineNodes(IGLNodesOwner* aOwner) : TGLNodes(aOwner) {}
 
   TGLPolyLineNode& Items(int aIndex) const { return static_cast<TGLPolyLineNode&>(TGLNodes::Items(aIndex)); }
 

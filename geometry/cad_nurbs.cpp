@@ -59,11 +59,11 @@ void Halve(const TBezier& b, double tolerance, int depth, foundation::TPoint3DLi
 }
 
 // Inner Bezier points of every fit-point span from the de Boor points D (control points 1 .. m + 1)
-// and the span lengths Delta (Delta[-1] and Delta[m] count as 0).
+// and the span lengths aDelta (aDelta[-1] and aDelta[m] count as 0).
 std::vector<std::array<TPoint3D, 2>> InnerBezierPoints(const std::vector<TPoint3D>& D,
-                                                       const std::vector<double>& Delta) {
-  const int m = static_cast<int>(Delta.size());
-  const auto d = [&](int j) { return j < 0 || j >= m ? 0.0 : Delta[static_cast<std::size_t>(j)]; };
+                                                       const std::vector<double>& aDelta) {
+  const int m = static_cast<int>(aDelta.size());
+  const auto d = [&](int j) { return j < 0 || j >= m ? 0.0 : aDelta[static_cast<std::size_t>(j)]; };
   const auto P = [&](int j) { return D[static_cast<std::size_t>(j)]; };
   std::vector<std::array<TPoint3D, 2>> inner(static_cast<std::size_t>(m));
   inner[0][0] = P(0);
@@ -88,36 +88,36 @@ std::vector<std::array<TPoint3D, 2>> InnerBezierPoints(const std::vector<TPoint3
 
 }  // namespace
 
-void TNurbsControlList::GetFromPointList(const foundation::TPointList4D& PointList) {
-  FItems = PointList;
+void TNurbsControlList::GetFromPointList(const foundation::TPointList4D& aPointList) {
+  FItems = aPointList;
 }
 
-void TNurbsControlList::GetFromPointList(const foundation::TPointList& PointList,
-                                         const foundation::TDoubleArray& Weights) {
+void TNurbsControlList::GetFromPointList(const foundation::TPointList& aPointList,
+                                         const foundation::TDoubleArray& aWeights) {
   Clear();
-  for (std::size_t i = 0; i < PointList.size(); ++i) {
-    FItems.push_back(PointList[i].ToPoint4d(Checked(Weights, static_cast<int>(i))));
+  for (std::size_t i = 0; i < aPointList.size(); ++i) {
+    FItems.push_back(aPointList[i].ToPoint4d(Checked(aWeights, static_cast<int>(i))));
   }
 }
 
-TPoint4D TNurbsControlList::GetNCP(int Index) const {
-  return Checked(FItems, Index);
+TPoint4D TNurbsControlList::GetNCP(int aIndex) const {
+  return Checked(FItems, aIndex);
 }
 
-void TNurbsControlList::SetNCP(int Index, const TPoint4D& Value) {
-  SetOrAppend(FItems, Index, Value);
+void TNurbsControlList::SetNCP(int aIndex, const TPoint4D& aValue) {
+  SetOrAppend(FItems, aIndex, aValue);
 }
 
 void TNurbsKnotList::GetFromDoubleArray(const foundation::TDoubleArray& DA) {
   FItems = DA;
 }
 
-double TNurbsKnotList::GetNKP(int Index) const {
-  return Checked(FItems, Index);
+double TNurbsKnotList::GetNKP(int aIndex) const {
+  return Checked(FItems, aIndex);
 }
 
-void TNurbsKnotList::SetNKP(int Index, double Value) {
-  SetOrAppend(FItems, Index, Value);
+void TNurbsKnotList::SetNKP(int aIndex, double aValue) {
+  SetOrAppend(FItems, aIndex, aValue);
 }
 
 TPoint3D TNurbs::PointAt(double u) const {
@@ -185,9 +185,9 @@ void TNurbs::NurbSpline2(double tolerance, const foundation::TPointList& fitpoin
   }
   std::vector<TPoint3D> D;
   for (int j = 0; j <= m; ++j) D.push_back(XYZ(FControlPoints.GetNCP(j + 1)));
-  std::vector<double> Delta;
-  for (int j = 0; j < m; ++j) Delta.push_back(FKnots.GetNKP(j + FOrdnung) - FKnots.GetNKP(j + FOrdnung - 1));
-  const auto inner = InnerBezierPoints(D, Delta);
+  std::vector<double> delta;
+  for (int j = 0; j < m; ++j) delta.push_back(FKnots.GetNKP(j + FOrdnung) - FKnots.GetNKP(j + FOrdnung - 1));
+  const auto inner = InnerBezierPoints(D, delta);
   for (int j = 0; j < m; ++j) {
     const TBezier b{fitpoints[static_cast<std::size_t>(j)], inner[static_cast<std::size_t>(j)][0],
                     inner[static_cast<std::size_t>(j)][1], fitpoints[static_cast<std::size_t>(j + 1)]};
@@ -198,23 +198,23 @@ void TNurbs::NurbSpline2(double tolerance, const foundation::TPointList& fitpoin
   tmplist3d.Add(fitpoints.back());
 }
 
-void CalcNurbsPoints(const foundation::TPointList& FitPoints, const foundation::TPointList4D& ControlPoints,
-                     const foundation::TDoubleArray& Knots, int Degree, double Tolerance,
-                     foundation::TPoint3DList& List) {
+void CalcNurbsPoints(const foundation::TPointList& aFitPoints, const foundation::TPointList4D& aControlPoints,
+                     const foundation::TDoubleArray& aKnots, int aDegree, double aTolerance,
+                     foundation::TPoint3DList& aList) {
   TNurbs curve;
-  curve.SetOrdnung(Degree + 1);
-  curve.ControlPoints().GetFromPointList(ControlPoints);
-  curve.Knots().GetFromDoubleArray(Knots);
-  curve.NurbSpline2(Tolerance, FitPoints, List);
+  curve.SetOrdnung(aDegree + 1);
+  curve.ControlPoints().GetFromPointList(aControlPoints);
+  curve.Knots().GetFromDoubleArray(aKnots);
+  curve.NurbSpline2(aTolerance, aFitPoints, aList);
 }
 
 namespace {
 
 // Solves the interior de Boor points of a cubic through m + 1 > 3 fit points, coordinate by coordinate.
 void SolveInteriorPoints(foundation::TPointList4D& D, const foundation::TPointList& Q,
-                         const std::vector<double>& Delta) {
+                         const std::vector<double>& aDelta) {
   const int m = static_cast<int>(Q.size()) - 1;
-  const auto d = [&](int j) { return j < 0 || j >= m ? 0.0 : Delta[static_cast<std::size_t>(j)]; };
+  const auto d = [&](int j) { return j < 0 || j >= m ? 0.0 : aDelta[static_cast<std::size_t>(j)]; };
   // A term over a zero sum of spans has a zero numerator too and vanishes; 0/0 would put NaN into
   // the system, which the solver cannot tell from a number.
   const auto ratio = [](double numerator, double sum) { return sum == 0.0 ? 0.0 : numerator / sum; };
@@ -253,37 +253,38 @@ void SolveInteriorPoints(foundation::TPointList4D& D, const foundation::TPointLi
 
 }  // namespace
 
-foundation::TPointList4D& CalcSplineControlPoints(foundation::TPointList4D& ControlPoints,
-                                                  const foundation::TPointList& FitPoints,
-                                                  const foundation::TDoubleArray& Knots,
-                                                  const TPoint3D& StartTangent, const TPoint3D& EndTangent) {
-  const int m = static_cast<int>(FitPoints.size()) - 1;
-  if (m < 1) return ControlPoints;
-  Checked(ControlPoints, m + 2);
-  std::vector<double> Delta;
-  for (int j = 0; j < m; ++j) Delta.push_back(Checked(Knots, j + 4) - Checked(Knots, j + 3));
+foundation::TPointList4D& CalcSplineControlPoints(foundation::TPointList4D& aControlPoints,
+                                                  const foundation::TPointList& aFitPoints,
+                                                  const foundation::TDoubleArray& aKnots,
+                                                  const TPoint3D& aStartTangent,
+                                                  const TPoint3D& aEndTangent) {
+  const int m = static_cast<int>(aFitPoints.size()) - 1;
+  if (m < 1) return aControlPoints;
+  Checked(aControlPoints, m + 2);
+  std::vector<double> delta;
+  for (int j = 0; j < m; ++j) delta.push_back(Checked(aKnots, j + 4) - Checked(aKnots, j + 3));
   const auto set = [&](int i, const TPoint3D& p) {
-    auto& c = ControlPoints[static_cast<std::size_t>(i)];
+    auto& c = aControlPoints[static_cast<std::size_t>(i)];
     c.x = p.x;
     c.y = p.y;
     c.z = p.z;
   };
-  set(1, FitPoints[0] + StartTangent * (Delta[0] / 3.0));
-  set(m + 1, FitPoints.back() + EndTangent * (Delta[static_cast<std::size_t>(m - 1)] / 3.0));
+  set(1, aFitPoints[0] + aStartTangent * (delta[0] / 3.0));
+  set(m + 1, aFitPoints.back() + aEndTangent * (delta[static_cast<std::size_t>(m - 1)] / 3.0));
   if (m == 2) {
-    const double d0 = Delta[0], d1 = Delta[1], sum = d0 + d1;
+    const double d0 = delta[0], d1 = delta[1], sum = d0 + d1;
     const double denominator = sum == 0.0 ? 0.0 : 2.0 * d0 * d1 / sum;
     // A zero span on either side leaves no equation for D2; the fit point stands in, as for a zero sum.
     if (std::fabs(sum) <= 1e-10 || denominator == 0.0) {
-      set(2, FitPoints[1]);
+      set(2, aFitPoints[1]);
     } else {
-      const TPoint3D D1 = XYZ(ControlPoints[1]), D3 = XYZ(ControlPoints[3]);
-      set(2, (FitPoints[1] * sum - D1 * (d1 * d1 / sum) - D3 * (d0 * d0 / sum)) / denominator);
+      const TPoint3D D1 = XYZ(aControlPoints[1]), D3 = XYZ(aControlPoints[3]);
+      set(2, (aFitPoints[1] * sum - D1 * (d1 * d1 / sum) - D3 * (d0 * d0 / sum)) / denominator);
     }
   } else if (m > 2) {
-    SolveInteriorPoints(ControlPoints, FitPoints, Delta);
+    SolveInteriorPoints(aControlPoints, aFitPoints, delta);
   }
-  return ControlPoints;
+  return aControlPoints;
 }
 
 }  // namespace geometry

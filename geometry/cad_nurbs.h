@@ -24,12 +24,12 @@ class TNurbsControlList {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   void Clear() { FItems.clear(); }
-  void GetFromPointList(const foundation::TPointList4D& PointList);
-  // Weights[i] becomes the weight of point i; a shorter weight list throws EListError.
-  void GetFromPointList(const foundation::TPointList& PointList, const foundation::TDoubleArray& Weights);
-  foundation::TPoint4D GetNCP(int Index) const;
-  // An Index beyond the last item appends, whatever its value.
-  void SetNCP(int Index, const foundation::TPoint4D& Value);
+  void GetFromPointList(const foundation::TPointList4D& aPointList);
+  // aWeights[i] becomes the weight of point i; a shorter weight list throws EListError.
+  void GetFromPointList(const foundation::TPointList& aPointList, const foundation::TDoubleArray& aWeights);
+  foundation::TPoint4D GetNCP(int aIndex) const;
+  // An aIndex beyond the last item appends, whatever its value.
+  void SetNCP(int aIndex, const foundation::TPoint4D& aValue);
 
  private:
   std::vector<foundation::TPoint4D> FItems;
@@ -40,8 +40,8 @@ class TNurbsKnotList {
   int Count() const { return static_cast<int>(FItems.size()); }
   void Clear() { FItems.clear(); }
   void GetFromDoubleArray(const foundation::TDoubleArray& DA);
-  double GetNKP(int Index) const;
-  void SetNKP(int Index, double Value);
+  double GetNKP(int aIndex) const;
+  void SetNKP(int aIndex, double aValue);
 
  private:
   std::vector<double> FItems;
@@ -51,7 +51,7 @@ class TNurbs {
  public:
   // Order (degree + 1), 4 after construction; stored unchecked, checked when the curve is evaluated.
   int Ordnung() const { return FOrdnung; }
-  void SetOrdnung(int Value) { FOrdnung = Value; }
+  void SetOrdnung(int aValue) { FOrdnung = aValue; }
   TNurbsControlList& ControlPoints() { return FControlPoints; }
   TNurbsKnotList& Knots() { return FKnots; }
 
@@ -74,19 +74,19 @@ class TNurbs {
   TNurbsKnotList FKnots;
 };
 
-// The curve of order Degree + 1 appended to List (see TNurbs::NurbSpline2).
-void CalcNurbsPoints(const foundation::TPointList& FitPoints, const foundation::TPointList4D& ControlPoints,
-                     const foundation::TDoubleArray& Knots, int Degree, double Tolerance,
-                     foundation::TPoint3DList& List);
+// The curve of order aDegree + 1 appended to aList (see TNurbs::NurbSpline2).
+void CalcNurbsPoints(const foundation::TPointList& aFitPoints, const foundation::TPointList4D& aControlPoints,
+                     const foundation::TDoubleArray& aKnots, int aDegree, double aTolerance,
+                     foundation::TPoint3DList& aList);
 
 // Completes the control points D1 .. Dm+1 of the cubic spline through the fit points Q0 .. Qm
-// (ControlPoints holds m + 3 entries, D0 = Q0 and Dm+2 = Qm set by the caller; only x, y, z of the
+// (aControlPoints holds m + 3 entries, D0 = Q0 and Dm+2 = Qm set by the caller; only x, y, z of the
 // inner ones are written). The knot vector gives the parameter length of each fit-point span. A
 // tangent is added with a plus sign at both ends: the end tangent points back along the curve.
-foundation::TPointList4D& CalcSplineControlPoints(foundation::TPointList4D& ControlPoints,
-                                                  const foundation::TPointList& FitPoints,
-                                                  const foundation::TDoubleArray& Knots,
-                                                  const foundation::TPoint3D& StartTangent,
-                                                  const foundation::TPoint3D& EndTangent);
+foundation::TPointList4D& CalcSplineControlPoints(foundation::TPointList4D& aControlPoints,
+                                                  const foundation::TPointList& aFitPoints,
+                                                  const foundation::TDoubleArray& aKnots,
+                                                  const foundation::TPoint3D& aStartTangent,
+                                                  const foundation::TPoint3D& aEndTangent);
 
 }  // namespace geometry

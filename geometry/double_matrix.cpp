@@ -76,9 +76,9 @@ void TMatrix::DeleteRow(int x) {
   DeleteRows(x, x);
 }
 
-void TMatrix::DeleteRows(int StartDelIndex, int EndDelIndex) {
-  const int lo = std::max(std::min(StartDelIndex, EndDelIndex), 1);
-  const int hi = std::min(std::max(StartDelIndex, EndDelIndex), static_cast<int>(Arow));
+void TMatrix::DeleteRows(int aStartDelIndex, int aEndDelIndex) {
+  const int lo = std::max(std::min(aStartDelIndex, aEndDelIndex), 1);
+  const int hi = std::min(std::max(aStartDelIndex, aEndDelIndex), static_cast<int>(Arow));
   if (lo > hi) return;
   for (auto& column : AItems) column.erase(column.begin() + (lo - 1), column.begin() + hi);
   Arow -= hi - lo + 1;
@@ -99,9 +99,9 @@ void TMatrix::DeleteCol(int x) {
   DeleteCols(x, x);
 }
 
-void TMatrix::DeleteCols(int StartDelIndex, int EndDelIndex) {
-  const int lo = std::max(std::min(StartDelIndex, EndDelIndex), 1);
-  const int hi = std::min(std::max(StartDelIndex, EndDelIndex), static_cast<int>(Acol));
+void TMatrix::DeleteCols(int aStartDelIndex, int aEndDelIndex) {
+  const int lo = std::max(std::min(aStartDelIndex, aEndDelIndex), 1);
+  const int hi = std::min(std::max(aStartDelIndex, aEndDelIndex), static_cast<int>(Acol));
   if (lo > hi) return;
   AItems.erase(AItems.begin() + (lo - 1), AItems.begin() + hi);
   Acol -= hi - lo + 1;
@@ -155,9 +155,9 @@ void TMatrix::FillMatrix(int mode) {
   }
 }
 
-void TMatrix::FillRow(int mode, int Row_) {
-  if (mode != 0 || !InRows(Row_)) return;
-  for (int c = 1; c <= Acol; ++c) A(Row_, c) = 0.0;
+void TMatrix::FillRow(int mode, int aRow) {
+  if (mode != 0 || !InRows(aRow)) return;
+  for (int c = 1; c <= Acol; ++c) A(aRow, c) = 0.0;
 }
 
 void TMatrix::TakeMatrixPart(int x, int y, int x1, int y1, std::unique_ptr<TMatrix>& A) const {
@@ -188,14 +188,14 @@ void TMatrix::AddAndPlaceMatrixPart(const TMatrix& A, int x, int y) {
   }
 }
 
-void TMatrix::FillGridWithMatrix(IMatrixGrid* Grid, int x, int y) const {
-  if (Grid == nullptr) return;
-  Grid->SetColCount(Acol + x);
-  Grid->SetRowCount(Arow + y);
+void TMatrix::FillGridWithMatrix(IMatrixGrid* aGrid, int x, int y) const {
+  if (aGrid == nullptr) return;
+  aGrid->SetColCount(Acol + x);
+  aGrid->SetRowCount(Arow + y);
   for (int c = 1; c <= Acol; ++c) {
     for (int r = 1; r <= Arow; ++r) {
-      Grid->SetCell(x + c - 1, y + r - 1,
-                    foundation::FloatToStrF(A(r, c), foundation::TFloatFormat::ffFixed, 5, 8));
+      aGrid->SetCell(x + c - 1, y + r - 1,
+                     foundation::FloatToStrF(A(r, c), foundation::TFloatFormat::ffFixed, 5, 8));
     }
   }
 }
@@ -326,7 +326,7 @@ void TMatrix::Eliminate(bool aPivot, TMatrix& aPermutation) {
   if (n > 0 && A(n, n) == 0.0) ThrowZeroPivot(n);
 }
 
-void TMatrix::Substitute(const TMatrix& b, TMatrix& LoesV) const {
+void TMatrix::Substitute(const TMatrix& b, TMatrix& aLoesV) const {
   const int n = Arow;
   std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
   for (int i = 1; i <= n; ++i) {
@@ -334,30 +334,30 @@ void TMatrix::Substitute(const TMatrix& b, TMatrix& LoesV) const {
     for (int c = 1; c < i; ++c) v -= y[static_cast<std::size_t>(c)] * A(i, c);
     y[static_cast<std::size_t>(i)] = v;
   }
-  LoesV.RecreateMatrix(1, n);
+  aLoesV.RecreateMatrix(1, n);
   for (int i = n; i >= 1; --i) {
     double v = y[static_cast<std::size_t>(i)];
-    for (int c = i + 1; c <= n; ++c) v -= LoesV.A(c, 1) * A(i, c);
-    LoesV.A(i, 1) = v / A(i, i);
+    for (int c = i + 1; c <= n; ++c) v -= aLoesV.A(c, 1) * A(i, c);
+    aLoesV.A(i, 1) = v / A(i, i);
   }
 }
 
-void TMatrix::DreieckSolve(const TMatrix& V1, TMatrix& LoesV) {
+void TMatrix::DreieckSolve(const TMatrix& V1, TMatrix& aLoesV) {
   CheckSystem(V1);
   TMatrix unused(0, 0);
   Eliminate(false, unused);
   const TMatrix b(V1);
-  Substitute(b, LoesV);
+  Substitute(b, aLoesV);
 }
 
-void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
+void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& aLoesV) {
   CheckSystem(V1);
   TMatrix p(Arow, Arow);
   p.FillMatrix(1);
   Eliminate(true, p);
   TMatrix b(0, 0);
   b.MulMatrix(p, V1);
-  Substitute(b, LoesV);
+  Substitute(b, aLoesV);
 }
 
 void TMatrix::Decompose(bool aSkipZeroProducts) {
@@ -390,11 +390,11 @@ void TMatrix::Decompose(bool aSkipZeroProducts) {
   }
 }
 
-void TMatrix::CholeskySolve(const TMatrix* V1, TMatrix& LoesV) {
+void TMatrix::CholeskySolve(const TMatrix* V1, TMatrix& aLoesV) {
   if (V1 != nullptr) CheckSystem(*V1);
   CheckSquare();
   Decompose(false);
-  CholeskyExecution(V1, LoesV);
+  CholeskyExecution(V1, aLoesV);
 }
 
 void TMatrix::CholeskyPreparation() {
@@ -402,7 +402,7 @@ void TMatrix::CholeskyPreparation() {
   Decompose(true);
 }
 
-void TMatrix::CholeskyExecution(const TMatrix* V1, TMatrix& LoesV) const {
+void TMatrix::CholeskyExecution(const TMatrix* V1, TMatrix& aLoesV) const {
   if (V1 == nullptr) return;
   const int n = std::min(Acol, Arow);
   for (int i = 1; i <= n; ++i) {
@@ -414,11 +414,11 @@ void TMatrix::CholeskyExecution(const TMatrix* V1, TMatrix& LoesV) const {
     for (int j = 1; j < i; ++j) v -= y[static_cast<std::size_t>(j)] * A(i, j);
     y[static_cast<std::size_t>(i)] = v / A(i, i);
   }
-  LoesV.RecreateMatrix(1, n);
+  aLoesV.RecreateMatrix(1, n);
   for (int i = n; i >= 1; --i) {
     double v = y[static_cast<std::size_t>(i)];
-    for (int j = i + 1; j <= n; ++j) v -= LoesV.A(j, 1) * A(i, j);
-    LoesV.A(i, 1) = v / A(i, i);
+    for (int j = i + 1; j <= n; ++j) v -= aLoesV.A(j, 1) * A(i, j);
+    aLoesV.A(i, 1) = v / A(i, i);
   }
 }
 
@@ -515,16 +515,16 @@ void TMatrix::LoadFromStream(std::span<const std::uint8_t> aStream, std::size_t&
   aPosition += at;
 }
 
-void TMatrix::SaveToFile(const std::filesystem::path& Name) const {
+void TMatrix::SaveToFile(const std::filesystem::path& aName) const {
   TMatrixStreamBytes bytes;
   SaveToStream(bytes);
-  foundation::AtomicSaveFile(Name,
+  foundation::AtomicSaveFile(aName,
                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void TMatrix::LoadFromFile(const std::filesystem::path& Name) {
-  std::ifstream file(Name, std::ios::binary);
-  if (!file) throw EMatrixStreamError("Cannot open file \"" + Name.string() + "\"");
+void TMatrix::LoadFromFile(const std::filesystem::path& aName) {
+  std::ifstream file(aName, std::ios::binary);
+  if (!file) throw EMatrixStreamError("Cannot open file \"" + aName.string() + "\"");
   const TMatrixStreamBytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::size_t position = 0;
   LoadFromStream(bytes, position);

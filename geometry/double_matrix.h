@@ -52,12 +52,12 @@ class TMatrix {
   void InsertRow(int x);
   void DeleteRow(int x);
   // Bounds in either order; rows smaller .. min(larger, RowCount) go.
-  void DeleteRows(int StartDelIndex, int EndDelIndex);
+  void DeleteRows(int aStartDelIndex, int aEndDelIndex);
   void AddCOl();
   // Column position 1 .. ColCount + 1 (the last appends); other positions change nothing.
   void InsertCol(int x);
   void DeleteCol(int x);
-  void DeleteCols(int StartDelIndex, int EndDelIndex);
+  void DeleteCols(int aStartDelIndex, int aEndDelIndex);
   // Positions outside the matrix change nothing.
   void Exchange(int x, int y, int x2, int y2);
   void ExchangeCols(int x1, int x2);
@@ -68,7 +68,7 @@ class TMatrix {
   // numbers 0 .. cols * rows - 1; other modes do nothing.
   void FillMatrix(int mode);
   // Mode 0 zeros the row; other modes and rows do nothing.
-  void FillRow(int mode, int Row_);
+  void FillRow(int mode, int aRow);
 
   // Copies columns x .. x1, rows y .. y1 into A, created when null and resized to the block.
   void TakeMatrixPart(int x, int y, int x1, int y1, std::unique_ptr<TMatrix>& A) const;
@@ -78,9 +78,9 @@ class TMatrix {
   // A's top-left element goes to column x, row y; what falls beyond this matrix is left out.
   void PlaceMatrixPart(const TMatrix& A, int x, int y);
   void AddAndPlaceMatrixPart(const TMatrix& A, int x, int y);
-  // Grid size ColCount + x by RowCount + y, every element fixed-point (5 significant digits,
-  // 8 decimals) in cell (x + column - 1, y + row - 1); nothing when Grid is null.
-  void FillGridWithMatrix(IMatrixGrid* Grid, int x, int y) const;
+  // aGrid size ColCount + x by RowCount + y, every element fixed-point (5 significant digits,
+  // 8 decimals) in cell (x + column - 1, y + row - 1); nothing when aGrid is null.
+  void FillGridWithMatrix(IMatrixGrid* aGrid, int x, int y) const;
 
   void AddMatrix(const TMatrix& m);
   void SubMatrix(const TMatrix& m);
@@ -94,16 +94,16 @@ class TMatrix {
   void InvertMatrix();
   void InvertMatrix_LongWay();
 
-  // Solve Self x = V1 in place (Self becomes its LU factors); LoesV receives x as one column.
+  // Solve Self x = V1 in place (Self becomes its LU factors); aLoesV receives x as one column.
   // A zero pivot throws EMathError "Null-Wert in der Matrixdiagonalen k".
-  void DreieckSolve(const TMatrix& V1, TMatrix& LoesV);
-  void DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV);
+  void DreieckSolve(const TMatrix& V1, TMatrix& aLoesV);
+  void DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& aLoesV);
   // Cholesky decomposition of a symmetric positive definite matrix (only its lower half is read),
   // then the solution when V1 is given. A pivot below 1e-8 (or NaN) throws EMathError.
-  void CholeskySolve(const TMatrix* V1, TMatrix& LoesV);
+  void CholeskySolve(const TMatrix* V1, TMatrix& aLoesV);
   void CholeskyPreparation();
   // Solves with a matrix CholeskyPreparation already decomposed; nothing when V1 is null.
-  void CholeskyExecution(const TMatrix* V1, TMatrix& LoesV) const;
+  void CholeskyExecution(const TMatrix* V1, TMatrix& aLoesV) const;
 
   // Determinants of a square matrix (non-square throws EMathError); the matrix is not changed.
   long double GetDeterminante();
@@ -116,9 +116,9 @@ class TMatrix {
   // the values throw EMatrixStreamError; the matrix and aPosition then stay as they were.
   void LoadFromStream(std::span<const std::uint8_t> aStream, std::size_t& aPosition);
   // Through foundation::AtomicSaveFile; file errors pass to the caller.
-  void SaveToFile(const std::filesystem::path& Name) const;
+  void SaveToFile(const std::filesystem::path& aName) const;
   // A file that cannot be read throws EMatrixStreamError.
-  void LoadFromFile(const std::filesystem::path& Name);
+  void LoadFromFile(const std::filesystem::path& aName);
 
  private:
   // Row i, column j, unchecked (1-based).
@@ -131,7 +131,7 @@ class TMatrix {
   void CheckSquare() const;
   void CheckSystem(const TMatrix& V1) const;
   void Eliminate(bool aPivot, TMatrix& aPermutation);
-  void Substitute(const TMatrix& b, TMatrix& LoesV) const;
+  void Substitute(const TMatrix& b, TMatrix& aLoesV) const;
   void Decompose(bool aSkipZeroProducts);
 
   std::int32_t Acol = 0;

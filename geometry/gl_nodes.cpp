@@ -4,8 +4,8 @@
 
 namespace geometry {
 
-void TGLNode::Assign(const TGLNode& Source) {
-  SetAsVector(Source.FCoords);
+void TGLNode::Assign(const TGLNode& aSource) {
+  SetAsVector(aSource.FCoords);
 }
 
 void TGLNode::SetAsVector(const foundation::TPoint3D& aValue) {

@@ -23,14 +23,14 @@ class TGLNodes;
 
 class TGLNode {
  public:
-  // Collection: the collection the node belongs to (not owned; may be null).
-  explicit TGLNode(TGLNodes* Collection) : FCollection(Collection) {}
+  // aCollection: the collection the node belongs to (not owned; may be null).
+  explicit TGLNode(TGLNodes* aCollection) : FCollection(aCollection) {}
   virtual ~TGLNode() = default;
   TGLNode(const TGLNode&) = delete;
   TGLNode& operator=(const TGLNode&) = delete;
 
   // Copies the coordinates (subclasses add their own fields first).
-  virtual void Assign(const TGLNode& Source);
+  virtual void Assign(const TGLNode& aSource);
 
   const foundation::TPoint3D& AsVector() const { return FCoords; }
   // A changed point notifies the collection.
@@ -50,8 +50,8 @@ class TGLNode {
 
 class TGLNodes {
  public:
-  // AOwner: the scene object told of changes (not owned; may be null).
-  explicit TGLNodes(IGLNodesOwner* AOwner) : FOwner(AOwner) {}
+  // aOwner: the scene object told of changes (not owned; may be null).
+  explicit TGLNodes(IGLNodesOwner* aOwner) : FOwner(aOwner) {}
   virtual ~TGLNodes() = default;
   TGLNodes(const TGLNodes&) = delete;
   TGLNodes& operator=(const TGLNodes&) = delete;

@@ -7,13 +7,13 @@
 
 namespace geometry {
 
-TVectorPool::TVectorPool(int APageSize, int AEntrySize) : FEntrySize(AEntrySize), FPageSize(APageSize) {
-  if (APageSize < 1 || AEntrySize < 1) {
-    throw EGeometryError("Vector pool sizes must be at least 1 (page " + std::to_string(APageSize) +
-                         ", entry " + std::to_string(AEntrySize) + ")");
+TVectorPool::TVectorPool(int aPageSize, int aEntrySize) : FEntrySize(aEntrySize), FPageSize(aPageSize) {
+  if (aPageSize < 1 || aEntrySize < 1) {
+    throw EGeometryError("Vector pool sizes must be at least 1 (page " + std::to_string(aPageSize) +
+                         ", entry " + std::to_string(aEntrySize) + ")");
   }
-  const auto entries = static_cast<std::size_t>(APageSize);
-  const auto bytes = static_cast<std::size_t>(AEntrySize);
+  const auto entries = static_cast<std::size_t>(aPageSize);
+  const auto bytes = static_cast<std::size_t>(aEntrySize);
   if (entries > std::numeric_limits<std::size_t>::max() / bytes)
     throw EGeometryError("Vector pool page too large");
   FArrSize = entries * bytes;

@@ -13,13 +13,13 @@ namespace geometry {
 
 class TVectorPool {
  public:
-  // APageSize entries per page of AEntrySize bytes each; the first page is allocated at once.
-  TVectorPool(int APageSize, int AEntrySize);
+  // aPageSize entries per page of aEntrySize bytes each; the first page is allocated at once.
+  TVectorPool(int aPageSize, int aEntrySize);
   ~TVectorPool();
   TVectorPool(const TVectorPool&) = delete;
   TVectorPool& operator=(const TVectorPool&) = delete;
 
-  // The next free entry (AEntrySize bytes); a full page is followed by a new one.
+  // The next free entry (aEntrySize bytes); a full page is followed by a new one.
   void GetNewVector(void*& aVector);
   int PageCount() const { return static_cast<int>(FPages.size()); }
 

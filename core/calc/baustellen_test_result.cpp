@@ -31,17 +31,17 @@ void TCustomBaustellenTestResult::UpdateReport() {
   FReportResult->Clear();
 }
 
-std::string TCustomBaustellenTestResult::ValueStr(std::string_view FormatStr,
-                                                  const std::vector<double>& Values,
-                                                  const std::vector<TFormatUnit>& Units) {
-  return ValueStr(FormatStr, Values, Units, {});
+std::string TCustomBaustellenTestResult::ValueStr(std::string_view aFormatStr,
+                                                  const std::vector<double>& aValues,
+                                                  const std::vector<TFormatUnit>& aUnits) {
+  return ValueStr(aFormatStr, aValues, aUnits, {});
 }
 
-std::string TCustomBaustellenTestResult::ValueStr(std::string_view FormatStr,
-                                                  const std::vector<double>& Values,
-                                                  const std::vector<TFormatUnit>& Units,
-                                                  const std::vector<int>& AdditionalDecimalPlaces) {
-  return TCustomNachweis::ValueStr(FormatStr, Values, Units, AdditionalDecimalPlaces, {});
+std::string TCustomBaustellenTestResult::ValueStr(std::string_view aFormatStr,
+                                                  const std::vector<double>& aValues,
+                                                  const std::vector<TFormatUnit>& aUnits,
+                                                  const std::vector<int>& aAdditionalDecimalPlaces) {
+  return TCustomNachweis::ValueStr(aFormatStr, aValues, aUnits, aAdditionalDecimalPlaces, {});
 }
 
 bool TCustomBaustellenTestResult::UsesShearRatio() const {

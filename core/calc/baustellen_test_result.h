@@ -51,11 +51,11 @@ class TCustomBaustellenTestResult {
 
   // "%v" places filled with the values, each converted from its unit into the display unit with its
   // decimals (plus the additional places at its position) and the unit suffix; never in shortest form.
-  static std::string ValueStr(std::string_view FormatStr, const std::vector<double>& Values,
-                              const std::vector<foundation::TFormatUnit>& Units);
-  static std::string ValueStr(std::string_view FormatStr, const std::vector<double>& Values,
-                              const std::vector<foundation::TFormatUnit>& Units,
-                              const std::vector<int>& AdditionalDecimalPlaces);
+  static std::string ValueStr(std::string_view aFormatStr, const std::vector<double>& aValues,
+                              const std::vector<foundation::TFormatUnit>& aUnits);
+  static std::string ValueStr(std::string_view aFormatStr, const std::vector<double>& aValues,
+                              const std::vector<foundation::TFormatUnit>& aUnits,
+                              const std::vector<int>& aAdditionalDecimalPlaces);
 
   catalogue::TWiderstandsermittlungType WiderstandsermittlungType() const {
     return FWiderstandsermittlungType;

@@ -256,10 +256,10 @@ void TCustomNachweisVerschiebungen::Assign(const TCustomNachweis& aSource) {
 
 // ---- TNachweisComparer ------------------------------------------------------------------------------
 
-int TNachweisComparer::Compare(const TCustomNachweis* Left, const TCustomNachweis* Right) const {
+int TNachweisComparer::Compare(const TCustomNachweis* aLeft, const TCustomNachweis* aRight) const {
   // NaN as +infinity keeps the order a strict weak ordering: NaN compared unequal to everything before.
-  const double left = EffectiveEta(*Left);
-  const double right = EffectiveEta(*Right);
+  const double left = EffectiveEta(*aLeft);
+  const double right = EffectiveEta(*aRight);
   if (left == cInfinity && right == cInfinity) return 0;
   return foundation::CompareValue(left, right);
 }

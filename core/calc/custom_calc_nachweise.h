@@ -168,9 +168,9 @@ class TCustomNachweisVerschiebungen : public TCustomNachweis {
 class TNachweisComparer {
  public:
   // 0 when both etas are +infinity, else the tolerant comparison of the etas (−1, 0, 1).
-  int Compare(const TCustomNachweis* Left, const TCustomNachweis* Right) const;
-  bool operator()(const TCustomNachweis* Left, const TCustomNachweis* Right) const {
-    return Compare(Left, Right) < 0;
+  int Compare(const TCustomNachweis* aLeft, const TCustomNachweis* aRight) const;
+  bool operator()(const TCustomNachweis* aLeft, const TCustomNachweis* aRight) const {
+    return Compare(aLeft, aRight) < 0;
   }
 };
 

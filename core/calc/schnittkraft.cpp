@@ -29,11 +29,11 @@ bool IsNegative(double aValue) {
 }
 
 // Counts the distances below the limit in the given order and keeps the largest counted one.
-int CountEdges(double Distance, std::initializer_list<double> aDistances, double& cmax) {
+int CountEdges(double aDistance, std::initializer_list<double> aDistances, double& cmax) {
   cmax = 0;
   int count = 0;
   for (const double d : aDistances) {
-    if (!IsBelowEdgeLimit(d, Distance)) continue;
+    if (!IsBelowEdgeLimit(d, aDistance)) continue;
     ++count;
     if (d > cmax) cmax = d;
   }
@@ -85,13 +85,13 @@ double TSchnittkraft::GetAlpha() const {
   return SameValue(alpha, 0) ? 0 : alpha;
 }
 
-int TSchnittkraft::GetAnzahlRaender(double Distance, const TDblRect& aConcreteRect) const {
+int TSchnittkraft::GetAnzahlRaender(double aDistance, const TDblRect& aConcreteRect) const {
   double cmax = 0;
-  return GetAnzahlRaender(Distance, aConcreteRect, cmax);
+  return GetAnzahlRaender(aDistance, aConcreteRect, cmax);
 }
 
-int TSchnittkraft::GetAnzahlRaender(double Distance, const TDblRect& aConcreteRect, double& cmax) const {
-  return CountEdges(Distance,
+int TSchnittkraft::GetAnzahlRaender(double aDistance, const TDblRect& aConcreteRect, double& cmax) const {
+  return CountEdges(aDistance,
                     {std::fabs(Fy - aConcreteRect.Top), std::fabs(Fx - aConcreteRect.Left),
                      std::fabs(Fx - aConcreteRect.Right), std::fabs(Fy - aConcreteRect.Bottom)},
                     cmax);
@@ -250,14 +250,14 @@ TDblRect TSchnittkraefte::GetExtents() const {
   return rect;
 }
 
-int TSchnittkraefte::GetAnzahlRaender(double Distance, const TDblRect& aConcreteRect) const {
+int TSchnittkraefte::GetAnzahlRaender(double aDistance, const TDblRect& aConcreteRect) const {
   double cmax = 0;
-  return GetAnzahlRaender(Distance, aConcreteRect, cmax);
+  return GetAnzahlRaender(aDistance, aConcreteRect, cmax);
 }
 
-int TSchnittkraefte::GetAnzahlRaender(double Distance, const TDblRect& aConcreteRect, double& cmax) const {
+int TSchnittkraefte::GetAnzahlRaender(double aDistance, const TDblRect& aConcreteRect, double& cmax) const {
   const TDblRect e = GetExtents();
-  return CountEdges(Distance,
+  return CountEdges(aDistance,
                     {std::fabs(e.Top - aConcreteRect.Top), std::fabs(e.Left - aConcreteRect.Left),
                      std::fabs(e.Right - aConcreteRect.Right), std::fabs(e.Bottom - aConcreteRect.Bottom)},
                     cmax);

@@ -104,9 +104,9 @@ class TSchnittkraft {
   double GetAlpha() const;
 
   // Number of member edges of aConcreteRect (Top, Left, Right, Bottom) closer to the anchor than
-  // Distance (IsBelowEdgeLimit); cmax receives the largest of those distances, 0 when none counts.
-  int GetAnzahlRaender(double Distance, const foundation::TDblRect& aConcreteRect) const;
-  int GetAnzahlRaender(double Distance, const foundation::TDblRect& aConcreteRect, double& cmax) const;
+  // aDistance (IsBelowEdgeLimit); cmax receives the largest of those distances, 0 when none counts.
+  int GetAnzahlRaender(double aDistance, const foundation::TDblRect& aConcreteRect) const;
+  int GetAnzahlRaender(double aDistance, const foundation::TDblRect& aConcreteRect, double& cmax) const;
 
   DV_CLASS(TSchnittkraft, void, "CalcResult")
   static void DvDescribe(persistence::TClassBuilder<TSchnittkraft>& c);
@@ -209,8 +209,8 @@ class TSchnittkraefte : public persistence::TObjectList<TSchnittkraft> {
   // +infinity, Right and Top -infinity.
   foundation::TDblRect GetExtents() const;
   // As TSchnittkraft::GetAnzahlRaender with the group's extents in place of the anchor position.
-  int GetAnzahlRaender(double Distance, const foundation::TDblRect& aConcreteRect) const;
-  int GetAnzahlRaender(double Distance, const foundation::TDblRect& aConcreteRect, double& cmax) const;
+  int GetAnzahlRaender(double aDistance, const foundation::TDblRect& aConcreteRect) const;
+  int GetAnzahlRaender(double aDistance, const foundation::TDblRect& aConcreteRect, double& cmax) const;
   // True when the Vy include one below and one above 0 (within tolerance), else the same for Vz.
   bool GetIsShearAlternating() const;
   bool HasShearHorizontal() const;

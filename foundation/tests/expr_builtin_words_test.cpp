@@ -23,14 +23,14 @@ struct TFormulaCase {
 };
 
 // The catalogue's separators: "," decimal, ";" between arguments.
-double EvaluateComma(const std::string& AText) {
+double EvaluateComma(const std::string& aText) {
   TExpressionParser parser;
   TFormatSettings settings = parser.FormatSettings();
   settings.DecimalSeparator = U',';
   settings.ThousandSeparator = U'.';
   parser.SetFormatSettings(settings);
   parser.SetArgSeparator(';');
-  return parser.Evaluate(AText);
+  return parser.Evaluate(aText);
 }
 
 TEST(TBuiltInWords, ComputeTheirValues) {

@@ -16,24 +16,24 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // The set-up of the catalogue's callers: "," decimal, "." thousands, ";" between arguments.
-void SetupCatalogueParser(TExpressionParser& AParser) {
-  TFormatSettings settings = AParser.FormatSettings();
+void SetupCatalogueParser(TExpressionParser& aParser) {
+  TFormatSettings settings = aParser.FormatSettings();
   settings.DecimalSeparator = U',';
   settings.ThousandSeparator = U'.';
-  AParser.SetFormatSettings(settings);
-  AParser.SetArgSeparator(';');
+  aParser.SetFormatSettings(settings);
+  aParser.SetArgSeparator(';');
 }
 
-void SetupPointParser(TExpressionParser& AParser) {
-  TFormatSettings settings = AParser.FormatSettings();
+void SetupPointParser(TExpressionParser& aParser) {
+  TFormatSettings settings = aParser.FormatSettings();
   settings.DecimalSeparator = U'.';
   settings.ThousandSeparator = U',';
-  AParser.SetFormatSettings(settings);
+  aParser.SetFormatSettings(settings);
 }
 
-std::string MessageOf(TExpressionParser& AParser, const std::string& AText) {
+std::string MessageOf(TExpressionParser& aParser, const std::string& aText) {
   try {
-    AParser.AddExpression(AText);
+    aParser.AddExpression(aText);
   } catch (const EParserError& e) {
     return e.what();
   }
@@ -258,8 +258,8 @@ TEST(TExpressionParser, ComparesStringsAfterLowerCasingTheText) {
 // Sets the process-wide number format for one test and puts the previous one back.
 class TProcessFormatGuard {
  public:
-  explicit TProcessFormatGuard(const TFormatSettings& ASettings) : FSaved(foundation::FormatSettings()) {
-    foundation::FormatSettings() = ASettings;
+  explicit TProcessFormatGuard(const TFormatSettings& aSettings) : FSaved(foundation::FormatSettings()) {
+    foundation::FormatSettings() = aSettings;
   }
   ~TProcessFormatGuard() { foundation::FormatSettings() = FSaved; }
 

@@ -620,10 +620,10 @@ class TLayouter {
     aPainter.drawText(first.translated(0, 3 * line), Qt::AlignLeft | Qt::AlignVCenter,
                       joined({"Footer_Email", "Footer_Website"}));
     if (!FOptions.FShowPageNumbers) return;
-    const long long first_number = FOptions.FStartPageNumber;
+    const long long firstNumber = FOptions.FStartPageNumber;
     const QString number = QStringLiteral("%1 / %2")
-                               .arg(first_number + static_cast<long long>(aIndex))
-                               .arg(first_number + static_cast<long long>(aCount) - 1);
+                               .arg(firstNumber + static_cast<long long>(aIndex))
+                               .arg(firstNumber + static_cast<long long>(aCount) - 1);
     aPainter.setFont(Font(8));
     aPainter.drawText(first, Qt::AlignRight | Qt::AlignVCenter, number);
   }
