@@ -15,6 +15,7 @@
 #include "core/calc/calc_parameter_tr029.h"
 #include "core/calc/described_assign.h"
 #include "foundation/unit_tables.h"
+#include "platform/thread_priority.h"
 
 namespace core {
 
@@ -113,6 +114,8 @@ TCalcThread::~TCalcThread() {
 
 void TCalcThread::Start() {
   FThread = std::thread([this] {
+    // A run may compute for seconds; the window answers meanwhile even on one busy core.
+    platform::LowerCurrentThreadPriority();
     // A new thread starts with the start-up display units; the run formats in those of its start.
     InstallUnitTables();
     Execute();
