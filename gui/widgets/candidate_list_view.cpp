@@ -1,31 +1,20 @@
 #include "gui/widgets/candidate_list_view.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace gui {
 
 TCandidateListView::TCandidateListView(TCandidateListModel* aModel, QWidget* aParent)
-    : QTableView(aParent),
-      FProxy(new TCandidateSortFilterProxy(this)),
+    : TAnchorListView(ProxyOver<TCandidateSortFilterProxy>(aModel), aParent),
+      FProxy(static_cast<TCandidateSortFilterProxy*>(model())),
       FHeader(new TFilterHeaderView(FProxy, this)) {
-  FProxy->setSourceModel(aModel);
-  setModel(FProxy);
+  static_assert(TCandidateListModel::cAnchorIdRole == cAnchorIdRole);
   setHorizontalHeader(FHeader);
   FHeader->SetFilterableColumns({ccName, ccSteel, ccDiameter, ccHef});
   FHeader->setSectionResizeMode(QHeaderView::Interactive);
   FHeader->setSectionsMovable(false);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setWordWrap(false);
-  setTextElideMode(Qt::ElideRight);
-  verticalHeader()->hide();
   setSortingEnabled(true);
   SortByName();
-  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex&, const QModelIndex&) { emit FocusedAnchorChanged(FocusedAnchorId()); });
 }
 
 void TCandidateListView::SortByName() {
@@ -52,37 +41,6 @@ void TCandidateListView::FitColumns() {
 void TCandidateListView::resizeEvent(QResizeEvent* aEvent) {
   QTableView::resizeEvent(aEvent);
   FitColumns();
-}
-
-void TCandidateListView::SetEmptyText(const QString& aText) {
-  FEmptyText = aText;
-  viewport()->update();
-}
-
-int TCandidateListView::FocusedAnchorId() const {
-  const QModelIndex current = currentIndex();
-  return current.isValid() ? current.data(TCandidateListModel::cAnchorIdRole).toInt() : 0;
-}
-
-bool TCandidateListView::FocusAnchor(int aAnchorId) {
-  for (int row = 0; row < FProxy->rowCount(); ++row) {
-    const QModelIndex index = FProxy->index(row, 0);
-    if (index.data(TCandidateListModel::cAnchorIdRole).toInt() == aAnchorId) {
-      setCurrentIndex(index);
-      scrollTo(index);
-      return true;
-    }
-  }
-  return false;
-}
-
-void TCandidateListView::paintEvent(QPaintEvent* aEvent) {
-  QTableView::paintEvent(aEvent);
-  if (FProxy->rowCount() > 0 || FEmptyText.isEmpty()) return;
-  QPainter painter(viewport());
-  painter.setPen(palette().color(QPalette::PlaceholderText));
-  painter.drawText(viewport()->rect().adjusted(4, 4, -4, -4),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FEmptyText);
 }
 
 }  // namespace gui

@@ -6,14 +6,13 @@
 // Threads: the interface thread only.
 #pragma once
 
-#include <QTableView>
-
+#include "gui/widgets/anchor_list_view.h"
 #include "gui/widgets/candidate_list_model.h"
 #include "gui/widgets/filter_header.h"
 
 namespace gui {
 
-class TCandidateListView : public QTableView {
+class TCandidateListView : public TAnchorListView {
   Q_OBJECT
  public:
   TCandidateListView(TCandidateListModel* aModel, QWidget* aParent = nullptr);
@@ -23,24 +22,13 @@ class TCandidateListView : public QTableView {
   void SortByName();
   // The columns' widths for the rows shown and the list's width.
   void FitColumns();
-  void SetEmptyText(const QString& aText);
-  const QString& EmptyText() const { return FEmptyText; }
-  // The anchor id of the focused row, 0 without one.
-  int FocusedAnchorId() const;
-  // Focuses the row of aAnchorId; false when the list shows none.
-  bool FocusAnchor(int aAnchorId);
-
- signals:
-  void FocusedAnchorChanged(int aAnchorId);
 
  protected:
-  void paintEvent(QPaintEvent* aEvent) override;
   void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   TCandidateSortFilterProxy* FProxy;
   TFilterHeaderView* FHeader;
-  QString FEmptyText;
 };
 
 }  // namespace gui

@@ -5,15 +5,14 @@
 // Threads: the interface thread only.
 #pragma once
 
-#include <QTableView>
-
+#include "gui/widgets/anchor_list_view.h"
 #include "gui/widgets/filter_header.h"
 #include "gui/widgets/result_list_model.h"
 #include "gui/widgets/utilisation_delegate.h"
 
 namespace gui {
 
-class TResultListView : public QTableView {
+class TResultListView : public TAnchorListView {
   Q_OBJECT
  public:
   TResultListView(TResultListModel* aModel, QWidget* aParent = nullptr);
@@ -23,23 +22,11 @@ class TResultListView : public QTableView {
   TUtilisationDelegate* Delegate() const { return FDelegate; }
   // Back to the order of the list: utilisation, ascending.
   void SortByUtilisation();
-  void SetEmptyText(const QString& aText);
-  // The anchor id of the focused row, 0 without one.
-  int FocusedAnchorId() const;
-  // Focuses the row of aAnchorId; false when the list has none.
-  bool FocusAnchor(int aAnchorId);
-
- signals:
-  void FocusedAnchorChanged(int aAnchorId);
-
- protected:
-  void paintEvent(QPaintEvent* aEvent) override;
 
  private:
   TResultSortFilterProxy* FProxy;
   TFilterHeaderView* FHeader;
   TUtilisationDelegate* FDelegate;
-  QString FEmptyText;
 };
 
 }  // namespace gui
