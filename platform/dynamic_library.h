@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/dovetta_error.h"
 
@@ -52,6 +53,27 @@ class TDynamicLibrary {
 
   void* FHandle = nullptr;
   std::filesystem::path FPath;
+};
+
+// Binds aEntry to aLibrary's entry aName; a missing entry leaves it null and adds "<aWhat> <path> has no
+// entry <aName>" to aMessages, so a caller binds every entry first and reports all that are missing.
+template <typename Function>
+void BindEntry(const TDynamicLibrary& aLibrary, const char* aName, Function& aEntry,
+               std::vector<std::string>& aMessages, std::string_view aWhat) {
+  aEntry = aLibrary.Entry<Function>(aName);
+  if (aEntry == nullptr)
+    aMessages.push_back(std::string(aWhat) + " " + aLibrary.Path().string() + " has no entry " + aName);
+}
+
+// Memory a library handed out, given back through the library's own free function when this goes,
+// whatever path the caller leaves by.
+template <typename FreeFunction>
+struct TLibraryMemory {
+  FreeFunction FFree;
+  void* FMemory = nullptr;
+  ~TLibraryMemory() {
+    if (FMemory != nullptr) FFree(FMemory);
+  }
 };
 
 // True when aName is a plain file name: not empty, no '/', no NUL, not "." or "..".

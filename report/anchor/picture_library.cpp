@@ -16,22 +16,8 @@ struct TReportPictureLibrary::TEntries {
 
 namespace {
 
-template <typename Function>
-void Bind(const platform::TDynamicLibrary& aLibrary, const char* aName, Function& aEntry,
-          std::vector<std::string>& aMessages) {
-  aEntry = aLibrary.Entry<Function>(aName);
-  if (aEntry == nullptr)
-    aMessages.push_back("The picture library " + aLibrary.Path().string() + " has no entry " + aName);
-}
-
-// Frees library memory when it goes, whatever path the caller leaves by.
-struct TLibraryMemory {
-  TReportPictureFreeMemory FFree;
-  void* FMemory = nullptr;
-  ~TLibraryMemory() {
-    if (FMemory != nullptr) FFree(FMemory);
-  }
-};
+// How the messages name this library.
+constexpr const char* cWhat = "The picture library";
 
 }  // namespace
 
@@ -50,10 +36,11 @@ TReportPictureLibrary::TReportPictureLibrary(const std::filesystem::path& aLibra
     return;
   }
   const std::size_t before = FMessages.size();
-  Bind(*FLibrary, "ReportPictureVersion", FEntries->FGetVersion, FMessages);
-  Bind(*FLibrary, "ReportPictureDrawPosition", FEntries->FDrawPosition, FMessages);
-  Bind(*FLibrary, "ReportPictureGetLastErrorText", FEntries->FGetLastErrorText, FMessages);
-  Bind(*FLibrary, "ReportPictureFreeMemory", FEntries->FFreeMemory, FMessages);
+  platform::BindEntry(*FLibrary, "ReportPictureVersion", FEntries->FGetVersion, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "ReportPictureDrawPosition", FEntries->FDrawPosition, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "ReportPictureGetLastErrorText", FEntries->FGetLastErrorText, FMessages,
+                      cWhat);
+  platform::BindEntry(*FLibrary, "ReportPictureFreeMemory", FEntries->FFreeMemory, FMessages, cWhat);
   if (FMessages.size() != before) return;
   if (const std::int32_t version = FEntries->FGetVersion(); version != cReportPictureVersion) {
     FMessages.push_back("The picture library " + path->string() + " is of version " +
@@ -84,12 +71,12 @@ std::optional<std::vector<std::uint8_t>> TReportPictureLibrary::DrawProject(
   const std::int32_t result =
       FEntries->FDrawPosition(aProject.data(), aProject.size(), aPositionIndex, aDisplaySettings.data(),
                               aDisplaySettings.size(), aWidth, aHeight, aSamples, &png, &size);
-  TLibraryMemory owner{FEntries->FFreeMemory, png};
+  platform::TLibraryMemory<TReportPictureFreeMemory> owner{FEntries->FFreeMemory, png};
   if (result != rprOk) {
     char* text = nullptr;
     std::string reason;
     if (FEntries->FGetLastErrorText(&text) == rprOk) {
-      TLibraryMemory textOwner{FEntries->FFreeMemory, text};
+      platform::TLibraryMemory<TReportPictureFreeMemory> textOwner{FEntries->FFreeMemory, text};
       if (text != nullptr) reason = text;
     }
     if (reason.empty()) reason = "result " + std::to_string(result);

@@ -23,22 +23,8 @@ struct TPrintDLL::TEntries {
 
 namespace {
 
-template <typename Function>
-void Bind(const platform::TDynamicLibrary& aLibrary, const char* aName, Function& aEntry,
-          std::vector<std::string>& aMessages) {
-  aEntry = aLibrary.Entry<Function>(aName);
-  if (aEntry == nullptr)
-    aMessages.push_back("The report library " + aLibrary.Path().string() + " has no entry " + aName);
-}
-
-// Frees library memory when it goes, whatever path the caller leaves by.
-struct TLibraryMemory {
-  TPrintFreeMemory FFree;
-  void* FMemory = nullptr;
-  ~TLibraryMemory() {
-    if (FMemory != nullptr) FFree(FMemory);
-  }
-};
+// How the messages name this library.
+constexpr const char* cWhat = "The report library";
 
 }  // namespace
 
@@ -58,17 +44,17 @@ TPrintDLL::TPrintDLL(const std::filesystem::path& aLibraryFolder) : FEntries(std
     return;
   }
   const std::size_t before = FMessages.size();
-  Bind(*FLibrary, "AssignStaticValues", FEntries->FAssignStaticValues, FMessages);
-  Bind(*FLibrary, "CreatePipelines", FEntries->FCreatePipelines, FMessages);
-  Bind(*FLibrary, "GetReport", FEntries->FGetReport, FMessages);
-  Bind(*FLibrary, "SetOptions", FEntries->FSetOptions, FMessages);
-  Bind(*FLibrary, "GetPictureDimensions", FEntries->FGetPictureDimensions, FMessages);
-  Bind(*FLibrary, "CreateConstFile", FEntries->FCreateConstFile, FMessages);
-  Bind(*FLibrary, "GetModuleList", FEntries->FGetModuleList, FMessages);
-  Bind(*FLibrary, "SetMasterReportID", FEntries->FSetMasterReportID, FMessages);
-  Bind(*FLibrary, "ArchiveToPdf", FEntries->FArchiveToPdf, FMessages);
-  Bind(*FLibrary, "PrintGetLastErrorText", FEntries->FGetLastErrorText, FMessages);
-  Bind(*FLibrary, "PrintFreeMemory", FEntries->FFreeMemory, FMessages);
+  platform::BindEntry(*FLibrary, "AssignStaticValues", FEntries->FAssignStaticValues, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "CreatePipelines", FEntries->FCreatePipelines, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "GetReport", FEntries->FGetReport, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "SetOptions", FEntries->FSetOptions, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "GetPictureDimensions", FEntries->FGetPictureDimensions, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "CreateConstFile", FEntries->FCreateConstFile, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "GetModuleList", FEntries->FGetModuleList, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "SetMasterReportID", FEntries->FSetMasterReportID, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "ArchiveToPdf", FEntries->FArchiveToPdf, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "PrintGetLastErrorText", FEntries->FGetLastErrorText, FMessages, cWhat);
+  platform::BindEntry(*FLibrary, "PrintFreeMemory", FEntries->FFreeMemory, FMessages, cWhat);
   FReady = FMessages.size() == before;
   if (!FReady) FErrorCode = TErrorCode::ecBadDLL;
 }
@@ -95,7 +81,7 @@ TOptionList& TPrintDLL::Options() {
 }
 
 std::string TPrintDLL::TakeText(char* aText) const {
-  TLibraryMemory owner{FEntries->FFreeMemory, aText};
+  platform::TLibraryMemory<TPrintFreeMemory> owner{FEntries->FFreeMemory, aText};
   return aText != nullptr ? std::string(aText) : std::string();
 }
 
@@ -145,7 +131,7 @@ int TPrintDLL::GetReport(std::vector<std::uint8_t>& aStream) {
   std::uint8_t* data = nullptr;
   std::size_t size = 0;
   const int result = Checked("GetReport", FEntries->FGetReport(&data, &size));
-  TLibraryMemory owner{FEntries->FFreeMemory, data};
+  platform::TLibraryMemory<TPrintFreeMemory> owner{FEntries->FFreeMemory, data};
   if (result != prOk) return result;
   if (data == nullptr || size == 0) {
     AddMessage("The report library returned an empty report");
@@ -163,7 +149,7 @@ int TPrintDLL::ArchiveToPdf(const std::vector<std::uint8_t>& aArchive, const std
   std::size_t size = 0;
   const int result = Checked("ArchiveToPdf", FEntries->FArchiveToPdf(aArchive.data(), aArchive.size(),
                                                                      aTitle.c_str(), &data, &size));
-  TLibraryMemory owner{FEntries->FFreeMemory, data};
+  platform::TLibraryMemory<TPrintFreeMemory> owner{FEntries->FFreeMemory, data};
   if (result != prOk) return result;
   if (data == nullptr || size == 0) {
     AddMessage("The report library returned an empty PDF");
