@@ -15,20 +15,14 @@
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_run.h"
 #include "foundation/quantity_values.h"
+#include "gui/widgets/tests/widget_test_app.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
 namespace gui {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "gui_preview_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using testing_support::App;
 
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 

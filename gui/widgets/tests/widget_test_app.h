@@ -1,4 +1,5 @@
-// The one QApplication of the widget tests, on Qt's offscreen platform.
+// The one QApplication of an interface test program (widgets, window, preview), on Qt's offscreen
+// platform.
 #pragma once
 
 #include <QApplication>
@@ -8,7 +9,7 @@ namespace gui::testing_support {
 
 inline QApplication& App() {
   static int argc = 1;
-  static char name[] = "gui_widgets_tests";
+  static char name[] = "gui_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication* app = new QApplication(argc, argv);

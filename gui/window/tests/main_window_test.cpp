@@ -11,20 +11,14 @@
 
 #include "core/app/texts/language_resources.h"
 #include "gui/page_switching.h"
+#include "gui/widgets/tests/widget_test_app.h"
 #include "gui/window/fenwa_anchor_main.h"
 #include "test_support/temp_dir.h"
 
 namespace gui {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "gui_window_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using testing_support::App;
 
 // A design session as the window sees it: texts from the built language libraries, a result of
 // three anchors per run, change items delivered at once in queue order.

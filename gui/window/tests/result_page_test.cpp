@@ -13,20 +13,14 @@
 
 #include "core/app/texts/language_resources.h"
 #include "gui/change_items.h"
+#include "gui/widgets/tests/widget_test_app.h"
 #include "gui/window/pages.h"
 #include "test_support/temp_dir.h"
 
 namespace gui {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "gui_window_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using testing_support::App;
 
 // Two mechanical anchors and two adhesive ones (ids 30 and 40, the last two); the position filter
 // offers the adhesive ones only while FIsAdhesive is set, the metric diameters only the metric anchor.

@@ -19,6 +19,7 @@
 #include "foundation/quantity_values.h"
 #include "report/anchor/anchor_report_output.h"
 #include "report/content/proofs/proof_value_texts.h"
+#include "test_support/command_output.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -32,20 +33,6 @@ const std::filesystem::path cOutput = DOVETTA_REPORT_OUTPUT_DIR;
 std::string FileText(const std::filesystem::path& aFile) {
   std::ifstream in(aFile, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// What a command prints on its standard output.
-std::string CommandOutput(const std::string& aCommand) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(aCommand.c_str(), "r"), pclose);
-  if (!pipe) return text;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
-  return text;
-}
-
-std::string Quoted(const std::filesystem::path& aPath) {
-  return "'" + aPath.string() + "'";
 }
 
 class TAnchorReportTest : public ::testing::Test {
@@ -126,13 +113,14 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
   const std::filesystem::path pdf = cOutput / (std::string(sample.FName) + ".pdf");
   SaveReportPdf(pdf, made.FPdf);
 
-  const std::string info = CommandOutput("pdfinfo " + Quoted(pdf));
+  const std::string info = test_support::CommandOutput("pdfinfo " + test_support::Quoted(pdf));
   std::smatch pages;
   ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+([0-9]+))"))) << info;
   EXPECT_EQ(std::stoi(pages[1]), made.FPageCount);
   EXPECT_GE(made.FPageCount, 2);
 
-  const std::string text = CommandOutput("pdftotext -layout " + Quoted(pdf) + " -");
+  const std::string text =
+      test_support::CommandOutput("pdftotext -layout " + test_support::Quoted(pdf) + " -");
   const core::TDuebelResult& result = *FSession.DataModule().CurrentAnchorResult();
   // Every performed proof: its block with the utilisation the result holds, or, for a proof without a
   // block, its heading and the note that says so.
@@ -162,7 +150,10 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
 
   // The pages as pictures in the build folder, to look at.
   const std::filesystem::path pictures = cOutput / (std::string(sample.FName) + "-page");
-  EXPECT_EQ(std::system(("pdftoppm -r 60 -png " + Quoted(pdf) + " " + Quoted(pictures)).c_str()), 0);
+  EXPECT_EQ(
+      std::system(("pdftoppm -r 60 -png " + test_support::Quoted(pdf) + " " + test_support::Quoted(pictures))
+                      .c_str()),
+      0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleProjects, TSampleReportTest, ::testing::ValuesIn(cSamples),

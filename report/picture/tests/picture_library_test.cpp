@@ -28,6 +28,8 @@
 #include "picture/gl/picture_bitmap.h"
 #include "report/anchor/picture_display_settings.h"
 #include "report/anchor/picture_library_abi.h"
+#include "test_support/command_output.h"
+#include "test_support/surfaceless_egl.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -37,27 +39,6 @@ namespace {
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 const std::filesystem::path cProgram = DOVETTA_PROGRAM_DIR;
 const std::filesystem::path cStandIns = DOVETTA_PICTURE_STAND_IN_DIR;
-
-bool HasSurfacelessEgl() {
-  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (extensions == nullptr || std::strstr(extensions, "EGL_MESA_platform_surfaceless") == nullptr)
-    return false;
-  EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
-
-std::string CommandOutput(const std::string& aCommand) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(aCommand.c_str(), "r"), pclose);
-  if (!pipe) return text;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
-  return text;
-}
-
-std::string Quoted(const std::filesystem::path& aPath) {
-  return "'" + aPath.string() + "'";
-}
 
 // Puts the process-wide number format back when it goes.
 class TFormatGuard {
@@ -88,7 +69,7 @@ class TPictureLibraryTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    if (!HasSurfacelessEgl())
+    if (!test_support::HasSurfacelessEgl())
       GTEST_SKIP() << "This machine has no EGL driver with Mesa's surfaceless platform";
   }
   test_support::UnitStateGuard FUnits;
@@ -342,9 +323,10 @@ TEST_F(TPictureLibraryTest, DovettaCalcWritesTheReportWithoutItsPictureWhenTheLi
       std::filesystem::create_symlink(library.path(), bin / "lib" / library.path().filename());
   const std::filesystem::path pdf = FTemp.Path() / "report.pdf";
   const std::filesystem::path err = FTemp.Path() / "stderr.txt";
-  const std::string output = CommandOutput(
-      "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(bin / "dovetta-calc") + " " +
-      Quoted(cProjects / "metric_single.json") + " --report " + Quoted(pdf) + " 2>" + Quoted(err));
+  const std::string output = test_support::CommandOutput(
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + test_support::Quoted(bin / "dovetta-calc") + " " +
+      test_support::Quoted(cProjects / "metric_single.json") + " --report " + test_support::Quoted(pdf) +
+      " 2>" + test_support::Quoted(err));
   EXPECT_NE(output.find(" pages | "), std::string::npos) << output;
   // Told once, as the first line (Qt may add lines of its own after it).
   const std::string told = "dovetta-calc: the report goes without its anchor picture: The picture library " +
@@ -353,11 +335,13 @@ TEST_F(TPictureLibraryTest, DovettaCalcWritesTheReportWithoutItsPictureWhenTheLi
   EXPECT_EQ(errors.rfind(told, 0), 0U) << errors;
   EXPECT_EQ(errors.find(told, 1), std::string::npos) << errors;
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  EXPECT_NE(CommandOutput("pdfinfo " + Quoted(pdf)).find("Pages:"), std::string::npos);
-  EXPECT_NE(CommandOutput("pdftotext " + Quoted(pdf) + " -").find(cPictureNotAvailableText),
+  EXPECT_NE(test_support::CommandOutput("pdfinfo " + test_support::Quoted(pdf)).find("Pages:"),
             std::string::npos);
-  EXPECT_FALSE(
-      std::regex_search(CommandOutput("pdfimages -list " + Quoted(pdf)), std::regex(R"(\s2040\s+1200\s)")));
+  EXPECT_NE(test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -")
+                .find(cPictureNotAvailableText),
+            std::string::npos);
+  EXPECT_FALSE(std::regex_search(test_support::CommandOutput("pdfimages -list " + test_support::Quoted(pdf)),
+                                 std::regex(R"(\s2040\s+1200\s)")));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "core/app/session/design_run.h"
 #include "report/anchor/anchor_report_output.h"
 #include "report/content/print_library_abi.h"
+#include "test_support/command_output.h"
+#include "test_support/surfaceless_egl.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -34,27 +36,6 @@ const std::filesystem::path cProgram = DOVETTA_PROGRAM_DIR;
 // points, and 300 points of height. The report asks for four times that.
 constexpr int cPictureWidth = 4 * 510;
 constexpr int cPictureHeight = 4 * 300;
-
-bool HasSurfacelessEgl() {
-  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (extensions == nullptr || std::strstr(extensions, "EGL_MESA_platform_surfaceless") == nullptr)
-    return false;
-  EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
-
-std::string CommandOutput(const std::string& aCommand) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(aCommand.c_str(), "r"), pclose);
-  if (!pipe) return text;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
-  return text;
-}
-
-std::string Quoted(const std::filesystem::path& aPath) {
-  return "'" + aPath.string() + "'";
-}
 
 QImage Decoded(const uniobject::TUniPicture& aPicture) {
   return QImage::fromData(aPicture.FData.data(), static_cast<int>(aPicture.FData.size()), "PNG");
@@ -93,7 +74,7 @@ class TReportPictureTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    if (!HasSurfacelessEgl())
+    if (!test_support::HasSurfacelessEgl())
       GTEST_SKIP() << "This machine has no EGL driver with Mesa's surfaceless platform";
   }
   test_support::UnitStateGuard FUnits;
@@ -134,23 +115,26 @@ TEST_F(TReportPictureTest, PutsThePositionsPictureIntoTheReportAtFourTimesItsFie
 
   const std::filesystem::path pdf = FTemp.Path() / "report.pdf";
   SaveReportPdf(pdf, made.FPdf);
-  const std::string images = CommandOutput("pdfimages -list " + Quoted(pdf));
+  const std::string images = test_support::CommandOutput("pdfimages -list " + test_support::Quoted(pdf));
   EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s2040\s+1200\s)"))) << images;
-  EXPECT_EQ(CommandOutput("pdftotext " + Quoted(pdf) + " -").find(cPictureNotAvailableText),
+  EXPECT_EQ(test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -")
+                .find(cPictureNotAvailableText),
             std::string::npos);
 }
 
 // The command line on a server: the seismic adhesive sample's report with its picture, no display.
 TEST_F(TReportPictureTest, DovettaCalcWritesTheReportWithItsPictureWithoutADisplay) {
   const std::filesystem::path pdf = FTemp.Path() / "seismic.pdf";
-  const std::string output =
-      CommandOutput("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(cProgram / "dovetta-calc") + " " +
-                    Quoted(cProjects / "seismic_sdc_d.json") + " --report " + Quoted(pdf) + " 2>&1");
+  const std::string output = test_support::CommandOutput(
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + test_support::Quoted(cProgram / "dovetta-calc") + " " +
+      test_support::Quoted(cProjects / "seismic_sdc_d.json") + " --report " + test_support::Quoted(pdf) +
+      " 2>&1");
   ASSERT_TRUE(std::filesystem::exists(pdf)) << output;
   EXPECT_NE(output.find(" pages | "), std::string::npos) << output;
-  const std::string images = CommandOutput("pdfimages -list " + Quoted(pdf));
+  const std::string images = test_support::CommandOutput("pdfimages -list " + test_support::Quoted(pdf));
   EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s2040\s+1200\s)"))) << images;
-  EXPECT_EQ(CommandOutput("pdftotext " + Quoted(pdf) + " -").find(cPictureNotAvailableText),
+  EXPECT_EQ(test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -")
+                .find(cPictureNotAvailableText),
             std::string::npos);
 }
 
@@ -174,23 +158,26 @@ TEST_F(TReportPictureTest, RendersTheSeismicAdhesiveAndTheMechanicalReportToPage
   for (const auto& report : cReports) {
     SCOPED_TRACE(report.FName);
     const std::filesystem::path pdf = pages / (std::string(report.FName) + ".pdf");
-    const std::string output =
-        CommandOutput(Quoted(cProgram / "dovetta-calc") + " " + Quoted(report.FProject) + " --position " +
-                      std::to_string(report.FPosition) + " --report " + Quoted(pdf) + " 2>&1");
+    const std::string output = test_support::CommandOutput(
+        test_support::Quoted(cProgram / "dovetta-calc") + " " + test_support::Quoted(report.FProject) +
+        " --position " + std::to_string(report.FPosition) + " --report " + test_support::Quoted(pdf) +
+        " 2>&1");
     std::smatch count;
     ASSERT_TRUE(std::regex_search(output, count, std::regex(R"(\| ([0-9]+) pages \|)"))) << output;
     for (const auto& old : std::filesystem::directory_iterator(pages))
       if (old.path().filename().string().rfind(std::string(report.FName) + "-page", 0) == 0)
         std::filesystem::remove(old.path());
     const std::string stem = (pages / (std::string(report.FName) + "-page")).string();
-    ASSERT_EQ(std::system(("pdftoppm -r 100 -png " + Quoted(pdf) + " '" + stem + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -png " + test_support::Quoted(pdf) + " '" + stem + "'").c_str()),
+              0);
     int pictures = 0;
     for (const auto& file : std::filesystem::directory_iterator(pages))
       pictures += file.path().filename().string().rfind(std::string(report.FName) + "-page", 0) == 0 ? 1 : 0;
     EXPECT_EQ(pictures, std::stoi(count[1]));
   }
   // The seismic adhesive report carries the seismic factor of its bond and breakout blocks.
-  const std::string text = CommandOutput("pdftotext " + Quoted(pages / "seismic_adhesive.pdf") + " -");
+  const std::string text =
+      test_support::CommandOutput("pdftotext " + test_support::Quoted(pages / "seismic_adhesive.pdf") + " -");
   EXPECT_NE(text.find("Bond failure - Tension"), std::string::npos);
   EXPECT_NE(text.find("seismic"), std::string::npos);
 }

@@ -12,20 +12,11 @@
 
 #include "cad/cad_document.h"
 #include "cad/tests/cad_document_fake.h"
+#include "test_support/surfaceless_egl.h"
 
 using namespace cad;
 
 namespace {
-
-// Whether this machine has an EGL driver with the surfaceless platform at all (scripts/install-deps
-// installs Mesa's, so only a machine set up otherwise lacks it).
-bool HasSurfacelessEgl() {
-  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (extensions == nullptr || std::strstr(extensions, "EGL_MESA_platform_surfaceless") == nullptr)
-    return false;
-  EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
 
 struct SurfacelessDrawing : ::testing::Test {
   static void SetUpTestSuite() {
@@ -34,7 +25,7 @@ struct SurfacelessDrawing : ::testing::Test {
     unsetenv("WAYLAND_DISPLAY");
   }
   void SetUp() override {
-    if (!HasSurfacelessEgl())
+    if (!test_support::HasSurfacelessEgl())
       GTEST_SKIP() << "This machine has no EGL driver with Mesa's surfaceless platform";
   }
 };

@@ -13,25 +13,19 @@
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "picture/gl/picture_bitmap.h"
+#include "test_support/surfaceless_egl.h"
 #include "test_support/unit_state_guard.h"
 
 namespace picture {
 namespace {
-
-bool HasSurfacelessEgl() {
-  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (extensions == nullptr || std::strstr(extensions, "EGL_MESA_platform_surfaceless") == nullptr)
-    return false;
-  EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
 
 // The 4-anchor sample at 4 times a 300 x 225 field: an image of that size with the picture in it
 // (dark lines and labels on the white ground, nothing on the frame's edge).
 TEST(TPictureBitmapWithoutDisplay, DrawsTheReportsPicture) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  if (!HasSurfacelessEgl()) GTEST_SKIP() << "This machine has no EGL driver with Mesa's surfaceless platform";
+  if (!test_support::HasSurfacelessEgl())
+    GTEST_SKIP() << "This machine has no EGL driver with Mesa's surfaceless platform";
   test_support::UnitStateGuard units;
   core::TAnchorProject project;
   ASSERT_EQ(project.LoadFromFile(std::filesystem::path(DOVETTA_SAMPLE_PROJECTS_DIR) / "mechanical_edge.json"),
