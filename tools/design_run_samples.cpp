@@ -17,6 +17,7 @@
 
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
+#include "core/app/session/design_session.h"
 #include "core/app/session/dm_anchor.h"
 #include "foundation/atomic_save.h"
 #include "persistence/shared_container.h"
@@ -137,7 +138,7 @@ void Write(core::TdmAnchor& aDataModule, void (*aBuild)(core::TAnchorProject&), 
   if (bytes.size() < signature ||
       persistence::shared::Inflate(std::string_view(bytes).substr(signature), text) !=
           persistence::shared::TInflateResult::irDone)
-    throw std::runtime_error("the project writer gave no container for " + aFile.string());
+    throw core::EDesignRunError("the project writer gave no container for " + aFile.string());
   foundation::AtomicSaveFile(aFile, text);
 }
 
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
     options.DataDirectory = platform::TProgramPaths::Current().DataFolder();
     options.CountryID = 840;
     core::TdmAnchor dataModule(options);
-    if (dataModule.Terminated()) throw std::runtime_error(dataModule.LoadError());
+    if (dataModule.Terminated()) throw core::EDesignRunError(dataModule.LoadError());
     const fs::path folder = argv[1];
     Write(dataModule, MechanicalEdge, folder / "mechanical_edge.json");
     Write(dataModule, AdhesiveSustained, folder / "adhesive_sustained.json");

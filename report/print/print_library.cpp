@@ -150,7 +150,10 @@ PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
     }
     const QByteArray archive =
         WriteReportArchive(LayoutReport(aState.FOptions, aState.FStatics, *aState.FPipelines));
-    if (archive.isEmpty()) throw std::runtime_error("The report archive could not be written");
+    if (archive.isEmpty()) {
+      aState.FLastError = "The report archive could not be written";
+      return report::prInternal;
+    }
     *aData = reinterpret_cast<std::uint8_t*>(
         CopyToMalloc(archive.constData(), static_cast<std::size_t>(archive.size())));
     *aSize = static_cast<std::size_t>(archive.size());
@@ -175,7 +178,10 @@ PRINT_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::size_t 
       return report::prDamagedTree;
     }
     const QByteArray pdf = ReportArchiveToPdf(*archive, QString::fromUtf8(aTitle != nullptr ? aTitle : ""));
-    if (pdf.isEmpty()) throw std::runtime_error("The PDF could not be written");
+    if (pdf.isEmpty()) {
+      aState.FLastError = "The PDF could not be written";
+      return report::prInternal;
+    }
     *aPdf =
         reinterpret_cast<std::uint8_t*>(CopyToMalloc(pdf.constData(), static_cast<std::size_t>(pdf.size())));
     *aPdfSize = static_cast<std::size_t>(pdf.size());
