@@ -87,7 +87,10 @@ QWidget* TfrmResult::BuildLeft() {
   filter->setColumnStretch(1, 1);
   column->addWidget(FFilterGroup);
 
-  FAnchorModel = new TCandidateListModel([this](std::int32_t aId) { return FSession.Text(aId); }, this);
+  // The header asks for its texts while the page's children go, after the page itself is gone: the
+  // lookup holds the session, which outlives the page, not the page.
+  FAnchorModel =
+      new TCandidateListModel([&session = FSession](std::int32_t aId) { return session.Text(aId); }, this);
   FAnchorView = new TCandidateListView(FAnchorModel, left);
   FAnchorView->setObjectName(QStringLiteral("grdAnchor"));
   connect(FAnchorView->Proxy(), &TResultSortFilterProxy::ValueFilterChanged, this,
