@@ -54,6 +54,7 @@ class TCustomPropertyList {
   bool ReserveCapacity(int aCount);
   // Gives back the room reserved beyond Count.
   void ResetCapacity() { FItems.shrink_to_fit(); }
+  std::size_t Capacity() const { return FItems.capacity(); }
   // Clears new, changed and deleted of every item, table columns, rows and cells included
   // (multi-list objects not).
   void ResetStatus();

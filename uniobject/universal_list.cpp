@@ -141,6 +141,24 @@ bool TUniversalList::Exchange(int aPosition1, int aPosition2) {
   return true;
 }
 
+bool TUniversalList::Exchange(const TUniversalObject* aObject1, const TUniversalObject* aObject2) {
+  const int position1 = IndexOfObject(aObject1);
+  const int position2 = IndexOfObject(aObject2);
+  return position1 >= 0 && position2 >= 0 && Exchange(position1, position2);
+}
+
+void TUniversalList::ResetAllCapacity(bool aWithProps) {
+  FItems.shrink_to_fit();
+  for (const auto& item : FItems) {
+    if (aWithProps) {
+      for (TPropertyList_Short* shortList : {item->ShortProps(), item->Refs()})
+        if (shortList) shortList->ResetCapacity();
+      if (item->Props()) item->Props()->ResetCapacity();
+    }
+    if (item->ChildList()) item->ChildList()->ResetAllCapacity(aWithProps);
+  }
+}
+
 bool TUniversalList::Move(int aCurIndex, int aNewIndex) {
   if (aCurIndex == aNewIndex || !CheckListPosition(aCurIndex, Count() - 1) ||
       !CheckListPosition(aNewIndex, Count() - 1))

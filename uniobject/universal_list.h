@@ -115,12 +115,17 @@ class TUniversalList {
   int Remove_Objekt(const TUniversalObject* aItem);
   std::unique_ptr<TUniversalObject> Extract_Objekt(const TUniversalObject* aItem);
   bool Exchange(int aPosition1, int aPosition2);
+  // Swaps the slots of two objects of this list; False when either is not here.
+  bool Exchange(const TUniversalObject* aObject1, const TUniversalObject* aObject2);
   bool Move(int aCurIndex, int aNewIndex);
   // Moves aObjectToMove (not freed) to the end of aDestination. False when either is null, the object
   // is in no list or already in aDestination, or aDestination lies inside the object's own subtree.
   bool MoveObjectIntoOtherChildList(TUniversalObject* aObjectToMove, TUniversalList* aDestination);
   bool ReserveCapacity(int aNewItemCountToReserve);
   std::size_t Capacity() const { return FItems.capacity(); }
+  // Gives back the room reserved beyond Count in the whole subtree; with aWithProps also in every
+  // long, short and reference list of its objects.
+  void ResetAllCapacity(bool aWithProps);
 
   int IndexOfObject(const TUniversalObject* aObject) const;
   int IndexOfID(std::int32_t aID, std::uint8_t aID2) const;
@@ -292,8 +297,9 @@ class TUniversalList {
   // Estimate of the stream size in bytes.
   std::size_t SaveSize() const;
 
-  // --- Saving and loading. aPassword must be empty and aUsePacker false: the password layers of the
-  // format protect nothing and the packers are not carried, so both are refused with a clear message.
+  // --- Saving and loading. aUsePacker packs the stream (UniListPackerMode()) and a non-empty
+  // aPassword enciphers it (uni_stream_layers.h: weak by design, for old streams only). The program
+  // itself never asks for either.
   // Versions: 0 writes 17; 15 to 17 are written as asked; anything else is refused.
   // Replaces aStream's content by the stream of the whole tree.
   bool SaveTo_ExternMemoryStream(TUniStreamBytes& aStream, bool aUsePacker, const std::string& aPassword,
@@ -386,7 +392,8 @@ class TUniversalList {
   bool VisitSubtree(const std::function<bool(TUniversalObject&)>& aVisit, bool aOnlyOneLevel) const;
   void ShellSort(const TUOCustomSortProc& aSortProc);
   bool CheckNotBusy(bool aForLoad);
-  int LoadStream(std::span<const std::uint8_t> aStream, const std::string& aPassword);
+  int LoadStream(std::span<const std::uint8_t> aStream, const std::string& aPassword,
+                 std::int16_t* aVersion = nullptr);
 
   std::vector<std::unique_ptr<TUniversalObject>> FItems;
   TUniversalObject* FParentObject;

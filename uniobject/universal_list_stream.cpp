@@ -5,6 +5,8 @@
 #include "foundation/atomic_save.h"
 #include "uniobject/property_list.h"
 #include "uniobject/uni_dialogs.h"
+#include "uniobject/uni_packers.h"
+#include "uniobject/uni_stream_layers.h"
 #include "uniobject/uniobject_error.h"
 #include "uniobject/universal_list.h"
 
@@ -26,8 +28,6 @@ enum : std::uint8_t {
 };
 
 constexpr std::uint32_t cSignature = 0x4EF4AD45;
-constexpr std::uint32_t cPackerLzrw1 = 0x4C5A5257;
-constexpr std::uint32_t cPackerLzh = 0x4C5A4821;
 constexpr std::size_t cHeaderSize = 12;
 
 // Smallest object record of a version: marker, empty name, the fixed fields and the end marker.
@@ -47,10 +47,6 @@ void SkipLegacyEntryList(TUniStreamReader& aStream, int aVersion) {
   aStream.CheckCount(count, entryBytes, "Die Anzahl der alten Einträge");
   aStream.Skip(static_cast<std::size_t>(count) * entryBytes);
 }
-
-const char* const cPasswordRefused =
-    "Ein Passwort wird nicht unterstützt: die Passwortschichten des Formats schützen die Daten nicht.";
-const char* const cPackerRefused = "Das Packen des Streams wird nicht unterstützt.";
 
 }  // namespace
 
@@ -189,10 +185,6 @@ bool TUniversalList::CheckNotBusy(bool aForLoad) {
 bool TUniversalList::SaveTo_ExternMemoryStream(TUniStreamBytes& aStream, bool aUsePacker,
                                                const std::string& aPassword, int aSaveToVersion) {
   if (!CheckNotBusy(false) || !CheckSaveVersion(aSaveToVersion)) return false;
-  if (!aPassword.empty() || aUsePacker) {
-    ReportUniListFailure<EUniListWriteError>(aPassword.empty() ? cPackerRefused : cPasswordRefused);
-    return false;
-  }
   TStatusGuard guard(*this, TUniListStatus::lsSaving);
   aStream.clear();
   try {
@@ -200,8 +192,8 @@ bool TUniversalList::SaveTo_ExternMemoryStream(TUniStreamBytes& aStream, bool aU
     TUniStreamWriter writer(aStream);
     writer.WriteUInt8(cMarkListStart);
     writer.WriteUInt32(cSignature);
-    writer.WriteUInt8(0);   // no password
-    writer.WriteUInt32(0);  // no password check value
+    writer.WriteUInt8(aPassword.empty() ? 0 : 1);
+    writer.WriteUInt32(PasswordCheckValue(aPassword));
     writer.WriteInt16(static_cast<std::int16_t>(aSaveToVersion));
     WriteBody(writer, aSaveToVersion);
   } catch (const std::exception& e) {
@@ -212,6 +204,14 @@ bool TUniversalList::SaveTo_ExternMemoryStream(TUniStreamBytes& aStream, bool aU
       UniListMessageDlg(msg);
     else
       throw EUniListWriteError(msg + "\n" + e.what());
+    return false;
+  }
+  if (!aUsePacker && aPassword.empty()) return true;
+  try {
+    PackAndEncipherStream(aStream, aUsePacker, aPassword);
+  } catch (const EUniListWriteError& e) {
+    aStream.clear();
+    ReportUniListFailure<EUniListWriteError>(e.what());
     return false;
   }
   return true;
@@ -267,11 +267,11 @@ std::optional<TUniStreamBytes> TUniversalList::CopyUniListFile_ToBytes(const std
 }
 
 // Empties the list and reads the stream; gives lcOk or the code of the step that failed, after the
-// message has been shown or raised.
-int TUniversalList::LoadStream(std::span<const std::uint8_t> aStream, const std::string& aPassword) {
+// message has been shown or raised. aVersion receives the version of a header that passed.
+int TUniversalList::LoadStream(std::span<const std::uint8_t> aStream, const std::string& aPassword,
+                               std::int16_t* aVersion) {
   Clear();
   TStatusGuard guard(*this, TUniListStatus::lsLoading);
-  TUniStreamReader reader(aStream);
   auto fail = [this](int aCode, const std::string& aMsg, bool aVersionError = false) {
     Clear();
     if (aVersionError)
@@ -280,22 +280,32 @@ int TUniversalList::LoadStream(std::span<const std::uint8_t> aStream, const std:
       ReportUniListFailure<EUniListReadError>(aMsg);
     return aCode;
   };
-  if (!aPassword.empty()) return fail(lcWrongPassword, cPasswordRefused);
-  if (aStream.size() < cHeaderSize) {
-    if (aStream.size() >= 4 && (TUniStreamReader(aStream).ReadUInt32() == cPackerLzrw1 ||
-                                TUniStreamReader(aStream).ReadUInt32() == cPackerLzh))
-      return fail(lcNoSignature, cPackerRefused);
+  TUniStreamBytes layered;
+  if (!aPassword.empty() || IsPackedStream(aStream)) {
+    layered.assign(aStream.begin(), aStream.end());
+    try {
+      DecipherAndUnpackStream(layered, aPassword);
+    } catch (const EUniListReadError& e) {
+      return fail(lcNoSignature, e.what());
+    }
+    aStream = layered;
+  }
+  TUniStreamReader reader(aStream);
+  const char* const wrongPassword = "Das angegebene Passwort ist falsch!";
+  bool hasSignature = aStream.size() >= cHeaderSize;
+  if (hasSignature) {
+    reader.Skip(1);
+    hasSignature = reader.ReadUInt32() == cSignature;
+  }
+  if (!hasSignature) {
+    // Deciphered with a wrong password a stream keeps no signature: the password is the likely fault.
+    if (!aPassword.empty()) return fail(lcWrongPassword, wrongPassword);
     return fail(lcNoSignature, "Diese Datei ist keine gültige UniversalListe !");
   }
-  const std::uint32_t first = TUniStreamReader(aStream).ReadUInt32();
-  if (first == cPackerLzrw1 || first == cPackerLzh) return fail(lcNoSignature, cPackerRefused);
-  reader.Skip(1);
-  if (reader.ReadUInt32() != cSignature)
-    return fail(lcNoSignature, "Diese Datei ist keine gültige UniversalListe !");
   const std::uint8_t passwordFlag = reader.ReadUInt8();
   const std::uint32_t checkValue = reader.ReadUInt32();
-  if (passwordFlag != 0 || checkValue != 0)
-    return fail(lcWrongPassword, "Das angegebene Passwort ist falsch!");
+  if ((passwordFlag != 0) != !aPassword.empty() || checkValue != PasswordCheckValue(aPassword))
+    return fail(lcWrongPassword, wrongPassword);
   const int version = reader.ReadInt16();
   if (version < 2)
     return fail(lcOlderVersion, "Die zu öffnende UniList-Datei (Version: " + std::to_string(version) +
@@ -306,6 +316,7 @@ int TUniversalList::LoadStream(std::span<const std::uint8_t> aStream, const std:
                 "Die zu öffnende UniList-Datei (Version: " + std::to_string(version) +
                     ") hat ein nicht bekanntes Format (MaxVersion: 17).\nDie Datei wird nicht eingelesen.",
                 true);
+  if (aVersion) *aVersion = static_cast<std::int16_t>(version);
   if (reader.AtEnd() || reader.ReadUInt8() != cMarkListStart)
     return fail(lcNoBodyStart, "Die zu öffnende Datei ist keine gültige Uniliste!");
   try {
@@ -340,9 +351,7 @@ bool TUniversalList::LoadFrom_File(const std::filesystem::path& aFileName, const
   }
   if (aSaveFileName) FFileName = aFileName.string();
   const TUniStreamBytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (aStreamVersion && bytes.size() >= cHeaderSize)
-    *aStreamVersion = static_cast<std::int16_t>(bytes[10] | (bytes[11] << 8));
-  return LoadStream(bytes, aPassword) == lcOk;
+  return LoadStream(bytes, aPassword, aStreamVersion) == lcOk;
 }
 
 }  // namespace uniobject

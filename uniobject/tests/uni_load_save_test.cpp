@@ -36,23 +36,6 @@ TEST_F(TUniLoadSaveTest, RefusedVersionsLeaveTheCallersStreamAsItWas) {
   EXPECT_EQ(list.ListStatus(), TUniListStatus::lsReady);
 }
 
-TEST_F(TUniLoadSaveTest, APasswordOrPackingIsRefusedOnBothSides) {
-  TUniversalList list;
-  list.NewItem(-2, 0, 0, "A");
-  TUniStreamBytes stream;
-  EXPECT_FALSE(list.SaveTo_ExternMemoryStream(stream, false, "geheim", 17));
-  EXPECT_NE(LastMessage().find("Passwort"), std::string::npos);
-  EXPECT_TRUE(stream.empty());
-  EXPECT_FALSE(list.SaveTo_ExternMemoryStream(stream, true, "", 17));
-  EXPECT_NE(LastMessage().find("Packen"), std::string::npos);
-
-  const TUniStreamBytes plain = SmallTree();
-  EXPECT_EQ(list.LoadFrom_Bytes(plain, "geheim"), lcWrongPassword);
-  EXPECT_EQ(list.Count(), 0);
-  UniListSettings().FShowErrors = false;
-  EXPECT_THROW(list.SaveTo_ExternMemoryStream(stream, false, "x", 17), EUniListWriteError);
-}
-
 TEST_F(TUniLoadSaveTest, HeaderFailuresGiveTheirCodes) {
   struct TCase {
     std::size_t FOffset;
@@ -91,14 +74,6 @@ TEST_F(TUniLoadSaveTest, HeaderFailuresGiveTheirCodes) {
   later[10] = 18;
   TUniversalList list;
   EXPECT_THROW(list.LoadFrom_Bytes(later, ""), EUniListVersionError);
-}
-
-TEST_F(TUniLoadSaveTest, PackedStreamsAreNamedAsSuch) {
-  TByteBuilder packed;
-  packed.Bytes({0x57, 0x52, 0x5A, 0x4C}).I32(0).I32(0).I32(0);  // 0x4C5A5257 little-endian
-  TUniversalList list;
-  EXPECT_EQ(list.LoadFrom_Bytes(packed.Get(), ""), lcNoSignature);
-  EXPECT_EQ(LastMessage(), "Das Packen des Streams wird nicht unterstützt.");
 }
 
 TEST_F(TUniLoadSaveTest, EveryTruncationFailsCleanly) {
