@@ -265,6 +265,15 @@ int TExponentToken::GetScriptLevel() const {
   return TCustomToken::GetScriptLevel() + 1;
 }
 
+int TExponentToken::GetSubScriptLevel() const {
+  return TCustomToken::GetSubScriptLevel() + (dynamic_cast<const TSubScriptCommandToken*>(Parent()) ? 1 : 0);
+}
+
+int TExponentToken::GetSuperScriptLevel() const {
+  return TCustomToken::GetSuperScriptLevel() +
+         (dynamic_cast<const TSuperScriptCommandToken*>(Parent()) ? 1 : 0);
+}
+
 const TTokenClass& TSqrtExponentToken::ClassRef() {
   static const TTokenClass cls("TSqrtExponentToken", &TExponentToken::ClassRef(), "", 1, {},
                                &MakeToken<TSqrtExponentToken>);

@@ -164,6 +164,9 @@ class TExponentToken : public TCustomCommandToken {
   static const TTokenClass& ClassRef();
   const TTokenClass& GetClassRef() const override { return ClassRef(); }
   int GetScriptLevel() const override;
+  // One more than the parent's when this is the argument of a subscript (superscript) command.
+  int GetSubScriptLevel() const override;
+  int GetSuperScriptLevel() const override;
 };
 
 // The degree of a root.

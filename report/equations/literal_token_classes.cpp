@@ -126,6 +126,15 @@ const TTokenClass& TLatexSpaceLiteral::ClassRef() {
   return cls;
 }
 
+std::string TLatexSpaceLiteral::GetEditorHinttext() const {
+  const int numerator = GetSpaceNumerator();
+  const int width = numerator < 0 ? -numerator : numerator;
+  const std::string share = width % GetSpaceDenominator() == 0
+                                ? std::to_string(width / GetSpaceDenominator())
+                                : std::to_string(width) + "/" + std::to_string(GetSpaceDenominator());
+  return (numerator < 0 ? "Negativer Abstand von " : "Abstand von ") + share + " Geviert";
+}
+
 #define EQUATIONS_SPACE_CLASS(Name, Caption, Numerator)                                                \
   const TTokenClass& Name::ClassRef() {                                                                \
     static const TTokenClass cls(#Name, &TLatexSpaceLiteral::ClassRef(), SpaceSymbol(EditorCaption()), \

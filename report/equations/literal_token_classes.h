@@ -145,6 +145,9 @@ class TLatexSpaceLiteral : public TCustomSpaceLiteral {
   virtual int GetSpaceNumerator() const = 0;
   int GetSpaceDenominator() const { return 18; }
   virtual std::string_view GetEditorCaption() const = 0;
+  // The hint a formula editor shows for the space, in the formula language's own (German) words:
+  // "Abstand von 3/18 Geviert", "Negativer Abstand von 3/18 Geviert", "Abstand von 2 Geviert".
+  std::string GetEditorHinttext() const;
 };
 
 #define EQUATIONS_SPACE_TOKEN(Name)                                                \

@@ -254,6 +254,14 @@ int TCustomToken::GetScriptLevel() const {
   return FParent != nullptr ? FParent->GetScriptLevel() : 0;
 }
 
+int TCustomToken::GetSubScriptLevel() const {
+  return FParent != nullptr ? FParent->GetSubScriptLevel() : 0;
+}
+
+int TCustomToken::GetSuperScriptLevel() const {
+  return FParent != nullptr ? FParent->GetSuperScriptLevel() : 0;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // TRootToken
 

@@ -111,6 +111,9 @@ class TCustomToken {
   virtual const TCustomToken* GetOuterRightToken() const;
   // 0 at the root; each exponent adds 1, a root's degree 2.
   virtual int GetScriptLevel() const;
+  // The subscript and the superscript commands above this token, each counted on its own.
+  virtual int GetSubScriptLevel() const;
+  virtual int GetSuperScriptLevel() const;
 
   // The position of aChild in the child list, or -1.
   int IndexOfChild(const TCustomToken& aChild) const;

@@ -26,6 +26,15 @@ TEST(TTokenClass, BuildsTheSpacePatternsFromTheEditorCaptions) {
   EXPECT_EQ(TSimpleGroupLiteral::ClassRef().GetGroupname(), "");
 }
 
+TEST(TLatexSpaceLiteral, HintsAtItsWidthInEighteenthsOfAQuad) {
+  EXPECT_EQ(TThreeEighteenthSpaceToken(nullptr).GetEditorHinttext(), "Abstand von 3/18 Geviert");
+  EXPECT_EQ(TFiveEighteenthSpaceToken(nullptr).GetEditorHinttext(), "Abstand von 5/18 Geviert");
+  EXPECT_EQ(TNegativeThreeEighteenthSpaceToken(nullptr).GetEditorHinttext(),
+            "Negativer Abstand von 3/18 Geviert");
+  EXPECT_EQ(TQuadToken(nullptr).GetEditorHinttext(), "Abstand von 1 Geviert");
+  EXPECT_EQ(TQquadToken(nullptr).GetEditorHinttext(), "Abstand von 2 Geviert");
+}
+
 TEST(TCustomCommandToken, TakesItsArgumentCountsFromTheClass) {
   struct TCountCase {
     const TTokenClass& Class;

@@ -140,6 +140,26 @@ TEST(TRootToken, CountsScriptLevelsFromTheExponents) {
   EXPECT_EQ(n.GetScriptLevel(), 2);
 }
 
+// In x^{a_b}, a sits under one superscript and b under a superscript and a subscript; the degree n of
+// a root is under no script command, though its script level is 2.
+TEST(TRootToken, CountsSubscriptsAndSuperscriptsApart) {
+  const auto root = ParseEquation("x^{a_b} \\sqrt[n]{y}");
+  const TCustomToken& x = *root->ChildList()[0];
+  const TCustomToken& a = *x.SuperScriptToken()->ChildList()[0]->ChildList()[0]->ChildList()[0];
+  const TCustomToken& b = *a.SubScriptToken()->ChildList()[0]->ChildList()[0];
+  const TCustomToken& n = *root->ChildList().back()->ChildList()[0]->ChildList()[0]->ChildList()[0];
+  struct TCase {
+    const TCustomToken& FToken;
+    int FSub;
+    int FSuper;
+  };
+  for (const TCase& c : {TCase{x, 0, 0}, TCase{a, 0, 1}, TCase{b, 1, 1}, TCase{n, 0, 0}}) {
+    SCOPED_TRACE(c.FToken.Text());
+    EXPECT_EQ(c.FToken.GetSubScriptLevel(), c.FSub);
+    EXPECT_EQ(c.FToken.GetSuperScriptLevel(), c.FSuper);
+  }
+}
+
 TEST(TRootToken, ParsesAgainWhenTheFormulaOrTheSyntaxModeChanges) {
   const auto root = ParseEquation("a/b");
   EXPECT_EQ(DumpTokens(*root), "Root(Over(Arg(Char[a])[] Sp3 Arg(Char[b])))");
