@@ -83,6 +83,8 @@ TDownloadOptions TDownloadOptions::FromConfig(const TUpdateConfig& aConfig) {
   TDownloadOptions options;
   options.StallTimeout = std::chrono::seconds(aConfig.FDownloadStallSeconds);
   options.AllowPlainHttp = aConfig.FAllowPlainHttp;
+  options.BackgroundBytesPerSecond =
+      static_cast<std::int64_t>(aConfig.FBackgroundDownloadKiBPerSecond) * 1024;
   return options;
 }
 
@@ -121,11 +123,15 @@ class TDownloadManager::TDownloadThread {
     FWake.notify_all();
   }
   void Log(const std::string& aLine) { FOwner.FLog.LogLine(aLine); }
+  std::int64_t RateFor(bool aForeground) const {
+    return aForeground ? 0 : FOwner.FOptions.BackgroundBytesPerSecond;
+  }
 
   TTransferOptions ProxySetup() {
     TTransferOptions options;
     options.NoProgressTimeout = FOwner.FOptions.StallTimeout;
     options.AllowPlainHttp = FOwner.FOptions.AllowPlainHttp;
+    options.MaxBytesPerSecond = RateFor(Foreground);
     options.Proxy = LoadProxySettings(FOwner.FConfig);
     const auto& proxy = options.Proxy;
     if (proxy.UseProxy && proxy.Address.find_first_not_of(" \t") != std::string::npos) {
@@ -214,6 +220,7 @@ class TDownloadManager::TDownloadThread {
       if (foreground != Foreground) {
         foreground = Foreground;
         Log("\tForeground changed");
+        aJob.SetMaxBytesPerSecond(RateFor(foreground));
       }
       const auto progress = aJob.GetProgress();
       FilesDone = progress.FilesTransferred;

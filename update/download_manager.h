@@ -47,6 +47,9 @@ struct TDownloadOptions {
   std::chrono::milliseconds StallTimeout{std::chrono::seconds(180)};
   bool AllowPlainHttp = false;
   std::chrono::milliseconds WatchInterval{1000};  // how often the thread takes the job's progress
+  // A download in the background leaves the line to the user's own work: it is received at most
+  // this fast (bytes a second, 0: no cap). One in the foreground, which the user waits for, is not.
+  std::int64_t BackgroundBytesPerSecond = 0;
 
   static TDownloadOptions FromConfig(const TUpdateConfig& aConfig);
 };

@@ -72,6 +72,13 @@ bool TIPCNode::GetMessages(std::vector<TIPCReceived>& aList) {
     std::erase_if(FConnectionNames, [&](const TConnectionName& aEntry) {
       return std::find(open.begin(), open.end(), aEntry.FConnection) == open.end();
     });
+    // A tray that connected again after a restart of the service may only listen: it is known
+    // before its first message, so the events reach it too.
+    for (const std::uint64_t id : open)
+      if (std::none_of(FConnectionNames.begin(), FConnectionNames.end(),
+                       [&](const TConnectionName& aEntry) { return aEntry.FConnection == id; }))
+        if (const TPeerCredentials* peer = FServer->Peer(id))
+          FConnectionNames.push_back({id, {}, peer->FUid});
   } else if (FClient->Ready() || FClient->Connect()) {
     std::vector<std::string> bytes;
     FClient->GetMessages(bytes);
@@ -127,8 +134,8 @@ void TIPCNode::SetBroadcastAudience(std::optional<uid_t> aUid) {
   FBroadcastAudience = aUid;
 }
 
-// aConnection 0: every connection whose node has aRecipient's name and whose peer is in the
-// broadcast audience (service), or the one connection.
+// aConnection 0: every connection whose node has aRecipient's name (or has not named itself yet)
+// and whose peer is in the broadcast audience (service), or the one connection.
 bool TIPCNode::SendLocked(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData,
                           std::uint64_t aConnection) {
   std::vector<std::uint64_t> targets;
@@ -138,7 +145,7 @@ bool TIPCNode::SendLocked(const std::string& aRecipient, std::int32_t aMessageTy
       return !FBroadcastAudience || aUid == *FBroadcastAudience || aUid == 0;
     };
     for (const TConnectionName& entry : FConnectionNames)
-      if ((aConnection == 0 ? entry.FName == aRecipient && inAudience(entry.FUid)
+      if ((aConnection == 0 ? (entry.FName == aRecipient || entry.FName.empty()) && inAudience(entry.FUid)
                             : entry.FConnection == aConnection) &&
           std::find(open.begin(), open.end(), entry.FConnection) != open.end())
         targets.push_back(entry.FConnection);

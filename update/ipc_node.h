@@ -1,11 +1,11 @@
 // A node of the update system's messages: the service's node serves the socket, a client's node
 // holds one connection to it. Both send and receive TIPCMessage frames; the service answers a
 // request over the connection it came by, or sends to every connection whose node has the
-// recipient's name (optionally only those of one user and root). Every received message carries the
-// credentials of its connection's peer, which the service checks (IsRequestAllowed, AdmitRequest) before it
-// acts on a request. Failures answer false with LastError and LastErrorMessage; nothing throws unless
-// RaiseExceptionsOnSend is set.
-// Thread safety: every public operation of a node may be called from any thread (one lock).
+// recipient's name or has sent nothing yet (optionally only those of one user and root). Every received
+// message carries the credentials of its connection's peer, which the service checks (IsRequestAllowed,
+// AdmitRequest) before it acts on a request. Failures answer false with LastError and LastErrorMessage;
+// nothing throws unless RaiseExceptionsOnSend is set. Thread safety: every public operation of a node may be
+// called from any thread (one lock).
 #pragma once
 
 #include <sys/types.h>
@@ -107,7 +107,7 @@ class TIPCNode {
     std::string FName;  // the sender name of its last message
     uid_t FUid = static_cast<uid_t>(-1);
   };
-  std::vector<TConnectionName> FConnectionNames;  // service: the open connections that sent something
+  std::vector<TConnectionName> FConnectionNames;  // service: the open connections (unnamed until they send)
   std::optional<uid_t> FBroadcastAudience;
   std::uint32_t FLastErorr = 0;
   std::string FLastErrorMessage;

@@ -204,6 +204,11 @@ std::vector<std::uint64_t> TMessageSocketServer::Connections() const {
   return ids;
 }
 
+const TPeerCredentials* TMessageSocketServer::Peer(std::uint64_t aConnection) const {
+  const auto it = FConnections.find(aConnection);
+  return it == FConnections.end() ? nullptr : &it->second.FPeer;
+}
+
 TMessageSocketClient::TMessageSocketClient(std::filesystem::path aPath, std::size_t aMaxMessageSize)
     : FPath(std::move(aPath)),
       FMaxMessageSize(aMaxMessageSize == 0 ? DefaultMaxMessageSize : aMaxMessageSize) {

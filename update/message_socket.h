@@ -71,6 +71,8 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   // Sends one frame over one connection without waiting; false when it is gone or full.
   bool Send(std::uint64_t aConnection, std::string_view aBytes);
   std::vector<std::uint64_t> Connections() const;
+  // The peer of an open connection; nullptr when it is gone.
+  const TPeerCredentials* Peer(std::uint64_t aConnection) const;
 
  protected:
   std::string_view ClassName() const override { return "TMessageSocketServer"; }

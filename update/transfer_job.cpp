@@ -160,6 +160,7 @@ std::string NewTransferJobId() {
 TTransferJob::TTransferJob(std::string aDisplayName, TTransferOptions aOptions, std::string aId)
     : FId(aId.empty() ? NewTransferJobId() : std::move(aId)),
       FOptions(std::move(aOptions)),
+      FMaxBytesPerSecond(FOptions.MaxBytesPerSecond),
       FDisplayName(std::move(aDisplayName)) {
   EnsureCurl();
 }
@@ -460,6 +461,7 @@ struct TTransferContext {
   bool TooLarge = false;
   std::int64_t LastNow = 0;
   std::function<bool(std::int64_t, std::int64_t, bool)> Progress;  // total, now, moved -> go on
+  std::function<void(std::size_t)> Pace;                           // after each piece written
 };
 
 long ResponseCode(CURL* aCurl, CURLINFO aInfo) {
@@ -496,6 +498,7 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
     else
       done += static_cast<std::size_t>(written);
   }
+  if (context.Pace && !context.WriteFailed) context.Pace(size);
   return context.WriteFailed ? 0 : size;
 }
 
@@ -580,6 +583,18 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
     context.Stalled = now - FLastProgress >= FOptions.NoProgressTimeout;
     return !FStop && !context.Stalled;
   };
+  // A capped file is paced here: libcurl's own receive cap lets through whatever the socket holds
+  // at once (on a fast line the better part of a megabyte) before it slows down. Waiting after each
+  // piece leaves the rest in the sender's buffers; a stop ends the wait.
+  if (const std::int64_t rate = FMaxBytesPerSecond; rate > 0) {
+    const auto paceStart = steady_clock::now();
+    context.Pace = [this, rate, paceStart, paced = std::int64_t{0}](std::size_t aBytes) mutable {
+      paced += static_cast<std::int64_t>(aBytes);
+      const auto due = paceStart + std::chrono::microseconds(paced * 1000000 / rate);
+      std::unique_lock lock(FLock);
+      FWake.wait_until(lock, due, [this] { return FStop; });
+    };
+  }
   const std::string scheme = Lower(url->substr(0, url->find(':')));
   const long stallSeconds =
       std::max<long>(1, static_cast<long>((FOptions.NoProgressTimeout.count() + 999) / 1000));

@@ -116,6 +116,8 @@ struct TTransferOptions {
   std::chrono::milliseconds NoProgressTimeout{std::chrono::seconds(180)};
   bool AllowPlainHttp = false;
   TProxySettings Proxy;
+  // The most bytes a second a file is received with; 0: as fast as the line allows.
+  std::int64_t MaxBytesPerSecond = 0;
 };
 
 // The URL a job fetches for aUrl (see the header comment); nullopt when it is refused.
@@ -173,6 +175,8 @@ class TTransferJob {
 
   // Run on the worker thread when the job is transferred or has failed.
   void SetNotify(TNotify aTransferred, TNotify aError);
+  // Any thread; taken at the start of each file (0: no cap).
+  void SetMaxBytesPerSecond(std::int64_t aBytes) { FMaxBytesPerSecond = aBytes; }
 
  private:
   struct TFile;
@@ -192,6 +196,7 @@ class TTransferJob {
   std::string FId;
   TTransferOptions FOptions;
   std::atomic<bool> FRaiseExceptions{false};
+  std::atomic<std::int64_t> FMaxBytesPerSecond{0};
 
   mutable std::mutex FLock;  // everything below
   std::condition_variable FWake;

@@ -47,6 +47,12 @@ void Apply(TUpdateConfig& aConfig, std::string_view aKey, std::string_view aValu
     if (error == std::errc() && end == aValue.data() + aValue.size() && seconds > 0)
       aConfig.FDownloadStallSeconds = seconds;
   }
+  if (aKey == "BackgroundDownloadKiBPerSecond") {
+    int rate = 0;
+    const auto [end, error] = std::from_chars(aValue.data(), aValue.data() + aValue.size(), rate);
+    if (error == std::errc() && end == aValue.data() + aValue.size() && rate >= 0 && rate <= (1 << 30))
+      aConfig.FBackgroundDownloadKiBPerSecond = rate;
+  }
   for (const auto& [name, field] :
        {std::pair{"ServiceStartDelayMs", &TUpdateConfig::FServiceStartDelayMs},
         std::pair{"ServiceIntervalCheckMs", &TUpdateConfig::FServiceIntervalCheckMs},

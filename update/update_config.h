@@ -33,6 +33,9 @@ struct TUpdateConfig {
   std::string FServerAddress = "updates.dovetta.example/update";  // host and path, no scheme
   // Downloads: a transfer that moves no byte for this many seconds fails (key DownloadStallSeconds).
   int FDownloadStallSeconds = 180;
+  // Downloads in the background are received at most this fast, in KiB a second (key
+  // BackgroundDownloadKiBPerSecond, 0: no cap); those the user waits for in the foreground are not.
+  int FBackgroundDownloadKiBPerSecond = 1024;
   // Plain http to another host than the loopback one (key AllowPlainHttp = 1); https otherwise.
   bool FAllowPlainHttp = false;
   // The service's waits, in milliseconds: the delayed automatic check after a start

@@ -1,9 +1,13 @@
 #include "update/update_manager.h"
 
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -34,18 +38,57 @@ class TReadLock {
   TKvProgramCollection& FPrograms;
 };
 
-// Waits while a process runs the program aPath, looking every 100 ms, at most aLimit; true when none
-// runs (any more).
-bool WaitWhileProgramRuns(const std::filesystem::path& aPath, std::chrono::milliseconds aLimit) {
+// Runs aExe to its end (at most aLimit); true when it exited with 0.
+bool RunToEnd(const std::filesystem::path& aExe, const std::vector<std::string>& aArgs,
+              std::chrono::milliseconds aLimit) {
+  const pid_t pid = platform::StartDetachedProcess(aExe, aArgs);
+  if (pid <= 0) return false;
   const auto end = std::chrono::steady_clock::now() + aLimit;
-  while (platform::IsProgramRunning(aPath)) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0 || std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return true;
 }
 
 }  // namespace
+
+// Waits on a thread of its own while a process runs the program aPath, looking every 100 ms, at most
+// aLimit, then calls aDone with whether none runs (any more). Ending it stops the wait; aDone is then
+// not called.
+class TUpdateManager::TClientExitWait {
+ public:
+  TClientExitWait(std::filesystem::path aPath, std::chrono::milliseconds aLimit,
+                  std::function<void(bool aClosed)> aDone)
+      : FThread([this, path = std::move(aPath), aLimit, done = std::move(aDone)] {
+          const auto end = std::chrono::steady_clock::now() + aLimit;
+          std::unique_lock lock(FLock);
+          for (;;) {
+            if (FStop) return;
+            if (!platform::IsProgramRunning(path)) return done(true);
+            if (std::chrono::steady_clock::now() >= end) return done(false);
+            FWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return FStop; });
+          }
+        }) {}
+  ~TClientExitWait() {
+    {
+      std::lock_guard lock(FLock);
+      FStop = true;
+    }
+    FWake.notify_all();
+    FThread.join();
+  }
+  TClientExitWait(const TClientExitWait&) = delete;
+  TClientExitWait& operator=(const TClientExitWait&) = delete;
+
+ private:
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FStop = false;
+  std::thread FThread;  // last: it starts once the members it uses exist
+};
 
 TUpdateManager::TUpdateManager(TUpdateConfig aConfig, TServiceLog& aLog, TPost aPost,
                                std::string aServicePath)
@@ -62,6 +105,11 @@ TUpdateManager::~TUpdateManager() {
   OnDownload_Done = nullptr;
   OnInstall_Done = nullptr;
   FAnchor.reset();
+  if (fClientExitWait) {
+    fClientExitWait.reset();
+    Log("\tUpdateClient replaced before its wait ended (the service stops)");
+    Install_ClientExitWaitDone(false);
+  }
   Cancel_Shutdown();
   fState->SaveToFile(FConfig);
 }
@@ -374,21 +422,34 @@ void TUpdateManager::Install_UpdateClient(const std::string& aPackedPath, const 
       // again once the new file is in place, which it learns from the hand-over going away.
       Log("\tSending ClientNeedsUpdate (" + handOver.string() + ")");
       if (OnClientNeedsUpdate) OnClientNeedsUpdate(handOver.string());
-      // Bounded: a client that does not close is replaced under it (the rename leaves its running
-      // image alone) rather than keeping the service from its loop.
-      const bool closed =
-          WaitWhileProgramRuns(aDestPath, std::chrono::milliseconds(Config().FClientExitWaitMs));
-      Log(closed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
-      // The hand-over is renamed over the client (or removed when it cannot be): gone either way,
-      // which is what the updater waits for.
-      const bool switched = SwitchHandOver(Config().InstallDir(), aDestPath);
-      const int code = errno;
-      Log(switched ? "\tCopyFile Success"
-                   : "\tCopyFile Error " + std::to_string(code) + " " + std::strerror(code));
-      Log("\tDeleteFile Success");
+      // Bounded, and off this thread: a client that does not close is replaced under it (the rename
+      // leaves its running image alone), and meanwhile the service answers its requests.
+      fClientExitWait.reset();
+      fClientExitWaitDest = aDestPath;
+      fClientExitWait =
+          std::make_unique<TClientExitWait>(aDestPath, std::chrono::milliseconds(Config().FClientExitWaitMs),
+                                            [this, anchor = std::weak_ptr(FAnchor)](bool aClosed) {
+                                              FPost([anchor, aClosed] {
+                                                if (const auto alive = anchor.lock()) {
+                                                  (*alive)->fClientExitWait.reset();
+                                                  (*alive)->Install_ClientExitWaitDone(aClosed);
+                                                }
+                                              });
+                                            });
     }
   }
   Log("-TUpdateManager.Install_UpdateClient");
+}
+
+void TUpdateManager::Install_ClientExitWaitDone(bool aClosed) {
+  Log(aClosed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
+  // The hand-over is renamed over the client (or removed when it cannot be): gone either way,
+  // which is what the updater waits for.
+  const bool switched = SwitchHandOver(Config().InstallDir(), fClientExitWaitDest);
+  const int code = errno;
+  Log(switched ? "\tCopyFile Success"
+               : "\tCopyFile Error " + std::to_string(code) + " " + std::strerror(code));
+  Log("\tDeleteFile Success");
 }
 
 void TUpdateManager::Install_UpdateService(const std::string& aPackedPath, const std::string& aDestPath) {
@@ -405,15 +466,35 @@ void TUpdateManager::Install_UpdateService(const std::string& aPackedPath, const
     } else {
       // The updater is our own installed program, not a download: it stops this service, replaces
       // its executable and starts it again.
-      // Its own session: it outlives this service, which it stops.
-      Log("\tShellExecute: \"" + updater + " -service \"MerovanInchesUpdateSvc\" \"" + aDestPath + "\" \"" +
-          unpacked + "\"");
-      if (platform::StartDetachedProcess(updater,
-                                         {"-service", "MerovanInchesUpdateSvc", aDestPath, unpacked}) == 0)
-        Log("\tError: could not start the updater");
+      StartServiceUpdater(updater, aDestPath, unpacked);
     }
   }
   Log("-TUpdateManager.Install_UpdateService");
+}
+
+void TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
+                                         const std::string& aUnpacked) {
+  const std::filesystem::path systemctl = "/usr/bin/systemctl";
+  if (RunsUnderSystemd(systemctl)) {
+    // The packaged unit takes the new executable from the hand-over beside the service's own.
+    const std::filesystem::path handOver =
+        PlaceHandOver(Config().InstallDir(), aUnpacked, aDestPath, &FServiceLog);
+    const TUpdaterLaunch launch =
+        ServiceUpdaterLaunch(true, systemctl, aUpdater, aDestPath, handOver.string());
+    Log("\tStarting the updater unit: " + launch.FExe.string() + " start --no-block " + UpdaterUnitName);
+    if (!handOver.empty() && RunToEnd(launch.FExe, launch.FArgs, std::chrono::seconds(30))) {
+      std::error_code ignored;
+      std::filesystem::remove(aUnpacked, ignored);
+      return;
+    }
+    Log("\tError: the updater unit could not be started; the updater is started directly");
+  }
+  // Its own session: it outlives this service, which it stops.
+  Log("\tShellExecute: \"" + aUpdater + " -service \"MerovanInchesUpdateSvc\" \"" + aDestPath + "\" \"" +
+      aUnpacked + "\"");
+  const TUpdaterLaunch launch = ServiceUpdaterLaunch(false, systemctl, aUpdater, aDestPath, aUnpacked);
+  if (platform::StartDetachedProcess(launch.FExe, launch.FArgs) == 0)
+    Log("\tError: could not start the updater");
 }
 
 void TUpdateManager::Cancel_User() {

@@ -86,7 +86,10 @@ class TUpdateManager : public TKvSetupManager {
   void Install_InstallError();
   bool UnpackFile(const std::string& aPackedFile, std::string& aFile);
   void Install_UpdateClient(const std::string& aPackedPath, const std::string& aDestPath);
+  void Install_ClientExitWaitDone(bool aClosed);
   void Install_UpdateService(const std::string& aPackedPath, const std::string& aDestPath);
+  void StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
+                           const std::string& aUnpacked);
   void FileLog(const std::string& aLine);
 
   TServiceLog& FServiceLog;
@@ -100,6 +103,12 @@ class TUpdateManager : public TKvSetupManager {
   std::unique_ptr<TFileManager> fFileManager;
   std::unique_ptr<TDownloadManager> fDownloadManager;
   std::unique_ptr<TInstallManager> fInstallManager;
+  // The old tray client is waited for off the owner's thread, so a client that does not end holds
+  // up no request; the hand-over is switched in when it ended or the wait limit passed, or at once
+  // when the manager ends first.
+  class TClientExitWait;
+  std::unique_ptr<TClientExitWait> fClientExitWait;
+  std::string fClientExitWaitDest;
   std::shared_ptr<TUpdateManager*> FAnchor;
 };
 

@@ -16,6 +16,7 @@ namespace update {
 namespace {
 
 using TSteady = std::chrono::steady_clock;
+using TSystem = std::chrono::system_clock;
 
 std::int32_t Code(TUpdateReply aReply) {
   return static_cast<std::int32_t>(aReply);
@@ -181,14 +182,13 @@ void TMerovanInchesUpdateSvc::CheckInterval() {
   if (TimerEnabled() || fCurrentStatus != TUpdateStatus::usIdle || !fManager ||
       fSettings.AllowCheckForUpdates != TSettings_AllowCheckForUpdates::acAutoOnSystemStart)
     return;
-  const auto now = TSteady::now();
-  // The first look happens at once; the rule is then looked at once per configured interval.
-  if (fLastIntervalCheck &&
-      now - *fLastIntervalCheck <= std::chrono::milliseconds(FConfig.FServiceIntervalCheckMs))
-    return;
+  const auto now = std::chrono::system_clock::now();
+  // The first look comes one interval after the last check (a check just made at the start is not
+  // followed by another at once); the rule is then looked at once per interval.
+  if (!fLastIntervalCheck) fLastIntervalCheck = ReadLastUpdateCheck(FConfig).value_or(TSystem::time_point{});
+  if (now - *fLastIntervalCheck <= std::chrono::milliseconds(FConfig.FServiceIntervalCheckMs)) return;
   fLastIntervalCheck = now;
-  if (fSettings.CheckForUpdatesIntervalExpired(ReadLastUpdateCheck(FConfig),
-                                               std::chrono::system_clock::now())) {
+  if (fSettings.CheckForUpdatesIntervalExpired(ReadLastUpdateCheck(FConfig), now)) {
     LogLine("\tCheckForUpdates Interval triggered");
     Start_FileCheck();
   }
@@ -199,10 +199,34 @@ bool TMerovanInchesUpdateSvc::IsAutoDownload() const {
 }
 
 void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminated) {
+  std::atomic<TServiceControl> none{TServiceControl::scNone};
+  ServiceExecute(aTerminated, none);
+}
+
+void TMerovanInchesUpdateSvc::ProcessControlRequest(std::atomic<TServiceControl>& aControl) {
+  switch (aControl.exchange(TServiceControl::scNone)) {
+    case TServiceControl::scPause:
+      if (fPaused) return;
+      fPaused = true;
+      ServicePause();
+      break;
+    case TServiceControl::scContinue:
+      if (!fPaused) return;
+      fPaused = false;
+      ServiceContinue();
+      break;
+    case TServiceControl::scNone:
+      break;
+  }
+}
+
+void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminated,
+                                             std::atomic<TServiceControl>& aControl) {
   TLogScope scope(FLog, "Execute");
   std::vector<TIPCReceived> messages;
   try {
     while (!aTerminated) {
+      ProcessControlRequest(aControl);
       RunPosted();
       if (FTimerDue && TSteady::now() >= *FTimerDue) tmrDelayTimer();
       messages.clear();
@@ -340,6 +364,10 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
         SaveUpdateJob(FConfig, fManager->GetUpdateJob());
         break;
       }
+      case TUpdateRequest::Stats_Prepare:
+      case TUpdateRequest::Stats_CleanUp:
+        // Known requests that ask for nothing here.
+        break;
       default:
         LogLine("\tUnknown MessageType " + std::to_string(aMessage.FMessage.MessageType));
         break;

@@ -32,6 +32,9 @@
 
 namespace update {
 
+// A request of the service manager, handled by the loop at its next round.
+enum class TServiceControl { scNone, scPause, scContinue };
+
 class TMerovanInchesUpdateSvc {
  public:
   // aServicePath: the service's own executable (its version is logged; an update sets it aside).
@@ -45,8 +48,12 @@ class TMerovanInchesUpdateSvc {
   void ServiceContinue() { Init(); }
   void ServicePause() { Cleanup(); }
   void ServiceStop() { Cleanup(); }
-  // The loop: runs until aTerminated is set (from any thread or a signal handler).
+  // The loop: runs until aTerminated is set (from any thread or a signal handler). aControl (set
+  // from anywhere, a signal handler included) pauses the service, which then gives up its socket
+  // and manager, or lets a paused one continue; the loop takes each request at its next round.
   void ServiceExecute(const std::atomic<bool>& aTerminated);
+  void ServiceExecute(const std::atomic<bool>& aTerminated, std::atomic<TServiceControl>& aControl);
+  bool Paused() const { return fPaused; }
 
   // Runs aCall on the loop's thread, later; may be called from any thread.
   void Post(std::function<void()> aCall);
@@ -61,6 +68,7 @@ class TMerovanInchesUpdateSvc {
 
  private:
   void LogLine(const std::string& aLine) { FLog.LogLine(aLine); }
+  void ProcessControlRequest(std::atomic<TServiceControl>& aControl);
   // The operators' group ids, looked up again at most once per OperatorGroupsLookupInterval.
   const std::vector<gid_t>& OperatorGroups();
   void AutoStart();
@@ -99,7 +107,8 @@ class TMerovanInchesUpdateSvc {
   std::unique_ptr<TUpdateManager> fManager;
   TUpdateSettings fSettings;
   bool fAutoStartDownload = false;
-  std::optional<std::chrono::steady_clock::time_point> fLastIntervalCheck;
+  std::optional<std::chrono::system_clock::time_point> fLastIntervalCheck;
+  bool fPaused = false;
   bool fCleanedUp = true;
   std::optional<std::chrono::steady_clock::time_point> FTimerDue;  // the delay timer, when on
   static constexpr std::chrono::seconds OperatorGroupsLookupInterval{10};

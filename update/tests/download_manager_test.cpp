@@ -89,6 +89,30 @@ TEST_F(TDownloadManagerTest, DownloadsTheFilesThatNeedAnUpdateAndReportsOnTheOwn
   EXPECT_NE(LogText().find("\tNo Proxy"), std::string::npos);
 }
 
+// Capped at 32 KiB a second, a background download of 64 KiB takes about 2 s (64 / 32); libcurl may
+// let its first buffer through at once, so at least 1 s is asked. In the foreground the same file
+// comes over the loopback line in a few milliseconds.
+TEST_F(TDownloadManagerTest, OnlyABackgroundDownloadIsCappedToTheConfiguredRate) {
+  FConfig.FBackgroundDownloadKiBPerSecond = 32;
+  FServer.Add("/a", Content(64 * 1024));
+  for (const bool foreground : {true, false}) {
+    FFiles.Items().clear();
+    FDone = false;
+    AddEntry(FServer.Url("/a"), foreground ? "fore" : "back", fsCheck_NeedsUpdate);
+    const auto manager = Manager();
+    manager->SetForeground(foreground);
+    const auto start = std::chrono::steady_clock::now();
+    manager->Download(TJobType::jtDownload, "Download", "", 64 * 1024);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(FDone);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (foreground)
+      EXPECT_LT(took, 700ms);
+    else
+      EXPECT_GE(took, 1s);
+  }
+}
+
 TEST_F(TDownloadManagerTest, FetchesASignedServerTreeByteForByte) {
   const update_test::TUpdateFixture fixture;
   const auto tree = FDir.Path() / "server";

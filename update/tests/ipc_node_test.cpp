@@ -178,6 +178,29 @@ TEST_F(TIPCNodeTest, ABroadcastForOneUserReachesOnlyItsConnectionsAndRoots) {
   EXPECT_EQ(Wait(child), 0);
 }
 
+// After a restart of the service the tray's node connects again on its next look for messages and
+// sends nothing until its user does something; the service's events must reach it all the same.
+TEST_F(TIPCNodeTest, ATrayThatConnectedAgainAfterARestartGetsTheEventsBeforeItSendsAnything) {
+  auto service = std::make_unique<TUpdateIPCNode>(ServiceName, true, Endpoint());
+  TUpdateIPCNode tray(ClientName, false, Endpoint());
+  tray.SetDefaultRecipient(ServiceName);
+  ASSERT_TRUE(tray.SendNone(Code(TUpdateRequest::Query_Status)));
+  ASSERT_EQ(Receive(*service, 1).size(), 1u);
+  service.reset();
+  std::vector<TIPCReceived> none;
+  tray.GetMessages(none);  // sees the connection closed
+  service = std::make_unique<TUpdateIPCNode>(ServiceName, true, Endpoint());
+  tray.GetMessages(none);  // connects again
+  std::vector<TIPCReceived> accepted;
+  service->WaitForMessages(200);
+  service->GetMessages(accepted);
+  EXPECT_TRUE(accepted.empty());
+  EXPECT_TRUE(service->Send(ClientName, Code(TUpdateReply::UpdateInstallable)));
+  const auto atTray = Receive(tray, 1);
+  ASSERT_EQ(atTray.size(), 1u);
+  EXPECT_EQ(atTray[0].FMessage.MessageType, Code(TUpdateReply::UpdateInstallable));
+}
+
 // A flood of refused requests leaves a bounded number of lines, so it neither pushes the log's history
 // out nor keeps the service's loop writing.
 TEST_F(TIPCNodeTest, RefusalsAreLoggedAtABoundedRate) {

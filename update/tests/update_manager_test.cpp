@@ -328,7 +328,9 @@ class TClientReplacementTest : public TUpdateManagerTest {
     ::waitpid(FOldClient, nullptr, 0);
     FOldClient = -1;
   }
-  // Updates with a client wait of aLimit; how long the installation took.
+  // Updates with a client wait of aLimit; how long it took until the new client was in place. The
+  // installation itself reports its end first, while the old client may still run: the owner's
+  // loop is never held by that wait.
   std::chrono::steady_clock::duration UpdateWithLimit(std::chrono::milliseconds aLimit) {
     FConfig.FClientExitWaitMs = static_cast<int>(aLimit.count());
     FManager.reset();
@@ -346,6 +348,9 @@ class TClientReplacementTest : public TUpdateManagerTest {
     EXPECT_TRUE(FManager->Download_Start() && !Wait()[0]);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(FManager->Install_Start() && !Wait()[0]);
+    FInstallReported = std::chrono::steady_clock::now() - start;
+    FReplacedWhenReported = !fs::exists(FNewClient);
+    EXPECT_TRUE(FLoop.RunUntil([this] { return !fs::exists(FNewClient); }, 15s));
     return std::chrono::steady_clock::now() - start;
   }
 
@@ -368,6 +373,8 @@ class TClientReplacementTest : public TUpdateManagerTest {
   bool FClientCloses = false;
   std::string FNewClient;
   bool FNewClientOpenToUsers = false;
+  std::chrono::steady_clock::duration FInstallReported{};
+  bool FReplacedWhenReported = false;
 };
 
 TEST_F(TClientReplacementTest, ReplacesTheClientAsSoonAsTheOldOneCloses) {
@@ -387,6 +394,9 @@ TEST_F(TClientReplacementTest, AClientThatDoesNotCloseIsWaitedForOnlyTheConfigur
   const auto took = UpdateWithLimit(700ms);
   EXPECT_GE(took, 700ms);
   EXPECT_LT(took, 10s);
+  // The end of the installation was reported before the wait was over.
+  EXPECT_FALSE(FReplacedWhenReported);
+  EXPECT_LT(FInstallReported, took);
   EXPECT_EQ(ReadFile(FClient), "#!/bin/sh\necho new client\n");
   EXPECT_FALSE(fs::exists(FNewClient));
 }

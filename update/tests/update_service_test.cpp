@@ -172,6 +172,11 @@ class TUpdateServiceTest : public ::testing::Test {
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
   }
+  static std::size_t Count(const std::string& aText, const std::string& aPart) {
+    std::size_t count = 0;
+    for (auto at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1)) ++count;
+    return count;
+  }
   static bool Has(const TCtlResult& aResult, const std::string& aLine) {
     return ("\n" + aResult.Output).find("\n" + aLine + "\n") != std::string::npos;
   }
@@ -215,6 +220,56 @@ TEST_F(TUpdateServiceTest, UpdateCtlUpdatesTheRootToVersionOneAndThenTwo) {
   const TCtlResult status = Ctl("status");
   EXPECT_EQ(status.Status, 0);
   EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+}
+
+// The service manager's pause (SIGTSTP) stops the service's work and gives up its socket while the
+// process stays; its continue (SIGCONT) starts afresh and answers again.
+TEST_F(TUpdateServiceTest, PausedBySigtstpItServesNothingAndContinuedBySigcontItAnswersAgain) {
+  Start();
+  const update::TIPCEndpoint endpoint = update::ServiceEndpoint(FConfig);
+  // A service that took the signal's default action (stopped) would never see the end's SIGTERM.
+  struct TContinueAtEnd {
+    pid_t FPid;
+    ~TContinueAtEnd() { ::kill(FPid, SIGCONT); }
+  } continueAtEnd{FService};
+  ::kill(FService, SIGTSTP);
+  bool paused = false;
+  for (int i = 0; i < 300 && !paused; ++i) {
+    paused = !update::TUpdateIPCNode::CheckForServer(endpoint);
+    if (!paused) std::this_thread::sleep_for(10ms);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(FService, &status, WNOHANG | WUNTRACED), 0) << "the process ended or stopped";
+  ::kill(FService, SIGCONT);
+  ASSERT_TRUE(paused) << "the socket still answers";
+  bool again = false;
+  for (int i = 0; i < 300 && !again; ++i) {
+    again = update::TUpdateIPCNode::CheckForServer(endpoint);
+    if (!again) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(again);
+  const TCtlResult answer = Ctl("status");
+  EXPECT_TRUE(Has(answer, "200100006 Signal_Status 0")) << answer.Output;
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("+TQMVUpdateSvc.Cleanup"), std::string::npos);
+  EXPECT_EQ(Count(log, "+TQMVUpdateSvc.Init"), 2u);
+}
+
+// With checks at system start the delayed check runs 100 ms after the start. The interval is looked
+// at one hour after that check, not at once: one check, not two back to back.
+TEST_F(TUpdateServiceTest, TheFirstIntervalLookComesAnIntervalAfterTheLastCheck) {
+  update::TUpdateSettings settings;
+  settings.AllowCheckForUpdates = update::TSettings_AllowCheckForUpdates::acAutoOnSystemStart;
+  settings.IntervalCheckForUpdates = update::TSettings_IntervalCheckForUpdates::icAlways;
+  settings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+  update::SaveSettings(FConfig, settings, false);
+  FServer.Publish(Tree(1));
+  Start();
+  std::this_thread::sleep_for(1500ms);
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_EQ(Count(log, "+TQMVUpdateSvc.tmrDelayTimer"), 1u);
+  EXPECT_EQ(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 1u) << log;
+  EXPECT_EQ(log.find("\tCheckForUpdates Interval triggered"), std::string::npos);
 }
 
 // Started with umask 0, the service still makes nothing that others may write: no folder where a
@@ -572,6 +627,17 @@ TEST_F(TServiceInProcess, AnUnknownRequestIsLoggedAndNotAnswered) {
   ASSERT_TRUE(FClient->Send(std::string(update::ServiceNodeName), 123));
   EXPECT_TRUE(Receive(300ms).empty());
   EXPECT_NE(LogText().find("\tUnknown MessageType 123\n"), std::string::npos);
+}
+
+// The statistics requests are known requests that ask for nothing: no log line, no answer.
+TEST_F(TServiceInProcess, TheStatisticsRequestsAreAcceptedQuietly) {
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  StartLoop();
+  for (const auto request : {update::TUpdateRequest::Stats_Prepare, update::TUpdateRequest::Stats_CleanUp})
+    ASSERT_TRUE(FClient->Send(std::string(update::ServiceNodeName), static_cast<std::int32_t>(request)));
+  EXPECT_TRUE(Receive(300ms).empty());
+  EXPECT_EQ(LogText().find("Unknown MessageType"), std::string::npos);
+  EXPECT_EQ(LogText().find("refused"), std::string::npos);
 }
 
 // Two trays are connected; only one asks. The answers go to the asker alone.

@@ -3,6 +3,8 @@
 // service managers that supervise it directly and for tests. The configuration comes from
 // DOVETTA_UPDATE_CONFIG or the default file; "--config FILE" names another. SIGTERM and SIGINT end
 // the loop; the service then stops its work, keeping a running download for the next start.
+// SIGTSTP pauses the service (it stops its work as at an end and gives up its socket, but the
+// process stays) and SIGCONT lets it continue, as a fresh start would.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,8 +28,19 @@ namespace {
 
 std::atomic<bool> Terminated{false};
 
+std::atomic<update::TServiceControl> Control{update::TServiceControl::scNone};
+static_assert(std::atomic<update::TServiceControl>::is_always_lock_free);
+
 extern "C" void OnSignal(int) {
   Terminated = true;
+}
+
+extern "C" void OnPause(int) {
+  Control = update::TServiceControl::scPause;
+}
+
+extern "C" void OnContinue(int) {
+  Control = update::TServiceControl::scContinue;
 }
 
 bool Daemonize() {
@@ -82,13 +95,17 @@ int main(int argc, char** argv) {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnPause;
+  ::sigaction(SIGTSTP, &action, nullptr);
+  action.sa_handler = OnContinue;
+  ::sigaction(SIGCONT, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
   std::printf("FenwaUpdateService %s\n", DOVETTA_UPDATE_SERVICE_VERSION);
   std::fflush(stdout);
   update::TMerovanInchesUpdateSvc service(config, self);
   service.ServiceStart();
-  service.ServiceExecute(Terminated);
+  service.ServiceExecute(Terminated, Control);
   service.ServiceStop();
   return 0;
 }

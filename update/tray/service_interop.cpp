@@ -140,15 +140,13 @@ void TUpdateServiceInterop::PollLoop() {
 }
 
 bool TUpdateServiceInterop::MaySend(TUpdateRequest aRequest) const {
-  switch (aRequest) {
-    // The job and the server and program parameters belong to the administrator's installation.
-    case TUpdateRequest::Set_Job:
-    case TUpdateRequest::Set_IPAddress:
-    case TUpdateRequest::Set_ProgramsParameter:
-      return false;
-    default:
-      return IsRequestAllowed(Code(aRequest), fOptions.FUser, fOperatorGroups);
-  }
+  return IsRequestAllowed(Code(aRequest), fOptions.FUser, fOperatorGroups);
+}
+
+bool TUpdateServiceInterop::MayAsk(TUpdateRequest aRequest) {
+  if (MaySend(aRequest)) return true;
+  fNotify->Error_AccessDenied(RequestAccess(Code(aRequest)));
+  return false;
 }
 
 bool TUpdateServiceInterop::Send(TUpdateRequest aRequest, const std::function<bool()>& aSend) {
@@ -205,6 +203,21 @@ bool TUpdateServiceInterop::Set_ProxySettings(const TProxySettings& aProxy) {
     const auto key = LoadSettingsKey(fOptions.FConfig);
     return key && fIPCNode->SendJSON(Code(request), aProxy.SaveToJson(*key, false));
   });
+}
+
+bool TUpdateServiceInterop::Set_Job(const TUpdateJob& aJob) {
+  const auto request = TUpdateRequest::Set_Job;
+  return Send(request, [&] { return fIPCNode->SendJSON(Code(request), aJob.SaveToJson(false)); });
+}
+
+bool TUpdateServiceInterop::Set_IPAddress(const std::string& aAddress) {
+  const auto request = TUpdateRequest::Set_IPAddress;
+  return Send(request, [&] { return fIPCNode->SendText(Code(request), aAddress); });
+}
+
+bool TUpdateServiceInterop::Set_ProgramsParameter(const std::string& aPrograms) {
+  const auto request = TUpdateRequest::Set_ProgramsParameter;
+  return Send(request, [&] { return fIPCNode->SendText(Code(request), aPrograms); });
 }
 
 bool TUpdateServiceInterop::IsServiceAvailable() {
@@ -325,6 +338,9 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
     case TUpdateReply::Error_Busy:
       fNotify->Error_Busy();
       break;
+    case TUpdateReply::Error_AccessDenied:
+      fNotify->Error_AccessDenied(RequestAccess(PayloadInt32(data)));
+      break;
     case TUpdateReply::Error_FileCheck:
       ErrorReply(&TUpdateNotifier::Error_FileCheck);
       break;
@@ -346,18 +362,19 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
     case TUpdateReply::Error_NoInternetConnection:
       DoNoInternetConnection();
       break;
+    // The records come as UTF-16 text, like every text the service sends.
     case TUpdateReply::Reply_State:
-      fState.LoadFromJson(data);
+      fState.LoadFromJson(PayloadText(data));
       fNotify->StateChanged();
       break;
     case TUpdateReply::Reply_Progress:
-      fProgress.LoadFromJson(data);
+      fProgress.LoadFromJson(PayloadText(data));
       if (fCriticalError && fProgress.CurrentAction == TUpdateStatus::usIdle)
         SetAction(TUpdateStatus::usError);
       fNotify->ProgressChanged();
       break;
     case TUpdateReply::Reply_Job:
-      fJob.LoadFromJson(data, fOptions.FConfig);
+      fJob.LoadFromJson(PayloadText(data), fOptions.FConfig);
       break;
     default:
       break;

@@ -4,8 +4,9 @@
 // notifier, and the reachability test (service running and its socket answering), retried in the
 // background.
 // The client sends only what its user may ask: a request the service would refuse this user (by the
-// same access rule the service applies) is not sent at all; the update job and the program and
-// server parameters are never sent by the client.
+// same access rule the service applies) is not sent at all. What the user asks for himself goes
+// through MayAsk first, which tells him whom the request needs when he may not make it; a refusal
+// of the service (Error_AccessDenied) is told the same way.
 // Threads: everything runs on the interface thread except the polling thread and the reachability
 // thread; both hand their results over through the post function, which must run the call later
 // on the interface thread. IServiceStatus is called from the reachability thread too.
@@ -82,6 +83,8 @@ class TUpdateServiceInterop : public INotifierHost {
 
   // Whether this client's user may make the request (the service's own access rule).
   bool MaySend(TUpdateRequest aRequest) const;
+  // MaySend, and when not, the user is told whom the request needs.
+  bool MayAsk(TUpdateRequest aRequest);
 
   bool Start_FileCheck();
   bool Start_Download();
@@ -100,6 +103,9 @@ class TUpdateServiceInterop : public INotifierHost {
   bool Set_DownloadForeground(bool aForeground);
   bool Set_Settings(const TUpdateSettings& aSettings);
   bool Set_ProxySettings(const TProxySettings& aProxy);
+  bool Set_Job(const TUpdateJob& aJob);
+  bool Set_IPAddress(const std::string& aAddress);
+  bool Set_ProgramsParameter(const std::string& aPrograms);
   bool Stats_Prepare() { return SendNone(TUpdateRequest::Stats_Prepare); }
   bool Stats_CleanUp() { return SendNone(TUpdateRequest::Stats_CleanUp); }
 

@@ -195,6 +195,10 @@ void TTrayController::SaveOptions(const TUpdateSettings& aSettings, const TProxy
   fInterop->Set_Settings(aSettings);
   SetTrayVisible(aSettings.TrayVisible);
   fInterop->Notifier().SetNotificationStyle(aSettings.NotificationStyle);
+  // Every OK puts the service back on the installation's own server and programs.
+  TUpdateJob job;
+  job.Reset(fInterop->Config());
+  fInterop->Set_Job(job);
 }
 
 }  // namespace update

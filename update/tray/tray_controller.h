@@ -56,8 +56,8 @@ class TTrayController : public ITrayForm {
   // The options dialog: whether this user may change them at all, what it shows, and OK.
   bool MayChangeOptions() const;
   void LoadOptions(TUpdateSettings& aSettings, TProxySettings& aProxy);
-  // Sends the proxy when it differs from the file and the settings; the update job stays as the
-  // administrator set it.
+  // Sends the proxy when it differs from the file, the settings, and the installation's default
+  // update job (its server and programs).
   void SaveOptions(const TUpdateSettings& aSettings, const TProxySettings& aProxy);
 
   TUpdateServiceInterop& Interop() { return *fInterop; }

@@ -78,6 +78,10 @@ inline constexpr std::int32_t CopyingFiles = 20000519;
 inline constexpr std::int32_t InstalledCaption = 20000521;
 inline constexpr std::int32_t InstalledText = 20000522;
 inline constexpr std::int32_t FilesCopied = 20000523;
+// Why a request of this user is not made: it needs an operator (or an administrator), or an
+// administrator of the update service.
+inline constexpr std::int32_t NeedsOperator = 20000512;
+inline constexpr std::int32_t NeedsAdministrator = 20000520;
 }  // namespace tray_text
 
 // aPattern with each "%s" or "%d" replaced by the next of aArguments ("%%" is one "%"); a

@@ -43,6 +43,12 @@ void TUpdateNotifier::Error_ServiceUnavailable() {
   ShowErrorNotification();
 }
 
+void TUpdateNotifier::Error_AccessDenied(TRequestAccess aNeeded) {
+  const std::int32_t text =
+      aNeeded == TRequestAccess::raOperate ? tray_text::NeedsOperator : tray_text::NeedsAdministrator;
+  fView.ShowMessageBox(ProductTitle(fTexts), Text(text), TNotifyKind::nkWarning);
+}
+
 void TUpdateNotifier::ServiceAvailable() {
   fView.SetOptionsEnabled(true);
   if (!fTransientError) return;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "update/ipc_message.h"
 #include "update/tray/tray_texts.h"
 #include "update/tray/tray_view.h"
 #include "update/update_settings.h"
@@ -56,6 +57,9 @@ class TUpdateNotifier {
   void Error_BITSVersion() { ShowError(tray_text::BITSVersion, true); }
   void Error_ProxyAuthRequired() { ShowError(tray_text::ProxyAuthRequired, true); }
   void Error_ServiceUnavailable();
+  // A request this user may not make: says in a message box whom it needs (the user has just asked
+  // for it, so it is shown whatever the notification style).
+  void Error_AccessDenied(TRequestAccess aNeeded);
 
   void Notify(const std::string& aHeading, const std::string& aText, TNotifyKind aKind);
 

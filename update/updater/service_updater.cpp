@@ -1,5 +1,6 @@
 #include "update/updater/service_updater.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -8,6 +9,24 @@
 #include "update/update_error.h"
 
 namespace update {
+
+std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe, const std::string& aNewExe) {
+  return {"-service", "MerovanInchesUpdateSvc", aServiceExe, aNewExe};
+}
+
+TUpdaterLaunch ServiceUpdaterLaunch(bool aUnderSystemd, const std::filesystem::path& aSystemctl,
+                                    const std::filesystem::path& aUpdater, const std::string& aServiceExe,
+                                    const std::string& aNewExe) {
+  // --no-block: the unit's first act is to stop this service, which must not wait for it.
+  if (aUnderSystemd) return {aSystemctl, {"start", "--no-block", UpdaterUnitName}, true};
+  return {aUpdater, ServiceUpdaterArguments(aServiceExe, aNewExe), false};
+}
+
+bool RunsUnderSystemd(const std::filesystem::path& aSystemctl, const std::filesystem::path& aRuntimeFolder) {
+  std::error_code error;
+  return std::getenv(platform::kServiceControlFolderVariable) == nullptr &&
+         std::filesystem::is_directory(aRuntimeFolder, error) && std::filesystem::exists(aSystemctl, error);
+}
 
 bool CopyFileAtomically(const std::filesystem::path& aFrom, const std::filesystem::path& aTo,
                         std::string* aReason) {

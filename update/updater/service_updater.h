@@ -65,6 +65,28 @@ class TClientUpdater {
   std::chrono::milliseconds FPoll;
 };
 
+// How the service starts the service updater. Under systemd, stopping the service ends every process
+// of its control group, the updater too if the service started it itself; so the service asks
+// systemd to start the packaged unit UpdaterUnitName instead, whose fixed command replaces the
+// service's executable with the hand-over beside it (HandOverPath, installer.h) and runs as the
+// service's user. Elsewhere (no systemd, or the supervised-process back end chosen) the updater is
+// started directly, in a session of its own, with aNewExe.
+inline constexpr const char* UpdaterUnitName = "fenwa-update-updater.service";
+struct TUpdaterLaunch {
+  std::filesystem::path FExe;
+  std::vector<std::string> FArgs;  // not including FExe
+  bool FThroughSystemd = false;
+};
+TUpdaterLaunch ServiceUpdaterLaunch(bool aUnderSystemd, const std::filesystem::path& aSystemctl,
+                                    const std::filesystem::path& aUpdater, const std::string& aServiceExe,
+                                    const std::string& aNewExe);
+// The updater's own command for a service executable and its new file.
+std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe, const std::string& aNewExe);
+// True when systemd manages the machine (aRuntimeFolder exists, as systemd makes it at boot), aSystemctl
+// is there and the supervised-process back end was not chosen (platform/service_control.h).
+bool RunsUnderSystemd(const std::filesystem::path& aSystemctl,
+                      const std::filesystem::path& aRuntimeFolder = "/run/systemd/system");
+
 // Copies aFrom over aTo so that aTo is either the old file or the whole new one (a new target gets
 // mode 0755, a replaced one keeps its mode). False with the reason in *aReason when it did not.
 bool CopyFileAtomically(const std::filesystem::path& aFrom, const std::filesystem::path& aTo,

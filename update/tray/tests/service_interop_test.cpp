@@ -75,10 +75,20 @@ TEST_F(TServiceInteropTest, SendsOnlyWhatItsUserMayAsk) {
                 Code(TUpdateRequest::Query_Status), Code(TUpdateRequest::Start_FileCheck), state, progress,
                 Code(TUpdateRequest::Set_DownloadForeground), Code(TUpdateRequest::Set_Settings),
                 Code(TUpdateRequest::Set_ProxySettings)}));
-  // The job and the server and program parameters are the administrator's, even for root's client.
+  // The job and the server and program parameters are root's alone.
   for (const auto request :
-       {TUpdateRequest::Set_Job, TUpdateRequest::Set_IPAddress, TUpdateRequest::Set_ProgramsParameter})
-    EXPECT_FALSE(root->MaySend(request));
+       {TUpdateRequest::Set_Job, TUpdateRequest::Set_IPAddress, TUpdateRequest::Set_ProgramsParameter}) {
+    EXPECT_TRUE(root->MaySend(request));
+    EXPECT_FALSE(MakeInterop(tray_test::User())->MaySend(request));
+  }
+  root->Set_Job(root->Job());
+  root->Set_IPAddress("127.0.0.1:1/update");
+  root->Set_ProgramsParameter("Merovan");
+  const auto parameters = FService.CollectCount(3);
+  ASSERT_EQ(TFakeService::Codes(parameters),
+            (std::vector<std::int32_t>{Code(TUpdateRequest::Set_Job), Code(TUpdateRequest::Set_IPAddress),
+                                       Code(TUpdateRequest::Set_ProgramsParameter)}));
+  EXPECT_EQ(update::PayloadText(parameters[1].FMessage.Data), "127.0.0.1:1/update");
 }
 
 TEST_F(TServiceInteropTest, ABatchOfRepliesUpdatesTheTrayOnceAfterAllOfThem) {
@@ -92,7 +102,8 @@ TEST_F(TServiceInteropTest, ABatchOfRepliesUpdatesTheTrayOnceAfterAllOfThem) {
   const update::TUpdateProgress sent{TUpdateStatus::usDownloading, 1, 3, 100, 2000};
   FService.FNode.Reply(requests[0], Code(TUpdateReply::Signal_Status),
                        update::BytePayload(static_cast<std::uint8_t>(TUpdateStatus::usFileChecking)));
-  FService.FNode.Reply(requests[0], Code(TUpdateReply::Reply_Progress), sent.SaveToJson());
+  FService.FNode.Reply(requests[0], Code(TUpdateReply::Reply_Progress),
+                       update::TextPayload(sent.SaveToJson()));
   ASSERT_TRUE(FPosted.RunUntil([&] { return interop.Progress() == sent; }));
   EXPECT_EQ(FForm.FUpdateStatus, 1);
 }
@@ -104,10 +115,12 @@ TEST_F(TServiceInteropTest, CriticalErrorKeepsIdleProgressAnError) {
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usError);
   // The error text's first line names the fault that blocks updating.
   EXPECT_EQ(FView.FErrorText, "#20000490 #20000491\n\n#20000492\n#20000497");
-  interop->HandleMessage(Reply(TUpdateReply::Reply_Progress, update::TUpdateProgress{}.SaveToJson()));
+  interop->HandleMessage(
+      Reply(TUpdateReply::Reply_Progress, update::TextPayload(update::TUpdateProgress{}.SaveToJson())));
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usError);
   interop->SetCriticalError(false);
-  interop->HandleMessage(Reply(TUpdateReply::Reply_Progress, update::TUpdateProgress{}.SaveToJson()));
+  interop->HandleMessage(
+      Reply(TUpdateReply::Reply_Progress, update::TextPayload(update::TUpdateProgress{}.SaveToJson())));
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usIdle);
 }
 
@@ -128,7 +141,7 @@ TEST_F(TServiceInteropTest, MalformedRepliesChangeNothingTheyShouldNot) {
   auto interop = MakeInterop(tray_test::User());
   interop->HandleMessage(Reply(TUpdateReply::Signal_Status, update::BytePayload(200)));
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usIdle);
-  interop->HandleMessage(Reply(TUpdateReply::Reply_State, "{not json"));
+  interop->HandleMessage(Reply(TUpdateReply::Reply_State, update::TextPayload("{not json")));
   EXPECT_EQ(interop->State(), update::TUpdateState{});
   interop->HandleMessage(Reply(static_cast<TUpdateReply>(123)));
   EXPECT_TRUE(FView.FBalloons.empty() && FView.FMessageBoxes.empty());

@@ -35,7 +35,7 @@ class TTrayControllerTest : public ::testing::Test {
     state.SetCanInstall(aCanInstall);
     update::TIPCMessage reply;
     reply.MessageType = Code(TUpdateReply::Reply_State);
-    reply.Data = state.SaveToJson(false);
+    reply.Data = update::TextPayload(state.SaveToJson(false));
     FTray->Interop().HandleMessage(reply);
   }
   void SetAskInstall(update::TSettings_AskInstall aAsk) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <ctime>
@@ -70,10 +71,10 @@ class TTrayUiTest : public ::testing::Test {
 };
 
 TEST_F(TTrayUiTest, DownloadPageShowsKilobytesAndTheSuccessPageStays) {
-  auto tray = MakeTray(tray_test::User());
+  auto tray = MakeTray(tray_test::Root());
   TUpdateClientForm* form = tray->GetClientForm();
   const update::TUpdateProgress progress{update::TUpdateStatus::usDownloading, 2, 5, 524288, 1048576};
-  Reply(*tray, update::TUpdateReply::Reply_Progress, progress.SaveToJson());
+  Reply(*tray, update::TUpdateReply::Reply_Progress, update::TextPayload(progress.SaveToJson()));
   form->UpdateStatus();
   EXPECT_EQ(form->CurrentPage(), TUpdateClientForm::pgDownload);
   EXPECT_EQ(form->ProgressLabel(TUpdateClientForm::pgDownload)->text(),
@@ -83,7 +84,8 @@ TEST_F(TTrayUiTest, DownloadPageShowsKilobytesAndTheSuccessPageStays) {
   EXPECT_TRUE(form->ProgressTimerActive());
 
   form->ShowSuccessPage();
-  Reply(*tray, update::TUpdateReply::Reply_Progress, update::TUpdateProgress{}.SaveToJson());
+  Reply(*tray, update::TUpdateReply::Reply_Progress,
+        update::TextPayload(update::TUpdateProgress{}.SaveToJson()));
   form->UpdateStatus();
   EXPECT_EQ(form->CurrentPage(), TUpdateClientForm::pgSuccess);
   // A check button leaves it.
@@ -175,40 +177,84 @@ TEST_F(TTrayUiTest, OptionsShowTheServicesSettings) {
   EXPECT_EQ(options->ProxyPasswordEdit()->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(TTrayUiTest, OKSendsTheSettingsAndAChangedProxyButNeverTheJob) {
+TEST_F(TTrayUiTest, OKSendsTheSettingsAChangedProxyAndTheInstallationsDefaultJob) {
   ASSERT_TRUE(update::LoadOrCreateSettingsKey(FRoot.FConfig));
   auto tray = MakeTray(tray_test::Root());
   update::TUpdateOptionsForm* options = tray->GetOptionsForm();
   options->show();
   FService.Collect(100);
   options->OKButton()->click();
-  auto received = FService.CollectCount(1);
-  ASSERT_EQ(TFakeService::Codes(received), std::vector<std::int32_t>{Code(TUpdateRequest::Set_Settings)});
+  auto received = FService.CollectCount(2);
+  ASSERT_EQ(TFakeService::Codes(received),
+            (std::vector<std::int32_t>{Code(TUpdateRequest::Set_Settings), Code(TUpdateRequest::Set_Job)}));
   update::TUpdateSettings sent;
   sent.LoadFromJson(update::PayloadText(received[0].FMessage.Data));
   EXPECT_EQ(sent, options->SettingsFromControls());
+  // The job goes back to the installation's own server and programs.
+  update::TUpdateJob job, expected;
+  job.LoadFromJson(update::PayloadText(received[1].FMessage.Data), FRoot.FConfig);
+  expected.Reset(FRoot.FConfig);
+  EXPECT_EQ(job, expected);
+  EXPECT_EQ(job.IPAddress, FRoot.FConfig.FServerAddress);
   EXPECT_FALSE(options->isVisible());
 
   options->show();
   options->UseProxyCheck()->setChecked(true);
   options->ProxyAddressEdit()->setText("proxy1");
   options->OKButton()->click();
-  received = FService.CollectCount(2);
-  ASSERT_EQ(TFakeService::Codes(received), (std::vector<std::int32_t>{Code(TUpdateRequest::Set_ProxySettings),
-                                                                      Code(TUpdateRequest::Set_Settings)}));
+  received = FService.CollectCount(3);
+  ASSERT_EQ(TFakeService::Codes(received),
+            (std::vector<std::int32_t>{Code(TUpdateRequest::Set_ProxySettings),
+                                       Code(TUpdateRequest::Set_Settings), Code(TUpdateRequest::Set_Job)}));
   update::TProxySettings proxy;
   proxy.LoadFromJson(update::PayloadText(received[0].FMessage.Data), *update::LoadSettingsKey(FRoot.FConfig));
   EXPECT_TRUE(proxy.UseProxy);
   EXPECT_EQ(proxy.Address, "proxy1");
 }
 
-TEST_F(TTrayUiTest, OKOfAnOrdinaryUserSendsNothingAndTheOptionsAreReadOnly) {
+TEST_F(TTrayUiTest, OKOfAnOrdinaryUserSendsNothingAndTheOptionsAreReadOnlyAndSayWhom) {
   auto tray = MakeTray(tray_test::User());
   update::TUpdateOptionsForm* options = tray->GetOptionsForm();
   options->show();
   EXPECT_FALSE(options->IntervalCombo()->isEnabled());
+  EXPECT_TRUE(options->AccessHintLabel()->isVisible());
+  EXPECT_EQ(options->AccessHintLabel()->text(), "#20000520");
   options->OKButton()->click();
   EXPECT_TRUE(FService.Collect().empty());
+  // Root may change them: no such line.
+  auto rootTray = MakeTray(tray_test::Root());
+  rootTray->GetOptionsForm()->show();
+  EXPECT_FALSE(rootTray->GetOptionsForm()->AccessHintLabel()->isVisible());
+}
+
+// The message boxes the tray shows now, by their text.
+std::vector<std::string> MessageBoxTexts() {
+  std::vector<std::string> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+      texts.push_back(box->text().toStdString());
+      box->close();
+    }
+  return texts;
+}
+
+// An ordinary user who presses a button of the update dialog is told whom it needs; nothing is
+// sent and the dialog stays where it was. A refusal of the service is told the same way.
+TEST_F(TTrayUiTest, AButtonAnOrdinaryUserMayNotUseSaysItNeedsAnOperator) {
+  auto tray = MakeTray(tray_test::User());
+  TUpdateClientForm* form = tray->GetClientForm();
+  form->show();
+  FService.Collect(100);
+  MessageBoxTexts();
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  EXPECT_EQ(form->CurrentPage(), TUpdateClientForm::pgStart);
+  EXPECT_TRUE(form->CheckButton(TUpdateClientForm::pgStart)->isEnabled());
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"#20000512"});
+  for (const auto& request : FService.Collect(200))
+    EXPECT_NE(request.FMessage.MessageType, Code(TUpdateRequest::Start_FileCheck));
+  Reply(*tray, update::TUpdateReply::Error_AccessDenied,
+        update::Int32Payload(Code(TUpdateRequest::Set_Settings)));
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"#20000520"});
 }
 
 TEST_F(TTrayUiTest, SecondStartWithUserOpensTheFirstInstancesDialog) {

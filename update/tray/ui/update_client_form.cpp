@@ -338,6 +338,7 @@ void TUpdateClientForm::SetOptionsEnabled(bool aEnabled) {
 }
 
 void TUpdateClientForm::CheckForUpdatesClick(QPushButton* aButton) {
+  if (!fTray.Interop().MayAsk(TUpdateRequest::Start_FileCheck)) return;
   aButton->setEnabled(false);
   ResetProgress();
   ShowPage(pgFileCheck);
@@ -347,9 +348,12 @@ void TUpdateClientForm::CheckForUpdatesClick(QPushButton* aButton) {
 }
 
 void TUpdateClientForm::DoItClick() {
+  const TUpdateState& state = fTray.Interop().State();
+  if (!fTray.Interop().MayAsk(state.CanDownload() ? TUpdateRequest::Start_DownloadForeground
+                                                  : TUpdateRequest::Start_Install))
+    return;
   btnStart_DoIt->setEnabled(false);
   ResetProgress();
-  const TUpdateState& state = fTray.Interop().State();
   if (state.CanDownload()) {
     ShowPage(pgDownload);
     fTray.Interop().Start_DownloadForeground();
@@ -361,6 +365,7 @@ void TUpdateClientForm::DoItClick() {
 }
 
 void TUpdateClientForm::CancelClick(QPushButton* aButton) {
+  if (!fTray.Interop().MayAsk(TUpdateRequest::Cancel_All)) return;
   aButton->setEnabled(false);
   fTray.Interop().Cancel_All();
   fTray.Interop().CheckServiceAvailable();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "update/tray/tray_controller.h"
+#include "update/tray/tray_texts.h"
 
 namespace update {
 
@@ -134,6 +135,11 @@ TUpdateOptionsForm::TUpdateOptionsForm(TTrayController& aTray, QWidget* aParent)
   proxy->setRowStretch(6, 1);
   pgcMain->addTab(tsProxy, QString());
 
+  // Why the options are read-only, when they are.
+  lblAccessHint = new QLabel(this);
+  lblAccessHint->setWordWrap(true);
+  layout->addWidget(lblAccessHint);
+
   auto* bottom = new QHBoxLayout();
   bottom->addStretch();
   btnOK = new QPushButton(this);
@@ -206,6 +212,7 @@ void TUpdateOptionsForm::LoadResourceStrings() {
   lblProxyPort->setText(Text(tPort));
   lblProxyUsername->setText(Text(tUsername));
   lblProxyPassword->setText(Text(tPassword));
+  lblAccessHint->setText(Text(tray_text::NeedsAdministrator));
   UpdateSettingsControls();
 }
 
@@ -236,6 +243,7 @@ void TUpdateOptionsForm::LoadEverything() {
   const bool editable = fTray.MayChangeOptions();
   tsSettings->setEnabled(editable);
   tsProxy->setEnabled(editable);
+  lblAccessHint->setVisible(!editable);
 }
 
 TUpdateSettings TUpdateOptionsForm::SettingsFromControls() const {

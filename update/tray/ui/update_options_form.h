@@ -1,6 +1,6 @@
 // The options dialog: the update settings and the proxy the service keeps, read from the service's
 // files on every showing and sent to the service on OK (the proxy only when it changed). A user the
-// service would not let change them sees them read-only.
+// service would not let change them sees them read-only, with a line that says whom they need.
 // Threads: the interface thread only.
 #pragma once
 
@@ -46,6 +46,7 @@ class TUpdateOptionsForm : public QDialog {
   QLineEdit* ProxyUsernameEdit() const { return edtProxyUsername; }
   QLineEdit* ProxyPasswordEdit() const { return edtProxyPassword; }
   QPushButton* OKButton() const { return btnOK; }
+  QLabel* AccessHintLabel() const { return lblAccessHint; }
   QPushButton* CancelButton() const { return btnCancel; }
 
  signals:
@@ -93,6 +94,7 @@ class TUpdateOptionsForm : public QDialog {
   QLineEdit* edtProxyUsername = nullptr;
   QLabel* lblProxyPassword = nullptr;
   QLineEdit* edtProxyPassword = nullptr;
+  QLabel* lblAccessHint = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
 };

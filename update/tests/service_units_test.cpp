@@ -1,0 +1,115 @@
+// What the package installs for systemd: the service's unit, the service updater's unit and the
+// polkit rule, read as systemd reads them; and how the service starts its updater with and without
+// systemd.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "test_support/temp_dir.h"
+#include "update/installer.h"
+#include "update/update_config.h"
+#include "update/updater/service_updater.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Key -> value of a unit file's assignments (the last one of a key wins, as in systemd).
+std::map<std::string, std::string> UnitValues(const std::string& aName) {
+  std::ifstream in(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / aName);
+  std::map<std::string, std::string> values;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto equals = line.find('=');
+    if (line.empty() || line[0] == '#' || line[0] == '[' || equals == std::string::npos) continue;
+    values[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return values;
+}
+
+int Octal(const std::string& aText) {
+  return std::stoi(aText, nullptr, 8);
+}
+
+// The tray client runs as each user: it reads update.conf and the machine values (in the
+// configuration folder) and the settings and state (in the state folder), so both must let others
+// in; nobody but the service's user may write in any of its folders, and what it creates lets
+// nobody else write either. The download cache stays the service's own.
+TEST(ServiceUnit, LetsEveryUserReadWhatTheTrayReadsAndNobodyElseWrite) {
+  const auto unit = UnitValues("fenwa-update.service");
+  ASSERT_FALSE(unit.empty());
+  for (const char* folder : {"ConfigurationDirectoryMode", "StateDirectoryMode", "RuntimeDirectoryMode"}) {
+    ASSERT_TRUE(unit.count(folder)) << folder;
+    EXPECT_EQ(Octal(unit.at(folder)), 0755) << folder;
+  }
+  for (const char* folder : {"CacheDirectoryMode", "LogsDirectoryMode"})
+    EXPECT_EQ(Octal(unit.at(folder)) & 0007, 0) << folder;
+  EXPECT_EQ(Octal(unit.at("UMask")), 0022);
+  EXPECT_EQ(unit.at("User"), "dovetta-update");
+}
+
+// The service's stop ends every process of its unit; the updater therefore runs in a unit of its
+// own, whose fixed command is the one the updater would be started with directly for the default
+// installation, with the hand-over beside the service's executable as the new file.
+TEST(ServiceUpdaterUnit, RunsTheUpdatersCommandForTheDefaultInstallationAsTheServicesUser) {
+  const auto unit = UnitValues("fenwa-update-updater.service");
+  ASSERT_FALSE(unit.empty());
+  update::TUpdateConfig config;
+  config.FRoot = "/";
+  const fs::path exe = config.InstallDir() / "bin" / "FenwaUpdateService";
+  std::string expected = (config.InstallDir() / "bin" / "FenwaUpdateUpdater").string();
+  for (const auto& argument :
+       update::ServiceUpdaterArguments(exe.string(), update::HandOverPath(exe).string()))
+    expected += " " + argument;
+  EXPECT_EQ(unit.at("ExecStart"), expected);
+  EXPECT_EQ(unit.at("User"), UnitValues("fenwa-update.service").at("User"));
+  EXPECT_EQ(unit.at("Type"), "oneshot");
+}
+
+TEST(ServiceUpdaterUnit, ThePolkitRuleLetsTheServicesUserStartItAndStopAndStartTheServiceOnly) {
+  std::ifstream in(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / "fenwa-update.rules");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string rule = text.str();
+  EXPECT_NE(rule.find("subject.user != \"dovetta-update\""), std::string::npos);
+  EXPECT_NE(rule.find("unit == \"" + std::string(update::UpdaterUnitName) + "\" && verb == \"start\""),
+            std::string::npos);
+  EXPECT_EQ(rule.find("\"enable\""), std::string::npos);
+}
+
+TEST(ServiceUpdaterLaunch, UnderSystemdStartsTheUnitWithoutWaitingAndOtherwiseTheUpdaterItself) {
+  const auto systemd =
+      update::ServiceUpdaterLaunch(true, "/usr/bin/systemctl", "/opt/dovetta/bin/FenwaUpdateUpdater",
+                                   "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new");
+  EXPECT_TRUE(systemd.FThroughSystemd);
+  EXPECT_EQ(systemd.FExe, "/usr/bin/systemctl");
+  EXPECT_EQ(systemd.FArgs, (std::vector<std::string>{"start", "--no-block", "fenwa-update-updater.service"}));
+  const auto direct =
+      update::ServiceUpdaterLaunch(false, "/usr/bin/systemctl", "/opt/dovetta/bin/FenwaUpdateUpdater",
+                                   "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new");
+  EXPECT_FALSE(direct.FThroughSystemd);
+  EXPECT_EQ(direct.FExe, "/opt/dovetta/bin/FenwaUpdateUpdater");
+  EXPECT_EQ(direct.FArgs, (std::vector<std::string>{"-service", "MerovanInchesUpdateSvc",
+                                                    "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new"}));
+}
+
+// Without systemd's runtime folder, without systemctl, or with the supervised-process back end
+// chosen, the service starts the updater itself.
+TEST(ServiceUpdaterLaunch, FallsBackToTheUpdaterItselfWhenSystemdIsAbsent) {
+  test_support::TempDir dir;
+  const fs::path running = dir.Path() / "systemd-system";
+  const fs::path systemctl = dir.Path() / "systemctl";
+  fs::create_directories(running);
+  std::ofstream(systemctl) << "";
+  ::unsetenv(platform::kServiceControlFolderVariable);
+  EXPECT_TRUE(update::RunsUnderSystemd(systemctl, running));
+  EXPECT_FALSE(update::RunsUnderSystemd(systemctl, dir.Path() / "missing"));
+  EXPECT_FALSE(update::RunsUnderSystemd(dir.Path() / "no-systemctl", running));
+  ::setenv(platform::kServiceControlFolderVariable, dir.Path().c_str(), 1);
+  EXPECT_FALSE(update::RunsUnderSystemd(systemctl, running));
+  ::unsetenv(platform::kServiceControlFolderVariable);
+}
+
+}  // namespace
