@@ -33,6 +33,9 @@ struct TUpdateConfig {
   std::string FServerAddress = "updates.dovetta.example/update";  // host and path, no scheme
   // Downloads: a transfer that moves no byte for this many seconds fails (key DownloadStallSeconds).
   int FDownloadStallSeconds = 180;
+  // Every request ends after this many seconds, however slowly its bytes come (key
+  // RequestTimeoutSeconds): a check fails, a download asks again for the rest.
+  int FRequestTimeoutSeconds = 900;
   // Plain http to another host than the loopback one (key AllowPlainHttp = 1); https otherwise.
   bool FAllowPlainHttp = false;
   // The service's waits, in milliseconds: the delayed automatic check after a start
