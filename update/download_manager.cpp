@@ -82,6 +82,7 @@ TUpdateError ErrorTypeOf(const std::optional<TTransferError>& aError) {
 TDownloadOptions TDownloadOptions::FromConfig(const TUpdateConfig& aConfig) {
   TDownloadOptions options;
   options.StallTimeout = std::chrono::seconds(aConfig.FDownloadStallSeconds);
+  options.RequestTimeout = std::chrono::seconds(aConfig.FRequestTimeoutSeconds);
   options.AllowPlainHttp = aConfig.FAllowPlainHttp;
   options.BackgroundBytesPerSecond =
       static_cast<std::int64_t>(aConfig.FBackgroundDownloadKiBPerSecond) * 1024;
@@ -130,6 +131,9 @@ class TDownloadManager::TDownloadThread {
   TTransferOptions ProxySetup() {
     TTransferOptions options;
     options.NoProgressTimeout = FOwner.FOptions.StallTimeout;
+    options.RequestTimeout = FOwner.FOptions.RequestTimeout;
+    // The files of a download have the sizes their signed scripts give; a check's are only bounded.
+    options.KeepTrying = options.ExactSizes = FJobType == TJobType::jtDownload;
     options.AllowPlainHttp = FOwner.FOptions.AllowPlainHttp;
     options.MaxBytesPerSecond = RateFor(Foreground);
     options.Proxy = LoadProxySettings(FOwner.FConfig);

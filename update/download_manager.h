@@ -5,8 +5,10 @@
 //   files, so a service that stops, or is killed, takes the job up again on its next start
 //   (ResumePreviousDownload) and the partial files continue by Range. A job older than 36 hours is
 //   dropped with its partial files instead.
-// - Errors: 407 from the proxy gives ueProxyAuthRequired, a transfer that moves no byte for the
-//   configured stall time ueNoInternetConnection, anything else (404, a refused scheme) ueUnknown.
+// - Errors: 407 from the proxy gives ueProxyAuthRequired, a file check that moves no byte for the
+//   configured stall time ueNoInternetConnection, anything else (404, a refused scheme, a request
+//   past its deadline, a file that ends short of the size its script gives) ueUnknown. A download
+//   of jtDownload waits out a stalled or missing connection (see TDownloadOptions).
 //   A failed job removes its partial files; nothing outside the download folder is touched.
 // - Proxy settings come from the machine's proxy file; the log names the proxy address only.
 // Threads: the owner's thread (the service's event loop) calls every operation and receives OnDone
@@ -44,7 +46,12 @@ inline constexpr std::int64_t MaxPackedScriptSize =
     static_cast<std::int64_t>(MaxScriptSize + MaxScriptSize / 256) + 4096;
 
 struct TDownloadOptions {
+  // A file check that moves no byte for this long fails with ueNoInternetConnection. A download
+  // (jtDownload) has no such limit: a stalled request is dropped after it and the job tries again,
+  // going on by Range, until it is cancelled or the service stops.
   std::chrono::milliseconds StallTimeout{std::chrono::seconds(180)};
+  // No request of either kind runs longer (a check fails, a download asks again for the rest).
+  std::chrono::milliseconds RequestTimeout{std::chrono::seconds(900)};
   bool AllowPlainHttp = false;
   std::chrono::milliseconds WatchInterval{1000};  // how often the thread takes the job's progress
   // A download in the background leaves the line to the user's own work: it is received at most

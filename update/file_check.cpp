@@ -8,6 +8,7 @@
 
 #include "update/installer.h"
 #include "update/service_log.h"
+#include "update/versions_file.h"
 
 namespace update {
 
@@ -141,6 +142,18 @@ bool IsBeneathRoot(const std::filesystem::path& aRoot, const std::filesystem::pa
   for (; r != root.end() && !r->empty(); ++r, ++t)
     if (t == target.end() || *r != *t) return false;
   return true;
+}
+
+bool IsReservedInstallPath(const std::filesystem::path& aRoot, const std::filesystem::path& aTarget) {
+  const std::filesystem::path relative =
+      aTarget.lexically_normal().lexically_relative(aRoot.lexically_normal());
+  bool first = true;
+  for (const auto& part : relative) {
+    if (part == InstallStageFolderName) return true;
+    if (first && part == VersionsFileName) return true;
+    if (!part.empty()) first = false;
+  }
+  return false;
 }
 
 bool ForcePrivateDir(const std::filesystem::path& aFolder) {
@@ -395,7 +408,8 @@ bool TFileCheck::ReduceSubDir(TStructInfoCollection& aItems, std::size_t aIndex,
   EnsureInst(entry);
   entry.Inst()->Target = aTarget + entry.Name + "/";
   if (entry.DeleteMe) {
-    if (IsBeneathRoot(InstallRoot(), entry.Inst()->Target))
+    if (IsBeneathRoot(InstallRoot(), entry.Inst()->Target) &&
+        !IsReservedInstallPath(InstallRoot(), entry.Inst()->Target))
       FPrograms.DeleteList.NewItem(entry.Inst()->Target, TKvDeleteMeItemType::dmDirectory);
     aItems.Delete(aIndex);
     return true;
@@ -403,6 +417,10 @@ bool TFileCheck::ReduceSubDir(TStructInfoCollection& aItems, std::size_t aIndex,
   const std::string download = aDownload + entry.Name + "/";
   if (!IsBeneathRoot(InstallRoot(), entry.Inst()->Target)) {
     Log("\tOutside the install root: " + entry.Inst()->Target);
+    return false;
+  }
+  if (IsReservedInstallPath(InstallRoot(), entry.Inst()->Target)) {
+    Log("\tA name the install keeps for itself, refused: " + entry.Inst()->Target);
     return false;
   }
   if (!ForceDir(entry.Inst()->Target, FEnv.Log) || !IsBeneathRoot(InstallRoot(), entry.Inst()->Target) ||
@@ -430,7 +448,7 @@ bool TFileCheck::ReduceFile(TStructInfoCollection& aItems, std::size_t aIndex, c
   inst.Target = aTarget + entry.Name;
   inst.SourceFile = aDownload + file->PName;
   if (entry.DeleteMe) {
-    if (IsBeneathRoot(InstallRoot(), inst.Target))
+    if (IsBeneathRoot(InstallRoot(), inst.Target) && !IsReservedInstallPath(InstallRoot(), inst.Target))
       FPrograms.DeleteList.NewItem(inst.Target, HasAction(entry, "RegCOMServer")
                                                     ? TKvDeleteMeItemType::dmSelfRegFile
                                                     : TKvDeleteMeItemType::dmFile);
@@ -439,6 +457,10 @@ bool TFileCheck::ReduceFile(TStructInfoCollection& aItems, std::size_t aIndex, c
   }
   bool ok = IsSafeEntryName(file->PName) && IsBeneathRoot(InstallRoot(), inst.Target);
   if (!ok) Log("\tOutside the install root: " + inst.Target);
+  if (ok && IsReservedInstallPath(InstallRoot(), inst.Target)) {
+    Log("\tA name the install keeps for itself, refused: " + inst.Target);
+    ok = false;
+  }
   std::error_code error;
   if (ok && std::filesystem::exists(std::filesystem::symlink_status(inst.Target, error))) {
     if (CompareLocalFile(inst.Target, *file, file->CompareMode, ok) > 0) file->ToDownload = true;
@@ -583,7 +605,7 @@ bool TFileCheck::CheckCache(const TStructInfoItem& aEntry, bool& aExists, bool& 
     // names may be reused. Anything else is deleted, so it cannot stand in the way of the download.
     TZPackedFileInfo header;
     aCurrent = GetPackedInfo(&aEntry, header) == S_OK &&
-               PackedDigestMatches(aEntry.Inst()->SourceFile, aEntry.FileInfo()->SHA256);
+               PackedDigestMatches(aEntry.Inst()->SourceFile, *aEntry.FileInfo());
     if (!aCurrent) {
       Log("\tCached file not the one the setup script names, deleted: " + aEntry.Inst()->SourceFile);
       std::filesystem::remove(aEntry.Inst()->SourceFile, error);

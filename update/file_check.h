@@ -60,6 +60,10 @@ bool CheckOSDep(const TOSDep& aDep, const TOSVersion& aSystem);
 // True when aTarget, with every symbolic link resolved, is aRoot or lies below it; a dangling link
 // or a path that cannot be resolved answers false.
 bool IsBeneathRoot(const std::filesystem::path& aRoot, const std::filesystem::path& aTarget);
+// The install's own names below the root, which no release may name: the stage folder (at any depth)
+// and the versions file at the root.
+inline constexpr const char* InstallStageFolderName = ".update-stage";
+bool IsReservedInstallPath(const std::filesystem::path& aRoot, const std::filesystem::path& aTarget);
 // Creates the folder (and its parents) 0700; true when it exists, belongs to this process's user
 // and nobody else may write it.
 bool ForcePrivateDir(const std::filesystem::path& aFolder);

@@ -64,11 +64,23 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
-// A folder someone besides the service may change could receive a planted link or program.
+// A folder someone besides the service may change could receive a planted link, program, stage or
+// journal: one owned by another user, or writable by others or by a group other than root's.
+bool WritableByOthers(const struct stat& aInfo) {
+  return (aInfo.st_mode & S_IWOTH) != 0 || ((aInfo.st_mode & S_IWGRP) != 0 && aInfo.st_gid != 0) ||
+         (aInfo.st_uid != ::geteuid() && aInfo.st_uid != 0);
+}
+
 bool WritableByOthers(int aFolder) {
   struct stat info {};
-  if (::fstat(aFolder, &info) != 0) return true;
-  return (info.st_mode & S_IWOTH) != 0 || (info.st_uid != ::geteuid() && info.st_uid != 0);
+  return ::fstat(aFolder, &info) != 0 || WritableByOthers(info);
+}
+
+// The stage and its journal are the service's alone: its own, and nobody else may write them.
+bool IsServiceOwn(int aFd, bool aFolder) {
+  struct stat info {};
+  return ::fstat(aFd, &info) == 0 && (aFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) &&
+         info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // The install root itself; invalid (with a log line) when it cannot be opened or others may write it.
@@ -80,7 +92,9 @@ TFd OpenRoot(const std::filesystem::path& aRoot, TServiceLog* aLog) {
     return {};
   }
   if (WritableByOthers(root.Get())) {
-    if (aLog != nullptr) aLog->LogLine("\tInstall root may be written by others, refused: " + aRoot.string());
+    if (aLog != nullptr)
+      aLog->LogError("Install root may be written by others (another user, a group or everyone), refused: " +
+                     aRoot.string());
     return {};
   }
   return root;
@@ -205,6 +219,7 @@ bool DeleteBelow(int aRoot, const std::vector<std::string>& aParts, bool aFolder
 struct TJournal {
   struct TFileEntry {
     TFileVersion Version;
+    std::string Sha256;  // of the file, as the accepted signed script gives it
     std::string Staged;
     std::vector<std::string> Target;
   };
@@ -216,15 +231,16 @@ struct TJournal {
   std::vector<TDeleteEntry> Deletes;
 };
 
-constexpr const char* JournalHeader = "dovetta-install-journal 1";
+constexpr const char* JournalHeader = "dovetta-install-journal 2";
+constexpr std::size_t MaxJournalSize = 16u << 20;
 constexpr const char* JournalName = "journal";
 constexpr const char* JournalTemporary = "journal.tmp";
 
 std::string JournalText(const TJournal& aJournal) {
   std::string text = std::string(JournalHeader) + "\n";
   for (const auto& file : aJournal.Files)
-    text +=
-        "file " + FileVersionToString(file.Version) + " " + file.Staged + " " + JoinParts(file.Target) + "\n";
+    text += "file " + FileVersionToString(file.Version) + " " + file.Sha256 + " " + file.Staged + " " +
+            JoinParts(file.Target) + "\n";
   for (const auto& entry : aJournal.Deletes)
     text += std::string(entry.Folder ? "delete-dir " : "delete-file ") + JoinParts(entry.Target) + "\n";
   return text + "end\n";
@@ -245,14 +261,22 @@ std::optional<TJournal> ParseJournal(const std::string& aText) {
     const std::string kind = line.substr(0, space);
     std::string rest = line.substr(space + 1);
     if (kind == "file") {
-      const std::size_t second = rest.find(' ');
-      const std::size_t third = second == std::string::npos ? second : rest.find(' ', second + 1);
-      if (third == std::string::npos) return std::nullopt;
-      const auto version = ParseFileVersion(rest.substr(0, second));
-      const std::string staged = rest.substr(second + 1, third - second - 1);
-      const auto target = parts(rest.substr(third + 1));
-      if (!version || staged.empty() || staged.find('/') != std::string::npos || !target) return std::nullopt;
-      journal.Files.push_back({*version, staged, *target});
+      std::string fields[3];
+      for (std::string& field : fields) {
+        const std::size_t next = rest.find(' ');
+        if (next == std::string::npos) return std::nullopt;
+        field = rest.substr(0, next);
+        rest.erase(0, next + 1);
+      }
+      const auto version = ParseFileVersion(fields[0]);
+      const std::string& digest = fields[1];
+      const std::string& staged = fields[2];
+      const auto target = parts(rest);
+      const bool hex =
+          digest.size() == 64 && digest.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+      if (!version || !hex || staged.empty() || staged.find('/') != std::string::npos || !target)
+        return std::nullopt;
+      journal.Files.push_back({*version, digest, staged, *target});
     } else if (kind == "delete-file" || kind == "delete-dir") {
       const auto target = parts(rest);
       if (!target) return std::nullopt;
@@ -283,7 +307,7 @@ bool WriteJournal(int aStage, const TJournal& aJournal) {
 
 std::optional<std::string> ReadJournal(int aStage) {
   TFd in(::openat(aStage, JournalName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!in.Valid()) return std::nullopt;
+  if (!in.Valid() || !IsServiceOwn(in.Get(), false)) return std::nullopt;
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -291,6 +315,7 @@ std::optional<std::string> ReadJournal(int aStage) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > MaxJournalSize) return std::nullopt;
   }
   return text;
 }
@@ -307,6 +332,16 @@ bool ApplyJournal(const std::filesystem::path& aRootPath, int aRoot, int aStage,
   for (const auto& file : aJournal.Files) {
     struct stat info {};
     if (::fstatat(aStage, file.Staged.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      // Only the content the accepted script names goes in, whoever may have touched the stage.
+      const auto digest = S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+                              ? Sha256FileHex(aRootPath / InstallStageFolderName / file.Staged)
+                              : std::nullopt;
+      if (!digest || !SameSha256(*digest, file.Sha256)) {
+        LogTo(aLog,
+              "\tStaged file differs from the setup script, not put in place: " + JoinParts(file.Target));
+        complete = false;
+        continue;
+      }
       const TFd parent = OpenParent(aRoot, file.Target, true);
       if (!parent.Valid() ||
           ::renameat(aStage, file.Staged.c_str(), parent.Get(), file.Target.back().c_str()) != 0) {
@@ -343,7 +378,10 @@ bool SettleStage(const std::filesystem::path& aRootPath, int aRoot, TServiceLog*
   TFd stage(::openat(aRoot, InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!stage.Valid()) return errno == ENOENT || RemoveTreeAt(aRoot, InstallStageFolderName);
   bool complete = true;
-  if (const auto text = ReadJournal(stage.Get())) {
+  if (!IsServiceOwn(stage.Get(), true)) {
+    if (aLog != nullptr)
+      aLog->LogError("Install stage not the service's own, thrown away unused: " + aRootPath.string());
+  } else if (const auto text = ReadJournal(stage.Get())) {
     if (const auto journal = ParseJournal(*text)) {
       LogTo(aLog, "\tFinishing an interrupted install");
       complete = ApplyJournal(aRootPath, aRoot, stage.Get(), *journal, aLog);
@@ -353,18 +391,25 @@ bool SettleStage(const std::filesystem::path& aRootPath, int aRoot, TServiceLog*
   } else {
     LogTo(aLog, "\tThrowing away the stage of an install that never switched");
   }
-  // A journal that could not be carried out in full stays for the next start.
-  if (!complete) return false;
+  // A journal that cannot be carried out in full is not tried again: it would refuse every later
+  // release. What it switched stays; the next check compares the files and fetches the rest.
+  if (!complete && aLog != nullptr)
+    aLog->LogError("An interrupted install could not be finished; its stage is thrown away: " +
+                   aRootPath.string());
   ::unlinkat(stage.Get(), JournalName, 0);
   stage.Reset();
-  return RemoveTreeAt(aRoot, InstallStageFolderName);
+  return RemoveTreeAt(aRoot, InstallStageFolderName) && complete;
 }
 
 // Unpacks aPacked to a private temporary beside it and answers its path (empty on failure).
-std::filesystem::path UnpackBeside(TZlibHandler& aPacker, const std::string& aPacked, TZlibResult& aResult) {
+// aSize: the size the signed script gives the unpacked file; a header that claims more is refused
+// before a byte is unpacked, and no more than that is ever written.
+std::filesystem::path UnpackBeside(TZlibHandler& aPacker, const std::string& aPacked, std::int64_t aSize,
+                                   TZlibResult& aResult) {
   const std::filesystem::path temporary = aPacked + ".unpacked";
   std::error_code error;
   std::filesystem::remove(temporary, error);
+  aPacker.SetMaxUnpackedSize(aSize >= 0 ? aSize : TZlibHandler::DefaultMaxUnpackedSize);
   aPacker.SetInput(aPacked);
   aPacker.SetOutput(temporary);
   std::filesystem::path written;
@@ -410,15 +455,15 @@ void AddFolderModules(TFileCheck& aCheck, TStructInfoCollection& aItems,
 
 }  // namespace
 
-bool PackedDigestMatches(const std::string& aPacked, const std::string& aSha256) {
+bool PackedDigestMatches(const std::string& aPacked, const TFile& aFile) {
   TZlibHandler packer;
   TZlibResult result = TZlibResult::zrOK;
-  const std::filesystem::path unpacked = UnpackBeside(packer, aPacked, result);
+  const std::filesystem::path unpacked = UnpackBeside(packer, aPacked, aFile.Size, result);
   if (unpacked.empty()) return false;
   const auto digest = Sha256FileHex(unpacked);
   std::error_code error;
   std::filesystem::remove(unpacked, error);
-  return digest && SameSha256(*digest, aSha256);
+  return digest && SameSha256(*digest, aFile.SHA256);
 }
 
 HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t aIndex,
@@ -438,7 +483,7 @@ HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t a
       aCheck.Log("\tOutside the install root: " + target);
       return STG_E_ACCESSDENIED;
     }
-    const std::filesystem::path unpacked = UnpackBeside(*aPacker, packed, aResult);
+    const std::filesystem::path unpacked = UnpackBeside(*aPacker, packed, entry.FileInfo()->Size, aResult);
     if (unpacked.empty()) {
       aUnpackedName = aResult == TZlibResult::zrInputFailed ? target : packed;
       aCheck.Log("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + aUnpackedName);
@@ -621,7 +666,7 @@ bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::ve
     const bool service = target == servicePath, client = target == clientPath;
     if (service || client) {
       // The updater runs this file later: it must already be the one the signed script names.
-      if (!PackedDigestMatches(packed, entry.FileInfo()->SHA256)) {
+      if (!PackedDigestMatches(packed, *entry.FileInfo())) {
         aCheck.Log("\tSHA-256 differs from the setup script: " + target);
         std::filesystem::remove(packed, error);
         aFiles.push_back({entry.URL, target, packed, TUpdateFileStatus::fsInstall_Error});
@@ -651,7 +696,7 @@ bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::ve
       continue;
     }
     TZlibResult unpackResult = TZlibResult::zrOK;
-    const std::filesystem::path unpacked = UnpackBeside(packer, packed, unpackResult);
+    const std::filesystem::path unpacked = UnpackBeside(packer, packed, entry.FileInfo()->Size, unpackResult);
     if (unpacked.empty()) {
       std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
       refuse("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + packed,
@@ -673,8 +718,10 @@ bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::ve
       continue;
     }
     const TFile& file = *entry.FileInfo();
-    journal.Files.push_back(
-        {{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber}, staged, *parts});
+    journal.Files.push_back({{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber},
+                             file.SHA256,
+                             staged,
+                             *parts});
     record.Status = TUpdateFileStatus::fsDownload_Complete;  // checked; in place after the switch
     aFiles.push_back(record);
     aCheck.Programs().KvCount.IncFilesDone();

@@ -9,7 +9,8 @@
 // - the checked files are staged in "<install root>/.update-stage/" (0700) and switched in with
 //   rename, each relative to a folder handle opened below the root one component at a time without
 //   following symbolic links (O_NOFOLLOW), so a link planted after the check leads nowhere; a
-//   folder that others may write to (the root included) is refused, and new folders are made 0755;
+//   folder another user owns or that others or a group other than root's may write (the root
+//   included) is refused, and new folders are made 0755;
 // - no downloaded code runs inside the service: library (un)registration ("RegCOMServer") does not
 //   exist here and is logged as skipped; the set-aside executables are checked against their
 //   digest before the updater may run them.
@@ -18,9 +19,13 @@
 // killed during the switch finishes it when it starts again (RecoverInterruptedInstall); killed
 // before the journal exists, the stage is thrown away and the old release stays. The switch is
 // idempotent: a staged file still present is renamed over its target, a delete of something already
-// gone is skipped. Format, one entry a line, fields separated by one space, the path last:
-//   dovetta-install-journal 1
-//   file <major.minor.release.build> <staged name> <path relative to the root>
+// gone is skipped. A stage or journal that is not the service's own (another owner, writable by
+// group or others) is thrown away unused; a staged file goes in only with the SHA-256 the journal
+// took from the accepted signed script; a journal that cannot be finished is thrown away after that
+// one attempt (logged as an error), so it cannot block the next release. Format, one entry a line,
+// fields separated by one space, the path last:
+//   dovetta-install-journal 2
+//   file <major.minor.release.build> <sha-256 hex> <staged name> <path relative to the root>
 //   delete-file <path relative to the root>
 //   delete-dir <path relative to the root>
 //   end
@@ -57,7 +62,6 @@ struct TInstallMetaData {
 // null (E_POINTER). aUnpackedName: the target, or the packed file when the packed data was bad.
 HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t aIndex,
                         std::string& aUnpackedName, TZlibResult& aResult);
-inline constexpr const char* InstallStageFolderName = ".update-stage";
 
 // Points where a test stops or changes the install; each runs on the installing thread when set.
 struct TInstallHooks {
@@ -90,8 +94,9 @@ std::filesystem::path PlaceHandOver(const std::filesystem::path& aInstallRoot,
                                     const std::filesystem::path& aTarget, TServiceLog* aLog);
 bool SwitchHandOver(const std::filesystem::path& aInstallRoot, const std::filesystem::path& aTarget);
 
-// True when the packed file unpacks to content with the digest aSha256 (nothing is installed).
-bool PackedDigestMatches(const std::string& aPacked, const std::string& aSha256);
+// True when the packed file unpacks to content with aFile's digest, unpacking no more than aFile's
+// size (nothing is installed).
+bool PackedDigestMatches(const std::string& aPacked, const TFile& aFile);
 // Removes the delete list's files and folders beneath the install root (never through a symbolic
 // link); errors are skipped.
 void DeleteAllObsoleteFiles(TFileCheck& aCheck);

@@ -209,21 +209,27 @@ bool TUpdateIPCNode::AdmitRequest(const TIPCReceived& aRequest, const std::vecto
   if (IsRequestAllowed(type, aRequest.FSender, aOperatorGroups)) return true;
   if (aLog) {
     const auto now = std::chrono::steady_clock::now();
-    if (FRefusalsLogged == 0 || now - FRefusalMinute >= std::chrono::minutes(1)) {
-      if (FRefusalsNotLogged > 0)
-        aLog("\tRequest refusals not logged: " + std::to_string(FRefusalsNotLogged));
-      FRefusalMinute = now;
-      FRefusalsLogged = 0;
-      FRefusalsNotLogged = 0;
+    const uid_t uid = aRequest.FSender.FUid;
+    // Users whose minute has passed and who left nothing uncounted need no entry.
+    if (FRefusals.size() >= 1024)
+      std::erase_if(FRefusals, [&](const auto& aEntry) {
+        return aEntry.second.NotLogged == 0 && now - aEntry.second.Minute >= std::chrono::minutes(1);
+      });
+    TRefusals& refusals = FRefusals[uid];
+    if (refusals.Logged == 0 || now - refusals.Minute >= std::chrono::minutes(1)) {
+      if (refusals.NotLogged > 0)
+        aLog("\tRequest refusals of uid " + std::to_string(uid) +
+             " not logged: " + std::to_string(refusals.NotLogged));
+      refusals = {now, 0, 0};
     }
-    if (FRefusalsLogged < RefusalLinesPerMinute) {
-      ++FRefusalsLogged;
-      aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " +
-           std::to_string(aRequest.FSender.FUid) + " (pid " + std::to_string(aRequest.FSender.FPid) + ")" +
-           (FRefusalsLogged == RefusalLinesPerMinute ? "; further refusals this minute are only counted"
+    if (refusals.Logged < RefusalLinesPerMinute) {
+      ++refusals.Logged;
+      aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " + std::to_string(uid) + " (pid " +
+           std::to_string(aRequest.FSender.FPid) + ")" +
+           (refusals.Logged == RefusalLinesPerMinute ? "; further refusals this minute are only counted"
                                                      : ""));
     } else {
-      ++FRefusalsNotLogged;
+      ++refusals.NotLogged;
     }
   }
   Reply(aRequest, static_cast<std::int32_t>(TUpdateReply::Error_AccessDenied), Int32Payload(type));

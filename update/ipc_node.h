@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -140,9 +141,10 @@ class TUpdateIPCNode : public TIPCNode {
   bool SendJSON(std::int32_t aMessageType, std::string_view aCompactJson);
 
   // Service: true when the sender may make the request; otherwise answers Error_AccessDenied with
-  // the refused code and logs one line, at most RefusalLinesPerMinute a minute: the rest are
-  // counted, and the count is logged with the next refusal after that minute, so a flood of
-  // refused requests neither fills the log nor stalls the loop with writes.
+  // the refused code and logs one line, at most RefusalLinesPerMinute a minute for each user: the
+  // rest are counted, and the count is logged with that user's next refusal after that minute, so
+  // a flood of refused requests neither fills the log, stalls the loop with writes, nor hides
+  // another user's refusals.
   bool AdmitRequest(const TIPCReceived& aRequest, const std::vector<gid_t>& aOperatorGroups,
                     const TLogLine& aLog = {});
 
@@ -153,9 +155,12 @@ class TUpdateIPCNode : public TIPCNode {
 
  private:
   bool FSendMessages = true;
-  std::chrono::steady_clock::time_point FRefusalMinute{};
-  int FRefusalsLogged = 0;
-  std::uint64_t FRefusalsNotLogged = 0;
+  struct TRefusals {
+    std::chrono::steady_clock::time_point Minute{};
+    int Logged = 0;
+    std::uint64_t NotLogged = 0;
+  };
+  std::map<uid_t, TRefusals> FRefusals;
 };
 
 // Queries: anyone; operating requests: root or a member of one of aOperatorGroups; the rest: root.

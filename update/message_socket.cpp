@@ -119,7 +119,9 @@ bool TMessageSocketServer::Start() {
   if (!listen.Valid() || !FillAddress(FPath, address) ||
       ::bind(listen.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     return FailCall("StartServer", "bind");
-  if (::chmod(FPath.c_str(), FMode) != 0 || ::listen(listen.Get(), 16) != 0 ||
+  struct stat made {};
+  if (::chmod(FPath.c_str(), FMode) != 0 || ::lstat(FPath.c_str(), &made) != 0 || !S_ISSOCK(made.st_mode) ||
+      made.st_uid != ::geteuid() || ::listen(listen.Get(), 16) != 0 ||
       ::fcntl(listen.Get(), F_SETFL, O_NONBLOCK) != 0) {
     const int error = errno;
     ::unlink(FPath.c_str());

@@ -60,6 +60,9 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   ~TMessageSocketServer() override;
 
   // Creates the socket. Fails when another process serves the path, or the path is no socket.
+  // The socket takes connections only once its mode is set (bind, mode, then listen: a connect
+  // before listen is refused); the folder must be one only this process's user may write
+  // (PrepareRuntimeDir), so nobody can swap the path between bind and chmod.
   bool Start();
   bool Ready() const { return FListen.Valid(); }
   const std::filesystem::path& Path() const { return FPath; }

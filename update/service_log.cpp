@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -33,7 +34,71 @@ std::string TwoDigits(int aValue) {
   return std::string(1, static_cast<char>('0' + aValue / 10 % 10)) + static_cast<char>('0' + aValue % 10);
 }
 
+// The log and user the calling thread writes for, while a request scope lives.
+struct TRequester {
+  const TServiceLog* Log = nullptr;
+  uid_t Uid = 0;
+};
+thread_local TRequester tRequester;
+
+constexpr std::size_t MaxShares = 4096;  // users with a share kept at once
+
 }  // namespace
+
+TServiceLog::TRequestScope::TRequestScope(TServiceLog& aLog, uid_t aUid)
+    : FPreviousLog(tRequester.Log), FPreviousUid(tRequester.Uid) {
+  tRequester = {&aLog, aUid};
+}
+
+TServiceLog::TRequestScope::~TRequestScope() {
+  tRequester = {FPreviousLog, FPreviousUid};
+}
+
+void TServiceLog::SetRequestLimit(double aBurst, double aPerSecond) {
+  std::lock_guard lock(FLock);
+  FBurst = aBurst;
+  FPerSecond = aPerSecond;
+  FShares.clear();
+}
+
+bool TServiceLog::TakeShareLocked(std::string& aNote) {
+  if (tRequester.Log != this) return true;
+  const auto now = std::chrono::steady_clock::now();
+  auto found = FShares.find(tRequester.Uid);
+  if (found == FShares.end()) {
+    // Users whose share is whole again need no entry; only a share in use is kept.
+    if (FShares.size() >= MaxShares)
+      std::erase_if(FShares, [&](const auto& aShare) {
+        const double seconds = std::chrono::duration<double>(now - aShare.second.Refilled).count();
+        return aShare.second.Dropped == 0 && aShare.second.Tokens + seconds * FPerSecond >= FBurst;
+      });
+    if (FShares.size() >= MaxShares) return false;
+    found = FShares.emplace(tRequester.Uid, TShare{FBurst, now, 0}).first;
+  }
+  TShare& share = found->second;
+  const double seconds = std::chrono::duration<double>(now - share.Refilled).count();
+  share.Tokens = std::min(FBurst, share.Tokens + seconds * FPerSecond);
+  share.Refilled = now;
+  if (share.Tokens < 1) {
+    ++share.Dropped;
+    return false;
+  }
+  share.Tokens -= 1;
+  if (share.Dropped > 0) {
+    aNote = "\tLines of requests of uid " + std::to_string(tRequester.Uid) +
+            " not written (over its share): " + std::to_string(share.Dropped);
+    share.Dropped = 0;
+  }
+  return true;
+}
+
+void TServiceLog::AddEventLocked(std::string_view aEntry) {
+  std::string note;
+  if (!TakeShareLocked(note)) return;
+  if (!note.empty())
+    AddEntryLocked(EventLogPath(), Now() + ":\t(" + std::to_string(::syscall(SYS_gettid)) + ")" + note);
+  AddEntryLocked(EventLogPath(), aEntry);
+}
 
 TServiceLog::TServiceLog(std::filesystem::path aLogDir, TClock aClock)
     : FLogDir(std::move(aLogDir)),
@@ -41,7 +106,12 @@ TServiceLog::TServiceLog(std::filesystem::path aLogDir, TClock aClock)
 
 void TServiceLog::InitLogs() {
   std::error_code ignored;
-  MakeFolders(FLogDir, 0755, ignored);
+  // The log names files, folders and users: only the service's account and group read it.
+  MakeFolders(FLogDir, LogFolderMode, ignored);
+  struct stat info {};
+  if (::lstat(FLogDir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & 07777) != LogFolderMode)
+    ::chmod(FLogDir.c_str(), LogFolderMode);
 }
 
 std::string TServiceLog::Now() const {
@@ -57,11 +127,12 @@ void TServiceLog::LogLine(std::string_view aText) {
   const long threadId = ::syscall(SYS_gettid);
   // The time is taken under the lock, so the lines of the file stay in the order of their times.
   std::lock_guard lock(FLock);
-  AddEntryLocked(EventLogPath(), Now() + ":\t(" + std::to_string(threadId) + ")\t" + std::string(aText));
+  AddEventLocked(Now() + ":\t(" + std::to_string(threadId) + ")\t" + std::string(aText));
 }
 
 void TServiceLog::LogError(std::string_view aText) {
-  AddEntry(EventLogPath(), "--\n" + std::string(aText));
+  std::lock_guard lock(FLock);
+  AddEventLocked("--\n" + std::string(aText));
 }
 
 void TServiceLog::AddFileLogEntry(std::string_view aText) {
@@ -102,18 +173,35 @@ void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string
   struct stat info {};
   if (::lstat(aFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
       static_cast<std::size_t>(info.st_size) + text.size() > FMaxBytes) {
-    std::filesystem::path older = aFile;
-    older += ".1";
-    ::rename(aFile.c_str(), older.c_str());
+    const auto now = std::chrono::steady_clock::now();
+    const auto rotated = FRotated.find(aFile);
+    if (rotated == FRotated.end() || now - rotated->second >= FMinRotateInterval) {
+      // The history a file holds is kept for at least the rotation interval, however much is written.
+      std::filesystem::path older = aFile;
+      older += ".1";
+      ::rename(aFile.c_str(), older.c_str());
+      FRotated[aFile] = now;
+      if (FDroppedWhileFull > 0) {
+        text = Now() + ":\tEntries not written while the log was full: " + std::to_string(FDroppedWhileFull) +
+               "\n" + text;
+        FDroppedWhileFull = 0;
+      }
+    } else if (static_cast<std::size_t>(info.st_size) + text.size() > 2 * FMaxBytes) {
+      ++FDroppedWhileFull;
+      return;
+    }
   }
   constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-  platform::TFileDescriptor file(::open(aFile.c_str(), flags, 0644));
+  platform::TFileDescriptor file(::open(aFile.c_str(), flags, LogFileMode));
   if (!file.Valid() && errno == ENOENT) {
     std::error_code ignored;
-    std::filesystem::create_directories(aFile.parent_path(), ignored);
-    file.Reset(::open(aFile.c_str(), flags, 0644));
+    MakeFolders(aFile.parent_path(), LogFolderMode, ignored);
+    file.Reset(::open(aFile.c_str(), flags, LogFileMode));
   }
   if (!file.Valid()) return;
+  // Neither the umask nor an older, wider file decides who reads the log.
+  if (::fstat(file.Get(), &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != LogFileMode)
+    ::fchmod(file.Get(), LogFileMode);
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t written = ::write(file.Get(), text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;

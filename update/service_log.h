@@ -7,14 +7,23 @@
 // UTF-8, lines end with LF.
 // Secrets registered with AddSecret (the proxy password) are masked in every entry as a last guard;
 // writers never pass them in the first place.
+// Requests of local users must not wipe the log: the lines a request causes are written inside a
+// TRequestScope for the asking user, and each user has a share of its own (a burst, refilled at a
+// rate); lines beyond it are counted and the count is written once the share allows. Whatever is
+// written, a file is rotated at most once per MinRotateInterval: until then it may grow to twice
+// MaxBytes, and entries beyond that are counted, not written.
 // Errors: a log that cannot be written is skipped silently (logging never stops the service).
 // Thread safety: every operation may be called from any thread; one lock serialises the file work.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,6 +35,9 @@ namespace update {
 
 inline constexpr std::string_view EventLogName = "QMV.Update.Service.log";
 inline constexpr std::string_view FileListLogName = "QMV.Update.log";
+// The logs are for the service's account and its administrators (its group) only.
+inline constexpr mode_t LogFileMode = 0640;
+inline constexpr mode_t LogFolderMode = 0750;
 
 class TServiceLog {
  public:
@@ -50,13 +62,38 @@ class TServiceLog {
   // LogLine as a callback for the parts that take one.
   TLogLine AsLogLine();
 
+  // While it lives, the event lines this thread writes to aLog count against aUid's share.
+  class TRequestScope {
+   public:
+    TRequestScope(TServiceLog& aLog, uid_t aUid);
+    ~TRequestScope();
+    TRequestScope(const TRequestScope&) = delete;
+    TRequestScope& operator=(const TRequestScope&) = delete;
+
+   private:
+    const TServiceLog* FPreviousLog;
+    uid_t FPreviousUid;
+  };
+  // Each user's share: aBurst lines at once, refilled by aPerSecond lines a second.
+  void SetRequestLimit(double aBurst, double aPerSecond);
+  void SetMinRotateInterval(std::chrono::milliseconds aInterval) { FMinRotateInterval = aInterval; }
+
   std::filesystem::path EventLogPath() const { return FLogDir / EventLogName; }
   std::filesystem::path FileListLogPath() const { return FLogDir / FileListLogName; }
   std::size_t MaxBytes() const { return FMaxBytes; }
   void SetMaxBytes(std::size_t aBytes) { FMaxBytes = aBytes; }
 
  private:
+  struct TShare {
+    double Tokens = 0;
+    std::chrono::steady_clock::time_point Refilled;
+    std::uint64_t Dropped = 0;
+  };
   std::string Now() const;
+  // False when the calling thread writes for a user whose share is used up; aNote then or before the
+  // entry receives the count of lines not written before.
+  bool TakeShareLocked(std::string& aNote);
+  void AddEventLocked(std::string_view aEntry);
   void AddEntry(const std::filesystem::path& aFile, std::string_view aEntry);
   void AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry);
 
@@ -64,6 +101,12 @@ class TServiceLog {
   TClock FClock;
   std::size_t FMaxBytes = 8u << 20;
   std::vector<std::string> FSecrets;
+  double FBurst = 200;
+  double FPerSecond = 5;
+  std::map<uid_t, TShare> FShares;
+  std::chrono::milliseconds FMinRotateInterval{std::chrono::hours(1)};
+  std::map<std::filesystem::path, std::chrono::steady_clock::time_point> FRotated;
+  std::uint64_t FDroppedWhileFull = 0;
   std::mutex FLock;
 };
 

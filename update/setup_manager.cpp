@@ -84,6 +84,16 @@ std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig) {
   return ParseEd25519Key(hex);
 }
 
+bool IsValidProgramKey(std::string_view aKey) {
+  if (aKey.empty() || aKey.size() > MaxProgramKeyLength || aKey.front() == '.' ||
+      aKey.find("..") != std::string_view::npos)
+    return false;
+  return std::all_of(aKey.begin(), aKey.end(), [](char aChar) {
+    return (aChar >= 'A' && aChar <= 'Z') || (aChar >= 'a' && aChar <= 'z') ||
+           (aChar >= '0' && aChar <= '9') || aChar == '_' || aChar == '-' || aChar == '.';
+  });
+}
+
 // ---- TKvSetupManager ----
 
 TKvSetupManager::TKvSetupManager(TUpdateConfig aConfig, TServiceLog* aLog)
@@ -140,15 +150,21 @@ bool TKvSetupManager::CheckProgramsParameter() {
     for (int part = 0; part < 255 && start <= FPrograms.size(); ++part) {
       const std::size_t comma = std::min(FPrograms.find(',', start), FPrograms.size());
       const std::string key = FPrograms.substr(start, comma - start);
+      if (!key.empty() && !IsValidProgramKey(key)) {
+        Log("\tInvalid program key: " + key);
+        FProgramSet->Clear();
+        result = false;
+        break;
+      }
       if (!key.empty() && !FProgramSet->Contains(key)) {
         TKvProgramItem& item = FProgramSet->Add();
         item.Name = key;
-        if (IsSafeEntryName(key)) item.FileName = FPaths.TempDownloadDir + key + ".xml";
+        item.FileName = FPaths.TempDownloadDir + key + ".xml";
       }
       start = comma + 1;
+      result = true;
     }
     FCheck->CurrentIndex = 0;
-    result = true;
   }
   Log("-TKvSetupManager.CheckProgramsParameter");
   return result;

@@ -38,6 +38,12 @@ using TNotifyEvent = std::function<void()>;
 // than root or this process's, or writable by group or others.
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig);
 
+// A program key names its script, signature and manifest files in the download folder and on the
+// server, so it may hold only ASCII letters, digits, "_", "-" and "." (not first, never two in a
+// row), at most MaxProgramKeyLength of them: no "/", no "..", nothing a path could read otherwise.
+inline constexpr std::size_t MaxProgramKeyLength = 64;
+bool IsValidProgramKey(std::string_view aKey);
+
 class TKvSetupManager {
  public:
   // Reads the saved job and applies it, then writes it back.
@@ -55,7 +61,8 @@ class TKvSetupManager {
 
   // A new, empty program set and check state carrying IPAddress and Programs.
   void CreatePrograms();
-  // One program item per distinct non-empty key of Programs; false when Programs is empty.
+  // One program item per distinct non-empty key of Programs; false when Programs is empty or holds
+  // a key that is not valid (IsValidProgramKey), which then names nothing.
   bool CheckProgramsParameter();
   // After a download: DownloadFiles becomes exactly the entries whose packed data is damaged.
   bool VerifyFiles();

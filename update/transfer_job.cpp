@@ -54,6 +54,8 @@ std::string ResultDescription(TTransferResult aResult) {
   if (aResult == TransferE_LocalFile) return "The local file could not be written";
   if (aResult == TransferE_RedirectRefused) return "A redirect leads to another host or port";
   if (aResult == TransferE_Network) return "The connection failed";
+  if (aResult == TransferE_Deadline) return "The answer did not arrive within the request deadline";
+  if (aResult == TransferE_Truncated) return "The answer ended before the whole file";
   const auto status =
       static_cast<std::uint32_t>(aResult) - static_cast<std::uint32_t>(TransferE_HttpStatusBase);
   if (status >= 100 && status < 600) return "HTTP status " + std::to_string(status);
@@ -425,6 +427,13 @@ void TTransferJob::Run(std::size_t aCount, const Notify& notify) {
       const TOutcome outcome = TransferFile(i);
       if (outcome == TOutcome::Done) break;
       if (outcome == TOutcome::Stopped) return;
+      if (outcome == TOutcome::Transient && FOptions.KeepTrying) {
+        SetState(TTransferJobState::jsTransientError);
+        if (WaitStop(FOptions.RetryDelay)) return;
+        std::lock_guard lock(FLock);
+        FLastProgress = steady_clock::now();  // each attempt gets its own stall time
+        continue;
+      }
       if (outcome == TOutcome::Transient) {
         std::chrono::milliseconds left{};
         {
@@ -457,6 +466,9 @@ struct TTransferContext {
   bool Started = false;
   bool WriteFailed = false;
   bool Stalled = false;
+  bool DeadlinePassed = false;
+  bool ErrorBodyCut = false;
+  std::size_t ErrorBodyBytes = 0;
   std::int64_t MaxBytes = -1;  // the most the whole file may have; negative: no limit
   bool TooLarge = false;
   std::int64_t LastNow = 0;
@@ -474,7 +486,13 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
   auto& context = *static_cast<TTransferContext*>(aContext);
   const std::size_t size = aSize * aCount;
   const long code = ResponseCode(context.Curl, CURLINFO_RESPONSE_CODE);
-  if (code != 200 && code != 206) return size;  // an error page is no part of the file
+  if (code != 200 && code != 206) {
+    // An error page is no part of the file, and only its first bytes are read at all.
+    context.ErrorBodyBytes += size;
+    if (context.ErrorBodyBytes <= MaxErrorBodyBytes) return size;
+    context.ErrorBodyCut = true;
+    return 0;
+  }
   if (!context.Started) {
     context.Started = true;
     // A server that ignores the range sends the whole file again.
@@ -569,6 +587,7 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
     return TOutcome::Fatal;
   };
   if (maxBytes >= 0 && context.Offset > maxBytes) return tooLarge();
+  const auto deadline = steady_clock::now() + FOptions.RequestTimeout;
   context.Progress = [&](std::int64_t aTotal, std::int64_t aNow, bool aMoved) {
     std::lock_guard lock(FLock);
     auto& entry = FFiles[aIndex];
@@ -581,7 +600,8 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
     }
     // libcurl's own low-speed check averages over several seconds; the stall time is counted here.
     context.Stalled = now - FLastProgress >= FOptions.NoProgressTimeout;
-    return !FStop && !context.Stalled;
+    context.DeadlinePassed = now >= deadline;
+    return !FStop && !context.Stalled && !context.DeadlinePassed;
   };
   // A capped file is paced here: libcurl's own receive cap lets through whatever the socket holds
   // at once (on a fast line the better part of a megabyte) before it slows down. Waiting after each
@@ -622,6 +642,9 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   for (int redirects = 0;; ++redirects) {
     curl_easy_setopt(handle, CURLOPT_URL, current.c_str());
     result = curl_easy_perform(handle);
+    if (context.ErrorBodyCut && result == CURLE_WRITE_ERROR) result = CURLE_OK;  // the status decides
+    context.ErrorBodyCut = false;
+    context.ErrorBodyBytes = 0;
     status = ResponseCode(handle, CURLINFO_RESPONSE_CODE);
     char* location = nullptr;
     if (result != CURLE_OK || status < 300 || status > 399 ||
@@ -644,7 +667,13 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
     current = next;
   }
   const long connectStatus = ResponseCode(handle, CURLINFO_HTTP_CONNECTCODE);
-  if (result == CURLE_ABORTED_BY_CALLBACK) return context.Stalled ? TOutcome::Transient : TOutcome::Stopped;
+  if (result == CURLE_ABORTED_BY_CALLBACK && context.DeadlinePassed && !context.Stalled &&
+      !FOptions.KeepTrying) {
+    SetError(TransferE_Deadline, remote + " took longer than the request deadline", aIndex);
+    return TOutcome::Fatal;
+  }
+  if (result == CURLE_ABORTED_BY_CALLBACK)
+    return context.Stalled || context.DeadlinePassed ? TOutcome::Transient : TOutcome::Stopped;
   if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return tooLarge();
   if (context.WriteFailed) return localError("Cannot write " + partial.string());
   const long httpError = connectStatus == 407 ? 407 : (result == CURLE_OK ? status : 0);
@@ -669,6 +698,16 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   }
   if (::fsync(file.Get()) != 0 || ::fstat(file.Get(), &info) != 0)
     return localError("Cannot sync " + partial.string());
+  if (FOptions.ExactSizes && maxBytes >= 0 && info.st_size != maxBytes) {
+    // The server says it is done, short of the size the file has: it is no whole file, and asking
+    // again by Range would only be told the same.
+    ::unlink(partial.c_str());
+    SetError(TransferE_Truncated,
+             remote + " ended after " + std::to_string(info.st_size) + " of " + std::to_string(maxBytes) +
+                 " bytes",
+             aIndex);
+    return TOutcome::Fatal;
+  }
   std::lock_guard lock(FLock);
   auto& entry = FFiles[aIndex];
   entry.BytesTotal = entry.BytesTransferred = info.st_size;

@@ -13,8 +13,11 @@
 //   included) fails with TransferE_SchemeRefused, one to another host or port with
 //   TransferE_RedirectRefused, before anything is asked of that address.
 // - A transfer that moves no byte for NoProgressTimeout (connection attempts included) fails with
-//   TransferE_NoProgress; an HTTP status other than 200/206 fails at once with
-//   TransferE_HttpStatusBase + status (404: 0x80190194, 407 from a proxy: 0x80190197).
+//   TransferE_NoProgress, one that runs past RequestTimeout with TransferE_Deadline (unless the job
+//   keeps trying, see TTransferOptions); an HTTP status other than 200/206 fails at once with
+//   TransferE_HttpStatusBase + status (404: 0x80190194, 407 from a proxy: 0x80190197), after at most
+//   MaxErrorBodyBytes of its body. An answer that ends short of a file's exact size (ExactSizes)
+//   fails with TransferE_Truncated; nothing of it is taken as whole.
 // - A file may carry the most bytes it can have (MaxBytes, negative: no limit): an answer that
 //   announces or delivers more fails with TransferE_TooLarge and its partial file is deleted.
 // - Proxy credentials are handed to libcurl only; no text of a job (ToString, messages) holds them.
@@ -50,6 +53,8 @@ inline constexpr TTransferResult TransferE_LocalFile = static_cast<TTransferResu
 inline constexpr TTransferResult TransferE_Network = static_cast<TTransferResult>(0x80200006u);
 inline constexpr TTransferResult TransferE_TooLarge = static_cast<TTransferResult>(0x80200007u);
 inline constexpr TTransferResult TransferE_RedirectRefused = static_cast<TTransferResult>(0x80200008u);
+inline constexpr TTransferResult TransferE_Deadline = static_cast<TTransferResult>(0x80200009u);
+inline constexpr TTransferResult TransferE_Truncated = static_cast<TTransferResult>(0x8020000Au);
 inline constexpr TTransferResult TransferE_HttpStatusBase = static_cast<TTransferResult>(0x80190000u);
 
 enum class TTransferJobState : std::uint8_t {
@@ -113,12 +118,25 @@ struct TTransferError {
 };
 
 struct TTransferOptions {
+  // A request that moves no byte for this long is dropped (connection attempts included).
   std::chrono::milliseconds NoProgressTimeout{std::chrono::seconds(180)};
+  // No request runs longer than this, however slowly its bytes come.
+  std::chrono::milliseconds RequestTimeout{std::chrono::seconds(900)};
+  // false: the job fails once NoProgressTimeout passes without a byte, or a request passes
+  // RequestTimeout. true (downloads): it tries again after RetryDelay, going on by Range, until it is
+  // cancelled or suspended.
+  bool KeepTrying = false;
+  std::chrono::milliseconds RetryDelay{1000};
+  // true: MaxBytes of every file is its exact size, so an answer that ends short of it is truncated.
+  bool ExactSizes = false;
   bool AllowPlainHttp = false;
   TProxySettings Proxy;
   // The most bytes a second a file is received with; 0: as fast as the line allows.
   std::int64_t MaxBytesPerSecond = 0;
 };
+// The most of an error answer's body (a 404 page, a redirect) that is read before the request is
+// dropped; its status alone decides.
+inline constexpr std::size_t MaxErrorBodyBytes = 64u << 10;
 
 // The URL a job fetches for aUrl (see the header comment); nullopt when it is refused.
 std::optional<std::string> TransferUrl(const std::string& aUrl, bool aAllowPlainHttp);

@@ -41,11 +41,13 @@ void Apply(TUpdateConfig& aConfig, std::string_view aKey, std::string_view aValu
   if (aKey == "OperatorGroups") aConfig.FOperatorGroups = SplitList(aValue);
   if (aKey == "ServerAddress") aConfig.FServerAddress = std::string(aValue);
   if (aKey == "AllowPlainHttp") aConfig.FAllowPlainHttp = aValue == "1" || aValue == "true";
-  if (aKey == "DownloadStallSeconds") {
+  for (const auto& [name, field] :
+       {std::pair{"DownloadStallSeconds", &TUpdateConfig::FDownloadStallSeconds},
+        std::pair{"RequestTimeoutSeconds", &TUpdateConfig::FRequestTimeoutSeconds}}) {
+    if (aKey != name) continue;
     int seconds = 0;
     const auto [end, error] = std::from_chars(aValue.data(), aValue.data() + aValue.size(), seconds);
-    if (error == std::errc() && end == aValue.data() + aValue.size() && seconds > 0)
-      aConfig.FDownloadStallSeconds = seconds;
+    if (error == std::errc() && end == aValue.data() + aValue.size() && seconds > 0) aConfig.*field = seconds;
   }
   if (aKey == "BackgroundDownloadKiBPerSecond") {
     int rate = 0;

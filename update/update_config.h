@@ -36,6 +36,9 @@ struct TUpdateConfig {
   // Downloads in the background are received at most this fast, in KiB a second (key
   // BackgroundDownloadKiBPerSecond, 0: no cap); those the user waits for in the foreground are not.
   int FBackgroundDownloadKiBPerSecond = 1024;
+  // Every request ends after this many seconds, however slowly its bytes come (key
+  // RequestTimeoutSeconds): a check fails, a download asks again for the rest.
+  int FRequestTimeoutSeconds = 900;
   // Plain http to another host than the loopback one (key AllowPlainHttp = 1); https otherwise.
   bool FAllowPlainHttp = false;
   // The service's waits, in milliseconds: the delayed automatic check after a start

@@ -317,13 +317,13 @@ void TUpdateManager::Download_DownloadDone() {
 
 void TUpdateManager::Download_DownloadError(TUpdateError aErrorType) {
   FileLog("\tTUpdateManager.Download_DownloadError: Download (Error)");
-  if (aErrorType != TUpdateError::ueNoInternetConnection) {
-    FreeWorkers();
-    ResetFiles();
-    fState->fDownload.Finish(false, Now());
-    fBusy = false;
-    if (OnDownload_Done) OnDownload_Done(true, false, false);
-  }
+  // The transfer has ended whatever the error: a manager that stayed busy would refuse every later
+  // start. (A missing connection does not end a download: it waits, see download_manager.h.)
+  FreeWorkers();
+  ResetFiles();
+  fState->fDownload.Finish(false, Now());
+  fBusy = false;
+  if (OnDownload_Done) OnDownload_Done(true, false, false);
   if (OnError) OnError(aErrorType);
 }
 

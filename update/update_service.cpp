@@ -9,6 +9,7 @@
 #include "update/installer.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
+#include "update/update_error.h"
 #include "update/versions_file.h"
 
 namespace update {
@@ -100,7 +101,10 @@ void TMerovanInchesUpdateSvc::Init() {
     if (std::filesystem::is_directory(FConfig.InstallDir(), ignored) &&
         !RecoverInterruptedInstall(FConfig.InstallDir(), &FLog))
       LogLine("\tAn interrupted install could not be finished: " + FConfig.InstallDir().string());
-    if (!PrepareRuntimeDir(FConfig)) LogLine("\tRuntime folder not usable: " + FConfig.RuntimeDir().string());
+    // A folder another user owns or may write could have the socket swapped under the service.
+    if (!PrepareRuntimeDir(FConfig))
+      throw EUpdateError("Runtime folder refused (another user's, or others may write it), no socket made: " +
+                         FConfig.RuntimeDir().string());
     fIPCNode = std::make_unique<TUpdateIPCNode>(std::string(ServiceNodeName), true, ServiceEndpoint(FConfig));
     fIPCNode->SetDefaultRecipient(std::string(ClientNodeName));
     fIPCNode->SetRaiseExceptionsOnSend(false);
@@ -233,6 +237,8 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
       if (fIPCNode && fIPCNode->GetMessages(messages)) {
         for (const TIPCReceived& message : messages) {
           if (aTerminated) break;
+          // What a request makes the service log counts against its sender's share of the log.
+          const TServiceLog::TRequestScope requester(FLog, message.FSender.FUid);
           ProcessMessage(message);
         }
         continue;

@@ -1,7 +1,13 @@
 #include "update/versions_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 
+#include "platform/file_descriptor.h"
 #include "update/json_support.h"
 
 namespace update {
@@ -75,7 +81,28 @@ bool TVersionsFile::Save() const {
     document.AddMember(rapidjson::Value(key.c_str(), allocator), rapidjson::Value(text.c_str(), allocator),
                        allocator);
   }
-  return json::SaveFile(FRoot / VersionsFileName, document);
+  // Written beside itself and renamed over it, relative to the root's handle and never through a
+  // link: a link planted under this name is replaced, not followed.
+  const std::string text = "\xEF\xBB\xBF" + json::Render(document, true);
+  const std::string temporary = std::string(VersionsFileName) + ".tmp";
+  const platform::TFileDescriptor root(::open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.Valid()) return false;
+  ::unlinkat(root.Get(), temporary.c_str(), 0);
+  {
+    const platform::TFileDescriptor out(
+        ::openat(root.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!out.Valid()) return false;
+    for (std::size_t written = 0; written < text.size();) {
+      const ssize_t put = ::write(out.Get(), text.data() + written, text.size() - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return ::unlinkat(root.Get(), temporary.c_str(), 0), false;
+      written += static_cast<std::size_t>(put);
+    }
+    if (::fchmod(out.Get(), 0644) != 0 || ::fsync(out.Get()) != 0)
+      return ::unlinkat(root.Get(), temporary.c_str(), 0), false;
+  }
+  return ::renameat(root.Get(), temporary.c_str(), root.Get(), std::string(VersionsFileName).c_str()) == 0 &&
+         ::fsync(root.Get()) == 0;
 }
 
 }  // namespace update

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -46,6 +47,10 @@ class TTestServer {
     std::lock_guard lock(FLock);
     FFiles[aPath] = std::move(aContent);
   }
+  void Remove(const std::string& aPath) {
+    std::lock_guard lock(FLock);
+    FFiles.erase(aPath);
+  }
   // aPath answers with a redirect to aTarget (any URL).
   void AddRedirect(const std::string& aPath, std::string aTarget) {
     std::lock_guard lock(FLock);
@@ -75,6 +80,12 @@ class TTestServer {
   static constexpr const char* ToFtp = "/to-ftp";              // redirects to ftp://
   static constexpr const char* ToFile = "/to-file";            // redirects to /file (same scheme)
   static constexpr const char* NoRanges = "/no-ranges";        // always the whole file with status 200
+  static constexpr const char* Endless404 = "/endless-404";    // status 404 with a body that never ends
+  static constexpr const char* Drip = "/drip";                 // one byte every DripInterval, for ever
+
+  std::chrono::milliseconds DripInterval{200};
+  // Bytes the server sent of Endless404's body.
+  std::int64_t ErrorBodyBytesSent() const { return FErrorBodyBytes; }
 
  private:
   void Serve(const httplib::Request& aRequest, httplib::Response& aResponse) {
@@ -97,6 +108,8 @@ class TTestServer {
       if (path == ToFile) return aResponse.set_redirect(Url("/file"));
       if (const auto redirect = FRedirects.find(path); redirect != FRedirects.end())
         return aResponse.set_redirect(redirect->second);
+      if (path == Endless404) return ServeEndless404(aResponse);
+      if (path == Drip) return ServeDrip(aResponse);
       const auto found = FFiles.find(path);
       if (found == FFiles.end()) {
         aResponse.status = 404;
@@ -122,6 +135,26 @@ class TTestServer {
                                              aSink.done();
                                              return true;
                                            });
+  }
+
+  void ServeEndless404(httplib::Response& aResponse) {
+    aResponse.status = 404;
+    aResponse.set_chunked_content_provider("text/html", [this](std::size_t, httplib::DataSink& aSink) {
+      const std::string page(16384, 'x');
+      if (FRelease || !aSink.write(page.data(), page.size())) return false;
+      FErrorBodyBytes += static_cast<std::int64_t>(page.size());
+      return true;
+    });
+  }
+
+  void ServeDrip(httplib::Response& aResponse) {
+    aResponse.set_content_provider(1u << 20, "application/octet-stream",
+                                   [this](std::size_t, std::size_t, httplib::DataSink& aSink) {
+                                     for (auto end = std::chrono::steady_clock::now() + DripInterval;
+                                          !FRelease && std::chrono::steady_clock::now() < end;)
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                     return !FRelease && aSink.write("d", 1);
+                                   });
   }
 
   std::string HangOnPath() const {
@@ -180,6 +213,7 @@ class TTestServer {
   std::string FProxyAuthorization;
   std::string FHangOn;
   std::atomic<int> FBroken{0};
+  std::atomic<std::int64_t> FErrorBodyBytes{0};
   std::atomic<bool> FRelease{false};
 };
 

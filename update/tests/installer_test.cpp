@@ -1,16 +1,19 @@
 #include "update/installer.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <future>
 
 #include "test_support/temp_dir.h"
 #include "update/machine_values.h"
 #include "update/service_log.h"
+#include "update/signature.h"
 #include "update/tests/update_fixture.h"
 #include "update/versions_file.h"
 
@@ -38,7 +41,8 @@ struct TMachine {
   fs::path Server(int aVersion) const { return Dir.Path() / ("server" + std::to_string(aVersion)); }
 
   // Publishes aVersion, checks against it and "downloads" every listed file; the file list.
-  std::vector<TUpdateFile> CheckAndDownload(int aVersion) {
+  // aSucceeds: whether the check is to succeed (a failed one lists nothing).
+  std::vector<TUpdateFile> CheckAndDownload(int aVersion, bool aSucceeds = true) {
     if (!fs::exists(Server(aVersion))) Fixture.WriteServer(aVersion, Server(aVersion));
     fs::create_directories(Config.DownloadDir());
     for (const char* name : {"Merovan.zml", "Merovan.zml.sig", "Merovan.manifest", "Merovan.manifest.sig"})
@@ -51,8 +55,13 @@ struct TMachine {
     std::promise<bool> done;
     files.OnDone = [&] { done.set_value(true); };
     files.OnError = [&] { done.set_value(false); };
-    EXPECT_TRUE(files.CheckFiles());
-    EXPECT_TRUE(done.get_future().get());
+    if (!files.CheckFiles()) {
+      EXPECT_FALSE(aSucceeds);
+      return {};
+    }
+    const bool succeeded = done.get_future().get();
+    EXPECT_EQ(succeeded, aSucceeds);
+    if (!succeeded) return {};
     for (const TUpdateFile& file : list.Items()) {
       const std::string relative = file.RemoteURL.substr(file.RemoteURL.find("/app/") + 5);
       fs::copy_file(Server(aVersion) / "app" / relative, file.TempFile, fs::copy_options::overwrite_existing);
@@ -216,6 +225,26 @@ TEST(TInstallManager, NeverWritesThroughALinkPlantedAfterTheCheck) {
 }
 
 // An install folder others may write to could receive such a link at any time: it is refused.
+// A packed file's header says how big it unpacks; only the size the signed script gives counts,
+// so a small file cannot be unpacked into a large one (the limit was 1 GiB for every file).
+TEST(PackedDigestMatches, UnpacksNoMoreThanTheSizeTheSignedScriptGives) {
+  test_support::TempDir dir;
+  const std::string content(1 << 20, 'z');  // a megabyte that packs into a few kilobytes
+  WriteFile(dir.File("big"), content);
+  TZlibHandler packer;
+  packer.SetInput(dir.File("big"));
+  packer.SetOutput(dir.File("big.qz"));
+  ASSERT_EQ(packer.Compress(), TZlibResult::zrOK);
+  ASSERT_LT(fs::file_size(dir.File("big.qz")), 8192u);
+  TFile file;
+  file.SHA256 = Sha256FileHex(dir.File("big")).value();
+  file.Size = 1 << 20;
+  EXPECT_TRUE(PackedDigestMatches(dir.File("big.qz").string(), file));
+  file.Size = 1000;
+  EXPECT_FALSE(PackedDigestMatches(dir.File("big.qz").string(), file));
+  EXPECT_FALSE(fs::exists(dir.File("big.qz").string() + ".unpacked"));
+}
+
 TEST(TInstallManager, RefusesAnInstallRootOthersMayWrite) {
   TMachine machine;
   machine.CheckAndDownload(1);
@@ -293,7 +322,8 @@ TEST(TInstallManager, AnInstallKilledHalfwayIsFinishedOrThrownAwayOnTheNextStart
       EXPECT_NE(machine.Installed(), update_test::TUpdateFixture::Files(2));
     }
     if (test.CutJournal)
-      WriteFile(stage / "journal", "dovetta-install-journal 1\nfile 0.0.0.0 f0 bin/FenwaApp\n");
+      WriteFile(stage / "journal",
+                "dovetta-install-journal 2\nfile 0.0.0.0 " + std::string(64, '0') + " f0 bin/FenwaApp\n");
     EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), &machine.Log));
     EXPECT_FALSE(fs::exists(stage));
     EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(test.Expected));
@@ -413,6 +443,129 @@ TEST(TInstallManager, AnUnknownActionFailsTheInstallUnlessModulesAreSwitchedOff)
     main.SpecialDir = "[FenwaDir]";
     main.ExecModule()->Items.emplace_back().Name = "regcomserver";  // the name is matched exactly
     EXPECT_EQ(machine.Install().Success, noModules);
+  }
+}
+
+// Runs aWork in a child process as the user and group nobody (65534), a member of no other group
+// unless aGroups names some; its exit code (0 when aWork answered true).
+int AsNobody(const std::function<bool()>& aWork, std::vector<gid_t> aGroups = {}) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(aGroups.size(), aGroups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+      ::_exit(10);
+    ::_exit(aWork() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The review's attack: a member of the install root's group (here nobody, whose group owns a 0775
+// root) plants a stage with its own program and a journal naming it, and replaces the versions file
+// by a link to a root-owned file outside the root. The root service must put none of it anywhere.
+TEST(TInstallManager, AStageAndJournalPlantedByTheRootsGroupAreNeverUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  TMachine machine;
+  machine.CheckAndDownload(1);
+  ASSERT_TRUE(machine.Install().Success);
+  ASSERT_EQ(::chmod(machine.Dir.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(machine.Root().c_str(), 0, 65534), 0);
+  ASSERT_EQ(::chmod(machine.Root().c_str(), 0775), 0);
+  const fs::path outside = machine.Dir.File("root-owned.conf");
+  WriteFile(outside, "root's own\n");
+  const std::string planted = "#!/bin/sh\necho planted\n";
+  const fs::path root = machine.Root();
+  ASSERT_EQ(AsNobody([&] {
+              const fs::path stage = root / InstallStageFolderName;
+              std::error_code error;
+              fs::remove(root / VersionsFileName, error);
+              fs::create_directory_symlink(outside, root / VersionsFileName, error);
+              if (::mkdir(stage.c_str(), 0700) != 0) return false;
+              WriteFile(stage / "f0", planted);
+              WriteFile(stage / "journal", "dovetta-install-journal 2\nfile 1.0.0.0 " + Sha256Hex(planted) +
+                                               " f0 bin/evil\nend\n");
+              return true;
+            }),
+            0);
+  // The root itself is refused, at a start and at an install.
+  EXPECT_FALSE(RecoverInterruptedInstall(root, &machine.Log));
+  EXPECT_NE(machine.EventLog().find("may be written by others"), std::string::npos);
+  machine.CheckAndDownload(2);
+  EXPECT_FALSE(machine.Install().Success);
+  EXPECT_FALSE(fs::exists(root / "bin/evil"));
+  EXPECT_EQ(ReadFile(outside), "root's own\n");
+
+  // With the root mended the planted stage (nobody's) is thrown away unused, and the versions file
+  // replaces the link instead of writing through it.
+  ASSERT_EQ(::chown(root.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  EXPECT_TRUE(RecoverInterruptedInstall(root, &machine.Log));
+  EXPECT_NE(machine.EventLog().find("not the service's own"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root / InstallStageFolderName));
+  machine.CheckAndDownload(2);
+  EXPECT_TRUE(machine.Install().Success);
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+  EXPECT_FALSE(fs::exists(root / "bin/evil"));
+  EXPECT_EQ(ReadFile(outside), "root's own\n");
+  EXPECT_FALSE(fs::is_symlink(root / VersionsFileName));
+}
+
+// A stage the service made itself, one of whose files changed after it was staged (the journal is
+// the service's, the file not what it names): that file is never switched in, the journal that
+// cannot be finished is thrown away after this one try, and the next release installs.
+TEST(TInstallManager, AStagedFileIsCheckedAtRecoveryAndAJournalThatFailsIsThrownAway) {
+  TMachine machine;
+  machine.CheckAndDownload(1);
+  ASSERT_TRUE(machine.Install().Success);
+  ASSERT_EQ(machine.CheckAndDownload(2).size(), 2u);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InstallHooks().AfterSwitchedFile = [](std::size_t aCount) {
+      if (aCount == 1) ::raise(SIGKILL);
+    };
+    std::vector<TUpdateFile> files;
+    TInstallMetaData meta;
+    std::atomic<bool> stop{false};
+    InstallRelease(machine.Manager->Check(), "/nonexistent/FenwaUpdateService", files, meta, stop);
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const fs::path stage = machine.Root() / InstallStageFolderName;
+  ASSERT_TRUE(fs::exists(stage / "f1"));
+  WriteFile(stage / "f1", "#!/bin/sh\necho changed after the check\n");
+  EXPECT_FALSE(RecoverInterruptedInstall(machine.Root(), &machine.Log));
+  EXPECT_NE(machine.EventLog().find("Staged file differs from the setup script"), std::string::npos);
+  EXPECT_NE(machine.EventLog().find("could not be finished; its stage is thrown away"), std::string::npos);
+  EXPECT_FALSE(fs::exists(stage));
+  for (const auto& [path, content] : machine.Installed())
+    EXPECT_EQ(content.find("changed after the check"), std::string::npos) << path;
+  // The next check finds what is still missing (its packed file waits in the cache) and installs it.
+  machine.CheckAndDownload(2);
+  EXPECT_TRUE(machine.Install().Success);
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+}
+
+// A release that names the install's own stage folder or versions file is refused at the check, and
+// the next, mended release installs.
+TEST(TInstallManager, AReleaseNamingAReservedPathIsRefusedAtTheCheck) {
+  for (const std::string& reserved :
+       {std::string(InstallStageFolderName) + "/journal",
+        std::string("data/") + InstallStageFolderName + "/x", std::string(VersionsFileName)}) {
+    SCOPED_TRACE(reserved);
+    TMachine machine;
+    auto files = update_test::TUpdateFixture::Files(1);
+    files[reserved] = "dovetta-install-journal 2\nend\n";
+    machine.Fixture.WriteServerFiles(files, machine.Server(5), "Merovan", 5);
+    EXPECT_TRUE(machine.CheckAndDownload(5, false).empty());
+    EXPECT_NE(machine.EventLog().find("keeps for itself"), std::string::npos);
+    EXPECT_FALSE(fs::exists(machine.Root() / reserved));
+    machine.Fixture.WriteServerFiles(update_test::TUpdateFixture::Files(2), machine.Server(6), "Merovan", 6);
+    EXPECT_EQ(machine.CheckAndDownload(6).size(), 3u);
+    EXPECT_TRUE(machine.Install().Success);
+    EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
   }
 }
 

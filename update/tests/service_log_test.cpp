@@ -93,6 +93,62 @@ TEST_F(TServiceLogTest, RotatesAFullFileAndStartsANewOne) {
   EXPECT_EQ(ReadFile(FLog.EventLogPath()), "--\nnext\n");
 }
 
+// The log names paths and users: other accounts must not read it, whatever the umask says or an
+// older file's mode was.
+TEST_F(TServiceLogTest, OnlyTheServiceAndItsGroupReadTheLogs) {
+  const mode_t umask = ::umask(0);
+  FLog.InitLogs();
+  FLog.LogLine("one");
+  test_support::WriteFile(FLog.FileListLogPath(), "old\n");
+  ASSERT_EQ(::chmod(FLog.FileListLogPath().c_str(), 0666), 0);
+  FLog.AddFileLogEntry("two");
+  ::umask(umask);
+  struct stat info {};
+  for (const auto& file : {FLog.EventLogPath(), FLog.FileListLogPath()}) {
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << file;
+  }
+  ASSERT_EQ(::stat((FDir.Path() / "Logs").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0750u);
+}
+
+// What requests make the service log comes out of the asking user's share, so one user's flood
+// neither pushes out what came before nor takes another user's share; and whatever is written, a
+// file is rotated at most once per interval, so its history cannot be flushed by volume.
+TEST_F(TServiceLogTest, AUsersShareAndTheRotationIntervalBoundWhatAFloodWrites) {
+  FLog.InitLogs();
+  FLog.SetMaxBytes(2000);
+  FLog.SetRequestLimit(10, 0);  // ten lines each, never refilled
+  FLog.LogLine("service start");
+  {
+    const TServiceLog::TRequestScope scope(FLog, 65534);
+    for (int i = 0; i < 1000; ++i) FLog.LogLine("request of nobody " + std::to_string(i));
+  }
+  {
+    const TServiceLog::TRequestScope scope(FLog, 1000);
+    FLog.LogLine("request of another user");
+  }
+  std::string text = ReadFile(FLog.EventLogPath());
+  std::size_t ofNobody = 0;
+  for (auto at = text.find("request of nobody"); at != std::string::npos;
+       at = text.find("request of nobody", at + 1))
+    ++ofNobody;
+  EXPECT_EQ(ofNobody, 10u);
+  EXPECT_NE(text.find("service start"), std::string::npos);
+  EXPECT_NE(text.find("request of another user"), std::string::npos);
+
+  // 1000 lines of about 80 bytes from the service itself: one rotation, then at most twice the size.
+  for (int i = 0; i < 1000; ++i) FLog.LogLine(std::string(50, 's'));
+  const std::string older = ReadFile(FLog.EventLogPath().string() + ".1");
+  EXPECT_NE(older.find("service start"), std::string::npos);
+  EXPECT_LE(std::filesystem::file_size(FLog.EventLogPath()), 4000u);
+  FLog.SetMinRotateInterval(std::chrono::milliseconds(0));
+  FLog.LogLine("after the interval");
+  text = ReadFile(FLog.EventLogPath());
+  EXPECT_NE(text.find("Entries not written while the log was full: "), std::string::npos) << text;
+  EXPECT_NE(text.find("after the interval"), std::string::npos);
+}
+
 TEST_F(TServiceLogTest, WritesAFileListBlock) {
   update::TUpdateFileList list;
   for (const char* name : {"/opt/a", "/opt/b", "/opt/c"})

@@ -343,5 +343,65 @@ TEST_F(TTransferJobTest, AWrongCallAnswersFalseWithItsResultOrThrowsWhenAsked) {
   EXPECT_THROW(job.Complete(), ETransferException);
 }
 
+// A lying server cannot keep a job reading: an error page that never ends is dropped after its
+// first bytes (the review's server sent 38.7 GB of one), a server that drips one byte at a time
+// meets the request deadline, and an answer that stops short of the file's exact size is no file.
+TEST_F(TTransferJobTest, AnswersOfALyingServerAreBounded) {
+  FOptions.RequestTimeout = 1500ms;
+  TTransferFileList page;
+  page.AddFile(FServer.Url(TTestServer::Endless404), Local("page"));
+  auto job = Run(page);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsError);
+  EXPECT_EQ(job->GetError()->Code, TransferE_HttpStatusBase + 404);
+  job.reset();
+  EXPECT_LT(FServer.ErrorBodyBytesSent(), std::int64_t{4} << 20);  // a few socket buffers at most
+
+  // One byte every 200 ms keeps clear of the 1 s stall time, not of the 1.5 s deadline.
+  TTransferFileList drip;
+  drip.AddFile(FServer.Url(TTestServer::Drip), Local("drip"));
+  const auto start = std::chrono::steady_clock::now();
+  job = Run(drip);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsError);
+  EXPECT_EQ(job->GetError()->Code, TransferE_Deadline);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  job.reset();
+
+  // The server announces and sends 60 bytes of a file whose script says 100.
+  FServer.Add("/short", Content(60));
+  FOptions.ExactSizes = true;
+  TTransferFileList short_;
+  short_.AddFile(FServer.Url("/short"), Local("short"), 100);
+  job = Run(short_);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsError);
+  EXPECT_EQ(job->GetError()->Code, TransferE_Truncated);
+  EXPECT_FALSE(job->GetFiles().front().Transferred);
+  EXPECT_FALSE(std::filesystem::exists(PartialFileName(Local("short"))));
+  EXPECT_FALSE(std::filesystem::exists(Local("short")));
+}
+
+// A download (KeepTrying) asks again after a stall and after its deadline, going on by Range.
+TEST_F(TTransferJobTest, AJobThatKeepsTryingGoesOnAfterAStallByRange) {
+  FOptions.KeepTrying = true;
+  FOptions.RetryDelay = 100ms;
+  FServer.Add("/file", Content(2000));
+  FServer.HangOn("/file");
+  TTransferFileList files;
+  files.AddFile(FServer.Url("/file"), Local("file"));
+  auto job = std::make_unique<TTransferJob>("test", FOptions);
+  ASSERT_TRUE(job->AddFiles(files));
+  ASSERT_TRUE(job->Resume());
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_NE(job->GetState(), TTransferJobState::jsError);
+  FServer.HangOn("");
+  for (int i = 0; i < 500 && job->GetState() != TTransferJobState::jsTransferred; ++i)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsTransferred);
+  ASSERT_TRUE(job->Complete());
+  EXPECT_EQ(ReadFile(Local("file")), Content(2000));
+  const auto ranges = FServer.Ranges();
+  ASSERT_GE(ranges.size(), 3u);
+  EXPECT_EQ(ranges.back(), "bytes=100-");
+}
+
 }  // namespace
 }  // namespace update

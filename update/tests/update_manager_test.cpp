@@ -133,15 +133,47 @@ TEST_F(TUpdateManagerTest, AFailedCheckNeverReadsAsUpToDate) {
   EXPECT_TRUE(Installed().empty());
 }
 
+// A key with "../" in it once named a folder outside the download folder: the server chose what was
+// written there, and the service made that folder 0700. Such a key now names nothing.
+TEST_F(TUpdateManagerTest, AProgramKeyThatIsNoPlainNameNamesNoFile) {
+  Publish(1);
+  const fs::path outside = FDir.Path() / "var" / "cache";
+  fs::create_directories(outside);
+  fs::permissions(outside, fs::perms(0755));
+  for (const std::string& key :
+       std::vector<std::string>{"../../escape", "../escape", "a/b", "..", ".hidden", "tab\there", "x..y",
+                                std::string(MaxProgramKeyLength + 1, 'k')}) {
+    FServer.Add("/" + key + ".zml", "packed by the attacker");
+    FManager->SetPrograms("Merovan," + key);
+    EXPECT_FALSE(FManager->FileCheck_Start()) << key;
+    EXPECT_FALSE(FManager->Busy()) << key;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(FDir.Path()))
+    EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos) << entry.path();
+  EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0755));
+  const auto paths = FServer.Paths();
+  EXPECT_TRUE(paths.empty()) << paths.front();
+  // The characters a key may hold still make a check.
+  FManager->SetPrograms("Merovan");
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  EXPECT_FALSE(Wait()[0]);
+  EXPECT_TRUE(IsValidProgramKey("Fenwa_Anchor-2.x"));
+}
+
 TEST_F(TUpdateManagerTest, ATamperedFileIsNotInstalledAndLeavesTheOldOne) {
   Publish(1);
   ASSERT_TRUE(Update());
   Publish(2);
-  // The new program's packed file is replaced by version 1's, which has a correct CRC of its own
-  // but not the digest the signed script of version 2 gives.
-  const std::string old = ReadFile(FDir.Path() / "server1/app/bin/FenwaApp.qz");
-  ASSERT_FALSE(old.empty());
-  FServer.Add("/app/bin/FenwaApp.qz", old);
+  // The new program's packed file is replaced by one of the same size with a correct CRC of its own
+  // (one letter of the program changed) but not the digest the signed script of version 2 gives.
+  auto files = update_test::TUpdateFixture::Files(2);
+  const std::size_t letter = files["bin/FenwaApp"].find("little");
+  ASSERT_NE(letter, std::string::npos);
+  files["bin/FenwaApp"][letter + 1] = 'y';
+  FFixture.WriteServerFiles(files, FDir.Path() / "tampered", "Merovan", 2);
+  const std::string tampered = ReadFile(FDir.Path() / "tampered/app/bin/FenwaApp.qz");
+  ASSERT_EQ(tampered.size(), ReadFile(FDir.Path() / "server2/app/bin/FenwaApp.qz").size());
+  FServer.Add("/app/bin/FenwaApp.qz", tampered);
   ASSERT_TRUE(FManager->FileCheck_Start());
   EXPECT_FALSE(Wait()[0]);
   ASSERT_TRUE(FManager->Download_Start());
@@ -282,6 +314,41 @@ TEST_F(TUpdateManagerTest, AProxyChangeDuringADownloadStartsItAgainWithTheBytesI
   ASSERT_TRUE(FManager->Install_Start());
   EXPECT_FALSE(Wait()[0]);
   EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
+}
+
+// A stalled download once failed with "no internet connection" and left the manager busy for good,
+// so every later start was refused. A download now waits out a stall, asking again by Range, and
+// one that fails leaves the manager free.
+TEST_F(TUpdateManagerTest, AStalledDownloadWaitsAndAFailedOneLeavesTheManagerFree) {
+  Publish(1);
+  const std::string program = "/app/bin/FenwaApp.qz";
+  FServer.HangOn(program);
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start());
+  // A stall (1 s) ends no download: the server is asked again, and nothing ends or fails.
+  FResult.reset();
+  FLoop.RunUntil([&] { return FResult || !FErrors.empty() || RangesOf(FServer, program).size() >= 2; }, 10s);
+  EXPECT_FALSE(FResult.has_value());
+  EXPECT_TRUE(FErrors.empty());
+  EXPECT_TRUE(FManager->Busy());
+  const auto ranges = RangesOf(FServer, program);
+  ASSERT_GE(ranges.size(), 2u);
+  EXPECT_EQ(ranges[1], "bytes=100-");
+  FServer.HangOn("");
+  EXPECT_EQ(Wait(), (std::array{false, true, false}));
+  EXPECT_TRUE(FErrors.empty());
+
+  // A download that fails (the program is gone from the server) ends the action.
+  FServer.Remove(program);
+  fs::remove_all(FConfig.DownloadDir());
+  ASSERT_TRUE(FManager->FileCheck_Start());
+  ASSERT_FALSE(Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start());
+  EXPECT_TRUE(Wait()[0]);
+  EXPECT_FALSE(FManager->Busy());
+  EXPECT_TRUE(FManager->FileCheck_Start());
+  EXPECT_FALSE(Wait()[0]);
 }
 
 TEST_F(TUpdateManagerTest, StoppingADownloadKeepingItsFilesLetsTheNextDownloadGoOnFromThere) {

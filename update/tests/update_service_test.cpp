@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "platform/service_control.h"
@@ -54,7 +55,7 @@ class TServer {
           return;
         }
         content = found->second;
-        hang = FHanging == aRequest.path;
+        hang = FHanging.contains(aRequest.path);
       }
       if (!hang) return aResponse.set_content(content, "application/octet-stream");
       aResponse.set_content_provider(
@@ -89,9 +90,15 @@ class TServer {
     else
       FFiles.erase(aPath);
   }
+  // aPath (none when empty) hangs from now on, and no other path.
   void Hang(const std::string& aPath) {
     std::lock_guard lock(FLock);
-    FHanging = aPath;
+    FHanging.clear();
+    if (!aPath.empty()) FHanging.insert(aPath);
+  }
+  void HangAlso(const std::string& aPath) {
+    std::lock_guard lock(FLock);
+    FHanging.insert(aPath);
   }
   std::vector<std::string> Ranges(const std::string& aPath) {
     std::lock_guard lock(FLock);
@@ -105,7 +112,7 @@ class TServer {
   std::mutex FLock;
   std::map<std::string, std::string> FFiles;
   std::map<std::string, std::vector<std::string>> FRanges;
-  std::string FHanging;
+  std::set<std::string> FHanging;
   std::atomic<bool> FStopping{false};
 };
 
@@ -323,19 +330,29 @@ TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChange
   FServer.Publish(Tree(2));
   FServer.Hang("/app/bin/FenwaApp.qz");
   ASSERT_EQ(Ctl("check").Status, 0);
-  result = Ctl("download");
-  EXPECT_EQ(result.Status, 1);
-  EXPECT_TRUE(Has(result, "200200004 Error_NoInternetConnection")) << result.Output;
-  // The stalled download stays pending: another request to start is only answered "busy".
-  result = Ctl("check");
-  EXPECT_EQ(result.Status, 1);
-  EXPECT_EQ(result.Output, "200200000 Error_Busy\n");
+  // A stall is no error for a download: it waits (five stall times here), asking again by Range...
+  result = Ctl("--timeout 5 download");
+  EXPECT_EQ(result.Status, 2) << result.Output;
+  EXPECT_FALSE(Has(result, "200200004 Error_NoInternetConnection")) << result.Output;
+  EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 2"));
+  EXPECT_GE(FServer.Ranges("/app/bin/FenwaApp.qz").size(), 2u);
+  // ...until it is stopped, which leaves the service free for the next action.
   EXPECT_EQ(Ctl("cancel").Status, 0);
+  FServer.Hang("");
+  result = Ctl("check");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_TRUE(Has(result, "200100003 UpdateDownloadable")) << result.Output;
   EXPECT_EQ(Installed(), version1);
 
-  // Version 1's packed program has a correct CRC of its own, but not version 2's digest.
+  // A packed program of the right size with a correct CRC of its own, but not version 2's digest
+  // (one letter changed).
   FServer.Hang("");
-  FServer.Set("/app/bin/FenwaApp.qz", ReadFile(Tree(1) / "app/bin/FenwaApp.qz"));
+  auto files = update_test::TUpdateFixture::Files(2);
+  files["bin/FenwaApp"][files["bin/FenwaApp"].find("little") + 1] = 'y';
+  FFixture.WriteServerFiles(files, FDir.Path() / "tampered", "Merovan", 2);
+  const std::string tampered = ReadFile(FDir.Path() / "tampered/app/bin/FenwaApp.qz");
+  ASSERT_EQ(tampered.size(), ReadFile(Tree(2) / "app/bin/FenwaApp.qz").size());
+  FServer.Set("/app/bin/FenwaApp.qz", tampered);
   ASSERT_EQ(Ctl("check").Status, 0);
   ASSERT_EQ(Ctl("download").Status, 0);
   result = Ctl("install");
@@ -389,9 +406,11 @@ TEST_F(TUpdateServiceTest, ByteCountsBeyondTwoGibibytesSignalTheLargestCountAndT
   });
   Start();
   FServer.Publish(Tree(1));
+  // Both files hang, so the download keeps waiting for them (each is far from its announced size).
   FServer.Hang("/app/bin/FenwaApp.qz");
+  FServer.HangAlso("/app/data/readme.txt.qz");
   ASSERT_EQ(Ctl("check").Status, 0);
-  std::thread download([this] { Ctl("download"); });
+  std::thread download([this] { Ctl("--timeout 3 download"); });
   for (int i = 0; i < 300 && FServer.Ranges("/app/bin/FenwaApp.qz").empty(); ++i)
     std::this_thread::sleep_for(10ms);
   const TCtlResult total = Ctl("Query_BytesTotal");
@@ -401,7 +420,8 @@ TEST_F(TUpdateServiceTest, ByteCountsBeyondTwoGibibytesSignalTheLargestCountAndT
   ASSERT_TRUE(std::regex_search(progress.Output, found, std::regex("\"BytesTotal\":([0-9]+)")))
       << progress.Output;
   EXPECT_GE(std::stoll(found[1]), 3221225472LL);
-  download.join();  // ends with the stall error after a second
+  download.join();
+  EXPECT_EQ(Ctl("cancel").Status, 0);
 }
 
 // Version 3 carries a new service binary (the same program announcing 3.0.0.0) and a new tray
@@ -734,6 +754,99 @@ TEST_F(TServiceInProcess, AFloodOfRefusedRequestsLeavesAFewLinesAndTheStatusAnsw
   StopLoop();
   EXPECT_EQ(Count(LogText(), "Request refused"),
             static_cast<std::size_t>(update::TUpdateIPCNode::RefusalLinesPerMinute));
+}
+
+// The review's attack on the log: one unprivileged user sent requests as fast as it could and
+// flushed the whole log within seconds, the record of its own requests included. Here the user
+// nobody sends 20000 requests anyone may send or that it is refused; the service's start banner
+// and nobody's first request stay in the log, nobody's lines stay within its share, and root's
+// request afterwards is logged in full.
+TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second local user needs root";
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);  // nobody must reach the socket
+  int go[2] = {-1, -1};
+  ASSERT_EQ(::pipe(go), 0);
+  const update::TIPCEndpoint endpoint = update::ServiceEndpoint(FConfig);
+  // Forked before the service's threads exist; it waits on the pipe until the service listens.
+  const pid_t sender = ::fork();
+  if (sender == 0) {
+    ::close(go[1]);
+    char byte = 0;
+    if (::read(go[0], &byte, 1) != 1) ::_exit(9);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+        ::setresuid(65534, 65534, 65534) != 0)
+      ::_exit(10);
+    update::TUpdateIPCNode flood(std::string(update::ClientNodeName), false, endpoint);
+    for (int i = 0; i < 20000; ++i) {
+      const auto request =
+          i % 2 == 0 ? update::TUpdateRequest::Stats_Prepare : update::TUpdateRequest::Set_Settings;
+      if (!flood.Send(std::string(update::ServiceNodeName), static_cast<std::int32_t>(request))) ::_exit(11);
+    }
+    ::_exit(0);
+  }
+  ::close(go[0]);
+  ASSERT_GT(sender, 0);
+  FService = std::make_unique<update::TMerovanInchesUpdateSvc>(FConfig, "/nonexistent/FenwaUpdateService");
+  FService->Log().SetMaxBytes(32 << 10);  // 20000 lines of the old log would fill this forty times over
+  const auto started = std::chrono::steady_clock::now();
+  FService->ServiceStart();
+  FLoop = std::thread([this] { FService->ServiceExecute(FTerminated); });
+  EXPECT_EQ(::write(go[1], "g", 1), 1);
+  ::close(go[1]);
+  int status = 0;
+  ::waitpid(sender, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The loop has taken up the flood once root's request, sent after it, is logged.
+  FClient = std::make_unique<update::TUpdateIPCNode>(std::string(update::ClientNodeName), false, endpoint);
+  ASSERT_TRUE(FClient->Send(std::string(update::ServiceNodeName), 123));
+  for (const auto end = std::chrono::steady_clock::now() + 10s;
+       LogText().find("\tUnknown MessageType 123\n") == std::string::npos &&
+       std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(20ms);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  StopLoop();
+  const fs::path older = FConfig.LogDir() / (std::string(update::EventLogName) + ".1");
+  const std::string log = (fs::exists(older) ? ReadFile(older) : std::string()) + LogText();
+  EXPECT_NE(log.find("+TQMVUpdateSvc.Create"), std::string::npos);
+  EXPECT_NE(log.find("\tRequest refused: Type " +
+                     std::to_string(static_cast<std::int32_t>(update::TUpdateRequest::Set_Settings)) +
+                     " from uid 65534"),
+            std::string::npos);
+  EXPECT_NE(log.find("\tUnknown MessageType 123\n"), std::string::npos);
+  // Nobody's share: 200 lines at once and 5 a second; each line of it names the code it sent.
+  const std::size_t ofNobody = Count(log, "MessageType 100500000") + Count(log, "from uid 65534");
+  EXPECT_LE(static_cast<double>(ofNobody), 200 + 5 * seconds + 2) << seconds << " s";
+  EXPECT_NE(log.find("(over its share): "), std::string::npos);  // the rest was counted
+}
+
+// A runtime folder that another user made or that others may write could have the service's socket
+// swapped under it: the service makes no socket there (it once only logged the folder and went on).
+TEST_F(TServiceInProcess, ARuntimeFolderOthersMayWriteIsRefused) {
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  const fs::path folder = FConfig.RuntimeDir();
+  fs::create_directories(folder);
+  std::vector<std::pair<uid_t, mode_t>> cases{{::geteuid(), 0777}, {::geteuid(), 0775}};
+  if (::geteuid() == 0) cases.push_back({65534, 0755});  // made by nobody
+  for (const auto& [owner, mode] : cases) {
+    SCOPED_TRACE(std::to_string(owner) + " " + std::to_string(mode));
+    if (owner != ::geteuid()) {
+      ASSERT_EQ(::chown(folder.c_str(), owner, 0), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    update::TMerovanInchesUpdateSvc service(FConfig, "/nonexistent/FenwaUpdateService");
+    service.ServiceStart();
+    EXPECT_FALSE(fs::exists(folder / update::ServiceSocketName));
+    EXPECT_NE(LogText().find("Runtime folder refused"), std::string::npos);
+    service.ServiceStop();
+  }
+  // Its own folder, closed to others: the socket is there.
+  ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  update::TMerovanInchesUpdateSvc service(FConfig, "/nonexistent/FenwaUpdateService");
+  service.ServiceStart();
+  EXPECT_TRUE(fs::exists(folder / update::ServiceSocketName));
+  service.ServiceStop();
 }
 
 TEST_F(TServiceInProcess, PauseAndContinueMakeAFreshNodeAndAStopAfterAPauseFreesNothingTwice) {
