@@ -149,6 +149,7 @@ TEST(DovettaProgram, TypedTextIsReadAsTypedOrRefusedWithAMessageAndTheOldValueSt
     EXPECT_NE(message.find("12.000 in"), std::string::npos) << message;
     if (std::string(r.Typed) == "abc") {
       // The whole screen: the balloon is a window of its own beside the edit.
+      QTest::qWait(300);
       EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save("dovetta_number_edit_refused.png"));
     }
   }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -187,6 +188,9 @@ TEST_F(GraphicPage, TheInPlaceEditorReadsWritesAndRefusesAsTheGeometryPage) {
   EXPECT_FALSE(FProject.Changed());
   EXPECT_TRUE(queued.empty());
   EXPECT_EQ(message(), "T20012324");  // the page's message text, through the page's text lookup
+  // The whole screen: the message is a window of its own beside the closed editor.
+  QTest::qWait(300);
+  EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save("graphic_page_editor_refused.png"));
 
   type("7 1/2", Qt::Key_Escape);
   EXPECT_EQ(group.FSy1.Value(), 6.0);
