@@ -322,46 +322,54 @@ std::string Fill(const std::string& aText, std::initializer_list<foundation::TFo
 
 }  // namespace
 
+namespace {
+
+// The number of a text whose magnitude (sign apart) was read: its unit, for feet the inches after
+// them, converted to the display unit. aBroken is the refusal of a text that is no number.
+TTypedNumber ReadAfterMagnitude(TScanner& s, TMagnitude aMagnitude, bool aNegative, TQuantityKind aQuantity,
+                                const std::string& aSeparator, const TTypedNumber& aBroken) {
+  s.SkipBlanks();
+  const std::size_t unitStart = s.Pos();
+  const std::string unit = ScanUnit(s);
+  if (unit.empty() && !s.AtEnd()) return aBroken;
+  std::string valueUnit = unit;
+  s.SkipBlanks();
+  if (!s.AtEnd()) {
+    // Only feet may be followed by more: the inches.
+    if (aQuantity != TQuantityKind::qkLength || LengthUnit(Compact(unit)) != TLengthUnit::lu_ft) {
+      if (InDisplayUnit(1.0, unit, aQuantity)) return aBroken;
+      s.SetPos(unitStart);
+      return Refused(TNumberRefusal::nrUnknownUnit, std::string(s.Rest()));
+    }
+    const std::optional<double> inches = ScanInchesAfterFeet(s, aSeparator);
+    if (!inches) return aBroken;
+    aMagnitude = {aMagnitude.Value * 12.0 + *inches, false};
+    valueUnit = "in";
+  }
+  if (aMagnitude.Fraction && !InInchesOrFeet(unit, aQuantity)) return aBroken;
+  const std::optional<double> shown =
+      InDisplayUnit(aNegative ? -aMagnitude.Value : aMagnitude.Value, valueUnit, aQuantity);
+  if (!shown) return Refused(TNumberRefusal::nrUnknownUnit, unit);
+  if (!std::isfinite(*shown)) return Refused(TNumberRefusal::nrNoNumber);
+  return {*shown, TNumberRefusal::nrNone, {}};
+}
+
+}  // namespace
+
 TTypedNumber ReadTypedNumber(std::string_view aText, TQuantityKind aQuantity) {
   const std::string text = Plain(aText);
   const std::string separator = foundation::Utf8(foundation::FormatSettings().DecimalSeparator);
   TScanner s(text);
   s.SkipBlanks();
   if (s.AtEnd()) return Refused(TNumberRefusal::nrEmpty);
-  const auto broken = [&] {
-    return Refused(HasOtherSeparator(text, separator) ? TNumberRefusal::nrSeparator
-                                                      : TNumberRefusal::nrNoNumber);
-  };
+  const TTypedNumber broken =
+      Refused(HasOtherSeparator(text, separator) ? TNumberRefusal::nrSeparator : TNumberRefusal::nrNoNumber);
   const bool negative = s.Take('-');
   if (!negative) s.Take('+');
   s.SkipBlanks();
   TMagnitude magnitude;
-  if (ScanMagnitude(s, separator, magnitude) != TScan::sOk) return broken();
-  s.SkipBlanks();
-  const std::size_t unitStart = s.Pos();
-  const std::string unit = ScanUnit(s);
-  if (unit.empty() && !s.AtEnd()) return broken();
-  double value = magnitude.Value;
-  std::string valueUnit = unit;
-  s.SkipBlanks();
-  if (!s.AtEnd()) {
-    // Only feet may be followed by more: the inches.
-    if (aQuantity != TQuantityKind::qkLength || LengthUnit(Compact(unit)) != TLengthUnit::lu_ft) {
-      if (InDisplayUnit(1.0, unit, aQuantity)) return broken();
-      s.SetPos(unitStart);
-      return Refused(TNumberRefusal::nrUnknownUnit, std::string(s.Rest()));
-    }
-    const std::optional<double> inches = ScanInchesAfterFeet(s, separator);
-    if (!inches) return broken();
-    value = value * 12.0 + *inches;
-    valueUnit = "in";
-    magnitude.Fraction = false;
-  }
-  if (magnitude.Fraction && !InInchesOrFeet(unit, aQuantity)) return broken();
-  const std::optional<double> shown = InDisplayUnit(negative ? -value : value, valueUnit, aQuantity);
-  if (!shown) return Refused(TNumberRefusal::nrUnknownUnit, unit);
-  if (!std::isfinite(*shown)) return Refused(TNumberRefusal::nrNoNumber);
-  return {*shown, TNumberRefusal::nrNone, {}};
+  if (ScanMagnitude(s, separator, magnitude) != TScan::sOk) return broken;
+  return ReadAfterMagnitude(s, magnitude, negative, aQuantity, separator, broken);
 }
 
 double ClampToLimits(double aValue, const TNumberLimits& aLimits) {

@@ -89,6 +89,11 @@ TEST_F(ReadTypedNumberTest, ReadsWhatTheEditShowsInchFractionsFeetAndInchesAndUn
       {met, Q::qkMoment, "2500 Nm", 2.5, R::nrNone},
       {met, Q::qkMoment, "1 kip-ft", cLbf * 0.3048, R::nrNone},  // 1000 lbf × 0.3048 m
       {met, Q::qkPlain, "1.5", 1.5, R::nrNone},
+      // What the edits show, read back.
+      {met, Q::qkMoment, "2.25 kNm", 2.25, R::nrNone},
+      {met, Q::qkForce, "-7.50 kN", -7.5, R::nrNone},
+      {imp, Q::qkMoment, "100.0 lbf\u00B7ft", 100, R::nrNone},
+      {imp, Q::qkForce, "7868 lbf", 7868, R::nrNone},
       // Refused: no number, the other separator, a unit the quantity does not know.
       {imp, Q::qkLength, "abc", cNoValue, R::nrNoNumber},
       {imp, Q::qkLength, "2*4", cNoValue, R::nrNoNumber},
