@@ -53,10 +53,10 @@ std::vector<TInputItem> MakeTable() {
        W::wbCompare,
        {cEditors, cVisibilities, cPicture}},
       {2016, "gcAnchorGroupArrangement", K::ikPage, Q::qkNone, L::lkNone, W::wbPage, {cPicture}},
-      {2018, "edtAnchorSpacingY1", K::ikCurrencyEdit, Q::qkLength, L::lkPlusMinusL, W::wbCompare, {cPicture}},
-      {2019, "edtAnchorSpacingY2", K::ikCurrencyEdit, Q::qkLength, L::lkPlusMinusL, W::wbCompare, {cPicture}},
-      {2020, "edtAnchorSpacingZ1", K::ikCurrencyEdit, Q::qkLength, L::lkPlusMinusL, W::wbCompare, {cPicture}},
-      {2021, "edtAnchorSpacingZ2", K::ikCurrencyEdit, Q::qkLength, L::lkPlusMinusL, W::wbCompare, {cPicture}},
+      {2018, "edtAnchorSpacingY1", K::ikCurrencyEdit, Q::qkLength, L::lkSpacing, W::wbCompare, {cPicture}},
+      {2019, "edtAnchorSpacingY2", K::ikCurrencyEdit, Q::qkLength, L::lkSpacing, W::wbCompare, {cPicture}},
+      {2020, "edtAnchorSpacingZ1", K::ikCurrencyEdit, Q::qkLength, L::lkSpacing, W::wbCompare, {cPicture}},
+      {2021, "edtAnchorSpacingZ2", K::ikCurrencyEdit, Q::qkLength, L::lkSpacing, W::wbCompare, {cPicture}},
       {2022, "edtAnchorGroupRotationAngle", K::ikSpinEdit, Q::qkAngle, L::lkAngle, W::wbCompare, {cPicture}},
       {2023,
        "edtAnchorGroupEccentricityY",
@@ -167,6 +167,8 @@ TNumberLimits LimitsOf(TLimitKind aLimits, catalogue::TUnitSystem aUnitSystem) {
       return {0, l};
     case TLimitKind::lkPlusMinusL:
       return {-l, l};
+    case TLimitKind::lkSpacing:
+      return {0, l, true};
     case TLimitKind::lkPlusMinusF:
       return {-f, f};
     case TLimitKind::lkRestraint:

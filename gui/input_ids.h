@@ -35,6 +35,7 @@ enum class TLimitKind {
   lkNone,
   lkZeroToL,
   lkPlusMinusL,
+  lkSpacing,  // 0 .. L, and a negative number is refused rather than clamped (see LimitsOf)
   lkPlusMinusF,
   lkZeroToF,  // the seismic displacement limits: a length (see LimitsOf)
   lkRestraint,
@@ -62,6 +63,8 @@ struct TInputItem {
 struct TNumberLimits {
   double FMin = 0;
   double FMax = 0;
+  // A negative number is refused (the old value stays) instead of being clamped to FMin.
+  bool FRefuseNegative = false;
 };
 
 // Every row, ordered by id.
@@ -69,7 +72,9 @@ std::span<const TInputItem> InputItems();
 // The row of aId, or null.
 const TInputItem* FindInputItem(std::int32_t aId);
 // The limits of a row in the unit system, as numbers of the control's display unit. The seismic
-// displacement limits (lkZeroToF) are lengths: their maximum is L, never the force limit.
+// displacement limits (lkZeroToF) are lengths: their maximum is L, never the force limit. An anchor
+// spacing (lkSpacing) is a distance between anchors: the group builds a mirrored layout from a negative
+// one and keeps only its size, so the sign is refused rather than taken.
 TNumberLimits LimitsOf(TLimitKind aLimits, catalogue::TUnitSystem aUnitSystem);
 
 // Ids the pages name.

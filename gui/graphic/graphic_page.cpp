@@ -11,15 +11,17 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "cad/cad_document.h"
 #include "cad/view/cad_host_form.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
-#include "foundation/format_settings.h"
-#include "foundation/number_format.h"
+#include "gui/input_ids.h"
+#include "gui/input_values.h"
+#include "gui/pages/anchor_editors.h"
+#include "gui/pages/input_editors.h"
 #include "picture/grafik.h"
-#include "picture/grafik_values.h"
 
 namespace gui {
 
@@ -71,8 +73,27 @@ QToolButton* MakeButton(QWidget* aParent, TGlyph aGlyph) {
 
 }  // namespace
 
+// What the in-place editor's binder needs of the program: the page's project and texts.
+class TfrmGraphic::TEditorContext : public IInputPageContext {
+ public:
+  explicit TEditorContext(TfrmGraphic& aPage) : FPage(aPage) {}
+  core::TAnchorProject& Project() override { return FPage.FProject; }
+  std::string Text(std::int32_t aId) const override {
+    return FPage.FTexts ? FPage.FTexts(aId) : std::string();
+  }
+  // No temperature is edited in the picture.
+  std::vector<std::pair<double, double>> TemperatureRanges() override { return {}; }
+
+ private:
+  TfrmGraphic& FPage;
+};
+
 TfrmGraphic::TfrmGraphic(core::TAnchorProject& aProject, TTextLookup aTexts, QWidget* aParent)
-    : QWidget(aParent), FProject(aProject), FTexts(std::move(aTexts)) {
+    : QWidget(aParent),
+      FProject(aProject),
+      FTexts(std::move(aTexts)),
+      FEditorContext(std::make_unique<TEditorContext>(*this)),
+      FEditors(new TAnchorEditors(*FEditorContext, this)) {
   setObjectName("frmGraphic");
   FPnlGrafik = new QWidget(this);
   FPnlGrafik->setObjectName("pnlGrafik");
@@ -147,7 +168,7 @@ void TfrmGraphic::Init() {
     MouseWheel(aDelta, aHandled);
   };
   view->OnResize = [this](void*) { ZoomAll(); };
-  FEdit = new QLineEdit(view->Widget());
+  FEdit = new TNumberEdit(view->Widget());
   FEdit->setObjectName("edtGrafik");
   FEdit->setFixedSize(54, 21);
   FEdit->hide();
@@ -225,13 +246,27 @@ void TfrmGraphic::OnClick() {
     HideEditor();
 }
 
+QLineEdit* TfrmGraphic::Editor() const {
+  return FEdit;
+}
+
 void TfrmGraphic::ShowEditor(std::int32_t aInputId) {
   core::TAnchorPosition* position = FProject.CurrentPosition();
-  const std::optional<double> value =
-      position != nullptr ? picture::GrafikValue(*position, aInputId) : std::optional<double>();
-  if (!value) return HideEditor();
+  const TInputItem* item = FindInputItem(aInputId);
+  if (position == nullptr || item == nullptr || item->FKind != TInputKind::ikCurrencyEdit ||
+      !ModelNumber(*position, aInputId))
+    return HideEditor();
   FEditorId = aInputId;
-  FEdit->setText(QString::fromStdString(foundation::FloatToStr(*value, foundation::FormatSettings())));
+  FEditors->BindNumber(FEdit, aInputId);
+  if (!FEditorHooked) {
+    // After the binder's own handler, which it hooked at the first binding: written, then closed.
+    connect(FEdit, &TNumberEdit::Left, this, [this] {
+      if (FEditorId != 0) HideEditor();
+    });
+    FEditorHooked = true;
+  }
+  // At least the width the Part's editor has, and wide enough for the value with its unit.
+  FEdit->setFixedWidth(std::max(54, FEdit->fontMetrics().horizontalAdvance(FEdit->text()) + 14));
   cad::TCAD_View* view = FGraphic->Doc().CurrentView();
   const foundation::TPoint at = view->ViewerToWidget(FGraphic->AktMousePoint());
   FEdit->move(at.X - FEdit->width() / 2, at.Y - FEdit->height() / 2);
@@ -249,29 +284,29 @@ void TfrmGraphic::HideEditor() {
 }
 
 void TfrmGraphic::CommitEditor() {
-  const std::int32_t id = FEditorId;
-  if (id == 0) return;
-  const std::optional<double> value =
-      foundation::TryStrToFloat(FEdit->text().trimmed().toStdString(), foundation::FormatSettings());
-  if (value) picture::SetGrafikValue(FProject, id, *value);
+  if (FEditorId == 0) return;
+  FEdit->Commit();
+  emit FEdit->Left();
+  HideEditor();
+}
+
+void TfrmGraphic::CancelEditor() {
+  if (FEditorId == 0) return;
+  // What the edit shows is read once more when the focus leaves it: the opening value writes nothing.
+  FEdit->SetValueSilently(FEdit->Value());
+  HideEditor();
 }
 
 bool TfrmGraphic::eventFilter(QObject* aObject, QEvent* aEvent) {
-  if (aObject != FEdit) return QWidget::eventFilter(aObject, aEvent);
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      CommitEditor();
-      HideEditor();
-      return true;
-    }
-    if (key == Qt::Key_Escape) {
-      HideEditor();
-      return true;
-    }
-  } else if (aEvent->type() == QEvent::FocusOut && FEditorId != 0) {
+  if (aObject != FEdit || aEvent->type() != QEvent::KeyPress) return QWidget::eventFilter(aObject, aEvent);
+  const int key = static_cast<QKeyEvent*>(aEvent)->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     CommitEditor();
-    HideEditor();
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    CancelEditor();
+    return true;
   }
   return QWidget::eventFilter(aObject, aEvent);
 }

@@ -1,7 +1,9 @@
 // The graphic page of the main window: the anchor picture of the current position in the CAD
 // engine's OpenGL view, with hover hints, a click that switches a concrete edge or opens an in-place
 // number editor bound to the clicked value's input id, a standard-view button, zoom buttons held to
-// zoom and the mouse wheel.
+// zoom and the mouse wheel. The in-place editor is a number edit of the input pages bound by their
+// binder: the same display unit, decimals, limits, refusals and messages, and the same write-back
+// (nothing is written or queued when the value did not change).
 //
 // Plugging it in: the page is a plain QWidget with the page protocol's calls (Init, NotifyChange,
 // LoadResStrings, UpdateVisibilities, MouseWheel); the window wraps it in its page base (or calls
@@ -33,6 +35,9 @@ class TGrafik;
 
 namespace gui {
 
+class TAnchorEditors;
+class TNumberEdit;
+
 class TfrmGraphic : public QWidget {
   Q_OBJECT
  public:
@@ -61,7 +66,7 @@ class TfrmGraphic : public QWidget {
 
   picture::TGrafik* Graphic() const { return FGraphic.get(); }
   cad::TCADMainForm* CadForm() const { return FCadForm; }
-  QLineEdit* Editor() const { return FEdit; }
+  QLineEdit* Editor() const;
   // The input id the editor is open for, 0 when hidden.
   std::int32_t EditorInputId() const { return FEditorId; }
   QToolButton* ZoomInButton() const { return FBtnZoomIn; }
@@ -73,9 +78,10 @@ class TfrmGraphic : public QWidget {
   void OnClick();
   void ShowEditor(std::int32_t aInputId);
   void HideEditor();
-  // Writes the editor's number (the user's decimal separator) into the project; a text that is no
-  // number writes nothing.
+  // Enter: the edit is left as focus-out leaves it (its binder writes a changed value), then closed.
   void CommitEditor();
+  // Escape: the value the editor opened with is shown again and the editor closed, writing nothing.
+  void CancelEditor();
   void ZoomTimer();
   bool IsOverButton(const QToolButton* aButton) const;
   bool eventFilter(QObject* aObject, QEvent* aEvent) override;
@@ -92,7 +98,11 @@ class TfrmGraphic : public QWidget {
   int FZoomDirection = 0;  // 0 in, 1 out
   cad::TCADMainForm* FCadForm = nullptr;
   std::unique_ptr<picture::TGrafik> FGraphic;
-  QLineEdit* FEdit = nullptr;
+  class TEditorContext;
+  std::unique_ptr<TEditorContext> FEditorContext;
+  TAnchorEditors* FEditors = nullptr;  // a child of the page
+  TNumberEdit* FEdit = nullptr;
+  bool FEditorHooked = false;
   std::int32_t FEditorId = 0;
 };
 

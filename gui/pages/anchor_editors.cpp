@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gui/input_values.h"
+#include "gui/number_input.h"
 
 namespace gui {
 
@@ -58,15 +59,20 @@ void TAnchorEditors::BindNumber(TNumberEdit* aEdit, std::int32_t aId) {
   // An id without a number keeps the edit bound but neither formatted nor filled.
   if (!item || !value) return;
   const TNumberFormat format = NumberFormatOf(item->FQuantity);
-  aEdit->SetFormat(format.FDecimals, format.FSuffix, LimitsOf(item->FLimits, Position().GetUnitSystem()));
+  aEdit->SetFormat(format.FDecimals, format.FSuffix, LimitsOf(item->FLimits, Position().GetUnitSystem()),
+                   item->FQuantity);
   aEdit->SetValueSilently(*value);
 }
 
 void TAnchorEditors::NumberLeft(TNumberEdit* aEdit) {
   const std::int32_t id = InputId(aEdit);
+  // Taken before the write: the change items re-bind the edit.
+  const std::string message =
+      EntryMessage(aEdit->LastEntry(), aEdit->LastText(), aEdit->Format(), aEdit->Limits(),
+                   [this](std::int32_t aText) { return FContext->Text(aText); });
   Project().SetLastChangedItem(id);
-  if (!WriteNumber(Position(), id, aEdit->Value())) return;
-  ReportChange(id);
+  if (WriteNumber(Position(), id, aEdit->Value())) ReportChange(id);
+  if (!message.empty()) aEdit->ShowMessage(QString::fromStdString(message));
 }
 
 void TAnchorEditors::BindCheck(QCheckBox* aBox, std::int32_t aId) {

@@ -15,15 +15,38 @@
 
 namespace gui {
 
-TNumberEdit::TNumberEdit(QWidget* aParent) : QLineEdit(aParent) {
+namespace {
+
+// How long a message stays under its edit.
+constexpr int cMessageMilliseconds = 8000;
+
+}  // namespace
+
+TNumberEdit::TNumberEdit(QWidget* aParent)
+    : QLineEdit(aParent), FMessage(new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint)) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FMessage->setObjectName("lblNumberMessage");
+  FMessage->setAttribute(Qt::WA_ShowWithoutActivating);
+  FMessage->setWordWrap(true);
+  FMessage->setMaximumWidth(360);
+  FMessage->setMargin(4);
+  FMessage->setForegroundRole(QPalette::ToolTipText);
+  FMessage->setBackgroundRole(QPalette::ToolTipBase);
+  FMessage->setAutoFillBackground(true);
+  FMessage->setFrameStyle(QFrame::Box | QFrame::Plain);
+  FMessageTimer.setSingleShot(true);
+  FMessageTimer.setInterval(cMessageMilliseconds);
+  connect(&FMessageTimer, &QTimer::timeout, this, &TNumberEdit::HideMessage);
+  connect(this, &QLineEdit::textEdited, this, &TNumberEdit::HideMessage);
   Show();
 }
 
-void TNumberEdit::SetFormat(int aDecimals, const std::string& aSuffix, const TNumberLimits& aLimits) {
+void TNumberEdit::SetFormat(int aDecimals, const std::string& aSuffix, const TNumberLimits& aLimits,
+                            TQuantityKind aQuantity) {
   FDecimals = aDecimals;
   FSuffix = aSuffix;
   FLimits = aLimits;
+  FQuantity = aQuantity;
   Show();
 }
 
@@ -34,9 +57,29 @@ void TNumberEdit::SetValueSilently(double aValue) {
 }
 
 void TNumberEdit::Commit() {
-  FValue = ClampToLimits(ShownTextToNumber(text().toStdString()), FLimits);
+  // A new text makes an earlier message stale; reading back what the edit shows keeps it (the picture's
+  // editor is read once more as it closes).
+  if (text() != QString::fromStdString(ShownText(FValue, FDecimals, FSuffix))) HideMessage();
+  FLastText = text().toStdString();
+  FLastEntry = EnterNumber(FLastText, FQuantity, FLimits, FValue);
+  FValue = FLastEntry.FValue;
   const QSignalBlocker blocker(this);
   Show();
+}
+
+void TNumberEdit::ShowMessage(const QString& aMessage) {
+  if (aMessage.isEmpty()) return HideMessage();
+  FMessage->setText(aMessage);
+  FMessage->adjustSize();
+  FMessage->move(mapToGlobal(QPoint(0, height() + 2)));
+  FMessage->show();
+  FMessage->raise();
+  FMessageTimer.start();
+}
+
+void TNumberEdit::HideMessage() {
+  FMessageTimer.stop();
+  FMessage->hide();
 }
 
 void TNumberEdit::Show() {
@@ -45,6 +88,7 @@ void TNumberEdit::Show() {
 
 void TNumberEdit::focusInEvent(QFocusEvent* aEvent) {
   QLineEdit::focusInEvent(aEvent);
+  HideMessage();
   FSelectOnClick = true;
   selectAll();
 }

@@ -1,5 +1,6 @@
 // The small editors of the input pages where Qt's own refuse what the pages accept: a number edit that
-// shows its unit and on leaving turns any text into a number (0 for no number) clamped to its limits;
+// shows its unit and on leaving reads the typed text (units of its quantity, inch fractions) clamped to
+// its limits, or refuses it and keeps its value, with a message beside it that says why;
 // a 90°-step angle spinner that accepts no typing; a date edit that may be empty. The event filter
 // keeps the wheel from changing a closed drop-down or a spinner the pointer is not over, and makes
 // Enter move on to the next control.
@@ -10,11 +11,13 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <string>
 
 #include "gui/input_ids.h"
+#include "gui/number_input.h"
 
 namespace gui {
 
@@ -22,17 +25,28 @@ class TNumberEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit TNumberEdit(QWidget* aParent = nullptr);
-  // Decimals, unit suffix (may be empty) and limits; the value shown again in the new format.
-  void SetFormat(int aDecimals, const std::string& aSuffix, const TNumberLimits& aLimits);
+  // Decimals, unit suffix (may be empty), limits, and the quantity whose units a typed text may carry;
+  // the value shown again in the new format.
+  void SetFormat(int aDecimals, const std::string& aSuffix, const TNumberLimits& aLimits,
+                 TQuantityKind aQuantity);
   // Shows aValue clamped to the limits, without emitting anything.
   void SetValueSilently(double aValue);
   double Value() const { return FValue; }
   const TNumberLimits& Limits() const { return FLimits; }
-  // Reads, clamps and shows the typed text as on leaving (what focus-out runs).
+  TNumberFormat Format() const { return {FDecimals, FSuffix}; }
+  // Reads the typed text as on leaving (what focus-out runs): a number is clamped and shown, a text
+  // that is refused gives way to the value the edit held. LastEntry() and LastText() tell what came of it.
   void Commit();
+  const TNumberEntry& LastEntry() const { return FLastEntry; }
+  const std::string& LastText() const { return FLastText; }
+  // Shows aMessage in a balloon under the edit for a few seconds; it goes when the user types or comes
+  // back into the edit. The balloon outlives a hidden edit (the picture's editor closes on leaving).
+  void ShowMessage(const QString& aMessage);
+  // The balloon (a tool-tip window owned by the edit, named "lblNumberMessage").
+  QLabel* MessageLabel() const { return FMessage; }
 
  signals:
-  // The user left the edit; Value() holds the clamped number.
+  // The user left the edit; Value() holds the clamped number, or the old one when the text was refused.
   void Left();
 
  protected:
@@ -42,11 +56,17 @@ class TNumberEdit : public QLineEdit {
 
  private:
   void Show();
+  void HideMessage();
   int FDecimals = 0;
   std::string FSuffix;
   TNumberLimits FLimits{-1e300, 1e300};
+  TQuantityKind FQuantity = TQuantityKind::qkPlain;
   double FValue = 0;
   bool FSelectOnClick = false;
+  TNumberEntry FLastEntry;
+  std::string FLastText;
+  QLabel* FMessage;
+  QTimer FMessageTimer;
 };
 
 // The rotation spinner: a read-only angle between a left and a right button that turn it by -90 and

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <string>
 
@@ -77,7 +76,8 @@ TEST(LimitsOf, FollowTheUnitSystem) {
   } const cases[] = {
       {2001, TUnitSystem::usMetric, 0, 1000},
       {2001, TUnitSystem::usImperial, 0, 40},
-      {2018, TUnitSystem::usMetric, -1000, 1000},
+      // A spacing is a distance: 0 to L, its sign refused (below).
+      {2018, TUnitSystem::usMetric, 0, 1000},
       {4002, TUnitSystem::usImperial, -40, 40},
       {3002, TUnitSystem::usImperial, -1e6, 1e6},
       {3007, TUnitSystem::usMetric, -1000, 1000},
@@ -91,22 +91,10 @@ TEST(LimitsOf, FollowTheUnitSystem) {
     const TNumberLimits limits = LimitsOf(FindInputItem(c.Id)->FLimits, c.Units);
     EXPECT_EQ(limits.FMin, c.Min) << c.Id;
     EXPECT_EQ(limits.FMax, c.Max) << c.Id;
+    EXPECT_EQ(limits.FRefuseNegative, c.Id >= 2018 && c.Id <= 2021) << c.Id;
   }
-}
-
-TEST(NumberInput, ReadsTypedTextAndClampsSilently) {
-  const TNumberLimits length{0, 1000};
-  struct TCase {
-    const char* Text;
-    double Clamped;
-  } const cases[] = {
-      {"abc", 0},       {"", 0},        {"5000", 1000},      {"1500", 1000}, {"-5", 0},
-      {"250.5", 250.5}, {" 12 mm", 12}, {"7.874 in", 7.874}, {"1e2", 100},   {"12abc", 12},
-  };
-  for (const TCase& c : cases)
-    EXPECT_EQ(ClampToLimits(ShownTextToNumber(c.Text), length), c.Clamped) << c.Text;
-  EXPECT_EQ(ClampToLimits(ShownTextToNumber("-50"), {-1000, 1000}), -50);
-  EXPECT_EQ(ClampToLimits(std::nan(""), {1, 2}), 1);
+  for (std::int32_t spacing : {2019, 2020, 2021})
+    EXPECT_TRUE(LimitsOf(FindInputItem(spacing)->FLimits, TUnitSystem::usImperial).FRefuseNegative);
 }
 
 TEST(NumberInput, ShowsFixedDecimalsAndTheUnit) {

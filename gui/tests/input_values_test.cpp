@@ -23,11 +23,13 @@ class InputValues : public ::testing::Test {
     FPosition.SetUnitSystem(TUnitSystem::usMetric, true);
     FPosition.Init();
   }
-  // What the number edit does on leaving: read, clamp, write back.
+  // What the number edit does on leaving: read and clamp (or keep the shown value), write back.
   bool Type(std::int32_t aId, const char* aText) {
-    const double shown = ClampToLimits(ShownTextToNumber(aText),
-                                       LimitsOf(FindInputItem(aId)->FLimits, FPosition.GetUnitSystem()));
-    return WriteNumber(FPosition, aId, shown);
+    const TInputItem& item = *FindInputItem(aId);
+    const TNumberEntry entry =
+        EnterNumber(aText, item.FQuantity, LimitsOf(item.FLimits, FPosition.GetUnitSystem()),
+                    *ModelNumber(FPosition, aId));
+    return WriteNumber(FPosition, aId, entry.FValue);
   }
   test_support::UnitStateGuard FUnits;
   core::TAnchorPosition FPosition;
@@ -41,21 +43,26 @@ TEST_F(InputValues, AThicknessOutOfRangeIsClampedToTheLimit) {
   EXPECT_EQ(*ModelNumber(FPosition, iiConcreteThickness), 0.0);
   EXPECT_FALSE(Type(iiConcreteThickness, "0"));
   EXPECT_TRUE(Type(iiConcreteThickness, "250"));
-  EXPECT_TRUE(Type(iiConcreteThickness, "letters"));
-  EXPECT_EQ(*ModelNumber(FPosition, iiConcreteThickness), 0.0);
+  // A text that is no number keeps what was there.
+  EXPECT_FALSE(Type(iiConcreteThickness, "letters"));
+  EXPECT_EQ(*ModelNumber(FPosition, iiConcreteThickness), 250.0);
 }
 
-TEST_F(InputValues, NegativeSpacingsAndPositionsAreAccepted) {
+// The group builds a pair from a spacing of -50 mm mirrored (anchor 1 on the right) and keeps only its
+// size, 50 mm: a negative spacing is refused and the layout stays. Positions may be negative.
+TEST_F(InputValues, ANegativeSpacingIsRefusedAndNegativePositionsAreAccepted) {
   FPosition.Geometry().AnchorGroup().SetArrangement(TAnchorArrangement::da2_0);
-  EXPECT_EQ(
-      ClampToLimits(ShownTextToNumber("-50"), LimitsOf(TLimitKind::lkPlusMinusL, TUnitSystem::usMetric)),
-      -50.0);
-  EXPECT_TRUE(Type(iiSpacingY1, "-50"));
-  // The group rebuilds its pair from the spacing and measures it again: 50 mm apart.
   const auto& anchors = FPosition.Geometry().AnchorGroup().Positions();
-  EXPECT_DOUBLE_EQ(std::abs(anchors[1]->Y() - anchors[0]->Y()), 50.0);
+  ASSERT_LT(anchors[0]->Y(), anchors[1]->Y());
+  EXPECT_FALSE(Type(iiSpacingY1, "-50"));
+  EXPECT_EQ(*ModelNumber(FPosition, iiSpacingY1), 150.0);
+  EXPECT_LT(anchors[0]->Y(), anchors[1]->Y());
+  EXPECT_TRUE(Type(iiSpacingY1, "50"));
+  EXPECT_DOUBLE_EQ(anchors[1]->Y() - anchors[0]->Y(), 50.0);
   EXPECT_TRUE(Type(iiProfilePositionZ, "-1200"));
   EXPECT_EQ(*ModelNumber(FPosition, iiProfilePositionZ), -1000.0);
+  EXPECT_TRUE(Type(iiGroupPositionY, "-20"));
+  EXPECT_EQ(*ModelNumber(FPosition, iiGroupPositionY), -20.0);
 }
 
 TEST_F(InputValues, AfterASwitchToImperialTheValueShowsInInchesAndATypedValueIsStoredInInches) {

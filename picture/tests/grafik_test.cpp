@@ -20,7 +20,6 @@
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "foundation/vertex_list.h"
-#include "picture/grafik_values.h"
 #include "test_support/unit_state_guard.h"
 
 namespace picture {
@@ -475,33 +474,6 @@ TEST_F(TGrafikTest, HighlightsOneConstructionByName) {
             std::vector<std::int32_t>{Find(Doc(), "cMKEdgeLeft")->ID()});
   FGrafik.HighlightConstruction("cNoSuchConstruction");
   EXPECT_TRUE(selected.empty());
-}
-
-// The in-place editor's values in the display unit (inches here). A new spacing s_y1 = 8 in rebuilds
-// the group: its outer anchors then lie 8 in apart. Each write marks the project changed and hands its
-// input id on; a negative length is taken as 0; a value that is no number, or an id the picture does
-// not edit, changes nothing.
-TEST_F(TGrafikTest, EditsValuesByInputIdInTheDisplayUnit) {
-  core::TAnchorPosition& position = LoadSample("mechanical_edge.json", 0);
-  std::vector<std::int32_t> delivered;
-  FProject.SetOnChange([&](std::int32_t aItem, bool) { delivered.push_back(aItem); });
-  EXPECT_EQ(GrafikValue(position, 2003), 4.0);
-  EXPECT_EQ(GrafikValue(position, 3002), std::optional<double>(position.Loads().FN_u.Value()));
-  EXPECT_EQ(GrafikValue(position, 2002), std::nullopt);
-
-  ASSERT_TRUE(SetGrafikValue(FProject, 2018, 8));
-  const core::TAnchorGroup& group = position.Geometry().AnchorGroup();
-  EXPECT_NEAR(group.Right() - group.Left(), 8, 1e-9);
-  EXPECT_TRUE(FProject.Changed());
-  ASSERT_TRUE(SetGrafikValue(FProject, 2003, -5));
-  EXPECT_EQ(position.Geometry().Concrete().FEdgeDistanceLeft.Value(), 0.0);
-  EXPECT_TRUE(SetGrafikValue(FProject, 3004, -250));
-  EXPECT_EQ(position.Loads().FV_uz.Value(), -250.0);
-  EXPECT_EQ(delivered, (std::vector<std::int32_t>{2018, 2003, 3004}));
-
-  EXPECT_FALSE(SetGrafikValue(FProject, 2001, std::nan("")));
-  EXPECT_FALSE(SetGrafikValue(FProject, 2002, 1));
-  EXPECT_EQ(delivered.size(), 3u);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity.h"
@@ -144,23 +147,63 @@ TEST_F(GraphicPage, SwitchesAnEdgeByAClickAndMarksTheProjectChanged) {
   EXPECT_EQ(FPage->Graphic()->LastClick().InputId, 2002);
 }
 
-// A click on the spacing s_y1 (6 in) opens the editor for input id 2018 with its value; 8 and Enter
-// write 8 in into the position, mark the project changed and close the editor.
-TEST_F(GraphicPage, WritesTheValueTypedIntoTheInPlaceEditor) {
+// A click on the spacing s_y1 (6 in) opens the editor for input id 2018 with the value as the geometry
+// page shows it (3 decimals and the unit). Enter on the unchanged value closes it and leaves the
+// project unmodified with nothing queued; "-8" is refused as the page refuses it (the old value stays,
+// the message says why); "50" is clamped to the 40 in of the page's limits; "7 1/2" and Enter write
+// 7.5 in, queue the id and the picture's rebuild, and close the editor; Escape writes nothing.
+TEST_F(GraphicPage, TheInPlaceEditorReadsWritesAndRefusesAsTheGeometryPage) {
   Open("mechanical_edge.json");
+  std::vector<std::int32_t> queued;
+  FProject.NotifyChangeManager().AddListener([&](std::int32_t aItem, bool) { queued.push_back(aItem); });
+  const core::TAnchorGroup& group = FProject.CurrentPosition()->Geometry().AnchorGroup();
   const QPointF at = WidgetPixel(TextPoint("cAchsabstandSy1"));
+  QLineEdit* editor = FPage->Editor();
+  const auto type = [&](const char* aText, Qt::Key aKey) {
+    ASSERT_TRUE(TryAbove(
+        at, [&](const QPointF& p) { Click(p); }, [&] { return FPage->EditorInputId() != 0; }));
+    EXPECT_EQ(FPage->EditorInputId(), 2018);
+    EXPECT_TRUE(editor->isVisible());
+    if (aText != nullptr) editor->setText(aText);
+    QKeyEvent key(QEvent::KeyPress, aKey, Qt::NoModifier);
+    QApplication::sendEvent(editor, &key);
+    EXPECT_FALSE(editor->isVisible());
+  };
+  const auto message = [&] {
+    const auto* label = editor->findChild<QLabel*>("lblNumberMessage");
+    return label != nullptr && label->isVisible() ? label->text().toStdString() : std::string();
+  };
   ASSERT_TRUE(TryAbove(
       at, [&](const QPointF& p) { Click(p); }, [&] { return FPage->EditorInputId() != 0; }));
-  EXPECT_EQ(FPage->EditorInputId(), 2018);
-  QLineEdit* editor = FPage->Editor();
-  EXPECT_TRUE(editor->isVisible());
-  EXPECT_EQ(editor->text().toStdString(), "6");
-  editor->setText("8");
+  EXPECT_EQ(editor->text().toStdString(), "6.000 in");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(editor, &enter);
   EXPECT_FALSE(editor->isVisible());
-  EXPECT_EQ(FProject.CurrentPosition()->Geometry().AnchorGroup().FSy1.Value(), 8.0);
+  EXPECT_FALSE(FProject.Changed());
+  EXPECT_TRUE(queued.empty());
+  EXPECT_EQ(message(), "");
+
+  type("-8", Qt::Key_Return);
+  EXPECT_EQ(group.FSy1.Value(), 6.0);
+  EXPECT_FALSE(FProject.Changed());
+  EXPECT_TRUE(queued.empty());
+  EXPECT_EQ(message(), "T20012324");  // the page's message text, through the page's text lookup
+  // The whole screen: the message is a window of its own beside the closed editor.
+  QTest::qWait(300);
+  EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save("graphic_page_editor_refused.png"));
+
+  type("7 1/2", Qt::Key_Escape);
+  EXPECT_EQ(group.FSy1.Value(), 6.0);
+  EXPECT_FALSE(FProject.Changed());
+
+  type("50", Qt::Key_Return);
+  EXPECT_EQ(group.FSy1.Value(), 40.0);
+  EXPECT_EQ(message(), "T20012325");
+  type("7 1/2", Qt::Key_Return);
+  EXPECT_EQ(group.FSy1.Value(), 7.5);
+  EXPECT_NEAR(group.Right() - group.Left(), 7.5, 1e-9);
   EXPECT_TRUE(FProject.Changed());
+  EXPECT_EQ(queued, (std::vector<std::int32_t>{2018, 11, 2018, 11}));
 }
 
 // One wheel notch of 120 zooms by 120 / 1500 + 1 = 1.08 and is taken: two points of the picture

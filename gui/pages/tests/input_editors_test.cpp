@@ -51,7 +51,7 @@ TEST_F(InputEditors, EnterMovesOnFromAnEditButMakesANewLineInAMemo) {
 }
 
 TEST_F(InputEditors, LeavingANumberEditClampsAndReportsOnce) {
-  FFirst->SetFormat(1, "mm", {0, 1000});
+  FFirst->SetFormat(1, "mm", {0, 1000}, TQuantityKind::qkLength);
   int left = 0;
   QObject::connect(FFirst, &TNumberEdit::Left, [&left] { ++left; });
   FFirst->setFocus();
@@ -64,10 +64,23 @@ TEST_F(InputEditors, LeavingANumberEditClampsAndReportsOnce) {
   EXPECT_EQ(left, 1);
   EXPECT_EQ(FFirst->Value(), 1000);
   EXPECT_EQ(FFirst->text(), "1000.0 mm");
+  EXPECT_TRUE(FFirst->LastEntry().FClamped);
+  // A text it cannot read gives way to the value it held; the edit is still left once.
+  FFirst->setFocus();
+  QApplication::processEvents();
+  FFirst->selectAll();
+  QTest::keyClicks(FFirst, "abc");
+  FSecond->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(left, 2);
+  EXPECT_EQ(FFirst->Value(), 1000);
+  EXPECT_EQ(FFirst->text(), "1000.0 mm");
+  EXPECT_EQ(FFirst->LastEntry().FRefusal, TNumberRefusal::nrNoNumber);
+  EXPECT_EQ(FFirst->LastText(), "abc");
 }
 
 TEST_F(InputEditors, TheFirstClickAfterTheFocusCameSelectsAllAndTheNextPlacesTheCaret) {
-  FSecond->SetFormat(1, "mm", {0, 1000});
+  FSecond->SetFormat(1, "mm", {0, 1000}, TQuantityKind::qkLength);
   FSecond->SetValueSilently(250);
   FSecond->setFocus();
   QApplication::processEvents();

@@ -49,26 +49,64 @@ class InputPages : public ::testing::Test {
   TTestPageContext FContext;
 };
 
-TEST_F(InputPages, ANumberEditTurnsTextIntoANumberAndClampsItToItsLimits) {
+// Each text typed into the member thickness (metric, 0 to 1000 mm), left in turn: what the edit then
+// shows, what is stored, and the message it shows beside it (the English texts).
+TEST_F(InputPages, ANumberEditReadsWhatWasTypedClampsItSaysSoAndRefusesTheRest) {
   TfrmGeometry page(FContext);
   page.Init();
-  QWidget* thickness = page.Control(iiConcreteThickness);
+  auto* thickness = qobject_cast<TNumberEdit*>(page.Control(iiConcreteThickness));
   struct TCase {
     const char* Typed;
     const char* Shown;
     double Stored;
-  } const cases[] = {{"1500", "1000.0 mm", 1000},
-                     {"abc", "0.0 mm", 0},
-                     {"5000", "1000.0 mm", 1000},
-                     {"-5", "0.0 mm", 0},
-                     {"312.25", "312.3 mm", 312.25}};  // kept as typed, shown rounded half up
+    const char* Message;
+  } const cases[] = {
+      {"1500", "1000.0 mm", 1000,
+       "1500.0 mm is outside the range 0.0 mm to 1000.0 mm; the value was set to 1000.0 mm."},
+      {"abc", "1000.0 mm", 1000, "\"abc\" is not a number; the field keeps 1000.0 mm."},
+      {"2*4", "1000.0 mm", 1000, "\"2*4\" is not a number; the field keeps 1000.0 mm."},
+      {"8,5", "1000.0 mm", 1000,
+       "\"8,5\" is not a number: the decimal separator is \".\". The field keeps 1000.0 mm."},
+      {"8 kN", "1000.0 mm", 1000, "\"kN\" is not a unit of this value; the field keeps 1000.0 mm."},
+      {"", "1000.0 mm", 1000, "The field is empty; it keeps 1000.0 mm."},
+      {"-5", "0.0 mm", 0, "-5.0 mm is outside the range 0.0 mm to 1000.0 mm; the value was set to 0.0 mm."},
+      {"312.25", "312.3 mm", 312.25, ""},  // kept as typed, shown rounded half up
+      {"10 in", "254.0 mm", 254, ""},      // 10 × 25.4
+      {"1'-2\"", "355.6 mm", 355.6, ""},   // 14 × 25.4
+  };
   for (const TCase& c : cases) {
     Type(thickness, c.Typed);
-    EXPECT_EQ(qobject_cast<TNumberEdit*>(thickness)->text().toStdString(), c.Shown) << c.Typed;
+    EXPECT_EQ(thickness->text().toStdString(), c.Shown) << c.Typed;
     EXPECT_NEAR(FContext.Position().Geometry().Concrete().FThickness.GetValueIn(lu_mm), c.Stored, 1e-9)
+        << c.Typed;
+    EXPECT_EQ(thickness->MessageLabel()->isVisible() ? thickness->MessageLabel()->text().toStdString() : "",
+              c.Message)
         << c.Typed;
   }
   EXPECT_TRUE(FContext.Project().Changed());
+}
+
+// A spacing typed negative would build the pair mirrored (anchor 1 on the right) and show its size:
+// the sign is refused, the layout and what the edit shows stay, and nothing is queued.
+TEST_F(InputPages, ANegativeSpacingIsRefusedAndTheAnchorsKeepTheirSides) {
+  TfrmGeometry page(FContext);
+  Deliver(page);
+  page.Init();
+  page.ChooseArrangement(static_cast<int>(TAnchorArrangement::da2_0));
+  FContext.Project().SetChanged(false);
+  FContext.FQueued.clear();
+  const core::TAnchorGroup& group = FContext.Position().Geometry().AnchorGroup();
+  auto* spacing = qobject_cast<TNumberEdit*>(page.Control(iiSpacingY1));
+  Type(spacing, "-80");
+  EXPECT_EQ(spacing->text().toStdString(), "150.0 mm");
+  EXPECT_EQ(spacing->MessageLabel()->text().toStdString(),
+            "An anchor spacing cannot be negative; the field keeps 150.0 mm.");
+  EXPECT_LT(group.Positions()[0]->Y(), group.Positions()[1]->Y());  // anchor 1 still on the left
+  EXPECT_FALSE(FContext.Project().Changed());
+  EXPECT_TRUE(FContext.FQueued.empty());
+  Type(spacing, "80");
+  EXPECT_EQ(spacing->text().toStdString(), "80.0 mm");
+  EXPECT_DOUBLE_EQ(group.Positions()[1]->Y() - group.Positions()[0]->Y(), 80.0);
 }
 
 TEST_F(InputPages, LeavingAnEditUnchangedQueuesNothingAndMarksNothing) {
