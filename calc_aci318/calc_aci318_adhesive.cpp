@@ -12,6 +12,7 @@
 #include "calc_aci318/calc_aci318_outcome.h"
 #include "core/calc/described_assign.h"
 #include "core/calc/duebel_plausibility.h"
+#include "core/calc/minimum_length.h"
 #include "foundation/tolerance.h"
 
 namespace calc_aci318 {
@@ -243,7 +244,9 @@ double TCalcACI318_Adhesive::Calc_hef_max() {
 double TCalcACI318_Adhesive::NotBelowMinimumDepth(double aDepth) {
   const core::TCalcDuebelACI318_Adhesive& anchor = Duebel();
   if (aDepth >= anchor.Fh_ef_min) return aDepth;
-  if (!(anchor.Get_h_min(anchor.Fh_ef_min) <= Parameter().FGeometry.FMember.FThickness)) {
+  const double h_min = anchor.Get_h_min(anchor.Fh_ef_min);
+  if (std::isnan(h_min) ||
+      core::IsBelowMinimumLength(Parameter().FGeometry.FMember.FThickness, h_min, UnitSystem())) {
     ReportMemberTooThin();
   }
   return anchor.Fh_ef_min;

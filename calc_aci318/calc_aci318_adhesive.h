@@ -51,8 +51,9 @@ class TCalcACI318_Adhesive : public TCustomCalcACI318 {
   void CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) override;
 
   // ---- the six slots of the adhesive calculators ------------------------------------------------------
-  // Critical spacing s_Na (length) from the condition's uncracked bond stress κ·τ_uncr alone: the
-  // seismic α_N,seis and the sustained-load k_sust reduce the bond strength, never the influence area.
+  // Critical spacing s_Na (length) from the characteristic uncracked bond stress τ_uncr alone (adjusted
+  // to f'c as Get_tau_uncr does): the installation factor κ, the seismic α_N,seis and the sustained-load
+  // k_sust reduce the bond strength, never the influence area.
   virtual double Calc_scrNa() const = 0;
   // Largest depth of the search (length); never below h_ef,min (a member too thin even there is reported).
   virtual double Calc_hef_max();

@@ -51,6 +51,11 @@ double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aP
   return std::fabs(m) / std::hypot(s1, s2);
 }
 
+bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup) {
+  return std::fabs(aGroup.VSdg_Senkrecht()) <= cDemandTolerance &&
+         std::fabs(aGroup.VSdg_Parallel()) > cDemandTolerance;
+}
+
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
                    const TEdgeProofForm& aForm, double aPassedMoment) {
@@ -71,7 +76,10 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   proof.FV_b = aCalc.Calc_V_b(proof) * ForceScale(aCalc.UnitSystem());
   proof.FA_Vc0 = 4.5 * proof.Fc_a1 * proof.Fc_a1;
   proof.FPsi_ecV = aCalc.Get_psi_ecV(aGroup, proof, aPassedMoment);
-  proof.FPsi_edV = aCalc.Get_psi_edV(proof.Fc_a2, proof.Fc_a1);
+  // Shear along the edge is checked as twice the breakout across it with ψ_ed,V = 1.0 (318-11 D.6.2.1(c),
+  // 318-14 17.5.2.1(c)); the near end of the edge, a corner, is the other edge's own check. An oblique
+  // shear keeps the factor of its perpendicular part.
+  proof.FPsi_edV = ActsAlongTheEdge(aGroup) ? 1.0 : aCalc.Get_psi_edV(proof.Fc_a2, proof.Fc_a1);
   proof.FPsi_hV = aCalc.Get_psi_hV(proof.Fc_a1);
   proof.FPsi_cV = aCalc.Get_psi_cV();
   const double areaRatio = proof.FA_Vc0 > 0 ? proof.FA_Vc / proof.FA_Vc0 : 0.0;

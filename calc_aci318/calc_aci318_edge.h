@@ -36,6 +36,10 @@ struct TEdgeProofForm {
 };
 
 // Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces): geometry, V_ua and α,
+// True when the group's shear acts along the edge only: no perpendicular part (within the demand
+// tolerance), some parallel part. Such a group takes ψ_ed,V = 1.
+bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup);
+
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ and the design strength at the angle α. The
 // proof stays performed; a positive demand without design strength fails it with +infinity.
 // aPassedMoment: the couple the anchors behind the group pass on (AddShearOfAnchorsBehind).

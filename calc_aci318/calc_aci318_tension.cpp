@@ -78,7 +78,8 @@ double TCustomCalcACI318::Get_h_ef_Reduced(const core::TSchnittkraefte& aGroup) 
   const double h_ef = FEinschraubtiefe;
   double c_a_max = 0;
   if (GetAnzahlRaender(aGroup, 1.5 * h_ef, c_a_max) < 3) return h_ef;
-  const double reduced = std::max(c_a_max / 1.5, GetMaxSpacing(aGroup, 3.0 * h_ef) / 3.0);
+  // s is the largest spacing within the group, whichever way the member is open.
+  const double reduced = std::max(c_a_max / 1.5, GetLargestSpacing(aGroup, 3.0 * h_ef) / 3.0);
   // A four-anchor rectangle may be wider than 3·h_ef: the reduced depth never exceeds the real one.
   return std::min(reduced, h_ef);
 }

@@ -395,28 +395,24 @@ foundation::TPoint2D TCustomCalc::GetTensionedAnchorsCentroid(const core::TSchni
   return count == 0 ? foundation::TPoint2D{0, 0} : foundation::TPoint2D{sum.x / count, sum.y / count};
 }
 
-double TCustomCalc::GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const {
-  foundation::TPointList2D points;
+namespace {
+
+// The anchor positions of a group, and whether they form a four-anchor rectangle along x and y.
+bool IsFourAnchorRectangle(const core::TSchnittkraefte& aGroup, foundation::TPointList2D& aPoints) {
   std::vector<double> xs;
   std::vector<double> ys;
   for (const auto& anchor : aGroup) {
-    points.push_back(PositionOf(*anchor));
+    aPoints.push_back(PositionOf(*anchor));
     AddDistinct(xs, anchor->Fx);
     AddDistinct(ys, anchor->Fy);
   }
-  const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
-  const bool isRectangle = points.size() == 4 && xs.size() == 2 && ys.size() == 2;
-  if (isRectangle && member.FiniteEdgesCount() == 3) {
-    const core::TCalcEdge* maxX = member.GetEdgeMaxX();
-    const core::TCalcEdge* minX = member.GetEdgeMinX();
-    const bool openInX = (maxX != nullptr && maxX->FIsInfinite) || (minX != nullptr && minX->FIsInfinite);
-    return openInX ? GetMaxY(points) - GetMinY(points) : GetMaxX(points) - GetMinX(points);
-  }
-  if (isRectangle && member.FiniteEdgesCount() == 4) {
-    return std::max(GetMaxX(points) - GetMinX(points), GetMaxY(points) - GetMinY(points));
-  }
+  return aPoints.size() == 4 && xs.size() == 2 && ys.size() == 2;
+}
+
+// The longest edge of the points' convex hull shorter than aLimit; 0 when there is none.
+double LongestHullEdgeBelow(const foundation::TPointList2D& aPoints, double aLimit) {
   foundation::TPointList2D hull;
-  foundation::ConvexHull2D(points, false, hull);
+  foundation::ConvexHull2D(aPoints, false, hull);
   double spacing = 0;
   for (std::size_t i = 0; i < hull.size(); ++i) {
     const foundation::TPoint2D& next = hull[(i + 1) % hull.size()];
@@ -424,6 +420,30 @@ double TCustomCalc::GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aL
     if (length < aLimit) spacing = std::max(spacing, length);
   }
   return spacing;
+}
+
+}  // namespace
+
+double TCustomCalc::GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const {
+  foundation::TPointList2D points;
+  const bool isRectangle = IsFourAnchorRectangle(aGroup, points);
+  const core::TCalcParameterMember& member = CalcParameter().FGeometry.FMember;
+  if (isRectangle && member.FiniteEdgesCount() == 3) {
+    const core::TCalcEdge* maxX = member.GetEdgeMaxX();
+    const core::TCalcEdge* minX = member.GetEdgeMinX();
+    const bool openInX = (maxX != nullptr && maxX->FIsInfinite) || (minX != nullptr && minX->FIsInfinite);
+    return openInX ? GetMaxY(points) - GetMinY(points) : GetMaxX(points) - GetMinX(points);
+  }
+  if (isRectangle && member.FiniteEdgesCount() == 4) return GetLargestSpacing(aGroup, aLimit);
+  return LongestHullEdgeBelow(points, aLimit);
+}
+
+double TCustomCalc::GetLargestSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const {
+  foundation::TPointList2D points;
+  if (IsFourAnchorRectangle(aGroup, points)) {
+    return std::max(GetMaxX(points) - GetMinX(points), GetMaxY(points) - GetMinY(points));
+  }
+  return LongestHullEdgeBelow(points, aLimit);
 }
 
 void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
@@ -466,7 +486,7 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
 double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
                                             core::TSchnittkraefte& aGroup, bool aSeveralGroups) const {
   // The anchors behind the group (not in it, at the position of one of its anchors along the edge),
-  // before any VsenkRand of the group changes.
+  // before any shear of the group changes.
   std::vector<const core::TSchnittkraft*> behindAll;
   if (!aSeveralGroups) {
     for (const auto& behind : aEdgeAnchors) {
@@ -489,24 +509,30 @@ double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAn
       couple -= anchor->FVparRand * (anchor->FAbstandRand - meanC);
     return couple;
   };
-  double passedMoment = 0;
-  if (!behindAll.empty() && !aGroup.IsEmpty()) {
-    std::vector<const core::TSchnittkraft*> own;
-    for (const auto& anchor : aGroup) own.push_back(anchor.get());
-    std::vector<const core::TSchnittkraft*> all = own;
-    all.insert(all.end(), behindAll.begin(), behindAll.end());
-    passedMoment = parallelCouple(all) - parallelCouple(own);
-  }
+  // The couple of every anchor's parallel share at its own edge distance, before the shares move.
+  std::vector<const core::TSchnittkraft*> all;
+  for (const auto& anchor : aGroup) all.push_back(anchor.get());
+  all.insert(all.end(), behindAll.begin(), behindAll.end());
+  const double coupleOfAll = behindAll.empty() || aGroup.IsEmpty() ? 0.0 : parallelCouple(all);
   for (const auto& anchor : aGroup) {
     if (!aSeveralGroups) {
       for (const auto& behind : aEdgeAnchors) {
         if (behind->FDuebelIndex != anchor->FDuebelIndex &&
             foundation::SameValue(behind->FAbstandP1, anchor->FAbstandP1)) {
+          // The front row takes the whole shear, both components, as one group is read one way
+          // whether the shear acts across the edge or along it.
           anchor->FVsenkRand += behind->FVsenkRand;
+          anchor->FVparRand += behind->FVparRand;
         }
       }
     }
     if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
+  }
+  double passedMoment = 0;
+  if (!behindAll.empty() && !aGroup.IsEmpty()) {
+    std::vector<const core::TSchnittkraft*> own;
+    for (const auto& anchor : aGroup) own.push_back(anchor.get());
+    passedMoment = coupleOfAll - parallelCouple(own);
   }
   return passedMoment;
 }

@@ -100,13 +100,20 @@ class TCustomCalc {
   foundation::TPoint2D GetTensionResultantPoint(const core::TSchnittkraefte& aSet) const;
   // Mean position of the anchors in tension; (0, 0) when none.
   foundation::TPoint2D GetTensionedAnchorsCentroid(const core::TSchnittkraefte& aSet) const;
-  // Spacing s for narrow members (limit 3·h_ef for h_ef', c_a1 for the reduced edge distance).
+  // Spacing s of the reduced edge distance c_a1' of a narrow member (limit c_a1) and of the bond group
+  // factor (limit s_Na); a four-anchor rectangle in a member with three finite edges takes its side
+  // across the open direction.
   double GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
-  // Adds to each anchor of aGroup the VsenkRand of the anchors behind it (same AbstandP1, other
-  // DuebelIndex) when the edge has a single group, then clips negative VsenkRand to 0. Returns the
-  // moment the anchors behind pass on through their parallel shares, which stay with them: the couple
-  // −Σ VparRand·(c − c̄) over the group and the anchors behind (c̄ their mean edge distance) less the
-  // group's own −Σ VparRand·(c − c̄_group); 0 when no anchor lies behind. A parallel shear common to all
+  // The largest spacing between anchors of the group, the s of h_ef' (limit 3·h_ef): the longer side of
+  // a four-anchor rectangle in any member, otherwise the longest hull edge shorter than the limit (0
+  // when none is). Length.
+  double GetLargestSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
+  // Adds to each anchor of aGroup the VsenkRand and the VparRand of the anchors behind it (same
+  // AbstandP1, other DuebelIndex) when the edge has a single group, so the front row takes the whole
+  // shear in both directions, then clips negative VsenkRand to 0. Returns the moment that keeps the
+  // couple the parallel shares made at their own edge distances: −Σ VparRand·(c − c̄) over the group and
+  // the anchors behind before the move (c̄ their mean edge distance) less the group's own
+  // −Σ VparRand·(c − c̄_group) after it; 0 when no anchor lies behind. A parallel shear common to all
   // those anchors gives no couple; torsion shares do.
   double AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
                                  bool aSeveralGroups) const;

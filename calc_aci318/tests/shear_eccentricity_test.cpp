@@ -163,13 +163,16 @@ TEST(ShearEccentricity, AdhesiveGroupPryoutTakesTheWholeTorsionInEachEdition) {
 // 20 kN towards the edge applied at x = 40 (60 mm beside the centroid): T = 1200 kN·mm, J = 80,000 mm².
 // Perpendicular shares 5 + 0.015·(100 − x): 6.5 at x = 0, 3.5 at x = 200; parallel (torsion) shares
 // −0.015·(c − 200): +1.5 in the front row, −1.5 in the row behind.
-// The front row forms the edge group and takes the perpendicular shares of the anchors behind:
-// 6.5 + 6.5 = 13 at u = 10,000 and 3.5 + 3.5 = 7 at u = 10,200; S1 = 20, S2 = 1.5 + 1.5 = 3.
+// The front row forms the edge group and takes the whole shear of the anchors behind, both parts:
+// perpendicular 6.5 + 6.5 = 13 at u = 10,000 and 3.5 + 3.5 = 7 at u = 10,200, S1 = 20; parallel
+// 1.5 − 1.5 = 0 at each, S2 = 0: V_ua = 20 kN, the applied shear itself.
 // Moment about the front row's centre (ū = 10,100):
-//   perpendicular shares 13·100 + 7·(−100) = 600; the front row's own parallel shares act at its centre
-//   line, 0; the parallel shares of both rows form a couple −Σ Vpar·(c − 200) = 4·1.5·100 = 600.
-//   M = 1200; e'_V = 1200/√(20² + 3²) = 59.3362 mm; ψ_ec,V = 1/(1 + 2·59.3362/300) = 0.716550.
-// (Without the couple of the parallel shares: e'_V = 29.6681 mm, ψ_ec,V = 0.834872.)
+//   perpendicular shares 13·100 + 7·(−100) = 600; the front row's parallel shares are now 0; the
+//   parallel shares of both rows at their own edge distances formed a couple −Σ Vpar·(c − 200) =
+//   4·1.5·100 = 600, which the group keeps.
+//   M = 1200; e'_V = 1200/20 = 60 mm, the offset of the applied shear from the centroid (x = 40 against
+//   100); ψ_ec,V = 1/(1 + 2·60/300) = 0.714286.
+// (Without the couple of the parallel shares: e'_V = 30 mm, ψ_ec,V = 0.833333.)
 std::unique_ptr<core::TSchnittkraftList> OffsetShearTowardsTheEdge() {
   return EdgeForces(0, {{0, 0, 0, 1.5, -6.5, 100, 10000, 6.5, 1.5},
                         {200, 0, 0, 1.5, -3.5, 100, 10200, 3.5, 1.5},
@@ -184,7 +187,7 @@ TMemberSides EdgeBelow() {
   return sides;
 }
 
-constexpr double cEdgeEccentricity = 1200.0 / 20.223748416156685;  // 1200/√409
+constexpr double cEdgeEccentricity = 1200.0 / 20.0;
 
 template <class Calculator, class Parameter>
 void CheckMechanicalEdge() {
@@ -198,9 +201,9 @@ void CheckMechanicalEdge() {
   ASSERT_NE(proof, nullptr);
   EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
   EXPECT_NEAR(proof->Fc_a1, 100, 1e-12);
-  EXPECT_NEAR(proof->FV_ua, std::sqrt(409.0), 1e-12);
+  EXPECT_NEAR(proof->FV_ua, 20.0, 1e-12);
   EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
-  EXPECT_NEAR(proof->FPsi_ecV, 0.716550, 1e-6);
+  EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.4, 1e-9);
 }
 
 template <class Calculator, class Parameter>
@@ -224,7 +227,7 @@ void CheckAdhesiveEdge() {
   auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*edgeProofs[0]);
   ASSERT_NE(proof, nullptr);
   EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
-  EXPECT_NEAR(proof->FPsi_ecV, 0.716550, 1e-6);
+  EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.4, 1e-9);
 }
 
 TEST(ShearEccentricity, EdgeGroupKeepsTheCoupleOfTheParallelSharesBehindItInEachEdition) {

@@ -411,3 +411,96 @@ TEST(ConcreteEdgeProof, EdgeBarsEarnTheCrackingFactorAndOnlySupplementaryReinfor
 
 }  // namespace
 }  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// A 2 x 2 group at the corner of a member whose left edge (edge 3, x = -100) and bottom edge (edge 0,
+// y = -100) are finite: anchors at x, y = 0 and 80 mm, so each row stands 100 and 180 mm from each edge.
+// d_a = 12 mm, h_ef = 100 mm, h = 1000 mm, cracked, f'c = 25 N/mm²; 5 kN on each anchor, 20 kN in all,
+// towards the bottom edge (aTowardsBottom) or towards the left one.
+//   Edge distances and positions: bottom edge from the corner, u = x + 100; left edge from its open
+//   top end at y = 10000, u = 10000 - y, the corner at its far end (L = 10100).
+// Both edges, hand calculation:
+//   c_a1 = 100 (front row); cones 1.5 · 100 = 150 either side of u: the front anchors at u = 100 and
+//   180 from the corner cover 0 … 330 along the edge: A_Vc = 330 · min(150, 1000) = 49,500 mm²;
+//   A_Vc0 = 4.5 · 100² = 45,000 mm²; ψ_ec,V = 1 (symmetric); ψ_h,V = 1; ψ_c,V = 1 (cracked)
+//   l_e = min(100, 8 · 12) = 96; V_b = 0.6 · (96/12)^0.2 · √12 · √25 · 100^1.5 = 15.7518 kN (below the
+//   cap 3.7 · √25 · 100^1.5 = 18.5 kN of 2011 and 2014, so the same in every edition)
+//   the spacing 80 mm between the rows is less than c_a1 = 100: the front row takes all 20 kN
+// Edge the shear acts towards (perpendicular): c_a2 = 100 to the corner,
+//   ψ_ed,V = 0.7 + 0.3 · 100/(1.5 · 100) = 0.9; V_cbg = 49,500/45,000 · 0.9 · 15.7518 = 15.5943 kN;
+//   design strength φ · V_cbg.
+// Other edge (parallel, 318-11 D.6.2.1(c), 318-14 17.5.2.1(c)): ψ_ed,V = 1.0;
+//   V_cbg = 49,500/45,000 · 1.0 · 15.7518 = 17.3270 kN; design strength 2 · φ · V_cbg; demand the whole
+//   20 kN on the front row as in the perpendicular check (the library gave 0.9 and 10 kN before).
+std::unique_ptr<core::TSchnittkraftList> CornerGroupForces(bool aTowardsBottom) {
+  const double vx = aTowardsBottom ? 0 : -5;
+  const double vy = aTowardsBottom ? -5 : 0;
+  // Bottom edge runs along +x: perpendicular part -vy, parallel part vx. Left edge runs along -y
+  // (top to corner): perpendicular part -vx, parallel part -vy.
+  auto list = std::make_unique<core::TSchnittkraftList>();
+  auto* defaults = list->Emplace<core::TSchnittkraefte>();
+  defaults->SKType().SetEdgeIndex(-1);
+  auto* bottom = list->Emplace<core::TSchnittkraefte>();
+  bottom->SKType().SetSKNachweisType(core::TSKNachweisType::skEdge);
+  bottom->SKType().SetEdgeIndex(0);
+  auto* left = list->Emplace<core::TSchnittkraefte>();
+  left->SKType().SetSKNachweisType(core::TSKNachweisType::skEdge);
+  left->SKType().SetEdgeIndex(3);
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {80.0, 0.0}, {0.0, 80.0}, {80.0, 80.0}}) {
+    AddAnchors(*defaults, {{x, y, 0, vx, vy}});
+    AddAnchors(*bottom, {{x, y, 0, vx, vy, y + 100, x + 100, -vy, vx}});
+    AddAnchors(*left, {{x, y, 0, vx, vy, x + 100, 10000 - y, -vx, -vy}});
+  }
+  return list;
+}
+
+template <class Bench>
+void ExpectCornerGroupChecksBothEdges() {
+  for (const bool towardsBottom : {true, false}) {
+    SCOPED_TRACE(towardsBottom ? "shear towards the bottom edge" : "shear towards the left edge");
+    TMemberSides sides{-100, -100, 10000, 10000, true, true, false, false};
+    Bench bench(sides);
+    bench.FAnchor.Setd(12);
+    bench.FAnchor.Seth_ef(100);
+    auto forces = CornerGroupForces(towardsBottom);
+    bench.Calc().CalcConcreteEdge(*forces);
+    ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);
+    for (const auto& stored : bench.FEdgeProofs) {
+      const auto& proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318&>(*stored);
+      const bool perpendicular = (proof.FEdgeIndex == 0) == towardsBottom;
+      SCOPED_TRACE(perpendicular ? "the edge in front" : "the edge alongside");
+      EXPECT_EQ(proof.FMassgebendeDuebel, proof.FEdgeIndex == 0 ? "1, 2" : "1, 3");
+      EXPECT_NEAR(proof.FV_ua, 20, 1e-9);
+      EXPECT_DOUBLE_EQ(proof.Fc_a1, 100);
+      EXPECT_DOUBLE_EQ(proof.Fc_a2, 100);
+      EXPECT_NEAR(proof.FA_Vc, 49500, 1e-6);
+      EXPECT_NEAR(proof.FV_b, 15.7518, 0.0001);
+      EXPECT_DOUBLE_EQ(proof.FPsi_ecV, 1.0);
+      EXPECT_NEAR(proof.FAlpha_V, perpendicular ? 0.0 : std::numbers::pi / 2, 1e-12);
+      EXPECT_DOUBLE_EQ(proof.FPsi_edV, perpendicular ? 0.9 : 1.0);
+      EXPECT_NEAR(proof.FV_cb, perpendicular ? 15.5943 : 17.3270, 0.0001);
+      EXPECT_NEAR(proof.Capacity(), (perpendicular ? 1 : 2) * proof.FPhi * proof.FV_cb, 1e-9);
+      EXPECT_NEAR(proof.eta(), 100 * 20 / proof.Capacity(), 1e-9);
+    }
+  }
+}
+
+TEST(ConcreteEdgeProof, CornerGroupChecksTheEdgeAlongTheShearWithoutTheEdgeFactorInEveryEdition) {
+  {
+    SCOPED_TRACE("ACI 318-08 D.6.2.1");
+    ExpectCornerGroupChecksBothEdges<TBench08>();
+  }
+  {
+    SCOPED_TRACE("ACI 318-11 D.6.2.1");
+    ExpectCornerGroupChecksBothEdges<TBench11>();
+  }
+  {
+    SCOPED_TRACE("ACI 318-14 17.5.2.1");
+    ExpectCornerGroupChecksBothEdges<TBench14>();
+  }
+}
+
+}  // namespace
+}  // namespace calc_aci318::test

@@ -205,6 +205,51 @@ TEST(ConcreteBreakoutProof, ThreeEdgesReduceTheEmbedmentDepth) {
   EXPECT_NEAR(proof->Capacity(), 17.0625, 1e-9);
 }
 
+// The end of a beam 8 in wide (edges x = ±4 in) with its end 4.5 in below a 2 x 2 group whose anchors
+// stand 3 in apart across the beam and 12 in along it; h_ef = 6 in, cracked, k_c = 17, f'c = 4000 psi,
+// 1000 lb on each anchor. Three edges lie within 1.5 · 6 = 9 in (2.5, 2.5 and 4.5 in), so
+//   h_ef' = max(c_a,max/1.5, s/3) with s the largest spacing, 12 in: max(4.5/1.5, 12/3) = 4.0 in
+//   (the spacing across the beam would give max(3.0, 1.0) = 3.0 in)
+//   N_b = 17 · √4000 · 4.0^1.5 = 17 · 63.24555 · 8 = 8601.395 lb
+//   squares of 3 · 4.0 = 12 in: A_Nc = 8 · (4.5 + 12 + 6) = 180 in², A_Nc0 = 144 in²
+//   ψ_ed,N = 0.7 + 0.3 · 2.5/6.0 = 0.825; ψ_ec,N = ψ_c,N = ψ_cp,N = 1
+//   N_cbg = 180/144 · 0.825 · 8601.395 = 8870.189 lb
+template <class Bench>
+void ExpectBeamEndGroupTakesTheLargestSpacing() {
+  TMemberSides sides{-4, -4.5, 4, 10000, true, true, true, false};
+  Bench bench(sides, 24, TUnitSystem::usImperial);
+  bench.FParameter->FMaterial.FCompressiveStrength = {4000.0, foundation::TStressUnit::su_psi};
+  bench.FAnchor.Seth_ef(6);
+  bench.FAnchor.Setk_cr(17);
+  auto set = Loaded({{-1.5, 0, 1000}, {1.5, 0, 1000}, {-1.5, 12, 1000}, {1.5, 12, 1000}});
+  EXPECT_DOUBLE_EQ(bench.Calc().Get_h_ef_Reduced(*set), 4.0);
+  bench.Calc().CalcConcreteBreakout(*set);
+  auto* proof = bench.template Only<TConcreteBreakout_ACI318>();
+  ASSERT_NE(proof, nullptr);
+  EXPECT_EQ(proof->Fn, 4);
+  EXPECT_DOUBLE_EQ(proof->Fh_ef_, 4.0);
+  EXPECT_NEAR(proof->FN_b, 8601.395, 0.001);
+  EXPECT_NEAR(proof->FA_Nc, 180, 1e-9);
+  EXPECT_NEAR(proof->FA_Nc0, 144, 1e-9);
+  EXPECT_NEAR(proof->Fpsi_edN, 0.825, 1e-12);
+  EXPECT_NEAR(proof->FN_cb, 8870.189, 0.001);
+}
+
+TEST(ConcreteBreakoutProof, ReducedDepthTakesTheLargestSpacingOfTheGroupInEveryEdition) {
+  {
+    SCOPED_TRACE("ACI 318-08 D.5.2.3");
+    ExpectBeamEndGroupTakesTheLargestSpacing<TBench08>();
+  }
+  {
+    SCOPED_TRACE("ACI 318-11 D.5.2.3");
+    ExpectBeamEndGroupTakesTheLargestSpacing<TBench11>();
+  }
+  {
+    SCOPED_TRACE("ACI 318-14 17.4.2.3");
+    ExpectBeamEndGroupTakesTheLargestSpacing<TBench14>();
+  }
+}
+
 TEST(ConcreteBreakoutProof, ReducedDepthNeverExceedsTheEmbedmentDepth) {
   // Four anchors on a 320 x 80 mm rectangle in a member with four edges within 1.5 · h_ef = 150 mm:
   // the rectangle rule takes s = 320 mm, s/3 = 106.7 mm > h_ef = 100 mm; h_ef' stays 100 mm.

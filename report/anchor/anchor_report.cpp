@@ -152,6 +152,14 @@ const catalogue::TCustomDuebel_ACI318& TCustomAnchorReport::GetCurrentAnchorACI(
   return *anchor;
 }
 
+double TCustomAnchorReport::GetCurrentEmbedmentDepth(catalogue::TUnitSystem aUnits) const {
+  const core::TDuebelResult* result = CurrentResult();
+  if (result == nullptr || !result->IsCalculated()) return 0;
+  const auto unit = aUnits == catalogue::TUnitSystem::usMetric ? foundation::TLengthUnit::lu_mm
+                                                               : foundation::TLengthUnit::lu_in;
+  return result->HefOptimiert().GetValueIn(unit);
+}
+
 uniobject::TUniversalObject* TCustomAnchorReport::Add_H2(const std::string& aText) {
   return TCustomTovoReport::Add_H2(aText);
 }

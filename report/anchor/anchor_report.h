@@ -93,6 +93,8 @@ class TCustomAnchorReport : public TCustomTovoReport, public IProofReportHost {
   const core::TMaterial& GetCurrentMaterial() const override;
   // The selected anchor as an ACI 318 catalogue anchor; throws core::ECoreError without one.
   const catalogue::TCustomDuebel_ACI318& GetCurrentAnchorACI() const override;
+  // The result's optimised depth (the one the library wrote), 0 without a calculated result.
+  double GetCurrentEmbedmentDepth(catalogue::TUnitSystem aUnits) const override;
   TPipeDataContainer& PipeData() { return TCustomReport::PipeData(); }
   // The governing load combination found while the pipelines were built; null before or without one.
   const core::TLastKombination* Lastkombination() const { return FLastkombination; }

@@ -7,6 +7,7 @@
 
 #include "catalogue/anchor_data_aci318.h"
 #include "catalogue/temperaturbereich.h"
+#include "core/calc/minimum_length.h"
 
 namespace core {
 
@@ -16,8 +17,6 @@ using catalogue::TDuebel_ACI318_Mechanical;
 using catalogue::TDuebelBiegungType;
 
 namespace {
-
-constexpr double cLengthTolerance = 1e-5;
 
 bool IsMechanical(const TCustomDuebel_ACI318& aDuebel) {
   return dynamic_cast<const TDuebel_ACI318_Mechanical*>(&aDuebel) != nullptr;
@@ -80,12 +79,12 @@ std::string TCustomLocalPlausibilityACI318::Length(double aValue) const {
 void TCustomLocalPlausibilityACI318::CheckEdgeAndSpacing(const TMinValues& aMin) {
   const TCalcParameterGeometry& geometry = FParameter.FGeometry;
   const double c = geometry.GetMinC();
-  if (c < aMin.Minc()) {
+  if (IsBelowMinimumLength(c, aMin.Minc(), FParameter.FUnitSystem)) {
     const std::vector<std::string> args{Length(c), Length(aMin.Minc())};
     Texts().Add(*List(), TPlausibilityMessage::pmAnchorCmin, args);
   }
   const double s = geometry.FAnchorGroup.GetMinS();
-  if (s < aMin.Mins()) {
+  if (IsBelowMinimumLength(s, aMin.Mins(), FParameter.FUnitSystem)) {
     const std::vector<std::string> args{Length(s), Length(aMin.Mins())};
     Texts().Add(*List(), TPlausibilityMessage::pmAnchorSmin, args);
   }
@@ -95,7 +94,7 @@ void TCustomLocalPlausibilityACI318::CheckThickness(const catalogue::TCustomAnch
                                                     double aHef) {
   const double h = FParameter.FGeometry.FMember.FThickness;
   const double hMin = aData.Get_h_min(aHef);
-  if (h < hMin) {
+  if (IsBelowMinimumLength(h, hMin, FParameter.FUnitSystem)) {
     const std::vector<std::string> args{Length(h), Length(hMin)};
     Texts().Add(*List(), TPlausibilityMessage::pmAnchorHmin, args);
   }
@@ -111,7 +110,7 @@ void TCustomLocalPlausibilityACI318::CheckInterpolation(const TMinValues& aMin) 
     const double s = geometry.FAnchorGroup.GetMinS(anchor.get());
     if (!std::isfinite(s)) continue;
     for (const auto& edge : geometry.FMember.FEdges) {
-      if (geometry.GetMinC(*anchor, *edge) < k * s + b - cLengthTolerance) {
+      if (IsBelowMinimumLength(geometry.GetMinC(*anchor, *edge), k * s + b, FParameter.FUnitSystem)) {
         Texts().Add(*List(), TPlausibilityMessage::pmAnchorCminSmin);
         return;
       }
@@ -225,12 +224,12 @@ void TCustomLocalPlausibilityACI318::CheckEmbedmentRange(const TCustomDuebel_ACI
   } else {
     return;
   }
-  if (hef < lower - cLengthTolerance) {
+  if (IsBelowMinimumLength(hef, lower, FParameter.FUnitSystem)) {
     const std::vector<std::string> args{Length(hef), Length(lower)};
     Texts().Add(*List(), TPlausibilityMessage::pmHefKleinerZulassung, args,
                 {TPlausibilityValue::Length(hef, unit), TPlausibilityValue::Length(lower, unit)});
   }
-  if (hef > upper + cLengthTolerance) {
+  if (IsBelowMinimumLength(upper, hef, FParameter.FUnitSystem)) {
     const std::vector<std::string> args{Length(hef), Length(upper)};
     Texts().Add(*List(), TPlausibilityMessage::pmHefGroesserZulassung, args,
                 {TPlausibilityValue::Length(hef, unit), TPlausibilityValue::Length(upper, unit)});

@@ -276,3 +276,114 @@ TEST_F(LocalPlausibilityACI318, PlateEdgeUsesTheAnchorDiameter) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// One anchor catalogued in both unit systems as a catalogue prints it: h_ef = 3 in (76.2 mm), s_min = 3 in
+// (762/10 mm), c_min = 5 in (127 mm), h_min = 3·h_ef/2 = 4.5 in (114.3 mm). The position is entered in
+// inches; a metric design takes it through the program's own inch-to-millimetre conversion, which leaves
+// 3 in = 76.19999999999999 mm, a left edge at x = 0.1 in and anchors at x = 5.1 in 126.99999999999999 mm
+// apart, and h_min = 3 · 76.2/2 = 114.30000000000001 mm against h = 114.3 mm: each "below" its minimum
+// by a rounding only.
+// Two anchors aSpacing apart, both aEdge from the left edge, in a member aThickness thick (inches).
+class MinimumChecksInBothUnits : public ::testing::TestWithParam<catalogue::TUnitSystem> {
+ protected:
+  bool Metric() const { return GetParam() == catalogue::TUnitSystem::usMetric; }
+  double Length(double aInches) const {
+    return Metric() ? foundation::TLengthValue::ConvertValue(aInches, foundation::lu_in, foundation::lu_mm)
+                    : aInches;
+  }
+  void SetUp() override {
+    FDuebel.CreateAnchorData();
+    FDuebel.SetUnitSystem(GetParam());
+    catalogue::TAnchorData_ACI318_Mechanical& data = *FDuebel.Current();
+    data.Setd(Metric() ? 12.7 : 0.5);
+    data.Seth_ef(Metric() ? 76.2 : 3);
+    data.Sets_min(Metric() ? "762/10" : "3");
+    data.Sets_min2(Metric() ? "762/10" : "3");
+    data.Setc_min(Metric() ? "127" : "5");
+    data.Setc_min2(Metric() ? "127" : "5");
+    data.Seth_min("3*hef/2");
+    data.Setf_c_min(Metric() ? 17 : 2500);
+    data.Setf_c_max(Metric() ? 55 : 8000);
+    FDuebel.SetAllowedSeismicCategories(
+        {catalogue::TACI_SeismicCategory::scA, catalogue::TACI_SeismicCategory::scB});
+    FDuebel.SetAllowedInCrackedConcrete(true);
+    FResult.SetCustomDuebel(catalogue::TDuebelHandle::Of(&FDuebel));
+    FParameter.FUnitSystem = GetParam();
+    if (Metric())
+      FParameter.FMaterial.FCompressiveStrength.SetValueAndUnit(27.58, foundation::TStressUnit::su_N_mm2,
+                                                                true);
+    else
+      FParameter.FMaterial.FCompressiveStrength.SetValueAndUnit(4000, foundation::TStressUnit::su_psi, true);
+    FParameter.FGeometry.FAnchorPlate.FIsVisible = false;
+    auto& member = FParameter.FGeometry.FMember;
+    // left edge at x = 0.1 in, the other sides open
+    member.FPoints.NewPoint(Length(0.1), Length(-1000));
+    member.FPoints.NewPoint(Length(1000), Length(-1000));
+    member.FPoints.NewPoint(Length(1000), Length(1000));
+    member.FPoints.NewPoint(Length(0.1), Length(1000));
+    member.FEdges.New(0, 1, true);
+    member.FEdges.New(1, 2, true);
+    member.FEdges.New(2, 3, true);
+    member.FEdges.New(3, 0, false);
+  }
+  void Place(double aEdge, double aSpacing, double aThickness) {
+    FParameter.FGeometry.FMember.FThickness = Length(aThickness);
+    auto& points = FParameter.FGeometry.FAnchorGroup.FPoints;
+    points.Clear();
+    points.NewPoint(Length(0.1 + aEdge), Length(0));
+    points.NewPoint(Length(0.1 + aEdge), Length(aSpacing));
+  }
+  std::vector<TDuebelPlausibilityType> Before() {
+    FResult.FPlausibilityList.Clear();
+    TLocalPlausibilityACI318_14::CheckBeforCalc(FParameter, FTexts, FResult);
+    return Types();
+  }
+  std::vector<TDuebelPlausibilityType> After() {
+    FResult.FPlausibilityList.Clear();
+    FResult.FHefOptimiert.SetValueAndUnit(3, foundation::lu_in, true);
+    FResult.fHefNutzerdefiniert.SetValueAndUnit(3, foundation::lu_in, true);
+    TLocalPlausibilityACI318_14::CheckAfterCalc(FParameter, FTexts, FResult);
+    return Types();
+  }
+  std::vector<TDuebelPlausibilityType> Types() const {
+    std::vector<TDuebelPlausibilityType> types;
+    for (const auto& item : FResult.FPlausibilityList) types.push_back(item->FType);
+    return types;
+  }
+
+  catalogue::TDuebel_ACI318_Mechanical FDuebel;
+  TCalcParameterACI318_14 FParameter;
+  TPlausibilityTexts FTexts;
+  TDuebelResult FResult;
+};
+
+TEST_P(MinimumChecksInBothUnits, AnAnchorExactlyAtEachMinimumPasses) {
+  Place(5, 3, 4.5);
+  EXPECT_EQ(Before(), std::vector<TDuebelPlausibilityType>{});
+  EXPECT_EQ(After(), std::vector<TDuebelPlausibilityType>{});
+}
+
+TEST_P(MinimumChecksInBothUnits, AHundredthOfAnInchBelowEachMinimumIsRefused) {
+  using P = TDuebelPlausibilityType;
+  // 0.01 in = 0.254 mm below: far beyond the tolerance of 0.001 mm.
+  Place(4.99, 3, 4.5);
+  EXPECT_EQ(Before(), (std::vector<P>{P::ptAnchorCmin, P::ptAnchorCminSmin}));
+  Place(5, 2.99, 4.5);
+  EXPECT_EQ(Before(), std::vector<P>{P::ptAnchorSmin});
+  Place(5, 3, 4.49);
+  EXPECT_EQ(Before(), std::vector<P>{P::ptAnchorHmin});
+  EXPECT_EQ(After(), std::vector<P>{P::ptAnchorHmin});
+}
+
+INSTANTIATE_TEST_SUITE_P(ImperialAndMetric, MinimumChecksInBothUnits,
+                         ::testing::Values(catalogue::TUnitSystem::usImperial,
+                                           catalogue::TUnitSystem::usMetric),
+                         [](const auto& aInfo) {
+                           return aInfo.param == catalogue::TUnitSystem::usMetric ? "Metric" : "Imperial";
+                         });
+
+}  // namespace
+}  // namespace core

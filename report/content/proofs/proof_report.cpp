@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/calc/minimum_length.h"
+
 namespace report {
 
 TProofBlockWriter FindProofBlockWriter(core::TNachweisKind aKind) {
@@ -9,6 +11,11 @@ TProofBlockWriter FindProofBlockWriter(core::TNachweisKind aKind) {
   const auto row = std::find_if(table.begin(), table.end(),
                                 [aKind](const TProofBlockRow& aRow) { return aRow.Kind == aKind; });
   return row == table.end() ? nullptr : row->Writer;
+}
+
+bool IsReducedEmbedmentDepth(const IProofReportHost& aReport, catalogue::TUnitSystem aUnits, double aDepth) {
+  const double designed = aReport.GetCurrentEmbedmentDepth(aUnits);
+  return designed > 0 && core::IsBelowMinimumLength(aDepth, designed, aUnits);
 }
 
 void DoFillReport(const core::TCustomNachweis&, IProofReportHost&) {}

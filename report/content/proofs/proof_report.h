@@ -66,7 +66,18 @@ class IProofReportHost {
   virtual const core::TMaterial& GetCurrentMaterial() const = 0;
   // The catalogue anchor of the current anchor result. Throws when that anchor is no ACI 318 anchor.
   virtual const catalogue::TCustomDuebel_ACI318& GetCurrentAnchorACI() const = 0;
+  // The embedment depth h_ef the library designed the current anchor with, in the length unit of aUnits
+  // (mm for usMetric, in for usImperial); 0 when the report has no calculated result. A proof's depth
+  // below it is the reduced depth h'_ef of a narrow member.
+  virtual double GetCurrentEmbedmentDepth(catalogue::TUnitSystem aUnits) const {
+    (void)aUnits;
+    return 0;
+  }
 };
+
+// True when aDepth (a proof's embedment depth, in the length unit of aUnits) is the reduced depth h'_ef:
+// shallower than the depth the anchor was designed with by more than the rounding of a length.
+bool IsReducedEmbedmentDepth(const IProofReportHost& aReport, catalogue::TUnitSystem aUnits, double aDepth);
 
 // Writes the block of aProof's kind. False when it wrote nothing: the kind has no block (the TR029 and
 // A23.3 kinds, nkNone, …), or the proof is not of the class its kind's block reads (a damaged result

@@ -82,8 +82,12 @@ void WriteGroupHeading(IProofReportHost& aReport, const TCustomPryoutFailure_Gro
 
 void WriteBasicBreakout(IProofReportHost& aReport, const TCustomPryoutFailure_ACI318& p) {
   const TProofQuantities q(p.FUnitSystem);
-  const TBasicBreakoutValues values{
-      .k_c = p.Fk_c, .Lambda = p.FLambda_c, .f_c = p.Ff_c, .h_ef = p.Fh_ef, .N_b = p.FN_b};
+  const TBasicBreakoutValues values{.k_c = p.Fk_c,
+                                    .Lambda = p.FLambda_c,
+                                    .f_c = p.Ff_c,
+                                    .h_ef = p.Fh_ef,
+                                    .N_b = p.FN_b,
+                                    .Reduced = IsReducedEmbedmentDepth(aReport, p.FUnitSystem, p.Fh_ef)};
   if (IsEdition08(p.FNachweisKind))
     WriteBasicBreakout_08(aReport, q, values);
   else

@@ -8,6 +8,8 @@ namespace {
 
 // The concrete strength symbol f'c with its prime set over the subscript.
 constexpr const char* cFc = "f\\\u00B4_{\\!\\!\\!\\!\\!\\!c}";
+// The reduced embedment depth h'_ef, its prime set over the subscript as that of f'c.
+constexpr const char* cHefReduced = "h\\\u00B4_{\\!\\!\\!\\!\\!\\!ef}";
 
 std::string LengthHeading(const char* aSymbol) {
   return ProofFormat("%s \\Quad \\Text{[%s]}", {aSymbol, LengthSuffix()});
@@ -29,11 +31,13 @@ std::string TauHeading(const IProofReportHost& aReport) {
 
 void WriteBasicBreakout(IProofReportHost& aReport, const TProofQuantities& aQuantities,
                         const TBasicBreakoutValues& aValues, const char* aLambda) {
-  WriteFormula(aReport, std::string("N_b=k_c * ") + aLambda + " * \\sqrt{\\," + cFc + "} * h_{ef}^{" +
+  // A checker who reads "h_ef 2.667" for a 5 in anchor must see that it is the narrow member's h'_ef.
+  const std::string depth = aValues.Reduced ? cHefReduced : "h_{ef}";
+  WriteFormula(aReport, std::string("N_b=k_c * ") + aLambda + " * \\sqrt{\\," + cFc + "} * " + depth + "^{" +
                             DecimalText("1", "5") + "}");
   WriteTable(aReport,
              {"k_c", aLambda, ProofFormat("%s \\quad \\Text{[%s]}", {cFc, StressSuffix()}),
-              ProofFormat("h_{ef} \\quad \\Text{[%s]}", {LengthSuffix()}),
+              ProofFormat("%s \\quad \\Text{[%s]}", {depth, LengthSuffix()}),
               ProofFormat("N_{b} \\quad \\Text{[%s]}", {ForceSuffix()})},
              {WholeFactorText(aValues.k_c), FactorText(aValues.Lambda), aQuantities.Stress(aValues.f_c, true),
               aQuantities.Length(aValues.h_ef), aQuantities.Force(aValues.N_b)});

@@ -12,11 +12,12 @@
 namespace report {
 
 struct TBasicBreakoutValues {
-  double k_c = 0;     // effectiveness factor
-  double Lambda = 0;  // λ (edition 08) or λ_a (editions 11 and 14)
-  double f_c = 0;     // specified concrete strength f'c, stress
-  double h_ef = 0;    // effective embedment depth, length
-  double N_b = 0;     // basic breakout strength, force
+  double k_c = 0;        // effectiveness factor
+  double Lambda = 0;     // λ (edition 08) or λ_a (editions 11 and 14)
+  double f_c = 0;        // specified concrete strength f'c, stress
+  double h_ef = 0;       // effective embedment depth, length
+  double N_b = 0;        // basic breakout strength, force
+  bool Reduced = false;  // h_ef is the reduced depth h'_ef of a narrow member: printed under that name
 };
 
 // "N_b=k_c * \lambda * …" with the edition 08 symbol λ; the _11_14 form writes λ_a.

@@ -59,11 +59,13 @@ bool SteelTension(const TSteelFailureTension_ACI318& aProof, IProofReportHost& a
 void BreakoutResistance(const TConcreteBreakout_ACI318& aProof, IProofReportHost& aReport) {
   const TProofQuantities q(aProof.FUnitSystem);
   WriteHeading(aReport, GetLanguageText(cBreakoutHeading) + GoverningAnchorSuffix(aProof.FMassgebendeDuebel));
-  const TBasicBreakoutValues basic{.k_c = aProof.Fk_c,
-                                   .Lambda = aProof.FLambda,
-                                   .f_c = aProof.Ff_c,
-                                   .h_ef = aProof.Fh_ef_,
-                                   .N_b = aProof.FN_b};
+  const TBasicBreakoutValues basic{
+      .k_c = aProof.Fk_c,
+      .Lambda = aProof.FLambda,
+      .f_c = aProof.Ff_c,
+      .h_ef = aProof.Fh_ef_,
+      .N_b = aProof.FN_b,
+      .Reduced = IsReducedEmbedmentDepth(aReport, aProof.FUnitSystem, aProof.Fh_ef_)};
   const core::TDesignMethodACI318Type edition = aReport.GetCurrentposition().FDesignMethodACI318;
   if (edition == core::TDesignMethodACI318Type::dmACI318_11 ||
       edition == core::TDesignMethodACI318Type::dmACI318_14)

@@ -37,6 +37,8 @@ class TProofTestHost : public IProofReportHost {
   // ACI 318 anchor.
   const catalogue::TCustomDuebel_ACI318* FAnchor = nullptr;
   std::vector<TPart> FParts;
+  // The depth the anchor was designed with, in the length unit of the proofs' unit system (0: none).
+  double FEmbedmentDepth = 0;
 
   uniobject::TUniversalObject* Add_H2(const std::string& aText) override { return Add("H2", aText); }
   uniobject::TUniversalObject* Add_Formel(const std::string& aFormel) override {
@@ -61,6 +63,8 @@ class TProofTestHost : public IProofReportHost {
     if (FAnchor == nullptr) throw std::runtime_error("no ACI 318 anchor");
     return *FAnchor;
   }
+
+  double GetCurrentEmbedmentDepth(catalogue::TUnitSystem) const override { return FEmbedmentDepth; }
 
   std::string Dump() const {
     std::string dump;

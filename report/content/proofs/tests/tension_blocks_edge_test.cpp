@@ -8,6 +8,7 @@
 
 #include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/proofs/pryout_group_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
 #include "core/app/texts/language_resources.h"
 #include "report/content/proofs/proof_report.h"
@@ -108,6 +109,46 @@ TEST_F(TTensionBlocksEdgeTest, TheBreakoutStrengthFormFollowsThePositionsEdition
     TConcreteBreakoutSeismicTension_ACI318_11 proof;
     ASSERT_TRUE(FillReport(proof, host));
     EXPECT_EQ(host.FParts[2].Headings[1], c.Lambda);
+  }
+}
+
+// A 5 in anchor at a beam end breaks out at the reduced depth h'_ef = 4 in: the block names it h'_ef in
+// the formula and in the table, so the 4.000 is not read as the anchor's h_ef. At the designed depth, or
+// without a calculated result, it stays h_ef.
+TEST_F(TTensionBlocksEdgeTest, TheReducedDepthOfANarrowMemberIsPrintedUnderItsOwnName) {
+  const test::TFixedDisplayUnits units(true);
+  const std::string reduced = "h\\\u00B4_{\\!\\!\\!\\!\\!\\!ef}";
+  struct TCase {
+    double Designed;
+    double Used;
+    bool Reduced;
+  };
+  for (const TCase c :
+       {TCase{5, 4, true}, TCase{5, 5, false}, TCase{5, 5 - 1e-9, false}, TCase{0, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << "designed " << c.Designed << " used " << c.Used);
+    const std::string depth = c.Reduced ? reduced : "h_{ef}";
+    test::TProofTestHost host;
+    host.FPosition.FDesignMethodACI318 = core::TDesignMethodACI318Type::dmACI318_14;
+    host.FEmbedmentDepth = c.Designed;
+    TConcreteBreakoutTension_ACI318_14 breakout;
+    breakout.FUnitSystem = catalogue::TUnitSystem::usImperial;
+    breakout.Fk_c = 17, breakout.FLambda = 1, breakout.Ff_c = 4000, breakout.Fh_ef_ = c.Used;
+    ASSERT_TRUE(FillReport(breakout, host));
+    EXPECT_EQ(host.FParts[1].Text,
+              "N_b=k_c * \\lambda_a * \\sqrt{\\,f\\\u00B4_{\\!\\!\\!\\!\\!\\!c}} * " + depth + "^{1.5}");
+    EXPECT_EQ(host.FParts[2].Headings[3], depth + " \\quad \\Text{[in]}");
+    test::TProofTestHost pryoutHost;
+    pryoutHost.FPosition.FDesignMethodACI318 = core::TDesignMethodACI318Type::dmACI318_14;
+    pryoutHost.FEmbedmentDepth = c.Designed;
+    TPryoutFailure_Group_Mechanical_ACI318_14 pryout;
+    pryout.FUnitSystem = catalogue::TUnitSystem::usImperial;
+    pryout.Fh_ef = c.Used;
+    ASSERT_TRUE(FillReport(pryout, pryoutHost));
+    bool named = false;
+    for (const auto& part : pryoutHost.FParts)
+      named =
+          named || (part.Kind == "Formel" && part.Text.find(" * " + depth + "^{1.5}") != std::string::npos);
+    EXPECT_TRUE(named) << pryoutHost.Dump();
   }
 }
 
