@@ -49,6 +49,10 @@ std::string NumberText(double aValue) {
   return std::string(buffer, result.ptr);
 }
 
+// More steps than this between h_ef,min and the largest depth is no anchor of a catalogue (10 m in
+// millimetre steps): the search is refused instead of running for hours.
+constexpr double cMaxSearchSteps = 10000;
+
 bool IsNormalLoadType(TLoadType aLoadType) {
   return aLoadType == TLoadType::ltNormal || aLoadType == TLoadType::ltStaendig ||
          aLoadType == TLoadType::ltVeraenderlich;
@@ -79,6 +83,11 @@ bool TCalcACI318_Adhesive::Calc(const core::TCustomCalcParameter& aCalcParameter
   FResult = &aResult;
   FMessages.clear();
 
+  if (const std::string problem = DepthSearchProblem(); !problem.empty()) {
+    aResult.PlausibilityList().AddError(problem, core::TDuebelPlausibilityType::ptNone);
+    FResult = nullptr;
+    return true;
+  }
   FFesteEinschraubtiefe = false;
   FEinschraubtiefe = Duebel().Fh_ef_min;
   std::vector<double> lastDepth(aResult.LastKombinationen().Count(), -1.0);
@@ -163,7 +172,7 @@ void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aS
   const double step = GetSearchStep();
   const double hMax = Calc_hef_max();
   double h = FEinschraubtiefe;
-  for (;;) {
+  for (double steps = 0; steps <= cMaxSearchSteps; ++steps) {
     clearLists();
     FEinschraubtiefe = h;
     CalcProofs(aSchnittkraftList, aLoadType);
@@ -172,6 +181,24 @@ void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aS
     h += step;
     if (!(h < hMax)) break;
   }
+}
+
+std::string TCalcACI318_Adhesive::DepthSearchProblem() const {
+  const core::TCalcDuebelACI318_Adhesive& anchor = Duebel();
+  const std::string unit = IsMetric() ? " mm" : " in";
+  const double step = GetSearchStep();
+  if (!(step > 0.0) || !std::isfinite(step))
+    return "The embedment depth cannot be searched: the calculation's unit system is neither metric nor "
+           "imperial, so there is no depth step";
+  if (!(anchor.Fh_ef_min > 0.0) || !std::isfinite(anchor.Fh_ef_min))
+    return "The embedment depth cannot be searched: the anchor's smallest embedment depth h_ef,min = " +
+           NumberText(anchor.Fh_ef_min) + unit + " is not a positive length";
+  const double largest = std::min(Parameter().FGeometry.FMember.FThickness, anchor.Fh_ef_max);
+  if (std::isfinite(largest) && (largest - anchor.Fh_ef_min) / step > cMaxSearchSteps)
+    return "The embedment depth cannot be searched: from h_ef,min = " + NumberText(anchor.Fh_ef_min) + unit +
+           " to " + NumberText(largest) + unit + " it would take more than " + NumberText(cMaxSearchSteps) +
+           " steps of " + NumberText(step) + unit;
+  return {};
 }
 
 bool TCalcACI318_Adhesive::ExceedsLimit(const core::TNachweisList& aProofs) const {

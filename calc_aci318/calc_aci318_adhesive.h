@@ -105,6 +105,9 @@ class TCalcACI318_Adhesive : public TCustomCalcACI318 {
   // smallest depth, and a member thinner than h_min(h_ef,min) is reported (ptAnchorHmin).
   double NotBelowMinimumDepth(double aDepth);
   void ReportMemberTooThin();  // ptAnchorHmin with the member thickness and h_min(h_ef,min)
+  // Why the depth search cannot run (a step or h_ef,min that is no positive length, a range of more steps
+  // than any catalogue anchor has); empty when it can.
+  std::string DepthSearchProblem() const;
   // The largest utilisation of aProofs exceeds the limit of the parameters (+infinity and NaN do).
   bool ExceedsLimit(const core::TNachweisList& aProofs) const;
   // Every ultimate-limit-state combination of aResult passes at the depth its proofs were computed at.

@@ -82,7 +82,8 @@ inline std::string GenerateCatalogueKey() {
 // "Catalogue key file <path> not found." (code ecKeyFileMissing) only when there is no file at the
 // path (also behind a dangling symbolic link); "Catalogue key file <path> cannot be read." or
 // "Catalogue key file <path> is invalid." (code ecKeyFileInvalid) when a file is there but gives no
-// valid key: a key that exists is never taken for a missing one.
+// valid key: a key that exists is never taken for a missing one. A valid key in a file that every user
+// may read or write is refused too ("… may be read or written by every user; …", ecKeyFileInvalid).
 inline std::string ReadCatalogueKeyFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::file_type type = std::filesystem::status(path, error).type();
@@ -100,6 +101,13 @@ inline std::string ReadCatalogueKeyFile(const std::filesystem::path& path) {
   if (text.ends_with('\r')) text.remove_suffix(1);
   if (!IsValidCatalogueKey(text))
     throw ECatalogueError("Catalogue key file " + path.string() + " is invalid.",
+                          foundation::TErrorCode::ecKeyFileInvalid);
+  // A key every user may read is no secret, and one every user may write can be swapped.
+  const std::filesystem::perms mode = std::filesystem::status(path, error).permissions();
+  using std::filesystem::perms;
+  if (error || (mode & (perms::others_read | perms::others_write)) != perms::none)
+    throw ECatalogueError("Catalogue key file " + path.string() +
+                              " may be read or written by every user; make it its owner's alone (chmod 600).",
                           foundation::TErrorCode::ecKeyFileInvalid);
   return std::string(text);
 }

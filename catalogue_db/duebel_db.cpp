@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -39,6 +41,28 @@ TErrorCode SqliteErrorCode(int aResult) {
 [[noreturn]] void ThrowSqlite(sqlite3* db) {
   if (db == nullptr) throw EDuebelDBError("out of memory");
   throw EDuebelDBError(sqlite3_errmsg(db), SqliteErrorCode(sqlite3_extended_errcode(db)));
+}
+
+// The tables of the database; the first read, which checks key and format. A journal left beside the
+// file by an interrupted change (a "hot" journal) stops a read-only connection: said in those words.
+long long CountTables(sqlite3* aHandle, const std::filesystem::path& aDatabase) {
+  long long count = 0;
+  const auto take = [](void* aCount, int, char** aValues, char**) {
+    *static_cast<long long*>(aCount) = aValues[0] != nullptr ? std::atoll(aValues[0]) : 0;
+    return 0;
+  };
+  if (sqlite3_exec(aHandle, "SELECT count(*) FROM sqlite_master;", take, &count, nullptr) == SQLITE_OK)
+    return count;
+  std::error_code error;
+  const std::filesystem::path journal = aDatabase.string() + "-journal";
+  if (sqlite3_extended_errcode(aHandle) == SQLITE_READONLY_ROLLBACK ||
+      (std::filesystem::exists(journal, error) && (sqlite3_errcode(aHandle) & 0xFF) == SQLITE_READONLY))
+    throw EDuebelDBError("The catalogue database " + aDatabase.string() + " cannot be read: the journal " +
+                             journal.string() +
+                             " beside it was left by a change that was interrupted, and a program that only "
+                             "reads the catalogue may not complete it. Install the catalogue again.",
+                         TErrorCode::ecDatabaseStatement);
+  ThrowSqlite(aHandle);
 }
 
 [[noreturn]] void ThrowDamagedRow(const std::string& aMessage) {
@@ -100,7 +124,12 @@ void TLiteConnection::Connect() {
     }
   }
   // The key and the format are only checked when the first page is read.
-  RunOrThrow(handle.get(), "SELECT count(*) FROM sqlite_master;");
+  const long long tables = CountTables(handle.get(), Database);
+  // An empty file opens as a database without tables; to a reader it is no catalogue.
+  if (ReadOnly && tables == 0)
+    throw EDuebelDBError("The catalogue database " + Database.string() +
+                             " is empty: it holds no tables (a file left by a failed copy or installation)",
+                         TErrorCode::ecDatabaseStatement);
   FHandle = handle.release();
 }
 

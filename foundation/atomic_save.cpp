@@ -1,6 +1,7 @@
 #include "foundation/atomic_save.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace foundation {
@@ -33,11 +35,12 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& aTarget, std::er
   return path;
 }
 
-// A short name whatever the target's length: a target name the file system just accepts must not be
-// refused because its temporary is longer. The leading part of the target's name (cut at a character
-// boundary) tells whose temporary a file left by a crash was.
-std::string TemporaryName(const std::filesystem::path& aFinal) {
-  static thread_local std::mt19937_64 random{std::random_device{}()};
+constexpr char cDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t cRandomDigits = 10;
+constexpr std::string_view cTemporaryEnd = ".tmp";
+
+// The leading part of the target's name (cut at a character boundary) that its temporaries carry.
+std::string TemporaryStem(const std::filesystem::path& aFinal) {
   constexpr std::size_t cNameBytes = 16;
   std::string stem = aFinal.filename().string();
   if (stem.size() > cNameBytes) {
@@ -45,16 +48,62 @@ std::string TemporaryName(const std::filesystem::path& aFinal) {
     while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
     stem.resize(cut);
   }
-  constexpr char cDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  return stem;
+}
+
+// Whether aName is a temporary name TemporaryName gives for a target of this stem.
+bool IsTemporaryNameOf(std::string_view aName, const std::string& aStem) {
+  const std::size_t head = 1 + aStem.size() + 1;
+  if (aName.size() != head + cRandomDigits + cTemporaryEnd.size()) return false;
+  if (aName[0] != '.' || aName.substr(1, aStem.size()) != aStem || aName[head - 1] != '.') return false;
+  if (!aName.ends_with(cTemporaryEnd)) return false;
+  const std::string_view digits = aName.substr(head, cRandomDigits);
+  return digits.find_first_not_of(cDigits) == std::string_view::npos;
+}
+
+// A short name whatever the target's length: a target name the file system just accepts must not be
+// refused because its temporary is longer. The leading part of the target's name tells whose temporary
+// a file left by a crash was.
+std::string TemporaryName(const std::filesystem::path& aFinal) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string stem = TemporaryStem(aFinal);
   // The process id keeps a forked child, which inherits the generator's state, off its parent's names.
   std::uint64_t bits = random() ^ (static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u);
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + std::string in optimised builds.
   std::string name(1, '.');
   name += stem;
   name += '.';
-  for (int i = 0; i < 10; ++i, bits /= 36) name += cDigits[bits % 36];
-  name += ".tmp";
+  for (std::size_t i = 0; i < cRandomDigits; ++i, bits /= 36) name += cDigits[bits % 36];
+  name += cTemporaryEnd;
   return name;
+}
+
+// Removes the temporaries of aFinal that a killed save left behind. A save in progress holds a lock on
+// its temporary for its whole life (the kernel drops it when the process dies), so only a temporary
+// whose lock can be taken is an orphan; files of other users, links and other kinds are never touched.
+void RemoveOrphanedTemporaries(const std::filesystem::path& aFinal) {
+  const std::string stem = TemporaryStem(aFinal);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(aFinal.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsTemporaryNameOf(name, stem)) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(entry.path().c_str());
+    ::close(fd);
+  }
+}
+
+// Whether aPath still names the file open as aFd: another save's clean-up may have removed a temporary
+// between its creation and its lock.
+bool StillNamed(const std::filesystem::path& aPath, int aFd) {
+  struct stat byPath {
+  }, byFd{};
+  return ::stat(aPath.c_str(), &byPath) == 0 && ::fstat(aFd, &byFd) == 0 && byPath.st_dev == byFd.st_dev &&
+         byPath.st_ino == byFd.st_ino;
 }
 
 void SyncFolder(const std::filesystem::path& aFolder) {
@@ -69,6 +118,7 @@ void SyncFolder(const std::filesystem::path& aFolder) {
 
 TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const TAtomicSaveOptions& aOptions)
     : FTarget(aTarget), FOptions(aOptions) {
+  if (aTarget.empty()) Fail("No file name was given");
   std::error_code ec;
   FFinal = ResolveLinks(aTarget, ec);
   if (ec) Fail(ec.message());
@@ -84,9 +134,12 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const
   if (exists && !S_ISREG(existing.st_mode)) Fail("It is not a regular file");
   // Renaming over a file needs only the folder's permission; a file marked read-only (no write
   // permission for anyone) or not writable by us must refuse the save as writing it in place would.
-  if (exists && S_ISREG(existing.st_mode) &&
-      ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(FFinal.c_str(), W_OK) != 0))
+  // A read-only file system says so ("Read-only file system"), not "Permission denied".
+  if (exists && S_ISREG(existing.st_mode) && ::access(FFinal.c_str(), W_OK) != 0)
+    Fail(std::generic_category().message(errno));
+  if (exists && S_ISREG(existing.st_mode) && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     Fail(std::generic_category().message(EACCES));
+  RemoveOrphanedTemporaries(FFinal);
   for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
     FTemporary = folder / TemporaryName(FFinal);
     FFd = ::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -95,6 +148,19 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const
       const int error = errno;
       FTemporary.clear();
       Fail(std::generic_category().message(error));
+    }
+    // The lock marks the temporary as in use until the descriptor closes.
+    if (FFd >= 0 && ::flock(FFd, LOCK_EX) != 0) {
+      const int error = errno;
+      ::unlink(FTemporary.c_str());
+      ::close(FFd);
+      FFd = -1;
+      FTemporary.clear();
+      Fail(std::generic_category().message(error));
+    }
+    if (FFd >= 0 && !StillNamed(FTemporary, FFd)) {
+      ::close(FFd);
+      FFd = -1;
     }
   }
   if (FFd < 0) {

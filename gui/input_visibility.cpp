@@ -1,5 +1,7 @@
 #include "gui/input_visibility.h"
 
+#include <cmath>
+
 #include "core/app/model/load_positions.h"
 
 namespace gui {
@@ -98,14 +100,27 @@ TPlateVisibility PlateVisibility(const core::TAnchorPosition& aPosition) {
   return v;
 }
 
+namespace {
+
+// Not zero: what the project-wide check counts as a load (a NaN too).
+template <typename Quantity>
+bool HoldsValue(const Quantity& aLoad) {
+  return !(std::abs(aLoad.GetValueIn(aLoad.InternalUnit())) <= 1e-12);
+}
+
+}  // namespace
+
 TLoadsVisibility LoadsVisibility(const core::TAnchorPosition& aPosition) {
   const bool aci = IsAci(aPosition);
   const core::TSeismic& s = aPosition.Seismic();
   const TDesignMethodACI318Type edition = aPosition.DesignMethodACI318();
   TLoadsVisibility v;
-  v.FVuy = core::IsVuyPossible(aPosition);
-  v.FVuz = core::IsVuzPossible(aPosition);
-  v.FMux = core::IsMuxPossible(aPosition.Geometry().AnchorGroup().Arrangement());
+  // A load the layout cannot take stays shown while it holds a value: it refuses the calculation, and
+  // the engineer must be able to clear it.
+  const core::TLoads& loads = aPosition.Loads();
+  v.FVuy = core::IsVuyPossible(aPosition) || HoldsValue(loads.FV_uy);
+  v.FVuz = core::IsVuzPossible(aPosition) || HoldsValue(loads.FV_uz);
+  v.FMux = core::IsMuxPossible(aPosition.Geometry().AnchorGroup().Arrangement()) || HoldsValue(loads.FM_ux);
   v.FMuy = aPosition.Geometry().AnchorPlate().FVisible;
   v.FMomentsHeadline = v.FMux || v.FMuy;
   v.FAciLoadConditions = aci;

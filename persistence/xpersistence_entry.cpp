@@ -1,6 +1,7 @@
 // The object entry points of TPersistUtils: one TJsonPersist per call.
 #include <fstream>
 
+#include "foundation/input_file.h"
 #include "persistence/xpersistence_persist.h"
 #include "persistence/xpersistence_utils.h"
 
@@ -37,9 +38,9 @@ bool Refuse(std::string aReason) {
 // Opens a file for loading; false, with the reason, for a missing file or one that is no regular file.
 bool OpenFile(const std::filesystem::path& aFile, std::ifstream& aStream) {
   LoadError().clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(aFile, ec))
-    return Refuse("xPersistence: No file \"" + aFile.string() + "\" to load");
+  // What is there instead of a readable file (a folder, a FIFO, a loop of links) is said as such.
+  if (const auto problem = foundation::InputFileProblem(aFile))
+    return Refuse("xPersistence: The file \"" + aFile.string() + "\" " + *problem);
   aStream.open(aFile, std::ios::binary);
   if (!aStream) return Refuse("xPersistence: Cannot open file \"" + aFile.string() + "\"");
   return true;

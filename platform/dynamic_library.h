@@ -76,6 +76,11 @@ struct TLibraryMemory {
   }
 };
 
+// Why the file at aPath cannot be loaded without harm (an ELF library whose segments end beyond the
+// end of the file, which dlopen would map and die on); nothing when dlopen may try it. Both
+// TDynamicLibrary's constructor and TryOpen check it first.
+std::optional<std::string> LibraryFileProblem(const std::filesystem::path& aPath);
+
 // True when aName is a plain file name: not empty, no '/', no NUL, not "." or "..".
 bool IsBareFileName(std::string_view aName);
 

@@ -55,7 +55,7 @@ if(DOVETTA_BUILD_TESTS)
   add_test(NAME dovetta_calc.DesignsTheSampleProjectOfTheRunScript
            COMMAND dovetta_calc ${CMAKE_BINARY_DIR}/bin/data/projects/mechanical_edge.json)
   set_tests_properties(dovetta_calc.DesignsTheSampleProjectOfTheRunScript PROPERTIES LABELS "tools;design_run"
-    PASS_REGULAR_EXPRESSION "Position 3\n  [^\n]* \\| calculated \\| passed \\| ")
+    PASS_REGULAR_EXPRESSION "Position 3 \\(ACI 318-14\\)\n  [^\n]* \\| calculated \\| passed \\| ")
   # The command runs on a server: no Qt Gui, Qt Widgets or OpenGL library among what it needs, directly
   # or through another library.
   add_test(NAME dovetta_calc.NeedsNoDisplayLibrary

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "core/app/session/calc_thread.h"
 #include "core/app/texts/language_resources.h"
 #include "core/calc/calc_result.h"
+#include "foundation/input_file.h"
 #include "persistence/xpers_backend_json.h"
 #include "persistence/xpersistence_container.h"
 #include "platform/dynamic_library.h"
@@ -30,20 +30,43 @@ using core::TDesignRun;
 using core::TDesignRunOptions;
 using core::TPositionOutcome;
 
-std::string ReadTextFile(const std::filesystem::path& aFile) {
-  std::ifstream in(aFile, std::ios::binary);
-  if (!in) throw EDesignRunError("Cannot read " + aFile.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A calculation document is read as a project file is: only a regular file, within the same bound.
+std::string ReadDocument(const std::filesystem::path& aFile, const std::string& aWhat) {
+  try {
+    return foundation::ReadInputFile(aFile, persistence::xPersistence::kMaxInflatedJsonBytes, aWhat);
+  } catch (const foundation::EInputFileError& e) {
+    throw EDesignRunError(e.what());
+  }
 }
 
-std::string FormatPercent(double aValue) {
-  char text[32];
-  const auto end =
-      std::to_chars(text, text + sizeof text, std::round(aValue * 10) / 10, std::chars_format::fixed, 1);
-  return std::string(text, end.ptr);
+// A library's message names the document ("the anchor document"); the files it names, or every file when
+// it names none, follow it, so the engineer knows which file to open.
+std::string WithFileNames(const std::string& aMessage, const std::vector<std::string>& aFiles) {
+  static const char* const cDocuments[] = {"parameter document", "anchor document", "result document"};
+  std::string named, all;
+  for (std::size_t i = 0; i < aFiles.size() && i < std::size(cDocuments); ++i) {
+    const std::string file = std::string(cDocuments[i]) + " \"" + aFiles[i] + "\"";
+    all += (all.empty() ? "" : ", ") + file;
+    if (aMessage.find(cDocuments[i]) != std::string::npos) named += (named.empty() ? "" : ", ") + file;
+  }
+  return aMessage + " (" + (named.empty() ? all : named) + ")";
 }
+
+// A utilisation beyond a million percent says no more than that: its digits would fill the line.
+constexpr double cLargestPercent = 1e6;
 
 }  // namespace
+
+std::string UtilisationText(double aPercent) {
+  if (aPercent > cLargestPercent) return "> 10^6";
+  if (aPercent < -cLargestPercent) return "< -10^6";
+  char text[32];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, std::round(aPercent * 10) / 10, std::chars_format::fixed, 1);
+  // Within the bound the text always fits; the check keeps a future change from printing the buffer.
+  if (error != std::errc()) return "?";
+  return std::string(text, end);
+}
 
 // ---- Documents ----------------------------------------------------------------------------------
 
@@ -109,9 +132,9 @@ std::string ACI318EntryName(TDocumentEdition aEdition, bool aBonded) {
 // message says what went wrong).
 std::string Answer(const char* aLibrary, const TLibraryText& aResult, const TLibraryText& aError) {
   if (!aResult.Empty()) return aResult.Text();
-  throw EDesignRunError(
+  throw EDesignRunError(core::WordedLibraryMessage(
       std::string(aLibrary) + ": " +
-      (aError.Empty() ? std::string("the calculation gave no result document") : aError.Text()));
+      (aError.Empty() ? std::string("the calculation gave no result document") : aError.Text())));
 }
 
 // A forces answer other than 0 stops the run as it stops the program's; the result lists why, worded as
@@ -274,6 +297,7 @@ TCommand ParseCommand(std::span<const std::string> aArguments) {
 
 std::string PositionHeading(const TPositionOutcome& aPosition) {
   std::string text = "Position " + std::to_string(aPosition.Number);
+  if (!aPosition.Edition.empty()) text += " (" + aPosition.Edition + ")";
   if (!aPosition.Designed()) text += ": not designed: " + core::JoinedMessages(aPosition.GlobalErrors);
   return text;
 }
@@ -284,11 +308,12 @@ void PrintAnchorLine(const TAnchorOutcome& aAnchor, std::ostream& aOut) {
   aOut << "  " << aAnchor.Name << " | h_ef " << aAnchor.Hef << " | "
        << (aAnchor.Calculated ? "calculated" : "not calculated") << " | "
        << (aAnchor.Passed ? "passed" : "failed") << " | "
-       << (aAnchor.Calculated ? FormatPercent(aAnchor.MaxEta) + " %" : dash) << " | "
+       << (aAnchor.Calculated ? UtilisationText(aAnchor.MaxEta) + " %" : dash) << " | "
        << (aAnchor.GoverningName.empty() ? dash : aAnchor.GoverningName);
   if (!aAnchor.GoverningValues.empty()) aOut << " | " << aAnchor.GoverningValues;
   if (!aAnchor.Errors.empty()) aOut << " | " << core::JoinedMessages(aAnchor.Errors);
   aOut << "\n";
+  for (const std::string& warning : aAnchor.Warnings) aOut << "    " << warning << "\n";
 }
 
 void PrintLines(const std::vector<TPositionOutcome>& aOutcomes, std::ostream& aOut) {
@@ -375,6 +400,13 @@ int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::o
   return 0;
 }
 
+// A language library that is missing or damaged changes every text the lines print: the engineer is told.
+void WarnOfLanguage(std::ostream& aErr) {
+  const core::TLanguageResources* language = core::TLanguageResources::Instance();
+  if (language != nullptr && !language->LoadProblem().empty())
+    aErr << "dovetta-calc: warning: " << language->LoadProblem() << "\n";
+}
+
 int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::ostream& aOut,
         std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
   if (aCommand.Help) {
@@ -386,17 +418,26 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
     std::optional<core::TLanguageResources> language;
     if (core::TLanguageResources::Instance() == nullptr)
       language.emplace(aPaths.LibraryFolder(), core::cDefaultLanguageLibrary);
+    WarnOfLanguage(aErr);
     if (!aCommand.Edition)
       aErr << "dovetta-calc: warning: no --edition given: the documents are designed to ACI 318-14\n";
-    const std::string result = aCommand.Files.size() > 2 ? ReadTextFile(aCommand.Files[2]) : std::string();
-    const TDocumentsOutcome outcome = DesignDocuments(aPaths.LibraryFolder(), ReadTextFile(aCommand.Files[0]),
-                                                      ReadTextFile(aCommand.Files[1]), result,
-                                                      aCommand.Edition.value_or(TDocumentEdition::de14));
+    const std::string parameters = ReadDocument(aCommand.Files[0], "The parameter document");
+    const std::string anchor = ReadDocument(aCommand.Files[1], "The anchor document");
+    const std::string result =
+        aCommand.Files.size() > 2 ? ReadDocument(aCommand.Files[2], "The result document") : std::string();
+    TDocumentsOutcome outcome;
+    try {
+      outcome = DesignDocuments(aPaths.LibraryFolder(), parameters, anchor, result,
+                                aCommand.Edition.value_or(TDocumentEdition::de14));
+    } catch (const EDesignRunError& e) {
+      throw EDesignRunError(WithFileNames(e.what(), aCommand.Files));
+    }
     for (const std::string& warning : outcome.Warnings) aErr << "dovetta-calc: warning: " << warning << "\n";
     aOut << outcome.ResultDocument << "\n";
     return 0;
   }
   core::TDesignSession session(aPaths);
+  WarnOfLanguage(aErr);
   if (aCommand.Report) return WriteReport(aCommand, session, aOut, aErr, aPictureDrawer);
   TDesignRun run(session);
   const auto outcomes = run.DesignProject(aCommand.Options);

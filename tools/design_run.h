@@ -40,6 +40,10 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
                                   const std::string& aParameterDocument, const std::string& aAnchorDocument,
                                   const std::string& aResultDocument, TDocumentEdition aEdition);
 
+// A utilisation in percent as the lines print it: one decimal; beyond a million percent (up or down, and
+// infinity) the bounded "> 10^6" or "< -10^6"; NaN as "nan".
+std::string UtilisationText(double aPercent);
+
 // The command line of dovetta-calc (without the program name): prints to aOut, messages to aErr;
 // answers the exit status (0 every position designed, or --help, --list-anchors, --documents done; 1 a
 // position not designed or the run failed; 2 bad command line). aPictureDrawer draws the anchor picture

@@ -219,5 +219,59 @@ TEST(AdhesiveSearch, ImperialDepthsStepByAnEighthOfAnInch) {
   EXPECT_EQ(c.FResult.FHefOptimiert.FUnit, foundation::TLengthUnit::lu_in);
 }
 
+// A depth search that could not end, or would end below the catalogue's smallest depth, is refused with
+// an error before any proof is computed: from -1e300 a step of 1 mm changes nothing, and from -1e6 mm it
+// would take a million rounds.
+TEST(AdhesiveSearch, RefusesASearchThatCannotEndOrWouldStartBelowZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    double FHefMin, FHefMax, FThickness;
+    TUnitSystem FUnits;
+    const char* FSays;
+  } const cases[] = {
+      {-1e300, 200, 300, TUnitSystem::usMetric, "h_ef,min = -1e+300 mm is not a positive length"},
+      {-1e6, 200, 300, TUnitSystem::usMetric, "h_ef,min = -1e+06 mm is not a positive length"},
+      {-5, 200, 300, TUnitSystem::usMetric, "h_ef,min = -5 mm"},
+      {0, 200, 300, TUnitSystem::usMetric, "h_ef,min = 0 mm"},
+      {nan, 200, 300, TUnitSystem::usMetric, "h_ef,min = nan mm"},
+      {inf, 200, 300, TUnitSystem::usMetric, "h_ef,min = inf mm"},
+      {-2, 8, 12, TUnitSystem::usImperial, "h_ef,min = -2 in"},
+      // (20060 - 60) / 1 = 20000 steps, more than the 10000 allowed.
+      {60, 1e300, 20060, TUnitSystem::usMetric, "from h_ef,min = 60 mm to 20060 mm"},
+      {60, 200, 300, static_cast<TUnitSystem>(7), "no depth step"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.FSays);
+    TSearchCase c(test.FUnits);
+    c.FAnchor.Fh_ef_min = test.FHefMin;
+    c.FAnchor.Fh_ef_max = test.FHefMax;
+    c.FParameter.FGeometry.FMember.FThickness = test.FThickness;
+    auto& only = c.AddCombination();
+    TSearchProbe probe;
+    probe.FEtaAt[TSearchCase::ListOf(only)] = [](double h) { return 100.0 * 80.0 / h; };
+    ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+    EXPECT_TRUE(probe.FComputed.empty());
+    ASSERT_TRUE(c.FResult.PlausibilityList().HasError());
+    const std::string text = c.FResult.PlausibilityList()[0]->Text();
+    EXPECT_NE(text.find("The embedment depth cannot be searched"), std::string::npos) << text;
+    EXPECT_NE(text.find(test.FSays), std::string::npos) << text;
+  }
+}
+
+// 10000 steps of 1 mm are still searched: 60 ... 10059 mm for a member of 10060 mm.
+TEST(AdhesiveSearch, SearchesTheLargestRangeItAllows) {
+  TSearchCase c;
+  c.FAnchor.Fh_ef_max = 1e300;
+  c.FParameter.FGeometry.FMember.FThickness = 10060;
+  auto& only = c.AddCombination();
+  TSearchProbe probe;
+  probe.FEtaAt[TSearchCase::ListOf(only)] = [](double) { return std::numeric_limits<double>::infinity(); };
+  ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+  // h_min = h_ef + 30 lowers the largest depth to 10030 mm; the search tries 60 ... 10029.
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)).size(), 9970u);
+  EXPECT_TRUE(SaysNoDepthFound(c.FResult, "h_ef = 10029 mm"));
+}
+
 }  // namespace
 }  // namespace calc_aci318

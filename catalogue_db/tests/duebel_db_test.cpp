@@ -2,9 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "catalogue_db/catalogue_key.h"
 #include "catalogue_db/tests/catalogue_test_db.h"
@@ -350,6 +354,16 @@ TEST(CatalogueKey, OnlyAMissingKeyFileReadsAsNotFound) {
   test_support::TempDir dir;
   const std::string key = GenerateCatalogueKey();
   test_support::WriteFile(dir.File("good"), key + "\r\n");
+  std::filesystem::permissions(dir.File("good"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // The same key, readable or writable by every user.
+  using std::filesystem::perms;
+  for (const auto& [name, mode] :
+       {std::pair{"readable", perms::owner_read | perms::owner_write | perms::others_read},
+        std::pair{"writable", perms::owner_read | perms::owner_write | perms::others_write}}) {
+    test_support::WriteFile(dir.File(name), key + "\n");
+    std::filesystem::permissions(dir.File(name), mode);
+  }
   test_support::WriteFile(dir.File("empty"), "");
   test_support::WriteFile(dir.File("short"), key.substr(1) + "\n");
   std::filesystem::create_directory(dir.File("folder"));
@@ -365,6 +379,10 @@ TEST(CatalogueKey, OnlyAMissingKeyFileReadsAsNotFound) {
       {"empty", foundation::TErrorCode::ecKeyFileInvalid, " is invalid."},
       {"short", foundation::TErrorCode::ecKeyFileInvalid, " is invalid."},
       {"folder", foundation::TErrorCode::ecKeyFileInvalid, " cannot be read."},
+      {"readable", foundation::TErrorCode::ecKeyFileInvalid,
+       " may be read or written by every user; make it its owner's alone (chmod 600)."},
+      {"writable", foundation::TErrorCode::ecKeyFileInvalid,
+       " may be read or written by every user; make it its owner's alone (chmod 600)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,6 +447,54 @@ TEST(TLiteConnection, OpensADatabaseOfThePinnedFormatOnlyAndTakesAnyOtherForAWro
       EXPECT_FALSE(c.opens) << error.what();
       EXPECT_EQ(error.Code(), foundation::TErrorCode::ecDatabaseWrongKey);
     }
+  }
+}
+
+// A reader of the catalogue says what is wrong with it in the user's words: an empty file is no
+// catalogue, and a journal left by a change that was killed half-way stops a read-only connection.
+TEST(TLiteConnection, SaysWhenTheCatalogueIsEmptyOrHasAJournalLeftBeside) {
+  const auto readOnly = [](const std::filesystem::path& aFile) {
+    TLiteConnection connection;
+    connection.Database = aFile;
+    connection.ReadOnly = true;
+    connection.SetEncryptionKey(TestKey());
+    connection.Connect();
+  };
+  test_support::TempDir dir;
+  test_support::WriteFile(dir.File("empty.db"), "");
+  try {
+    readOnly(dir.File("empty.db"));
+    FAIL() << "an empty file opened";
+  } catch (const EDuebelDBError& error) {
+    EXPECT_EQ(std::string(error.what()), "The catalogue database " + dir.File("empty.db").string() +
+                                             " is empty: it holds no tables (a file left by a failed copy or "
+                                             "installation)");
+  }
+
+  SmallDatabase db(cPeopleSql);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A change far larger than the page cache spills into the file, with the journal beside it.
+    TLiteConnection writer;
+    writer.Database = db.path;
+    writer.SetEncryptionKey(TestKey());
+    writer.Connect();
+    writer.ExecSQL("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN;");
+    writer.ExecSQL(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+        "INSERT INTO A SELECT i, printf('%0100d', i), i FROM n;");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(std::filesystem::exists(db.path.string() + "-journal"));
+  try {
+    readOnly(db.path);
+    FAIL() << "a catalogue with a hot journal opened read-only";
+  } catch (const EDuebelDBError& error) {
+    EXPECT_THAT(error.what(),
+                HasSubstr("cannot be read: the journal " + db.path.string() + "-journal beside it"));
   }
 }
 

@@ -178,12 +178,13 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmLoadNotCarried,                   // no type
   pmShearNotCarried,                  // no type
   pmLoadOutOfRange,                   // no type
+  pmLengthOutOfRange,                 // no type
   pmAnchorPlateThicknessNotPositive,  // no type
   pmSpacingNegative,                  // no type
   pmAnchorGroupEmpty,                 // no type
   pmAnchorsAtOnePoint,                // no type
 };
-inline constexpr int cPlausibilityMessageCount = 57;
+inline constexpr int cPlausibilityMessageCount = 58;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -150,6 +152,48 @@ TEST(AtomicSaveFile, SavesAFileWhoseNameHasTheLongestLengthTheFolderTakes) {
   AtomicSaveFile(target, "second");
   EXPECT_EQ(ReadFile(target), "second");
   EXPECT_EQ(OtherEntries(dir.Path(), name), 0);
+}
+
+// A save killed half-way leaves its temporary; the next save of the same target removes it, while the
+// temporary of a save still in progress (locked by it) and files of other names stay.
+TEST(TAtomicFileWriter, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
+  TempDir dir;
+  const fs::path target = dir.Path() / "project.qorvat";
+  WriteFile(target, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TAtomicFileWriter writer(target);
+    writer.Write("half a proj");
+    ::kill(::getpid(), SIGKILL);  // no destructor runs, as in a crash
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(OtherEntries(dir.Path(), "project.qorvat"), 1);  // the orphan
+  WriteFile(dir.Path() / ".project.qorvat.notmine.tmp", "someone else's");
+  WriteFile(dir.Path() / ".other.abcdefghij.tmp", "another target's");
+
+  TAtomicFileWriter living(target);  // removes the orphan, keeps the rest
+  EXPECT_EQ(OtherEntries(dir.Path(), "project.qorvat"), 3);
+  AtomicSaveFile(target, "new");  // leaves the living save's temporary alone
+  EXPECT_TRUE(fs::exists(living.TemporaryPath()));
+  living.Write("newest");
+  living.Commit();
+  EXPECT_EQ(ReadFile(target), "newest");
+  EXPECT_EQ(OtherEntries(dir.Path(), "project.qorvat"), 2);
+  EXPECT_TRUE(fs::exists(dir.Path() / ".project.qorvat.notmine.tmp"));
+  EXPECT_TRUE(fs::exists(dir.Path() / ".other.abcdefghij.tmp"));
+}
+
+// An empty name is said as such, not as the library's "filesystem error: cannot make absolute path".
+TEST(AtomicSaveFile, AnEmptyFileNameIsSaidAsSuch) {
+  try {
+    AtomicSaveFile("", "bytes");
+    FAIL() << "saved";
+  } catch (const EAtomicSaveError& error) {
+    EXPECT_STREQ(error.what(), "Cannot create file \"\". No file name was given");
+  }
 }
 
 TEST(TAtomicFileWriter, DroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {

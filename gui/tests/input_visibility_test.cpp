@@ -123,6 +123,23 @@ TEST_F(InputVisibility, LoadsFollowTheLoadPositionAndThePlate) {
   EXPECT_TRUE(LoadsVisibility(FPosition).FMomentsHeadline);
 }
 
+// A load the layout cannot take refuses the calculation while it holds a value: its field stays shown
+// until the engineer has cleared it, and goes once it is 0.
+TEST_F(InputVisibility, ALoadTheLayoutCannotTakeStaysShownWhileItHoldsAValue) {
+  FPosition.Geometry().AnchorPlate().FVisible = false;
+  FPosition.Profile().FPositionZ.SetValueAndUnit(50, foundation::lu_mm, true);
+  ASSERT_FALSE(LoadsVisibility(FPosition).FVuy || LoadsVisibility(FPosition).FMux);
+  auto& loads = FPosition.Loads();
+  loads.FV_uy.SetValueAndUnit(3, foundation::fu_kN, true);
+  loads.FM_ux.SetValueAndUnit(-2, foundation::mu_kNm, true);
+  TLoadsVisibility v = LoadsVisibility(FPosition);
+  EXPECT_TRUE(v.FVuy && v.FMux && v.FMomentsHeadline);
+  loads.FV_uy.SetValueAndUnit(0, foundation::fu_kN, true);
+  loads.FM_ux.SetValueAndUnit(0, foundation::mu_kNm, true);
+  v = LoadsVisibility(FPosition);
+  EXPECT_FALSE(v.FVuy || v.FMux || v.FMomentsHeadline);
+}
+
 TEST_F(InputVisibility, LoadCombinationAndSeismicRowsFollowMethodAndChoices) {
   EXPECT_TRUE(LoadsVisibility(FPosition).FLoadCombination);
   FPosition.SetDesignMethodACI318(TDesignMethodACI318Type::dmACI318_14);

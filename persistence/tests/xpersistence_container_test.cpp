@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -462,7 +463,20 @@ TEST(TPersistUtilsLoad, ReturnsFalseWithTheReasonForAFileBeyondTheCapOrABomb) {
   EXPECT_EQ(TPersistUtils::LastLoadError(), "");
   EXPECT_FALSE(TPersistUtils::Json_LoadFromFile(dir.File("missing.qorvat"), object));
   EXPECT_EQ(TPersistUtils::LastLoadError(),
-            "xPersistence: No file \"" + dir.File("missing.qorvat").string() + "\" to load");
+            "xPersistence: The file \"" + dir.File("missing.qorvat").string() + "\" does not exist");
+  // What stands in the file's place is said as such, not as a missing file.
+  std::filesystem::create_directory(dir.File("folder.qorvat"));
+  std::filesystem::create_symlink(dir.File("loop.qorvat"), dir.File("loop.qorvat"));
+  ASSERT_EQ(::mkfifo(dir.File("fifo.qorvat").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> kinds[] = {{"folder.qorvat", "is a folder, not a file"},
+                                                       {"loop.qorvat", "is a loop of symbolic links"},
+                                                       {"fifo.qorvat", "is a FIFO (named pipe), not a file"},
+                                                       {"", "has no name"}};
+  for (const auto& [name, says] : kinds) {
+    const std::filesystem::path file = *name ? dir.File(name) : std::filesystem::path();
+    EXPECT_FALSE(TPersistUtils::Json_LoadFromFile(file, object));
+    EXPECT_EQ(TPersistUtils::LastLoadError(), "xPersistence: The file \"" + file.string() + "\" " + says);
+  }
 }
 
 TEST(TPersistUtilsBase64, BreaksLinesAfterSeventySixCharactersAndRoundTrips) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "test_support/temp_dir.h"
 
@@ -35,6 +37,35 @@ TEST(TDynamicLibrary, NamesThePathAndTheReasonWhenALibraryDoesNotLoad) {
     }
     EXPECT_FALSE(TDynamicLibrary::TryOpen(path).has_value());
   }
+}
+
+// A library cut short (a copy that failed half-way) names segments beyond its end: dlopen would map them
+// and the first touch would kill the process with SIGBUS. It is refused like a file of random bytes.
+TEST(TDynamicLibrary, RefusesALibraryCutShortInsteadOfDyingInTheLoader) {
+  TDynamicLibrary maths("libm.so.6");
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(maths.Entry<TCos>("cos")), &info), 0);
+  std::ifstream in(info.dli_fname, std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(whole.size(), 8192u);
+  test_support::TempDir folder;
+  for (const std::size_t length : {whole.size() / 2, std::size_t{4096}, std::size_t{40}}) {
+    SCOPED_TRACE(length);
+    const auto cut = folder.Path() / ("Cut" + std::to_string(length) + ".so");
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, length);
+    ASSERT_TRUE(LibraryFileProblem(cut).has_value());
+    try {
+      TDynamicLibrary library(cut);
+      FAIL() << cut << " loaded";
+    } catch (const EDynamicLibraryError& error) {
+      EXPECT_NE(std::string(error.what()).find(cut.string()), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(TDynamicLibrary::TryOpen(cut).has_value());
+  }
+  // The whole library has no such problem.
+  const auto copy = folder.Path() / "Whole.so";
+  std::ofstream(copy, std::ios::binary) << whole;
+  EXPECT_FALSE(LibraryFileProblem(copy).has_value());
 }
 
 TEST(TDynamicLibrary, AMovedOwnerKeepsTheLibraryOpen) {

@@ -3,11 +3,15 @@
 #include "tools/design_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -183,7 +187,7 @@ TEST_F(TDesignCommandTest, RefusesWhatItCannotRunWithAClearMessage) {
     const char* Message;
   } cases[] = {
       {"bad file", cProgram, {notJson.string()}, 1, "cannot be opened"},
-      {"missing file", cProgram, {(FFolder / "none.json").string()}, 1, "cannot be opened"},
+      {"missing file", cProgram, {(FFolder / "none.json").string()}, 1, "none.json\" does not exist"},
       {"missing catalogue",
        Install("no_catalogue", true, false),
        {(cProjects / "seismic_sdc_d.json").string()},
@@ -231,7 +235,9 @@ TEST_F(TDesignCommandTest, PrintsOneLinePerAnchorOrTheResultDocuments) {
   const TRun lines = Command(cProgram, {project, "--anchor", "FWA 1/2\" x 3-1/4\" carbon steel"});
   EXPECT_EQ(lines.Status, 0) << lines.Err;
   EXPECT_EQ(
-      lines.Out.rfind("Position 1\n  FWA 1/2\" x 3-1/4\" carbon steel | h_ef 3 1/4\u2033 | calculated | ", 0),
+      lines.Out.rfind(
+          "Position 1 (ACI 318-14)\n  FWA 1/2\" x 3-1/4\" carbon steel | h_ef 3 1/4\u2033 | calculated | ",
+          0),
       0u)
       << lines.Out;
   EXPECT_NE(lines.Out.find(" % | " + Heading(20000080) + " | "), std::string::npos) << lines.Out;
@@ -256,9 +262,9 @@ TEST_F(TDesignCommandTest, PrintsOneLinePerAnchorOrTheResultDocuments) {
       << json.Out.substr(id, start - id);
 }
 
-// A single anchor cannot take the torsion M_ux: the project-wide check sets it to zero, and the run
-// says so above the anchors instead of designing without it unseen.
-TEST_F(TDesignCommandTest, TellsWhichLoadsTheCalculationLeavesOut) {
+// A single anchor cannot take the torsion M_ux: the position is refused as for an impossible shear,
+// naming the load, instead of designing the anchors without it and passing them with status 0.
+TEST_F(TDesignCommandTest, RefusesATorsionTheAnchorsCannotTake) {
   const fs::path project = FFolder / "torsion.json";
   {
     core::TDesignSession session{platform::TProgramPaths(cProgram)};
@@ -269,12 +275,12 @@ TEST_F(TDesignCommandTest, TellsWhichLoadsTheCalculationLeavesOut) {
     run.DataModule().Project()->SaveToFile(project);
   }
   const TRun run = Command(cProgram, {project.string()});
-  EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out.rfind("Position 1\n  warning: The anchor arrangement cannot take M_ux; the calculation "
-                          "uses 0 for it.\n  ",
-                          0),
-            0u)
-      << run.Out;
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out,
+            "Position 1 (ACI 318-14): not designed: The anchor arrangement cannot take M_ux; set it to 0.\n");
+  EXPECT_NE(run.Err.find("position 1 not designed: The anchor arrangement cannot take M_ux"),
+            std::string::npos)
+      << run.Err;
 }
 
 // A shear the anchors cannot take from the load point is refused as the window refuses it: a single
@@ -297,14 +303,15 @@ TEST_F(TDesignCommandTest, RefusesAShearTheAnchorsCannotTakeFromTheLoadPoint) {
     }
     const TRun run = Command(cProgram, {project.string()});
     const std::string refused =
-        "Position 1: not designed: The anchor arrangement cannot take V_uy at this load point; set it to 0.";
+        "Position 1 (ACI 318-14): not designed: The anchor arrangement cannot take V_uy "
+        "at this load point; set it to 0.";
     if (offset != 0) {
       EXPECT_EQ(run.Status, 1);
       EXPECT_EQ(run.Out.rfind(refused, 0), 0u) << run.Out;
     } else {
       EXPECT_EQ(run.Status, 0) << run.Err;
       EXPECT_EQ(run.Out.find("V_uy"), std::string::npos) << run.Out;
-      EXPECT_EQ(run.Out.rfind("Position 1\n  ", 0), 0u) << run.Out;
+      EXPECT_EQ(run.Out.rfind("Position 1 (ACI 318-14)\n  ", 0), 0u) << run.Out;
     }
   }
 }
@@ -402,18 +409,22 @@ TEST_F(TDesignCommandTest, SaysWhyAPositionIsNotDesignedAndExitsWithOne) {
     std::string From;
     std::string To;
     const char* Reason;
+    const char* Heading;  // the edition beside the number, where the position has one
   } cases[] = {
       {"no edition", edition, "\"FDesignMethodACI318\":\"dmACI318_None\"",
-       "its ACI 318 edition \"dmACI318_None\" is not calculated"},
-      {"TR029", method, "\"FDesignMethod\":\"veTR029\"", "its design method is EOTA TR 029"},
-      {"country 999", country, "\"FCountryID\":999", "its country 999 is not in the anchor catalogue"},
-      {"country 0", country, "\"FCountryID\":0", "its country 0 is not in the anchor catalogue"},
+       "its ACI 318 edition \"dmACI318_None\" is not calculated", ""},
+      {"TR029", method, "\"FDesignMethod\":\"veTR029\"", "its design method is EOTA TR 029", ""},
+      {"country 999", country, "\"FCountryID\":999", "its country 999 is not in the anchor catalogue",
+       " (ACI 318-14)"},
+      {"country 0", country, "\"FCountryID\":0", "its country 0 is not in the anchor catalogue",
+       " (ACI 318-14)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const TRun run = Command(cProgram, {SampleWith("seismic_sdc_d.json", c.From, c.To).string()});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out.rfind(std::string("Position 1: not designed: ") + c.Reason, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Out.rfind(std::string("Position 1") + c.Heading + ": not designed: " + c.Reason, 0), 0u)
+        << run.Out;
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1) << run.Out;
     EXPECT_NE(run.Err.find("position 1 not designed"), std::string::npos) << run.Err;
   }
@@ -441,8 +452,9 @@ TEST_F(TDesignCommandTest, SaysWhyAPositionIsNotDesignedAndExitsWithOne) {
   const TRun mixed =
       Command(cProgram, {SampleWith("mechanical_edge.json", country, "\"FCountryID\":999", 1).string()});
   EXPECT_EQ(mixed.Status, 1);
-  EXPECT_NE(mixed.Out.find("\nPosition 2: not designed: its country 999"), std::string::npos) << mixed.Out;
-  for (const char* designed : {"Position 1\n  ", "\nPosition 3\n  "})
+  EXPECT_NE(mixed.Out.find("\nPosition 2 (ACI 318-14): not designed: its country 999"), std::string::npos)
+      << mixed.Out;
+  for (const char* designed : {"Position 1 (ACI 318-14)\n  ", "\nPosition 3 (ACI 318-14)\n  "})
     EXPECT_NE(mixed.Out.find(designed), std::string::npos) << designed;
 }
 
@@ -452,7 +464,7 @@ TEST_F(TDesignCommandTest, ListsTheAnchorsAPositionOffersAndExplainsItself) {
   const fs::path project = cProjects / "seismic_sdc_d.json";
   const TRun list = Command(cProgram, {project.string(), "--list-anchors"});
   EXPECT_EQ(list.Status, 0) << list.Err;
-  std::string expected = "Position 1\n";
+  std::string expected = "Position 1 (ACI 318-14)\n";
   {
     core::TDesignSession session{platform::TProgramPaths(cProgram)};
     TDesignRun run{session};
@@ -533,11 +545,12 @@ TEST_F(TDesignCommandTest, ShowsADashForAnAnchorThatWasNotCalculated) {
   const TRun run = Command(cProgram, {(cProjects / "mechanical_edge.json").string(), "--position", "1",
                                       "--anchor", "FUA 3/4\" x 7\" carbon steel"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(
-      run.Out.rfind("Position 1\n  FUA 3/4\" x 7\" carbon steel | h_ef 7\u2033 | not calculated | failed | "
-                    "\u2013 | \u2013 | ",
-                    0),
-      0u)
+  EXPECT_EQ(run.Out.rfind(
+                "Position 1 (ACI 318-14)\n  FUA 3/4\" x 7\" carbon steel | h_ef 7\u2033 | not calculated | "
+                "failed | "
+                "\u2013 | \u2013 | ",
+                0),
+            0u)
       << run.Out;
   EXPECT_EQ(run.Out.find("0.0 %"), std::string::npos) << run.Out;
 }
@@ -643,6 +656,220 @@ TEST_F(TDesignCommandTest, WritesTheReportOfTheGoverningOrNamedAnchorAsAPdf) {
     run = Command(cProgram, c.Arguments);
     EXPECT_EQ(run.Status, 2);
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+  }
+}
+
+// The utilisation of a line is one decimal, and a bounded text beyond a million percent: 1e30 % has 31
+// digits before the point, more than the text holds, and was printed from uninitialised bytes.
+TEST(UtilisationText, PrintsOneDecimalOrABoundedText) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {{29.74, "29.7"},       {0, "0.0"},        {999999.94, "999999.9"},
+               {1e6, "1000000.0"},    {1e30, "> 10^6"},  {inf, "> 10^6"},
+               {-1e30, "< -10^6"},    {-inf, "< -10^6"}, {1e300, "> 10^6"},
+               {1000000.01, "> 10^6"}};
+  for (const auto& c : cases) EXPECT_EQ(UtilisationText(c.Value), c.Text) << c.Value;
+  EXPECT_EQ(UtilisationText(std::numeric_limits<double>::quiet_NaN()), "nan");
+}
+
+// A proof whose utilisation is no number failed for want of a strength: it governs, not the largest of
+// the others (29.7 % here, which the comparison with NaN kept); the anchor's warnings and notes go with
+// its outcome, each with its severity.
+TEST(DescribeResult, TheProofWithoutANumberGovernsAndTheWarningsGoWithTheAnchor) {
+  test_support::UnitStateGuard units;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    std::vector<double> Etas;
+    const char* Governing;
+  } cases[] = {
+      {{29.7, nan, 10}, "nkConcreteBreakout_ACI318_14"},
+      {{29.7, 10, nan}, "nkPullout_ACI318_14"},
+      {{29.7, inf, 10}, "nkConcreteBreakout_ACI318_14"},
+      {{29.7, 10, 5}, "nkStahlversagen_ACI318_14"},
+  };
+  const core::TNachweisKind kinds[] = {core::TNachweisKind::nkStahlversagen_ACI318_14,
+                                       core::TNachweisKind::nkConcreteBreakout_ACI318_14,
+                                       core::TNachweisKind::nkPullout_ACI318_14};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Governing);
+    core::TDuebelResult result;
+    result.SetCalcState(core::TDuebelCalcState::dcsCalculated);
+    core::TLastKombination* combination = result.LastKombinationen().NewLastkombination();
+    combination->SetGrenzzustand(catalogue::TGrenzZustandType::gzTragfaehigkeit);
+    core::TNachweisList& proofs = combination->FLastfallResultList[0]->Nachweise();
+    for (std::size_t i = 0; i < c.Etas.size(); ++i) {
+      auto* proof = proofs.AddNew<core::TCustomNachweis>();
+      proof->FEta = c.Etas[i];
+      proof->FNachweisGefuehrt = true;
+      proof->FNachweisKind = kinds[i];
+    }
+    result.PlausibilityList().AddWarning("No depth found", core::TDuebelPlausibilityType::ptNone);
+    result.PlausibilityList().AddNote("Overstrength used", core::TDuebelPlausibilityType::ptNone);
+    const TAnchorOutcome outcome = DescribeResult(result, false);
+    EXPECT_EQ(outcome.Governing, c.Governing);
+    EXPECT_EQ(outcome.Warnings,
+              (std::vector<std::string>{"warning: No depth found", "note: Overstrength used"}));
+  }
+}
+
+// The project is read once: the model and the stored texts of its positions (what the file says of its
+// country and edition) come from the same bytes, so a file replaced meanwhile cannot mix two versions.
+// inotify counts the opens of the file while the run opens it.
+TEST_F(TDesignCommandTest, ReadsTheProjectFileOnce) {
+  const fs::path project = SampleWith("mechanical_edge.json", "\"FVersion\"", "\"FVersion\"");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, project.c_str(), IN_OPEN), 0);
+  {
+    core::TDesignSession session{platform::TProgramPaths(cProgram)};
+    TDesignRun run{session};
+    run.Open(project);
+    EXPECT_EQ(run.PositionCount(), 3);
+  }
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + n;
+         at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+      opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+  close(watch);
+  EXPECT_EQ(opens, 1);
+}
+
+// --documents reads only regular files, within the bound of a project file, and names the file in what
+// it says: a folder, a FIFO (which blocked the read for ever) and a device are refused as such.
+TEST_F(TDesignCommandTest, ChecksTheDocumentsItReadsAndNamesThem) {
+  const fs::path folder = FFolder / "a_folder.json";
+  fs::create_directories(folder);
+  const fs::path fifo = FFolder / "a_fifo.json";
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = FFolder / "huge.json";
+  std::ofstream(huge).put('{');
+  fs::resize_file(huge, 300u * 1024 * 1024);  // sparse: no disk space taken
+  const struct {
+    fs::path File;
+    const char* Says;
+  } cases[] = {
+      {folder, "is a folder, not a file"},       {fifo, "is a FIFO (named pipe), not a file"},
+      {"/dev/zero", "is a device, not a file"},  {huge, "is larger than 268435456 bytes"},
+      {FFolder / "none.json", "does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Says);
+    for (int place = 0; place < 3; ++place) {
+      std::vector<std::string> arguments{"--documents", FParameters.string(), FAnchor.string(),
+                                         FResult.string()};
+      arguments[1 + place] = c.File.string();
+      const TRun run = Command(cProgram, arguments);
+      EXPECT_EQ(run.Status, 1);
+      static const char* const cNames[] = {"parameter", "anchor", "result"};
+      EXPECT_NE(run.Err.find(std::string("The ") + cNames[place] + " document \"" + c.File.string() + "\" " +
+                             c.Says),
+                std::string::npos)
+          << run.Err;
+    }
+  }
+  fs::remove(huge);
+  // A library's message about a document names its file.
+  const fs::path notAnObject = WriteFile(FFolder / "array.json", "[1, 2]");
+  const TRun library =
+      Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(), notAnObject.string()});
+  EXPECT_EQ(library.Status, 1);
+  EXPECT_NE(library.Err.find("result document \"" + notAnObject.string() + "\""), std::string::npos)
+      << library.Err;
+}
+
+// A project without the filter's diameter unit offers the diameters of its unit system: the metric
+// sample without "FDiameterType" designs the same metric anchors as with it, not fractional-inch ones.
+// The heading names the position's edition (the metric sample is designed to ACI 318-08).
+TEST_F(TDesignCommandTest, AMissingDiameterUnitKeepsTheAnchorsOfTheUnitSystem) {
+  const fs::path sample = cProjects / "metric_single.json";
+  const fs::path without = SampleWith("metric_single.json", ",\"FDiameterType\":\"adMetric\"", "");
+  const TRun full = Command(cProgram, {sample.string()});
+  const TRun missing = Command(cProgram, {without.string()});
+  ASSERT_EQ(full.Status, 0) << full.Err;
+  EXPECT_EQ(full.Out.rfind("Position 1 (ACI 318-08)\n  ", 0), 0u) << full.Out;
+  EXPECT_EQ(missing.Status, 0) << missing.Err;
+  EXPECT_EQ(missing.Out, full.Out);
+  EXPECT_EQ(Command(cProgram, {without.string(), "--list-anchors"}).Out,
+            Command(cProgram, {sample.string(), "--list-anchors"}).Out);
+}
+
+// Without its language library, or with a damaged one, every heading of the lines changes (German
+// texts, internal proof names): the command warns of it instead of switching silently.
+TEST_F(TDesignCommandTest, WarnsOfAMissingOrDamagedLanguageLibrary) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    const fs::path install = ScratchFolder() / (damaged ? "damaged_language" : "no_language");
+    fs::remove_all(install);
+    fs::create_directories(install / "lib");
+    fs::create_directory_symlink(cProgram / "data", install / "data");
+    for (const auto& entry : fs::directory_iterator(cProgram / "lib"))
+      if (!entry.path().filename().string().starts_with("Language."))
+        fs::create_symlink(entry.path(), install / "lib" / entry.path().filename());
+    if (damaged) WriteFile(install / "lib" / "Language.en_US.so", std::string(5000, '\x7f'));
+    const TRun run = Command(install, {(cProjects / "seismic_sdc_d.json").string(), "--list-anchors"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find(std::string("warning: the language library ") +
+                           (install / "lib" / "Language.en_US.so").string() +
+                           (damaged ? " does not load" : " is missing")),
+              std::string::npos)
+        << run.Err;
+  }
+  EXPECT_EQ(
+      Command(cProgram, {(cProjects / "seismic_sdc_d.json").string(), "--list-anchors"}).Err.find("language"),
+      std::string::npos);
+}
+
+// What the parts beneath the libraries say (the JSON reader ending a parse, the polygon clipper refusing
+// its paths) never reaches the engineer raw.
+TEST_F(TDesignCommandTest, NeverShowsTheRawTextsOfTheReaderOrTheClipper) {
+  EXPECT_EQ(
+      core::WordedLibraryMessage("Dovetta.ACI318.so: Clipper: Invalid Paths"),
+      "Dovetta.ACI318.so: the concrete areas of the proofs cannot be computed: a coordinate of the member, "
+      "the anchor plate or the anchors lies beyond the range the calculation can handle");
+  // A document nested deeper than the reader takes.
+  const fs::path deep =
+      WriteFile(FFolder / "deep.json", "{\"FEcm\":" + std::string(2000, '[') + std::string(2000, ']') + "}");
+  for (int place = 0; place < 3; ++place) {
+    std::vector<std::string> arguments{"--documents", FParameters.string(), FAnchor.string(),
+                                       FResult.string()};
+    arguments[1 + place] = deep.string();
+    const TRun run = Command(cProgram, arguments);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err.find("Terminate parsing"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(deep.string()), std::string::npos) << run.Err;
+  }
+}
+
+// A header that cannot be read says which key and which file: a malformed GUID, and a version that is
+// text, a fraction or too large (it read as version 0, "no FVersion").
+TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
+  const std::string guid = "\"FSoftwareGUID\":\"{";
+  const std::string version = "\"FVersion\":1";
+  const struct {
+    std::string From;
+    std::string To;
+    const char* Says;
+  } cases[] = {
+      {guid, "\"FSoftwareGUID\":\"{nonsense", "\"FSoftwareGUID\" holds '{nonsense"},
+      {version, "\"FVersion\":\"1\"", "\"FVersion\" is no number"},
+      {version, "\"FVersion\":1e20", "\"FVersion\" holds 1e20, which is no version number"},
+      {version, "\"FVersion\":-1", "\"FVersion\" holds -1, which is no version number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.To);
+    const fs::path file = SampleWith("seismic_sdc_d.json", c.From, c.To, 0);
+    const TRun run = Command(cProgram, {file.string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("The project file " + file.string() + " cannot be opened: "), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("version 0"), std::string::npos) << run.Err;
   }
 }
 

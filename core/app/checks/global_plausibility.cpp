@@ -50,6 +50,7 @@ void TGlobalPlausibility::Check(const TAnchorPosition& aPosition, TDuebelPlausib
   aList.Clear();
   CheckLoads(aPosition);
   CheckLoadRange(aPosition);
+  CheckLengthRange(aPosition);
   if (CheckAnchorGroup(aPosition)) {
     CheckAnchorsInside(aPosition);
     CheckPlateOnMember(aPosition);
@@ -93,6 +94,41 @@ void TGlobalPlausibility::CheckLoadRange(const TAnchorPosition& aPosition) {
   check(loads.FM_ux.GetValueIn(foundation::mu_kNm), "M_ux", "1000000 kNm");
   check(loads.FM_uy.GetValueIn(foundation::mu_kNm), "M_uy", "1000000 kNm");
   check(loads.FM_uz.GetValueIn(foundation::mu_kNm), "M_uz", "1000000 kNm");
+}
+
+void TGlobalPlausibility::CheckLengthRange(const TAnchorPosition& aPosition) {
+  const auto check = [&](const foundation::TLengthValue& aValue, const std::string& aName) {
+    // Written so that a NaN fails too.
+    if (std::abs(aValue.GetValueIn(foundation::lu_mm)) <= cMaxLengthMagnitude) return;
+    const std::string args[] = {aName, "1000000 mm"};
+    FTexts.Add(*FList, TPlausibilityMessage::pmLengthOutOfRange, args);
+  };
+  const TGeometry& geometry = aPosition.Geometry();
+  const TConcrete& member = geometry.Concrete();
+  check(member.FThickness, "h (member thickness)");
+  check(member.FEdgeDistanceLeft, "c (left edge)");
+  check(member.FEdgeDistanceRight, "c (right edge)");
+  check(member.FEdgeDistanceBottom, "c (bottom edge)");
+  check(member.FEdgeDistanceTop, "c (top edge)");
+  const TAnchorPlate& plate = geometry.AnchorPlate();
+  check(plate.FWidth, "plate width");
+  check(plate.FLength, "plate length");
+  check(plate.FThickness, "plate thickness");
+  check(plate.FStandOffDistance, "stand-off distance");
+  check(aPosition.Profile().FPositionY, "y (load point)");
+  check(aPosition.Profile().FPositionZ, "z (load point)");
+  const TAnchorGroup& group = geometry.AnchorGroup();
+  check(group.FPositionY, "y (anchor group)");
+  check(group.FPositionZ, "z (anchor group)");
+  check(group.FSy1, "s_y1");
+  check(group.FSy2, "s_y2");
+  check(group.FSz1, "s_z1");
+  check(group.FSz2, "s_z2");
+  for (std::size_t i = 0; i < group.Positions().Count(); ++i) {
+    const std::string anchor = " (anchor " + std::to_string(i + 1) + ")";
+    check(group.Positions()[i]->FPositionY, "y" + anchor);
+    check(group.Positions()[i]->FPositionZ, "z" + anchor);
+  }
 }
 
 bool TGlobalPlausibility::CheckAnchorGroup(const TAnchorPosition& aPosition) {

@@ -2,7 +2,8 @@
 // plate and the concrete member, the anchor plate's thickness, the spacings, stand-off distances, member
 // thickness and seismic conditions. It refills the result's project-wide list; a calculation is refused
 // while that list holds an error. It never changes the position: a moment M_ux the anchor arrangement
-// cannot take stays as entered, the calculation uses 0 for it (CarriesMux), and every run says so.
+// cannot take stays as entered and refuses the calculation, as an impossible shear does, until the
+// engineer sets it to 0.
 #pragma once
 
 #include "core/app/checks/plausibility_texts.h"
@@ -24,12 +25,15 @@ class IShearLoadAbility {
 // Whether the moment M_ux can act on the anchor arrangement (load_positions.h).
 bool IsMuxPossible(TAnchorArrangement aArrangement);
 // Whether the calculation takes the position's M_ux: false when its arrangement cannot take it (the
-// calculation then uses 0, and the project-wide check warns of it on every run).
+// project-wide check then refuses a non-zero M_ux; the calculation would use 0).
 bool CarriesMux(const TAnchorPosition& aPosition);
 
 // The largest magnitude of a load the calculation accepts, in kN and kNm: far beyond any anchor group,
 // and far enough below the doubles' range that products and squares of the loads stay finite.
 inline constexpr double cMaxLoadMagnitude = 1e6;
+// The same for a length or coordinate of the position, in mm (a kilometre): an absurd coordinate
+// (1e300) would overflow the areas and distances of the proofs as an absurd load does.
+inline constexpr double cMaxLengthMagnitude = 1e6;
 
 class TGlobalPlausibility {
  public:
@@ -38,12 +42,13 @@ class TGlobalPlausibility {
       : FTexts(aTexts), FShear(aShear) {}
 
   // Clears aList, checks aPosition and sorts aList. A shear the shear ability rules out is an error (the
-  // calculation has no shear ability to leave it out by); an M_ux the arrangement cannot take a warning.
+  // calculation has no shear ability to leave it out by), and so is an M_ux the arrangement cannot take.
   void Check(const TAnchorPosition& aPosition, TDuebelPlausibilityList& aList);
 
  private:
   void CheckLoads(const TAnchorPosition& aPosition);
   void CheckLoadRange(const TAnchorPosition& aPosition);
+  void CheckLengthRange(const TAnchorPosition& aPosition);
   // False (with its entry) when the group has no anchor or two anchors at one point: the outline of
   // the member is built about the anchors, so the plate and outline checks would say nothing true.
   bool CheckAnchorGroup(const TAnchorPosition& aPosition);

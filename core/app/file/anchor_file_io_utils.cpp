@@ -219,6 +219,12 @@ bool DecidesTheDesign(std::string_view aPath) {
   return std::find(std::begin(kNotDeciding), std::end(kNotDeciding), key) == std::end(kNotDeciding);
 }
 
+bool IsMissing(const std::vector<TLoadIssue>& aIssues, const std::string& aPath) {
+  return std::any_of(aIssues.begin(), aIssues.end(), [&](const TLoadIssue& aIssue) {
+    return aIssue.Kind == TLoadIssueKind::Missing && aIssue.Path == aPath;
+  });
+}
+
 std::string DescribeIssue(const TLoadIssue& aIssue) {
   if (aIssue.Kind == TLoadIssueKind::Missing) return "\"" + aIssue.Path + "\" is missing";
   return "\"" + aIssue.Path + "\" holds " + aIssue.Found + ", which cannot be read as its value";
@@ -342,7 +348,9 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aOb
   TSaveParameter1 record;
   const TLoadProjectStatus status = record.LoadFromJSON(*object);
   if (status != TLoadProjectStatus::lpSuccess) {
-    FLastError = StatusMessage(status);
+    FLastError = record.HeaderProblem().empty()
+                     ? StatusMessage(status)
+                     : "The project file cannot be read: " + record.HeaderProblem() + ".";
     return status;
   }
   if (const std::string refusing = RefusingIssues(record.LoadIssues()); !refusing.empty()) {
@@ -358,8 +366,17 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aOb
   auto positions = std::make_unique<TAnchorPositionList>();
   // While they load, their parts follow the current position of the project's data module, as later.
   positions->SetDataModule(FProject.DataModule());
-  for (const auto& stored : record.FPositions)
-    LoadPosition(*positions->AddPosition(), *stored, FProject.DataModule());
+  std::size_t index = 0;
+  for (const auto& stored : record.FPositions) {
+    TAnchorPosition& position = *positions->AddPosition();
+    LoadPosition(position, *stored, FProject.DataModule());
+    // A filter without its diameter unit offers the diameters of the position's unit system, as a change
+    // of the unit system does; the record's default would offer fractional inches to a metric design.
+    if (IsMissing(record.LoadIssues(), "FPositions[" + std::to_string(index++) + "].FFilter.FDiameterType"))
+      position.FFilter.FDiameterType = position.FUnitSystem == catalogue::TUnitSystem::usMetric
+                                           ? catalogue::TAnchorDiameterType::adMetric
+                                           : catalogue::TAnchorDiameterType::adFractional;
+  }
   TProjectInfo projectInfo;
   LoadProjectInfo(projectInfo, record.FProjectInfo);
   const std::int32_t current = record.FCurrentPositionID;

@@ -45,6 +45,9 @@ class TCustomSaveParameter : public TCustomParameter_IO {
   // keys keep the constructor's values), LoadOlderVersion for a lower one. Value errors the persistence
   // raises (a malformed GUID text) pass to the caller.
   TLoadProjectStatus LoadFromJSON(const persistence::xPersistence::TJSONObject& aObject);
+  // Why the last LoadFromJSON refused the header itself (an "FVersion" that is no version number), in
+  // English; empty otherwise.
+  const std::string& HeaderProblem() const { return FHeaderProblem; }
 
   // What the last load of the record's own version passed over: members whose value cannot be read,
   // members the record has and the file lacks, and members the file has and the record does not know,
@@ -63,6 +66,7 @@ class TCustomSaveParameter : public TCustomParameter_IO {
     c.Field(DV_FIELD(FSoftware));
     c.Field(DV_FIELD(FVersion));
     c.Omit(DV_FIELD(FLoadIssues));
+    c.Omit(DV_FIELD(FHeaderProblem));
   }
 
  protected:
@@ -72,6 +76,7 @@ class TCustomSaveParameter : public TCustomParameter_IO {
 
  private:
   std::vector<persistence::xPersistence::TJsonPersist::TLoadIssue> FLoadIssues;
+  std::string FHeaderProblem;
 };
 
 // Version 0: the header alone. No older version exists, so an older file is invalid.

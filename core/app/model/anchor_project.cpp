@@ -85,6 +85,17 @@ TLoadProjectStatus TAnchorProject::LoadFromFile(const std::filesystem::path& aFi
   return status;
 }
 
+TLoadProjectStatus TAnchorProject::LoadFromBytes(const std::string& aBytes) {
+  FLastLoadError.clear();
+  FLastLoadWarnings.clear();
+  TAnchorFileIOUtils utils(*this);
+  // The file reader takes a container from a stream, compressed or not, as it takes a file.
+  const TLoadProjectStatus status = utils.LoadFromJSON(aBytes);
+  FLastLoadError = utils.LastError();
+  FLastLoadWarnings = utils.Warnings();
+  return status;
+}
+
 void TAnchorProject::SaveToFile(const std::filesystem::path& aFile) const {
   TAnchorFileIOUtils(const_cast<TAnchorProject&>(*this)).SaveToFile(aFile);
 }

@@ -79,6 +79,8 @@ class TAnchorProject {
   // project stays as it was and LastLoadError says why. Value errors (a malformed GUID text) are thrown,
   // also leaving the project as it was.
   TLoadProjectStatus LoadFromFile(const std::filesystem::path& aFileName);
+  // The same from the bytes of a project file (compressed or plain JSON), read by the caller.
+  TLoadProjectStatus LoadFromBytes(const std::string& aBytes);
   // Why the last LoadFromFile did not succeed, in English; empty after a success.
   const std::string& LastLoadError() const { return FLastLoadError; }
   // What the last successful LoadFromFile passed over without refusing the file (keys of the file this

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/duebel_aci318.h"
 #include "core/calc/calc_duebel_aci318.h"
@@ -46,7 +47,8 @@ struct TLibraryTexts {
 
 // The library's own text where it gave one; else what its code means.
 std::string FailureMessage(std::string_view aLibrary, int aCode, const char* aError) {
-  if (aError != nullptr && *aError != '\0') return std::string(aLibrary) + ": " + aError;
+  if (aError != nullptr && *aError != '\0')
+    return WordedLibraryMessage(std::string(aLibrary) + ": " + aError);
   if (aCode == 1)
     return aLibrary == TCalcLibraries::cForcesLibrary ? cForcesFailedMessage : cNoLoadCombinationMessage;
   return std::string(aLibrary) + ": the calculation failed without a reason";
@@ -79,13 +81,28 @@ TCalcCall Exchange(std::string_view aLibrary, TFreeText aFree, TDuebelResult& aR
     if (code == 0) return {};
     return {code, FailureMessage(aLibrary, code, texts.FError)};
   } catch (const std::exception& e) {
-    return {-2, std::string(aLibrary) + ": " + e.what() + Restore(aResult, going)};
+    return {-2, WordedLibraryMessage(std::string(aLibrary) + ": " + e.what()) + Restore(aResult, going)};
   } catch (...) {
     return {-2, std::string(aLibrary) + ": unknown exception" + Restore(aResult, going)};
   }
 }
 
 }  // namespace
+
+std::string WordedLibraryMessage(std::string aMessage) {
+  static const std::pair<std::string_view, std::string_view> cWordings[] = {
+      {"Clipper: Invalid Paths",
+       "the concrete areas of the proofs cannot be computed: a coordinate of the member, the anchor plate or "
+       "the anchors lies beyond the range the calculation can handle"},
+      {"Terminate parsing due to Handler error",
+       "the document nests too deeply or holds a number that cannot be read"},
+  };
+  for (const auto& [raw, worded] : cWordings)
+    for (std::size_t at = aMessage.find(raw); at != std::string::npos;
+         at = aMessage.find(raw, at + worded.size()))
+      aMessage.replace(at, raw.size(), worded);
+  return aMessage;
+}
 
 std::mutex& CalcLibraryLock() {
   static std::mutex lock;

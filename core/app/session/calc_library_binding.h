@@ -38,6 +38,10 @@ inline constexpr const char* cACI318FlaggedMessage =
     "The ACI 318 calculation found a steel strength of zero in the proof of steel failure with lever arm "
     "(shear): that proof fails";
 
+// A library's message with the texts of the parts beneath it (the JSON reader, the polygon clipper),
+// which say nothing to an engineer, put in the user's words.
+std::string WordedLibraryMessage(std::string aMessage);
+
 // The lock held during every call into a calculation library, across all threads of the process.
 std::mutex& CalcLibraryLock();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 #include "catalogue/duebel.h"
 #include "catalogue/duebel_aci318.h"
@@ -18,8 +19,10 @@
 #include "core/app/texts/language_resources.h"
 #include "core/calc/calc_result.h"
 #include "core/calc/custom_calc_nachweise.h"
+#include "foundation/input_file.h"
 #include "persistence/type_info.h"
 #include "persistence/xpers_backend_json.h"
+#include "persistence/xpersistence_container.h"
 #include "persistence/xpersistence_utils.h"
 
 namespace core {
@@ -52,6 +55,20 @@ std::vector<std::string> ErrorTexts(const TDuebelPlausibilityList& aList) {
   return TextsOf(aList, true);
 }
 
+// The entries below an error, each with its severity in front.
+std::vector<std::string> LabelledTexts(const TDuebelPlausibilityList& aList) {
+  std::vector<std::string> texts;
+  for (const auto& item : aList) {
+    const TSeverityType severity = item->Severity();
+    if (severity == TSeverityType::Error || severity == TSeverityType::Fatal) continue;
+    const char* label = severity == TSeverityType::Warning ? "warning: "
+                        : severity == TSeverityType::Hint  ? "hint: "
+                                                           : "note: ";
+    texts.push_back(label + PlausibilityEntryText(*item));
+  }
+  return texts;
+}
+
 }  // namespace
 
 // ---- TDesignRun ---------------------------------------------------------------------------------
@@ -75,12 +92,28 @@ std::vector<TPositionOutcome> TDesignRun::DesignProject(const TDesignRunOptions&
   return outcomes;
 }
 
+// The file is read once: the model and the stored texts of its positions come from the same bytes, even
+// when the file is replaced while the run opens it.
 void TDesignRun::Open(const std::filesystem::path& aProjectFile) {
   TAnchorProject& project = *DataModule().Project();
-  if (project.LoadFromFile(aProjectFile) != TLoadProjectStatus::lpSuccess)
+  std::string bytes;
+  try {
+    bytes = foundation::ReadInputFile(aProjectFile, persistence::xPersistence::kMaxInflatedJsonBytes,
+                                      "The project file");
+  } catch (const foundation::EInputFileError& e) {
+    throw EDesignRunError(e.what());
+  }
+  TLoadProjectStatus status;
+  try {
+    status = project.LoadFromBytes(bytes);
+  } catch (const std::exception& e) {
+    // A value error of the reader (a malformed GUID text) names the key; the file goes with it.
+    throw EDesignRunError("The project file " + aProjectFile.string() + " cannot be opened: " + e.what());
+  }
+  if (status != TLoadProjectStatus::lpSuccess)
     throw EDesignRunError("The project file " + aProjectFile.string() +
                           " cannot be opened: " + project.LastLoadError());
-  FStored = ReadStoredPositions(aProjectFile);
+  FStored = ReadStoredPositionsFromBytes(bytes);
 }
 
 int TDesignRun::PositionCount() const {
@@ -161,6 +194,7 @@ TPositionOutcome TDesignRun::DesignPosition(int aNumber, const std::optional<std
                                             bool aResultDocuments) {
   TPositionOutcome outcome;
   outcome.Number = aNumber;
+  outcome.Edition = EditionText(*DataModule().Project()->Positions()[static_cast<std::size_t>(aNumber - 1)]);
   outcome.GlobalErrors = Prepare(aNumber);
   if (!outcome.Designed()) return outcome;
   TAnchorPosition& position = *DataModule().CurrentPosition();
@@ -193,6 +227,7 @@ void TDesignRun::KeepResult(const TResult& aResult) {
 TPositionOutcome TDesignRun::ListAnchors(int aNumber) {
   TPositionOutcome outcome;
   outcome.Number = aNumber;
+  outcome.Edition = EditionText(*DataModule().Project()->Positions()[static_cast<std::size_t>(aNumber - 1)]);
   outcome.GlobalErrors = Prepare(aNumber);
   if (!outcome.Designed()) return outcome;
   const auto& list = DataModule().CurrentAnchorList_ACI();
@@ -224,9 +259,18 @@ void TDesignRun::SelectAnchor(const std::string& aName) {
 }
 
 std::vector<TStoredPosition> ReadStoredPositions(const std::filesystem::path& aProjectFile) {
+  return StoredPositionsOfText(persistence::xPersistence::TPersistUtils::_LoadJsonString(aProjectFile));
+}
+
+std::vector<TStoredPosition> ReadStoredPositionsFromBytes(const std::string& aBytes) {
+  std::istringstream stream(aBytes);
+  return StoredPositionsOfText(persistence::xPersistence::TPersistUtils::_LoadJsonString(&stream));
+}
+
+std::vector<TStoredPosition> StoredPositionsOfText(const std::string& aJson) {
   namespace xp = persistence::xPersistence;
   std::vector<TStoredPosition> positions;
-  const auto root = xp::ParseJsonValue(xp::TPersistUtils::_LoadJsonString(aProjectFile));
+  const auto root = xp::ParseJsonValue(aJson);
   const auto* project = dynamic_cast<const xp::TJSONObject*>(root.get());
   const auto* list =
       project ? dynamic_cast<const xp::TJSONObject*>(project->GetValue("FPositions")) : nullptr;
@@ -327,6 +371,20 @@ std::string HefText(const TDuebelResult& aResult, catalogue::TUnitSystem aUnitSy
 
 }  // namespace
 
+std::string EditionText(const TAnchorPosition& aPosition) {
+  if (aPosition.DesignMethod() != catalogue::TVerfahrenSelect::veACI318) return {};
+  switch (aPosition.DesignMethodACI318()) {
+    case TDesignMethodACI318Type::dmACI318_08:
+      return "ACI 318-08";
+    case TDesignMethodACI318Type::dmACI318_11:
+      return "ACI 318-11";
+    case TDesignMethodACI318Type::dmACI318_14:
+      return "ACI 318-14";
+    default:
+      return {};
+  }
+}
+
 std::string ProofName(TNachweisKind aKind) {
   std::string name = TToStr::NachweisKind(aKind);
   if (name == "?" && FallbackHeading(aKind) != 0) name = GetLanguageText(FallbackHeading(aKind));
@@ -353,9 +411,12 @@ TAnchorOutcome DescribeResult(const TDuebelResult& aResult, bool aResultDocument
   outcome.MaxEta = outcome.Calculated ? aResult.MaxAuslastung() : 0;
   outcome.Hef = HefText(aResult, aUnitSystem);
   if (outcome.Calculated) outcome.Proofs = ProofsOf(aResult);
-  // The first of the largest utilisations governs.
-  const auto governing = std::max_element(outcome.Proofs.begin(), outcome.Proofs.end(),
-                                          [](const auto& a, const auto& b) { return a.Eta < b.Eta; });
+  // The first of the largest utilisations governs; one that is no number failed for want of a strength
+  // and governs above all others.
+  const auto below = [](const TProofOutcome& a, const TProofOutcome& b) {
+    return !std::isnan(a.Eta) && (std::isnan(b.Eta) || a.Eta < b.Eta);
+  };
+  const auto governing = std::max_element(outcome.Proofs.begin(), outcome.Proofs.end(), below);
   if (governing != outcome.Proofs.end()) {
     outcome.Governing = governing->Kind;
     outcome.GoverningName = governing->Name;
@@ -363,6 +424,7 @@ TAnchorOutcome DescribeResult(const TDuebelResult& aResult, bool aResultDocument
         governing->Demand.empty() ? InteractionValues(*GoverningList(aResult)) : ValuesText(*governing);
   }
   outcome.Errors = ErrorTexts(aResult.PlausibilityList());
+  outcome.Warnings = LabelledTexts(aResult.PlausibilityList());
   if (aResultDocument) outcome.ResultDocument = aResult.ToJson();
   return outcome;
 }

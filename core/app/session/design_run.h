@@ -60,6 +60,8 @@ struct TAnchorOutcome {
   std::string Hef;  // the embedment depth used (calculated) or offered by the catalogue, as displayed
   std::vector<TProofOutcome> Proofs;
   std::vector<std::string> Errors;
+  // What the result says without refusing the anchor: "warning: ", "hint: " or "note: " and the text.
+  std::vector<std::string> Warnings;
   std::string ResultDocument;  // only when asked for
 };
 
@@ -67,7 +69,8 @@ struct TAnchorOutcome {
 // country the catalogue lacks, no anchor offered, the project-wide check's errors; then no anchors);
 // GlobalWarnings: what the project-wide check found or changed without refusing it.
 struct TPositionOutcome {
-  int Number = 0;  // 1-based
+  int Number = 0;       // 1-based
+  std::string Edition;  // "ACI 318-14" when the position is designed to a calculated edition, else empty
   std::vector<std::string> GlobalErrors;
   std::vector<std::string> GlobalWarnings;
   std::vector<TAnchorOutcome> Anchors;
@@ -130,6 +133,13 @@ class TDesignRun {
 // The stored design method, edition and country of each position of a project file, in file order;
 // empty when the file holds no readable position list.
 std::vector<TStoredPosition> ReadStoredPositions(const std::filesystem::path& aProjectFile);
+// The same from the bytes of a project file (compressed or plain JSON) and from its JSON text.
+std::vector<TStoredPosition> ReadStoredPositionsFromBytes(const std::string& aBytes);
+std::vector<TStoredPosition> StoredPositionsOfText(const std::string& aJson);
+
+// "ACI 318-08", "ACI 318-11" or "ACI 318-14" for a position to ACI 318 of an edition the libraries
+// calculate; empty otherwise.
+std::string EditionText(const TAnchorPosition& aPosition);
 
 // The outcome of one anchor result after a run, with its result document when asked for. Texts in the
 // current language and display units; aUnitSystem is the position's (for the embedment depth).

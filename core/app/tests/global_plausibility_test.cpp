@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,22 +71,28 @@ TEST_F(GlobalPlausibility, SoundPositionGivesNoEntry) {
   EXPECT_EQ(Check(), std::vector<P>{});
 }
 
-// A load the arrangement cannot take stays as entered: M_ux is left out by the calculation and every run
-// says so; a shear the load point rules out blocks the calculation, which could not leave it out. With
-// nothing else left, the error of no loads follows (errors sort before warnings).
-TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndAreNamedOnEveryRun) {
+// A load the arrangement cannot take stays as entered and blocks the calculation until the engineer
+// sets it to 0: a torsion M_ux as a shear the load point rules out (the calculation would drop it
+// unseen). With nothing else left, the error of no loads comes too.
+TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndBlockTheCalculation) {
   auto& loads = FPosition.Loads();
   loads.FN_u.SetValueAndUnit(0, foundation::fu_kN, true);
   loads.FM_ux.SetValueAndUnit(10, foundation::mu_kNm, true);
   FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da1_0;  // no M_ux
   EXPECT_FALSE(CarriesMux(FPosition));
+  const auto errorSaying = [&](const std::string& aText) {
+    for (std::size_t i = 0; i < FList.Count(); ++i)
+      if (FList[i]->FText == aText) return FList[i]->FSeverity == TSeverityType::Error;
+    return false;
+  };
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    EXPECT_EQ(Check(), (std::vector<P>{P::ptAllLoadsZero, P::ptNone}));
+    const std::vector<P> types = Check();
+    EXPECT_EQ(types.size(), 2u);
+    EXPECT_NE(std::find(types.begin(), types.end(), P::ptAllLoadsZero), types.end());
     EXPECT_EQ(loads.FM_ux.GetValueIn(foundation::mu_kNm), 10);
-    EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Error);
-    EXPECT_EQ(FList[1]->FSeverity, TSeverityType::Warning);
-    EXPECT_EQ(FList[1]->FText, "The anchor arrangement cannot take M_ux; the calculation uses 0 for it.");
+    EXPECT_TRUE(errorSaying("The anchor arrangement cannot take M_ux; set it to 0."));
+    EXPECT_EQ(FList.GetErrors().size(), 2u);
   }
 
   // Shear in both directions, both impossible; V_uz is zero and not named. N_u stays.
@@ -94,9 +102,8 @@ TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndAreNamedOnEveryRu
   shear.FVuy = false;
   shear.FVuz = false;
   EXPECT_EQ(Check(&shear), (std::vector<P>{P::ptNone, P::ptNone}));
-  EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Error);
-  EXPECT_EQ(FList[0]->FText, "The anchor arrangement cannot take V_uy at this load point; set it to 0.");
-  EXPECT_EQ(FList[1]->FSeverity, TSeverityType::Warning);
+  EXPECT_TRUE(errorSaying("The anchor arrangement cannot take V_uy at this load point; set it to 0."));
+  EXPECT_TRUE(errorSaying("The anchor arrangement cannot take M_ux; set it to 0."));
   EXPECT_EQ(loads.FV_uy.GetValueIn(foundation::fu_kN), 3);
   FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da2_0;
   EXPECT_TRUE(CarriesMux(FPosition));
@@ -172,6 +179,52 @@ TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
   FPosition.Geometry().AnchorPlate().FWidth.SetValueAndUnit(1, foundation::lu_mm, true);
   EXPECT_EQ(Check(), std::vector<P>{P::ptNone});
   EXPECT_EQ(FList[0]->FText, Text(TPlausibilityMessage::pmAnchorsAtOnePoint));
+}
+
+// An absurd length or coordinate blocks the calculation as an absurd load does, naming it: 1e300 would
+// reach the proofs' areas and distances as infinity. Other entries (an anchor now outside the plate) may
+// follow; the one that names the value must be there.
+TEST_F(GlobalPlausibility, AbsurdLengthsAndCoordinatesBlockTheCalculation) {
+  using foundation::TLengthValue;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* Name;
+    std::function<TLengthValue&(TAnchorPosition&)> Length;
+    double Value;
+  } cases[] = {
+      {"y (load point)", [](TAnchorPosition& p) -> TLengthValue& { return p.Profile().FPositionY; }, 1e300},
+      {"z (load point)", [](TAnchorPosition& p) -> TLengthValue& { return p.Profile().FPositionZ; }, -1e300},
+      {"c (left edge)",
+       [](TAnchorPosition& p) -> TLengthValue& { return p.Geometry().Concrete().FEdgeDistanceLeft; }, 1e300},
+      {"c (top edge)",
+       [](TAnchorPosition& p) -> TLengthValue& { return p.Geometry().Concrete().FEdgeDistanceTop; }, nan},
+      {"h (member thickness)",
+       [](TAnchorPosition& p) -> TLengthValue& { return p.Geometry().Concrete().FThickness; }, 2e6},
+      {"plate width", [](TAnchorPosition& p) -> TLengthValue& { return p.Geometry().AnchorPlate().FWidth; },
+       1e300},
+      {"s_y1", [](TAnchorPosition& p) -> TLengthValue& { return p.Geometry().AnchorGroup().FSy1; }, 1e300},
+      {"y (anchor 1)",
+       [](TAnchorPosition& p) -> TLengthValue& {
+         return p.Geometry().AnchorGroup().Positions()[0]->FPositionY;
+       },
+       1e300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string saved = FPosition.GetJSON();
+    c.Length(FPosition).SetValueAndUnit(c.Value, foundation::lu_mm, true);
+    Check();
+    const std::string expected = Text(TPlausibilityMessage::pmLengthOutOfRange, {c.Name, "1000000 mm"});
+    bool found = false;
+    for (std::size_t i = 0; i < FList.Count(); ++i)
+      found = found || (FList[i]->FText == expected && FList[i]->FSeverity == TSeverityType::Error);
+    EXPECT_TRUE(found) << expected;
+    FPosition.SetJSON(saved);
+    EXPECT_EQ(Check(), std::vector<P>{});
+  }
+  // 1e6 mm itself is still calculated (a member a kilometre thick).
+  FPosition.Geometry().Concrete().FThickness.SetValueAndUnit(1e6, foundation::lu_mm, true);
+  EXPECT_EQ(Check(), std::vector<P>{});
 }
 
 TEST_F(GlobalPlausibility, MuxIsImpossibleExactlyForTheListedArrangements) {

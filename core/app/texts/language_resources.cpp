@@ -115,16 +115,29 @@ TLanguageScope::~TLanguageScope() {
   Unbind(FTexts);
 }
 
+namespace {
+
+// What the program speaks without its language library.
+constexpr const char* cBuiltInTexts =
+    ": the texts are the program's built-in ones (German), and proofs without one go by their internal names";
+
+}  // namespace
+
 void TLanguageResources::Initialize(std::string_view aLibraryName) {
   std::error_code error;
   const auto fileName = LanguageLibraryFileName(aLibraryName);
   const auto asked = fileName ? platform::LibraryInFolder(FLibraryFolder, *fileName) : std::nullopt;
-  FDllName = asked && std::filesystem::is_regular_file(*asked, error)
-                 ? *asked
-                 : FLibraryFolder / cDefaultLanguageLibrary;
-  if (!std::filesystem::is_regular_file(FDllName, error)) return;
+  const bool found = asked && std::filesystem::is_regular_file(*asked, error);
+  FDllName = found ? *asked : FLibraryFolder / cDefaultLanguageLibrary;
+  if (!std::filesystem::is_regular_file(FDllName, error)) {
+    FLoadProblem = "the language library " + FDllName.string() + " is missing" + cBuiltInTexts;
+    return;
+  }
   LoadDll();
   ReplaceDialogTexts();
+  if (!found && FLoadProblem.empty())
+    FLoadProblem = "the language library " + std::string(aLibraryName) + " is not in " +
+                   FLibraryFolder.string() + "; the texts are those of " + cDefaultLanguageLibrary;
 }
 
 void TLanguageResources::ReplaceDialogTexts() {
@@ -151,9 +164,16 @@ void TLanguageResources::LoadDll() {
   // A name without a folder would send dlopen searching the system's library paths.
   if (!FDllName.is_absolute()) return;
   FDllHandle = platform::TDynamicLibrary::TryOpen(FDllName);
-  if (!FDllHandle) return;
+  FLoadProblem.clear();
+  if (!FDllHandle) {
+    FLoadProblem = "the language library " + FDllName.string() + " does not load" + cBuiltInTexts;
+    return;
+  }
   FGetres = FDllHandle->Entry<TLanguageTextEntry>(language::cGetResEntry);
   FGetAlias = FDllHandle->Entry<TLanguageTextEntry>(language::cGetAliasEntry);
+  if (FGetres == nullptr || FGetAlias == nullptr)
+    FLoadProblem = "the language library " + FDllName.string() + " lacks the entries of a language library" +
+                   cBuiltInTexts;
 }
 
 void TLanguageResources::FreeDll() {

@@ -82,6 +82,9 @@ class TLanguageResources {
   bool IsLoaded() const { return FDllHandle.has_value(); }
   // The library file in use or last asked for.
   const std::filesystem::path& DllName() const { return FDllName; }
+  // Why the last Initialize or LoadDll left the texts without the library asked for (missing, does not
+  // load, lacks its entries), in English, for the caller to warn of; empty when it is bound.
+  const std::string& LoadProblem() const { return FLoadProblem; }
 
  private:
   void RemoveCopy() noexcept;
@@ -92,6 +95,7 @@ class TLanguageResources {
   std::filesystem::path FLibraryFolder;
   std::filesystem::path FDllName;
   std::optional<platform::TDynamicLibrary> FDllHandle;
+  std::string FLoadProblem;
   bool FShowAlias = false;
   bool FIsCopy = false;
   // The copy and its private folder, empty when there is none. The copy is deleted by these names,

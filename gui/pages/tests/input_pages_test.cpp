@@ -273,6 +273,15 @@ TEST_F(InputPages, TheLoadsPageHidesLoadsTheAnchorsCannotTake) {
   FContext.Position().SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_14);
   page.UpdateVisibilities();
   EXPECT_FALSE(page.Row("combination")->isVisible());
+  // A torsion the single anchor cannot take, from a file: its field stays until the engineer clears it.
+  FContext.Position().Loads().FM_ux.SetValueAndUnit(5, foundation::mu_kNm, true);
+  page.Init();
+  page.UpdateVisibilities();
+  ASSERT_TRUE(page.Row("Mux")->isVisible());
+  Type(page.Control(iiMux), "0");
+  EXPECT_EQ(FContext.Position().Loads().FM_ux.GetValueIn(foundation::mu_kNm), 0);
+  page.UpdateVisibilities();
+  EXPECT_FALSE(page.Row("Mux")->isVisible());
 }
 
 TEST_F(InputPages, LoadsAcceptTheirLimitsAndTheDisplacementLimitsAreLengths) {
