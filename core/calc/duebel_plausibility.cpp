@@ -244,7 +244,7 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
       "The anchor arrangement cannot take %s at this load point; set it to 0."),
   Row(pmLoadOutOfRange, TType::ptNone, cError, 20012303,
       "The load %s is beyond the range the calculation can handle (magnitude up to %s)."),
-  Row(pmLengthOutOfRange, TType::ptNone, cError, 20012320,
+  Row(pmLengthOutOfRange, TType::ptNone, cError, 20012309,
       "The length %s is beyond the range the calculation can handle (magnitude up to %s)."),
   Row(pmAnchorPlateThicknessNotPositive, TType::ptNone, cError, 20012304,
       "The anchor plate thickness must be greater than 0."),
