@@ -508,6 +508,7 @@ void TfrmFenwaAnchorMain::SetDesignMethod(int aDesignMethod, int aEdition) {
 
 void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
   if (aIndex < 0 || aIndex == FSession.CurrentLanguage()) return;
+  CommitPendingEdit();  // the editors are bound again in the new language
   FSession.SetLanguage(aIndex);
   LoadResStrings();
   ApplySettingChange(LanguageChanged(FCurrentPage == pnReport ? 6 : 0, FCurrentPage == pnResult));
@@ -515,6 +516,7 @@ void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
 
 void TfrmFenwaAnchorMain::CountryClick(int aIndex) {
   if (aIndex < 0 || aIndex == FSession.CurrentCountry()) return;
+  CommitPendingEdit();
   FSession.SetCountry(aIndex);
   ShowCountry();
   ApplySettingChange(CountryChanged(FCurrentPage == pnResult));

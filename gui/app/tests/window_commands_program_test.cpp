@@ -242,6 +242,22 @@ TEST_F(DovettaWindow, ADamagedFileOpenedOverEditsKeepsThemAndSaysWhy) {
   EXPECT_FALSE(program.FSession.IsChanged());
 }
 
+// Another language binds every editor again: the value still being typed is taken first.
+TEST_F(DovettaWindow, ALanguageSwitchKeepsTheValueBeingTyped) {
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  program.ShowInputPage(1);
+  TypeInto(program.Control<QLineEdit>(iiConcreteThickness), "17");
+  const auto languages = program.FSession.Languages();
+  int spanish = -1;
+  for (std::size_t i = 0; i < languages.size(); ++i)
+    if (languages[i].FLCID == 2058) spanish = static_cast<int>(i);
+  ASSERT_GE(spanish, 0);
+  program.FWindow.LanguageClick(spanish);
+  EXPECT_NEAR(ThicknessIn(program), 17, 1e-9);
+  EXPECT_TRUE(program.Control<QLineEdit>(iiConcreteThickness)->text().startsWith("17"));
+}
+
 // Under ACI 318-08 the splitting-reinforcement box shows (the edition knows the reinforcement and the
 // calculation applies it) and a click sets it.
 TEST_F(DovettaWindow, TheSplittingReinforcementBoxShowsUnderAci318_08) {
