@@ -85,9 +85,9 @@ struct TShownProgram : TMakerClasses {
         if (TAnchorEditors::InputId(child) == aId) return qobject_cast<Widget*>(child);
     return nullptr;
   }
-  // The navigation bar opens the input page (0 material, 1 geometry, 2 plate, 3 loads).
+  // The start tab, then the navigation bar opens the input page (0 material, 1 geometry, 2 plate, 3 loads).
   void ShowInputPage(int aPage) {
-    FWindow.ShowPage(pnMaterial);
+    FWindow.Ribbon()->SetCurrentTab(rtStart);
     FWindow.findChild<QToolBox*>()->setCurrentIndex(aPage);
     QApplication::processEvents();
   }
