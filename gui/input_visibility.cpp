@@ -25,15 +25,15 @@ bool IsTr029(const core::TAnchorPosition& p) {
 TMaterialVisibility MaterialVisibility(const core::TAnchorPosition& aPosition, bool aHasTemperatureRanges) {
   const bool aci = IsAci(aPosition);
   const bool tr029 = IsTr029(aPosition);
-  const TDesignMethodACI318Type edition = aPosition.DesignMethodACI318();
   TMaterialVisibility v;
   v.FReinforcementTension = aci;
   v.FReinforcementShear = aci;
   v.FReinforcementShearStirrups = aci && aPosition.Material().FIsReinforcementShear;
   v.FConcreteReinforcement = tr029;
   v.FEdgeReinforcement = tr029;
-  v.FReinforcementSplitting = tr029 || (aci && (edition == TDesignMethodACI318Type::dmACI318_11 ||
-                                                edition == TDesignMethodACI318Type::dmACI318_14));
+  // Every ACI 318 edition knows supplementary reinforcement to control splitting (318-08 D.5.2.7 as
+  // well), and the calculation applies it under each: the box is shown wherever it acts.
+  v.FReinforcementSplitting = tr029 || aci;
   v.FNotEvaluateConcreteBreakout = aci;
   v.FTemperatureRange = aHasTemperatureRanges;
   v.FInspection = aci;

@@ -1,6 +1,7 @@
 // Which parts of the input pages show for a position: the rules of the material, geometry, anchor
 // plate and loads pages, computed from the model alone so that they test without a display. A hidden
-// input keeps its value.
+// input keeps its value, and never acts: the calculation reads it as its neutral value, or the page
+// shows it wherever the calculation uses it.
 // Threads: the interface thread (the rules read quantities in their display units).
 #pragma once
 

@@ -56,12 +56,24 @@ bool TProjectCommands::AskSaveChanges() {
   return false;
 }
 
+void TProjectCommands::ShowFileError(std::int32_t aId, const std::filesystem::path& aPath) {
+  const std::string reason = FDocument.LastFileError();
+  FDialogs.ShowError(Text(aId) + "\n" + aPath.string() + (reason.empty() ? std::string() : "\n" + reason));
+}
+
 bool TProjectCommands::SaveProject(bool aAsNew) {
   const auto known = FDocument.FilePath();
-  if (!known.empty() && !aAsNew) return FDocument.SaveTo(known);
+  if (!known.empty() && !aAsNew) {
+    if (FDocument.SaveTo(known)) return true;
+    ShowFileError(cTextProjectSaveError, known);
+    return false;
+  }
   const auto chosen = FDialogs.AskSaveFileName(FSaveDialog);
   if (!chosen) return false;
-  if (!FDocument.SaveTo(*chosen)) return false;
+  if (!FDocument.SaveTo(*chosen)) {
+    ShowFileError(cTextProjectSaveError, *chosen);
+    return false;
+  }
   FSaveDialog.FInitialFolder = chosen->parent_path();
   FSaveDialog.FFileName = chosen->stem().string();
   return true;
@@ -87,8 +99,8 @@ bool TProjectCommands::LoadProject(const std::filesystem::path& aPath) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(aPath, error)) return false;
   if (FDocument.LoadFrom(aPath)) return true;
-  FDocument.NewProject();
-  FDialogs.ShowError(Text(cTextProjectLoadError));
+  // The project open before stays, with its edits and its file: a refused file costs the user nothing.
+  ShowFileError(cTextProjectLoadError, aPath);
   return false;
 }
 

@@ -16,6 +16,7 @@ namespace gui {
 inline constexpr const char* cProjectExtension = "qorvat";
 inline constexpr std::int32_t cTextAskSaveChanges = 20000003;  // "... save the changes to the file %s?"
 inline constexpr std::int32_t cTextProjectLoadError = 20000648;
+inline constexpr std::int32_t cTextProjectSaveError = 20012330;  // "The project could not be saved."
 inline constexpr std::int32_t cTextNewProject = 20000095;
 inline constexpr std::int32_t cTextAllFiles = 20000630;
 
@@ -33,6 +34,8 @@ class IProjectDocument {
   virtual void NewProject() = 0;
   // Replaces the project by the file's; false (project untouched) when it does not load.
   virtual bool LoadFrom(const std::filesystem::path& aPath) = 0;
+  // Why the last SaveTo or LoadFrom that answered false failed, in English; empty when unknown.
+  virtual std::string LastFileError() const { return {}; }
 };
 
 class TProjectCommands {
@@ -53,8 +56,8 @@ class TProjectCommands {
   bool NewProject();
   // Asks for a file (after AskSaveChanges) and loads it.
   bool OpenProject();
-  // Loads aPath; a missing file answers false and changes nothing; a file that does not load leaves a
-  // new project and shows the load error.
+  // Loads aPath; a missing file answers false and changes nothing; a file that does not load leaves the
+  // open project as it was (edits, file name) and says which file was refused and why.
   bool LoadProject(const std::filesystem::path& aPath);
   bool CanClose() { return AskSaveChanges(); }
 
@@ -64,6 +67,8 @@ class TProjectCommands {
  private:
   std::string Text(std::int32_t aId) const;
   void InitFileDialogs();
+  // The message of a failed load or save: the text aId, the file and the reason the document gives.
+  void ShowFileError(std::int32_t aId, const std::filesystem::path& aPath);
 
   IProjectDocument& FDocument;
   IDialogs& FDialogs;

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "core/app/session/anchor_result_converter.h"
+#include "core/calc/calc_document.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_parameter_forces.h"
 #include "foundation/quantity_values.h"
+#include "gui/input_ids.h"
+#include "gui/input_values.h"
 #include "test_support/unit_state_guard.h"
 
 namespace gui {
@@ -61,8 +70,9 @@ TEST_F(InputVisibility, MaterialRowsFollowDesignMethodEditionAndShearReinforceme
   FPosition.Material().FIsReinforcementShear = true;
   EXPECT_TRUE(MaterialVisibility(FPosition, true).FReinforcementShearStirrups);
   EXPECT_TRUE(MaterialVisibility(FPosition, true).FTemperatureRange);
+  // ACI 318-08 knows splitting reinforcement too (D.5.2.7), and the calculation applies it.
   FPosition.SetDesignMethodACI318(TDesignMethodACI318Type::dmACI318_08);
-  EXPECT_FALSE(MaterialVisibility(FPosition, true).FReinforcementSplitting);
+  EXPECT_TRUE(MaterialVisibility(FPosition, true).FReinforcementSplitting);
   FPosition.SetDesignMethod(TVerfahrenSelect::veTR029);
   v = MaterialVisibility(FPosition, true);
   EXPECT_TRUE(v.FConcreteReinforcement && v.FEdgeReinforcement && v.FReinforcementSplitting);
@@ -160,6 +170,121 @@ TEST_F(InputVisibility, LoadCombinationAndSeismicRowsFollowMethodAndChoices) {
   s.FSourceOfDLSValuesEU = catalogue::TErdbebenVerfahrenType::evtCustom;
   v = LoadsVisibility(FPosition);
   EXPECT_TRUE(v.FSeismicCondition && v.FDisplacementLimits);
+}
+
+// What the calculation reads of a position: the documents both libraries are handed.
+std::string CalcDocuments(const core::TAnchorPosition& aPosition) {
+  core::TCalcParameterACI318_11 aci;
+  core::TCalcParameterForces forces;
+  const core::TAnchorResultConverter converter(aPosition);
+  converter.Convert_ACI318(&aci);
+  converter.Convert_Forces(&forces);
+  return core::CalcDocumentToJson(aci) + "\n" + core::CalcDocumentToJson(forces);
+}
+
+// Every input a page hides under ACI 318 (the design method the program offers), written the way the
+// page's binder writes it: with the input hidden, the calculation reads the same documents as without
+// the write. A hidden input that still acted would change a result the user cannot see the reason for.
+TEST_F(InputVisibility, AnInputThePageHidesDoesNotReachTheCalculation) {
+  using TPos = core::TAnchorPosition;
+  struct TCase {
+    const char* FName;
+    std::function<void(TPos&)> FHide;          // makes the page hide the input
+    std::function<bool(const TPos&)> FHidden;  // the page's rule says hidden
+    std::function<void(TPos&)> FWrite;         // what typing into it would write
+  };
+  const auto edition = [](TDesignMethodACI318Type aEdition) {
+    return [aEdition](TPos& aPosition) { aPosition.SetDesignMethodACI318(aEdition); };
+  };
+  const TCase cases[] = {
+      {"stirrups without shear reinforcement", [](TPos& p) { p.Material().FIsReinforcementShear = false; },
+       [](const TPos& p) { return !MaterialVisibility(p, true).FReinforcementShearStirrups; },
+       [](TPos& p) { WriteFlag(p, iiReinforcementShearStirrups, true); }},
+      {"load combination under 318-14", edition(TDesignMethodACI318Type::dmACI318_14),
+       [](const TPos& p) { return !LoadsVisibility(p).FLoadCombination; },
+       [](TPos& p) { WriteChoice(p, iiLoadFactor, 1); }},  // Appendix C
+      {"left edge distance without the edge", [](TPos& p) { p.Geometry().Concrete().FEdgeLeft = false; },
+       [](const TPos& p) { return !GeometryVisibility(p).FEdgeDistanceLeft; },
+       [](TPos& p) { WriteNumber(p, iiEdgeDistanceLeft, 40); }},
+      {"bottom edge distance without the edge", [](TPos& p) { p.Geometry().Concrete().FEdgeBottom = false; },
+       [](const TPos& p) { return !GeometryVisibility(p).FEdgeDistanceBottom; },
+       [](TPos& p) { WriteNumber(p, iiEdgeDistanceBottom, 40); }},
+      {"y2, z1 and z2 of a straight pair",
+       [](TPos& p) { p.Geometry().AnchorGroup().SetArrangement(A::da2_0); },
+       [](const TPos& p) {
+         const TSpacingVisibility v = GeometryVisibility(p).FSpacings;
+         return v.FY1 && !v.FY2 && !v.FZ1 && !v.FZ2;
+       },
+       [](TPos& p) {
+         for (const std::int32_t id : {iiSpacingY2, iiSpacingZ1, iiSpacingZ2}) WriteNumber(p, id, 333);
+       }},
+      {"y1, y2 and z2 of a turned pair",
+       [](TPos& p) {
+         p.Geometry().AnchorGroup().SetArrangement(A::da2_0);
+         p.Geometry().AnchorGroup().SetRotationAngle(90);
+         // A spacing typed rebuilds the anchors from the layout, without the rounding of the turn.
+         WriteNumber(p, iiSpacingZ1, 160);
+       },
+       [](const TPos& p) {
+         const TSpacingVisibility v = GeometryVisibility(p).FSpacings;
+         return !v.FY1 && !v.FY2 && v.FZ1 && !v.FZ2;
+       },
+       [](TPos& p) {
+         for (const std::int32_t id : {iiSpacingY1, iiSpacingY2, iiSpacingZ2}) WriteNumber(p, id, 333);
+       }},
+      {"y2 and z2 of a 2 x 2 group", [](TPos& p) { p.Geometry().AnchorGroup().SetArrangement(A::da4_0); },
+       [](const TPos& p) {
+         const TSpacingVisibility v = GeometryVisibility(p).FSpacings;
+         return !v.FY2 && !v.FZ2;
+       },
+       [](TPos& p) {
+         for (const std::int32_t id : {iiSpacingY2, iiSpacingZ2}) WriteNumber(p, id, 333);
+       }},
+      {"length of a circular plate",
+       [](TPos& p) { p.Geometry().AnchorPlate().FShape = catalogue::TAnchorPlateShape::apsKreis; },
+       [](const TPos& p) { return !PlateVisibility(p).FLength; },
+       [](TPos& p) { WriteNumber(p, iiPlateLength, 777); }},
+      {"stand-off under ACI 318", [](TPos&) {}, [](const TPos& p) { return !PlateVisibility(p).FStandOff; },
+       [](TPos& p) {
+         WriteChoice(p, iiStandOffType,
+                     static_cast<int>(catalogue::TDuebelBiegungType::dbtAbstandMitKlemmung));
+         WriteNumber(p, iiStandOffDistance, 25);
+       }},
+      {"European reinforcement and seismic data under ACI 318", [](TPos&) {},
+       [](const TPos& p) {
+         const TMaterialVisibility m = MaterialVisibility(p, true);
+         return !m.FConcreteReinforcement && !m.FEdgeReinforcement && !LoadsVisibility(p).FIsSeismicEU;
+       },
+       [](TPos& p) {
+         WriteChoice(p, iiConcreteReinforcement, 2);
+         WriteChoice(p, iiEdgeReinforcement, 2);
+         WriteFlag(p, iiIsSeismicEU, true);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    FPosition.Geometry().AnchorGroup().SetArrangement(A::da1_0);
+    c.FHide(FPosition);
+    ASSERT_TRUE(c.FHidden(FPosition)) << c.FName;
+    const std::string before = CalcDocuments(FPosition);
+    c.FWrite(FPosition);
+    ASSERT_TRUE(c.FHidden(FPosition)) << c.FName;
+    EXPECT_EQ(CalcDocuments(FPosition), before) << c.FName;
+  }
+}
+
+// The other side of the same rule: an input that acts under every ACI 318 edition is shown under each.
+// Splitting reinforcement sets psi_cp,N to 1.0 (318-08 D.5.2.7, 318-11 D.5.2.7, 318-14 17.4.2.7).
+TEST_F(InputVisibility, SplittingReinforcementIsShownUnderEveryEditionItActsUnder) {
+  for (const auto edition : {TDesignMethodACI318Type::dmACI318_08, TDesignMethodACI318Type::dmACI318_11,
+                             TDesignMethodACI318Type::dmACI318_14}) {
+    FPosition.SetDesignMethodACI318(edition);
+    const std::string without = CalcDocuments(FPosition);
+    WriteFlag(FPosition, iiReinforcementSplitting, true);
+    EXPECT_NE(CalcDocuments(FPosition), without) << static_cast<int>(edition);
+    EXPECT_TRUE(MaterialVisibility(FPosition, false).FReinforcementSplitting) << static_cast<int>(edition);
+    WriteFlag(FPosition, iiReinforcementSplitting, false);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class TFakeDocument : public IProjectDocument {
   std::filesystem::path FPath;
   bool FSaveWorks = true;
   bool FLoadWorks = true;
+  std::string FReason;  // why a save or load fails
   std::vector<std::string> FCalls;
 
   bool IsChanged() const override { return FChanged; }
@@ -40,6 +41,7 @@ class TFakeDocument : public IProjectDocument {
     FChanged = false;
     return true;
   }
+  std::string LastFileError() const override { return FReason; }
 };
 
 class TFakeDialogs : public IDialogs {
@@ -75,6 +77,8 @@ std::string Texts(std::int32_t aId) {
       return "New project";
     case cTextProjectLoadError:
       return "The project did not load.";
+    case cTextProjectSaveError:
+      return "The project was not saved.";
     default:
       return "?";
   }
@@ -144,17 +148,45 @@ TEST_F(ProjectCommands, NoDiscardsTheEditsAndAnUnchangedProjectAsksNothing) {
   EXPECT_EQ(FCommands.Caption(), "Dovetta - New project");
 }
 
-TEST_F(ProjectCommands, AFileThatDoesNotLoadLeavesANewProjectAndSaysSo) {
+// A refused file costs nothing: the open project keeps its edits and its file, and the message names
+// the file and the reason.
+TEST_F(ProjectCommands, AFileThatDoesNotLoadKeepsTheOpenProjectAndSaysWhy) {
   FDocument.FPath = "/projects/old.qorvat";
+  FDocument.FChanged = true;
   FDocument.FLoadWorks = false;
-  EXPECT_FALSE(FCommands.LoadProject(MakeFile("broken.qorvat")));
-  EXPECT_EQ(FDocument.FCalls, (std::vector<std::string>{"load broken.qorvat", "new"}));
-  EXPECT_EQ(FDialogs.FShown, (std::vector<std::string>{"error: The project did not load."}));
-  EXPECT_EQ(FCommands.Caption(), "Dovetta - New project");
+  FDocument.FReason = "compressed data is damaged or cut short";
+  const auto broken = MakeFile("broken.qorvat");
+  EXPECT_FALSE(FCommands.LoadProject(broken));
+  EXPECT_EQ(FDocument.FCalls, (std::vector<std::string>{"load broken.qorvat"}));
+  EXPECT_EQ(FDialogs.FShown,
+            (std::vector<std::string>{"error: The project did not load.\n" + broken.string() +
+                                      "\ncompressed data is damaged or cut short"}));
+  EXPECT_EQ(FCommands.Caption(), "Dovetta - old.qorvat*");
 
   FDocument.FCalls.clear();
   EXPECT_FALSE(FCommands.LoadProject(FDir.Path() / "missing.qorvat"));
   EXPECT_TRUE(FDocument.FCalls.empty()) << "a missing file changes nothing";
+}
+
+TEST_F(ProjectCommands, AFailedSaveSaysWhichFileAndWhy) {
+  FDocument.FChanged = true;
+  FDocument.FSaveWorks = false;
+  FDocument.FReason = "Permission denied";
+  FDocument.FPath = "/projects/old.qorvat";
+  EXPECT_FALSE(FCommands.SaveProject(false));
+  FDialogs.FSaveChoice = FDir.Path() / "new.qorvat";
+  EXPECT_FALSE(FCommands.SaveProject(true));
+  EXPECT_EQ(FDialogs.FShown,
+            (std::vector<std::string>{
+                "error: The project was not saved.\n/projects/old.qorvat\nPermission denied", "save dialog",
+                "error: The project was not saved.\n" + (FDir.Path() / "new.qorvat").string() +
+                    "\nPermission denied"}));
+  // A cancelled dialog is no failure: nothing is shown.
+  FDialogs.FShown.clear();
+  FDialogs.FSaveChoice.reset();
+  EXPECT_FALSE(FCommands.SaveProject(true));
+  EXPECT_EQ(FDialogs.FShown, (std::vector<std::string>{"save dialog"}));
+  EXPECT_TRUE(FDocument.FChanged);
 }
 
 TEST_F(ProjectCommands, OpeningRemembersTheFolderAndProposesTheNameForSaving) {

@@ -97,6 +97,7 @@ TResultRow RowOf(const core::TdmAnchor& aDataModule, const core::TDuebelResult& 
   TResultRow row;
   const core::TToStr& texts = *aDataModule.ToStr();
   row.FName = texts.AnchorNameForResult(aAnchor);
+  if (!aAnchor.Hint().empty()) row.FName += " (" + aAnchor.Hint() + ")";
   row.FSteel = texts.Material(aAnchor.Material(), aAnchor.Festigkeitsklasse());
   row.FDiameter = core::TToStr::Diameter(aAnchor);
   const bool refused = aResult.PlausibilityList().HasErrorOrHigher();
@@ -176,6 +177,12 @@ void TDesignWindowSession::ApplyEdition(int aEdition) {
   Position().Loads().FACI_LoadFactor = LoadFactorOf(aEdition);
 }
 
+// ACI 318-14 has one set of load factors and the loads page offers no choice under it: a new or opened
+// position of that edition holds that set (a new position starts with the set of the earlier editions).
+void TDesignWindowSession::FitLoadFactorToEdition() {
+  if (Position().DesignMethodACI318() == TDesignMethodACI318Type::dmACI318_14) ApplyEdition(3);
+}
+
 // ---- project --------------------------------------------------------------------------------------
 
 bool TDesignWindowSession::IsChanged() const {
@@ -187,9 +194,11 @@ std::filesystem::path TDesignWindowSession::FilePath() const {
 }
 
 bool TDesignWindowSession::SaveTo(const std::filesystem::path& aPath) {
+  FLastFileError.clear();
   try {
     DataModule().Project()->SaveToFile(aPath);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    FLastFileError = error.what();
     return false;
   }
   DataModule().SetProjectFilePath(aPath);
@@ -201,6 +210,7 @@ void TDesignWindowSession::NewProject() {
   StopRuns();
   ResetResult();
   DataModule().Project()->New();
+  FitLoadFactorToEdition();
   DataModule().SetProjectFilePath({});
   DataModule().Project()->SetChanged(false);
 }
@@ -209,13 +219,19 @@ bool TDesignWindowSession::LoadFrom(const std::filesystem::path& aPath) {
   StopRuns();
   ResetResult();
   core::TAnchorProject& project = *DataModule().Project();
+  FLastFileError.clear();
   try {
-    if (project.LoadFromFile(aPath) != core::TLoadProjectStatus::lpSuccess) return false;
-  } catch (const std::exception&) {
+    if (project.LoadFromFile(aPath) != core::TLoadProjectStatus::lpSuccess) {
+      FLastFileError = project.LastLoadError();
+      return false;
+    }
+  } catch (const std::exception& error) {
+    FLastFileError = error.what();
     return false;
   }
   DataModule().SetCurrentPosition(project.CurrentPosition());
   Position().SetUnitSystem(Position().GetUnitSystem(), false);
+  FitLoadFactorToEdition();
   DataModule().SetProjectFilePath(aPath);
   project.SetChanged(false);
   return true;
@@ -427,7 +443,11 @@ void TDesignWindowSession::TakeResult(std::uint64_t aRun) {
     return;
   DataModule().SetCurrentAnchorResult(nullptr);
   DataModule().Result().Assign(found->second->FThread->CalcResult());
-  core::TDuebelResult* current = DataModule().Result().GetCurrentDuebelResult();
+  // The anchor the user chose (kept in the position, and so in the project file) stays chosen while the
+  // run designed it; only without it does the best result become the current one.
+  core::TDuebelResult* current =
+      DataModule().Result().DuebelResultList().GetByAnchorId(Position().AnchorID());
+  if (!current) current = DataModule().Result().GetCurrentDuebelResult();
   DataModule().SetCurrentAnchorResult(current);
   if (current) Position().SetAnchorID(current->SelectedAnchorID());
 }

@@ -46,6 +46,7 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   bool SaveTo(const std::filesystem::path& aPath) override;
   void NewProject() override;
   bool LoadFrom(const std::filesystem::path& aPath) override;
+  std::string LastFileError() const override { return FLastFileError; }
 
   std::string Text(std::int32_t aId) const override;
   std::string DesignMethodText(int aDesignMethod, int aEdition) const override;
@@ -102,6 +103,7 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   core::TAnchorPosition& Position() const;
   void ChooseStartupSettings();
   void ApplyEdition(int aEdition);
+  void FitLoadFactorToEdition();
   // Answers whether the anchor tables were read again (another country).
   bool OfferAnchors();
   // Narrows the data module's current ACI 318 list to FCalculatedAnchors, in their order.
@@ -118,6 +120,7 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   std::map<std::uint64_t, std::unique_ptr<TRun>> FRuns;
   std::uint64_t FCurrentRun = 0;
   std::int32_t FLoadedCountry = -1;
+  std::string FLastFileError;
   // The anchors the result page's candidate list passes; none until it names them (then all design).
   std::optional<std::vector<std::int32_t>>
       FCalculatedAnchors;  // ISO number of the country whose anchors the lists hold

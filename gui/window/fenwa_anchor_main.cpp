@@ -1,8 +1,10 @@
 #include "gui/window/fenwa_anchor_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -241,6 +243,7 @@ void TfrmFenwaAnchorMain::FillCountryMenu() {
 }
 
 void TfrmFenwaAnchorMain::ActButtonExecute(int aTag) {
+  CommitPendingEdit();
   switch (aTag) {
     case ctCalculate:
       // The result overview without a second page change: the page is shown here, then calculated.
@@ -291,6 +294,17 @@ void TfrmFenwaAnchorMain::ActButtonExecute(int aTag) {
       break;
   }
   UpdateVisibilities();
+}
+
+// An edit takes what was typed when it loses the focus. A shortcut or a ribbon button leaves the focus
+// in the edit, so a command first takes it away: what the command saves, calculates or replaces is
+// what the user sees.
+void TfrmFenwaAnchorMain::CommitPendingEdit() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!qobject_cast<QLineEdit*>(focused) || focused->window() != this) return;
+  if (FPicture->isVisible() && FPicture->focusPolicy() != Qt::NoFocus)
+    FPicture->setFocus(Qt::OtherFocusReason);
+  if (focused->hasFocus()) focused->clearFocus();
 }
 
 void TfrmFenwaAnchorMain::RunProjectCommand(const std::function<void()>& aCommand) {
@@ -494,6 +508,7 @@ void TfrmFenwaAnchorMain::SetDesignMethod(int aDesignMethod, int aEdition) {
 
 void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
   if (aIndex < 0 || aIndex == FSession.CurrentLanguage()) return;
+  CommitPendingEdit();  // the editors are bound again in the new language
   FSession.SetLanguage(aIndex);
   LoadResStrings();
   ApplySettingChange(LanguageChanged(FCurrentPage == pnReport ? 6 : 0, FCurrentPage == pnResult));
@@ -501,6 +516,7 @@ void TfrmFenwaAnchorMain::LanguageClick(int aIndex) {
 
 void TfrmFenwaAnchorMain::CountryClick(int aIndex) {
   if (aIndex < 0 || aIndex == FSession.CurrentCountry()) return;
+  CommitPendingEdit();
   FSession.SetCountry(aIndex);
   ShowCountry();
   ApplySettingChange(CountryChanged(FCurrentPage == pnResult));
@@ -602,6 +618,7 @@ void TfrmFenwaAnchorMain::UpdateVisibilities() {
 }
 
 void TfrmFenwaAnchorMain::closeEvent(QCloseEvent* aEvent) {
+  CommitPendingEdit();
   if (FCommands.CanClose()) {
     aEvent->accept();
   } else {

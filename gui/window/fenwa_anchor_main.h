@@ -91,6 +91,8 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void CalcFinished(std::uint64_t aRun, bool aHasResult);
   void SetUnitSystem(int aUnitSystem);
   void SetDesignMethod(int aDesignMethod, int aEdition);
+  // The edit holding the focus commits what was typed (it loses the focus).
+  void CommitPendingEdit();
   void RunProjectCommand(const std::function<void()>& aCommand);
   void ShowHelp();
   void ShowInfo();

@@ -145,7 +145,11 @@ void TAnchorResultConverter::Convert_ACI318(TCustomCalcParameterACI318* aCalcPar
 
   const TLoads& loads = position->Loads();
   TCalcParameterLoads& calcLoads = aCalcParameter->FLoads;
-  calcLoads.FLoadFactors = loads.FACI_LoadFactor;
+  // ACI 318-14 has one set of load factors (5.3); the choice of the earlier editions is not offered
+  // under it, so a choice kept from one of them (or from a file) does not act.
+  calcLoads.FLoadFactors = position->FDesignMethodACI318 == TDesignMethodACI318Type::dmACI318_14
+                               ? catalogue::TAmerica_LoadFactors::lfACI318_Section_5_3
+                               : loads.FACI_LoadFactor;
   calcLoads.FACI_SeismicCategory = position->Seismic().FCategoryACI;
   calcLoads.FBuiltUpGroutPads = loads.FBuiltUpGroutPads;
   calcLoads.FSustainedLoad = loads.FSustainedLoad;
@@ -164,7 +168,9 @@ void TAnchorResultConverter::Convert_ACI318(TCustomCalcParameterACI318* aCalcPar
   calcMaterial.FInspection = material.FACI_Inspection;
   calcMaterial.FConcreteCondition = material.FACI_ConcreteCondition;
   calcMaterial.FInstallDirection = material.FInstallDirection;
-  calcMaterial.FReinforcementShearStirrups = material.FIsReinforcementShearStirrups;
+  // Stirrups describe the shear reinforcement; without it the box is hidden and says nothing.
+  calcMaterial.FReinforcementShearStirrups =
+      material.FIsReinforcementShear && material.FIsReinforcementShearStirrups;
 
   aCalcParameter->FProofs.FDoNotEvaluateConcreteTension = material.FDoNotEvaluateConcreteTension;
   aCalcParameter->FProofs.FDoNotEvaluateConcreteShear = material.FDoNotEvaluateConcreteShear;

@@ -336,9 +336,10 @@ TEST_F(InputPages, WithoutAdhesiveAnchorsTheTemperatureRowDisappears) {
   EXPECT_EQ(page.TemperatureRange()->text(), QString());
   EXPECT_FALSE(page.TemperatureRange()->parentWidget()->isVisible());
   EXPECT_TRUE(page.Control(iiReinforcementSplitting)->isVisible());  // ACI 318-11
+  // ACI 318-08 knows splitting reinforcement too (D.5.2.7) and the calculation applies it.
   FContext.Position().SetDesignMethodACI318(core::TDesignMethodACI318Type::dmACI318_08);
   page.UpdateVisibilities();
-  EXPECT_FALSE(page.Control(iiReinforcementSplitting)->isVisible());
+  EXPECT_TRUE(page.Control(iiReinforcementSplitting)->isVisible());
 }
 
 TEST_F(InputPages, ProjectInformationIsStoredOnLeavingAndMarksTheProjectModified) {
