@@ -762,6 +762,7 @@ TEST_F(TServiceInProcess, AFloodOfRefusedRequestsLeavesAFewLinesAndTheStatusAnsw
 // and nobody's first request stay in the log, nobody's lines stay within its share, and root's
 // request afterwards is logged in full.
 TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
+  constexpr std::int32_t cUnknownRequest = 100599999;
   if (::geteuid() != 0) GTEST_SKIP() << "a second local user needs root";
   Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
   ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);  // nobody must reach the socket
@@ -778,10 +779,12 @@ TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
         ::setresuid(65534, 65534, 65534) != 0)
       ::_exit(10);
     update::TUpdateIPCNode flood(std::string(update::ClientNodeName), false, endpoint);
+    // Every second request is one the service does not know (it logs each as unknown); the others it
+    // refuses nobody.
     for (int i = 0; i < 20000; ++i) {
-      const auto request =
-          i % 2 == 0 ? update::TUpdateRequest::Stats_Prepare : update::TUpdateRequest::Set_Settings;
-      if (!flood.Send(std::string(update::ServiceNodeName), static_cast<std::int32_t>(request))) ::_exit(11);
+      const std::int32_t request =
+          i % 2 == 0 ? cUnknownRequest : static_cast<std::int32_t>(update::TUpdateRequest::Set_Settings);
+      if (!flood.Send(std::string(update::ServiceNodeName), request)) ::_exit(11);
     }
     ::_exit(0);
   }
@@ -815,7 +818,8 @@ TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
             std::string::npos);
   EXPECT_NE(log.find("\tUnknown MessageType 123\n"), std::string::npos);
   // Nobody's share: 200 lines at once and 5 a second; each line of it names the code it sent.
-  const std::size_t ofNobody = Count(log, "MessageType 100500000") + Count(log, "from uid 65534");
+  const std::size_t ofNobody =
+      Count(log, "MessageType " + std::to_string(cUnknownRequest)) + Count(log, "from uid 65534");
   EXPECT_LE(static_cast<double>(ofNobody), 200 + 5 * seconds + 2) << seconds << " s";
   EXPECT_NE(log.find("(over its share): "), std::string::npos);  // the rest was counted
 }

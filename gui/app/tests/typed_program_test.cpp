@@ -291,8 +291,9 @@ TEST_F(TypedProgram, APositionTypedIntoTheProgramIsCalculatedSavedAndOpenedAgain
 }
 
 // The project-wide check of the program judges a shear by the rules the loads page hides it by: a
-// single anchor 2 in beside the line of V_uy cannot take its twist, so the run is refused and the loads
-// page hides the input; back on the anchor's line the position calculates.
+// single anchor 2 in beside the line of V_uy cannot take its twist, so the run is refused; the loads page
+// keeps the input shown while it holds the value, so the engineer can clear it; back on the anchor's line
+// the position calculates.
 TEST_F(TypedProgram, AShearTheAnchorCannotTakeFromTheLoadPointStopsTheCalculation) {
   TRunningProgram program;
   auto* geometry = dynamic_cast<TfrmGeometry*>(program.FWindow.InputPages()[1]);
@@ -301,7 +302,7 @@ TEST_F(TypedProgram, AShearTheAnchorCannotTakeFromTheLoadPointStopsTheCalculatio
   Type(program.Control(iiVuy), "500");
   Type(program.Control(iiProfilePositionZ), "2");
   QApplication::processEvents();
-  EXPECT_FALSE(program.Control(iiVuy)->isVisibleTo(program.FWindow.InputPages()[3]));
+  EXPECT_TRUE(program.Control(iiVuy)->isVisibleTo(program.FWindow.InputPages()[3]));
   program.FWindow.ActButtonExecute(ctCalculate);
   const auto refused = program.FSession.GlobalPlausibility();
   EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [](const TSessionPlausibility& aEntry) {
