@@ -44,8 +44,12 @@ void WriteSharedBlocks(test::TProofTestHost& aHost, double aKappa) {
                               .d = 12,
                               .h_ef = 100,
                               .N_basic = 30};
-  WriteBasicBreakout_08(aHost, quantities, breakout);
-  WriteBasicBreakout_11_14(aHost, quantities, breakout);
+  TBasicBreakoutValues reduced = breakout;
+  reduced.Reduced = true;
+  for (const TBasicBreakoutValues& values : {breakout, reduced}) {
+    WriteBasicBreakout_08(aHost, quantities, values);
+    WriteBasicBreakout_11_14(aHost, quantities, values);
+  }
   WriteBreakoutWithEccentricity(aHost, quantities, areas);
   WriteBreakoutWithoutEccentricity(aHost, quantities, areas);
   WriteBasicBond_08(aHost, quantities, bond);
@@ -103,6 +107,14 @@ TEST(ProofBlockFormulas, EveryFormulaAndColumnHeadingOfTheBlocksParsesAndLaysOut
                                                "Language.es_ES.so");
   const std::vector<std::string> texts = BlockFormulaTexts();
   ASSERT_GT(texts.size(), 60U);
+  for (const std::string& text : texts) {
+    if (text.find("h\\\u00B4_") == std::string::npos || !text.starts_with("N_b")) continue;
+    equations::TEquationSettings settings;
+    equations::MakeReportFormulaSettings(settings, text);
+    // Left in the build folder to be looked at: the prime of h'_ef stands over its subscript.
+    equations::SaveFormulaPng(settings, std::filesystem::current_path() / "reduced_depth_formula.png", 192);
+    break;
+  }
   for (const std::string& text : texts) {
     try {
       equations::TEquationSettings settings;
