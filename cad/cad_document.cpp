@@ -4,6 +4,7 @@
 
 #include "cad/cad_blocks.h"
 #include "cad/cad_entity_list.h"
+#include "cad/cad_entity_text.h"
 #include "cad/cad_glyph_cache.h"
 #include "cad/cad_paperspaces.h"
 #include "cad/scene_recorder.h"
@@ -398,8 +399,40 @@ void TCAD_Document::DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool
     if (FFang->Fangstatus() == TCADFang_Status::fsWindow_TO)
       FFang->RenderZoomrect(gl, rci.ViewWidth, rci.ViewHeight);
     if (FFang->PunktGefangen()) FFang->RenderFangPoint(gl, rci.ViewWidth, rci.ViewHeight);
+    if (FShowCameraAxes) RenderCameraAxes(gl);
   }
   if (OnAfterRender) OnAfterRender(rci, renderSelf, renderChildren);
+}
+
+void TCAD_Document::SetShowCameraAxes(bool aValue) {
+  if (FShowCameraAxes == aValue) return;
+  FShowCameraAxes = aValue;
+  InvalidateView();
+}
+
+void TCAD_Document::RenderCameraAxes(IGLRenderer& aRenderer) const {
+  const auto middle = [](const TCAD_ViewDimension& d) {
+    return static_cast<double>((d.Min() + d.Max()) / 2);
+  };
+  const auto size = [](const TCAD_ViewDimension& d) { return static_cast<double>(d.Max() - d.Min()); };
+  const TCAD_ViewDimensions& limits = FDrawingLimits;
+  const TPoint3D c{middle(limits.X()), middle(limits.Y()), middle(limits.Z())};
+  const double dx = size(limits.X()), dy = size(limits.Y()), dz = size(limits.Z());
+  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!(length > 0.0) || !std::isfinite(length)) return;
+  const TPoint3D axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  aRenderer.LineWidth(1.0f);
+  aRenderer.Begin(TGLPrimitive::Lines);
+  for (int i = 0; i < 3; ++i) {
+    const TPoint3D& a = axes[i];
+    for (const double sign : {1.0, -1.0}) {
+      const float bright = sign > 0 ? 1.0f : 0.5f;
+      aRenderer.Color({a.x > 0 ? bright : 0.0f, a.y > 0 ? bright : 0.0f, a.z > 0 ? bright : 0.0f, 1.0f});
+      aRenderer.Vertex(c.x, c.y, c.z);
+      aRenderer.Vertex(c.x + sign * length * a.x, c.y + sign * length * a.y, c.z + sign * length * a.z);
+    }
+  }
+  aRenderer.End();
 }
 
 void TCAD_Document::UpdateTLimit(bool aTransformed, TCAD_ViewDimensions& aCADLimits) {
@@ -552,6 +585,15 @@ void TCAD_Document::StartMoving(const TPoint3D& aOldPoint, void* Sender) {
   FMoveStatus = TMove_Status::msMoving;
   if (OnMovingStarted) OnMovingStarted(Sender);
   InvalidateView();
+}
+
+// While a construction is dragged only its first entity keeps its texts; the labels further on
+// would trail the moving outline.
+void TCAD_Document::HideTextsAfterFirstEntity(TUniversalCADObject& aConstruction) {
+  const ICADTreeEntityList* entities = aConstruction.Entities();
+  if (entities == nullptr) return;
+  for (int i = 1; i < entities->Count(); ++i)
+    if (auto* text = dynamic_cast<TText_*>(entities->GetItem(i))) text->SetVisibility(false);
 }
 
 void TCAD_Document::BeginMoving(const TPoint3D& aOrigin) {

@@ -12,7 +12,7 @@
 // The block list (cad/cad_blocks.h) lives as long as the document and outlives the object tree, so
 // entities that own a block can release it when freed; New empties it. A tree object gets the entity
 // list EntityListFactory makes (none while it is unset).
-// Metafile output is left out; DrawBitmap2 renders into a QImage. The snap and zoom tools and the
+// DrawBitmap2 renders into a QImage, DrawMetafile into QPicture metafiles. The snap and zoom tools and the
 // selection tool reach the document through ICADToolHost and ICADChooseHost. Interface thread only.
 // The document itself needs neither Qt nor OpenGL: its off-screen renders are defined in cad/gl
 // (link cad_gl to call them; they throw foundation::EDovettaError without an OpenGL driver) and its
@@ -45,6 +45,7 @@
 #include "foundation/point.h"
 
 class QImage;
+class QPicture;
 class QWidget;
 
 namespace cad {
@@ -52,6 +53,7 @@ namespace cad {
 class TFontManager;
 class TCAD_Document;
 class TCAD_BlockList;
+struct TMetafilePrint;  // cad/gl/cad_document_metafile.h
 
 enum class TMove_Status : unsigned char { msNone, msMoving };
 enum class TMove_Style : unsigned char { msAll, msHorz, msVert };
@@ -104,12 +106,23 @@ class TCAD_PaperSpaceList;
 // A material with TextureEnabled and a Texture draws its filled surfaces with the picture (modulated
 // by the material's lit colour, so a white material shows the picture's own colours) while the
 // document fills surfaces; the picture is shared by the copies of the library.
+// What draws a library material in more than one pass: Apply before the first pass, UnApply after
+// each; UnApply's true asks for another pass of the same drawing.
+class IGLLibMaterialShader {
+ public:
+  virtual ~IGLLibMaterialShader() = default;
+  virtual void Apply(TRenderContextInfo& rci) = 0;
+  virtual bool UnApply(TRenderContextInfo& rci) = 0;
+};
+
 struct TGLLibMaterial {
   std::string Name;
   TGLMaterial Material;
   TGLBlendingMode BlendingMode = TGLBlendingMode::bmOpaque;
   bool TextureEnabled = false;
   std::shared_ptr<const TGLTextureImage> Texture = nullptr;
+  // Nothing: one pass.
+  std::shared_ptr<IGLLibMaterialShader> Shader = nullptr;
 };
 class TGLMaterialLibrary {
  public:
@@ -229,6 +242,16 @@ class TCAD_Document : public ICADTablesDocument,
   // aSamples > 1 smooths the picture by multisampling (a printed picture asks for 4); 0 draws every
   // pixel exactly.
   void DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale, int aSamples = 0);
+  // The view's current picture into aBitmap's size, marked with the resolution aDpi (0: the
+  // screen's 96); nothing for a null aBitmap or without a view (cad/gl).
+  void DrawBitmap(QImage* aBitmap, int aDpi);
+  // The whole drawing, fitted and zoomed by aKorrekturfaktor, into the metafile's bounding rectangle
+  // (its width and height, set by the caller), as an image stretched onto the metafile's canvas.
+  // Needs a view and a non-empty rectangle (cad/gl).
+  void DrawMetafile(QPicture& aMetafile, double aKorrekturfaktor);
+  // The same picture once for all tiles: the whole drawing at mcols x mrows times the first tile's
+  // size, cut into tiles row by row, each stretched onto its metafile's rectangle (cad/gl).
+  void DrawMetafile(TMetafilePrint& aMetaarray, double aKorrekturfaktor);
 
   // View events.
   void DoCADViewPaint(void* Sender);
@@ -331,15 +354,19 @@ class TCAD_Document : public ICADTablesDocument,
   void SetGLAreaCursor(TCADCursor aCursor) override;
   void ReleaseMouseCapture() override {}
   // Stored only: the scene layer draws no camera axes.
-  void SetShowCameraAxes(bool aValue) override { FShowCameraAxes = aValue; }
+  // A change repaints the view; the axes are drawn with the overlays of each frame.
+  void SetShowCameraAxes(bool aValue) override;
   bool ShowCameraAxes() const { return FShowCameraAxes; }
+  // The three axes of the drawing through the middle of its limits, turning with it: x red, y green,
+  // z blue, the negative halves darker, each as long as the limits' diagonal.
+  void RenderCameraAxes(IGLRenderer& aRenderer) const;
   bool AnyMouseButtonDown() const override;
   foundation::TPoint CursorPosInView() const override;
   bool IsMoving() const override { return FMoveStatus == TMove_Status::msMoving; }
   bool DragRastersX() const override { return FMoveStyle != TMove_Style::msVert; }
   bool DragRastersY() const override { return FMoveStyle != TMove_Style::msHorz; }
   // Does nothing: the tree's entity interface cannot hide an entity yet.
-  void HideTextsAfterFirstEntity(TUniversalCADObject&) override {}
+  void HideTextsAfterFirstEntity(TUniversalCADObject& aConstruction) override;
   void BeginMoving(const foundation::TPoint3D& aOrigin) override;
 
   // ICADChooseHost

@@ -406,6 +406,7 @@ void ApplyBlending(TRenderContextInfo& rci, TGLBlendingMode aMode) {
 void ApplyLibMaterial(TRenderContextInfo& rci, const TGLLibMaterial& M) {
   ApplyBlending(rci, M.BlendingMode);
   rci.Renderer->Material(TGLFace::FrontAndBack, M.Material);
+  if (M.Shader) M.Shader->Apply(rci);
 }
 
 }  // namespace
@@ -553,9 +554,22 @@ bool TCAD_Entity::ApplyTexture(TRenderContextInfo& rci) {
   return true;
 }
 
-// Library materials here are single-pass: no material asks for another pass.
-bool TCAD_Entity::UnApplyMaterial(TRenderContextInfo&) {
-  return false;
+// Another pass only for a material that ApplyMaterial applied as a whole (the same decisions) and
+// whose shader asks for one; without a shader nothing is decided again.
+bool TCAD_Entity::UnApplyMaterial(TRenderContextInfo& rci) {
+  if (rci.ignoreMaterials) return false;
+  const TGLLibMaterial* M = GetMaterial();
+  if (M == nullptr || !M->Shader) return false;
+  bool lit = (FEntityOptions & eoNoLightning) == 0;
+  const int I = ResolveColorIndex(lit);
+  bool applied = I == -2;
+  if (!applied) {
+    TCAD_Document* doc = CADDocument();
+    applied = ColorTable() != nullptr && doc != nullptr && doc->Globals().Fillmode() == 1 &&
+              FParentEntityList != nullptr &&
+              (FParentEntityList->Blends() || BlendedHighlight(doc->Fang().FangStyle()));
+  }
+  return applied && M->Shader->UnApply(rci);
 }
 
 void TCAD_Entity::ApplyLineWidth(TRenderContextInfo& rci, TParentDrawStates aParentDrawStates) {

@@ -373,6 +373,27 @@ void TDimensionLinear_::Assign(const TGLQMVSceneObject& Source) {
   if (const auto* src = dynamic_cast<const TDimensionLinear_*>(&Source)) FAngleLines = src->FAngleLines;
 }
 
+void TDimensionLinear_::DefinitionPointExtents(TPoint3D& aMax, TPoint3D& aMin) const {
+  TDimension_::DefinitionPointExtents(aMax, aMin);
+  const auto widen = [&](const TPoint3D& p) {
+    aMax = {std::max(aMax.x, p.x), std::max(aMax.y, p.y), std::max(aMax.z, p.z)};
+    aMin = {std::min(aMin.x, p.x), std::min(aMin.y, p.y), std::min(aMin.z, p.z)};
+  };
+  if (!DimensionDirty())
+    for (const TPoint3D& p : TextFramePoints()) widen(p);
+  if (!TextFramePoints().empty()) return;
+  const TCAD_DimStyle* style = GetDimStyle();
+  if (style == nullptr) return;
+  TPoint3D fmax{-cEmptyExtent, -cEmptyExtent, -cEmptyExtent}, fmin{cEmptyExtent, cEmptyExtent, cEmptyExtent};
+  for (const TPoint3D& p : BuildTextFrame(*style, 1.0, GetDimensionDirection())) {
+    fmax = {std::max(fmax.x, p.x), std::max(fmax.y, p.y), std::max(fmax.z, p.z)};
+    fmin = {std::min(fmin.x, p.x), std::min(fmin.y, p.y), std::min(fmin.z, p.z)};
+  }
+  const double grow = style->DIMTXT() * style->DIMSCALE();
+  widen(fmax + TPoint3D{grow, grow, grow});
+  widen(fmin - TPoint3D{grow, grow, grow});
+}
+
 void TDimensionLinear_::PlaceText(const TDimLayout& aLayout) {
   if ((FDimensionType & cDimTypeUserText) == 0) TDimension_::PlaceText(aLayout);
 }

@@ -50,6 +50,9 @@ class TDimensionLinear_ : public TDimension_ {
 
  protected:
   void PlaceText(const TDimLayout& aLayout) override;
+  // Without block content the text frame still counts: its points once laid out, else a frame of
+  // length 1 grown by the text height, so the text has room before the first layout.
+  void DefinitionPointExtents(foundation::TPoint3D& aMax, foundation::TPoint3D& aMin) const override;
 
  private:
   double FAngleLines = 0.0;

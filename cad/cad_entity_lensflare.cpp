@@ -128,6 +128,107 @@ void TLensFlare_::SetGlowGradient(const TGLFlareGradient& aValue) {
   StructureChanged();
 }
 
+TLensFlare_::~TLensFlare_() {
+  SetPreRenderPoint(nullptr);
+}
+
+void TLensFlare_::SetPreRenderPoint(TGLRenderPoint* aValue) {
+  if (aValue == FPreRenderPoint) return;
+  if (FPreRenderPoint != nullptr) FPreRenderPoint->UnRegisterCallback(this);
+  FPreRenderPoint = aValue;
+  if (FPreRenderPoint != nullptr)
+    FPreRenderPoint->RegisterCallback(
+        this, [this](TRenderContextInfo& rci) { PreRender(rci); }, [this] { FPreRenderPoint = nullptr; });
+}
+
+void TLensFlare_::PreRender(TRenderContextInfo& rci) {
+  if (FTexRays || rci.Renderer == nullptr || FSize <= 0) return;
+  IGLRenderer& gl = *rci.Renderer;
+  const int width = rci.ViewWidth, height = rci.ViewHeight;
+  int t = 1;
+  while (t < FSize) t *= 2;
+  if (t < 1.5 * FSize) t *= 2;
+  const int largest = gl.MaxTextureSize();
+  while (largest > 0 && t > largest) t /= 2;
+  if (t + 4 > width || t + 4 > height) return;
+  gl.MatrixMode(TGLMatrixMode::Projection);
+  gl.PushMatrix();
+  gl.LoadMatrix(PixelProjection(width, height));
+  gl.MultMatrix(foundation::TMatrixUtils::TranslateMatrix({-width * 0.5, -height * 0.5, 0}));
+  gl.MatrixMode(TGLMatrixMode::ModelView);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.PushAttrib(TGLAttrib::Enable);
+  gl.Disable(TGLCapability::Lighting);
+  gl.Disable(TGLCapability::DepthTest);
+  gl.Disable(TGLCapability::CullFace);
+  gl.Disable(TGLCapability::Texture2D);
+  gl.DepthMask(false);
+  gl.Disable(TGLCapability::Blend);
+  gl.Color({0, 0, 0, 0});
+  gl.Begin(TGLPrimitive::Quads);
+  Vertex2(gl, 0, 0);
+  Vertex2(gl, t + 4, 0);
+  Vertex2(gl, t + 4, t + 4);
+  Vertex2(gl, 0, t + 4);
+  gl.End();
+  gl.Enable(TGLCapability::Blend);
+  gl.BlendFunc(TGLBlendFactor::SrcAlpha, TGLBlendFactor::One);
+  gl.MultMatrix(foundation::TMatrixUtils::TranslateMatrix({t / 2.0 + 2, t / 2.0 + 2, 0}));
+  std::uint32_t seed = static_cast<std::uint32_t>(FSeed);
+  DrawRayLines(gl, t / 2.0, seed);
+  std::optional<std::vector<std::uint8_t>> pixels = gl.ReadPixels(2, 2, t, t);
+  gl.DepthMask(true);
+  gl.PopAttrib();
+  gl.PopMatrix();
+  gl.MatrixMode(TGLMatrixMode::Projection);
+  gl.PopMatrix();
+  gl.MatrixMode(TGLMatrixMode::ModelView);
+  if (pixels) FTexRays = std::make_unique<TGLTextureImage>(t, t, std::move(*pixels));
+}
+
+void TLensFlare_::DrawRayLines(IGLRenderer& gl, double aSize, std::uint32_t& aSeed) const {
+  gl.LineWidth(1);
+  gl.Begin(TGLPrimitive::Lines);
+  for (std::size_t i = 0; i < FSin20Res.size(); ++i) {
+    const double r = (i % 2 == 0 ? 1.0 : 1.5) * FlareRandom(aSeed) * aSize;
+    gl.Color(FRaysGradient.FromColor);
+    Vertex2(gl, 0, 0);
+    gl.Color(FRaysGradient.ToColor);
+    Vertex2(gl, r * FCos20Res[i], r * FSqueeze * FSin20Res[i]);
+  }
+  gl.End();
+}
+
+bool TLensFlare_::UsesOcclusionQuery(IGLRenderer& gl) const {
+  return FAutoZTest && Dynamic && gl.OcclusionQueriesSupported();
+}
+
+void TLensFlare_::QueryOcclusion(IGLRenderer& gl, double aPosX, double aPosY) {
+  FlareIsNotOccluded = true;
+  gl.ColorMask(false, false, false, false);
+  gl.DepthMask(false);
+  // A name of another context means nothing here: this context gets its own.
+  if (FOcclusionQuery == 0 || FQueryRenderer != &gl) {
+    FOcclusionQuery = gl.GenQuery();
+    FQueryRenderer = &gl;
+  } else if (const std::optional<std::uint32_t> count = gl.QueryPixelCount(FOcclusionQuery)) {
+    FlareIsNotOccluded = *count != 0;
+  }
+  gl.BeginQuery(FOcclusionQuery);
+  gl.DepthFunc(TGLDepthFunc::LEqual);
+  gl.Begin(TGLPrimitive::Quads);
+  gl.Vertex(aPosX + 2, aPosY, 1);
+  gl.Vertex(aPosX, aPosY + 2, 1);
+  gl.Vertex(aPosX - 2, aPosY, 1);
+  gl.Vertex(aPosX, aPosY - 2, 1);
+  gl.End();
+  gl.DepthFunc(TGLDepthFunc::Less);
+  gl.EndQuery();
+  gl.ColorMask(true, true, true, true);
+  gl.DepthMask(true);
+}
+
 void TLensFlare_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
   if (rci.Picking) return;
   TCAD_Document* doc = CADDocument();
@@ -157,7 +258,7 @@ void TLensFlare_::BuildList(TRenderContextInfo& rci, TParentDrawStates) {
   // The size above used the previous frame's state; this frame's depth decides the next one. The
   // flare writes no depth itself, so the buffer holds only what was drawn before it. Off screen
   // there is no pixel to read and the state stays as it was.
-  if (FAutoZTest && inViewport) {
+  if (FAutoZTest && inViewport && !UsesOcclusionQuery(*rci.Renderer)) {
     const TSceneProjection projection(view->ClientAreaCamera(),
                                       TSceneViewport{view->ViewerWidth(), view->ViewerHeight()});
     const std::optional<float> depth =
@@ -209,6 +310,7 @@ void TLensFlare_::DrawFlare(IGLRenderer& gl, double aX, double aY, int aWidth, i
   gl.PushMatrix();
   const Matrix pixels = PixelProjection(aWidth, aHeight);
   gl.LoadMatrix(pixels);
+  if (aInViewport && UsesOcclusionQuery(gl)) QueryOcclusion(gl, aX - aWidth * 0.5, aY - aHeight * 0.5);
   DrawParts(gl, aX - aWidth * 0.5, aY - aHeight * 0.5, pixels);
   gl.PopMatrix();
   gl.MatrixMode(TGLMatrixMode::ModelView);
@@ -250,16 +352,29 @@ void TLensFlare_::DrawParts(IGLRenderer& gl, double aPosX, double aPosY, const M
       gl.End();
     }
     if ((FElements & feRays) != 0) {
-      gl.LineWidth(1);
-      gl.Begin(TGLPrimitive::Lines);
-      for (std::size_t i = 0; i < FSin20Res.size(); ++i) {
-        const double r = (i % 2 == 0 ? 1.0 : 1.5) * FlareRandom(seed) * cs;
-        gl.Color(FRaysGradient.FromColor);
-        Vertex2(gl, 0, 0);
-        gl.Color(FRaysGradient.ToColor);
-        Vertex2(gl, r * FCos20Res[i], r * sq * FSin20Res[i]);
+      if (FTexRays) {
+        // The texture holds the rays as they were added up in the frame buffer: its colours are
+        // added as they are (white takes nothing away from them), not weighted once more by alpha.
+        gl.BlendFunc(TGLBlendFactor::One, TGLBlendFactor::One);
+        gl.Color({1, 1, 1, 1});
+        gl.BindTexture(FTexRays.get());
+        gl.Enable(TGLCapability::Texture2D);
+        gl.Begin(TGLPrimitive::Quads);
+        gl.TexCoord(0, 0);
+        Vertex2(gl, -cs, -cs);
+        gl.TexCoord(1, 0);
+        Vertex2(gl, cs, -cs);
+        gl.TexCoord(1, 1);
+        Vertex2(gl, cs, cs);
+        gl.TexCoord(0, 1);
+        Vertex2(gl, -cs, cs);
+        gl.End();
+        gl.Disable(TGLCapability::Texture2D);
+        gl.BindTexture(nullptr);
+        gl.BlendFunc(TGLBlendFactor::SrcAlpha, TGLBlendFactor::One);
+      } else {
+        DrawRayLines(gl, cs, seed);
       }
-      gl.End();
     }
     if ((FElements & feRing) != 0) {
       const double w = cs / 15.0;

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cad/cad_entity_point.h"
 #include "cad/scene_math.h"
+#include "cad/scene_object.h"
 #include "cad/scene_render.h"
 
 namespace cad {
@@ -41,11 +43,26 @@ class TLensFlare_ : public TPoint_ {
   TLensFlare_(bool Visibility_, const foundation::TPoint3D& Position_, std::int16_t ColIndex_,
               std::int32_t LayerID_, std::int32_t LinetypeID_, TCAD_EntityList* ParentEntityList_,
               std::uint8_t EntityKind_, const std::string& Entityhandle_);
+  // Leaves its render point.
+  ~TLensFlare_() override;
 
   // Nothing in the picking pass; else the flare at the pixel of P1 in the current view. With
   // AutoZTest, an on-screen flare then reads the depth buffer at its pixel to decide whether the
   // next frame shows it (FlareIsNotOccluded).
+  // A dynamic flare on a driver with occlusion queries counts instead the pixels of a small quad at
+  // its pixel and takes the previous frame's count (none counted: hidden).
   void BuildList(TRenderContextInfo& rci, TParentDrawStates aParentDrawStates) override;
+  // The scene point at whose frames the flare prepares its rays texture (not owned; nullptr: the
+  // rays stay lines). The flare leaves the old point; a point that goes clears the flare's.
+  TGLRenderPoint* PreRenderPoint() const { return FPreRenderPoint; }
+  void SetPreRenderPoint(TGLRenderPoint* aValue);
+  // Draws the rays once into the frame buffer and takes them as the rays texture: a square of the
+  // smallest power of two not below Size (doubled when below 1.5 x Size, at most the driver's
+  // largest texture), from pixel (2, 2). Nothing once the texture exists, when the square does not
+  // fit the viewport or the back end cannot read its pixels.
+  void PreRender(TRenderContextInfo& rci);
+  // The rays texture, nullptr until PreRender made it; with it the rays are one textured square.
+  const TGLTextureImage* RaysTexture() const { return FTexRays.get(); }
   // Whether aBufferDepth, the window depth read at the pixel of aPoint, leaves the flare at aPoint
   // visible from aEye under aProjection: hidden only by a surface more than one drawing unit nearer
   // to the eye than the flare.
@@ -105,6 +122,11 @@ class TLensFlare_ : public TPoint_ {
   void UpdateSize(bool aInViewport);
   // Drawn in the projection matrix mode over aPixels.
   void DrawParts(IGLRenderer& gl, double aPosX, double aPosY, const foundation::Matrix& aPixels);
+  // The rays as lines from the origin, out to aSize (even) and 1.5 x aSize (odd lines).
+  void DrawRayLines(IGLRenderer& gl, double aSize, std::uint32_t& aSeed) const;
+  // The hardware test of a dynamic flare in the pixel projection about (aPosX, aPosY).
+  void QueryOcclusion(IGLRenderer& gl, double aPosX, double aPosY);
+  bool UsesOcclusionQuery(IGLRenderer& gl) const;
 
   int FSize = 50;
   float FDeltaTime = 0.0f;
@@ -125,6 +147,11 @@ class TLensFlare_ : public TPoint_ {
   TGLFlareGradient FRaysGradient{{1, 0.8f, 0.5f, 0.05f}, {0.5f, 0.2f, 0, 0}};
   TGLFlareGradient FSecondariesGradient{{0, 0.2f, 1, 0}, {0, 0.8f, 0.2f, 0.15f}};
   double FLastFrameTime = -1.0;
+  TGLRenderPoint* FPreRenderPoint = nullptr;
+  std::unique_ptr<TGLTextureImage> FTexRays;
+  // The query name and the renderer (context) it belongs to; compared, never called through.
+  std::uint32_t FOcclusionQuery = 0;
+  const IGLRenderer* FQueryRenderer = nullptr;
 };
 
 }  // namespace cad

@@ -1,6 +1,5 @@
 #include "cad/cad_fang.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -57,28 +56,7 @@ TFangMarkerStroke Stroke(TGLPrimitive aPrimitive, std::vector<TPoint3D> aPoints)
   return {aPrimitive, std::move(aPoints)};
 }
 
-class TCADQtTimer final : public ICADTimer {
- public:
-  TCADQtTimer() {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (OnTimer) OnTimer();
-    });
-  }
-  // Switching on a running timer starts its interval again.
-  void SetEnabled(bool aValue) override { aValue ? FTimer.start() : FTimer.stop(); }
-  bool Enabled() const override { return FTimer.isActive(); }
-  void SetInterval(int aMilliseconds) override { FTimer.setInterval(aMilliseconds); }
-  int Interval() const override { return FTimer.interval(); }
-
- private:
-  QTimer FTimer;
-};
-
 }  // namespace
-
-std::unique_ptr<ICADTimer> MakeInterfaceTimer() {
-  return std::make_unique<TCADQtTimer>();
-}
 
 TPoint3D RasterDragOrigin(const TPoint3D& P, double aMovingRaster, bool aRasterX, bool aRasterY) {
   if (aMovingRaster == 0.0) return P;
@@ -140,12 +118,21 @@ void TCustomZoomRect::RenderZoomrect(IGLRenderer& aRenderer, int aWidth, int aHe
 // TCAD_Fang -------------------------------------------------------------------------------------
 
 TCAD_Fang::TCAD_Fang(ICADToolHost& aDocument, std::unique_ptr<ICADTimer> aTimer)
-    : TCustomZoomRect(aDocument),
-      FFangTimer(aTimer ? std::move(aTimer) : std::make_unique<TCADManualTimer>()) {
+    : TCustomZoomRect(aDocument), FFangTimer(std::make_unique<TCADManualTimer>()) {
+  FFangTimer->SetInterval(200);
+  FFangTimer->OnTimer = [this] { DoFangTimer(); };
+  SetFangTimer(std::move(aTimer));
+  BindListEvents();
+}
+
+void TCAD_Fang::SetFangTimer(std::unique_ptr<ICADTimer> aTimer) {
+  if (!aTimer) return;
+  FFangTimer->SetEnabled(false);
+  FFangTimer->OnTimer = nullptr;
+  FFangTimer = std::move(aTimer);
   FFangTimer->SetInterval(200);
   FFangTimer->SetEnabled(false);
   FFangTimer->OnTimer = [this] { DoFangTimer(); };
-  BindListEvents();
 }
 
 TCAD_Fang::~TCAD_Fang() {

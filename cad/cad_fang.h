@@ -138,10 +138,6 @@ class TCADManualTimer : public ICADTimer {
   int FStarts = 0;
 };
 
-// A timer of the interface thread's event loop (needs a running Qt application on that thread):
-// the one the document hands its snap tool when it has a view.
-std::unique_ptr<ICADTimer> MakeInterfaceTimer();
-
 // What the document gives its snap and zoom tools. Every view-related member may be called before
 // the document has a view: View() is then nullptr and the view actions do nothing.
 class ICADToolHost {
@@ -258,7 +254,8 @@ class TCAD_Fang : public TCustomZoomRect {
   using TOnFangPoint = std::function<void(const foundation::TPoint3D& P, TOnFangState State)>;
   using TNotifyEvent = std::function<void(TCAD_Fang& Sender)>;
 
-  // The timer defaults to the headless TCADManualTimer; the document may hand a real one in.
+  // The timer defaults to the headless TCADManualTimer; a window's document hands a real one in
+  // (cad/view/cad_interface_timer.h).
   explicit TCAD_Fang(ICADToolHost& aDocument, std::unique_ptr<ICADTimer> aTimer = nullptr);
   ~TCAD_Fang() override;
 
@@ -277,6 +274,9 @@ class TCAD_Fang : public TCustomZoomRect {
   const ICADTreeEntity* CurrentDrawEntity() const { return FCurrentDrawEntity; }
   void SetCurrentDrawEntity(const ICADTreeEntity* aValue) { FCurrentDrawEntity = aValue; }
   ICADTimer& FangTimer() { return *FFangTimer; }
+  // Puts aTimer (200 ms, off, running the snap search) in place of the current timer, which stops;
+  // null keeps the current one.
+  void SetFangTimer(std::unique_ptr<ICADTimer> aTimer);
   int MausX() const { return FMausX; }
   int MausY() const { return FMausY; }
 

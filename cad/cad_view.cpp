@@ -66,6 +66,15 @@ const TCADViewButtonInfo& CADViewButtonInfo(TCADViewButton aButton) {
   return cButtonInfos[Index(aButton)];
 }
 
+std::string GetShortHint(const std::string& aHint) {
+  return aHint.substr(0, aHint.find('|'));
+}
+
+std::string GetLongHint(const std::string& aHint) {
+  const std::size_t bar = aHint.find('|');
+  return bar == std::string::npos ? aHint : aHint.substr(bar + 1);
+}
+
 TCAD_View::TCAD_View() {
   TCAD_ViewTransforms::OnMouseMove = [this](int X, int Y) {
     if (OnMouseMove) OnMouseMove(this, FMouseShift, X, Y);

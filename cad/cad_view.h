@@ -94,6 +94,10 @@ struct TCADViewButtonInfo {
   int GroupIndex;
 };
 const TCADViewButtonInfo& CADViewButtonInfo(TCADViewButton aButton);
+// The parts of a hint: the short text (before the first "|", the tooltip) and the long text (after
+// it, the status text); a hint without "|" is both.
+std::string GetShortHint(const std::string& aHint);
+std::string GetLongHint(const std::string& aHint);
 
 // The on-screen side of a view: the Qt panel that cad/view makes in CreateWidget. The view owns it,
 // shows its state through it and asks it what only a screen knows; without one the view is

@@ -8,6 +8,7 @@ void RenderFrame(TCAD_ViewTransforms& aView, TRenderContextInfo& rci, const TZoo
   const TSceneProjection projection = aView.PrepareFrame();
   rci.ViewWidth = aView.ViewerWidth();
   rci.ViewHeight = aView.ViewerHeight();
+  aView.RootGLObject().PreRenderPoint.Render(rci);
   gl.Clear(aBackground);
   gl.MatrixMode(TGLMatrixMode::Projection);
   gl.LoadMatrix(projection.ProjectionMatrix());

@@ -128,6 +128,29 @@ void TGLQMVBaseRootClass::RotateAbsolute(const foundation::TPoint3D& aAxis, doub
   FLocalMatrix = FLocalMatrix.MatrixMultiply(RotationMatrixDeg(aAxis, aAngleDeg));
 }
 
+TGLRenderPoint::~TGLRenderPoint() {
+  // An owner may unregister from inside its free event: work on a copy.
+  const std::vector<TCallback> callbacks = std::move(FCallbacks);
+  FCallbacks.clear();
+  for (const TCallback& c : callbacks)
+    if (c.Free) c.Free();
+}
+
+void TGLRenderPoint::RegisterCallback(const void* aOwner, TDirectRenderEvent aRender, TFreeEvent aFree) {
+  UnRegisterCallback(aOwner);
+  FCallbacks.push_back({aOwner, std::move(aRender), std::move(aFree)});
+}
+
+void TGLRenderPoint::UnRegisterCallback(const void* aOwner) {
+  std::erase_if(FCallbacks, [aOwner](const TCallback& c) { return c.Owner == aOwner; });
+}
+
+void TGLRenderPoint::Render(TRenderContextInfo& rci) {
+  const std::vector<TCallback> callbacks = FCallbacks;
+  for (const TCallback& c : callbacks)
+    if (c.Render) c.Render(rci);
+}
+
 void TGLQMVBaseRootClass::AssignRoot(const TGLQMVBaseRootClass& aSource) {
   TGLQMVSceneObject::Assign(aSource);
   FLocalMatrix = aSource.FLocalMatrix;

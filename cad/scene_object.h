@@ -60,6 +60,34 @@ class TGLListHandle {
   std::uint32_t FName = 0;
 };
 
+// A point of the scene at which objects that registered with it run a callback of their own each
+// frame (a flare prepares its rays texture there). An object registers once per owner key; the
+// point tells every owner when it goes. A copy starts empty: callbacks belong to one point.
+class TGLRenderPoint {
+ public:
+  using TDirectRenderEvent = std::function<void(TRenderContextInfo& rci)>;
+  using TFreeEvent = std::function<void()>;
+
+  TGLRenderPoint() = default;
+  TGLRenderPoint(const TGLRenderPoint&) {}
+  TGLRenderPoint& operator=(const TGLRenderPoint&) { return *this; }
+  ~TGLRenderPoint();
+
+  void RegisterCallback(const void* aOwner, TDirectRenderEvent aRender, TFreeEvent aFree);
+  void UnRegisterCallback(const void* aOwner);
+  int Count() const { return static_cast<int>(FCallbacks.size()); }
+  // Runs every registered callback in registration order.
+  void Render(TRenderContextInfo& rci);
+
+ private:
+  struct TCallback {
+    const void* Owner;
+    TDirectRenderEvent Render;
+    TFreeEvent Free;
+  };
+  std::vector<TCallback> FCallbacks;
+};
+
 class TGLQMVSceneObject {
  public:
   TGLQMVSceneObject() = default;
@@ -111,9 +139,14 @@ class TGLQMVBaseRootClass : public TGLQMVSceneObject {
   TGLOnBaseRootRender OnRender;
   // Lights of the scene, owned; off-screen renders clone them with the root.
   std::vector<TSceneLight> Lights;
+  // Run at the start of each frame of the view, before the frame is cleared, with the viewport's
+  // size in the context: what is drawn there to prepare something never shows.
+  TGLRenderPoint PreRenderPoint;
 
   // Row-vector matrix from drawing to world coordinates (rotation only).
   const foundation::Matrix& LocalMatrix() const { return FLocalMatrix; }
+  // Puts back a rotation taken from LocalMatrix.
+  void SetLocalMatrix(const foundation::Matrix& aValue) { FLocalMatrix = aValue; }
   foundation::TPoint3D Up() const;
   foundation::TPoint3D Direction() const;
   // Rebuilds the rotation from the two axes (the x axis is Up x Direction).

@@ -211,6 +211,42 @@ std::optional<float> TGLRecordingRenderer::ReadDepth(int aX, int aY) {
   Add(std::string("ReadDepth") + Nums({double(aX), double(aY)}));
   return FDepth;
 }
+std::optional<std::vector<std::uint8_t>> TGLRecordingRenderer::ReadPixels(int aX, int aY, int aWidth,
+                                                                          int aHeight) {
+  Add(std::string("ReadPixels") + Nums({double(aX), double(aY), double(aWidth), double(aHeight)}));
+  if (!FPixels || aWidth <= 0 || aHeight <= 0) return std::nullopt;
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4);
+  for (int i = 0; i < aWidth * aHeight; ++i) rgba.insert(rgba.end(), FPixels->begin(), FPixels->end());
+  return rgba;
+}
+void TGLRecordingRenderer::DepthFunc(TGLDepthFunc aFunc) {
+  Add(aFunc == TGLDepthFunc::LEqual ? "DepthFunc LEqual" : "DepthFunc Less");
+}
+std::uint32_t TGLRecordingRenderer::GenQuery() {
+  if (!FQueries) return 0;
+  const std::uint32_t name = FNextQuery++;
+  Add("GenQuery " + std::to_string(name));
+  return name;
+}
+void TGLRecordingRenderer::DeleteQuery(std::uint32_t aName) {
+  Add("DeleteQuery " + std::to_string(aName));
+  FEndedQueries.erase(aName);
+}
+void TGLRecordingRenderer::BeginQuery(std::uint32_t aName) {
+  Add("BeginQuery " + std::to_string(aName));
+  FActiveQuery = aName;
+}
+void TGLRecordingRenderer::EndQuery() {
+  Add("EndQuery");
+  if (FActiveQuery != 0) FEndedQueries.insert(FActiveQuery);
+  FActiveQuery = 0;
+}
+std::optional<std::uint32_t> TGLRecordingRenderer::QueryPixelCount(std::uint32_t aName) {
+  Add("QueryPixelCount " + std::to_string(aName));
+  if (!FEndedQueries.contains(aName)) return std::nullopt;
+  return FQueryPixelCount;
+}
 std::uint32_t TGLRecordingRenderer::NewQuadric() {
   ++FLiveQuadrics;
   const std::uint32_t name = FNextQuadric++;

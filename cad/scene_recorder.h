@@ -4,7 +4,10 @@
 // a list is replayed by appending the calls it recorded.
 #pragma once
 
+#include <array>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,21 @@ class TGLRecordingRenderer final : public IGLRenderer {
   // Recorded as "ReadDepth x y"; answers the depth set by SetDepth (nothing until then).
   std::optional<float> ReadDepth(int aX, int aY) override;
   void SetDepth(std::optional<float> aDepth) { FDepth = aDepth; }
+  // Recorded as "ReadPixels x y w h"; answers w x h pixels of the colour set by SetPixels (nothing
+  // until then).
+  std::optional<std::vector<std::uint8_t>> ReadPixels(int aX, int aY, int aWidth, int aHeight) override;
+  void SetPixels(std::optional<std::array<std::uint8_t, 4>> aRgba) { FPixels = aRgba; }
+  void DepthFunc(TGLDepthFunc aFunc) override;
+  // Occlusion queries when SetQueries(true): names count from 1; each query answers the count set
+  // by SetQueryPixelCount once it has ended.
+  bool OcclusionQueriesSupported() override { return FQueries; }
+  void SetQueries(bool aOn) { FQueries = aOn; }
+  void SetQueryPixelCount(std::uint32_t aCount) { FQueryPixelCount = aCount; }
+  std::uint32_t GenQuery() override;
+  void DeleteQuery(std::uint32_t aName) override;
+  void BeginQuery(std::uint32_t aName) override;
+  void EndQuery() override;
+  std::optional<std::uint32_t> QueryPixelCount(std::uint32_t aName) override;
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;
@@ -91,6 +109,12 @@ class TGLRecordingRenderer final : public IGLRenderer {
  private:
   void Add(std::string aCall);
 
+  std::optional<std::array<std::uint8_t, 4>> FPixels;
+  bool FQueries = false;
+  std::uint32_t FQueryPixelCount = 0;
+  std::uint32_t FNextQuery = 1;
+  std::uint32_t FActiveQuery = 0;
+  std::set<std::uint32_t> FEndedQueries;
   std::vector<std::string> FCalls;
   std::map<std::uint32_t, std::vector<std::string>> FLists;
   std::uint32_t FNextName = 1;

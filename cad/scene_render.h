@@ -53,6 +53,7 @@ enum class TGLUOrientation : unsigned char { Outside, Inside };
 enum class TGLMatrixMode : unsigned char { ModelView, Projection };
 enum class TGLFace : unsigned char { Front, Back, FrontAndBack };
 enum class TGLStencilFunc : unsigned char { Always, Equal };
+enum class TGLDepthFunc : unsigned char { Less, LEqual };
 enum class TGLStencilOp : unsigned char { Keep, Replace, Zero };
 
 struct TGLColor4f {
@@ -188,6 +189,26 @@ class IGLRenderer {
   // The depth buffer's value (0 at the near, 1 at the far plane) at window pixel (aX, aY) from the
   // lower-left corner; nothing when the back end has no depth buffer to read.
   virtual std::optional<float> ReadDepth(int /*aX*/, int /*aY*/) { return std::nullopt; }
+  // The colour buffer's aWidth x aHeight pixels from window pixel (aX, aY) (lower left) as 8-bit
+  // R, G, B, A, rows from the bottom; nothing when the back end cannot read them.
+  virtual std::optional<std::vector<std::uint8_t>> ReadPixels(int /*aX*/, int /*aY*/, int /*aWidth*/,
+                                                              int /*aHeight*/) {
+    return std::nullopt;
+  }
+  // The largest texture side the driver takes (0: unknown, no limit of its own).
+  virtual int MaxTextureSize() { return 0; }
+  virtual void DepthFunc(TGLDepthFunc) {}
+
+  // Hardware occlusion queries (samples passed), where the driver has them: GenQuery gives a name
+  // of this context (0 when there are none), BeginQuery/EndQuery count what is drawn between them,
+  // QueryPixelCount answers the count of the name's last finished query (nothing before the
+  // first).
+  virtual bool OcclusionQueriesSupported() { return false; }
+  virtual std::uint32_t GenQuery() { return 0; }
+  virtual void DeleteQuery(std::uint32_t) {}
+  virtual void BeginQuery(std::uint32_t) {}
+  virtual void EndQuery() {}
+  virtual std::optional<std::uint32_t> QueryPixelCount(std::uint32_t) { return std::nullopt; }
 
   // GLU quadric objects: NewQuadric gives a name (0 when none could be made) that the other
   // calls take until DeleteQuadric; angles of PartialDisk in degrees.

@@ -1,9 +1,13 @@
 // The document's off-screen drawing: a temporary view bound to the document takes the current
 // view's camera and draws one frame into an image through the off-screen renderer.
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <cmath>
 #include <memory>
 
 #include "cad/cad_document.h"
+#include "cad/gl/cad_document_metafile.h"
 #include "cad/gl/scene_offscreen.h"
 
 namespace cad {
@@ -31,6 +35,58 @@ QImage TCAD_Document::DrawBitmap() {
   QImage image(FCADView->ViewerWidth(), FCADView->ViewerHeight(), QImage::Format_RGB32);
   DrawBitmap2(image, 1.0, false);
   return image;
+}
+
+void TCAD_Document::DrawBitmap(QImage* aBitmap, int aDpi) {
+  if (aBitmap == nullptr || !FCADView || aBitmap->isNull()) return;
+  const QImage::Format format = aBitmap->format();
+  DrawBitmap2(*aBitmap, 1.0, false);
+  if (aBitmap->format() != format) *aBitmap = aBitmap->convertToFormat(format);
+  const int perMetre = static_cast<int>(std::lround((aDpi > 0 ? aDpi : 96) / 0.0254));
+  aBitmap->setDotsPerMeterX(perMetre);
+  aBitmap->setDotsPerMeterY(perMetre);
+}
+
+namespace {
+
+// Stretches aImage over aRect of the metafile; the rectangle stays the metafile's size.
+void StretchOnto(QPicture& aMetafile, const QRect& aRect, const QImage& aImage) {
+  {
+    QPainter canvas(&aMetafile);
+    canvas.drawImage(aRect, aImage);
+  }
+  aMetafile.setBoundingRect(aRect);
+}
+
+}  // namespace
+
+void TCAD_Document::DrawMetafile(QPicture& aMetafile, double aKorrekturfaktor) {
+  const QRect box = aMetafile.boundingRect();
+  if (!FCADView || box.isEmpty()) return;
+  QImage bitmap(box.size(), QImage::Format_RGB32);
+  DrawBitmap2(bitmap, aKorrekturfaktor, true);
+  StretchOnto(aMetafile, box, bitmap);
+}
+
+void TCAD_Document::DrawMetafile(TMetafilePrint& aMetaarray, double aKorrekturfaktor) {
+  if (!FCADView || aMetaarray.mfiles.empty() || aMetaarray.mcols == 0 || aMetaarray.mrows == 0) return;
+  const QSize first = aMetaarray.mfiles.front().boundingRect().size();
+  if (first.isEmpty()) return;
+  QImage whole(first.width() * aMetaarray.mcols, first.height() * aMetaarray.mrows, QImage::Format_RGB32);
+  DrawBitmap2(whole, aKorrekturfaktor, true);
+  const int tileWidth = whole.width() / aMetaarray.mcols;
+  const int tileHeight = whole.height() / aMetaarray.mrows;
+  int c = 0;
+  int r = 0;
+  for (QPicture& tile : aMetaarray.mfiles) {
+    if (!tile.boundingRect().isEmpty())
+      StretchOnto(tile, tile.boundingRect(),
+                  whole.copy(tileWidth * c, tileHeight * r, tileWidth, tileHeight));
+    if (++c > aMetaarray.mcols - 1) {
+      c = 0;
+      ++r;
+    }
+  }
 }
 
 void TCAD_Document::DrawBitmap2(QImage& aBitmap, double aZoomFactor, bool aScale, int aSamples) {

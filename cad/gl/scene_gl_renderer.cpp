@@ -2,9 +2,11 @@
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <QOpenGLContext>
+#include <type_traits>
 
 namespace cad {
 
@@ -329,6 +331,137 @@ std::optional<float> TGLRenderer::ReadDepth(int aX, int aY) {
   glReadPixels(aX, aY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   if (glGetError() != GL_NO_ERROR) return std::nullopt;
   return depth;
+}
+
+namespace {
+
+// A function of the current context by name (Qt's context, else EGL's), null when it has none.
+template <typename Function>
+Function ProcAddress(const char* aName) {
+  void* address = nullptr;
+  if (QOpenGLContext* qt = QOpenGLContext::currentContext())
+    address = reinterpret_cast<void*>(qt->getProcAddress(aName));
+  else
+    address = reinterpret_cast<void*>(eglGetProcAddress(aName));
+  return reinterpret_cast<Function>(address);
+}
+
+// Copies the region of a multisampled read buffer into a plain frame buffer of its size and reads
+// that: a multisampled buffer cannot be read directly.
+bool ReadResolved(int aX, int aY, int aWidth, int aHeight, std::uint8_t* aRgba) {
+  const auto gen = ProcAddress<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+  const auto del = ProcAddress<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
+  const auto bind = ProcAddress<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+  const auto genRb = ProcAddress<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
+  const auto delRb = ProcAddress<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
+  const auto bindRb = ProcAddress<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
+  const auto storage = ProcAddress<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
+  const auto attach = ProcAddress<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
+  const auto blit = ProcAddress<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
+  if (!gen || !del || !bind || !genRb || !delRb || !bindRb || !storage || !attach || !blit) return false;
+  GLint read = 0, draw = 0, renderbuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+  GLuint fbo = 0, rb = 0;
+  gen(1, &fbo);
+  genRb(1, &rb);
+  bindRb(GL_RENDERBUFFER, rb);
+  storage(GL_RENDERBUFFER, GL_RGBA8, aWidth, aHeight);
+  bind(GL_DRAW_FRAMEBUFFER, fbo);
+  attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+  blit(aX, aY, aX + aWidth, aY + aHeight, 0, 0, aWidth, aHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  bind(GL_READ_FRAMEBUFFER, fbo);
+  glReadPixels(0, 0, aWidth, aHeight, GL_RGBA, GL_UNSIGNED_BYTE, aRgba);
+  const bool ok = glGetError() == GL_NO_ERROR;
+  bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  bind(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+  bindRb(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+  delRb(1, &rb);
+  del(1, &fbo);
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> TGLRenderer::ReadPixels(int aX, int aY, int aWidth, int aHeight) {
+  if (aWidth <= 0 || aHeight <= 0) return std::nullopt;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (sampleBuffers > 0) {
+    if (!ReadResolved(aX, aY, aWidth, aHeight, rgba.data())) return std::nullopt;
+    return rgba;
+  }
+  glReadPixels(aX, aY, aWidth, aHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return std::nullopt;
+  return rgba;
+}
+
+int TGLRenderer::MaxTextureSize() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size > 0 ? size : 0;
+}
+
+void TGLRenderer::DepthFunc(TGLDepthFunc aFunc) {
+  glDepthFunc(aFunc == TGLDepthFunc::LEqual ? GL_LEQUAL : GL_LESS);
+}
+
+const TGLRenderer::TQueryFunctions& TGLRenderer::Queries() {
+  if (FQueries) return *FQueries;
+  TQueryFunctions f;
+  const auto resolve = [](auto& aFunction, const char* aName) {
+    aFunction = ProcAddress<std::remove_reference_t<decltype(aFunction)>>(aName);
+  };
+  resolve(f.GenQueries, "glGenQueries");
+  resolve(f.DeleteQueries, "glDeleteQueries");
+  resolve(f.BeginQuery, "glBeginQuery");
+  resolve(f.EndQuery, "glEndQuery");
+  resolve(f.GetQueryObjectuiv, "glGetQueryObjectuiv");
+  if (!f.GenQueries || !f.DeleteQueries || !f.BeginQuery || !f.EndQuery || !f.GetQueryObjectuiv) f = {};
+  FQueries = f;
+  return *FQueries;
+}
+
+bool TGLRenderer::OcclusionQueriesSupported() {
+  return Queries().GenQueries != nullptr;
+}
+
+std::uint32_t TGLRenderer::GenQuery() {
+  if (!OcclusionQueriesSupported()) return 0;
+  std::uint32_t name = 0;
+  Queries().GenQueries(1, &name);
+  return name;
+}
+
+void TGLRenderer::DeleteQuery(std::uint32_t aName) {
+  if (aName == 0 || !OcclusionQueriesSupported()) return;
+  FEndedQueries.erase(aName);
+  Queries().DeleteQueries(1, &aName);
+}
+
+void TGLRenderer::BeginQuery(std::uint32_t aName) {
+  if (aName == 0 || FActiveQuery != 0 || !OcclusionQueriesSupported()) return;
+  Queries().BeginQuery(GL_SAMPLES_PASSED, aName);
+  FActiveQuery = aName;
+}
+
+void TGLRenderer::EndQuery() {
+  if (FActiveQuery == 0) return;
+  Queries().EndQuery(GL_SAMPLES_PASSED);
+  FEndedQueries.insert(FActiveQuery);
+  FActiveQuery = 0;
+}
+
+std::optional<std::uint32_t> TGLRenderer::QueryPixelCount(std::uint32_t aName) {
+  if (!FEndedQueries.contains(aName)) return std::nullopt;
+  std::uint32_t count = 0;
+  Queries().GetQueryObjectuiv(aName, GL_QUERY_RESULT, &count);
+  return count;
 }
 
 std::uint32_t TGLRenderer::NewQuadric() {

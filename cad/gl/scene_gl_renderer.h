@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "cad/scene_render.h"
@@ -59,6 +60,16 @@ class TGLRenderer final : public IGLRenderer {
   void DepthRange(double aNear, double aFar) override;
   void PolygonOffset(float aFactor, float aUnits) override;
   std::optional<float> ReadDepth(int aX, int aY) override;
+  std::optional<std::vector<std::uint8_t>> ReadPixels(int aX, int aY, int aWidth, int aHeight) override;
+  int MaxTextureSize() override;
+  void DepthFunc(TGLDepthFunc aFunc) override;
+  // OpenGL 1.5 queries (GL_SAMPLES_PASSED), looked up in the current context.
+  bool OcclusionQueriesSupported() override;
+  std::uint32_t GenQuery() override;
+  void DeleteQuery(std::uint32_t aName) override;
+  void BeginQuery(std::uint32_t aName) override;
+  void EndQuery() override;
+  std::optional<std::uint32_t> QueryPixelCount(std::uint32_t aName) override;
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;
@@ -106,6 +117,19 @@ class TGLRenderer final : public IGLRenderer {
   // The GLU quadric objects by name (GLUquadric*, kept opaque here).
   std::map<std::uint32_t, void*> FQuadrics;
   std::uint32_t FNextQuadric = 1;
+
+  // The query functions of OpenGL 1.5, looked up once (all null when the driver lacks them).
+  struct TQueryFunctions {
+    void (*GenQueries)(int, std::uint32_t*) = nullptr;
+    void (*DeleteQueries)(int, const std::uint32_t*) = nullptr;
+    void (*BeginQuery)(std::uint32_t, std::uint32_t) = nullptr;
+    void (*EndQuery)(std::uint32_t) = nullptr;
+    void (*GetQueryObjectuiv)(std::uint32_t, std::uint32_t, std::uint32_t*) = nullptr;
+  };
+  const TQueryFunctions& Queries();
+  std::optional<TQueryFunctions> FQueries;
+  std::set<std::uint32_t> FEndedQueries;
+  std::uint32_t FActiveQuery = 0;
 };
 
 }  // namespace cad

@@ -9,6 +9,7 @@
 #include "cad/cad_entity_list.h"
 #include "cad/cad_glyph_cache.h"
 #include "cad/cad_paperspaces.h"
+#include "cad/scene_frame.h"
 #include "cad/scene_recorder.h"
 #include "cad_document_fake.h"
 
@@ -426,6 +427,41 @@ TEST(TCAD_Document, TheAbortMessageReachesTheMainWindowHandler) {
   doc.Mainhandle = [&received](TCADEngineMessage m, std::intptr_t, std::intptr_t) { received.push_back(m); };
   doc.SendAbortFang();
   EXPECT_EQ(received, std::vector<TCADEngineMessage>{TCADEngineMessage::TK_ABORTFANG});
+}
+
+// The lines of one colour in a recorded frame: each "Color" call followed by its two vertices.
+int AxisHalves(const std::vector<std::string>& aCalls, const std::string& aColor) {
+  int n = 0;
+  for (std::size_t i = 0; i + 2 < aCalls.size(); ++i)
+    if (aCalls[i] == "Color " + aColor && aCalls[i + 1].starts_with("Vertex") &&
+        aCalls[i + 2].starts_with("Vertex"))
+      ++n;
+  return n;
+}
+
+TEST_F(TDocumentFixture, TheCameraAxesAreDrawnOnlyWhileTheViewRotates) {
+  TGLRecordingRenderer gl;
+  TRenderContextInfo rci;
+  rci.Renderer = &gl;
+  const auto frame = [&] {
+    gl.ClearCalls();
+    RenderFrame(*FDoc.CurrentView(), rci);
+    return gl.Calls();
+  };
+  EXPECT_EQ(AxisHalves(frame(), "1 0 0 1"), 0);
+  FDoc.Zoom().MouseInteraction().SetCurrentState(TMouseInteraction::TCursorState::csRotateXandY);
+  ASSERT_TRUE(FDoc.ShowCameraAxes());
+  const std::vector<std::string> calls = frame();
+  // The empty drawing's limits are -200..200 each way: the axes go through (0, 0, 0), each half as
+  // long as the diagonal 400 * sqrt(3) = 692.8203.
+  for (const char* colour : {"1 0 0 1", "0.5 0 0 1", "0 1 0 1", "0 0.5 0 1", "0 0 1 1", "0 0 0.5 1"})
+    EXPECT_EQ(AxisHalves(calls, colour), 1) << colour;
+  const auto red = std::find(calls.begin(), calls.end(), "Color 1 0 0 1");
+  ASSERT_NE(red, calls.end());
+  EXPECT_EQ(red[1], "Vertex 0 0 0");
+  EXPECT_TRUE(red[2].starts_with("Vertex 692.820")) << red[2];
+  FDoc.Zoom().MouseInteraction().SetCurrentState(TMouseInteraction::TCursorState::csNone);
+  EXPECT_EQ(AxisHalves(frame(), "1 0 0 1"), 0);
 }
 
 }  // namespace

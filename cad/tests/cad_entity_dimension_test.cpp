@@ -491,6 +491,36 @@ TEST_F(Dimensions, FreeTheirBlockOnceWhoeverGoesFirst) {
   EXPECT_EQ(Blocks().Count(), 0);
 }
 
+// Without its block a linear dimension still keeps room for its text: the laid-out frame, or
+// before any layout a frame of length 1 about the origin grown by the text height.
+TEST_F(Dimensions, KeepTheTextFrameInTheirExtentsWithoutABlock) {
+  TDimensionLinear_* d = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
+  Draw(*d);
+  ASSERT_EQ(d->TextFramePoints().size(), 4u);
+  double top = -1e9;
+  for (const TPoint3D& p : d->TextFramePoints()) top = std::max(top, p.y);
+  ASSERT_GT(top, 20.0);  // the frame stands out over the line through (100, 20)
+  Blocks().Clear();
+  ASSERT_EQ(d->Block(), nullptr);
+  d->RebuildExtents();
+  TPoint3D emax{-1e9, -1e9, -1e9}, emin{1e9, 1e9, 1e9};
+  ASSERT_TRUE(d->Max_Min_Extents(emax, emin));
+  EXPECT_NEAR(emax.y, top, 1e-9);
+  EXPECT_NEAR(emin.y, 0.0, 1e-9);
+
+  // Never laid out: DIMTXT 2.5, DIMGAP 0.625, DIMSCALE 1. The frame of length 1 reaches
+  // 0.5 + 0.625 = 1.125 along the line and 2.5 / 2 + 0.625 = 1.875 across; grown by 2.5 that is
+  // 3.625 and 4.375 about the origin, 2.5 in depth.
+  TDimensionLinear_* fresh = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
+  Blocks().Clear();
+  ASSERT_EQ(fresh->Block(), nullptr);
+  emax = {-1e9, -1e9, -1e9};
+  emin = {1e9, 1e9, 1e9};
+  ASSERT_TRUE(fresh->Max_Min_Extents(emax, emin));
+  ExpectNear(emin, {-3.625, -4.375, -2.5});
+  ExpectNear(emax, {100, 20, 2.5});
+}
+
 TEST_F(Dimensions, SnapTheirPointsUnderInsertionOnly) {
   TDimensionLinear_* d = Linear({100, 20, 0}, {0, 0, 0}, {100, 0, 0});
   Draw(*d);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
+#include "cad/scene_frame.h"
 #include "cad/scene_recorder.h"
 #include "cad/tests/cad_entity_shape_calls.h"
 
@@ -292,6 +295,113 @@ TEST_F(LensFlares, DepthUnderItsPixelDecidesTheNextFrame) {
   Rec.SetDepth(std::nullopt);
   f->BuildList(Rci, {});
   EXPECT_TRUE(f->FlareIsNotOccluded);
+}
+
+// A dynamic flare on a driver with occlusion queries counts the pixels of a small square at its
+// pixel, at the far plane, and takes the count of the previous frame: none counted hides it. No
+// depth is read then; without query support the depth under its pixel decides as before.
+TEST_F(LensFlares, DynamicFlareTakesTheOcclusionQueryOfThePreviousFrame) {
+  TCAD_View* view = ViewFromAbove();
+  ASSERT_NE(view, nullptr);
+  TLensFlare_* f = Flare();
+  f->Dynamic = true;
+  Rec.SetQueries(true);
+  Rec.SetDepth(0.0f);  // a depth read would hide the flare
+  Rec.SetQueryPixelCount(0);
+  Rec.ClearCalls();
+  f->BuildList(Rci, {});
+  // The first frame has nothing counted yet: shown, and the query is started.
+  EXPECT_TRUE(f->FlareIsNotOccluded);
+  EXPECT_EQ(CountCalls(Rec.Calls(), "ReadDepth"), 0);
+  EXPECT_EQ(CountCalls(Rec.Calls(), "GenQuery 1"), 1);
+  const std::vector<std::string>& calls = Rec.Calls();
+  const auto begin = std::find(calls.begin(), calls.end(), "BeginQuery 1");
+  ASSERT_NE(begin, calls.end());
+  // Colour and depth writes off, a square 2 pixels about the flare at depth 1, tested less-or-equal.
+  EXPECT_EQ(CountCalls(calls, "ColorMask 0 0 0 0"), 1);
+  const std::vector<std::string> square(begin + 1, begin + 8);
+  EXPECT_EQ(square[0], "DepthFunc LEqual");
+  EXPECT_EQ(square[1], "Begin Quads");
+  EXPECT_EQ(square[6], "End");
+  EXPECT_EQ(begin[8], "DepthFunc Less");
+  EXPECT_EQ(begin[9], "EndQuery");
+
+  // The next frame reads the count of the first: nothing passed, so hidden; a new query runs.
+  Rec.ClearCalls();
+  f->BuildList(Rci, {});
+  EXPECT_FALSE(f->FlareIsNotOccluded);
+  EXPECT_EQ(CountCalls(Rec.Calls(), "QueryPixelCount 1"), 1);
+  EXPECT_EQ(CountCalls(Rec.Calls(), "BeginQuery 1"), 1);
+  EXPECT_EQ(CountCalls(Rec.Calls(), "GenQuery 1"), 0);
+  Rec.SetQueryPixelCount(8);
+  f->BuildList(Rci, {});
+  EXPECT_TRUE(f->FlareIsNotOccluded);
+
+  // A renderer of another context gets a query of its own.
+  TGLRecordingRenderer other;
+  other.SetQueries(true);
+  TRenderContextInfo elsewhere = Rci;
+  elsewhere.Renderer = &other;
+  f->BuildList(elsewhere, {});
+  EXPECT_EQ(CountCalls(other.Calls(), "GenQuery 1"), 1);
+  EXPECT_EQ(CountCalls(other.Calls(), "QueryPixelCount 1"), 0);
+
+  // Without queries the depth is read again.
+  Rec.SetQueries(false);
+  Rec.ClearCalls();
+  f->BuildList(Rci, {});
+  EXPECT_EQ(CountCalls(Rec.Calls(), "BeginQuery 1"), 0);
+  EXPECT_FALSE(f->FlareIsNotOccluded);
+  EXPECT_EQ(CallsStartingWith(Rec.Calls(), "ReadDepth").size(), 1u);
+}
+
+// Given a render point, the flare draws its rays once into the frame buffer at the start of a
+// frame and takes them as a texture; from then on the rays are one textured square of the flare's
+// size. A texture that cannot be read back leaves the rays as lines.
+TEST_F(LensFlares, PreparesItsRaysTextureAtItsRenderPoint) {
+  TCAD_View* view = ViewFromAbove();
+  ASSERT_NE(view, nullptr);
+  TLensFlare_* f = Flare();
+  f->SetElements(feRays);
+  TGLRenderPoint& point = view->RootGLObject().PreRenderPoint;
+  f->SetPreRenderPoint(&point);
+  EXPECT_EQ(point.Count(), 1);
+  point.Render(Rci);  // the recorder has no pixels to give: no texture
+  EXPECT_EQ(f->RaysTexture(), nullptr);
+  // Size 50: 64 is the smallest power of two not below it, below 75, so doubled: 128, read from (2, 2).
+  EXPECT_EQ(CountCalls(Rec.Calls(), "ReadPixels 2 2 128 128"), 1);
+
+  Rec.SetPixels(std::array<std::uint8_t, 4>{200, 100, 50, 255});
+  Rec.ClearCalls();
+  RenderFrame(*view, Rci);
+  ASSERT_NE(f->RaysTexture(), nullptr);
+  EXPECT_EQ(f->RaysTexture()->Width(), 128);
+  EXPECT_EQ(f->RaysTexture()->Rgba()[0], 200);
+  // Prepared before the frame is cleared: what it drew does not stay in the picture.
+  const std::vector<std::string>& calls = Rec.Calls();
+  const auto read = std::find(calls.begin(), calls.end(), "ReadPixels 2 2 128 128");
+  const auto clear =
+      std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("Clear"); });
+  ASSERT_NE(read, calls.end());
+  EXPECT_LT(read, clear);
+  // Once made, it is not made again.
+  Rec.ClearCalls();
+  point.Render(Rci);
+  EXPECT_EQ(CountCalls(Rec.Calls(), "ReadPixels 2 2 128 128"), 0);
+
+  const std::vector<std::string> frame = Frame(*f);
+  EXPECT_EQ(CountCalls(frame, "Enable Texture2D"), 1);
+  EXPECT_EQ(CountCalls(frame, "Begin Lines"), 0);
+  EXPECT_EQ(CountCalls(frame, "Vertex -50 -50 0"), 1);
+  EXPECT_EQ(CountCalls(frame, "Vertex 50 50 0"), 1);
+
+  // The point goes: the flare forgets it.
+  {
+    TGLRenderPoint gone;
+    f->SetPreRenderPoint(&gone);
+    EXPECT_EQ(point.Count(), 0);
+  }
+  EXPECT_EQ(f->PreRenderPoint(), nullptr);
 }
 
 }  // namespace

@@ -330,6 +330,42 @@ TEST_F(EntityBase, RendersPolygonModeNameMaterialLineWidthThenItsOwnCallsAndRest
   EXPECT_EQ(calls.back(), "PopMatrix");
 }
 
+// A material whose shader asks for a second pass: the entity draws twice and the shader hears of
+// each pass; a material the entity does not apply as a whole, or ignored materials, draw once.
+TEST_F(EntityBase, DrawsAMultiPassMaterialOncePerPassOfItsShader) {
+  struct TTwoPassShader : IGLLibMaterialShader {
+    int Applied = 0;
+    int UnApplied = 0;
+    void Apply(TRenderContextInfo&) override { ++Applied; }
+    bool UnApply(TRenderContextInfo&) override { return ++UnApplied % 2 == 1; }
+  };
+  auto shader = std::make_shared<TTwoPassShader>();
+  TGLLibMaterial outline;
+  outline.Name = "outline";
+  outline.Shader = shader;
+  Doc.MaterialLibrary().Materials.push_back(outline);
+  Doc.Fang().SetFangStyle(TCADFang_Style::fsFangBold);  // an own colour: the material as a whole
+  TPoint_* own = Add(MakePoint(List.get(), 1));
+  own->SetPrivateBrush("outline");
+  ASSERT_NE(own->GetMaterial(), nullptr);
+  own->Render(Rci, {});
+  EXPECT_EQ(shader->Applied, 1);
+  EXPECT_EQ(shader->UnApplied, 2);  // after the first pass: again; after the second: done
+
+  Rci.ignoreMaterials = true;
+  own->Render(Rci, {});
+  EXPECT_EQ(shader->Applied, 1);
+  EXPECT_EQ(shader->UnApplied, 2);
+  Rci.ignoreMaterials = false;
+
+  // By layer (colour 256) the layer's colour is applied, not the material: one pass.
+  TPoint_* byLayer = Add(MakePoint(List.get(), 256));
+  byLayer->SetPrivateBrush("outline");
+  byLayer->Render(Rci, {});
+  EXPECT_EQ(shader->Applied, 1);
+  EXPECT_EQ(shader->UnApplied, 2);
+}
+
 TEST_F(EntityBase, LoadsNoPickNameOutsideAPlainListAndNoMaterialWhenTheContextIgnoresThem) {
   TCAD_EntityList block(&Doc, TEntityListType::eltBlock);
   block.AddEntity(MakePoint(&block, 1));

@@ -422,3 +422,30 @@ TEST_F(TextEntities, MovingAMultiLineTextMovesItsInsertionPointOnly) {
   EXPECT_EQ(text->P1(), (TPoint3D{11, 22, 33}));
   EXPECT_EQ(text->Align_pt(), (TPoint3D{1, 2, 3}));
 }
+
+namespace {
+
+TEST(DraggingAConstruction, HidesItsTextsFromTheSecondEntityOn) {
+  TCAD_Document doc;
+  InstallEntityListFactory(doc);
+  doc.New(true);
+  TUniversalCADObject& construction = *doc.CurrentConstruction();
+  auto& list = static_cast<TCAD_EntityList&>(*construction.Entities());
+  TCAD_Entity* first =
+      list.AddText(1, 1, 0, {0, 0, 1}, 0, 0, {0, 0, 0}, {0, 0, 0}, "A", "", 1, 1, 0, 0, 0, 0);
+  TCAD_Entity* line = list.AddLine(1, 1, 0, {0, 0, 1}, 0, {0, 0, 0}, {1, 0, 0});
+  TCAD_Entity* text = list.AddText(1, 1, 0, {0, 0, 1}, 0, 0, {0, 0, 0}, {0, 0, 0}, "B", "", 1, 1, 0, 0, 0, 0);
+  TCAD_Entity* mtext =
+      list.AddMText(1, 1, 0, {0, 0, 1}, 0, 0, {0, 0, 0}, {0, 0, 0}, "C", "", 1, 1, 0, 0, 0, 0, 1, 0, 0);
+  ASSERT_TRUE(first && line && text && mtext);
+  // The snap tool starts the drag of its first selected construction.
+  doc.Fang().SelectedConstr.NewItem(construction.ID());
+  doc.Fang().StartMoving();
+  EXPECT_EQ(doc.MoveStatus(), TMove_Status::msMoving);
+  EXPECT_TRUE(first->Visibility());
+  EXPECT_TRUE(line->Visibility());
+  EXPECT_FALSE(text->Visibility());
+  EXPECT_FALSE(mtext->Visibility());
+}
+
+}  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -456,38 +454,6 @@ TEST_F(ToolFixture, PerspectiveClickPointLiesOnTheGroundPlane) {
   EXPECT_NEAR(got.x, 150.0, 1e-3);
   EXPECT_NEAR(got.y, 200.0, 1e-3);
   EXPECT_NEAR(got.z, 0.0, 1e-3);
-}
-
-}  // namespace
-}  // namespace cad::tools_test
-
-namespace cad::tools_test {
-namespace {
-
-TEST(MakeInterfaceTimer, SnapsOnceTheMouseHasRestedTheInterval) {
-  int argc = 1;
-  char name[] = "cad_tests";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> app;
-  if (QCoreApplication::instance() == nullptr) app = std::make_unique<QCoreApplication>(argc, argv);
-  TToolTreeDocument document;
-  TUniversalCADList floors{nullptr, &document};
-  floors.Initialize_Standard(cTypFloor);
-  static_cast<TPointEntityList&>(*floors.SearchObjectByID(-102, false)->Entities()).Add({10, 10, 0});
-  TToolHost host;
-  host.FFloors = &floors;
-  host.FOSMode = cOsEndPoint;
-  TCAD_Fang fang(host, MakeInterfaceTimer());
-  EXPECT_EQ(fang.FangTimer().Interval(), 200);
-  fang.DrawStart();
-  QElapsedTimer clock;
-  clock.start();
-  fang.FangMouseMove(241, 111);  // one pixel off the point's (240, 110)
-  while (!fang.PunktGefangen() && clock.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  EXPECT_TRUE(fang.PunktGefangen());
-  EXPECT_GE(clock.elapsed(), 150);           // not before the mouse rested (coarse timers may be 5 % early)
-  EXPECT_FALSE(fang.FangTimer().Enabled());  // one search per rest
 }
 
 }  // namespace

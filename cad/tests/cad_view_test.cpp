@@ -27,6 +27,21 @@ std::vector<int> Lefts(const TCAD_View& aView) {
   return lefts;
 }
 
+TEST(TCAD_View, AHintSplitsIntoItsShortAndItsLongText) {
+  struct TCase {
+    const char* Hint;
+    const char* Short;
+    const char* Long;
+  };
+  for (const TCase& c :
+       {TCase{"Pan|Verschiebung des Anzeigebereiches", "Pan", "Verschiebung des Anzeigebereiches"},
+        TCase{"Zoom Original", "Zoom Original", "Zoom Original"}, TCase{"a|b|c", "a", "b|c"},
+        TCase{"|long", "", "long"}, TCase{"", "", ""}}) {
+    EXPECT_EQ(GetShortHint(c.Hint), c.Short) << c.Hint;
+    EXPECT_EQ(GetLongHint(c.Hint), c.Long) << c.Hint;
+  }
+}
+
 TEST(TCAD_View, LaysOutTheVisibleButtonsAndTheHorizontalBar) {
   // A visible button sits 15 pixels right of the one before; the bar keeps 19 pixels for each
   // visible button and one more: 29 = 1 + 4 + 8 + 16 shows four, bar at (4 + 1) x 19 = 95.

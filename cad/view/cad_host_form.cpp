@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "cad/cad_entity_list.h"
+#include "cad/view/cad_interface_timer.h"
 
 namespace cad {
 
@@ -46,6 +47,8 @@ void TCADMainForm::ShowDocument(bool aScrollsVisible, int aButtons) {
     FDocument = std::make_unique<TCAD_Document>();
     // The constructions of the form's drawing hold the engine's own entities from the start.
     InstallEntityListFactory(*FDocument);
+    // On screen the snap search runs when the mouse has rested, on this thread's event loop.
+    FDocument->Fang().SetFangTimer(MakeInterfaceTimer());
   }
   FDocument->Mainhandle = [this](TCADEngineMessage aMessage, std::intptr_t wParam, std::intptr_t lParam) {
     if (OnMainMessage) OnMainMessage(aMessage, wParam, lParam);

@@ -3,8 +3,10 @@
 // and the screen through which the headless view shows its state on them.
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 #include "cad/cad_document.h"
 #include "cad/cad_view.h"
 #include "cad/scene_frame.h"
+#include "cad/view/cad_view_glyphs.h"
 #include "cad/view/scene_widget.h"
 
 namespace cad {
@@ -152,7 +155,12 @@ class TCADViewPanel final : public QWidget {
       auto* b = new QToolButton(this);
       b->setAutoRaise(true);
       b->setCheckable(info.GroupIndex != 0);
-      b->setToolTip(QString::fromUtf8(info.Hint));
+      b->setToolTip(QString::fromStdString(GetShortHint(info.Hint)));
+      b->setStatusTip(QString::fromStdString(GetLongHint(info.Hint)));
+      if (const char* const* glyph = CADViewGlyph(info.Glyph)) {
+        b->setIcon(QIcon(QPixmap(glyph)));
+        b->setIconSize(QSize(14, 14));
+      }
       b->setFocusPolicy(Qt::NoFocus);
       QObject::connect(b, &QToolButton::clicked, this,
                        [this, i] { FView.ClickButton(static_cast<TCADViewButton>(i)); });

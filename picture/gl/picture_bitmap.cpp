@@ -34,6 +34,31 @@ void DrawToBitmap2(TGrafik& aGrafik, QImage& aBitmap, int aSamples) {
 
 namespace {
 
+// The scene's turn, put back on every way out.
+class TKeptRootMatrix {
+ public:
+  explicit TKeptRootMatrix(cad::TGLQMVBaseRootClass& aRoot) : FRoot(aRoot), FMatrix(aRoot.LocalMatrix()) {}
+  ~TKeptRootMatrix() { FRoot.SetLocalMatrix(FMatrix); }
+  TKeptRootMatrix(const TKeptRootMatrix&) = delete;
+  TKeptRootMatrix& operator=(const TKeptRootMatrix&) = delete;
+
+ private:
+  cad::TGLQMVBaseRootClass& FRoot;
+  foundation::Matrix FMatrix;
+};
+
+}  // namespace
+
+void DrawToMetafile(TGrafik& aGrafik, QPicture& aMetafile) {
+  cad::TCAD_View* view = aGrafik.Doc().CurrentView();
+  if (view == nullptr || aMetafile.boundingRect().isEmpty()) return;
+  const TKeptRootMatrix kept(view->RootGLObject());
+  aGrafik.ResetView(false);
+  aGrafik.Doc().DrawMetafile(aMetafile, 1.0);
+}
+
+namespace {
+
 void ShowPlan(TGrafik& aGrafik) {
   cad::TCAD_View* view = aGrafik.Doc().CurrentView();
   view->ClientAreaCamera().CameraStyle = cad::TGLCameraStyle::csOrthogonal;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPicture>
 #include <QSize>
 #include <cstdint>
 
@@ -27,6 +28,11 @@ enum class TPictureView : unsigned char {
 // picture is smoothed by aSamples-fold multisampling (4, the picture's anti-aliasing; 0 draws every
 // pixel exactly).
 void DrawToBitmap2(TGrafik& aGrafik, QImage& aBitmap, int aSamples = 4);
+
+// The picture's metafile export: the view reset (its angles kept) and the whole drawing drawn into
+// aMetafile's bounding rectangle (correction factor 1); the scene's turn comes back afterwards,
+// whatever happens. An empty rectangle leaves aMetafile as it is.
+void DrawToMetafile(TGrafik& aGrafik, QPicture& aMetafile);
 
 // The picture of aPosition in an image of aSize pixels (the report asks for 4 times the picture
 // field's size): built on a document of its own with the broken sides drawn from aSeed, so the same

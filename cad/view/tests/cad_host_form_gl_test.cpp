@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QToolButton>
 #include <chrono>
 
 #include "cad/gl/tests/gl_test_app.h"
@@ -56,6 +58,39 @@ TEST_F(HostForm, ChangeToDrawingShowsTheZoomButtonsAndScrollBars) {
   TCAD_View* view = form.Document()->CurrentView();
   EXPECT_EQ(view->VisibleZoomButtons(), 29);
   EXPECT_TRUE(view->ScrollsVisible());
+}
+
+// Every button of the bar shows its picture; its hint's short text is the tooltip, the long text
+// the status text.
+TEST_F(HostForm, TheBarsButtonsShowTheirPicturesAndSplitTheirHints) {
+  TCADMainForm form;
+  form.resize(300, 200);
+  form.ChangeToDrawing(true);
+  const QList<QToolButton*> buttons = form.findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), cCADViewButtonCount);
+  QStringList tips;
+  for (QToolButton* b : buttons) {
+    tips << b->toolTip();
+    EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
+    const QImage glyph = b->icon().pixmap(14, 14).toImage();
+    EXPECT_EQ(glyph.size(), QSize(14, 14));
+    int ink = 0;
+    for (int y = 0; y < glyph.height(); ++y)
+      for (int x = 0; x < glyph.width(); ++x) ink += qAlpha(glyph.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(ink, 10) << b->toolTip().toStdString();
+  }
+  const auto byTip = [&](const QString& aTip) -> QToolButton* {
+    for (QToolButton* b : buttons)
+      if (b->toolTip() == aTip) return b;
+    return nullptr;
+  };
+  ASSERT_NE(byTip("Pan"), nullptr);
+  EXPECT_EQ(byTip("Pan")->statusTip(), "Verschiebung des Anzeigebereiches");
+  ASSERT_NE(byTip("Rotation"), nullptr);
+  EXPECT_EQ(byTip("Rotation")->statusTip(), "Rotation um X-,Y- und Z-Achse");
+  ASSERT_NE(byTip("Zoom Original"), nullptr);
+  EXPECT_EQ(byTip("Zoom Original")->statusTip(), "Zoom Original");
+  EXPECT_FALSE(tips.join("").contains('|'));
 }
 
 TEST_F(HostForm, ClosingTellsTheOwnerAndDestroyingFreesTheDocumentUnderTheLock) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QString>
 #include <algorithm>
 #include <climits>
@@ -10,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "cad/cad_document.h"
+#include "cad/gl/cad_document_metafile.h"
 #include "cad/gl/tests/gl_test_app.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
@@ -115,6 +119,108 @@ TEST_F(PictureBitmap, SmoothsThePictureByMultisampling) {
 
 TEST_F(PictureBitmap, GivesANullImageForAnEmptySize) {
   EXPECT_TRUE(DrawPositionBitmap(Load("adhesive_sustained.json", 0), QSize(0, 10)).isNull());
+}
+
+// The share of pixels two pictures of one size differ in (1 for pictures of different sizes). Two
+// frames of one picture may differ in a few label pixels, as the labels settle.
+double Differing(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1.0;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return static_cast<double>(n) / (a.width() * a.height());
+}
+
+// A metafile played back onto white at its own size, command by command (drawPicture would scale
+// it from the display's resolution to the image's).
+QImage Played(QPicture aMetafile) {
+  QImage image(aMetafile.boundingRect().size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(-aMetafile.boundingRect().topLeft());
+  aMetafile.play(&painter);
+  return image;
+}
+
+// The metafile export holds the whole drawing as the document draws it into an image of the
+// metafile's size (fitted, correction factor 1), survives a save and load as a metafile, and gives
+// the scene its turn back; the tiles of a print are the parts of the one picture of all tiles.
+TEST_F(PictureBitmap, DrawsIntoMetafilesWholeAndInTiles) {
+  TPictureDocument document(600, 450);
+  TGrafik grafik(document.Document());
+  grafik.Aktualisize(Load("mechanical_edge.json", 0));
+  cad::TCAD_Document& doc = document.Document();
+  // The labels settle in the first frames; compare what follows.
+  QImage settle(600, 450, QImage::Format_RGB32);
+  doc.DrawBitmap2(settle, 1.0, true);
+  doc.DrawBitmap2(settle, 1.0, true);
+  cad::TGLQMVBaseRootClass& root = doc.CurrentView()->RootGLObject();
+  root.Pitch(20);
+  const foundation::Matrix turned = root.LocalMatrix();
+
+  QPicture metafile;
+  metafile.setBoundingRect(QRect(0, 0, 600, 450));
+  DrawToMetafile(grafik, metafile);
+  EXPECT_EQ(root.LocalMatrix(), turned);
+  EXPECT_GT(metafile.size(), 0u);
+  ASSERT_TRUE(metafile.save("picture_metafile.pic"));
+  QPicture loaded;
+  ASSERT_TRUE(loaded.load("picture_metafile.pic"));
+  EXPECT_EQ(loaded.boundingRect(), QRect(0, 0, 600, 450));
+  const QImage played = Played(loaded);
+  played.save("picture_metafile.png");
+  EXPECT_GT(InkOf(played).Dark, 500);
+
+  // The document's metafile is its fitted picture of the metafile's size (once the labels settled
+  // on the turn that came back).
+  doc.DrawBitmap2(settle, 1.0, true);
+  doc.DrawBitmap2(settle, 1.0, true);
+  QPicture direct;
+  direct.setBoundingRect(QRect(0, 0, 600, 450));
+  doc.DrawMetafile(direct, 1.0);
+  QImage expected(600, 450, QImage::Format_RGB32);
+  doc.DrawBitmap2(expected, 1.0, true);
+  expected = expected.convertToFormat(QImage::Format_RGB32);
+  EXPECT_LT(Differing(Played(direct), expected), 0.005);
+
+  cad::TMetafilePrint print;
+  print.mcols = 2;
+  print.mrows = 1;
+  print.mfiles.resize(2);
+  for (QPicture& tile : print.mfiles) tile.setBoundingRect(QRect(0, 0, 300, 450));
+  doc.DrawMetafile(print, 1.0);
+  EXPECT_LT(Differing(Played(print.mfiles[0]), expected.copy(0, 0, 300, 450)), 0.005);
+  EXPECT_LT(Differing(Played(print.mfiles[1]), expected.copy(300, 0, 300, 450)), 0.005);
+  // Without the drawing the tiles would be empty white: the picture is really there.
+  EXPECT_GT(Differing(Played(print.mfiles[1]), Played(print.mfiles[0])), 0.05);
+
+  QPicture empty;
+  DrawToMetafile(grafik, empty);
+  EXPECT_EQ(empty.size(), 0u);
+}
+
+// The view's current picture at the bitmap's size, carrying the resolution asked for.
+TEST_F(PictureBitmap, DrawsTheCurrentPictureIntoABitmapAtAResolution) {
+  TPictureDocument document(400, 300);
+  TGrafik grafik(document.Document());
+  grafik.Aktualisize(Load("adhesive_sustained.json", 0));
+  cad::TCAD_Document& doc = document.Document();
+  QImage camera(400, 300, QImage::Format_RGB32);
+  doc.DrawBitmap2(camera, 1.0, false);
+  struct TCase {
+    int Dpi;
+    int PerMetre;  // dpi / 0.0254 m, rounded
+  };
+  for (const TCase c : {TCase{300, 11811}, TCase{0, 3780}, TCase{150, 5906}}) {
+    SCOPED_TRACE(c.Dpi);
+    QImage bitmap(400, 300, QImage::Format_RGB32);
+    doc.DrawBitmap(&bitmap, c.Dpi);
+    EXPECT_EQ(bitmap.dotsPerMeterX(), c.PerMetre);
+    EXPECT_EQ(bitmap.dotsPerMeterY(), c.PerMetre);
+    EXPECT_EQ(bitmap.format(), QImage::Format_RGB32);
+    EXPECT_EQ(bitmap, camera.convertToFormat(QImage::Format_RGB32));
+  }
+  doc.DrawBitmap(nullptr, 300);  // nothing to draw into
 }
 
 }  // namespace
