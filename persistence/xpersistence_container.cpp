@@ -66,10 +66,18 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
       return true;
     }
     TJSONValue* top = FStack.back();
-    if (top->IsArray())
+    if (top->IsArray()) {
       static_cast<TJSONArray*>(top)->Add(std::move(aValue));
-    else
-      static_cast<TJSONObject*>(top)->AddPair(std::move(FKey), std::move(aValue));
+    } else {
+      auto* object = static_cast<TJSONObject*>(top);
+      // Which of two equal keys counts is a guess no reader should make: a value edited in by hand
+      // would be ignored, or replace the saved one.
+      if (object->GetValue(FKey) != nullptr) {
+        FFailure = "it holds the key \"" + PathOfKey() + "\" twice";
+        return false;
+      }
+      object->AddPair(std::move(FKey), std::move(aValue));
+    }
     FKey.clear();
     return true;
   }
@@ -87,6 +95,35 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
     if (FStack.empty()) return false;
     FStack.pop_back();
     return true;
+  }
+  // The member path of the key being read, as the load messages write it ("FPositions[0].FLoads.FNu":
+  // list places in brackets, the lists' "@Items" left out). Found from the open containers, since it is
+  // needed only for a message.
+  std::string PathOfKey() const {
+    std::string path;
+    const auto name = [&path](std::string_view aName) {
+      if (!path.empty()) path += '.';
+      path += aName;
+    };
+    for (std::size_t level = 1; level < FStack.size(); ++level) {
+      const TJSONValue* parent = FStack[level - 1];
+      const TJSONValue* child = FStack[level];
+      if (parent->IsArray()) {
+        const auto& array = static_cast<const TJSONArray&>(*parent);
+        std::size_t index = 0;
+        while (index < array.Count() && array.Items(index) != child) ++index;
+        if (path.ends_with(".@Items"))
+          path.resize(path.size() - 7);
+        else if (path == "@Items")
+          path.clear();
+        path += "[" + std::to_string(index) + "]";
+        continue;
+      }
+      for (const TJSONPair& pair : static_cast<const TJSONObject&>(*parent))
+        if (pair.Value.get() == child) name(pair.Name);
+    }
+    name(FKey);
+    return path;
   }
 
   std::unique_ptr<TJSONValue> FRoot;

@@ -182,8 +182,11 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmSpacingNegative,                  // no type
   pmAnchorGroupEmpty,                 // no type
   pmAnchorsAtOnePoint,                // no type
+  pmTemperatureBelowAbsoluteZero,     // no type
+  pmAnchorPlateThicknessTooSmall,     // no type
+  pmStandOffRestraintOutOfRange,      // no type
 };
-inline constexpr int cPlausibilityMessageCount = 57;
+inline constexpr int cPlausibilityMessageCount = 60;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;
