@@ -5,7 +5,9 @@
 
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/atomic_save.h"
@@ -72,7 +74,7 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
       auto* object = static_cast<TJSONObject*>(top);
       // Which of two equal keys counts is a guess no reader should make: a value edited in by hand
       // would be ignored, or replace the saved one.
-      if (object->GetValue(FKey) != nullptr) {
+      if (IsRepeatedKey(*object)) {
         FFailure = "it holds the key \"" + PathOfKey() + "\" twice";
         return false;
       }
@@ -89,12 +91,27 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
     TJSONValue* observer = aContainer.get();
     if (!Add(std::move(aContainer))) return false;
     FStack.push_back(observer);
+    FKeySets.emplace_back();
     return true;
   }
   bool Close() {
     if (FStack.empty()) return false;
     FStack.pop_back();
+    FKeySets.pop_back();
     return true;
+  }
+  // Whether the open object aObject already has the key being read. The members of a small object are
+  // compared; a large one keeps a set of its keys, so that an object of millions of keys is read in
+  // linear time.
+  bool IsRepeatedKey(const TJSONObject& aObject) {
+    constexpr std::size_t kComparedMembers = 32;
+    std::unique_ptr<std::unordered_set<std::string>>& keys = FKeySets.back();
+    if (!keys && aObject.Count() < kComparedMembers) return aObject.GetValue(FKey) != nullptr;
+    if (!keys) {
+      keys = std::make_unique<std::unordered_set<std::string>>();
+      for (const TJSONPair& pair : aObject) keys->insert(pair.Name);
+    }
+    return !keys->insert(FKey).second;
   }
   // The member path of the key being read, as the load messages write it ("FPositions[0].FLoads.FNu":
   // list places in brackets, the lists' "@Items" left out). Found from the open containers, since it is
@@ -128,6 +145,7 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
 
   std::unique_ptr<TJSONValue> FRoot;
   std::vector<TJSONValue*> FStack;
+  std::vector<std::unique_ptr<std::unordered_set<std::string>>> FKeySets;  // per open container, or null
   std::string FKey;
   std::size_t FMaxValues;
   std::size_t FValueCount = 0;

@@ -224,6 +224,12 @@ TEST(TPersistUtilsParse, RefusesDuplicateMembersAndNamesTheirPath) {
   std::string why;
   EXPECT_EQ(ParseJsonValue(R"({"l":{"@Items":[{},{"x":{"a":1,"a":{}}}]}})", kMaxJsonValues, &why), nullptr);
   EXPECT_NE(why.find(R"(it holds the key "l[1].x.a" twice)"), std::string::npos) << why;
+  // An object of many keys is read in linear time, and its repeated key is found all the same.
+  std::string many = "{";
+  for (int i = 0; i < 100000; ++i) many += "\"k" + std::to_string(i) + "\":0,";
+  EXPECT_NE(ParseJsonValue(many + "\"end\":0}"), nullptr);
+  EXPECT_EQ(ParseJsonValue(many + "\"k5\":0}", kMaxJsonValues, &why), nullptr);
+  EXPECT_NE(why.find(R"(it holds the key "k5" twice)"), std::string::npos) << why;
   const auto object = TPersistUtils::_TryParseJsonObject("{\"a\":1,\"A\":2}");  // names are case-sensitive
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(static_cast<const TJSONNumber*>(object->GetValue("a"))->Text(), "1");
