@@ -102,6 +102,25 @@ bool Readable(TPersist& aPersist, const TPersistValue* aSource, const TTypeInfo&
   }
 }
 
+// A quantity that is not whole under a checked load: a member there that cannot be read refuses the
+// document; else the quantity keeps its value and its absent members are noted.
+template <class Fields>
+void CheckPart(TPersist& aPersist, const TPersistValue_Object& aObject, const Fields& aFields) {
+  for (const auto& entry : aFields) {
+    const TFieldInfo& field = FieldOf(entry);
+    if (FindAttribute<DoNotPersist>(field.Attributes) || field.Type->Kind() == TTypeKind::tkObject) continue;
+    std::string convertedName;
+    const TPersistValue* node =
+        aObject.Get_Value(aPersist.JsonName(field.Name, field.Attributes, convertedName));
+    aPersist.Path_Push(field.Name);
+    if (!node)
+      aPersist.Checked_Absent();
+    else if (!Readable(aPersist, node, *field.Type, &field))
+      aPersist.Checked_Unreadable(node);
+    aPersist.Path_Pop();
+  }
+}
+
 }  // namespace
 
 void TQuantityInterceptor::Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
@@ -126,6 +145,8 @@ void TQuantityInterceptor::Load_InstanceValues(TPersistValue_Object* aParent, co
   }
   if (WholeIn(fPersist, *node, aInstance.Class->Fields(), aInstance.Class))
     node->Load_InstanceValues(aInstance, aInstanceOptions, true);
+  else if (fPersist.CheckedLoad())
+    CheckPart(fPersist, *node, aInstance.Class->Fields());
 }
 
 TPersistValuePtr TQuantityRecordInterceptor::FromRecord(const void* aRecord, const TTypeInfo& aType,
@@ -148,7 +169,10 @@ bool TQuantityRecordInterceptor::ToRecord(const TPersistValue* aSource, const TT
   const auto* object = aSource ? aSource->As<TPersistValue_Object>() : nullptr;
   if (!object) return false;
   const auto& record = static_cast<const TRecordInfo&>(aType);
-  if (!WholeIn(fPersist, *object, record.Fields(), nullptr)) return true;
+  if (!WholeIn(fPersist, *object, record.Fields(), nullptr)) {
+    if (fPersist.CheckedLoad()) CheckPart(fPersist, *object, record.Fields());
+    return true;
+  }
   // Field by field and without resetting the record first: the callback stays.
   for (const TFieldInfo& field : record.Fields()) {
     if (FindAttribute<DoNotPersist>(field.Attributes)) continue;

@@ -2,14 +2,19 @@
 #include "persistence/type_info.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
 
 #include "foundation/ascii_text.h"
+#include "persistence/class_registry.h"
 
 namespace persistence {
 namespace {
@@ -81,38 +86,78 @@ const std::string& TEnumInfo::NameOf(std::int64_t ordinal) const {
 
 namespace {
 
-// The first eight bytes of a text of at least eight as one number that orders as they do.
-std::uint64_t LeadingWord(std::string_view text) {
-  std::uint64_t word;
-  std::memcpy(&word, text.data(), sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
+// A hash of a name from its length and its first and last eight bytes: names of one enumeration share
+// prefixes ("nkPullout_", …) or suffixes ("_ACI318_14"), rarely both with the same length.
+std::uint64_t NameHash(std::string_view aName) {
+  std::uint64_t head = 0, tail = 0;
+  const std::size_t n = aName.size();
+  if (n >= 8) {
+    std::memcpy(&head, aName.data(), 8);
+    std::memcpy(&tail, aName.data() + n - 8, 8);
+  } else if (n > 0) {
+    std::memcpy(&head, aName.data(), n);
+  }
+  const std::uint64_t h = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ n;
+  return h ^ (h >> 29);
 }
 
-// The order of std::string's operator<: the names of one enumeration mostly differ within their first
-// few bytes, which then decide without a library call (eight at once where both have them).
-bool ExactLess(std::string_view a, std::string_view b) {
-  if (a.size() >= 8 && b.size() >= 8) {
-    const std::uint64_t wa = LeadingWord(a), wb = LeadingWord(b);
-    if (wa != wb) return wa < wb;
-    return a < b;
+// The exact names of one enumeration in an open-addressing table of ordinals (-1 for an empty slot), the
+// lowest ordinal of a name entered: a text that spells a name exactly, which every writer of ours does,
+// is found with one probe instead of a binary search over several hundred proof kinds.
+struct TExactNameIndex {
+  const std::vector<std::string>* Names = nullptr;  // the enumeration's, which outlive the index
+  std::vector<int> Slots;                           // a power of two in size, at most half full
+};
+
+std::unique_ptr<const TExactNameIndex> MakeExactNameIndex(const std::vector<std::string>& aNames) {
+  auto index = std::make_unique<TExactNameIndex>();
+  index->Names = &aNames;
+  index->Slots.assign(std::bit_ceil(std::max<std::size_t>(8, 2 * aNames.size())), -1);
+  const std::size_t mask = index->Slots.size() - 1;
+  for (int ordinal = 0; ordinal < static_cast<int>(aNames.size()); ++ordinal) {
+    const std::string& name = aNames[static_cast<std::size_t>(ordinal)];
+    std::size_t i = NameHash(name) & mask;
+    while (index->Slots[i] >= 0 && aNames[static_cast<std::size_t>(index->Slots[i])] != name)
+      i = (i + 1) & mask;
+    if (index->Slots[i] < 0) index->Slots[i] = ordinal;
   }
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-  return a.size() < b.size();
+  return index;
+}
+
+// Made once per enumeration and kept for the process, as the enumeration's description is; recent ones
+// are found without the lock in a table of slots (a slot holds an immutable index naming its names).
+constexpr int cIndexSlotBits = 8;
+std::array<std::atomic<const TExactNameIndex*>, std::size_t{1} << cIndexSlotBits> gRecentIndexes{};
+
+[[gnu::noinline]] const TExactNameIndex& KeptExactNameIndex(const std::vector<std::string>& aNames,
+                                                            std::size_t aSlot) {
+  static std::mutex* lock = new std::mutex();
+  static auto* indexes =
+      new std::unordered_map<const std::vector<std::string>*, std::unique_ptr<const TExactNameIndex>>();
+  std::lock_guard guard(*lock);
+  std::unique_ptr<const TExactNameIndex>& index = (*indexes)[&aNames];
+  if (!index) index = MakeExactNameIndex(aNames);
+  gRecentIndexes[aSlot].store(index.get(), std::memory_order_release);
+  return *index;
+}
+
+const TExactNameIndex& ExactNameIndexOf(const std::vector<std::string>& aNames) {
+  const auto slot =
+      static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&aNames) * 0x9E3779B97F4A7C15u) >>
+                               (sizeof(std::uintptr_t) * 8 - cIndexSlotBits));
+  const TExactNameIndex* index = gRecentIndexes[slot].load(std::memory_order_acquire);
+  return index && index->Names == &aNames ? *index : KeptExactNameIndex(aNames, slot);
 }
 
 }  // namespace
 
 int TEnumInfo::OrdinalOf(std::string_view name) const {
   // The exact spelling wins over other spellings of the same letters, and among equal names the lowest
-  // ordinal: the first entry of that name in the exact order.
-  const auto exact = std::lower_bound(FExactNames.begin(), FExactNames.end(), name,
-                                      [](const std::pair<std::string, int>& entry, std::string_view given) {
-                                        return ExactLess(entry.first, given);
-                                      });
-  if (exact != FExactNames.end() && exact->first == name) return exact->second;
+  // ordinal.
+  const TExactNameIndex& index = ExactNameIndexOf(FNames);
+  const std::size_t mask = index.Slots.size() - 1;
+  for (std::size_t i = NameHash(name) & mask; index.Slots[i] >= 0; i = (i + 1) & mask)
+    if (FNames[static_cast<std::size_t>(index.Slots[i])] == name) return index.Slots[i];
   // Orders a lower-cased stored name against the name as given, folding the latter on the fly.
   const auto foldedLess = [](std::string_view folded, std::string_view given) {
     const std::size_t n = std::min(folded.size(), given.size());
@@ -308,6 +353,15 @@ const TClassInfo* FindClass(std::string_view qualifiedName) {
   std::shared_lock guard(registry.Lock);
   auto it = registry.ByName.find(key);
   return it == registry.ByName.end() ? nullptr : it->second;
+}
+
+std::vector<const TClassInfo*> RegisteredClasses() {
+  TRegistry& registry = Registry();
+  std::shared_lock guard(registry.Lock);
+  std::vector<const TClassInfo*> classes;
+  classes.reserve(registry.ByType.size());
+  for (const auto& entry : registry.ByType) classes.push_back(entry.second);
+  return classes;
 }
 
 const TClassInfo* FindClass(std::type_index cppType) {

@@ -6,9 +6,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <set>
+#include <unordered_map>
 
+#include "foundation/ascii_text.h"
+#include "persistence/class_registry.h"
 #include "persistence/shared_base64.h"
+#include "persistence/xpers_backend_json.h"
 
 namespace persistence::xPers {
 namespace {
@@ -389,6 +395,111 @@ void TPersist::Path_Init(const std::string& aTypeName) {
 
 void TPersist::GrowPath() {
   fCurrentPath.resize(std::max<std::size_t>(16, fCurrentPath.size() * 2));
+}
+
+std::string TPersist::Path_Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < fPathDepth; ++i) {
+    const TPathElement& pathElement = fCurrentPath[i];
+    if (pathElement.TypeName || (pathElement.Position == 0 && !pathElement.Name)) continue;
+    if (pathElement.Position > 0) {
+      text += '[' + std::to_string(pathElement.Position - 1) + ']';
+      continue;
+    }
+    if (!text.empty()) text += '.';
+    text += *pathElement.Name;
+  }
+  return text;
+}
+
+void TPersist::Checked_Unreadable(const TPersistValue* aFound) const {
+  constexpr std::size_t cShown = 40;
+  std::string found = aFound ? TCompactPrinter(aFound).Print() : std::string("nothing");
+  if (found.size() > cShown) found = found.substr(0, cShown) + "...";
+  throw EDocumentContentError("the key \"" + Path_Text() + "\" holds " + found +
+                              ", which cannot be read as its value");
+}
+
+void TPersist::Checked_Unknown(std::string_view aKey, const TClassInfo* aClass) const {
+  std::string path = Path_Text();
+  path += (path.empty() ? "" : ".") + std::string(aKey);
+  throw EDocumentContentError("the document holds the key \"" + path + "\", which " +
+                              (aClass ? aClass->QualifiedName() : std::string("its record")) +
+                              " does not know");
+}
+
+void TPersist::Checked_Absent() const {
+  if (fAbsent) fAbsent->push_back(Path_Text());
+}
+
+namespace {
+
+// The member names of every class that shares the root ancestor of aClass. A document of one class of
+// a family may be read into another (the forces library reads the parameters the ACI 318 library
+// reads, each taking the keys of its own class): a key of the family is no misspelling.
+bool IsFamilyKey(const TClassInfo& aClass, std::string_view aKey) {
+  const TClassInfo* root = &aClass;
+  while (root->Parent()) root = root->Parent();
+  static std::mutex lock;
+  static auto* families = new std::unordered_map<const TClassInfo*, std::set<std::string, std::less<>>>();
+  const std::lock_guard guard(lock);
+  auto [entry, inserted] = families->try_emplace(root);
+  if (inserted)
+    for (const TClassInfo* c : RegisteredClasses()) {
+      if (!c->InheritsFrom(*root)) continue;
+      for (const TFieldInfo* field : c->Fields()) entry->second.insert(field->Name);
+      for (const TClassInfo* level = c; level; level = level->Parent())
+        for (const TPropertyInfo& property : level->DeclaredProperties()) entry->second.insert(property.Name);
+    }
+  return entry->second.contains(aKey);
+}
+
+}  // namespace
+
+void TPersist::Checked_Members(const TPersistValue_Object& aObject, std::size_t aRead,
+                               const TClassInfo* aClass) const {
+  // A document as the program writes it holds exactly the members read (and an item its type).
+  if (aObject.Count() == aRead || !aClass) return;
+  // The members beyond those read are the type and the items, written last: the form of a list item or
+  // a list (a list item that is a list has both).
+  std::size_t special = 0;
+  for (const auto* member = aObject.end(); member != aObject.begin() && special < 2;) {
+    const std::string_view key = (--member)->Key;
+    if (key != fOptions.NameTypeString && key != fOptions.NameItemsArray) break;
+    ++special;
+  }
+  if (aObject.Count() == aRead + special) return;
+  // An object that names another class than the one it is read as (one this program does not know,
+  // or a foreign one) holds that class's keys: those are passed over, as the class is.
+  if (const auto* type = aObject.Get_String(fOptions.NameTypeString)) {
+    std::string storage;
+    const std::string_view named = GetMappedTypeName(type->Value(), storage);
+    if (!foundation::SameTextAscii(named, aClass->QualifiedName())) return;
+  }
+  for (const TPersistValue_Object::TMember& member : aObject) {
+    if (member.Key == fOptions.NameTypeString || member.Key == fOptions.NameItemsArray) continue;
+    bool known = false;
+    std::string storage;
+    for (const TFieldInfo* field : aClass->Fields())
+      known = known || JsonName(field->Name, field->Attributes, storage) == member.Key;
+    for (const TClassInfo* c = aClass; c && !known; c = c->Parent())
+      for (const TPropertyInfo& property : c->DeclaredProperties())
+        known = known || JsonName(property.Name, property.Attributes, storage) == member.Key;
+    if (!known && !IsFamilyKey(*aClass, member.Key)) Checked_Unknown(member.Key, aClass);
+  }
+}
+
+void TPersist::Checked_RecordMembers(const TPersistValue_Object& aObject, std::size_t aRead,
+                                     const TRecordInfo& aRecord) const {
+  if (aObject.Count() == aRead) return;
+  for (const TPersistValue_Object::TMember& member : aObject) {
+    bool known = false;
+    std::string storage;
+    for (const TFieldInfo& field : aRecord.Fields())
+      known = known || (!FindAttribute<DoNotPersist>(field.Attributes) &&
+                        JsonName(field.Name, field.Attributes, storage) == member.Key);
+    if (!known) Checked_Unknown(member.Key, nullptr);
+  }
 }
 
 std::string TPersist::Path_Print() const {

@@ -189,6 +189,35 @@ class TPersist {
   }
   std::string Path_Print() const;
 
+  // The path as the documents' messages name it: member names from the root object, list places in
+  // brackets ("FLastkombinationen[0].FN"), without the class.
+  std::string Path_Text() const;
+
+  // ---- checked loading (the calculation documents) ----
+  // Under a checked load every member that is there is read as it stands or the load raises
+  // EDocumentContentError naming its key path: a value of the wrong kind, an unknown enumeration name,
+  // a number where a name belongs, a fraction for an integer, a non-finite number, an unknown or a
+  // duplicated key. A member that is absent keeps its value; its path is appended to aAbsent (when
+  // given). Set before the text is parsed.
+  void SetCheckedLoad(std::vector<std::string>* aAbsent) {
+    fChecked = true;
+    fAbsent = aAbsent;
+  }
+  bool CheckedLoad() const { return fChecked; }
+  // Raises for the member named last on the path, which holds aFound.
+  [[noreturn]] void Checked_Unreadable(const TPersistValue* aFound) const;
+  // Raises for the key aKey of the object at the path, which its class aClass does not know.
+  [[noreturn]] void Checked_Unknown(std::string_view aKey, const TClassInfo* aClass) const;
+  // Notes the member named last on the path as absent.
+  void Checked_Absent() const;
+  // Raises unless each member of aObject other than "@Type" and "@Items" is one aClass (with its
+  // ancestors) reads; aRead members were read. Called after the members of aClass were read from it.
+  void Checked_Members(const TPersistValue_Object& aObject, std::size_t aRead,
+                       const TClassInfo* aClass) const;
+  // The same for a record's members.
+  void Checked_RecordMembers(const TPersistValue_Object& aObject, std::size_t aRead,
+                             const TRecordInfo& aRecord) const;
+
   // ---- diagnostics ----
   [[noreturn]] void Diag_UnhandledFieldOrPropType(const std::string& aFunctionName,
                                                   const std::string& aTypeName,
@@ -280,6 +309,8 @@ class TPersist {
     fCurrentPath[fPathDepth++] = aElement;
   }
   void GrowPath();
+  bool fChecked = false;
+  std::vector<std::string>* fAbsent = nullptr;
   std::list<std::string> fOwnedPathNames;
   std::vector<TPathElement> fCurrentPath;
   std::size_t fPathDepth = 0;

@@ -121,10 +121,40 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
     }
     TPersistValue* top = fStack.back();
     if (auto* object = top->As<TPersistValue_Object>())
-      object->Add_PersistValue(fKey, std::move(value));
+      AddMember(*object, std::move(value));
     else
       static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(value));
     return true;
+  }
+  // A second member of a name replaces the first in the tree; a checked load refuses it instead, since
+  // which of the two counts is a guess.
+  void AddMember(TPersistValue_Object& aObject, TPersistValuePtr aValue) {
+    const std::size_t count = aObject.Count();
+    aObject.Add_PersistValue(fKey, std::move(aValue));
+    if (aObject.Count() == count && fPersist.CheckedLoad()) RaiseDuplicate();
+  }
+  // The path of the key being read (list places in brackets, the lists' "@Items" left out), found from
+  // the open containers: it is needed only for the message.
+  [[noreturn, gnu::noinline]] void RaiseDuplicate() const {
+    std::string path;
+    for (std::size_t level = 1; level < fStack.size(); ++level) {
+      const TPersistValue* child = fStack[level];
+      if (const auto* parent = fStack[level - 1]->As<TPersistValue_Object>()) {
+        for (const TPersistValue_Object::TMember& member : *parent)
+          if (member.Value.get() == child) path += (path.empty() ? "" : ".") + std::string(member.Key);
+        continue;
+      }
+      const auto* array = static_cast<const TPersistValue_Array*>(fStack[level - 1]);
+      std::size_t index = 0;
+      while (index < array->Count() && array->Get_Value(index) != child) ++index;
+      if (path.ends_with(".@Items"))
+        path.resize(path.size() - 7);
+      else if (path == "@Items")
+        path.clear();
+      path += "[" + std::to_string(index) + "]";
+    }
+    path += (path.empty() ? "" : ".") + std::string(fKey);
+    throw EDocumentContentError("the document holds the key \"" + path + "\" twice");
   }
   bool Open(TPersistValuePtr container) {
     if (fStack.size() >= cMaxNestingDepth) return false;
@@ -134,7 +164,7 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
     } else {
       TPersistValue* top = fStack.back();
       if (auto* object = top->As<TPersistValue_Object>())
-        object->Add_PersistValue(fKey, std::move(container));
+        AddMember(*object, std::move(container));
       else
         static_cast<TPersistValue_Array*>(top)->Add_PersistValue(std::move(container));
     }
@@ -1118,6 +1148,18 @@ bool TPersist_JsonReader<Strict>::Object_LoadFromJsonString(std::string_view aSo
                                                             TInstance aTargetObject,
                                                             TPersistInstanceOptions aInstanceOptions) {
   std::unique_ptr<TPersist> persist = MakePersist();
+  TPersistValue_Object* root = nullptr;
+  if (!PersistObject_LoadFromJsonString(aSourceJson, persist.get(), root)) return false;
+  return Object_LoadFromPersistObject(root, aTargetObject, aInstanceOptions);
+}
+
+template <bool Strict>
+bool TPersist_JsonReader<Strict>::Object_LoadFromJsonStringChecked(std::string_view aSourceJson,
+                                                                   TInstance aTargetObject,
+                                                                   TPersistInstanceOptions aInstanceOptions,
+                                                                   std::vector<std::string>* aAbsent) {
+  std::unique_ptr<TPersist> persist = MakePersist();
+  persist->SetCheckedLoad(aAbsent);
   TPersistValue_Object* root = nullptr;
   if (!PersistObject_LoadFromJsonString(aSourceJson, persist.get(), root)) return false;
   return Object_LoadFromPersistObject(root, aTargetObject, aInstanceOptions);

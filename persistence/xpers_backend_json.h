@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "persistence/xpers.h"
 
@@ -112,6 +113,18 @@ class TPersist_JsonReader : public _TPersist_Json_Abstract {
                                         std::uint32_t aInstanceOptions = cCalculationDocumentOptions) {
     return Object_LoadFromJsonString(aSourceJson, InstanceOf(aTargetObject),
                                      TPersistInstanceOptions::FromWord(aInstanceOptions));
+  }
+  // The same as a checked load (TPersist::SetCheckedLoad): content that cannot be read as it stands
+  // raises EDocumentContentError naming its key path; the paths of absent members go to aAbsent.
+  static bool Object_LoadFromJsonStringChecked(std::string_view aSourceJson, TInstance aTargetObject,
+                                               TPersistInstanceOptions aInstanceOptions,
+                                               std::vector<std::string>* aAbsent);
+  template <class C>
+  static bool Object_LoadFromJsonStringChecked(std::string_view aSourceJson, C& aTargetObject,
+                                               std::vector<std::string>* aAbsent = nullptr) {
+    return Object_LoadFromJsonStringChecked(aSourceJson, InstanceOf(aTargetObject),
+                                            TPersistInstanceOptions::FromWord(cCalculationDocumentOptions),
+                                            aAbsent);
   }
   // A new root node of the engine holding the parsed object; false without engine or object.
   static bool PersistObject_LoadFromJsonString(std::string_view aSourceJson, TPersist* aPersist,

@@ -247,9 +247,14 @@ bool TPersist::ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue)
 
 bool TPersist::ToWholeNumber(const TPersistValue* aSource, std::int64_t& aValue, const char* aNullMessage) {
   switch (aSource->Kind()) {
-    case TPersistValueKind::pvkNumber:
-      return TruncToInt64(static_cast<const TPersistValue_Number*>(aSource)->Value(), aValue);
+    case TPersistValueKind::pvkNumber: {
+      const double value = static_cast<const TPersistValue_Number*>(aSource)->Value();
+      // A checked load takes whole numbers only: 1.5 is no count.
+      if (fChecked && std::trunc(value) != value) return false;
+      return TruncToInt64(value, aValue);
+    }
     case TPersistValueKind::pvkNull:
+      if (fChecked) return false;
       if (fOptions.Diag_NumberConvertError) throw EConvertError(aNullMessage + Path_Print());
       aValue = 0;
       return true;
@@ -280,7 +285,8 @@ bool TPersist::ToFloatDirect(const TPersistValue* aSource, TFloatFlavour aFlavou
   switch (aSource->Kind()) {
     case TPersistValueKind::pvkNumber:
       aValue = static_cast<const TPersistValue_Number*>(aSource)->Value();
-      return true;
+      // The writer writes a non-finite value as null: a number beyond the doubles was never written.
+      return !fChecked || std::isfinite(aValue);
     case TPersistValueKind::pvkNull:
       if (fOptions.Diag_NumberConvertError)
         throw EConvertError("TPersist.ToFloatDirect: null could not be converted to Double" + Path_Print());
@@ -333,6 +339,8 @@ bool TPersist::ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo
   std::int64_t ordinal = -1;
   const auto* text = AsString(aSource);
   if (const auto* number = aSource->As<TPersistValue_Number>()) {
+    // The writer writes names: a checked load takes no ordinal (0.5 would be the first value).
+    if (fChecked) return false;
     if (!TruncToInt64(number->Value(), ordinal)) ordinal = -1;
   } else if (text && fOptions.AllowLoadFromUntyped && ParseIntegerText(text->Value(), ordinal)) {
   } else if (text) {
@@ -390,6 +398,7 @@ bool TPersist::ToSetElements(const TPersistValue* aSource, const TEnumInfo& aEle
     if (ordinal < 0) {
       if (fOptions.Diag_EnumConvertError)
         throw EConvertError("TPersist.ToSetInternal: Invalid value -1 for " + aSetName + Path_Print());
+      if (fChecked) return false;
       continue;
     }
     if (ordinal >= 32 && !aAllowBigSets) {
@@ -426,8 +435,10 @@ bool TPersist::TryToArray(const TPersistValue* aSource, const TArrayInfo& aType,
   for (std::size_t i = 0; i < count; ++i) {
     Path_Push(i);
     void* element = aType.ElementAddress(aValue, i);
-    if (!TryToValue(elements[i], aType.ElementType(), element, nullptr))
+    if (!TryToValue(elements[i], aType.ElementType(), element, nullptr)) {
+      if (fChecked) Checked_Unreadable(elements[i]);
       aType.ElementType().ResetValue(element);
+    }
     Path_Pop();
   }
   return true;
@@ -443,18 +454,24 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TRecordInfo& aTyp
   std::vector<std::string> unused;
   std::vector<std::string>* unusedList = fOptions.Validation_NoUnusedData ? &unused : nullptr;
   object->GetKeysForValidation(nullptr, unusedList);
+  std::size_t read = 0;
   for (const TFieldInfo& field : aType.Fields()) {
     if (FindAttribute<DoNotPersist>(field.Attributes)) continue;
     std::string convertedName;
     const std::string& name = JsonName(field.Name, field.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
     Path_Push(field.Name);
-    if (!TryToValue(object->Get_Value(name), *field.Type, field.AddressIn(aValue), &field,
-                    &field.Attributes) &&
-        fOptions.Validation_AllFieldsOrPropsRequired)
+    const TPersistValue* member = object->Get_Value(name);
+    const bool converted =
+        TryToValue(member, *field.Type, field.AddressIn(aValue), &field, &field.Attributes);
+    if (fChecked && member && !converted) Checked_Unreadable(member);
+    if (fChecked && !member) Checked_Absent();
+    read += member ? 1 : 0;
+    if (!converted && fOptions.Validation_AllFieldsOrPropsRequired)
       Validation_RequiredFieldOrPropMissing(nullptr, &name, &field.Name, &field.Attributes);
     Path_Pop();
   }
+  if (fChecked && object->Count() != read) Checked_RecordMembers(*object, read, aType);
   if (unusedList && !unused.empty()) Validation_UnusedData(unused, nullptr);
   return true;
 }
@@ -489,7 +506,9 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
     case TTypeKind::tkFloat: {
       // A double from a number node: what ToFloatDirect and the description's Set would do.
       if (&aType == cDoubleType && aSource && aSource->Kind() == TPersistValueKind::pvkNumber) {
-        *static_cast<double*>(aValue) = static_cast<const TPersistValue_Number*>(aSource)->Value();
+        const double value = static_cast<const TPersistValue_Number*>(aSource)->Value();
+        if (fChecked && !std::isfinite(value)) return false;
+        *static_cast<double*>(aValue) = value;
         return true;
       }
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);

@@ -37,6 +37,10 @@ DV_XPERS_ERROR(EConvertError)
 DV_XPERS_ERROR(EColorError)
 // Invalid JSON text given to a reader that reports it by raising.
 DV_XPERS_ERROR(EJsonParserError)
+// A document whose text is JSON but whose content cannot be read as it stands (a checked load: a value
+// of the wrong kind, an unknown or duplicated key, a number where a name belongs); the message names
+// the key path.
+DV_XPERS_ERROR(EDocumentContentError)
 
 #undef DV_XPERS_ERROR
 

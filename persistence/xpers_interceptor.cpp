@@ -162,6 +162,13 @@ void TCustomListInterceptor_Auto::Load_Items(TPersistValue_Object* aNode, bool a
     if (options.Validation_NoUnusedData) aNode->ExcludeKeyFromValidation(options.NameItemsArray);
     values = object->GetAll_Value(true);
   } else {
+    if (fPersist.CheckedLoad()) {
+      fPersist.Path_Push(options.NameItemsArray);
+      if (const TPersistValue* found = aNode->Get_Value(options.NameItemsArray))
+        fPersist.Checked_Unreadable(found);
+      fPersist.Checked_Absent();
+      fPersist.Path_Pop();
+    }
     if (options.Validation_AllFieldsOrPropsRequired)
       fPersist.Validation_RequiredFieldOrPropMissing(aList.Class, nullptr, nullptr, nullptr);
     return;
@@ -232,7 +239,10 @@ void TListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* aList,
   for (std::size_t i = 0; i < aValues.size(); ++i) {
     fPersist.Path_Push(i);
     void* item = aAccess.ItemAddress(aList, i);
-    if (!fPersist.TryToValue(aValues[i], itemType, item, nullptr)) itemType.ResetValue(item);
+    if (!fPersist.TryToValue(aValues[i], itemType, item, nullptr)) {
+      if (fPersist.CheckedLoad()) fPersist.Checked_Unreadable(aValues[i]);
+      itemType.ResetValue(item);
+    }
     fPersist.Path_Pop();
   }
 }
@@ -309,7 +319,13 @@ void TObjectListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* 
   for (std::size_t i = 0; i < aValues.size(); ++i) {
     TPersistValue* value = aValues[i];
     auto* object = value ? value->As<TPersistValue_Object>() : nullptr;
-    if (!object) continue;
+    if (!object) {
+      if (fPersist.CheckedLoad()) {
+        fPersist.Path_Push(i);
+        fPersist.Checked_Unreadable(value);
+      }
+      continue;
+    }
     const TClassInfo* type = object->Load_TypeAsRttiType(itemClass);
     TInstance created = fPersist.CreateInstance(type);
     if (!created) continue;

@@ -312,7 +312,9 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
   std::vector<std::string>* unusedList = options.Validation_NoUnusedData ? &unused : nullptr;
   GetKeysForValidation(&aInstance.Class->Attributes(), unusedList);
   const bool required = options.Validation_AllFieldsOrPropsRequired;
+  const bool checked = persist.CheckedLoad();
   std::size_t hint = 0;  // members usually come in the order of the fields
+  std::size_t read = 0;  // members found for a field or property
 
   const bool nested = aOptions.PersistInstanceNested == TPersistInstanceNested::pinIncludedNestedInstances;
   const auto visit = [&](const TClassPlan::TField& planned, void* self) {
@@ -323,6 +325,15 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     void* address = field.AddressIn(self);
     if (field.Type->Kind() == TTypeKind::tkObject) {
       if (nested || planned.MarkedPersist) {
+        if (checked) {
+          // An object member is an object, or null for an object the writer did not have.
+          const TPersistValue* node = Get_Value(name, hint);
+          if (!node)
+            persist.Checked_Absent();
+          else if (node->Kind() != TPersistValueKind::pvkObject && node->Kind() != TPersistValueKind::pvkNull)
+            persist.Checked_Unreadable(node);
+          read += node ? 1 : 0;
+        }
         const auto* holder = static_cast<const TObjectHolderInfo*>(field.Type);
         TInstance object = holder->Get(address);
         if (!object && aOptions.PersistInstanceCreate == TPersistInstanceCreate::picCreateIfNil &&
@@ -350,6 +361,10 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
         } catch (const EConvertError& error) {
           throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
         }
+        if (checked && !converted) persist.Checked_Unreadable(node);
+        ++read;
+      } else if (checked) {
+        persist.Checked_Absent();
       }
       if (!converted && required)
         persist.Validation_RequiredFieldOrPropMissing(aInstance.Class, &name, &field.Name, &field.Attributes);
@@ -362,7 +377,10 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     std::string convertedName;
     const std::string& name = MemberName(persist, property.Name, property.Attributes, convertedName);
     if (unusedList) std::erase(unused, name);
-    if (!property.IsWritable()) return;
+    if (!property.IsWritable()) {
+      if (checked && Get_Value(name, hint)) ++read;
+      return;
+    }
     persist.Path_Push(property.Name);
     const TTypeInfo& type = *property.Type;
     void* value = type.NewValue();
@@ -381,6 +399,10 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
         } catch (const EConvertError& error) {
           throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
         }
+        if (checked && !converted) persist.Checked_Unreadable(node);
+        ++read;
+      } else if (checked) {
+        persist.Checked_Absent();
       }
       if (converted)
         property.Set(property.Access, self, value);
@@ -394,6 +416,8 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     persist.Path_Pop();
   });
 
+  // Most objects hold exactly the members read: only the others are looked at member by member.
+  if (checked && Count() != read) persist.Checked_Members(*this, read, aInstance.Class);
   if (unusedList) {
     UpdateKeysForValidation(unused);
     if (!unused.empty()) persist.Validation_UnusedData(unused, aInstance.Class);

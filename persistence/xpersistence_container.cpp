@@ -5,7 +5,9 @@
 
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/atomic_save.h"
@@ -66,10 +68,18 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
       return true;
     }
     TJSONValue* top = FStack.back();
-    if (top->IsArray())
+    if (top->IsArray()) {
       static_cast<TJSONArray*>(top)->Add(std::move(aValue));
-    else
-      static_cast<TJSONObject*>(top)->AddPair(std::move(FKey), std::move(aValue));
+    } else {
+      auto* object = static_cast<TJSONObject*>(top);
+      // Which of two equal keys counts is a guess no reader should make: a value edited in by hand
+      // would be ignored, or replace the saved one.
+      if (IsRepeatedKey(*object)) {
+        FFailure = "it holds the key \"" + PathOfKey() + "\" twice";
+        return false;
+      }
+      object->AddPair(std::move(FKey), std::move(aValue));
+    }
     FKey.clear();
     return true;
   }
@@ -81,16 +91,61 @@ class TTreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TTre
     TJSONValue* observer = aContainer.get();
     if (!Add(std::move(aContainer))) return false;
     FStack.push_back(observer);
+    FKeySets.emplace_back();
     return true;
   }
   bool Close() {
     if (FStack.empty()) return false;
     FStack.pop_back();
+    FKeySets.pop_back();
     return true;
+  }
+  // Whether the open object aObject already has the key being read. The members of a small object are
+  // compared; a large one keeps a set of its keys, so that an object of millions of keys is read in
+  // linear time.
+  bool IsRepeatedKey(const TJSONObject& aObject) {
+    constexpr std::size_t kComparedMembers = 32;
+    std::unique_ptr<std::unordered_set<std::string>>& keys = FKeySets.back();
+    if (!keys && aObject.Count() < kComparedMembers) return aObject.GetValue(FKey) != nullptr;
+    if (!keys) {
+      keys = std::make_unique<std::unordered_set<std::string>>();
+      for (const TJSONPair& pair : aObject) keys->insert(pair.Name);
+    }
+    return !keys->insert(FKey).second;
+  }
+  // The member path of the key being read, as the load messages write it ("FPositions[0].FLoads.FNu":
+  // list places in brackets, the lists' "@Items" left out). Found from the open containers, since it is
+  // needed only for a message.
+  std::string PathOfKey() const {
+    std::string path;
+    const auto name = [&path](std::string_view aName) {
+      if (!path.empty()) path += '.';
+      path += aName;
+    };
+    for (std::size_t level = 1; level < FStack.size(); ++level) {
+      const TJSONValue* parent = FStack[level - 1];
+      const TJSONValue* child = FStack[level];
+      if (parent->IsArray()) {
+        const auto& array = static_cast<const TJSONArray&>(*parent);
+        std::size_t index = 0;
+        while (index < array.Count() && array.Items(index) != child) ++index;
+        if (path.ends_with(".@Items"))
+          path.resize(path.size() - 7);
+        else if (path == "@Items")
+          path.clear();
+        path += "[" + std::to_string(index) + "]";
+        continue;
+      }
+      for (const TJSONPair& pair : static_cast<const TJSONObject&>(*parent))
+        if (pair.Value.get() == child) name(pair.Name);
+    }
+    name(FKey);
+    return path;
   }
 
   std::unique_ptr<TJSONValue> FRoot;
   std::vector<TJSONValue*> FStack;
+  std::vector<std::unique_ptr<std::unordered_set<std::string>>> FKeySets;  // per open container, or null
   std::string FKey;
   std::size_t FMaxValues;
   std::size_t FValueCount = 0;

@@ -625,6 +625,13 @@ void TJsonObjectProxy::NoteUnknownMembers(TInstance aInstance, TPersistInstanceO
   }
 }
 
+// A list object holds its items and at most its type: anything else would be dropped by the next save.
+void TJsonObjectProxy::NoteMembersBesideItems() {
+  for (const TJSONPair& pair : fJsonObject)
+    if (pair.Name != kItemsMember && pair.Name != kTypeMember)
+      fJsonPersist.NoteLoadIssue(TJsonPersist::TLoadIssueKind::Unknown, pair.Name);
+}
+
 void TJsonObjectProxy::SetNestedInstance(const std::string& aName, TInstance aInstance,
                                          TPersistInstanceOptions aInstanceOptions,
                                          const TFieldInfo* aFieldOrProperty) {
@@ -658,6 +665,7 @@ void TJsonObjectProxy::SetListInstanceValues(TInstance aInstance, bool aClearLis
   if (!info.Valid || info.Access->OwnsObjects) return;
   void* list = SubobjectOf(aInstance, *listClass);
   if (aClearListBeforeLoad) info.Access->Clear(list);
+  NoteMembersBesideItems();
   const TJSONValue* items = fJsonObject.GetValue(kItemsMember);
   if (items == nullptr || !items->IsArray()) return;
   const auto& array = static_cast<const TJSONArray&>(*items);
@@ -683,6 +691,7 @@ void TJsonObjectProxy::SetObjectListInstanceValues(TInstance aInstance,
   const auto& itemClass = static_cast<const TClassInfo&>(*info.ItemType);
   void* list = SubobjectOf(aInstance, *listClass);
   if (aClearListBeforeLoad) info.Access->Clear(list);
+  NoteMembersBesideItems();
   TJsonArrayProxy* items = GetArray(kItemsMember);
   if (items == nullptr) {
     const TJSONValue* found = fJsonObject.GetValue(kItemsMember);

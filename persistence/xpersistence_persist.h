@@ -230,6 +230,8 @@ class TJsonObjectProxy final : public TCustomJsonProxy {
                          TPersistInstanceOptions aInstanceOptions, const TFieldInfo* aFieldOrProperty);
   // Notes each member of the JSON object that no member of the instance's class takes.
   void NoteUnknownMembers(TInstance aInstance, TPersistInstanceOptions aInstanceOptions);
+  // Notes each member of a list object other than its items and its type.
+  void NoteMembersBesideItems();
   TJSONObject& fJsonObject;
 };
 
@@ -284,7 +286,12 @@ enum class TJsonToValueResult {
 // Converts aSource (null: a missing member) to aType into aTarget.
 TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSource, const TTypeInfo& aType,
                                void* aTarget, const TFieldInfo* aFieldOrProperty);
-// Sets a value of aType to its zero value (0, empty text, false, zero record, empty array or set).
+// The value of no date at all (a deadline left empty, the window's empty date): a day before the year 1,
+// which no date text names. The project file writes it as null and reads null as it.
+inline constexpr double cEmptyDate = -700000.0;
+
+// Sets a value of aType to its zero value (0, empty text, false, zero record, empty array or set; no
+// date, cEmptyDate, for a date).
 void SetZeroValue(const TTypeInfo& aType, void* aTarget);
 
 // Date texts: "yyyy-mm-dd" for TDate; for TDateTime also " hh:nn:ss:zzz" when it has a time of day.

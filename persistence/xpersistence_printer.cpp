@@ -36,7 +36,15 @@ std::string EscapeJsonString(const std::string& aValue) {
         result += "\\t";
         break;
       default:
-        result.push_back(c);
+        if (static_cast<unsigned char>(c) < 0x20) {
+          // Every other control character too: strict JSON readers refuse them raw.
+          static constexpr char kHex[] = "0123456789abcdef";
+          result += "\\u00";
+          result.push_back(kHex[(static_cast<unsigned char>(c) >> 4) & 0xF]);
+          result.push_back(kHex[c & 0xF]);
+        } else {
+          result.push_back(c);
+        }
     }
   }
   return result;

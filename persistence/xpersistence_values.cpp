@@ -23,6 +23,10 @@ std::string TwoDigits(int aValue) {
   return buffer;
 }
 
+bool IsBlankText(const TJSONValue& aText) {
+  return Trim(static_cast<const TJSONString&>(aText).Value()).empty();
+}
+
 // Reads a run of 1 to aMaxDigits decimal digits.
 bool ReadNumber(std::string_view& aText, int aMaxDigits, int& aValue) {
   std::size_t n = 0;
@@ -92,13 +96,13 @@ TJsonToValueResult JsonToEnumeration(TJsonPersist& aJsonPersist, const TJSONValu
   if (aSource.IsString()) {
     ordinal = EnumerationOrdinalOfName(aJsonPersist, aEnum, static_cast<const TJSONString&>(aSource).Value());
   } else if (aSource.IsNumber()) {
+    // The program writes names, never ordinals: a number stands only where an older name was renamed
+    // by its number. Any other number (0.5 for a unit) would silently pick the first value.
     const std::optional<std::int64_t> number = static_cast<const TJSONNumber&>(aSource).AsInt64();
     if (!number) return TJsonToValueResult::Unchanged;
     const std::optional<std::string> renamed = aJsonPersist.MapEnumerationValue(aEnum, *number);
-    if (renamed)
-      ordinal = aEnum.OrdinalOf(*renamed);
-    else if (aEnum.IsValid(*number))
-      ordinal = static_cast<int>(*number);
+    if (!renamed) return TJsonToValueResult::Unchanged;
+    ordinal = aEnum.OrdinalOf(*renamed);
   } else {
     return TJsonToValueResult::Empty;
   }
@@ -110,7 +114,13 @@ TJsonToValueResult JsonToEnumeration(TJsonPersist& aJsonPersist, const TJSONValu
 
 TJsonToValueResult JsonToFloat(const TJSONValue& aSource, const TFloatTypeInfo& aFloat, void* aTarget) {
   const TFloatFlavour flavour = aFloat.Flavour();
-  if (aSource.IsString() && (flavour == TFloatFlavour::Date || flavour == TFloatFlavour::DateTime)) {
+  const bool dated = flavour == TFloatFlavour::Date || flavour == TFloatFlavour::DateTime;
+  if (dated && (aSource.IsNull() || (aSource.IsString() && IsBlankText(aSource)))) {
+    // No date is a value of its own: the writer writes it as null.
+    aFloat.Set(aTarget, cEmptyDate);
+    return TJsonToValueResult::Stored;
+  }
+  if (aSource.IsString() && dated) {
     const std::string& text = static_cast<const TJSONString&>(aSource).Value();
     const std::optional<double> value =
         flavour == TFloatFlavour::Date ? JsonTextToDate(text) : JsonTextToDateTime(text);
@@ -238,9 +248,14 @@ void SetZeroValue(const TTypeInfo& aType, void* aTarget) {
     case TTypeKind::tkInt64:
       static_cast<const TIntegerTypeInfo&>(aType).Set(aTarget, 0);
       break;
-    case TTypeKind::tkFloat:
-      static_cast<const TFloatTypeInfo&>(aType).Set(aTarget, 0.0);
+    case TTypeKind::tkFloat: {
+      // A date that cannot be read is no date, not the first day of the calendar.
+      const auto& floating = static_cast<const TFloatTypeInfo&>(aType);
+      const bool dated =
+          floating.Flavour() == TFloatFlavour::Date || floating.Flavour() == TFloatFlavour::DateTime;
+      floating.Set(aTarget, dated ? cEmptyDate : 0.0);
       break;
+    }
     case TTypeKind::tkBoolean:
       *static_cast<bool*>(aTarget) = false;
       break;
@@ -380,6 +395,9 @@ TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSo
                      ? TJsonToValueResult::Stored
                      : TJsonToValueResult::Unchanged;
       }
+      // An integer member takes whole numbers only: 1.5 is no version and no count.
+      const std::optional<double> exact = number.AsDouble();
+      if (exact && std::trunc(*exact) != *exact) return TJsonToValueResult::Unchanged;
       const std::optional<std::int64_t> value = number.AsInt64();
       if (!value || !integer.Set(aTarget, *value)) return TJsonToValueResult::Unchanged;
       return TJsonToValueResult::Stored;

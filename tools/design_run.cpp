@@ -1,5 +1,6 @@
 #include "tools/design_run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -13,6 +14,11 @@
 #include "core/app/session/calc_library_binding.h"
 #include "core/app/session/calc_thread.h"
 #include "core/app/texts/language_resources.h"
+#include "core/calc/calc_document.h"
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_duebel_forces.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
 #include "foundation/input_file.h"
 #include "persistence/xpers_backend_json.h"
@@ -152,6 +158,46 @@ std::string ForcesProblems(const std::string& aResultDocument) {
          (problems.empty() ? std::string("the anchor result lists no reason") : problems);
 }
 
+// Reads aText as the class Document, noting the keys it lacks (they keep the class's defaults).
+template <class Document>
+void NoteAbsentKeys(const char* aName, const std::string& aText, std::vector<std::string>& aWarnings) {
+  Document document;
+  std::vector<std::string> absent;
+  try {
+    core::CalcDocumentFromJson(aText, document, &absent);
+  } catch (const std::exception&) {
+    return;  // the libraries have said why they could not read it
+  }
+  for (const std::string& key : absent) {
+    std::string warning = std::string("The ") + aName + " document lacks the key \"" + key +
+                          "\"; it was calculated with the default value.";
+    if (std::find(aWarnings.begin(), aWarnings.end(), warning) == aWarnings.end())
+      aWarnings.push_back(std::move(warning));
+  }
+}
+
+// The keys each library reads from the documents and did not find there.
+std::vector<std::string> AbsentKeyWarnings(const std::string& aParameterDocument,
+                                           const std::string& aAnchorDocument,
+                                           const std::string& aResultDocument, TDocumentEdition aEdition,
+                                           bool aBonded) {
+  std::vector<std::string> warnings;
+  NoteAbsentKeys<core::TCalcParameterForces>("parameter", aParameterDocument, warnings);
+  if (aEdition == TDocumentEdition::de08)
+    NoteAbsentKeys<core::TCalcParameterACI318_08>("parameter", aParameterDocument, warnings);
+  else if (aEdition == TDocumentEdition::de11)
+    NoteAbsentKeys<core::TCalcParameterACI318_11>("parameter", aParameterDocument, warnings);
+  else
+    NoteAbsentKeys<core::TCalcParameterACI318_14>("parameter", aParameterDocument, warnings);
+  NoteAbsentKeys<core::TCalcDuebelForces>("anchor", aAnchorDocument, warnings);
+  if (aBonded)
+    NoteAbsentKeys<core::TCalcDuebelACI318_Adhesive>("anchor", aAnchorDocument, warnings);
+  else
+    NoteAbsentKeys<core::TCalcDuebelACI318_Mechanic>("anchor", aAnchorDocument, warnings);
+  if (!aResultDocument.empty()) NoteAbsentKeys<core::TDuebelResult>("result", aResultDocument, warnings);
+  return warnings;
+}
+
 }  // namespace
 
 TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
@@ -179,6 +225,9 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   TDocumentsOutcome outcome{Answer(TCalcLibraries::cACI318Library, aciResult, aciError), {}};
   if (aciCode == 1) outcome.Warnings.push_back(core::cNoLoadCombinationMessage);
   if (hasError != 0) outcome.Warnings.push_back(core::cACI318FlaggedMessage);
+  for (std::string& warning :
+       AbsentKeyWarnings(aParameterDocument, aAnchorDocument, aResultDocument, aEdition, bonded))
+    outcome.Warnings.push_back(std::move(warning));
   return outcome;
 }
 

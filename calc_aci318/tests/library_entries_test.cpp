@@ -330,6 +330,30 @@ TEST(TACI318Library, NamesTheDocumentItCannotReadAndWhereItsTextFails) {
   EXPECT_NE(Call("CalcACI318_11_Chem", good.Parameters.c_str(), "]]", good.Result.c_str())
                 .Message.find("at offset 0"),
             std::string::npos);
+  // Content that is JSON but cannot be read as it stands is named by its key path, never read as 0.
+  std::string misspelt = good.Parameters;
+  const std::string omega = "\"FOmega\":";
+  misspelt.replace(misspelt.find(omega), omega.size(), "\"FOmegaa\":");
+  std::string anchorAsText = good.Anchor;
+  const std::string depth = "\"Fh_ef\":100,";
+  anchorAsText.replace(anchorAsText.find(depth), depth.size(), "\"Fh_ef\":\"100\",");
+  const struct {
+    const char* Name;
+    std::string Parameters, Anchor;
+    const char* Message;
+  } contents[] = {
+      {"misspelt key", misspelt, good.Anchor,
+       "The parameter document cannot be read: the document holds the key \"FLoads.FOmegaa\""},
+      {"number as text", good.Parameters, anchorAsText,
+       "The anchor document cannot be read: the key \"Fh_ef\" holds \"100\""},
+  };
+  for (const auto& c : contents) {
+    SCOPED_TRACE(c.Name);
+    const TEntryCall call =
+        Call("CalcACI318_14_Mech", c.Parameters.c_str(), c.Anchor.c_str(), good.Result.c_str());
+    EXPECT_EQ(call.Answer, 2);
+    EXPECT_NE(call.Message.find(c.Message), std::string::npos) << call.Message;
+  }
   EXPECT_NE(
       Call("CalcACI318_08_Mech", good.Parameters.c_str(), good.Anchor.c_str(), "{\"FLastkombinationen\":")
           .Message.find("at offset 22"),

@@ -5,7 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/calc/calc_document_problem.h"
 #include "persistence/xpers_backend_json.h"
 
 namespace core {
@@ -17,18 +19,26 @@ std::string CalcDocumentToJson(const C& aObject) {
   return persistence::xPers::TPersist_Json_Jdo::Object_SaveToJsonString(aObject);
 }
 
-// Reads the parameters or the anchor result into an existing object: missing keys leave fields as
-// they are, unknown keys are ignored, list items replace a list's contents. Text that is not JSON
-// raises persistence::xPers::EJsonParserError; false when the text is JSON but not an object.
+// Reads the parameters or the anchor result into an existing object, as it stands: a value of the
+// wrong kind, an unknown, misspelt or duplicated key, an unknown enumeration name, a number where a
+// name belongs, a fraction for an integer or a number beyond the doubles raises
+// persistence::xPers::EDocumentContentError naming the key path. Keys that are absent leave their
+// fields as they are (their paths go to aAbsent when given); list items replace a list's contents.
+// Text that is not JSON raises persistence::xPers::EJsonParserError; false when the text is JSON but
+// not an object.
 template <class C>
-bool CalcDocumentFromJson(std::string_view aText, C& aTarget) {
-  return persistence::xPers::TPersist_Json_Jdo::Object_LoadFromJsonString(aText, aTarget);
+bool CalcDocumentFromJson(std::string_view aText, C& aTarget, std::vector<std::string>* aAbsent = nullptr) {
+  RegisterCalcDocumentClasses();
+  return persistence::xPers::TPersist_Json_Jdo::Object_LoadFromJsonStringChecked(aText, aTarget, aAbsent);
 }
 
-// Reads the calculation anchor, whose reader never raises for bad text: false instead.
+// Reads the calculation anchor the same way, except that text which is not JSON gives false instead of
+// raising.
 template <class C>
-bool CalcAnchorDocumentFromJson(std::string_view aText, C& aTarget) {
-  return persistence::xPers::TPersist_Json::Object_LoadFromJsonString(aText, aTarget);
+bool CalcAnchorDocumentFromJson(std::string_view aText, C& aTarget,
+                                std::vector<std::string>* aAbsent = nullptr) {
+  RegisterCalcDocumentClasses();
+  return persistence::xPers::TPersist_Json::Object_LoadFromJsonStringChecked(aText, aTarget, aAbsent);
 }
 
 }  // namespace core

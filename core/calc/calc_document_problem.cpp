@@ -2,6 +2,11 @@
 
 #include <exception>
 
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_duebel_forces.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_parameter_forces.h"
+#include "core/calc/calc_result.h"
 #include "persistence/xpers.h"
 #include "persistence/xpers_backend_json.h"
 #include "persistence/xpers_errors.h"
@@ -21,6 +26,21 @@ std::string CalcDocumentProblem(std::string_view aText) {
   } catch (const std::exception& e) {
     return std::string("cannot be read: ") + e.what();
   }
+}
+
+void RegisterCalcDocumentClasses() {
+  static const bool registered = [] {
+    persistence::ClassInfoOf<TCalcParameterForces>();
+    persistence::ClassInfoOf<TCalcParameterACI318_08>();
+    persistence::ClassInfoOf<TCalcParameterACI318_11>();
+    persistence::ClassInfoOf<TCalcParameterACI318_14>();
+    persistence::ClassInfoOf<TCalcDuebelForces>();
+    persistence::ClassInfoOf<TCalcDuebelACI318_Mechanic>();
+    persistence::ClassInfoOf<TCalcDuebelACI318_Adhesive>();
+    persistence::ClassInfoOf<TDuebelResult>();
+    return true;
+  }();
+  (void)registered;
 }
 
 std::string CalcDocumentMessage(std::string_view aName, std::string_view aText, std::string_view aFallback) {

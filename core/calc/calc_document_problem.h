@@ -16,4 +16,9 @@ std::string CalcDocumentProblem(std::string_view aText);
 // message) stands in for the problem when the text is a JSON object after all.
 std::string CalcDocumentMessage(std::string_view aName, std::string_view aText, std::string_view aFallback);
 
+// Registers every class a document of the program may be written from (both libraries' parameters and
+// anchors), so that a reader of one class knows the keys of its siblings: a library that reads only its
+// own classes would otherwise take the other library's keys for misspelt ones. Cheap after the first call.
+void RegisterCalcDocumentClasses();
+
 }  // namespace core

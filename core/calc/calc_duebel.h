@@ -24,8 +24,8 @@ class TCustomCalcAnchor {
 
   // The anchor document: compact JSON, the dynamic class's own fields first, infinities as null.
   std::string ToJson() const;
-  // Fills this object from an anchor document: missing keys, and values of the wrong kind, keep their
-  // fields; unknown keys are ignored. False, and nothing changed, for text that is not a JSON object.
+  // Fills this object from an anchor document: absent keys keep their fields; a value that cannot be read
+  // or an unknown key raises EDocumentContentError. False, and nothing changed, for text that is no object.
   bool FromJson(std::string_view aValue);
 
   // Largest clamping thickness (a length) at the embedment depth ahef: Laenge_Befestigung when it is

@@ -376,9 +376,9 @@ class TCustomCalcParameter {
 
   // The document of the object with its actual class: compact JSON, UTF-8.
   std::string ToJson() const;
-  // Fills this object from a document: missing keys keep the current values, unknown keys are
-  // ignored, list items replace the lists. Text that is not a JSON object raises
-  // persistence::xPers::EJsonParserError, leaving the object unchanged.
+  // Fills this object from a document: missing keys keep the current values, list items replace the
+  // lists; content that cannot be read as it stands raises EDocumentContentError (core/calc/calc_document.h).
+  // Text that is not a JSON object raises persistence::xPers::EJsonParserError, leaving the object unchanged.
   void FromJson(std::string_view aValue);
 
   DV_CLASS(TCustomCalcParameter, void, "CalcParameter")

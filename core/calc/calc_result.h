@@ -8,7 +8,7 @@
 // A utilisation that is not a number (an infinite eta travels as null and comes back NaN) counts as
 // +infinity everywhere here: such an anchor is never acceptable.
 // Ownership: every list owns its items; query results of several items are std::vector<T*> observing
-// the list's own objects. Nothing here throws except FromJson for text that is not a document.
+// the list's own objects. Nothing here throws except FromJson for a document that cannot be read.
 // Threads: an object is used by one thread at a time; nothing here locks.
 #pragma once
 
@@ -255,7 +255,7 @@ class TDuebelResult {
   // The result document (compact JSON).
   std::string ToJson() const;
   // Reads a result document into this object; the anchors attached and the calculated state stay.
-  // Raises persistence::xPers::EJsonParserError for text that is not JSON; false when it is not an object.
+  // Raises EJsonParserError for text that is not JSON, EDocumentContentError for content that cannot be read.
   bool FromJson(std::string_view aValue);
 
   // The governing combination (null without combinations) and the MaxAuslastung of its governing

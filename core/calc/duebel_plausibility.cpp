@@ -252,6 +252,12 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
   Row(pmAnchorGroupEmpty, TType::ptNone, cError, 20012306, "The anchor group has no anchor."),
   Row(pmAnchorsAtOnePoint, TType::ptNone, cError, 20012307,
       "Two or more anchors of the group lie at the same point."),
+  Row(pmTemperatureBelowAbsoluteZero, TType::ptNone, cError, 20012331,
+      "A service temperature of the concrete lies below absolute zero (-273.15 °C, -459.67 °F)."),
+  Row(pmAnchorPlateThicknessTooSmall, TType::ptNone, cError, 20012332,
+      "The anchor plate thickness must be at least 1 mm (0.04 in)."),
+  Row(pmStandOffRestraintOutOfRange, TType::ptNone, cError, 20012333,
+      "The degree of restraint of the stand-off must lie between 1.00 and 2.00."),
 }};
 // clang-format on
 

@@ -183,8 +183,11 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmSpacingNegative,                  // no type
   pmAnchorGroupEmpty,                 // no type
   pmAnchorsAtOnePoint,                // no type
+  pmTemperatureBelowAbsoluteZero,     // no type
+  pmAnchorPlateThicknessTooSmall,     // no type
+  pmStandOffRestraintOutOfRange,      // no type
 };
-inline constexpr int cPlausibilityMessageCount = 58;
+inline constexpr int cPlausibilityMessageCount = 61;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

@@ -5,6 +5,7 @@
 
 #include "gui/input_values.h"
 #include "gui/number_input.h"
+#include "persistence/xpersistence_persist.h"
 
 namespace gui {
 
@@ -16,6 +17,9 @@ constexpr const char* cBoundProperty = "InputBound";
 const QDate cDayZero(1899, 12, 30);
 
 }  // namespace
+
+// The empty date edit is the project file's empty date: a cleared deadline saves and opens again.
+static_assert(cNullDate == persistence::xPersistence::cEmptyDate);
 
 QDate DateOfDays(double aDays) {
   if (!std::isfinite(aDays) || aDays == cNullDate || std::abs(aDays) > 3.0e6) return {};

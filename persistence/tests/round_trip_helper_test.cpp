@@ -59,16 +59,18 @@ TEST(ExpectEveryFieldRoundTrips, NamesAFieldThatDoesNotComeBackInEitherFramework
         testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
     test_support::ExpectEveryFieldRoundTrips<TClashing>();
   }
-  // The documents keep the later of two equal names, the project file reads the first for both: either
-  // way one field comes back with the other's value, which for the documents the text alone hides.
+  // The documents keep the later of two equal names, so one field comes back with the other's value,
+  // which the text alone hides; the project file refuses the text with two equal names.
   int document = 0, project = 0;
   for (int i = 0; i < failures.size(); ++i) {
     const std::string message = failures.GetTestPartResult(i).message();
-    if (message.find("FFirst differs") == std::string::npos &&
-        message.find("FSecond differs") == std::string::npos)
-      continue;
-    document += message.find("through the calculation document") != std::string::npos ? 1 : 0;
-    project += message.find("through the project file") != std::string::npos ? 1 : 0;
+    const bool differs = message.find("FFirst differs") != std::string::npos ||
+                         message.find("FSecond differs") != std::string::npos;
+    document += differs && message.find("through the calculation document") != std::string::npos ? 1 : 0;
+    project += message.find("framework.Load") != std::string::npos &&
+                       message.find("through the project file") != std::string::npos
+                   ? 1
+                   : 0;
   }
   EXPECT_EQ(document, 1);
   EXPECT_EQ(project, 1);

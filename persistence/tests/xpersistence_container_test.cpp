@@ -128,7 +128,9 @@ TEST(TJsonPrinters, IndentNestedEmptyContainersOnTheMemberLine) {
             "{\r\n  \"o\" : {},\r\n  \"l\" : [\r\n    {\r\n      \"x\" : null\r\n    }\r\n  ]\r\n}");
 }
 
-TEST(EscapeJsonString, EscapesExactlyTheEightCharactersAndNothingElse) {
+// The eight characters with escapes of their own, and every other control character as \u00XX (RFC
+// 8259 allows none of them raw).
+TEST(EscapeJsonString, EscapesTheEightCharactersAndEveryOtherControlCharacter) {
   struct Case {
     std::string in;
     std::string out;
@@ -138,7 +140,8 @@ TEST(EscapeJsonString, EscapesExactlyTheEightCharactersAndNothingElse) {
       {"\\", "\\\\"},
       {"\"q\"", "\\\"q\\\""},
       {"\b\f\n\r\t", "\\b\\f\\n\\r\\t"},
-      {"\x01\x1f", "\x01\x1f"},                          // other control characters stay as they are
+      {"\x01\x1f", "\\u0001\\u001f"},  // other control characters as \u00XX
+      {std::string("\0", 1), "\\u0000"},
       {"\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},  // é and € unchanged
       {"\\/", "\\\\\\/"},
   };
@@ -216,13 +219,22 @@ TEST(TPersistUtilsParse, AcceptsExactlyOneJsonObject) {
     EXPECT_EQ(TPersistUtils::_TryParseJsonObject(c.text) != nullptr, c.object) << c.text;
 }
 
-TEST(TPersistUtilsParse, KeepsDuplicateMembersInDocumentOrderAndFindsTheFirst) {
-  const auto object = TPersistUtils::_TryParseJsonObject("{\"a\":1,\"b\":2,\"a\":3}");
+// Which of two equal names counts would be a guess: such a text is refused, with the key's path.
+TEST(TPersistUtilsParse, RefusesDuplicateMembersAndNamesTheirPath) {
+  EXPECT_EQ(TPersistUtils::_TryParseJsonObject("{\"a\":1,\"b\":2,\"a\":3}"), nullptr);
+  std::string why;
+  EXPECT_EQ(ParseJsonValue(R"({"l":{"@Items":[{},{"x":{"a":1,"a":{}}}]}})", kMaxJsonValues, &why), nullptr);
+  EXPECT_NE(why.find(R"(it holds the key "l[1].x.a" twice)"), std::string::npos) << why;
+  // An object of many keys is read in linear time, and its repeated key is found all the same.
+  std::string many = "{";
+  for (int i = 0; i < 100000; ++i) many += "\"k" + std::to_string(i) + "\":0,";
+  EXPECT_NE(ParseJsonValue(many + "\"end\":0}"), nullptr);
+  EXPECT_EQ(ParseJsonValue(many + "\"k5\":0}", kMaxJsonValues, &why), nullptr);
+  EXPECT_NE(why.find(R"(it holds the key "k5" twice)"), std::string::npos) << why;
+  const auto object = TPersistUtils::_TryParseJsonObject("{\"a\":1,\"A\":2}");  // names are case-sensitive
   ASSERT_NE(object, nullptr);
-  ASSERT_EQ(object->Count(), 3u);
   EXPECT_EQ(static_cast<const TJSONNumber*>(object->GetValue("a"))->Text(), "1");
-  EXPECT_EQ(object->GetValue("A"), nullptr);  // names are case-sensitive
-  EXPECT_EQ(JsonObjectToText(object.get(), false), "{\"a\":1,\"b\":2,\"a\":3}");
+  EXPECT_EQ(JsonObjectToText(object.get(), false), "{\"a\":1,\"A\":2}");
 }
 
 TEST(TPersistUtilsParse, KeepsNumberTextsAndStringEscapesExactly) {
@@ -237,11 +249,11 @@ TEST(TPersistUtilsParse, KeepsNumberTextsAndStringEscapesExactly) {
   EXPECT_TRUE(object->GetValue("z")->IsNull());
 }
 
-TEST(TPersistUtilsParse, ReadsBackRawControlCharactersThatTheWriterLeavesUnescaped) {
+TEST(TPersistUtilsParse, ReadsBackControlCharactersTheWriterEscapes) {
   TJSONObject object;
   object.AddPair("s", std::make_unique<TJSONString>(std::string("a\x01z\0b", 5)));
   const std::string text = JsonObjectToText(&object, false);
-  EXPECT_EQ(text, std::string("{\"s\":\"a\x01z\0b\"}", 13));
+  EXPECT_EQ(text, R"({"s":"a\u0001z\u0000b"})");
   const auto parsed = TPersistUtils::_TryParseJsonObject(text);
   ASSERT_NE(parsed, nullptr);
   EXPECT_EQ(static_cast<const TJSONString*>(parsed->GetValue("s"))->Value(), std::string("a\x01z\0b", 5));

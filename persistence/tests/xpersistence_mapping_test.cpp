@@ -9,6 +9,7 @@
 #include "persistence/enum_set.h"
 #include "persistence/generic_lists.h"
 #include "persistence/type_info.h"
+#include "persistence/xpersistence_container.h"
 #include "persistence/xpersistence_persist.h"
 #include "persistence/xpersistence_utils.h"
 #include "test_support/temp_dir.h"
@@ -200,19 +201,26 @@ TEST(TJsonPersistLoad, LeavesMissingMembersAndResetsMembersOfTheWrongKind) {
   EXPECT_EQ(root.FChild->FValue, 12.5);
 }
 
-TEST(TJsonPersistLoad, TakesTheFirstOfTwoMembersWithTheSameName) {
+TEST(TJsonPersistLoad, RefusesTwoMembersWithTheSameName) {
   TChild child;
-  ASSERT_TRUE(Load(R"({"FValue":1,"FValue":2})", child));
-  EXPECT_EQ(child.FValue, 1.0);
+  child.FValue = 5;
+  EXPECT_FALSE(Load(R"({"FValue":1,"FValue":2})", child));
+  EXPECT_EQ(child.FValue, 5.0);
 }
 
-TEST(TJsonPersistLoad, TruncatesNumbersForIntegersAndGuardsTheirRange) {
+// An integer member takes whole numbers only (3.0 is one, 3.9 is none) within its range; anything else
+// leaves it as it was.
+TEST(TJsonPersistLoad, TakesWholeNumbersForIntegersAndGuardsTheirRange) {
   struct Case {
     const char* json;
     std::int32_t count;
   };
   const Case cases[] = {
-      {R"({"FCount":3.9})", 3},        {R"({"FCount":-3.9})", -3}, {R"({"FCount":2147483647})", 2147483647},
+      {R"({"FCount":3.9})", 5},
+      {R"({"FCount":-3.9})", 5},
+      {R"({"FCount":3.0})", 3},
+      {R"({"FCount":-3e0})", -3},
+      {R"({"FCount":2147483647})", 2147483647},
       {R"({"FCount":2147483648})", 5},  // does not fit: unchanged
       {R"({"FCount":1e300})", 5},
   };
@@ -522,7 +530,8 @@ class TRanges {
 
 }  // namespace xpersistence_mapping_test
 
-TEST(TJsonPersistSave, WritesNanAndBothInfinitiesAsNullAndReadsNullAsZero) {
+// A date reads null as no date (cEmptyDate), which it is written as.
+TEST(TJsonPersistSave, WritesNanAndBothInfinitiesAsNullAndReadsNullAsZeroOrNoDate) {
   for (double special : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity()}) {
     TRanges ranges;
@@ -537,7 +546,7 @@ TEST(TJsonPersistSave, WritesNanAndBothInfinitiesAsNullAndReadsNullAsZero) {
     loaded.FDay.Value = 5;
     ASSERT_TRUE(Load(text, loaded));
     EXPECT_EQ(loaded.FDouble, 0.0);
-    EXPECT_EQ(loaded.FDay.Value, 0.0);
+    EXPECT_EQ(loaded.FDay.Value, xp::cEmptyDate);
   }
 }
 
@@ -631,19 +640,26 @@ class TTwins {
 
 }  // namespace xpersistence_mapping_test
 
-TEST(TJsonPersistSave, WritesDuplicateNamesAsTheyComeAndEscapesOnlyTheEightCharacters) {
+TEST(TJsonPersistSave, WritesDuplicateNamesAsTheyComeAndEscapesEveryControlCharacter) {
   TTwins twins;
   twins.FA = 1;
   twins.FB = 2;
-  // TAB, LF, CR, BS, FF, backslash, double quote, slash are escaped; U+0001, é and € are written as
-  // they are (as UTF-8 bytes).
+  // TAB, LF, CR, BS, FF, backslash, double quote, slash have escapes of their own, U+0001 is written
+  // as \u0001; é and € are written as they are (as UTF-8 bytes).
   twins.FText = "t\tn\nr\rb\bf\f\\\"/\x01\xC3\xA9\xE2\x82\xAC";
   const std::string golden =
-      "{\"FA\":1,\"FA\":2,\"FText\":\"t\\tn\\nr\\rb\\bf\\f\\\\\\\"\\/\x01\xC3\xA9\xE2\x82\xAC\"}";
+      "{\"FA\":1,\"FA\":2,\"FText\":\"t\\tn\\nr\\rb\\bf\\f\\\\\\\"\\/\\u0001\xC3\xA9\xE2\x82\xAC\"}";
   EXPECT_EQ(Save(twins), golden);
-  // Reading takes the first of the two for both members; the text comes back unchanged.
+  // Which of two equal names counts is a guess: the text is refused, and with one of them the member
+  // and the text come back.
   TTwins loaded;
-  ASSERT_TRUE(Load(golden, loaded));
+  EXPECT_FALSE(Load(golden, loaded));
+  std::string why;
+  EXPECT_EQ(xp::ParseJsonValue(golden, xp::kMaxJsonValues, &why), nullptr);
+  EXPECT_NE(why.find("it holds the key \"FA\" twice"), std::string::npos) << why;
+  std::string single = golden;
+  single.erase(single.find(",\"FA\":2"), 7);
+  ASSERT_TRUE(Load(single, loaded));
   EXPECT_EQ(loaded.FA, 1);
   EXPECT_EQ(loaded.FB, 1);
   EXPECT_EQ(loaded.FText, twins.FText);

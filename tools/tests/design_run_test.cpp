@@ -26,6 +26,7 @@
 #include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_parameter_aci318.h"
+#include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
@@ -111,9 +112,13 @@ std::string ParameterDocument(bool aBent = false) {
   plate.FPoints.NewPoint(-100, 100);
   parameters.FMaterial.FCracked = true;
   parameters.FMaterial.FCompressiveStrength = {25.0, foundation::TStressUnit::su_N_mm2};
-  // One document serves both libraries: the moduli the forces library reads (4700 √25 and 200 000
-  // N/mm²) join the ACI 318 keys, which it ignores, as the ACI 318 library ignores them.
-  return "{\"FEcm\":23500,\"FEs\":200000," + core::CalcDocumentToJson(parameters).substr(1);
+  // One document serves both libraries: the keys of the forces parameters (the moduli 4700 √25 and
+  // 200 000 N/mm², the profile, …) join the ACI 318 keys; each library reads the keys of its own class.
+  core::TCalcParameterForces forces;
+  forces.FEcm = 23500;
+  forces.FEs = 200000;
+  const std::string own = core::CalcDocumentToJson(forces);
+  return "{" + own.substr(1, own.find(",\"FGeometry\":")) + core::CalcDocumentToJson(parameters).substr(1);
 }
 
 // A post-installed category 1 anchor with ductile steel: h_ef = 100 mm, k_cr = 7, N_sa = 60 kN; its
@@ -381,6 +386,29 @@ TEST_F(TDesignCommandTest, GivesTheLibrarysErrorForADocumentMissingAKey) {
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.find("answered"), std::string::npos) << run.Err;
   }
+}
+
+// The documents are read as they stand: a key that is absent keeps the class's default, which the run
+// lists as a warning; a value of the wrong kind is the library's error, naming the key.
+TEST_F(TDesignCommandTest, ListsAbsentKeysAndRefusesValuesOfTheWrongKind) {
+  const fs::path noProofs = WriteFile(FFolder / "no_proofs.json", WithoutKey(ParameterDocument(), "FProofs"));
+  const TRun lean = Command(cProgram, {"--documents", noProofs.string(), FAnchor.string(), FResult.string()});
+  EXPECT_EQ(lean.Status, 0) << lean.Err;
+  EXPECT_NE(lean.Err.find("warning: The parameter document lacks the key \"FProofs\""), std::string::npos)
+      << lean.Err;
+  const TRun full =
+      Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(), FResult.string()});
+  EXPECT_EQ(full.Err.find("lacks the key \"FProofs\""), std::string::npos) << full.Err;
+
+  std::string text = ParameterDocument();
+  text.replace(text.find("\"FEs\":200000"), 12, "\"FEs\":\"200000\"");
+  const fs::path textual = WriteFile(FFolder / "textual.json", text);
+  const TRun refused =
+      Command(cProgram, {"--documents", textual.string(), FAnchor.string(), FResult.string()});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("The parameter document cannot be read: the key \"FEs\" holds \"200000\""),
+            std::string::npos)
+      << refused.Err;
 }
 
 // A sample project with one stored value replaced, the n-th occurrence (from 0) or every one (-1).

@@ -150,8 +150,13 @@ bool TGlobalPlausibility::CheckAnchorGroup(const TAnchorPosition& aPosition) {
 }
 
 void TGlobalPlausibility::CheckPlateAndSpacings(const TAnchorPosition& aPosition) {
-  if (!IsPositive(aPosition.Geometry().AnchorPlate().FThickness))
+  const foundation::TLengthValue& thickness = aPosition.Geometry().AnchorPlate().FThickness;
+  // No steel plate is thinner than a millimetre: such a value is a slip of the unit or the decimal point.
+  constexpr double cThinnestPlate = 1.0;  // mm
+  if (!IsPositive(thickness))
     FTexts.Add(*FList, TPlausibilityMessage::pmAnchorPlateThicknessNotPositive);
+  else if (thickness.GetValueIn(foundation::lu_mm) < cThinnestPlate)
+    FTexts.Add(*FList, TPlausibilityMessage::pmAnchorPlateThicknessTooSmall);
   const TAnchorGroup& group = aPosition.Geometry().AnchorGroup();
   if (IsNegative(group.FSy1) || IsNegative(group.FSy2) || IsNegative(group.FSz1) || IsNegative(group.FSz2))
     FTexts.Add(*FList, TPlausibilityMessage::pmSpacingNegative);
@@ -188,6 +193,10 @@ void TGlobalPlausibility::CheckPlateOnMember(const TAnchorPosition& aPosition) {
 
 void TGlobalPlausibility::CheckStandOff(const TAnchorPosition& aPosition) {
   const TAnchorPlate& plate = aPosition.Geometry().AnchorPlate();
+  // The degree of restraint is asked for (1 free to 2 fully restrained) only where the plate stands off.
+  const double restraint = plate.FStandOffRestraint;
+  if (plate.FStandOffType != TDuebelBiegungType::dbtNone && !(restraint >= 1.0 && restraint <= 2.0))
+    FTexts.Add(*FList, TPlausibilityMessage::pmStandOffRestraintOutOfRange);
   if (!IsZero(plate.FStandOffDistance)) return;
   switch (plate.FStandOffType) {
     case TDuebelBiegungType::dbtUnterfuetterung:
@@ -205,6 +214,12 @@ void TGlobalPlausibility::CheckStandOff(const TAnchorPosition& aPosition) {
 void TGlobalPlausibility::CheckMember(const TAnchorPosition& aPosition) {
   if (!IsPositive(aPosition.Geometry().Concrete().FThickness))
     FTexts.Add(*FList, TPlausibilityMessage::pmMemberThicknessZero);
+  // Written so that a NaN fails too.
+  constexpr double cAbsoluteZero = -273.15;  // °C
+  const TMaterial& material = aPosition.Material();
+  if (!(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius) >= cAbsoluteZero) ||
+      !(material.FMaxLongTermTermparature.GetValueIn(foundation::tu_GradCelsius) >= cAbsoluteZero))
+    FTexts.Add(*FList, TPlausibilityMessage::pmTemperatureBelowAbsoluteZero);
 }
 
 void TGlobalPlausibility::CheckSeismic(const TAnchorPosition& aPosition) {

@@ -230,15 +230,24 @@ std::string DescribeIssue(const TLoadIssue& aIssue) {
   return "\"" + aIssue.Path + "\" holds " + aIssue.Found + ", which cannot be read as its value";
 }
 
+// The project information (name, number, deadline, comment, contacts) decides nothing: a value of it
+// that cannot be read is left empty and reported, and never locks the design away in its file.
+bool IsProjectInformation(std::string_view aPath) {
+  return aPath.starts_with("FProjectInfo.");
+}
+
+bool Refuses(const TLoadIssue& aIssue) {
+  if (aIssue.Kind == TLoadIssueKind::Unreadable) return !IsProjectInformation(aIssue.Path);
+  return aIssue.Kind == TLoadIssueKind::Missing && DecidesTheDesign(aIssue.Path);
+}
+
 // The issues that refuse the file, one sentence: a value that is there and cannot be read, and a
 // missing key that decides the design. Empty when there is none.
 std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues) {
   constexpr std::size_t kShown = 5;
   std::vector<const TLoadIssue*> refusing;
   for (const TLoadIssue& issue : aIssues)
-    if (issue.Kind == TLoadIssueKind::Unreadable ||
-        (issue.Kind == TLoadIssueKind::Missing && DecidesTheDesign(issue.Path)))
-      refusing.push_back(&issue);
+    if (Refuses(issue)) refusing.push_back(&issue);
   std::string text;
   for (std::size_t i = 0; i < refusing.size() && i < kShown; ++i)
     text += (i == 0 ? "" : "; ") + DescribeIssue(*refusing[i]);
@@ -246,12 +255,16 @@ std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues) {
   return text;
 }
 
-std::vector<std::string> UnknownKeyWarnings(const std::vector<TLoadIssue>& aIssues) {
+std::vector<std::string> LoadWarnings(const std::vector<TLoadIssue>& aIssues) {
   std::vector<std::string> warnings;
-  for (const TLoadIssue& issue : aIssues)
+  for (const TLoadIssue& issue : aIssues) {
     if (issue.Kind == TLoadIssueKind::Unknown)
       warnings.push_back("The project file holds the key \"" + issue.Path +
                          "\", which this version of the program does not know; it was not read.");
+    else if (issue.Kind == TLoadIssueKind::Unreadable && IsProjectInformation(issue.Path))
+      warnings.push_back("The project file holds " + issue.Found + " at \"" + issue.Path +
+                         "\", which cannot be read as its value; it was not read.");
+  }
   return warnings;
 }
 
@@ -386,7 +399,7 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aOb
   TAnchorPosition* shown = FProject.CurrentPosition();
   shown->SetUnitSystem(shown->FUnitSystem, false);
   displayUnits.Keep();
-  FWarnings = UnknownKeyWarnings(record.LoadIssues());
+  FWarnings = LoadWarnings(record.LoadIssues());
   return TLoadProjectStatus::lpSuccess;
 }
 

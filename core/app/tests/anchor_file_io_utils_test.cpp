@@ -8,6 +8,7 @@
 
 #include "core/app/model/anchor_project.h"
 #include "core/app/tests/project_test_data_module.h"
+#include "persistence/xpersistence_persist.h"
 #include "persistence/xpersistence_utils.h"
 #include "test_support/described_fields.h"
 #include "test_support/persistence_round_trip.h"
@@ -626,6 +627,155 @@ TEST_F(TProjectFileTest, UnknownKeysAreWarnedAboutAndKeysThatDecideNothingMayBeM
   EXPECT_TRUE(FProject.LastLoadWarnings().empty());
   EXPECT_EQ(LoadText(FProject, kProject), TLoadProjectStatus::lpSuccess);
   EXPECT_TRUE(FProject.LastLoadWarnings().empty());
+}
+
+// The texts of the project information, each with a pointer into the model.
+std::vector<std::string*> InfoTexts(TProjectInfo& aInfo) {
+  std::vector<std::string*> texts = {&aInfo.FName, &aInfo.FNummer, &aInfo.FComment};
+  for (TCustomInfo* contact : {&aInfo.FFirma, &aInfo.FBauherr, &aInfo.FPlaner})
+    for (std::string* text : {&contact->FName, &contact->FContact, &contact->FAddress, &contact->FPhone,
+                              &contact->FFax, &contact->FEMail})
+      texts.push_back(text);
+  return texts;
+}
+
+// What the window writes into the project information is saved and opens again: every field empty
+// (the deadline edit cleared gives the empty date) and every field filled, a control character too.
+TEST_F(TProjectFileTest, EveryProjectInformationFieldEmptyOrFilledOpensAgain) {
+  for (const bool filled : {false, true}) {
+    SCOPED_TRACE(filled ? "filled" : "empty");
+    TProjectInfo& info = FProject.ProjectInfo();
+    const std::vector<std::string*> texts = InfoTexts(info);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      *texts[i] = filled ? "Text " + std::to_string(i) + " \x01 end" : "";
+    info.FDeadline.Value = filled ? 46446 : persistence::xPersistence::cEmptyDate;  // 46446: 2027-02-28
+    const std::string saved = SavedText(FProject, "info.qorvat");
+    // Strict JSON: the control character is escaped, the empty date written as the reader reads it.
+    EXPECT_EQ(saved.find('\x01'), std::string::npos);
+    EXPECT_NE(saved.find(filled ? R"("FDeadline":"2027-02-28")" : R"("FDeadline":null)"), std::string::npos);
+    if (filled) {
+      EXPECT_NE(saved.find(R"(\u0001)"), std::string::npos);
+    }
+
+    std::vector<std::string> expected;
+    for (const std::string* text : texts) expected.push_back(*text);
+    const double deadline = info.FDeadline.Value;
+    FProject.New();
+    ASSERT_EQ(FProject.LoadFromFile(FDir.File("info.qorvat")), TLoadProjectStatus::lpSuccess)
+        << FProject.LastLoadError();
+    EXPECT_TRUE(FProject.LastLoadWarnings().empty());
+    const std::vector<std::string*> back = InfoTexts(FProject.ProjectInfo());
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(*back[i], expected[i]) << i;
+    EXPECT_EQ(FProject.ProjectInfo().FDeadline.Value, deadline);
+  }
+}
+
+// A value of the project information decides nothing: one that cannot be read (an impossible date,
+// a text of the wrong kind, a date of another kind) is left empty with a warning, and the design opens.
+TEST_F(TProjectFileTest, UnreadableProjectInformationLoadsWithAWarning) {
+  struct TCase {
+    const char* Name;
+    std::string From, To;
+    const char* Path;
+  };
+  const TCase cases[] = {
+      {"impossible date", R"("2026-03-15")", R"("2026-02-30")", "\"FProjectInfo.FDeadline\""},
+      {"date as Boolean", R"("2026-03-15")", "true", "\"FProjectInfo.FDeadline\""},
+      {"name as number", R"("FName":"Pump base")", R"("FName":17)", "\"FProjectInfo.FName\""},
+      {"contact as list", R"("FName":"Ing. Lenz")", R"("FName":["Ing. Lenz"])",
+       "\"FProjectInfo.FEngeneer.FName\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(LoadText(FProject, Replaced(kProject, c.From, c.To)), TLoadProjectStatus::lpSuccess)
+        << FProject.LastLoadError();
+    ASSERT_EQ(FProject.LastLoadWarnings().size(), 1u);
+    EXPECT_NE(FProject.LastLoadWarnings()[0].find(c.Path), std::string::npos)
+        << FProject.LastLoadWarnings()[0];
+    EXPECT_EQ(FProject.Positions().Count(), 2u);
+  }
+  ASSERT_EQ(LoadText(FProject, Replaced(kProject, R"("2026-03-15")", R"("2026-02-30")")),
+            TLoadProjectStatus::lpSuccess);
+  EXPECT_EQ(FProject.ProjectInfo().FDeadline.Value, persistence::xPersistence::cEmptyDate);
+  // A file written with an empty deadline before it was read as one.
+  ASSERT_EQ(LoadText(FProject, Replaced(kProject, R"("2026-03-15")", "null")), TLoadProjectStatus::lpSuccess)
+      << FProject.LastLoadError();
+  EXPECT_TRUE(FProject.LastLoadWarnings().empty());
+  EXPECT_EQ(FProject.ProjectInfo().FDeadline.Value, persistence::xPersistence::cEmptyDate);
+}
+
+// Which of two equal keys counts would be a guess: a load appended by hand, or an edition written
+// twice, refuses the file and names the key.
+TEST_F(TProjectFileTest, ADuplicatedKeyRefusesTheFileAndIsNamed) {
+  const std::string shear = R"("FVuy":{"FValue":-3,"FUnit":"fu_kN"})";
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    const char* Path;
+  };
+  const TCase cases[] = {
+      {"load appended", Replaced(kProject, shear, shear + R"(,"FVuy":{"FValue":30,"FUnit":"fu_kN"})"),
+       "\"FPositions[0].FLoads.FVuy\""},
+      {"edition twice",
+       Replaced(kProject, R"("FDesignMethodACI318":"dmACI318_14",)",
+                R"("FDesignMethodACI318":"dmACI318_14","FDesignMethodACI318":"dmACI318_08",)"),
+       "\"FPositions[0].FDesignMethodACI318\""},
+      {"unit twice", Replaced(kProject, shear, R"("FVuy":{"FValue":-3,"FUnit":"fu_kN","FUnit":"fu_N"})"),
+       "\"FPositions[0].FLoads.FVuy.FUnit\""},
+      {"anchor key twice", Replaced(kProject, R"("FID":1,)", R"("FID":1,"FID":1,)"),
+       "\"FPositions[0].FAnchorGroup.FPositions[1].FID\""},
+      {"header twice", kProject.substr(0, kProject.size() - 1) + R"(,"FVersion":1})", "\"FVersion\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSnapshot before(FProject);
+    EXPECT_EQ(LoadText(FProject, c.Bytes), TLoadProjectStatus::lpError_InvalidFile);
+    const std::string& message = FProject.LastLoadError();
+    EXPECT_NE(message.find(c.Path), std::string::npos) << message;
+    EXPECT_NE(message.find("twice"), std::string::npos) << message;
+    EXPECT_TRUE(TSnapshot(FProject) == before);
+  }
+}
+
+// The program writes names and whole numbers: a number where a name belongs (a unit, a strength) or a
+// fraction where an integer belongs refuses the file instead of being read as another value.
+TEST_F(TProjectFileTest, NumbersWhereNamesOrIntegersBelongRefuseTheFile) {
+  const std::string shear = R"("FVuy":{"FValue":-3,"FUnit":"fu_kN"})";
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    const char* Path;
+  };
+  const TCase cases[] = {
+      // Read as ordinal 0 this was fu_N: 3 N instead of 3 kN.
+      {"unit as number", Replaced(kProject, shear, R"("FVuy":{"FValue":-3,"FUnit":0.5})"),
+       "\"FPositions[0].FLoads.FVuy\""},
+      {"strength as number", Replaced(kProject, "\"ccs4000\"", "-0.5"),
+       "\"FPositions[0].FMaterial.FACI_CompressiveStrength\""},
+      {"edition as ordinal", Replaced(kProject, "\"dmACI318_14\"", "2"),
+       "\"FPositions[0].FDesignMethodACI318\""},
+      {"anchor id as fraction", Replaced(kProject, R"("FID":1,)", R"("FID":1.5,)"),
+       "\"FPositions[0].FAnchorGroup.FPositions[1].FID\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(LoadText(FProject, c.Bytes), TLoadProjectStatus::lpError_InvalidFile);
+    EXPECT_NE(FProject.LastLoadError().find(c.Path), std::string::npos) << FProject.LastLoadError();
+  }
+  // A version that is no whole number is no version this program reads.
+  EXPECT_NE(LoadText(FProject, Replaced(kProject, R"("FVersion":1)", R"("FVersion":1.5)")),
+            TLoadProjectStatus::lpSuccess);
+}
+
+// A list object holds its items: a key beside them would be dropped by the next save, so it is warned
+// about as every unknown key is.
+TEST_F(TProjectFileTest, KeysBesideTheItemsOfAListAreWarnedAbout) {
+  const std::string text =
+      Replaced(kProject, R"({"FPositions":{"@Items":[)", R"({"FPositions":{"FNote":"x","@Items":[)");
+  ASSERT_EQ(LoadText(FProject, text), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  ASSERT_EQ(FProject.LastLoadWarnings().size(), 1u);
+  EXPECT_NE(FProject.LastLoadWarnings()[0].find("\"FPositions.FNote\""), std::string::npos)
+      << FProject.LastLoadWarnings()[0];
 }
 
 }  // namespace

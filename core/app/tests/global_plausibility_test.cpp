@@ -42,6 +42,7 @@ class GlobalPlausibility : public ::testing::Test {
     plate.FWidth.SetValueAndUnit(200, foundation::lu_mm, true);
     plate.FLength.SetValueAndUnit(200, foundation::lu_mm, true);
     plate.FStandOffType = TDuebelBiegungType::dbtNone;
+    plate.FStandOffRestraint = 2.0;  // what a new plate holds
     plate.FThickness.SetValueAndUnit(10, foundation::lu_mm, true);
     FPosition.Geometry().Concrete().FThickness.SetValueAndUnit(250, foundation::lu_mm, true);
     FPosition.Loads().FN_u.SetValueAndUnit(5, foundation::fu_kN, true);
@@ -157,6 +158,48 @@ TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
        [](TAnchorPosition& p) { p.Geometry().AnchorGroup().FPositions.Clear(); },
        TPlausibilityMessage::pmAnchorGroupEmpty,
        {}},
+      // Physically absurd: a plate of 1e-9 in, a temperature below absolute zero (-459.67 °F =
+      // -273.15 °C, so -460 °F and -273.2 °C are below it), a degree of restraint outside 1 to 2.
+      {"plate 1e-9 in thick",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FThickness.SetValueAndUnit(1e-9, foundation::lu_in, true);
+       },
+       TPlausibilityMessage::pmAnchorPlateThicknessTooSmall,
+       {}},
+      {"plate 0.03 in thick",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FThickness.SetValueAndUnit(0.03, foundation::lu_in, true);
+       },
+       TPlausibilityMessage::pmAnchorPlateThicknessTooSmall,
+       {}},
+      {"short-term temperature below absolute zero",
+       [](TAnchorPosition& p) {
+         p.Material().FMaxShortTermTemperature.SetValueAndUnit(-460, foundation::tu_GradFahrenheit, true);
+       },
+       TPlausibilityMessage::pmTemperatureBelowAbsoluteZero,
+       {}},
+      {"long-term temperature below absolute zero",
+       [](TAnchorPosition& p) {
+         p.Material().FMaxLongTermTermparature.SetValueAndUnit(-273.2, foundation::tu_GradCelsius, true);
+       },
+       TPlausibilityMessage::pmTemperatureBelowAbsoluteZero,
+       {}},
+      {"restraint 0.5 under a stand-off",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FStandOffType = TDuebelBiegungType::dbtAbstandMitKlemmung;
+         p.Geometry().AnchorPlate().FStandOffDistance.SetValueAndUnit(20, foundation::lu_mm, true);
+         p.Geometry().AnchorPlate().FStandOffRestraint = 0.5;
+       },
+       TPlausibilityMessage::pmStandOffRestraintOutOfRange,
+       {}},
+      {"restraint 2.5 under a stand-off",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FStandOffType = TDuebelBiegungType::dbtAbstandOhneKlemmung;
+         p.Geometry().AnchorPlate().FStandOffDistance.SetValueAndUnit(20, foundation::lu_mm, true);
+         p.Geometry().AnchorPlate().FStandOffRestraint = 2.5;
+       },
+       TPlausibilityMessage::pmStandOffRestraintOutOfRange,
+       {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -169,6 +212,20 @@ TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
     FPosition.SetJSON(saved);
     EXPECT_EQ(Check(), std::vector<P>{});
   }
+
+  // The limits themselves are values a design may have: 1 mm of plate, -273.15 °C, a restraint of 1 or 2,
+  // and a restraint that is not asked for (no stand-off) is not checked.
+  FPosition.Geometry().AnchorPlate().FThickness.SetValueAndUnit(1, foundation::lu_mm, true);
+  FPosition.Material().FMaxShortTermTemperature.SetValueAndUnit(-273.15, foundation::tu_GradCelsius, true);
+  FPosition.Geometry().AnchorPlate().FStandOffRestraint = 7;
+  EXPECT_EQ(Check(), std::vector<P>{});
+  FPosition.Geometry().AnchorPlate().FStandOffType = TDuebelBiegungType::dbtAbstandMitKlemmung;
+  FPosition.Geometry().AnchorPlate().FStandOffDistance.SetValueAndUnit(20, foundation::lu_mm, true);
+  for (const double restraint : {1.0, 2.0}) {
+    FPosition.Geometry().AnchorPlate().FStandOffRestraint = restraint;
+    EXPECT_EQ(Check(), std::vector<P>{}) << restraint;
+  }
+  FPosition.Geometry().AnchorPlate().FStandOffType = TDuebelBiegungType::dbtNone;
 
   // A load of exactly the limit, in another unit, is still calculated: 1e6 kN = 2.248e8 lbf.
   FPosition.Loads().FN_u.SetValueAndUnit(1e6, foundation::fu_kN, true);

@@ -10,6 +10,7 @@
 #include "core/calc/calc_duebel_converter.h"
 #include "core/calc/calc_duebel_forces.h"
 #include "core/calc/tests/calc_duebel_test_anchors.h"
+#include "persistence/xpers_errors.h"
 #include "test_support/persistence_round_trip.h"
 
 namespace core {
@@ -97,14 +98,27 @@ TEST(TCalcAnchorDocument, WritesTheOtherClassesWithTheirOwnKeysFirst) {
       "\"FNutzungsdauern\":\"[]\"}");
 }
 
-TEST(TCalcAnchorDocument, IgnoresUnknownKeysAndAForeignType) {
+// A key the anchor classes do not know is refused by its name (keys are case-sensitive: "fd" is not
+// "Fd"); a key of another anchor class is one the document may carry for another library.
+TEST(TCalcAnchorDocument, RefusesUnknownKeysAndTakesTheKeysOfOtherAnchorClasses) {
+  for (const char* unknown : {"\"FUnknown\":{\"a\":[1,null]},", "\"fd\":99,"}) {
+    SCOPED_TRACE(unknown);
+    std::string text = cMechanicDocument;
+    text.insert(1, unknown);
+    TCalcDuebelACI318_Mechanic anchor;
+    EXPECT_THROW(anchor.FromJson(text), persistence::xPers::EDocumentContentError);
+  }
   std::string text = cMechanicDocument;
-  text.insert(1,
-              "\"@Type\":\"CalcDuebelACI318.TCalcDuebelACI318_Adhesive\",\"FTau_cr\":7.2,\"FUnknown\":"
-              "{\"a\":[1,null]},\"fd\":99,");
+  text.insert(1, "\"FTau_cr\":7.2,\"FCoreDiameter\":10,");
   TCalcDuebelACI318_Mechanic anchor;
   ASSERT_TRUE(anchor.FromJson(text));
-  EXPECT_EQ(anchor.ToJson(), cMechanicDocument);  // "fd" is not "Fd": keys are case-sensitive
+  EXPECT_EQ(anchor.ToJson(), cMechanicDocument);
+  // A foreign "@Type" reads the document as the anchor's own class; the keys of the class it names are
+  // that class's.
+  text = cMechanicDocument;
+  text.insert(1, "\"@Type\":\"CalcDuebelACI318.TCalcDuebelACI318_Adhesive\",\"FSomethingAdhesive\":1,");
+  ASSERT_TRUE(anchor.FromJson(text));
+  EXPECT_EQ(anchor.ToJson(), cMechanicDocument);
 }
 
 TEST(TCalcAnchorDocument, RefusesTextThatIsNoObjectAndKeepsTheAnchor) {
@@ -117,13 +131,30 @@ TEST(TCalcAnchorDocument, RefusesTextThatIsNoObjectAndKeepsTheAnchor) {
   }
 }
 
-TEST(TCalcAnchorDocument, KeepsFieldsWhoseValuesAreOfTheWrongKind) {
-  TCalcDuebelACI318_Mechanic anchor;
-  ASSERT_TRUE(anchor.FromJson(cMechanicDocument));
-  ASSERT_TRUE(anchor.FromJson(
-      "{\"Fd\":\"abc\",\"Fh_ef\":[1],\"Fccr\":{},\"FfAnchorCategory\":\"acNone\",\"FInstallationType\":7,"
-      "\"FIsBonded\":1,\"Fk_cp\":5}"));
-  EXPECT_EQ(anchor.ToJson(), cMechanicDocument);
+// A value of the wrong kind is refused by its key, never read as a zero or a default.
+TEST(TCalcAnchorDocument, RefusesFieldsWhoseValuesAreOfTheWrongKind) {
+  const struct {
+    const char* Text;
+    const char* Key;
+  } cases[] = {
+      {R"({"Fd":"abc"})", R"("Fd")"},
+      {R"({"Fh_ef":[1]})", R"("Fh_ef")"},
+      {R"({"Fccr":{}})", R"("Fccr")"},
+      {R"({"FfAnchorCategory":"acNone"})", R"("FfAnchorCategory")"},
+      {R"({"FInstallationType":7})", R"("FInstallationType")"},
+      {R"({"FIsBonded":1})", R"("FIsBonded")"},
+      {R"({"Fk_cp":5})", R"("Fk_cp")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TCalcDuebelACI318_Mechanic anchor;
+    try {
+      anchor.FromJson(c.Text);
+      ADD_FAILURE() << "read";
+    } catch (const persistence::xPers::EDocumentContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Key), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(TCalcAnchorDocument, ReadsUnlimitedLengthsBackAsUnlimited) {

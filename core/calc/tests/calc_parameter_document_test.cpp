@@ -9,7 +9,9 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
+#include "core/calc/calc_document.h"
 #include "core/calc/calc_parameter.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_beton_ec.h"
@@ -188,11 +190,12 @@ TEST(TCalcParameterDocument, ForeignItemTypesLoadTheDeclaredItemClass) {
   }
 }
 
-TEST(TCalcParameterDocument, MissingKeysKeepValuesAndUnknownKeysAreIgnored) {
+// Keys that are absent keep their values (unknown keys are refused: see below).
+TEST(TCalcParameterDocument, MissingKeysKeepValues) {
   TCalcParameterACI318_08 p;
   p.FUtilisationMax = 80;  // not in the text: stays
   p.FGeometry.FAnchorGroup.FPoints.NewPoint(1, 1);
-  p.FromJson(R"({"FBogus":[1,{"x":2}],"FLoads":{"FOmega":3,"FOther":"x"},"FMaterial":{},)"
+  p.FromJson(R"({"FLoads":{"FOmega":3},"FMaterial":{},)"
              R"("FGeometry":{"FMember":{"FThickness":250}}})");
   EXPECT_EQ(p.FLoads.Omega(), 3.0);
   EXPECT_EQ(p.FLoads.SeismicShearType(), catalogue::TACI_SeismicShearType::ssb);
@@ -203,6 +206,87 @@ TEST(TCalcParameterDocument, MissingKeysKeepValuesAndUnknownKeysAreIgnored) {
   EXPECT_EQ(p.FUtilisationMax, 80.0);
   EXPECT_EQ(p.FGeometry.FMember.FThickness, 250.0);
   EXPECT_EQ(p.FGeometry.FAnchorGroup.FPoints.Count(), 1u);  // the list is not in the text
+}
+
+std::string Replaced(std::string aText, const std::string& aFrom, const std::string& aTo) {
+  const auto at = aText.find(aFrom);
+  EXPECT_NE(at, std::string::npos) << aFrom;
+  if (at != std::string::npos) aText.replace(at, aFrom.size(), aTo);
+  return aText;
+}
+
+// A document is read as it stands, or refused with the key path: a value of the wrong kind, a misspelt
+// or duplicated key, an unknown name, a number where a name belongs, a fraction for an integer or a
+// number beyond the doubles would otherwise be read as a zero, a default or the first value.
+TEST(TCalcParameterDocument, ContentThatCannotBeReadAsItStandsIsRefusedWithItsKeyPath) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"number as text", Replaced(cForcesDocument, R"("FEs":210000)", R"("FEs":"210000")"),
+       R"(the key "FEs" holds "210000", which cannot be read)"},
+      {"misspelt key", Replaced(cForcesDocument, R"("FEs":210000)", R"("FEss":210000)"),
+       R"(the document holds the key "FEss", which CalcParameterForces.TCalcParameterForces does not know)"},
+      {"misspelt nested key", Replaced(cForcesDocument, R"("FAngle":90)", R"("FAngel":90)"),
+       R"("FProfile.FAngel")"},
+      {"unknown name", Replaced(cForcesDocument, R"("maVorsteck")", R"("maVorstek")"),
+       R"("FInstallationType")"},
+      {"number for a name", Replaced(cForcesDocument, R"("maVorsteck")", "0.5"), R"("FInstallationType")"},
+      {"flag as text", Replaced(cForcesDocument, R"("FRingspalt":true)", R"("FRingspalt":"true")"),
+       R"("FGeometry.FAnchorGroup.FRingspalt")"},
+      {"flag as null", Replaced(cForcesDocument, R"("FRingspalt":true)", R"("FRingspalt":null)"),
+       R"("FGeometry.FAnchorGroup.FRingspalt")"},
+      {"beyond the doubles", Replaced(cForcesDocument, R"("FThickness":200)", R"("FThickness":1e400)"),
+       R"("FGeometry.FMember.FThickness")"},
+      {"fraction for an integer", Replaced(cForcesDocument, R"("FP2":1)", R"("FP2":1.5)"),
+       R"("FGeometry.FMember.FEdges[0].FP2")"},
+      {"item of another kind",
+       Replaced(cForcesDocument, R"("FAnchorPlate":{"FPoints":{"@Items":[)",
+                R"("FAnchorPlate":{"FPoints":{"@Items":[7,)"),
+       R"("FGeometry.FAnchorPlate.FPoints[0]")"},
+      {"array element", Replaced(cForcesDocument, R"("BreakPointsTop":[1.5])", R"("BreakPointsTop":["x"])"),
+       R"("FGeometry.FMember.FEdges[0].BreakPointsTop[0]")"},
+      {"object of another kind",
+       Replaced(cForcesDocument, R"("FLastangriffspunkt":{"Fx":0,"Fy":12.5})",
+                R"("FLastangriffspunkt":12.5)"),
+       R"("FGeometry.FAnchorPlate.FLastangriffspunkt")"},
+      {"duplicated key", Replaced(cForcesDocument, R"("FEs":210000)", R"("FEs":210000,"FEs":21000)"),
+       R"(the document holds the key "FEs" twice)"},
+      {"duplicated nested key", Replaced(cForcesDocument, R"("FP2":1)", R"("FP2":1,"FP2":0)"),
+       R"(the document holds the key "FGeometry.FMember.FEdges[0].FP2" twice)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCalcParameterForces p;
+    try {
+      p.FromJson(c.Text);
+      ADD_FAILURE() << "read";
+    } catch (const persistence::xPers::EDocumentContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
+    }
+  }
+  // The ACI 318 strength is a quantity: a number for its unit is no unit (ordinal 0 would be psi).
+  TCalcParameterACI318_14 aci;
+  EXPECT_THROW(aci.FromJson(Replaced(cFreshAci318_14, R"("FUnit":"su_psi")", R"("FUnit":0.5)")),
+               persistence::xPers::EDocumentContentError);
+  EXPECT_THROW(aci.FromJson(Replaced(cFreshAci318_14, R"("FValue":2500)", R"("FValue":"2500")")),
+               persistence::xPers::EDocumentContentError);
+}
+
+// Keys that are absent keep the values the object had, and the reader says which they were.
+TEST(TCalcParameterDocument, AbsentKeysKeepTheirValuesAndAreListed) {
+  TCalcParameterForces p;
+  p.FEs = 1;
+  std::vector<std::string> absent;
+  ASSERT_TRUE(CalcDocumentFromJson(
+      Replaced(Replaced(cForcesDocument, R"("FEs":210000,)", ""), R"("FP2":1,)", ""), p, &absent));
+  EXPECT_EQ(p.FEs, 1);
+  EXPECT_EQ(absent, (std::vector<std::string>{"FEs", "FGeometry.FMember.FEdges[0].FP2"}));
+  absent.clear();
+  ASSERT_TRUE(CalcDocumentFromJson(cForcesDocument, p, &absent));
+  EXPECT_TRUE(absent.empty());
 }
 
 // Damaged text raises the persistence error (one root for the library entry), never crashes, and
