@@ -5,10 +5,8 @@ add_executable(project_file_mutations ${CMAKE_CURRENT_LIST_DIR}/project_mutation
 set_target_properties(project_file_mutations PROPERTIES OUTPUT_NAME project-file-mutations)
 target_link_libraries(project_file_mutations PRIVATE design_run)
 add_dependencies(project_file_mutations dovetta_calc)
-# The families the ctest runs (scripts/fuzz-project-files runs every family of the tool). A retyped
-# enumeration (a number for its name) and a doubled key still load silently; those families join the
-# list once the reader refuses them.
-set(DOVETTA_MUTATION_FAMILIES "delete,misspell,null")
+# The families the ctest runs: every family of the tool, as scripts/fuzz-project-files runs them.
+set(DOVETTA_MUTATION_FAMILIES "delete,misspell,null,retype,duplicate-before,duplicate-after")
 if(DOVETTA_BUILD_TESTS)
   file(GLOB _mutated_projects CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/projects/*.json)
   add_test(NAME project_file_mutations.NoKeyDamageChangesTheDesignSilently
