@@ -254,6 +254,9 @@ TEST_F(TDesignCommandTest, GoesOnWithoutAMissingLibraryAndCalculatesNoAnchor) {
     EXPECT_EQ(lines.Out.find("| calculated |"), std::string::npos) << lines.Out;
     EXPECT_EQ(lines.Out.find("| passed |"), std::string::npos) << lines.Out;
     EXPECT_NE(lines.Out.find("| not calculated | failed | \u2013 |"), std::string::npos) << lines.Out;
+    // Each anchor says which library did not run, and nothing of checks that need the library's work.
+    EXPECT_NE(lines.Out.find(" not bound\n"), std::string::npos) << lines.Out;
+    EXPECT_EQ(lines.Out.find("embedment depth"), std::string::npos) << lines.Out;
 
     const TRun json = Command(install, {project, "--json"});
     EXPECT_EQ(json.Status, 1);

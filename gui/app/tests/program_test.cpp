@@ -214,6 +214,11 @@ TEST(MissingCalculationLibrary, TheStartNamesItAndNoAnchorIsShownVerified) {
   }
   EXPECT_TRUE(session.CurrentProofs().empty());
   EXPECT_EQ(dialogs.FErrors.size(), 1u);
+  // The result overview as the engineer sees it, in the build folder.
+  window.resize(1024, 768);
+  window.Ribbon()->SetCurrentTab(rtResultOverview);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.grab().save("missing_library_result.png"));
 }
 
 TEST(WindowPlacement, FollowsTheStoredSizeAndTheWorkArea) {
