@@ -416,6 +416,19 @@ int Status(const std::vector<TPositionOutcome>& aOutcomes, std::ostream& aErr) {
   return status;
 }
 
+// 1 when a calculation library or entry is missing and not one anchor of the run could be calculated
+// (the lines say "not calculated" for each, aErr says why); otherwise 0.
+int LibraryStatus(const core::TDesignSession& aSession, const std::vector<TPositionOutcome>& aOutcomes,
+                  std::ostream& aErr) {
+  if (aSession.LibraryMessages().empty()) return 0;
+  for (const TPositionOutcome& position : aOutcomes)
+    for (const TAnchorOutcome& anchor : position.Anchors)
+      if (anchor.Calculated) return 0;
+  aErr << "dovetta-calc: no anchor could be calculated: " << core::JoinedMessages(aSession.LibraryMessages())
+       << "\n";
+  return 1;
+}
+
 // Designs the one position, keeps its result and writes the report of the governing (or named) anchor.
 int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::ostream& aOut,
                 std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
@@ -427,6 +440,7 @@ int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::o
     throw EDesignRunError("The project has no position " + std::to_string(number));
   const TPositionOutcome outcome = run.DesignPosition(number, aCommand.Options.Anchor);
   if (!outcome.Designed()) return Status({outcome}, aErr);
+  if (LibraryStatus(aSession, {outcome}, aErr) != 0) return 1;
   // The report options are no part of the project file: the program's defaults, today's date.
   aSession.Project().Report().Init();
   report::TAnchorReportRequest request;
@@ -486,6 +500,7 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
     return 0;
   }
   core::TDesignSession session(aPaths);
+  for (const std::string& message : session.LibraryMessages()) aErr << "dovetta-calc: " << message << "\n";
   WarnOfLanguage(aErr);
   if (aCommand.Report) return WriteReport(aCommand, session, aOut, aErr, aPictureDrawer);
   TDesignRun run(session);
@@ -497,7 +512,8 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
     PrintAnchorList(outcomes, aOut);
   else
     aCommand.Json ? PrintJson(outcomes, aOut) : PrintLines(outcomes, aOut);
-  return Status(outcomes, aErr);
+  const int status = Status(outcomes, aErr);
+  return aCommand.Options.ListAnchors ? status : std::max(status, LibraryStatus(session, outcomes, aErr));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/app/model/fenwa_anchor_types_to_str.h"
 #include "core/app/session/design_session.h"
+#include "gui/app/library_messages.h"
 #include "gui/app/picture_report_pages.h"
 #include "gui/app/screenshot_tour.h"
 #include "gui/app/window_settings.h"
@@ -65,6 +66,7 @@ gui::TTrayClientStarter MakeTrayStarter(const update::TUpdateConfig& aConfig) {
 int Run(const TCommandLine& aLine) {
   gui::TDesignWindowSession session(platform::TProgramPaths::Current(), aLine.FArguments);
   gui::TQtDialogs dialogs(nullptr, [&session](std::int32_t aId) { return session.Text(aId); });
+  gui::ShowLibraryMessages(session.Session(), dialogs);
   gui::TDataModulePageContext pages(session.Session().DataModule(),
                                     [&session](std::int32_t aId) { return session.Text(aId); });
   gui::TPageFactories factories = gui::InputPageFactories(pages);

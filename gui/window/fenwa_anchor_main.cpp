@@ -185,7 +185,7 @@ void TfrmFenwaAnchorMain::BuildClient() {
     FNavigation->addItem(page, QString());
   }
   FInputStack->addWidget(FNavigation);
-  FResult = new TfrmResult(FSession, FInputStack, &FDialogs);
+  FResult = ConstructResultPage(FSession, FInputStack, &FDialogs).release();  // the stack owns it
   FResult->Init();
   FInputStack->addWidget(FResult);
   FReport = MakePage(TPageSlot::psReport, cTextPrintPreview, FInputStack);

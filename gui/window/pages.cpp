@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "core/app/session/class_registry.h"
 #include "gui/change_items.h"
 #include "gui/command_rules.h"
 #include "gui/result_order.h"
@@ -12,7 +13,23 @@
 
 namespace gui {
 
+void RegisterResultPage() {
+  core::TClassRegistry::Register<TfrmResult>([](const core::TClassArgs& aArgs) {
+    return std::make_unique<TfrmResult>(*core::TClassRegistry::Arg<IWindowSession*>(aArgs, 1),
+                                        core::TClassRegistry::Arg<QWidget*>(aArgs, 0),
+                                        core::TClassRegistry::Arg<IWindowDialogs*>(aArgs, 2));
+  });
+}
+
+std::unique_ptr<TfrmResult> ConstructResultPage(IWindowSession& aSession, QWidget* aParent,
+                                                IWindowDialogs* aDialogs) {
+  return core::TClassRegistry::Construct<TfrmResult>(aParent, &aSession, aDialogs);
+}
+
 namespace {
+
+// At module initialisation, so every window of the process finds the page registered.
+[[maybe_unused]] const bool cResultPageRegistered = (RegisterResultPage(), true);
 
 constexpr std::int32_t cTextClickCalculate = 20000244;
 constexpr std::int32_t cTextProof = 20000205;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "gui/widgets/candidate_list_view.h"
 #include "gui/widgets/plausibility_list.h"
@@ -159,6 +160,14 @@ class TfrmResult : public TfrmCustom {
   bool FFilterHandlerDetached = false;
   bool FSyncingFocus = false;
 };
+
+// The result page comes from the class registry, so a maker's page can stand in for it: the window asks
+// for TfrmResult with its parent, session and dialogs (QWidget*, IWindowSession*, IWindowDialogs*, in
+// this order). RegisterResultPage registers the program's own page; this module does so when it is
+// initialised, before any window exists.
+void RegisterResultPage();
+std::unique_ptr<TfrmResult> ConstructResultPage(IWindowSession& aSession, QWidget* aParent,
+                                                IWindowDialogs* aDialogs);
 
 class TfrmPlausibility : public TfrmCustom {
   Q_OBJECT

@@ -198,11 +198,6 @@ TEST_F(TDesignCommandTest, RefusesWhatItCannotRunWithAClearMessage) {
        {(cProjects / "seismic_sdc_d.json").string()},
        1,
        "anchor catalogue"},
-      {"missing library",
-       Install("no_library", false, true),
-       {(cProjects / "seismic_sdc_d.json").string()},
-       1,
-       "Dovetta.ResultingForces.so not found!"},
       {"documents, missing library",
        Install("no_library_documents", false, true),
        {"--documents", FParameters.string(), FAnchor.string()},
@@ -231,6 +226,71 @@ TEST_F(TDesignCommandTest, RefusesWhatItCannotRunWithAClearMessage) {
     EXPECT_EQ(run.Status, c.Status);
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
     EXPECT_TRUE(run.Out.empty()) << run.Out;
+  }
+}
+
+// The program's lib/ folder with the named libraries of the real one, and the real catalogue.
+fs::path InstallWithLibraries(const std::string& aName, const std::vector<std::string>& aLibraries) {
+  const fs::path folder = Install(aName, false, true);
+  for (const std::string& library : aLibraries)
+    fs::create_symlink(cProgram / "lib" / library, folder / "lib" / library);
+  return folder;
+}
+
+// A missing calculation library stops nothing: it is named on stderr as the window names it, every anchor
+// it would have calculated is "not calculated" (never passed), and as not one anchor could be calculated
+// the status is 1. Without the ACI 318 library the forces are still there, but no proof.
+TEST_F(TDesignCommandTest, GoesOnWithoutAMissingLibraryAndCalculatesNoAnchor) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Libraries;
+    std::vector<std::string> Missing;
+  } cases[] = {
+      {"no forces library", {"Dovetta.ACI318.so", "Language.en_US.so"}, {"Dovetta.ResultingForces.so"}},
+      {"no ACI 318 library", {"Dovetta.ResultingForces.so", "Language.en_US.so"}, {"Dovetta.ACI318.so"}},
+      {"no library", {}, {"Dovetta.ResultingForces.so", "Dovetta.ACI318.so"}},
+  };
+  const std::string project = (cProjects / "seismic_sdc_d.json").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path install = InstallWithLibraries(std::string("missing_") + c.Name, c.Libraries);
+    const TRun lines = Command(install, {project});
+    EXPECT_EQ(lines.Status, 1);
+    for (const std::string& missing : c.Missing)
+      EXPECT_NE(lines.Err.find("dovetta-calc: " + missing + " not found!\n"), std::string::npos) << lines.Err;
+    EXPECT_NE(lines.Err.find("no anchor could be calculated"), std::string::npos) << lines.Err;
+    ASSERT_EQ(lines.Out.rfind("Position 1\n  ", 0), 0u) << lines.Out;
+    EXPECT_EQ(lines.Out.find("| calculated |"), std::string::npos) << lines.Out;
+    EXPECT_EQ(lines.Out.find("| passed |"), std::string::npos) << lines.Out;
+    EXPECT_NE(lines.Out.find("| not calculated | failed | \u2013 |"), std::string::npos) << lines.Out;
+    // Each anchor says which library did not run, and nothing of checks that need the library's work.
+    EXPECT_NE(lines.Out.find(" not bound\n"), std::string::npos) << lines.Out;
+    EXPECT_EQ(lines.Out.find("embedment depth"), std::string::npos) << lines.Out;
+
+    const TRun json = Command(install, {project, "--json"});
+    EXPECT_EQ(json.Status, 1);
+    const std::size_t start = json.Out.find(",\"Result\":");
+    ASSERT_NE(start, std::string::npos) << json.Out.substr(0, 300);
+    // The first anchor's document runs to the end of its line, without the "}" (and ",", or "]}") after it.
+    std::string document = json.Out.substr(start + 10, json.Out.find('\n', start) - start - 10);
+    if (document.ends_with(",")) document.pop_back();
+    if (document.ends_with("]}")) document.resize(document.size() - 2);
+    document.pop_back();
+    core::TDuebelResult result;
+    ASSERT_TRUE(result.FromJson(document)) << document.substr(0, 200);
+    EXPECT_FALSE(result.IsCalculated());
+    EXPECT_FALSE(result.IsAcceptable());
+    EXPECT_TRUE(ProofsOf(result).empty());
+    const bool forces = c.Missing == std::vector<std::string>{"Dovetta.ACI318.so"};
+    const auto& combinations = result.LastKombinationen();
+    ASSERT_EQ(combinations.Count(), 1u);
+    const core::TLastfallResult* loadCase = combinations[0]->LastfallResult();
+    EXPECT_EQ(loadCase != nullptr && loadCase->SchnittkraftList().Count() > 0, forces);
+
+    // Nor is a report written of an anchor that was not calculated.
+    const TRun report = Command(install, {project, "--report", (FFolder / "missing.pdf").string()});
+    EXPECT_EQ(report.Status, 1);
+    EXPECT_FALSE(fs::exists(FFolder / "missing.pdf"));
   }
 }
 

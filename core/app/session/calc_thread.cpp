@@ -313,7 +313,9 @@ bool TCalcThread::CalcAnchor(TDuebelResult& aResult, const TParameterDocument<TC
     if (FChecks) FChecks->DoCheckAfterCalcForces(aResult.PlausibilityList());
     if (!forcesCall.Succeeded()) return Fail(aResult, forcesCall.FMessage);
     const TCalcCall proofCall = FLibraries->CalcACI318(aParameter, aResult);
-    if (FChecks) FChecks->CheckAfterCalc(aParameter.Parameter(), aResult);
+    // -1: no library ran (none bound, or none for this anchor), so there is no embedment depth or proof
+    // the after-checks could judge; they would only report the depth the library never chose.
+    if (FChecks && proofCall.FCode != -1) FChecks->CheckAfterCalc(aParameter.Parameter(), aResult);
     if (!proofCall.Succeeded()) return Fail(aResult, proofCall.FMessage);
   } catch (const std::exception& e) {
     return Fail(aResult, std::string("The calculation failed: ") + e.what());

@@ -29,9 +29,8 @@ TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths)
 
 TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths, TdmAnchorOptions aOptions)
     : FPaths(aPaths), FLibraries(std::make_shared<const TCalcLibraries>(aPaths.LibraryFolder())) {
-  if (!FLibraries->EssentialEntriesBound())
-    throw EDesignRunError("The calculation libraries in " + aPaths.LibraryFolder().string() +
-                          " cannot be used: " + JoinedMessages(FLibraries->Messages()));
+  // A library that is missing or does not load is no reason to stop: its entries answer -1, so every
+  // anchor it would have calculated stays not calculated, and the binding's messages say why.
   aOptions.DataDirectory = aPaths.DataFolder();
   aOptions.LibraryFolder = aPaths.LibraryFolder();
   FDataModule = std::make_unique<TdmAnchor>(aOptions);
@@ -44,6 +43,10 @@ TDesignSession::TDesignSession(const platform::TProgramPaths& aPaths, TdmAnchorO
 }
 
 TDesignSession::~TDesignSession() = default;
+
+const std::vector<std::string>& TDesignSession::LibraryMessages() const {
+  return FLibraries->Messages();
+}
 
 TNotifyChangeManager& TDesignSession::Changes() const {
   return Project().NotifyChangeManager();

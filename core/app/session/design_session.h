@@ -4,8 +4,9 @@
 // share no project, catalogue, result or change queue, so each may calculate on its own thread.
 // Ownership: the session owns the data module (project, catalogue session, result, language binding);
 // the library binding is shared with every calculation run that is still going.
-// Errors: EDesignRunError with a message for the person using the program when a library or an entry a
-// design needs is missing or the catalogue does not load.
+// Errors: EDesignRunError with a message for the person using the program when the catalogue does not
+// load. A calculation library or entry that is missing is no error: the session starts, LibraryMessages()
+// say what is missing, and the anchors it would have calculated come back not calculated.
 // Threads: make, use and free a session on one thread (its interface thread); a calculation run takes
 // its snapshot there and works on it alone.
 #pragma once
@@ -52,6 +53,9 @@ class TDesignSession {
   TNotifyChangeManager& Changes() const;
   // The binding of the calculation libraries; every run keeps it alive while it goes.
   const std::shared_ptr<const TCalcLibraries>& Libraries() const { return FLibraries; }
+  // What the binding found missing or broken ("Dovetta.ACI318.so not found!"), one line each; empty
+  // when every library and entry is bound. The window and dovetta-calc show them at start.
+  const std::vector<std::string>& LibraryMessages() const;
 
  private:
   platform::TProgramPaths FPaths;

@@ -1,5 +1,6 @@
 #include "core/app/session/dm_anchor.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -100,10 +101,13 @@ std::optional<std::int32_t> TTovoDuebelMapper<Mapper>::UniqueAnchorIdOf(const TC
 
 template class TTovoDuebelMapper<catalogue::TDuebelACI318AdhesiveMapper>;
 template class TTovoDuebelMapper<catalogue::TDuebelACI318MechanicalMapper>;
+template class TTovoDuebelMapper<catalogue::TDuebelTR029Mapper>;
 
 std::vector<catalogue::TDuebelDBMapperClass> GetMapperClasses(
     const catalogue::TVerfahrenSet& aDesignMethods) {
   std::vector<catalogue::TDuebelDBMapperClass> result;
+  if (aDesignMethods.Contains(catalogue::TVerfahrenSelect::veTR029))
+    result.push_back(catalogue::TDuebelDBMapperClass::Of<TTovoDuebelTR029Mapper>());
   if (aDesignMethods.Contains(catalogue::TVerfahrenSelect::veACI318)) {
     result.push_back(catalogue::TDuebelDBMapperClass::Of<TTovoDuebelACI318AdhesiveMapper>());
     result.push_back(catalogue::TDuebelDBMapperClass::Of<TTovoDuebelACI318MechanicalMapper>());
@@ -316,6 +320,15 @@ void TdmAnchor::UpdateCurrentAnchorLists() {
   if (!position || !FSession) return;
   UpdateCurrentAnchorListACI(*position);
   UpdateCurrentAnchorListEU(*position);
+  if (!FConfigParameters) return;
+  // An edition offers only the anchor families it lists; an anchor without family belongs to none.
+  const auto& products = FConfigParameters->FDovettaProducts;
+  const auto listed = [&products](const TCustomDuebel* aDuebel) {
+    const catalogue::TFamilie* family = aDuebel->Familie();
+    return family != nullptr && std::find(products.begin(), products.end(), family->ID()) != products.end();
+  };
+  if (FCurrentAnchorList_ACI) FCurrentAnchorList_ACI = FCurrentAnchorList_ACI->Where(listed);
+  if (FCurrentAnchorList_EU) FCurrentAnchorList_EU = FCurrentAnchorList_EU->Where(listed);
 }
 
 void TdmAnchor::UpdateCurrentAnchorListACI(const TAnchorPosition& aPosition) {

@@ -30,6 +30,8 @@
 #include "catalogue/duebel_america_list.h"
 #include "catalogue/duebel_eu_list.h"
 #include "catalogue_db/catalogue_session.h"
+#include "catalogue_db/duebel_eu_mapper.h"
+#include "core/app/file/config_parameters.h"
 #include "core/app/model/anchor_data_module.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/anchor_types_to_str.h"
@@ -72,8 +74,11 @@ class TTovoDuebelMapper : public Mapper {
 };
 using TTovoDuebelACI318AdhesiveMapper = TTovoDuebelMapper<catalogue::TDuebelACI318AdhesiveMapper>;
 using TTovoDuebelACI318MechanicalMapper = TTovoDuebelMapper<catalogue::TDuebelACI318MechanicalMapper>;
+// The European (TR029) anchors: what a load for veTR029 reads. The program starts with ACI 318 only.
+using TTovoDuebelTR029Mapper = TTovoDuebelMapper<catalogue::TDuebelTR029Mapper>;
 
-// The mapper classes of a set of design methods: adhesive then mechanical ACI 318 anchors for veACI318.
+// The mapper classes of a set of design methods, by the methods' enumeration order: the TR029 mapper
+// for veTR029, then adhesive and mechanical ACI 318 anchors for veACI318; other methods add none.
 std::vector<catalogue::TDuebelDBMapperClass> GetMapperClasses(const catalogue::TVerfahrenSet& aDesignMethods);
 
 // The anchors of a load whose identity is not usable: those still holding a database ID (positive;
@@ -140,6 +145,11 @@ class TdmAnchor : public IAnchorDataModule {
   // maker's variant from the class registry); owned; null until assigned.
   TToStr* ToStr() const { return FToStr.get(); }
   void SetToStr(std::unique_ptr<TToStr> aValue) { FToStr = std::move(aValue); }
+  // The edition configuration: none in this program, which loads no configuration file, so every anchor
+  // family is offered. When one is set, the current anchor lists hold only the anchors of the families
+  // its FDovettaProducts lists (from the next UpdateCurrentAnchorLists on). Owned.
+  const TConfigParameters* Config() const { return FConfigParameters.get(); }
+  void SetConfig(std::unique_ptr<TConfigParameters> aValue) { FConfigParameters = std::move(aValue); }
   // Problems of the catalogue the start or a reload found (severity Error), cleared by each load.
   const TCustomPlausibilityList<TPlausibilityItem>& CatalogueErrors() const { return FCatalogueErrors; }
 
@@ -187,6 +197,7 @@ class TdmAnchor : public IAnchorDataModule {
   std::int32_t FCurrentLanguageID = 0;
   std::int32_t FStoredCountryID = 0;
   std::unique_ptr<TToStr> FToStr;
+  std::unique_ptr<TConfigParameters> FConfigParameters;
   // The ACI 318 anchors of the load FCopiedLoad shown in the other unit system, by unit system.
   std::shared_ptr<const catalogue::TLoadGeneration> FCopiedLoad;
   TUnitSystemCopies FUnitCopies[2];

@@ -79,6 +79,52 @@ TEST(TdmAnchorIdentities, RefusesTheSameIdentityFromTwoMappers) {
   EXPECT_EQ(errors.Count(), 2u);
 }
 
+// What the mappers of a set of design methods read, in their order.
+std::vector<std::string> MapperKinds(const catalogue::TVerfahrenSet& aMethods) {
+  std::vector<std::string> kinds;
+  for (const catalogue::TDuebelDBMapperClass& mapperClass : GetMapperClasses(aMethods)) {
+    const auto mapper = mapperClass.Create();
+    if (dynamic_cast<TTovoDuebelTR029Mapper*>(mapper.get()))
+      kinds.push_back("TR029");
+    else if (dynamic_cast<TTovoDuebelACI318AdhesiveMapper*>(mapper.get()))
+      kinds.push_back("ACI 318 adhesive");
+    else if (dynamic_cast<TTovoDuebelACI318MechanicalMapper*>(mapper.get()))
+      kinds.push_back("ACI 318 mechanical");
+    else
+      kinds.push_back("other");
+  }
+  return kinds;
+}
+
+// By the methods' enumeration order (veTR029 comes before veACI318); a method without anchors of its
+// own in this program adds no mapper.
+TEST(TdmAnchorMappers, GivesTheMapperClassesOfTheDesignMethods) {
+  using catalogue::TVerfahrenSelect;
+  using TKinds = std::vector<std::string>;
+  EXPECT_EQ(MapperKinds({TVerfahrenSelect::veACI318}), (TKinds{"ACI 318 adhesive", "ACI 318 mechanical"}));
+  EXPECT_EQ(MapperKinds({TVerfahrenSelect::veTR029}), (TKinds{"TR029"}));
+  EXPECT_EQ(MapperKinds({TVerfahrenSelect::veACI318, TVerfahrenSelect::veTR029}),
+            (TKinds{"TR029", "ACI 318 adhesive", "ACI 318 mechanical"}));
+  EXPECT_TRUE(MapperKinds({TVerfahrenSelect::veETAG020, TVerfahrenSelect::veA23_3}).empty());
+}
+
+// A European anchor read by the TR029 mapper takes the program's identity as an ACI 318 one does:
+// group 12, database ID 7 gives -(12 × 100000 + 7) = -1200007.
+TEST(TdmAnchorIdentities, GivesEuropeanAnchorsTheProgramsIdentity) {
+  class TExposedTR029Mapper : public TTovoDuebelTR029Mapper {
+   public:
+    void Load(TCustomDuebel& aDuebel) { AfterLoadDuebel(aDuebel); }
+  };
+  TGruppe group;
+  group.SetID(12);
+  catalogue::TDuebel_TR029 anchor;
+  anchor.SetID(7);
+  anchor.SetGruppe(&group);
+  TExposedTR029Mapper().Load(anchor);
+  EXPECT_EQ(anchor.ID(), -1200007);
+  anchor.SetGruppe(nullptr);
+}
+
 class TdmAnchorTest : public ::testing::Test {
  protected:
   test_support::UnitStateGuard FUnits;
@@ -214,6 +260,41 @@ TEST_F(TdmAnchorTest, OffersTheAnchorsTheFilterSelects) {
     EXPECT_EQ(aci->Current(), aci->Metric());
     EXPECT_TRUE(aci->IsMechanicalAnchor() || aci->IsRebar() || aci->IsThreadedRod());
   }
+}
+
+// An edition that lists one anchor family offers that family's anchors only, in both lists; one that
+// lists none offers no anchor. Without a configuration (the program's case) every family is offered.
+TEST_F(TdmAnchorTest, AnEditionConfigurationOffersOnlyTheFamiliesItLists) {
+  TdmAnchor dm(Options(DOVETTA_SAMPLE_CATALOGUE_DIR));
+  ASSERT_FALSE(dm.Terminated()) << dm.LoadError();
+  EXPECT_EQ(dm.Config(), nullptr);
+  TFilter& filter = dm.CurrentPosition()->Filter();
+  filter.FIsMechanical = filter.FIsAdhesive = filter.FIsRebar = filter.FIsThreadedRod = true;
+  dm.UpdateCurrentAnchorLists();
+  const std::vector<catalogue::TCustomDuebelAmerica*> all = dm.CurrentAnchorList_ACI()->Items();
+  ASSERT_FALSE(all.empty());
+  const std::int32_t family = all.back()->Familie()->ID();
+  std::vector<catalogue::TCustomDuebelAmerica*> ofFamily;
+  for (auto* duebel : all)
+    if (duebel->Familie()->ID() == family) ofFamily.push_back(duebel);
+  ASSERT_LT(ofFamily.size(), all.size()) << "the sample holds anchors of one family only";
+
+  auto config = std::make_unique<TConfigParameters>();
+  config->FDovettaProducts.Add(family);
+  dm.SetConfig(std::move(config));
+  dm.UpdateCurrentAnchorLists();
+  EXPECT_EQ(dm.CurrentAnchorList_ACI()->Items(), ofFamily);
+  if (const auto& european = dm.CurrentAnchorList_EU()) {
+    for (const auto* duebel : european->Items()) EXPECT_EQ(duebel->Familie()->ID(), family);
+  }
+
+  dm.SetConfig(std::make_unique<TConfigParameters>());
+  dm.UpdateCurrentAnchorLists();
+  EXPECT_TRUE(dm.CurrentAnchorList_ACI()->Items().empty());
+  EXPECT_TRUE(!dm.CurrentAnchorList_EU() || dm.CurrentAnchorList_EU()->Items().empty());
+  dm.SetConfig(nullptr);
+  dm.UpdateCurrentAnchorLists();
+  EXPECT_EQ(dm.CurrentAnchorList_ACI()->Items(), all);
 }
 
 // Switching a position between imperial and metric shows the other records through the list's own

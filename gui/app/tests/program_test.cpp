@@ -16,6 +16,7 @@
 #include "core/app/model/project_info.h"
 #include "core/app/model/report_options.h"
 #include "core/app/session/registry_utils.h"
+#include "gui/app/library_messages.h"
 #include "gui/app/window_settings.h"
 #include "gui/command_rules.h"
 #include "gui/page_switching.h"
@@ -173,6 +174,51 @@ TEST_F(DesignWindowSession, SavesAndReopensAProjectAndRefusesAFileThatIsNone) {
   // A file cannot be a folder: false, and the file name stays.
   EXPECT_FALSE(FSession->SaveTo(saved / "inner.qorvat"));
   EXPECT_EQ(FSession->FilePath(), saved);
+}
+
+// The program's folder with every library of its lib/ but aMissing, as an installation that lost one.
+std::filesystem::path ProgramWithout(const test_support::TempDir& aFolder, const std::string& aMissing) {
+  const std::filesystem::path program = DOVETTA_PROGRAM_FOLDER;
+  for (const auto& entry : std::filesystem::directory_iterator(program))
+    if (entry.path().filename() != "lib")
+      std::filesystem::create_symlink(entry.path(), aFolder.Path() / entry.path().filename());
+  std::filesystem::create_directory(aFolder.Path() / "lib");
+  for (const auto& entry : std::filesystem::directory_iterator(program / "lib"))
+    if (entry.path().filename() != aMissing)
+      std::filesystem::create_symlink(entry.path(), aFolder.Path() / "lib" / entry.path().filename());
+  return aFolder.Path();
+}
+
+// Without its ACI 318 library the program says so at start and goes on; a calculation then shows every
+// anchor as not calculated (not applicable, no utilisation), never as verified.
+TEST(MissingCalculationLibrary, TheStartNamesItAndNoAnchorIsShownVerified) {
+  App();
+  TFreshSettings settings;
+  test_support::TempDir folder;
+  TDesignWindowSession session(platform::TProgramPaths(ProgramWithout(folder, "Dovetta.ACI318.so")),
+                               std::vector<std::string>{});
+  TNoDialogs dialogs;
+  ShowLibraryMessages(session.Session(), dialogs);
+  EXPECT_EQ(dialogs.FErrors, std::vector<std::string>{"Dovetta.ACI318.so not found!"});
+  TfrmFenwaAnchorMain window(session, dialogs);
+  ASSERT_TRUE(window.LoadProject(cSample));
+  window.ActButtonExecute(ctCalculate);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return session.RunningCount() == 0 && !window.ProgressWindow()->isVisible(); }, 60000));
+  const auto rows = session.ResultRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(window.ResultPage()->ResultModel()->rowCount(), static_cast<int>(rows.size()));
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.FVerdictTextId, cTextAnchorNotApplicable) << row.FName;
+    EXPECT_EQ(row.FHef, "-") << row.FName;
+  }
+  EXPECT_TRUE(session.CurrentProofs().empty());
+  EXPECT_EQ(dialogs.FErrors.size(), 1u);
+  // The result overview as the engineer sees it, in the build folder.
+  window.resize(1024, 768);
+  window.Ribbon()->SetCurrentTab(rtResultOverview);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.grab().save("missing_library_result.png"));
 }
 
 TEST(WindowPlacement, FollowsTheStoredSizeAndTheWorkArea) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "core/app/session/class_registry.h"
 #include "core/app/texts/language_resources.h"
 #include "gui/page_switching.h"
 #include "gui/widgets/tests/widget_test_app.h"
@@ -197,6 +198,46 @@ TEST_F(MainWindow, CalculatingTwiceQuicklyShowsOnlyTheLastRunInUtilisationOrder)
   // Back to the inputs: the result is discarded.
   FWindow->Ribbon()->SetCurrentTab(rtStart);
   EXPECT_EQ(list->Proxy()->rowCount(), 0);
+}
+
+// A maker's result page stands in for the program's own wherever the window makes one.
+class TMakersResultPage : public TfrmResult {
+ public:
+  using TfrmResult::TfrmResult;
+};
+
+TEST(ResultPageRegistration, TheWindowMakesItsResultPageThroughTheClassRegistry) {
+  App();
+  TFakeSession session;
+  TFakeDialogs dialogs;
+  {
+    // Registered at start: the program's own page, with the parent it was asked for.
+    QWidget parent;
+    TfrmResult* page = ConstructResultPage(session, &parent, &dialogs).release();
+    EXPECT_EQ(typeid(*page), typeid(TfrmResult));
+    EXPECT_EQ(page->parentWidget(), &parent);
+  }
+  core::TClassRegistry::Register<TfrmResult>([](const core::TClassArgs& aArgs) {
+    return std::make_unique<TMakersResultPage>(*core::TClassRegistry::Arg<IWindowSession*>(aArgs, 1),
+                                               core::TClassRegistry::Arg<QWidget*>(aArgs, 0),
+                                               core::TClassRegistry::Arg<IWindowDialogs*>(aArgs, 2));
+  });
+  {
+    TfrmFenwaAnchorMain window(session, dialogs);
+    EXPECT_NE(dynamic_cast<TMakersResultPage*>(window.ResultPage()), nullptr);
+  }
+  // Without any registration the page cannot be made: the registry says for which class.
+  core::TClassRegistry::Unregister<TfrmResult>();
+  try {
+    ConstructResultPage(session, nullptr, &dialogs);
+    ADD_FAILURE() << "a page was made without a registration";
+  } catch (const core::EClassRegistryError& e) {
+    EXPECT_NE(std::string(e.what()).find("TClassRegistry.Construct: No type registered for "),
+              std::string::npos);
+  }
+  RegisterResultPage();
+  TfrmFenwaAnchorMain window(session, dialogs);
+  EXPECT_EQ(typeid(*window.ResultPage()), typeid(TfrmResult));
 }
 
 TEST_F(MainWindow, AFatalEntryBlocksTheCalculationAndHidesTheResultTabs) {
