@@ -78,4 +78,18 @@ TDocumentLink ResolveDocumentLink(std::string_view aLink, const std::filesystem:
   return ResolveDocumentFile(path, aDocumentsFolder);
 }
 
+std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath, std::string_view aCaption,
+                              const std::filesystem::path& aDocumentsFolder, std::string_view aFileNotFound) {
+  std::string text = aCaption.empty() ? std::string() : std::string(aCaption) + "\n";
+  if (aLink.FKind == TKind::lkMissing) {
+    std::filesystem::path where = aLink.FFile.is_absolute() ? aLink.FFile : aDocumentsFolder / aLink.FFile;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(where, error);
+    if (!error) where = absolute;
+    return text + std::string(aFileNotFound) + ": " + where.lexically_normal().string();
+  }
+  return text + "The link \"" + std::string(aPath) +
+         "\" is not opened: only web addresses and files inside the documents folder are.";
+}
+
 }  // namespace gui

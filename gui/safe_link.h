@@ -28,4 +28,9 @@ TDocumentLink ResolveDocumentLink(std::string_view aLink, const std::filesystem:
 TDocumentLink ResolveDocumentFile(const std::filesystem::path& aFile,
                                   const std::filesystem::path& aDocumentsFolder);
 
+// The message for a link that did not open: the document's caption (when known) on its own line, then
+// for a missing file aFileNotFound and the full path it was looked for at, for a refused link why.
+std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath, std::string_view aCaption,
+                              const std::filesystem::path& aDocumentsFolder, std::string_view aFileNotFound);
+
 }  // namespace gui

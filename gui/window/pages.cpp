@@ -29,8 +29,9 @@ QTableView* DetailView(QStandardItemModel* aModel, QWidget* aParent) {
   view->setSelectionMode(QAbstractItemView::NoSelection);
   view->setFocusPolicy(Qt::NoFocus);
   view->verticalHeader()->hide();
+  // Each column as wide as its texts and caption; the last one takes what is left.
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   view->horizontalHeader()->setStretchLastSection(true);
-  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return view;
 }
 
