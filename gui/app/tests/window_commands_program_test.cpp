@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 
@@ -354,6 +355,15 @@ TEST(DovettaProgram, PicturesAnEightAnchorGroup) {
   auto* viewer = picture->findChild<QOpenGLWidget*>();
   ASSERT_NE(viewer, nullptr);
   viewer->grabFramebuffer().save("picture_8_anchors.png");
+  // Closer, over the plate in the middle of the view.
+  const QPointF middle(viewer->width() / 2.0, viewer->height() / 2.0);
+  for (int i = 0; i < 6; ++i) {
+    QWheelEvent wheel(middle, viewer->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer, &wheel);
+    QApplication::processEvents();
+  }
+  viewer->grabFramebuffer().save("picture_8_anchors_close.png");
   program.FWindow.grab().save("window_8_anchors.png");
 }
 
