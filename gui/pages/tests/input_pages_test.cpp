@@ -141,6 +141,20 @@ TEST_F(InputPages, TheGalleryHoldsFifteenArrangementsInSixGroups) {
   EXPECT_TRUE(page.Arrangement()->text().isEmpty());
 }
 
+// One anchor is an "Anchor", two and more are "Anchors".
+TEST_F(InputPages, TheGallerysGroupsCountTheirAnchorsInTheSingularAndThePlural) {
+  TfrmGeometry page(FContext);
+  page.Init();
+  page.LoadResStrings();
+  page.Arrangement()->OpenDropDown();
+  QStringList captions;
+  for (const QLabel* label : page.Arrangement()->Gallery()->findChildren<QLabel*>())
+    if (!label->text().isEmpty() && label->text().at(0).isDigit()) captions << label->text();
+  EXPECT_EQ(captions,
+            (QStringList{"1 Anchor", "2 Anchors", "3 Anchors", "4 Anchors", "6 Anchors", "8 Anchors"}));
+  page.Arrangement()->CloseDropDown();
+}
+
 TEST_F(InputPages, TheGeometryPageShowsTheSpacingsOfTheArrangementAndTheSetEdges) {
   TfrmGeometry page(FContext);
   Deliver(page);
