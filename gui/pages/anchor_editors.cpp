@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "gui/input_values.h"
+#include "gui/logic/input_values.h"
 
 namespace gui {
 

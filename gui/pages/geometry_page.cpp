@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 
 #include "core/app/model/anchor_types_to_str.h"
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 
 namespace gui {
 

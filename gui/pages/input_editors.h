@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <string>
 
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 
 namespace gui {
 

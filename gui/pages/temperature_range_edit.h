@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "gui/temperature_ranges.h"
+#include "gui/logic/temperature_ranges.h"
 
 namespace gui {
 

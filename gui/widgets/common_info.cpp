@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "gui/safe_link.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/icons.h"
 
 namespace gui {

@@ -1,6 +1,6 @@
 // Qt's own texts in the program's language: the file, print and message dialogs and the context menus
 // through Qt's translations (qtbase_<language>.qm of the system's translation folder), and over them
-// the culture record of gui/vcl_language_helper.h for the standard buttons and the key names of
+// the culture record of gui/logic/vcl_language_helper.h for the standard buttons and the key names of
 // shortcuts. A language without Qt translations keeps Qt's English texts: nothing fails.
 // Ownership: the installed translators belong to this object; it must outlive the application's use
 // of them (the main window holds it). Threads: the interface thread only.
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/vcl_language_helper.h"
+#include "gui/logic/vcl_language_helper.h"
 
 namespace gui {
 

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/page_switching.h"
-#include "gui/safe_link.h"
+#include "gui/logic/page_switching.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/common_info.h"
 #include "gui/widgets/icons.h"
 #include "platform/file_version.h"

@@ -16,10 +16,10 @@
 #include <memory>
 #include <vector>
 
-#include "gui/calc_runs.h"
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/project_commands.h"
+#include "gui/logic/calc_runs.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/project_commands.h"
 #include "gui/widgets/navigation_bar.h"
 #include "gui/widgets/progress_window.h"
 #include "gui/widgets/qt_dialogs.h"

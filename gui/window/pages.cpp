@@ -5,9 +5,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/result_order.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/result_order.h"
 #include "gui/widgets/utilisation_delegate.h"
 
 namespace gui {

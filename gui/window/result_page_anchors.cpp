@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/safe_link.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/icons.h"
 #include "gui/window/pages.h"
 

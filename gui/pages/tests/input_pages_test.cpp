@@ -2,8 +2,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "gui/input_ids.h"
-#include "gui/input_values.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/input_values.h"
 #include "gui/pages/anchor_plate_page.h"
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/loads_page.h"

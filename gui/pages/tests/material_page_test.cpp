@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/app/session/class_registry.h"
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/material_editors.h"
 #include "gui/pages/tests/page_fixture.h"

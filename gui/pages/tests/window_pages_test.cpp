@@ -4,10 +4,10 @@
 #include <QTest>
 
 #include "core/app/session/dm_anchor.h"
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/input_ids.h"
-#include "gui/page_switching.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/page_switching.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/input_pages.h"

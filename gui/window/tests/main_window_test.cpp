@@ -10,7 +10,7 @@
 #include <set>
 
 #include "core/app/texts/language_resources.h"
-#include "gui/page_switching.h"
+#include "gui/logic/page_switching.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "gui/window/fenwa_anchor_main.h"
 #include "test_support/temp_dir.h"

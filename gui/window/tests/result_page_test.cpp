@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "core/app/texts/language_resources.h"
-#include "gui/change_items.h"
+#include "gui/logic/change_items.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "gui/window/pages.h"
 #include "test_support/temp_dir.h"
