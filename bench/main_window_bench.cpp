@@ -23,7 +23,7 @@
 
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
-#include "gui/command_rules.h"
+#include "gui/logic/command_rules.h"
 #include "gui/widgets/qt_dialogs.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"

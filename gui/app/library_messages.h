@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/app/session/design_session.h"
-#include "gui/dialogs.h"
+#include "gui/logic/dialogs.h"
 
 namespace gui {
 

@@ -8,6 +8,7 @@
 
 #include "core/app/model/load_positions.h"
 #include "core/app/session/design_session.h"
+#include "core/app/texts/language_resources.h"
 #include "report/picture/report_picture.h"
 
 namespace gui {
@@ -92,6 +93,28 @@ void TfrmReportPage::LoadResStrings() {
 
 void TfrmReportPage::UpdateVisibilities() {
   FReport->UpdateVisibilities();
+}
+
+std::vector<QAction*> TfrmReportPage::RibbonCommands() const {
+  return {FReport->PrintAction(), FReport->ExportPdfAction()};
+}
+
+void TfrmReportPage::SetWindowServices(IWindowDialogs& aDialogs,
+                                       std::function<std::filesystem::path()> aSaveFolder) {
+  TReportDialogs dialogs;
+  dialogs.FAskPrint = [&aDialogs](QPrinter& aPrinter) { return aDialogs.AskPrint(aPrinter); };
+  dialogs.FShowError = [&aDialogs](const std::string& aText) { aDialogs.ShowError(aText); };
+  dialogs.FAskPdfFile = [&aDialogs](const std::filesystem::path& aProposed) {
+    TFileDialogSpec spec;
+    spec.FTitle = core::GetLanguageText(20000073);
+    spec.FFilter = "PDF (*.pdf)";
+    spec.FDefaultSuffix = "pdf";
+    spec.FInitialFolder = aProposed.parent_path();
+    spec.FFileName = aProposed.filename().string();
+    return aDialogs.AskSaveFileName(spec);
+  };
+  dialogs.FSaveFolder = std::move(aSaveFolder);
+  FReport->SetDialogs(std::move(dialogs));
 }
 
 void TfrmReportPage::MouseWheel(bool aControl, int aWheelDelta) {

@@ -41,6 +41,9 @@ class TfrmReportPage : public TfrmCustom {
   void LoadResStrings() override;
   void UpdateVisibilities() override;
   void MouseWheel(bool aControl, int aWheelDelta);
+  std::vector<QAction*> RibbonCommands() const override;
+  void SetWindowServices(IWindowDialogs& aDialogs,
+                         std::function<std::filesystem::path()> aSaveFolder) override;
   TfrmReport* Report() const { return FReport; }
 
  protected:

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "gui/command_rules.h"
-#include "gui/page_switching.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/page_switching.h"
 #include "gui/pages/material_page.h"
 
 namespace gui {

@@ -3,8 +3,8 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "gui/input_values.h"
-#include "gui/number_input.h"
+#include "gui/logic/input_values.h"
+#include "gui/logic/number_input.h"
 #include "persistence/xpersistence_persist.h"
 
 namespace gui {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/app/model/anchor_project.h"
-#include "gui/input_values.h"
+#include "gui/logic/input_values.h"
 #include "gui/pages/input_editors.h"
 
 namespace gui {

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 
 namespace gui {
 

@@ -4,14 +4,15 @@
 #include <QHBoxLayout>
 
 #include "core/app/model/anchor_types_to_str.h"
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 
 namespace gui {
 
 namespace {
 
 constexpr std::int32_t cTextAnchor = 20000049;
-const char* const cGroupCounts[] = {"1 ", "2 ", "3 ", "4 ", "6 ", "8 "};
+constexpr std::int32_t cTextAnchors = 20012340;
+const int cGroupCounts[] = {1, 2, 3, 4, 6, 8};
 
 }  // namespace
 
@@ -94,7 +95,8 @@ void TfrmGeometry::Rebind(std::int32_t aId) {
 
 void TfrmGeometry::FillGallery() {
   std::vector<QString> groups;
-  for (const char* count : cGroupCounts) groups.push_back(QString::fromUtf8(count) + Text(cTextAnchor));
+  for (const int count : cGroupCounts)
+    groups.push_back(QString::number(count) + ' ' + Text(count == 1 ? cTextAnchor : cTextAnchors));
   std::vector<QString> items;
   for (int value = 0; value < cArrangementCount; ++value)
     items.push_back(QString::fromStdString(

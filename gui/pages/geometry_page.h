@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "gui/input_visibility.h"
+#include "gui/logic/input_visibility.h"
 #include "gui/pages/arrangement_gallery.h"
 #include "gui/pages/input_page.h"
 

@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "gui/number_input.h"
+#include "gui/logic/number_input.h"
 
 namespace gui {
 

@@ -16,8 +16,8 @@
 #include <QWidget>
 #include <string>
 
-#include "gui/input_ids.h"
-#include "gui/number_input.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/number_input.h"
 
 namespace gui {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "gui/input_visibility.h"
+#include "gui/logic/input_visibility.h"
 #include "gui/pages/input_page.h"
 
 namespace gui {

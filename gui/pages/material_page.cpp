@@ -1,6 +1,6 @@
 #include "gui/pages/material_page.h"
 
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 
 namespace gui {
 

@@ -7,11 +7,11 @@
 #include <map>
 #include <string>
 
-#include "gui/input_visibility.h"
+#include "gui/logic/input_visibility.h"
+#include "gui/logic/temperature_ranges.h"
 #include "gui/pages/input_page.h"
 #include "gui/pages/material_editors.h"
 #include "gui/pages/temperature_range_edit.h"
-#include "gui/temperature_ranges.h"
 
 namespace gui {
 

@@ -1,6 +1,9 @@
 #include "gui/pages/temperature_range_edit.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace gui {
@@ -24,6 +27,7 @@ TTemperatureRangeEdit::TTemperatureRangeEdit(QWidget* aParent)
           &TTemperatureRangeEdit::HeaderClicked);
   connect(FGrid, &QTableWidget::cellClicked, this, [this](int aRow, int) { ChooseRow(aRow); });
   connect(this, &QToolButton::clicked, this, &TTemperatureRangeEdit::OpenDropDown);
+  FGrid->installEventFilter(this);
 }
 
 void TTemperatureRangeEdit::Fill(const TTemperatureRangeList& aList, const QString& aShortCaption,
@@ -75,8 +79,35 @@ int TTemperatureRangeEdit::RangeOfRow(int aRow) const {
 void TTemperatureRangeEdit::ChooseRow(int aRow) {
   const int range = RangeOfRow(aRow);
   if (range < 0) return;
-  FGrid->hide();
+  CloseDropDown();
   emit RowChosen(range);
+}
+
+void TTemperatureRangeEdit::CloseDropDown() {
+  qApp->removeEventFilter(this);
+  if (FGrid->isVisible()) FGrid->hide();
+}
+
+// The table view takes Escape for itself, and a pop-up does not always see a press on another window
+// of the program: both are watched here while the pop-up is open.
+bool TTemperatureRangeEdit::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::KeyPress && aWatched == FGrid &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape) {
+    CloseDropDown();
+    setFocus();
+    return true;
+  }
+  if (aEvent->type() == QEvent::Hide && aWatched == FGrid) qApp->removeEventFilter(this);
+  if (aEvent->type() == QEvent::MouseButtonPress && FGrid->isVisible()) {
+    auto* widget = qobject_cast<QWidget*>(aWatched);
+    const bool inside = widget && (widget == FGrid || FGrid->isAncestorOf(widget));
+    if (widget && !inside) {
+      CloseDropDown();
+      // A press on the button closes the pop-up and does not open it again.
+      return widget == this;
+    }
+  }
+  return QToolButton::eventFilter(aWatched, aEvent);
 }
 
 void TTemperatureRangeEdit::OpenDropDown() {
@@ -85,6 +116,7 @@ void TTemperatureRangeEdit::OpenDropDown() {
   FGrid->move(mapToGlobal(QPoint(0, height())));
   FGrid->show();
   FGrid->setFocus();
+  qApp->installEventFilter(this);
 }
 
 }  // namespace gui

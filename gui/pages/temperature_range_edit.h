@@ -1,7 +1,8 @@
 // The read-only drop-down of the material's temperature range: the button shows the material's range,
 // its pop-up the table of the ranges the current adhesive anchors offer (short term, long term);
 // choosing a row applies it to the material and closes the pop-up. A click on a column header sorts
-// the table by that column (TGridSortOrder); each row keeps the range it stands for.
+// the table by that column (TGridSortOrder); each row keeps the range it stands for. Escape and a click
+// anywhere outside the open pop-up close it without choosing.
 // Threads: the interface thread only.
 #pragma once
 
@@ -10,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "gui/temperature_ranges.h"
+#include "gui/logic/temperature_ranges.h"
 
 namespace gui {
 
@@ -26,6 +27,7 @@ class TTemperatureRangeEdit : public QToolButton {
   // Chooses a shown row as a click does.
   void ChooseRow(int aRow);
   void OpenDropDown();
+  void CloseDropDown();
   // The range of the list that the shown row aRow stands for; -1 for no row.
   int RangeOfRow(int aRow) const;
   const TGridSortOrder& SortOrder() const { return FSortOrder; }
@@ -33,6 +35,9 @@ class TTemperatureRangeEdit : public QToolButton {
  signals:
   // aRange is the chosen range's place in the list given to Fill.
   void RowChosen(int aRange);
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void HeaderClicked(int aColumn);

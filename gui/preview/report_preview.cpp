@@ -1,5 +1,6 @@
 #include "gui/preview/report_preview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -131,7 +132,17 @@ QToolButton* TfrmReport::NewButton(std::int32_t aControlId, QWidget* aParent) {
   return button;
 }
 
+QAction* TfrmReport::NewAction(std::int32_t aControlId, const char* aName) {
+  auto* action = new QAction(this);
+  action->setObjectName(QString::fromLatin1(aName));
+  action->setData(aControlId);
+  connect(action, &QAction::triggered, this, [this, aControlId] { Execute(aControlId); });
+  return action;
+}
+
 void TfrmReport::BuildControls() {
+  FActPrint = NewAction(ciPrint, "actPrint");
+  FActExportPdf = NewAction(ciExportPdf, "actExportPdf");
   auto* layout = new QHBoxLayout(this);
   auto* column = new QWidget(this);
   column->setLayout(new QVBoxLayout);
@@ -140,8 +151,12 @@ void TfrmReport::BuildControls() {
 
   FPreviewGroup = NewGroup(column);
   FPreviewGroup->setLayout(new QVBoxLayout);
-  NewButton(ciPrint, FPreviewGroup);
-  NewButton(ciExportPdf, FPreviewGroup);
+  // The buttons show the actions, so the window's ribbon and the page never disagree.
+  for (auto [id, action] : {std::pair{ciPrint, FActPrint}, std::pair{ciExportPdf, FActExportPdf}}) {
+    QToolButton* button = NewButton(id, FPreviewGroup);
+    button->disconnect(this);
+    button->setDefaultAction(action);
+  }
 
   FPageGroup = NewGroup(column);
   FPageGroup->setLayout(new QVBoxLayout);
@@ -250,6 +265,8 @@ void TfrmReport::LoadResStrings() {
     Button(id)->setText(Text(text));
     Button(id)->setToolTip(Text(text));
   }
+  FActPrint->setText(Text(20000303));
+  FActExportPdf->setText(Text(20000073));
   FDateNone->setText(Text(20000098));
   FDateCurrent->setText(Text(20000023));
   FDateSelected->setText(Text(20000229));
@@ -376,8 +393,8 @@ void TfrmReport::UpdateVisibilities() {
   Button(ciFirstPage)->setEnabled(Button(ciPrevPage)->isEnabled());
   Button(ciNextPage)->setEnabled(pages && FCurrentPage < PageCount());
   Button(ciLastPage)->setEnabled(Button(ciNextPage)->isEnabled());
-  Button(ciPrint)->setEnabled(pages);
-  Button(ciExportPdf)->setEnabled(pages);
+  FActPrint->setEnabled(pages);
+  FActExportPdf->setEnabled(pages);
   FPageEditor->setEnabled(pages);
   Button(ciZoomWholePage)->setChecked(FZoomMode == TZoomMode::zmWholePage);
   Button(ciZoomPageWidth)->setChecked(FZoomMode == TZoomMode::zmPageWidth);
@@ -451,13 +468,24 @@ bool TfrmReport::PrintTo(QPrinter& aPrinter) const {
   return painter.end();
 }
 
+void TfrmReport::ShowError(const QString& aCaption, const std::string& aText) {
+  if (FDialogs.FShowError) return FDialogs.FShowError(aText);
+  QMessageBox::warning(this, aCaption, QString::fromStdString(aText));
+}
+
 void TfrmReport::PrintCommand() {
   if (!FArchive) return;
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setMinMax(1, PageCount());
-  if (dialog.exec() == QDialog::Accepted && !PrintTo(printer))
-    QMessageBox::warning(this, Text(20000303), "The report could not be printed.");
+  printer.setFromTo(1, PageCount());
+  bool confirmed = false;
+  if (FDialogs.FAskPrint) {
+    confirmed = FDialogs.FAskPrint(printer);
+  } else {
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, PageCount());
+    confirmed = dialog.exec() == QDialog::Accepted;
+  }
+  if (confirmed && !PrintTo(printer)) ShowError(Text(20000303), "The report could not be printed.");
 }
 
 bool TfrmReport::ExportPdf(const std::string& aFile, std::string& aError) const {
@@ -482,18 +510,32 @@ bool TfrmReport::ExportPdf(const std::string& aFile, std::string& aError) const 
   return true;
 }
 
-void TfrmReport::ExportPdfCommand() {
+std::filesystem::path TfrmReport::ProposedPdfFile() const {
   const std::filesystem::path project = FSession.DataModule().ProjectFilePath();
-  const QString start =
-      project.empty() ? QString()
-                      : QString::fromStdString((project.parent_path() / project.stem()).string() + ".pdf");
-  QString file = QFileDialog::getSaveFileName(this, Text(20000073), start, "PDF (*.pdf)");
-  if (file.isEmpty()) return;
-  if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
+  std::filesystem::path folder = FDialogs.FSaveFolder ? FDialogs.FSaveFolder() : std::filesystem::path();
+  if (folder.empty()) folder = project.parent_path();
+  const std::string name = project.empty() ? std::string("Report") : project.stem().string();
+  return folder / (name + ".pdf");
+}
+
+void TfrmReport::ExportPdfCommand() {
+  const std::filesystem::path proposed = ProposedPdfFile();
+  std::optional<std::filesystem::path> chosen;
+  if (FDialogs.FAskPdfFile) {
+    chosen = FDialogs.FAskPdfFile(proposed);
+  } else {
+    const QString file = QFileDialog::getSaveFileName(
+        this, Text(20000073), QString::fromStdString(proposed.string()), "PDF (*.pdf)");
+    if (!file.isEmpty()) chosen = std::filesystem::path(file.toStdString());
+  }
+  if (!chosen || chosen->empty()) return;
+  std::filesystem::path file = *chosen;
+  if (!QString::fromStdString(file.extension().string()).endsWith(".pdf", Qt::CaseInsensitive))
+    file += ".pdf";
   std::string error;
-  if (!ExportPdf(file.toStdString(), error))
-    return (void)QMessageBox::warning(this, Text(20000073), QString::fromStdString(error));
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  if (!ExportPdf(file.string(), error)) return ShowError(Text(20000073), error);
+  if (FDialogs.FOpenFile) return FDialogs.FOpenFile(file);
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 QRadioButton* TfrmReport::DateButton(std::int32_t aControlId) const {

@@ -18,6 +18,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "report/anchor/anchor_report.h"
 #include "report/print/report_archive.h"
 
+class QAction;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -87,6 +90,20 @@ class TReportPageView : public QWidget {
 
 enum class TZoomMode { zmWholePage, zmPageWidth, zm100Percent, zmPercentage };
 
+// How the page's print and PDF commands reach the user. Any member left empty falls back to Qt's own
+// dialog or message box.
+struct TReportDialogs {
+  // The PDF file to write; aProposed is the file name the page proposes. std::nullopt: cancelled.
+  std::function<std::optional<std::filesystem::path>(const std::filesystem::path& aProposed)> FAskPdfFile;
+  // True when the user confirmed printing on aPrinter.
+  std::function<bool(QPrinter& aPrinter)> FAskPrint;
+  std::function<void(const std::string& aText)> FShowError;
+  // The folder projects are saved to; the PDF is proposed there. Empty: the project's own folder.
+  std::function<std::filesystem::path()> FSaveFolder;
+  // Hands the written PDF to the desktop; empty: QDesktopServices.
+  std::function<void(const std::filesystem::path& aFile)> FOpenFile;
+};
+
 class TfrmReport : public QWidget {
   Q_OBJECT
  public:
@@ -126,6 +143,14 @@ class TfrmReport : public QWidget {
   // aError, when there are no pages or the file cannot be written.
   bool ExportPdf(const std::string& aFile, std::string& aError) const;
 
+  // The page's print and PDF export commands as actions (actPrint, actExportPdf): the page's buttons
+  // and the window's ribbon show the same actions, enabled exactly while there are pages.
+  QAction* PrintAction() const { return FActPrint; }
+  QAction* ExportPdfAction() const { return FActExportPdf; }
+  void SetDialogs(TReportDialogs aDialogs) { FDialogs = std::move(aDialogs); }
+  // The PDF file the export proposes: the project's name (else "Report") in the save folder.
+  std::filesystem::path ProposedPdfFile() const;
+
   QSpinBox* PageEditor() const { return FPageEditor; }
   QCheckBox* PrintProjectDataBox() const { return FPrintProjectData; }
   QRadioButton* DateButton(std::int32_t aControlId) const;
@@ -140,6 +165,8 @@ class TfrmReport : public QWidget {
   void BuildControls();
   QGroupBox* NewGroup(QWidget* aParent);
   QToolButton* NewButton(std::int32_t aControlId, QWidget* aParent);
+  QAction* NewAction(std::int32_t aControlId, const char* aName);
+  void ShowError(const QString& aCaption, const std::string& aText);
   void Clear(const QString& aMessage);
   void ShowArchive(print::TReportArchive aArchive);
   void ShowPage();
@@ -169,6 +196,9 @@ class TfrmReport : public QWidget {
   QGroupBox* FDateGroup = nullptr;
   QGroupBox* FOptionsGroup = nullptr;
   std::vector<std::pair<std::int32_t, QToolButton*>> FButtons;
+  QAction* FActPrint = nullptr;
+  QAction* FActExportPdf = nullptr;
+  TReportDialogs FDialogs;
   QSpinBox* FPageEditor = nullptr;
   QRadioButton* FDateNone = nullptr;
   QRadioButton* FDateCurrent = nullptr;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "gui/candidate_list.h"
+#include "gui/logic/candidate_list.h"
 #include "gui/widgets/result_list_model.h"
 
 namespace gui {

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "gui/safe_link.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/icons.h"
 
 namespace gui {
@@ -20,12 +20,11 @@ QString ToQ(const std::string& aText) {
   return QString::fromStdString(aText);
 }
 
-// A label drawn as a link: blue, red and underlined while the mouse is over it.
-QLabel* LinkLabel(const QString& aText, QWidget* aParent) {
-  auto* label = new QLabel(aParent);
-  label->setTextFormat(Qt::RichText);
-  label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0066CC\">%1</a>").arg(aText.toHtmlEscaped()));
-  label->setCursor(Qt::PointingHandCursor);
+// A link label of the window: red while the mouse is over it.
+TQMVLinkLabel* LinkLabel(const QString& aText, QWidget* aParent) {
+  auto* label = new TQMVLinkLabel(aParent);
+  label->setText(aText);
+  label->SetHoverColor(Qt::red);
   return label;
 }
 
@@ -56,9 +55,9 @@ TfrmCommonInfo::TfrmCommonInfo(TGetText aGetText, TMakerInfo aMaker, std::string
   column->addWidget(FClose, 0, Qt::AlignRight);
   FCompany->setStyleSheet("font-weight: bold");
   connect(FClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FEMail, &QLabel::linkActivated, this,
+  connect(FEMail, &TQMVLinkLabel::Clicked, this,
           [this] { QDesktopServices::openUrl(QUrl(ToQ("mailto:" + FMaker.FEMail))); });
-  connect(FWeb, &QLabel::linkActivated, this, [this] {
+  connect(FWeb, &TQMVLinkLabel::Clicked, this, [this] {
     if (IsWebAddress(FMaker.FWeb)) QDesktopServices::openUrl(QUrl(ToQ(FMaker.FWeb)));
   });
   LoadResStrings();

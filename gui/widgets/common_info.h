@@ -12,14 +12,17 @@
 #include <functional>
 #include <string>
 
+#include "gui/widgets/link_label.h"
+
 namespace gui {
 
-// The maker's contact data as the information window shows it.
+// The maker's contact data as the information window shows it: the same as the report's footer
+// (report/anchor, TReportMakerData::Fenwa).
 struct TMakerInfo {
   std::string FCompany = "Fenwa Anchoring Systems";
-  std::string FAddress = "1200 Harbor Road, Portland, OR 97201, USA";
-  std::string FTelephone = "+1 503 555 0140";
-  std::string FEMail = "support@fenwa.example";
+  std::string FAddress = "1200 Quarry Road, Millbrook, OH 43001";
+  std::string FTelephone = "+1 614 555 0142";
+  std::string FEMail = "engineering@fenwa.example";
   std::string FWeb = "https://www.fenwa.example";
 };
 
@@ -31,8 +34,8 @@ class TfrmCommonInfo : public QDialog {
   TfrmCommonInfo(TGetText aGetText, TMakerInfo aMaker, std::string aTitle, std::string aVersion,
                  QWidget* aParent = nullptr);
 
-  QLabel* EMailLabel() const { return FEMail; }
-  QLabel* WebLabel() const { return FWeb; }
+  TQMVLinkLabel* EMailLabel() const { return FEMail; }
+  TQMVLinkLabel* WebLabel() const { return FWeb; }
   QLabel* VersionLabel() const { return FVersion; }
 
  private:
@@ -45,8 +48,8 @@ class TfrmCommonInfo : public QDialog {
   QLabel* FCompany;
   QLabel* FAddress;
   QLabel* FTelephone;
-  QLabel* FEMail;
-  QLabel* FWeb;
+  TQMVLinkLabel* FEMail;
+  TQMVLinkLabel* FWeb;
   QLabel* FProduct;
   QLabel* FVersion;
   QPushButton* FClose;

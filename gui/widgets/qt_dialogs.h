@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "gui/dialogs.h"
+#include "gui/logic/dialogs.h"
 #include "gui/widgets/result_list_model.h"
 
 class QPrinter;

@@ -4,7 +4,7 @@
 #include <QColor>
 
 #include "catalogue/duebel_db_utils.h"
-#include "gui/result_order.h"
+#include "gui/logic/result_order.h"
 
 namespace gui {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/column_filter.h"
+#include "gui/logic/column_filter.h"
 
 namespace gui {
 

@@ -12,7 +12,10 @@ TResultListView::TResultListView(TResultListModel* aModel, QWidget* aParent)
   FHeader->SetFilterableColumns({TResultListModel::rcName, TResultListModel::rcSteel,
                                  TResultListModel::rcDiameter, TResultListModel::rcHef,
                                  TResultListModel::rcResults});
-  FHeader->setSectionResizeMode(QHeaderView::Stretch);
+  // Every column as wide as its texts and caption need; a list wider than its room scrolls sideways
+  // rather than cutting a name or a caption short.
+  FHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FHeader->setStretchLastSection(false);
   FHeader->setSectionsMovable(false);
   setItemDelegateForColumn(TResultListModel::rcUtilisation, FDelegate);
   setSortingEnabled(true);

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <cmath>
+#include <cstdlib>
 
 namespace gui {
 
@@ -12,6 +14,20 @@ namespace {
 
 constexpr int cLargeIcon = 32;
 constexpr int cSmallIcon = 16;
+
+// A large button's caption on two lines, broken at the blank nearest the middle, so that long captions
+// (in Spanish above all) keep the button narrow instead of being cut short.
+QString TwoLines(const QString& aText) {
+  if (aText.contains('\n') || aText.size() <= 10) return aText;
+  int best = -1;
+  for (int i = 0; i < aText.size(); ++i)
+    if (aText[i] == ' ' && (best < 0 || std::abs(i - aText.size() / 2) < std::abs(best - aText.size() / 2)))
+      best = i;
+  if (best < 0) return aText;
+  QString text = aText;
+  text[best] = '\n';
+  return text;
+}
 
 // A tool button does not hide with its action by itself; a hidden command must not show at all.
 void FollowVisibility(QToolButton* aButton, QAction* aAction) {
@@ -51,12 +67,18 @@ QToolButton* TRibbonGroup::AddButton(QAction* aAction, QMenu* aMenu) {
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setIconSize(QSize(cLargeIcon, cLargeIcon));
   button->setAutoRaise(true);
+  // A large button is never squeezed below its caption.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   if (aMenu != nullptr) {
     button->setMenu(aMenu);
     button->setPopupMode(QToolButton::InstantPopup);
   }
   FButtons->addWidget(button);
   FollowVisibility(button, aAction);
+  // The button takes its text from the action on every change; the two-line form follows it.
+  const auto wrap = [button, aAction] { button->setText(TwoLines(aAction->text())); };
+  connect(aAction, &QAction::changed, button, wrap);
+  wrap();
   return button;
 }
 
@@ -78,8 +100,11 @@ TRibbon::TRibbon(QWidget* aParent) : QWidget(aParent) {
   FPages = new QStackedWidget(this);
   FPages->setFrameShape(QFrame::StyledPanel);
   column->addWidget(FPages);
+  FLogo = new QLabel(this);
+  FLogo->hide();
   connect(FTabs, &QTabBar::currentChanged, this, [this](int aTab) {
     if (aTab >= 0 && aTab < FPages->count()) FPages->setCurrentIndex(aTab);
+    UpdateLogoVisibility();
     if (!FSilent) emit CurrentTabChanged(aTab);
   });
 }
@@ -141,17 +166,39 @@ void TRibbon::SetMinimized(bool aMinimized) {
   if (aMinimized == FMinimized) return;
   FMinimized = aMinimized;
   FPages->setVisible(!aMinimized);
+  UpdateLogoVisibility();
   emit MinimizedChanged(aMinimized);
 }
 
 int TRibbon::GroupsWidth() const {
   const QWidget* page = FPages->currentWidget();
   if (page == nullptr) return 0;
-  int width = 0;
-  for (const auto* group : page->findChildren<TRibbonGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
-    width += group->sizeHint().width();
+  // The groups with their separating lines and the row's margins, as the row's layout wants them.
+  return page->layout() ? page->layout()->sizeHint().width() : 0;
+}
+
+void TRibbon::SetLogo(const QPixmap& aLogo) {
+  FLogo->setPixmap(aLogo);
+  FLogo->resize(aLogo.isNull() ? QSize() : aLogo.deviceIndependentSize().toSize());
+  UpdateLogoVisibility();
+}
+
+void TRibbon::UpdateLogoVisibility() {
+  const QPixmap logo = FLogo->pixmap();
+  const int room = static_cast<int>(std::ceil(35.0 * logicalDpiX() / 96.0)) + FLogo->width() + GroupsWidth();
+  const bool visible = !logo.isNull() && !FMinimized && room < width();
+  if (visible) {
+    const QRect area = FPages->geometry();
+    FLogo->move(width() - FLogo->width() - 8,
+                area.top() + std::max(0, (area.height() - FLogo->height()) / 2));
+    FLogo->raise();
   }
-  return width;
+  FLogo->setVisible(visible);
+}
+
+void TRibbon::resizeEvent(QResizeEvent* aEvent) {
+  QWidget::resizeEvent(aEvent);
+  UpdateLogoVisibility();
 }
 
 bool TRibbon::eventFilter(QObject* aWatched, QEvent* aEvent) {

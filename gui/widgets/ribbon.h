@@ -56,6 +56,12 @@ class TRibbon : public QWidget {
   QWidget* QuickAccessBar() const { return FQuickAccess; }
   // The widths of the groups of the current tab, for the logo's room.
   int GroupsWidth() const;
+  // The maker's logo at the right end of the groups (a null pixmap: no logo). It shows only while the
+  // groups are shown (not minimised) and 35 pixels (scaled to the screen), the logo and the groups fit
+  // within the ribbon's width.
+  void SetLogo(const QPixmap& aLogo);
+  QLabel* Logo() const { return FLogo; }
+  void UpdateLogoVisibility();
 
  signals:
   void CurrentTabChanged(int aTab);
@@ -63,12 +69,14 @@ class TRibbon : public QWidget {
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   QWidget* FQuickAccess;
   QHBoxLayout* FQuickAccessLayout;
   QTabBar* FTabs;
   QStackedWidget* FPages;
+  QLabel* FLogo;
   bool FMinimized = false;
   bool FSilent = false;
 };

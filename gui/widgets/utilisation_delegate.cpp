@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "gui/result_order.h"
+#include "gui/logic/result_order.h"
 
 namespace gui {
 

@@ -27,8 +27,8 @@
 #include "core/app/session/registry_utils.h"
 #include "core/app/texts/language_resources.h"
 #include "core/calc/custom_calc_nachweise.h"
-#include "gui/result_order.h"
-#include "gui/startup_choice.h"
+#include "gui/logic/result_order.h"
+#include "gui/logic/startup_choice.h"
 
 namespace gui {
 

@@ -5,14 +5,15 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/page_switching.h"
-#include "gui/safe_link.h"
+#include "gui/logic/page_switching.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/common_info.h"
 #include "gui/widgets/icons.h"
 #include "platform/file_version.h"
@@ -35,7 +36,6 @@ enum : std::int32_t {
   cTextSettings = 20000845,
   cTextCalculation = 20000042,
   cTextPrint = 20000066,
-  cTextExportPdf = 20000073,
   cTextProgram = 20000848,
   cTextNew = 20000847,
   cTextSave = 20000110,
@@ -53,10 +53,6 @@ enum : std::int32_t {
   cTextApply = 20000843,
   cTextCancel = 20000844,
 };
-
-// The report's own actions live on the report page; until it comes, the window keeps them.
-constexpr int cTagPrint = 1001;
-constexpr int cTagExportPdf = 1002;
 
 QString ToQ(const std::string& aText) {
   return QString::fromStdString(aText);
@@ -124,8 +120,6 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
   AddAction(ctCountry, "country");
   AddAction(ctDesignMethod, "design_method");
   AddAction(ctUnitSystem, "unit_system");
-  AddAction(cTagPrint, "print");
-  AddAction(cTagExportPdf, "pdf");
   for (int tag : {ctDesignMethodACI318_08, ctDesignMethodACI318_11, ctDesignMethodACI318_14,
                   ctDesignMethodTR029, ctUnitSystemImperial, ctUnitSystemMetric}) {
     AddAction(tag, "")->setCheckable(true);
@@ -162,10 +156,15 @@ void TfrmFenwaAnchorMain::BuildRibbon() {
   group(start, "calculation", {{ctCalculate, nullptr}});
   group(overview, "settings2", {{ctDesignMethod, FDesignMethodMenu}, {ctUnitSystem, FUnitSystemMenu}});
   group(overview, "calculation2", {{ctCalculate, nullptr}});
-  group(preview, "print", {{cTagPrint, nullptr}, {cTagExportPdf, nullptr}});
+  group(preview, "print", {});
   for (int tag : {ctNewProject, ctOpenProject, ctSaveProject, ctSaveProjectAs})
     FRibbon->AddQuickAccess(Action(tag));
   FRibbon->AddQuickAccess(Action(ctCalculate), true);
+  // The maker's logo; a program without it shows none.
+  if (const std::filesystem::path folder = FSession.ProgramFolder(); !folder.empty()) {
+    const QPixmap logo(QString::fromStdString((folder / "data" / "report" / "logo_top.png").string()));
+    if (!logo.isNull()) FRibbon->SetLogo(logo.scaledToHeight(48, Qt::SmoothTransformation));
+  }
   setMenuWidget(FRibbon);
   connect(FRibbon, &TRibbon::CurrentTabChanged, this, &TfrmFenwaAnchorMain::RibbonTabChanged);
 }
@@ -174,7 +173,7 @@ void TfrmFenwaAnchorMain::BuildClient() {
   auto* rows = new QSplitter(Qt::Vertical, this);
   FColumns = new QSplitter(Qt::Horizontal, rows);
   FInputStack = new QStackedWidget(FColumns);
-  FNavigation = new QToolBox(FInputStack);
+  FNavigation = new TNavigationBar(FInputStack);
   const std::pair<TPageSlot, std::int32_t> inputs[] = {{TPageSlot::psMaterial, cTextMaterial},
                                                        {TPageSlot::psGeometry, cTextGeometry},
                                                        {TPageSlot::psAnchorPlate, cTextAnchorPlate},
@@ -182,14 +181,22 @@ void TfrmFenwaAnchorMain::BuildClient() {
   for (const auto& [slot, caption] : inputs) {
     TfrmCustom* page = MakePage(slot, caption, FNavigation);
     FInputPages.push_back(page);
-    FNavigation->addItem(page, QString());
+    FNavigation->AddItem(page, QString());
   }
   FInputStack->addWidget(FNavigation);
   FResult = ConstructResultPage(FSession, FInputStack, &FDialogs).release();  // the stack owns it
   FResult->Init();
   FInputStack->addWidget(FResult);
   FReport = MakePage(TPageSlot::psReport, cTextPrintPreview, FInputStack);
+  FReport->SetWindowServices(FDialogs, [this] { return FCommands.SaveDialog().FInitialFolder; });
   FInputStack->addWidget(FReport);
+  // The print preview tab's buttons are the report page's own print and PDF commands.
+  const char* icons[] = {"print", "pdf"};
+  const std::vector<QAction*> commands = FReport->RibbonCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i < std::size(icons)) commands[i]->setIcon(Icon(QString::fromLatin1(icons[i])));
+    FGroups.at("print")->AddButton(commands[i]);
+  }
   FPicture = MakePage(TPageSlot::psPicture, 0, FColumns);
   FPicture->setAutoFillBackground(true);
   FColumns->addWidget(FInputStack);
@@ -321,7 +328,8 @@ void TfrmFenwaAnchorMain::RunProjectCommand(const std::function<void()>& aComman
   aCommand();
   FSession.QueueChange(ciReloadEditors);
   FSession.QueueChange(ciRebuildPicture);
-  UpdateCaption();
+  // The project may come with another edition and unit system: the texts that follow them, too.
+  LoadResStrings();
 }
 
 bool TfrmFenwaAnchorMain::LoadProject(const std::filesystem::path& aPath) {
@@ -329,7 +337,7 @@ bool TfrmFenwaAnchorMain::LoadProject(const std::filesystem::path& aPath) {
   FSession.QueueChange(ciReloadEditors);
   // The picture was drawn for the project the window started with.
   FSession.QueueChange(ciRebuildPicture);
-  UpdateCaption();
+  LoadResStrings();
   UpdateVisibilities();
   return loaded;
 }
@@ -434,13 +442,24 @@ void TfrmFenwaAnchorMain::ShowPage(int aPage) {
     FInputStack->setCurrentWidget(FReport);
   } else {
     FInputStack->setCurrentWidget(FNavigation);
-    // The navigation bar opens the input page asked for (the material page for the start tab).
-    if (aPage >= pnMaterial && aPage <= pnLoads) FNavigation->setCurrentIndex(aPage - pnMaterial);
+    // All four input pages stay open; the one asked for scrolls into view.
+    if (aPage >= pnMaterial && aPage <= pnLoads) FNavigation->ShowItem(aPage - pnMaterial);
   }
-  if (layout.FSetsInputWidth) {
-    FColumns->setSizes({InputColumnWidth(FNavigation->sizeHint().width(), logicalDpiX()), width()});
+  // Only the shown page's minimum width holds the input column; the hidden ones must not.
+  for (int i = 0; i < FInputStack->count(); ++i) {
+    QWidget* page = FInputStack->widget(i);
+    const bool shown = page == FInputStack->currentWidget();
+    page->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                        shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
   }
+  FInputStack->layout()->invalidate();
+  if (layout.FSetsInputWidth) SetNavigationWidth();
   if (layout.FQueuesCalculation) FSession.QueueChange(ciCalculate);
+}
+
+void TfrmFenwaAnchorMain::SetNavigationWidth() {
+  const int column = NavigationColumnWidth(FNavigation->WidestPageWidth(), logicalDpiX());
+  FColumns->setSizes({column, std::max(width() - column, 1)});
 }
 
 void TfrmFenwaAnchorMain::RibbonTabChanged(int aTab) {
@@ -552,7 +571,7 @@ void TfrmFenwaAnchorMain::LoadResStrings() {
                                                     {"program", Text(cTextProgram)}};
   for (const auto& [name, caption] : groups) FGroups.at(name)->SetCaption(caption);
   const std::int32_t navigation[] = {cTextMaterial, cTextGeometry, cTextAnchorPlate, cTextLoad};
-  for (int i = 0; i < 4; ++i) FNavigation->setItemText(i, Text(navigation[i]));
+  for (int i = 0; i < 4; ++i) FNavigation->SetItemText(i, Text(navigation[i]));
   const std::pair<int, std::int32_t> captions[] = {{ctNewProject, cTextNew},
                                                    {ctSaveProject, cTextSave},
                                                    {ctSaveProjectAs, cTextSaveAs},
@@ -563,9 +582,7 @@ void TfrmFenwaAnchorMain::LoadResStrings() {
                                                    {ctProjectInfo, cTextProjectInfo},
                                                    {ctCalculate, cTextCalculate},
                                                    {ctUnitSystemMetric, cTextMetric},
-                                                   {ctUnitSystemImperial, cTextImperial},
-                                                   {cTagPrint, cTextPrint},
-                                                   {cTagExportPdf, cTextExportPdf}};
+                                                   {ctUnitSystemImperial, cTextImperial}};
   for (const auto& [tag, id] : captions) Action(tag)->setText(Text(id));
   const std::pair<int, int> editions[] = {
       {ctDesignMethodACI318_08, 1}, {ctDesignMethodACI318_11, 2}, {ctDesignMethodACI318_14, 3}};
@@ -575,6 +592,13 @@ void TfrmFenwaAnchorMain::LoadResStrings() {
   Action(ctDesignMethodTR029)->setText(ToQ(FSession.DesignMethodText(cDesignMethodTR029, 0)));
   const auto languages = FSession.Languages();
   const int current = FSession.CurrentLanguage();
+  const bool known = current >= 0 && static_cast<std::size_t>(current) < languages.size();
+  // Qt's own dialogs and menus, and the key names of the shortcuts, follow the program's language.
+  FQtTranslations.Apply(known ? languages[static_cast<std::size_t>(current)].FLCID : 0);
+  for (const auto& [tag, action] : FActions) {
+    const QString keys = ShortCutText(action->shortcut(), FQtTranslations.Record());
+    action->setToolTip(keys.isEmpty() ? action->text() : action->text() + " (" + keys + ")");
+  }
   const QString language = current >= 0 && static_cast<std::size_t>(current) < languages.size()
                                ? ToQ(languages[static_cast<std::size_t>(current)].FName)
                                : QString();
@@ -590,6 +614,9 @@ void TfrmFenwaAnchorMain::LoadResStrings() {
   FProgress->setWindowTitle(Text(cTextCalculation));
   FProgress->SetLabelCaption(Text(cTextCalculating));
   UpdateCaption();
+  // Other texts need other widths: the groups may now reach the logo, the pages need another column.
+  FRibbon->UpdateLogoVisibility();
+  if (FInputStack->currentWidget() == FNavigation) SetNavigationWidth();
 }
 
 void TfrmFenwaAnchorMain::UpdateVisibilities() {
@@ -610,11 +637,20 @@ void TfrmFenwaAnchorMain::UpdateVisibilities() {
       if (action->isCheckable()) action->setChecked(command.FChecked);
     }
   }
+  // The pages' widths change with their shown parts: the column follows the widest.
+  if (FInputStack->currentWidget() == FNavigation) SetNavigationWidth();
   FRibbon->SetTabVisible(rtResultOverview, states.FResultOverviewVisible);
   FRibbon->SetTabVisible(rtPrintPreview, states.FPrintPreviewVisible);
   FReport->UpdateVisibilities();
   FPicture->UpdateVisibilities();
   FResult->UpdateVisibilities();
+}
+
+void TfrmFenwaAnchorMain::showEvent(QShowEvent* aEvent) {
+  QMainWindow::showEvent(aEvent);
+  // Laid out on the screen, the pages know their widths and the ribbon its room.
+  if (FInputStack->currentWidget() == FNavigation) SetNavigationWidth();
+  FRibbon->UpdateLogoVisibility();
 }
 
 void TfrmFenwaAnchorMain::closeEvent(QCloseEvent* aEvent) {

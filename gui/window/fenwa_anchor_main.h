@@ -12,17 +12,18 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QToolBox>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "gui/calc_runs.h"
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/project_commands.h"
+#include "gui/logic/calc_runs.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/project_commands.h"
+#include "gui/widgets/navigation_bar.h"
 #include "gui/widgets/progress_window.h"
 #include "gui/widgets/qt_dialogs.h"
+#include "gui/widgets/qt_translations.h"
 #include "gui/widgets/ribbon.h"
 #include "gui/window/pages.h"
 #include "gui/window/window_session.h"
@@ -57,6 +58,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
 
   QAction* Action(int aTag) const;
   TRibbon* Ribbon() const { return FRibbon; }
+  TNavigationBar* Navigation() const { return FNavigation; }
   TfrmResult* ResultPage() const { return FResult; }
   const std::vector<TfrmCustom*>& InputPages() const { return FInputPages; }
   TfrmPlausibility* PlausibilityPage() const { return FPlausibility; }
@@ -64,9 +66,11 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QMenu* LanguageMenu() const { return FLanguageMenu; }
   QMenu* CountryMenu() const { return FCountryMenu; }
   TProjectCommands& ProjectCommands() { return FCommands; }
+  const TQtTranslations& QtTranslations() const { return FQtTranslations; }
 
  protected:
   void closeEvent(QCloseEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   // IChangeTarget: the window's own reactions to a delivered item.
@@ -99,10 +103,13 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void ShowProjectInfo();
   void StartUpdateClient();
   void RibbonTabChanged(int aTab);
+  // The input column: the widest of the four docked input pages plus a margin.
+  void SetNavigationWidth();
   QString Text(std::int32_t aId) const;
 
   IWindowSession& FSession;
   IWindowDialogs& FDialogs;
+  TQtTranslations FQtTranslations;
   TProjectCommands FCommands;
   TCalcRuns FRuns;
   bool FCanCalculate = false;
@@ -116,7 +123,7 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   QMenu* FUnitSystemMenu = nullptr;
   QSplitter* FColumns = nullptr;
   QStackedWidget* FInputStack = nullptr;
-  QToolBox* FNavigation = nullptr;
+  TNavigationBar* FNavigation = nullptr;
   TPageFactories FPageFactories;
   TStartProgram FStartProgram;
   std::vector<TfrmCustom*> FInputPages;

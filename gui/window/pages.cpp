@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/app/session/class_registry.h"
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/result_order.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/result_order.h"
 #include "gui/widgets/utilisation_delegate.h"
 
 namespace gui {
@@ -46,8 +46,9 @@ QTableView* DetailView(QStandardItemModel* aModel, QWidget* aParent) {
   view->setSelectionMode(QAbstractItemView::NoSelection);
   view->setFocusPolicy(Qt::NoFocus);
   view->verticalHeader()->hide();
+  // Each column as wide as its texts and caption; the last one takes what is left.
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   view->horizontalHeader()->setStretchLastSection(true);
-  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return view;
 }
 

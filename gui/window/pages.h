@@ -39,6 +39,12 @@ class TfrmCustom : public QWidget {
   virtual void NotifyChange(std::int32_t /*aLastChangedItem*/) {}
   virtual void LoadResStrings() {}
   virtual void UpdateVisibilities() {}
+  // The commands the page lends the window's ribbon (the report's print and PDF export); they stay
+  // the page's own actions.
+  virtual std::vector<QAction*> RibbonCommands() const { return {}; }
+  // What the page's commands need from the window: its dialogs, and the folder projects are saved to.
+  virtual void SetWindowServices(IWindowDialogs& /*aDialogs*/,
+                                 std::function<std::filesystem::path()> /*aSaveFolder*/) {}
 };
 
 // Where a page module plugs into the main window. The window asks each slot's factory for its page
@@ -99,8 +105,9 @@ class TfrmResult : public TfrmCustom {
   void ShowSelectedAnchor();
   void InitDocuments();
   // Opens a catalogue document path: a web address as it is, a file only from inside the documents
-  // folder; anything else is refused with a message.
-  void OpenDocument(const std::string& aPath);
+  // folder; anything else is refused with a message that names the document (aCaption) and, for a
+  // file that is not installed, the full path it was looked for at.
+  void OpenDocument(const std::string& aPath, const std::string& aCaption = {});
   // How a document reaches the desktop (QDesktopServices::openUrl unless a test replaces it).
   using TOpenUrl = std::function<bool(const QUrl& aUrl)>;
   void SetDocumentOpener(TOpenUrl aOpen) { FOpenUrl = std::move(aOpen); }

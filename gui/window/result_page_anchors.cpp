@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/safe_link.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/icons.h"
 #include "gui/window/pages.h"
 
@@ -77,12 +77,13 @@ QWidget* TfrmResult::BuildLeft() {
   connect(FResetButton, &QToolButton::clicked, this, [this] { ResetFilter(); });
   filter->addWidget(FResetButton, 0, 2, Qt::AlignRight | Qt::AlignTop);
   FDiameterUnitGroup = new QWidget(FFilterGroup);
-  auto* unit = new QHBoxLayout(FDiameterUnitGroup);
+  // The caption above the box: side by side the two do not fit the column in every language.
+  auto* unit = new QVBoxLayout(FDiameterUnitGroup);
   unit->setContentsMargins(0, 0, 0, 0);
   FDiameterUnitLabel = new QLabel(FDiameterUnitGroup);
   FDiameterUnit = new QComboBox(FDiameterUnitGroup);
   unit->addWidget(FDiameterUnitLabel);
-  unit->addWidget(FDiameterUnit, 1);
+  unit->addWidget(FDiameterUnit);
   filter->addWidget(FDiameterUnitGroup, 4, 0, 1, 3);
   filter->setColumnStretch(1, 1);
   column->addWidget(FFilterGroup);
@@ -235,12 +236,13 @@ void TfrmResult::FillDocumentMenu(QMenu* aMenu, const std::vector<TDocumentEntry
   for (const TDocumentEntry& entry : aEntries) {
     QAction* action = aMenu->addAction(QString::fromStdString(entry.FCaption));
     action->setToolTip(QString::fromStdString(entry.FPath));
-    connect(action, &QAction::triggered, this, [this, path = entry.FPath] { OpenDocument(path); });
+    connect(action, &QAction::triggered, this, [this, entry] { OpenDocument(entry.FPath, entry.FCaption); });
   }
 }
 
-void TfrmResult::OpenDocument(const std::string& aPath) {
-  const TDocumentLink link = ResolveDocumentLink(aPath, FSession.DocumentsFolder());
+void TfrmResult::OpenDocument(const std::string& aPath, const std::string& aCaption) {
+  const std::filesystem::path folder = FSession.DocumentsFolder();
+  const TDocumentLink link = ResolveDocumentLink(aPath, folder);
   const TOpenUrl open =
       FOpenUrl ? FOpenUrl : [](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); };
   if (link.FKind == TDocumentLink::TKind::lkUrl) {
@@ -248,7 +250,7 @@ void TfrmResult::OpenDocument(const std::string& aPath) {
   } else if (link.FKind == TDocumentLink::TKind::lkFile) {
     open(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string())));
   } else if (FDialogs) {
-    FDialogs->ShowError(FSession.Text(cTextFileNotFound) + ": " + aPath);
+    FDialogs->ShowError(DocumentNotOpened(link, aPath, aCaption, folder, FSession.Text(cTextFileNotFound)));
   }
 }
 

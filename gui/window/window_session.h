@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/calc/custom_plausibility.h"
-#include "gui/anchor_documents.h"
-#include "gui/candidate_list.h"
-#include "gui/project_commands.h"
+#include "gui/logic/anchor_documents.h"
+#include "gui/logic/candidate_list.h"
+#include "gui/logic/project_commands.h"
 #include "gui/widgets/result_list_model.h"
 
 namespace gui {

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QToolBox>
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,9 +19,9 @@
 #include "core/app/session/class_registry.h"
 #include "core/app/session/dm_anchor.h"
 #include "foundation/quantity_values.h"
-#include "gui/command_rules.h"
-#include "gui/input_ids.h"
-#include "gui/page_switching.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/page_switching.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/input_editors.h"
@@ -234,10 +233,10 @@ TEST_F(TypedProgram, APositionTypedIntoTheProgramIsCalculatedSavedAndOpenedAgain
 
     // Each docked page of the running program, then the project-information dialog.
     program.FWindow.ShowPage(pnMaterial);
-    auto* navigation = program.FWindow.findChild<QToolBox*>();
+    auto* navigation = program.FWindow.findChild<TNavigationBar*>();
     ASSERT_NE(navigation, nullptr);
-    for (int page = 0; page < navigation->count(); ++page) {
-      navigation->setCurrentIndex(page);  // a click on the navigation bar
+    for (int page = 0; page < navigation->Count(); ++page) {
+      navigation->ShowItem(page);  // the page scrolled into view
       QApplication::processEvents();
       EXPECT_TRUE(program.FWindow.grab().save(QString("program_input_page_%1.png").arg(page + 1)));
     }

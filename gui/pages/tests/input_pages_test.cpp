@@ -2,8 +2,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "gui/input_ids.h"
-#include "gui/input_values.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/input_values.h"
 #include "gui/pages/anchor_plate_page.h"
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/loads_page.h"
@@ -177,6 +177,20 @@ TEST_F(InputPages, TheGalleryHoldsFifteenArrangementsInSixGroups) {
   page.NotifyChange(3);
   EXPECT_EQ(page.Arrangement()->Gallery()->Checked(), -1);
   EXPECT_TRUE(page.Arrangement()->text().isEmpty());
+}
+
+// One anchor is an "Anchor", two and more are "Anchors".
+TEST_F(InputPages, TheGallerysGroupsCountTheirAnchorsInTheSingularAndThePlural) {
+  TfrmGeometry page(FContext);
+  page.Init();
+  page.LoadResStrings();
+  page.Arrangement()->OpenDropDown();
+  QStringList captions;
+  for (const QLabel* label : page.Arrangement()->Gallery()->findChildren<QLabel*>())
+    if (!label->text().isEmpty() && label->text().at(0).isDigit()) captions << label->text();
+  EXPECT_EQ(captions,
+            (QStringList{"1 Anchor", "2 Anchors", "3 Anchors", "4 Anchors", "6 Anchors", "8 Anchors"}));
+  page.Arrangement()->CloseDropDown();
 }
 
 TEST_F(InputPages, TheGeometryPageShowsTheSpacingsOfTheArrangementAndTheSetEdges) {

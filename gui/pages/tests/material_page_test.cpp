@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/app/session/class_registry.h"
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/material_editors.h"
 #include "gui/pages/tests/page_fixture.h"
@@ -243,6 +243,38 @@ TEST_F(MaterialPage, ClickingAColumnHeaderSortsTheRangeTable) {
   EXPECT_EQ(material.FMaxLongTermTermparature.GetValueIn(foundation::tu_GradCelsius), 24);
   EXPECT_EQ(edit.text().toStdString(), "43 °C | 24 °C");
   EXPECT_FALSE(grid->isVisible());
+}
+
+// The open pop-up closes on Escape and on a press anywhere outside it (here the page beside it and
+// the drop-down's own button), choosing nothing; a press inside it keeps it open.
+TEST_F(MaterialPage, TheRangePopUpClosesOnEscapeAndOnAClickOutside) {
+  FContext.FRanges = {{80, 50}, {43, 24}};
+  core::TMaterial& material = FContext.Position().Material();
+  material.FMaxShortTermTemperature.SetValueAndUnit(80, foundation::tu_GradCelsius, true);
+  material.FMaxLongTermTermparature.SetValueAndUnit(50, foundation::tu_GradCelsius, true);
+  TfrmMaterial page(FContext);
+  page.Init();
+  page.resize(400, 600);
+  page.show();
+  TTemperatureRangeEdit& edit = *page.TemperatureRange();
+  QTableWidget* grid = edit.Grid();
+  edit.OpenDropDown();
+  ASSERT_TRUE(grid->isVisible());
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(grid->isVisible());
+
+  edit.OpenDropDown();
+  ASSERT_TRUE(grid->isVisible());
+  QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_TRUE(grid->isVisible());
+  QTest::mouseClick(&page, Qt::LeftButton, Qt::NoModifier, QPoint(5, 595));
+  EXPECT_FALSE(grid->isVisible());
+
+  edit.OpenDropDown();
+  QTest::mouseClick(&edit, Qt::LeftButton);
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_EQ(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius), 80);
+  EXPECT_FALSE(FContext.Project().Changed());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "core/app/session/dm_anchor.h"
-#include "gui/input_ids.h"
+#include "gui/logic/input_ids.h"
 #include "gui/pages/anchor_plate_page.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/geometry_page.h"

@@ -2,13 +2,12 @@
 // session of the sample catalogue is saved with the window's save command and comes back as typed when
 // the project is opened in a new window.
 #include <QTest>
-#include <QToolBox>
 
 #include "core/app/session/dm_anchor.h"
-#include "gui/change_items.h"
-#include "gui/command_rules.h"
-#include "gui/input_ids.h"
-#include "gui/page_switching.h"
+#include "gui/logic/change_items.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/page_switching.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/input_pages.h"
@@ -160,10 +159,10 @@ TEST_F(WindowPages, APositionTypedIntoTheWindowIsSavedAndOpenedAgainAsTyped) {
     qobject_cast<QCheckBox*>(program.Control(iiSeismicCategoryCDEF))->click();
     EXPECT_TRUE(program.FSession.IsChanged());
     program.FWindow->ShowPage(pnMaterial);
-    auto* navigation = program.FWindow->findChild<QToolBox*>();
+    auto* navigation = program.FWindow->findChild<TNavigationBar*>();
     ASSERT_NE(navigation, nullptr);
     for (int page = 0; page < 4; ++page) {
-      navigation->setCurrentIndex(page);  // what a click on the navigation bar does
+      navigation->ShowItem(page);  // the page scrolled into view
       QApplication::processEvents();
       const QString name = QString("window_input_page_%1.png").arg(page + 1);
       EXPECT_TRUE(program.FWindow->grab().save(name));

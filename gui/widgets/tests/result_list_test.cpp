@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gui/result_order.h"
+#include "gui/logic/result_order.h"
 #include "gui/widgets/plausibility_list.h"
 #include "gui/widgets/progress_window.h"
 #include "gui/widgets/result_list_view.h"

@@ -80,5 +80,33 @@ TEST_F(Ribbon, ADoubleClickOnTheTabsMinimisesAndASecondRestores) {
   EXPECT_FALSE(minimized.at(1).at(0).toBool());
 }
 
+// The logo shows while the groups and it fit with 35 pixels to spare, and never while minimised.
+TEST_F(Ribbon, ShowsTheLogoOnlyWhereItFitsAndNotWhileMinimised) {
+  TRibbon ribbon;
+  const int start = ribbon.AddTab("Start");
+  QAction calculate(Icon("calculate"), "Calculate");
+  ribbon.AddGroup(start, "Calculation")->AddButton(&calculate);
+  QPixmap logo(120, 40);
+  logo.fill(Qt::blue);
+  ribbon.SetLogo(logo);
+  ribbon.resize(800, 140);
+  ribbon.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ribbon));
+  EXPECT_TRUE(ribbon.Logo()->isVisible());
+  EXPECT_GE(ribbon.Logo()->x(), ribbon.GroupsWidth());
+  // The groups plus 35 + 120 pixels need more than the width: no logo.
+  ribbon.resize(ribbon.GroupsWidth() + 35 + 120, 140);
+  QApplication::processEvents();
+  EXPECT_FALSE(ribbon.Logo()->isVisible());
+  ribbon.resize(ribbon.GroupsWidth() + 35 + 121 + 5, 140);
+  QApplication::processEvents();
+  EXPECT_TRUE(ribbon.Logo()->isVisible());
+  QTest::mouseDClick(ribbon.TabBar(), Qt::LeftButton, Qt::NoModifier, ribbon.TabBar()->tabRect(0).center());
+  EXPECT_TRUE(ribbon.IsMinimized());
+  EXPECT_FALSE(ribbon.Logo()->isVisible());
+  QTest::mouseDClick(ribbon.TabBar(), Qt::LeftButton, Qt::NoModifier, ribbon.TabBar()->tabRect(0).center());
+  EXPECT_TRUE(ribbon.Logo()->isVisible());
+}
+
 }  // namespace
 }  // namespace gui

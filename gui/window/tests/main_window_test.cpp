@@ -11,7 +11,7 @@
 
 #include "core/app/session/class_registry.h"
 #include "core/app/texts/language_resources.h"
-#include "gui/page_switching.h"
+#include "gui/logic/page_switching.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "gui/window/fenwa_anchor_main.h"
 #include "test_support/temp_dir.h"

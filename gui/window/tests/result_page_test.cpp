@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "core/app/texts/language_resources.h"
-#include "gui/change_items.h"
+#include "gui/logic/change_items.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "gui/window/pages.h"
 #include "test_support/temp_dir.h"
@@ -306,9 +306,25 @@ TEST_F(ResultPage, OpensOnlyWebAddressesAndFilesInsideTheDocumentsFolder) {
   // "../x" leaves the folder, the other two are schemes: none reaches the desktop, each says why.
   for (QAction* refused : FPage->DocumentButton()->menu()->actions()) refused->trigger();
   EXPECT_EQ(FOpened.size(), 1u);
+  const std::string refused =
+      "\" is not opened: only web addresses and files inside the documents folder are.";
   EXPECT_EQ(FDialogs.FErrors,
-            (std::vector<std::string>{"File not found: ../x", "File not found: file:///etc/passwd",
-                                      "File not found: javascript:alert(1)"}));
+            (std::vector<std::string>{"Data sheet\nThe link \"../x" + refused,
+                                      "Installation\nThe link \"file:///etc/passwd" + refused,
+                                      "Script\nThe link \"javascript:alert(1)" + refused}));
+}
+
+// A document the catalogue names but the installation lacks is named, with the full path looked for.
+TEST_F(ResultPage, SaysWhichDocumentIsMissingAndWhereItWasLookedFor) {
+  const test_support::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "doc");
+  FSession.FDocuments = folder.Path() / "doc";
+  ASSERT_TRUE(FPage->AnchorList()->FocusAnchor(20));
+  FPage->ApprovalButton()->menu()->actions().front()->trigger();
+  EXPECT_TRUE(FOpened.empty());
+  const std::filesystem::path looked = std::filesystem::canonical(folder.Path() / "doc") / "sub" / "x.pdf";
+  EXPECT_EQ(FDialogs.FErrors,
+            (std::vector<std::string>{"Approval FER-3102\nFile not found: " + looked.string()}));
 }
 
 TEST_F(ResultPage, ShowsTheFamilysPictureAndNoneWhenItHasNone) {

@@ -68,7 +68,7 @@ TEST_F(TReportValuesTest, WritesLengthsInTheGlobalUnitOrAsInchFractions) {
 TEST_F(TReportValuesTest, GivesTheLanguageTextOfEachEnumerationValueAndEmptyForOthers) {
   EXPECT_EQ(YesNoText(true), "S\u00ed");
   EXPECT_EQ(YesNoText(false), "No");
-  EXPECT_EQ(InspectionText(catalogue::TACI_Inspection::inPeriodic), "Periodico");
+  EXPECT_EQ(InspectionText(catalogue::TACI_Inspection::inPeriodic), "Periódico");
   EXPECT_EQ(InstallDirectionText(catalogue::TAnchorInstallDirection::aid_Overhead), "Hacia arriba");
   EXPECT_EQ(InstallDirectionText(static_cast<catalogue::TAnchorInstallDirection>(7)), "");
   EXPECT_EQ(ConcreteConditionText(catalogue::TACI_ConcreteCondition::ccWaterFilledHoles), "Taladro inundado");
@@ -77,7 +77,7 @@ TEST_F(TReportValuesTest, GivesTheLanguageTextOfEachEnumerationValueAndEmptyForO
   EXPECT_EQ(AnchorArrangementText(core::TAnchorArrangement::da2_1), "Par de anclajes con taladro rasgado");
   EXPECT_EQ(AnchorArrangementText(static_cast<core::TAnchorArrangement>(40)), "");
   EXPECT_EQ(TensionHeaderText("[kN]"), "Tracci\u00f3n [kN]");
-  EXPECT_EQ(ShearHeaderText("[kN]"), "Cortadura [kN]");
+  EXPECT_EQ(ShearHeaderText("[kN]"), "Cortante [kN]");
 }
 
 TEST_F(TReportValuesTest, DatesTheReportByItsSetting) {

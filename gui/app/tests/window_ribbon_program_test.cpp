@@ -1,0 +1,371 @@
+// bin/dovetta's ribbon commands, document menus, docking, texts and first look, as the program puts
+// the window together over the real session, libraries and catalogue, on an X display with OpenGL:
+// run under xvfb-run (label gl). The screenshots go into the build folder for a look by eye.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QOpenGLWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QSplitter>
+#include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/app/model/anchor_position.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/design_session.h"
+#include "gui/app/picture_report_pages.h"
+#include "gui/logic/command_rules.h"
+#include "gui/logic/input_ids.h"
+#include "gui/logic/page_switching.h"
+#include "gui/pages/data_module_page_context.h"
+#include "gui/pages/input_page.h"
+#include "gui/pages/input_pages.h"
+#include "gui/widgets/common_info.h"
+#include "gui/window/design_window_session.h"
+#include "gui/window/fenwa_anchor_main.h"
+#include "report/anchor/anchor_report.h"
+#include "test_support/temp_dir.h"
+
+namespace gui {
+namespace {
+
+const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS;
+const std::filesystem::path cProgramFolder = DOVETTA_PROGRAM_FOLDER;
+
+QApplication& CommandsApp() {
+  static int argc = 1;
+  static char name[] = "dovetta_app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// Answers the file dialogs with the files given and prints into a PDF file; remembers what it was asked.
+class TAnsweringDialogs : public IWindowDialogs {
+ public:
+  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
+  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
+  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
+  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) override {
+    FAsked.push_back(aSpec);
+    return FSaveFile;
+  }
+  bool AskPrint(QPrinter& aPrinter) override {
+    if (FPrintFile.empty()) return false;
+    aPrinter.setOutputFormat(QPrinter::PdfFormat);
+    aPrinter.setOutputFileName(QString::fromStdString(FPrintFile.string()));
+    return true;
+  }
+  std::vector<std::string> FErrors;
+  std::vector<TFileDialogSpec> FAsked;
+  std::optional<std::filesystem::path> FSaveFile;
+  std::filesystem::path FPrintFile;
+};
+
+// A first start: settings of the program's own in an empty folder.
+struct TFirstStartSettings {
+  TFirstStartSettings() {
+    setenv("XDG_CONFIG_HOME", FFolder.Path().c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (FFolder.Path() / "system").c_str(), 1);
+  }
+  test_support::TempDir FFolder;
+};
+
+class TCommandsWindow {
+ public:
+  explicit TCommandsWindow(const char* aProject, QSize aSize = QSize(1280, 860))
+      : FApp((CommandsApp(), 0)),
+        FSession(platform::TProgramPaths(cProgramFolder), std::vector<std::string>{}),
+        FPages(FSession.Session().DataModule(), [this](std::int32_t aId) { return FSession.Text(aId); }),
+        FWindow(FSession, FDialogs, Factories()) {
+    if (aProject != nullptr) FWindow.LoadProject(cProjects / aProject);
+    FWindow.resize(aSize);
+    FWindow.show();
+    FExposed = QTest::qWaitForWindowExposed(&FWindow);
+    QApplication::processEvents();
+  }
+  TPageFactories Factories() {
+    TPageFactories factories = InputPageFactories(FPages);
+    factories.merge(PictureAndReportFactories(FSession));
+    return factories;
+  }
+  bool Calculate() {
+    FWindow.ActButtonExecute(ctCalculate);
+    return QTest::qWaitFor(
+        [this] {
+          return FSession.RunningCount() == 0 && !FWindow.ProgressWindow()->isVisible() &&
+                 FWindow.ResultPage()->ResultModel()->rowCount() > 0;
+        },
+        60000);
+  }
+  // The ribbon's button that shows aAction.
+  QToolButton* RibbonButton(QAction* aAction) const {
+    for (QToolButton* button : FWindow.Ribbon()->findChildren<QToolButton*>())
+      if (button->defaultAction() == aAction) return button;
+    return nullptr;
+  }
+  void ClickRibbonTab(int aTab) {
+    QTabBar* tabs = FWindow.Ribbon()->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(aTab).center());
+    QApplication::processEvents();
+  }
+  int LanguageIndex(int aLCID) const {
+    const auto languages = FSession.Languages();
+    for (std::size_t i = 0; i < languages.size(); ++i)
+      if (languages[i].FLCID == aLCID) return static_cast<int>(i);
+    return -1;
+  }
+
+  TFirstStartSettings FSettings;
+  int FApp;
+  TDesignWindowSession FSession;
+  TAnsweringDialogs FDialogs;
+  TDataModulePageContext FPages;
+  TfrmFenwaAnchorMain FWindow;
+  bool FExposed = false;
+};
+
+QString PdfText(const std::filesystem::path& aFile) {
+  QProcess text;
+  text.start("pdftotext", {QString::fromStdString(aFile.string()), "-"});
+  if (!text.waitForFinished(30000)) return {};
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The print preview tab's two buttons, clicked with the mouse, print and export the report shown; the
+// export proposes the project's name in the folder projects are saved to.
+TEST(DovettaProgram, ThePrintPreviewTabsButtonsPrintAndExportTheReport) {
+  TCommandsWindow program("mechanical_edge.json");
+  ASSERT_TRUE(program.FExposed);
+  ASSERT_TRUE(program.Calculate());
+  program.ClickRibbonTab(rtPrintPreview);
+  ASSERT_EQ(program.FWindow.CurrentPage(), pnReport);
+  auto* report = program.FWindow.findChild<TfrmReportPage*>();
+  ASSERT_NE(report, nullptr);
+  ASSERT_GT(report->Report()->PageCount(), 0) << report->Report()->Message().toStdString();
+  QToolButton* pdf = program.RibbonButton(report->Report()->ExportPdfAction());
+  QToolButton* print = program.RibbonButton(report->Report()->PrintAction());
+  ASSERT_NE(pdf, nullptr);
+  ASSERT_NE(print, nullptr);
+  EXPECT_TRUE(pdf->isVisible() && pdf->isEnabled());
+  EXPECT_TRUE(print->isVisible() && print->isEnabled());
+
+  const test_support::TempDir folder;
+  program.FWindow.ProjectCommands().SaveDialog().FInitialFolder = folder.Path() / "saved";
+  program.FDialogs.FSaveFile = folder.Path() / "exported";
+  QTest::mouseClick(pdf, Qt::LeftButton);
+  ASSERT_EQ(program.FDialogs.FAsked.size(), 1u);
+  EXPECT_EQ(program.FDialogs.FAsked[0].FInitialFolder, folder.Path() / "saved");
+  EXPECT_EQ(program.FDialogs.FAsked[0].FFileName, "mechanical_edge.pdf");
+  ASSERT_TRUE(std::filesystem::exists(folder.Path() / "exported.pdf"));
+  EXPECT_TRUE(PdfText(folder.Path() / "exported.pdf").contains("FWA wedge"));
+
+  program.FDialogs.FPrintFile = folder.Path() / "printed.pdf";
+  QTest::mouseClick(print, Qt::LeftButton);
+  ASSERT_TRUE(std::filesystem::exists(program.FDialogs.FPrintFile));
+  EXPECT_TRUE(PdfText(program.FDialogs.FPrintFile).contains("FWA wedge"));
+  EXPECT_TRUE(program.FDialogs.FErrors.empty());
+  EXPECT_FALSE(program.FSession.IsChanged());
+}
+
+// Every document the sample catalogue names is installed, and the approval menu of the selected
+// anchor opens its file from the program's documents folder.
+TEST(DovettaProgram, TheApprovalMenuOpensTheInstalledDocument) {
+  for (const char* language : {"en", "es"})
+    for (const char* number : {"FER-3101", "FER-3102", "FER-3103", "FER-3104"}) {
+      const std::filesystem::path file =
+          cProgramFolder / "doc" / "docs" / language / (std::string(number) + ".pdf");
+      EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+      EXPECT_TRUE(PdfText(file).contains(number)) << file;
+    }
+  TCommandsWindow program("mechanical_edge.json");
+  ASSERT_TRUE(program.Calculate());
+  std::vector<QUrl> opened;
+  program.FWindow.ResultPage()->SetDocumentOpener([&opened](const QUrl& aUrl) {
+    opened.push_back(aUrl);
+    return true;
+  });
+  QToolButton* approval = program.FWindow.ResultPage()->ApprovalButton();
+  ASSERT_TRUE(approval->isVisible());
+  ASSERT_FALSE(approval->menu()->actions().isEmpty());
+  approval->menu()->actions().front()->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  const std::filesystem::path file = opened[0].toLocalFile().toStdString();
+  EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  EXPECT_EQ(file.parent_path().parent_path().parent_path(),
+            std::filesystem::canonical(cProgramFolder / "doc"));
+  EXPECT_TRUE(program.FDialogs.FErrors.empty());
+}
+
+// The window starts under ACI 318-11 (a first start in the United States); the project is ACI 318-14:
+// the texts that name the edition follow the project as soon as it is loaded.
+TEST(DovettaProgram, LoadingAProjectGivesTheTextsOfItsEdition) {
+  TCommandsWindow program(nullptr);
+  ASSERT_EQ(program.FSession.Edition(), 2);
+  auto* material = dynamic_cast<TInputPage*>(program.FWindow.InputPages().front());
+  ASSERT_NE(material, nullptr);
+  const std::string aci318_14 = program.FSession.Text(20000863);
+  ASSERT_FALSE(aci318_14.empty());
+  EXPECT_FALSE(
+      material->Control(iiNotEvaluateConcreteShear)->toolTip().contains(QString::fromStdString(aci318_14)));
+  ASSERT_TRUE(program.FWindow.LoadProject(cProjects / "mechanical_edge.json"));
+  EXPECT_EQ(program.FSession.Edition(), 3);
+  EXPECT_TRUE(
+      material->Control(iiNotEvaluateConcreteShear)->toolTip().contains(QString::fromStdString(aci318_14)));
+  EXPECT_EQ(program.FWindow.Action(ctDesignMethod)->text().toStdString(),
+            program.FSession.DesignMethodText(cDesignMethodACI318, 3));
+}
+
+// On the start tab the four input pages are all open beside the picture, in a column as wide as the
+// widest of them plus 40 pixels; the ribbon shows the maker's logo, and hides it while minimised.
+TEST(DovettaProgram, TheStartTabDocksAllFourInputPagesOpenAtOnce) {
+  TCommandsWindow program("mechanical_edge.json");
+  ASSERT_TRUE(program.FExposed);
+  TNavigationBar* navigation = program.FWindow.Navigation();
+  ASSERT_EQ(navigation->Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(navigation->Page(i)->isVisibleTo(navigation)) << i;
+    EXPECT_EQ(navigation->Page(i), program.FWindow.InputPages()[static_cast<std::size_t>(i)]);
+  }
+  auto* columns = program.FWindow.findChild<QSplitter*>(QString(), Qt::FindChildrenRecursively);
+  ASSERT_NE(columns, nullptr);
+  QSplitter* inputs = nullptr;
+  for (QSplitter* splitter : program.FWindow.findChildren<QSplitter*>())
+    if (splitter->orientation() == Qt::Horizontal && splitter->indexOf(navigation->parentWidget()) == 0)
+      inputs = splitter;
+  ASSERT_NE(inputs, nullptr);
+  const int expected = NavigationColumnWidth(navigation->WidestPageWidth(), program.FWindow.logicalDpiX());
+  EXPECT_EQ(inputs->sizes().front(), expected)
+      << navigation->parentWidget()->minimumSizeHint().width() << " " << navigation->minimumSizeHint().width()
+      << " " << navigation->Page(0)->minimumSizeHint().width() << " "
+      << program.FWindow.ResultPage()->minimumSizeHint().width();
+  EXPECT_GT(navigation->WidestPageWidth(), 200);
+  TRibbon* ribbon = program.FWindow.Ribbon();
+  EXPECT_TRUE(ribbon->Logo()->isVisible());
+  ribbon->SetMinimized(true);
+  EXPECT_FALSE(ribbon->Logo()->isVisible());
+  ribbon->SetMinimized(false);
+  EXPECT_TRUE(ribbon->Logo()->isVisible());
+}
+
+// The information window shows the maker as the report's footer does.
+TEST(DovettaProgram, TheInformationWindowShowsTheMakerOfTheReportFooter) {
+  CommandsApp();
+  const report::TReportMakerData footer = report::TReportMakerData::Fenwa(cProgramFolder / "data");
+  TfrmCommonInfo info([](std::int32_t) { return std::string("Telephone"); }, TMakerInfo{}, cApplicationTitle,
+                      "1.0.0.0");
+  QStringList texts;
+  for (const QLabel* label : info.findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(QString::fromStdString(footer.FCompanyName))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QString::fromStdString(footer.FAddress1))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QString::fromStdString("Telephone: " + footer.FPhoneNumber)));
+  EXPECT_TRUE(texts.contains(QString::fromStdString(footer.FEmail)));
+}
+
+// The ribbon's tooltips name the shortcuts in the program's language.
+TEST(DovettaProgram, TheShortcutsAreNamedInTheProgramsLanguage) {
+  TCommandsWindow program(nullptr);
+  EXPECT_TRUE(program.FWindow.Action(ctSaveProjectAs)->toolTip().endsWith("(Shift+Ctrl+S)"))
+      << program.FWindow.Action(ctSaveProjectAs)->toolTip().toStdString();
+  const int spanish =
+      program.LanguageIndex(2058) >= 0 ? program.LanguageIndex(2058) : program.LanguageIndex(3082);
+  ASSERT_GE(spanish, 0);
+  program.FWindow.LanguageClick(spanish);
+  EXPECT_TRUE(
+      program.FWindow.Action(ctSaveProjectAs)->toolTip().endsWith(QString::fromUtf8("(May\u00fas+Ctrl+S)")))
+      << program.FWindow.Action(ctSaveProjectAs)->toolTip().toStdString();
+  EXPECT_EQ(QCoreApplication::translate("QShortcut", "Shift"), QString::fromUtf8("May\u00fas"));
+}
+
+// The first start at the smallest size the window allows, in English and in Spanish, with the result
+// page after a calculation; and an eight-anchor picture. Every label shows its whole text.
+TEST(DovettaProgram, PicturesTheFirstStartAt1024x768InEnglishAndSpanish) {
+  TCommandsWindow program(nullptr, QSize(1024, 768));
+  ASSERT_TRUE(program.FExposed);
+  // A text is cut off when its control is narrower (or, wrapped, lower) than the text needs.
+  const auto cutOff = [&program] {
+    QStringList cut;
+    for (const QLabel* label : program.FWindow.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull()) continue;
+      const bool narrow = !label->wordWrap() && label->width() < label->minimumSizeHint().width();
+      const bool low = label->wordWrap() && label->height() < label->heightForWidth(label->width());
+      if (narrow || low) cut << label->text();
+    }
+    for (const QAbstractButton* box : program.FWindow.findChildren<QCheckBox*>())
+      if (box->isVisible() && box->width() < box->sizeHint().width()) cut << box->text();
+    for (const QToolButton* button : program.FWindow.Ribbon()->findChildren<QToolButton*>())
+      if (button->isVisible() && button->width() < button->sizeHint().width())
+        cut << button->text() +
+                   QString(" %1<%2 row %3 of %4")
+                       .arg(button->width())
+                       .arg(button->sizeHint().width())
+                       .arg(program.FWindow.Ribbon()->GroupsWidth())
+                       .arg(program.FWindow.Ribbon()->width()) +
+                   QString(" group %1<%2 win %3")
+                       .arg(button->parentWidget()->width())
+                       .arg(button->parentWidget()->sizeHint().width())
+                       .arg(program.FWindow.width());
+    for (const QComboBox* box : program.FWindow.findChildren<QComboBox*>())
+      if (box->isVisible() && box->width() < box->sizeHint().width()) cut << box->currentText();
+    for (const QHeaderView* header : program.FWindow.findChildren<QHeaderView*>()) {
+      if (!header->isVisible() || header->orientation() != Qt::Horizontal) continue;
+      for (int i = 0; i < header->count(); ++i) {
+        const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+        if (!header->isSectionHidden(i) && !text.isEmpty() &&
+            header->sectionSize(i) < header->sectionSizeHint(i))
+          cut << "header " + text + " of " + header->parentWidget()->metaObject()->className();
+      }
+    }
+    return cut;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
+  program.FWindow.grab().save("first_start_1024x768_en.png");
+  const int spanish =
+      program.LanguageIndex(2058) >= 0 ? program.LanguageIndex(2058) : program.LanguageIndex(3082);
+  ASSERT_GE(spanish, 0);
+  program.FWindow.LanguageClick(spanish);
+  // The new texts laid out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
+  program.FWindow.grab().save("first_start_1024x768_es.png");
+  ASSERT_TRUE(program.FWindow.LoadProject(cProjects / "mechanical_edge.json"));
+  ASSERT_TRUE(program.Calculate());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
+  program.FWindow.grab().save("first_start_1024x768_es_result.png");
+}
+
+// The picture of an eight-anchor group, for a look at its numbers.
+TEST(DovettaProgram, PicturesAnEightAnchorGroup) {
+  TCommandsWindow program("mechanical_edge.json");
+  ASSERT_TRUE(program.FExposed);
+  core::TAnchorProject& project = program.FSession.Session().Project();
+  project.CurrentPosition()->Geometry().AnchorGroup().SetArrangement(core::TAnchorArrangement::da8_0);
+  program.FSession.QueueChange(3);
+  program.FSession.QueueChange(11);
+  QTest::qWait(200);
+  QApplication::processEvents();
+  auto* picture = program.FWindow.findChild<TfrmGraphicPage*>();
+  ASSERT_NE(picture, nullptr);
+  auto* viewer = picture->findChild<QOpenGLWidget*>();
+  ASSERT_NE(viewer, nullptr);
+  viewer->grabFramebuffer().save("picture_8_anchors.png");
+  // Closer, over the plate in the middle of the view.
+  const QPointF middle(viewer->width() / 2.0, viewer->height() / 2.0);
+  for (int i = 0; i < 6; ++i) {
+    QWheelEvent wheel(middle, viewer->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer, &wheel);
+    QApplication::processEvents();
+  }
+  viewer->grabFramebuffer().save("picture_8_anchors_close.png");
+  program.FWindow.grab().save("window_8_anchors.png");
+}
+
+}  // namespace
+}  // namespace gui

@@ -1,0 +1,107 @@
+#include "gui/logic/project_commands.h"
+
+#include <system_error>
+
+#include "foundation/format_text.h"
+
+namespace gui {
+
+TProjectCommands::TProjectCommands(IProjectDocument& aDocument, IDialogs& aDialogs, TGetText aGetText,
+                                   std::string aAppTitle)
+    : FDocument(aDocument),
+      FDialogs(aDialogs),
+      FGetText(std::move(aGetText)),
+      FAppTitle(std::move(aAppTitle)) {
+  InitFileDialogs();
+}
+
+std::string TProjectCommands::Text(std::int32_t aId) const {
+  return FGetText ? FGetText(aId) : std::string("?");
+}
+
+void TProjectCommands::InitFileDialogs() {
+  const std::string filter = FAppTitle + " (*." + cProjectExtension + ");;" + Text(cTextAllFiles) + " (*)";
+  for (auto* spec : {&FOpenDialog, &FSaveDialog}) {
+    spec->FFilter = filter;
+    spec->FDefaultSuffix = cProjectExtension;
+  }
+}
+
+std::string TProjectCommands::DisplayName() const {
+  const auto path = FDocument.FilePath();
+  return path.empty() ? Text(cTextNewProject) : path.filename().string();
+}
+
+std::string TProjectCommands::Caption() const {
+  return FAppTitle + " - " + DisplayName() + (FDocument.IsChanged() ? "*" : "");
+}
+
+bool TProjectCommands::AskSaveChanges() {
+  if (!FDocument.IsChanged()) return true;
+  std::string question;
+  try {
+    question = foundation::Format(Text(cTextAskSaveChanges), {DisplayName()});
+  } catch (const std::exception&) {
+    // A language text without its %s still asks, naming the project after it.
+    question = Text(cTextAskSaveChanges) + " " + DisplayName();
+  }
+  switch (FDialogs.AskYesNoCancel(question)) {
+    case TAskResult::arYes:
+      return SaveProject(false);
+    case TAskResult::arNo:
+      return true;
+    case TAskResult::arCancel:
+      return false;
+  }
+  return false;
+}
+
+void TProjectCommands::ShowFileError(std::int32_t aId, const std::filesystem::path& aPath) {
+  const std::string reason = FDocument.LastFileError();
+  FDialogs.ShowError(Text(aId) + "\n" + aPath.string() + (reason.empty() ? std::string() : "\n" + reason));
+}
+
+bool TProjectCommands::SaveProject(bool aAsNew) {
+  const auto known = FDocument.FilePath();
+  if (!known.empty() && !aAsNew) {
+    if (FDocument.SaveTo(known)) return true;
+    ShowFileError(cTextProjectSaveError, known);
+    return false;
+  }
+  const auto chosen = FDialogs.AskSaveFileName(FSaveDialog);
+  if (!chosen) return false;
+  if (!FDocument.SaveTo(*chosen)) {
+    ShowFileError(cTextProjectSaveError, *chosen);
+    return false;
+  }
+  FSaveDialog.FInitialFolder = chosen->parent_path();
+  FSaveDialog.FFileName = chosen->stem().string();
+  return true;
+}
+
+bool TProjectCommands::NewProject() {
+  if (!AskSaveChanges()) return false;
+  FDocument.NewProject();
+  return true;
+}
+
+bool TProjectCommands::OpenProject() {
+  if (!AskSaveChanges()) return false;
+  const auto chosen = FDialogs.AskOpenFileName(FOpenDialog);
+  if (!chosen || !LoadProject(*chosen)) return false;
+  FSaveDialog.FFileName = chosen->stem().string();
+  FOpenDialog.FInitialFolder = chosen->parent_path();
+  FOpenDialog.FFileName.clear();
+  return true;
+}
+
+bool TProjectCommands::LoadProject(const std::filesystem::path& aPath) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(aPath, error)) return false;
+  if (FDocument.LoadFrom(aPath)) return true;
+  // The project open before stays, with its edits and its file: a refused file costs the user nothing.
+  ShowFileError(cTextProjectLoadError, aPath);
+  return false;
+}
+
+}  // namespace gui

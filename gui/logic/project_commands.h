@@ -1,0 +1,81 @@
+// The project commands of the main window (new, open, save, save as, close) and the rule that ties
+// them: a project with unsaved edits is never closed or replaced without asking. The project is
+// reached through IProjectDocument and the user through IDialogs, so every path is tested headless.
+// Threads: the interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "gui/logic/dialogs.h"
+
+namespace gui {
+
+inline constexpr const char* cProjectExtension = "qorvat";
+inline constexpr std::int32_t cTextAskSaveChanges = 20000003;  // "... save the changes to the file %s?"
+inline constexpr std::int32_t cTextProjectLoadError = 20000648;
+inline constexpr std::int32_t cTextProjectSaveError = 20012330;  // "The project could not be saved."
+inline constexpr std::int32_t cTextNewProject = 20000095;
+inline constexpr std::int32_t cTextAllFiles = 20000630;
+
+// The project as the commands use it; the design session implements it.
+class IProjectDocument {
+ public:
+  virtual ~IProjectDocument() = default;
+  virtual bool IsChanged() const = 0;
+  // The project file, empty for a project never saved.
+  virtual std::filesystem::path FilePath() const = 0;
+  // Writes the project to aPath (atomically) and makes it the project's file; clears the changed
+  // flag. False when the file could not be written; the project is then unchanged.
+  virtual bool SaveTo(const std::filesystem::path& aPath) = 0;
+  // Replaces the project by a new empty one.
+  virtual void NewProject() = 0;
+  // Replaces the project by the file's; false (project untouched) when it does not load.
+  virtual bool LoadFrom(const std::filesystem::path& aPath) = 0;
+  // Why the last SaveTo or LoadFrom that answered false failed, in English; empty when unknown.
+  virtual std::string LastFileError() const { return {}; }
+};
+
+class TProjectCommands {
+ public:
+  using TGetText = std::function<std::string(std::int32_t)>;
+  TProjectCommands(IProjectDocument& aDocument, IDialogs& aDialogs, TGetText aGetText, std::string aAppTitle);
+
+  // The file name of the project, or the text of a new project.
+  std::string DisplayName() const;
+  // "title - name", with "*" while there are unsaved edits.
+  std::string Caption() const;
+
+  // True when the caller may go on replacing or closing the project: nothing unsaved, or the user
+  // saved (and the save succeeded) or chose not to save. Cancel, or a failed save, answers false.
+  bool AskSaveChanges();
+  // Save to the known file, or through the save dialog when there is none or aAsNew.
+  bool SaveProject(bool aAsNew);
+  bool NewProject();
+  // Asks for a file (after AskSaveChanges) and loads it.
+  bool OpenProject();
+  // Loads aPath; a missing file answers false and changes nothing; a file that does not load leaves the
+  // open project as it was (edits, file name) and says which file was refused and why.
+  bool LoadProject(const std::filesystem::path& aPath);
+  bool CanClose() { return AskSaveChanges(); }
+
+  TFileDialogSpec& OpenDialog() { return FOpenDialog; }
+  TFileDialogSpec& SaveDialog() { return FSaveDialog; }
+
+ private:
+  std::string Text(std::int32_t aId) const;
+  void InitFileDialogs();
+  // The message of a failed load or save: the text aId, the file and the reason the document gives.
+  void ShowFileError(std::int32_t aId, const std::filesystem::path& aPath);
+
+  IProjectDocument& FDocument;
+  IDialogs& FDialogs;
+  TGetText FGetText;
+  std::string FAppTitle;
+  TFileDialogSpec FOpenDialog;
+  TFileDialogSpec FSaveDialog;
+};
+
+}  // namespace gui

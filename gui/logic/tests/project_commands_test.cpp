@@ -1,0 +1,202 @@
+#include "gui/logic/project_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <vector>
+
+#include "test_support/temp_dir.h"
+
+namespace gui {
+namespace {
+
+class TFakeDocument : public IProjectDocument {
+ public:
+  bool FChanged = false;
+  std::filesystem::path FPath;
+  bool FSaveWorks = true;
+  bool FLoadWorks = true;
+  std::string FReason;  // why a save or load fails
+  std::vector<std::string> FCalls;
+
+  bool IsChanged() const override { return FChanged; }
+  std::filesystem::path FilePath() const override { return FPath; }
+  bool SaveTo(const std::filesystem::path& aPath) override {
+    FCalls.push_back("save " + aPath.filename().string());
+    if (!FSaveWorks) return false;
+    FPath = aPath;
+    FChanged = false;
+    return true;
+  }
+  void NewProject() override {
+    FCalls.push_back("new");
+    FPath.clear();
+    FChanged = false;
+  }
+  bool LoadFrom(const std::filesystem::path& aPath) override {
+    FCalls.push_back("load " + aPath.filename().string());
+    if (!FLoadWorks) return false;
+    FPath = aPath;
+    FChanged = false;
+    return true;
+  }
+  std::string LastFileError() const override { return FReason; }
+};
+
+class TFakeDialogs : public IDialogs {
+ public:
+  std::deque<TAskResult> FAnswers;
+  std::optional<std::filesystem::path> FSaveChoice;
+  std::optional<std::filesystem::path> FOpenChoice;
+  std::vector<std::string> FShown;
+
+  TAskResult AskYesNoCancel(const std::string& aText) override {
+    FShown.push_back("ask: " + aText);
+    if (FAnswers.empty()) return TAskResult::arCancel;
+    const auto answer = FAnswers.front();
+    FAnswers.pop_front();
+    return answer;
+  }
+  void ShowError(const std::string& aText) override { FShown.push_back("error: " + aText); }
+  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override {
+    FShown.push_back("open dialog");
+    return FOpenChoice;
+  }
+  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override {
+    FShown.push_back("save dialog");
+    return FSaveChoice;
+  }
+};
+
+std::string Texts(std::int32_t aId) {
+  switch (aId) {
+    case cTextAskSaveChanges:
+      return "Save the changes to %s?";
+    case cTextNewProject:
+      return "New project";
+    case cTextProjectLoadError:
+      return "The project did not load.";
+    case cTextProjectSaveError:
+      return "The project was not saved.";
+    default:
+      return "?";
+  }
+}
+
+class ProjectCommands : public ::testing::Test {
+ protected:
+  TFakeDocument FDocument;
+  TFakeDialogs FDialogs;
+  TProjectCommands FCommands{FDocument, FDialogs, Texts, "Dovetta"};
+  test_support::TempDir FDir;
+
+  std::filesystem::path MakeFile(const std::string& aName) {
+    const auto path = FDir.Path() / aName;
+    std::ofstream(path) << "x";
+    return path;
+  }
+};
+
+TEST_F(ProjectCommands, UnsavedEditsAreNeverReplacedOrClosedWithoutAsking) {
+  FDocument.FChanged = true;
+  FDocument.FPath = "/projects/bridge.qorvat";
+  FDialogs.FAnswers = {TAskResult::arCancel, TAskResult::arCancel, TAskResult::arCancel};
+  FDialogs.FOpenChoice = MakeFile("other.qorvat");
+  EXPECT_FALSE(FCommands.NewProject());
+  EXPECT_FALSE(FCommands.OpenProject());
+  EXPECT_FALSE(FCommands.CanClose());
+  EXPECT_TRUE(FDocument.FCalls.empty()) << "Cancel leaves the project as it was";
+  ASSERT_EQ(FDialogs.FShown.size(), 3u);
+  EXPECT_EQ(FDialogs.FShown[0], "ask: Save the changes to bridge.qorvat?");
+  EXPECT_EQ(FCommands.Caption(), "Dovetta - bridge.qorvat*");
+}
+
+TEST_F(ProjectCommands, YesSavesThroughTheDialogFirstAndAFailedOrCancelledSaveStops) {
+  FDocument.FChanged = true;
+  FDialogs.FAnswers = {TAskResult::arYes};
+  FDialogs.FSaveChoice = FDir.Path() / "first.qorvat";
+  EXPECT_TRUE(FCommands.NewProject());
+  EXPECT_EQ(FDocument.FCalls, (std::vector<std::string>{"save first.qorvat", "new"}));
+  EXPECT_EQ(FCommands.SaveDialog().FFileName, "first");
+  EXPECT_EQ(FCommands.SaveDialog().FInitialFolder, FDir.Path());
+
+  FDocument.FCalls.clear();
+  FDocument.FChanged = true;
+  FDocument.FPath = FDir.Path() / "first.qorvat";
+  FDocument.FSaveWorks = false;
+  FDialogs.FAnswers = {TAskResult::arYes};
+  EXPECT_FALSE(FCommands.NewProject()) << "a project that could not be saved is not replaced";
+  EXPECT_EQ(FDocument.FCalls, (std::vector<std::string>{"save first.qorvat"}));
+
+  FDocument.FCalls.clear();
+  FDocument.FPath.clear();
+  FDialogs.FSaveChoice.reset();
+  FDialogs.FAnswers = {TAskResult::arYes};
+  EXPECT_FALSE(FCommands.CanClose()) << "cancelling the save dialog keeps the window open";
+  EXPECT_TRUE(FDocument.FCalls.empty());
+}
+
+TEST_F(ProjectCommands, NoDiscardsTheEditsAndAnUnchangedProjectAsksNothing) {
+  FDocument.FChanged = true;
+  FDialogs.FAnswers = {TAskResult::arNo};
+  EXPECT_TRUE(FCommands.NewProject());
+  EXPECT_EQ(FDocument.FCalls, (std::vector<std::string>{"new"}));
+  FDialogs.FShown.clear();
+  EXPECT_TRUE(FCommands.CanClose());
+  EXPECT_TRUE(FDialogs.FShown.empty());
+  EXPECT_EQ(FCommands.Caption(), "Dovetta - New project");
+}
+
+// A refused file costs nothing: the open project keeps its edits and its file, and the message names
+// the file and the reason.
+TEST_F(ProjectCommands, AFileThatDoesNotLoadKeepsTheOpenProjectAndSaysWhy) {
+  FDocument.FPath = "/projects/old.qorvat";
+  FDocument.FChanged = true;
+  FDocument.FLoadWorks = false;
+  FDocument.FReason = "compressed data is damaged or cut short";
+  const auto broken = MakeFile("broken.qorvat");
+  EXPECT_FALSE(FCommands.LoadProject(broken));
+  EXPECT_EQ(FDocument.FCalls, (std::vector<std::string>{"load broken.qorvat"}));
+  EXPECT_EQ(FDialogs.FShown,
+            (std::vector<std::string>{"error: The project did not load.\n" + broken.string() +
+                                      "\ncompressed data is damaged or cut short"}));
+  EXPECT_EQ(FCommands.Caption(), "Dovetta - old.qorvat*");
+
+  FDocument.FCalls.clear();
+  EXPECT_FALSE(FCommands.LoadProject(FDir.Path() / "missing.qorvat"));
+  EXPECT_TRUE(FDocument.FCalls.empty()) << "a missing file changes nothing";
+}
+
+TEST_F(ProjectCommands, AFailedSaveSaysWhichFileAndWhy) {
+  FDocument.FChanged = true;
+  FDocument.FSaveWorks = false;
+  FDocument.FReason = "Permission denied";
+  FDocument.FPath = "/projects/old.qorvat";
+  EXPECT_FALSE(FCommands.SaveProject(false));
+  FDialogs.FSaveChoice = FDir.Path() / "new.qorvat";
+  EXPECT_FALSE(FCommands.SaveProject(true));
+  EXPECT_EQ(FDialogs.FShown,
+            (std::vector<std::string>{
+                "error: The project was not saved.\n/projects/old.qorvat\nPermission denied", "save dialog",
+                "error: The project was not saved.\n" + (FDir.Path() / "new.qorvat").string() +
+                    "\nPermission denied"}));
+  // A cancelled dialog is no failure: nothing is shown.
+  FDialogs.FShown.clear();
+  FDialogs.FSaveChoice.reset();
+  EXPECT_FALSE(FCommands.SaveProject(true));
+  EXPECT_EQ(FDialogs.FShown, (std::vector<std::string>{"save dialog"}));
+  EXPECT_TRUE(FDocument.FChanged);
+}
+
+TEST_F(ProjectCommands, OpeningRemembersTheFolderAndProposesTheNameForSaving) {
+  FDialogs.FOpenChoice = MakeFile("bridge.qorvat");
+  EXPECT_TRUE(FCommands.OpenProject());
+  EXPECT_EQ(FCommands.OpenDialog().FInitialFolder, FDir.Path());
+  EXPECT_EQ(FCommands.SaveDialog().FFileName, "bridge");
+  EXPECT_EQ(FCommands.OpenDialog().FDefaultSuffix, "qorvat");
+  EXPECT_EQ(FCommands.Caption(), "Dovetta - bridge.qorvat");
+}
+
+}  // namespace
+}  // namespace gui
