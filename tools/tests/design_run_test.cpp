@@ -259,7 +259,7 @@ TEST_F(TDesignCommandTest, GoesOnWithoutAMissingLibraryAndCalculatesNoAnchor) {
     for (const std::string& missing : c.Missing)
       EXPECT_NE(lines.Err.find("dovetta-calc: " + missing + " not found!\n"), std::string::npos) << lines.Err;
     EXPECT_NE(lines.Err.find("no anchor could be calculated"), std::string::npos) << lines.Err;
-    ASSERT_EQ(lines.Out.rfind("Position 1\n  ", 0), 0u) << lines.Out;
+    ASSERT_EQ(lines.Out.rfind("Position 1 (ACI 318-14)\n  ", 0), 0u) << lines.Out;
     EXPECT_EQ(lines.Out.find("| calculated |"), std::string::npos) << lines.Out;
     EXPECT_EQ(lines.Out.find("| passed |"), std::string::npos) << lines.Out;
     EXPECT_NE(lines.Out.find("| not calculated | failed | \u2013 |"), std::string::npos) << lines.Out;

@@ -779,8 +779,8 @@ TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
         ::setresuid(65534, 65534, 65534) != 0)
       ::_exit(10);
     update::TUpdateIPCNode flood(std::string(update::ClientNodeName), false, endpoint);
-    // Every second request is one the service does not know (it logs each as unknown); the others it
-    // refuses nobody.
+    // Every second request is one the service does not know (only root may send those); the others
+    // it refuses nobody too.
     for (int i = 0; i < 20000; ++i) {
       const std::int32_t request =
           i % 2 == 0 ? cUnknownRequest : static_cast<std::int32_t>(update::TUpdateRequest::Set_Settings);
@@ -821,7 +821,10 @@ TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
   const std::size_t ofNobody =
       Count(log, "MessageType " + std::to_string(cUnknownRequest)) + Count(log, "from uid 65534");
   EXPECT_LE(static_cast<double>(ofNobody), 200 + 5 * seconds + 2) << seconds << " s";
-  EXPECT_NE(log.find("(over its share): "), std::string::npos);  // the rest was counted
+  // Every request of this flood is one nobody may not send, so its lines are the refusals, which are
+  // limited per user and minute before they reach the share; the share's own counting of what it
+  // leaves out is the log's test (service_log_test).
+  EXPECT_NE(log.find("; further refusals this minute are only counted"), std::string::npos);
 }
 
 // A runtime folder that another user made or that others may write could have the service's socket
