@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolBox>
 #include <QToolButton>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "gui/pages/input_editors.h"
 #include "gui/pages/input_pages.h"
 #include "gui/pages/material_editors.h"
+#include "gui/widgets/navigation_bar.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"
 #include "test_support/temp_dir.h"
@@ -88,7 +88,7 @@ struct TShownProgram : TMakerClasses {
   // The start tab, then the navigation bar opens the input page (0 material, 1 geometry, 2 plate, 3 loads).
   void ShowInputPage(int aPage) {
     FWindow.Ribbon()->SetCurrentTab(rtStart);
-    FWindow.findChild<QToolBox*>()->setCurrentIndex(aPage);
+    FWindow.findChild<TNavigationBar*>()->ShowItem(aPage);
     QApplication::processEvents();
   }
   // The visible ribbon or quick-access button of the command aTag.
@@ -165,7 +165,7 @@ TEST_F(DovettaWindow, AValueTypedAndThenSavedCalculatedOrClosedOnIsInTheFile) {
     QTest::keyClick(thickness, Qt::Key_Tab);
     EXPECT_NEAR(ThicknessIn(program), 9, 1e-9);
     program.FDialogs.FAnswer = TAskResult::arNo;
-    QTest::keyClick(program.FWindow.findChild<QToolBox*>(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(program.FWindow.findChild<TNavigationBar*>(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(program.FDialogs.FErrors.empty());
     EXPECT_NEAR(ThicknessIn(program), 14, 1e-9) << "the file does not hold the value saved by the button";
     program.ShowInputPage(1);
@@ -221,7 +221,7 @@ TEST_F(DovettaWindow, ADamagedFileOpenedOverEditsKeepsThemAndSaysWhy) {
   ASSERT_TRUE(program.FSession.IsChanged());
   program.FDialogs.FFile = damaged;
   program.FDialogs.FAnswer = TAskResult::arNo;
-  QTest::keyClick(program.FWindow.findChild<QToolBox*>(), Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(program.FWindow.findChild<TNavigationBar*>(), Qt::Key_O, Qt::ControlModifier);
 
   ASSERT_EQ(program.FDialogs.FErrors.size(), 1u);
   const std::string& message = program.FDialogs.FErrors.front();
