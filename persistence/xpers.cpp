@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 
+#include "persistence/graphics.h"
 #include "persistence/shared_base64.h"
 
 namespace persistence::xPers {
@@ -39,6 +40,12 @@ struct TGlobalState {
 
   TGlobalState() {
     RecordInterceptors[TypeInfoOf<TGUID>().QualifiedName()] = InterceptorClass<TGuidInterceptor>();
+    InstanceInterceptors[ClassInfoOf<TGraphic>().QualifiedName()] =
+        InterceptorClass<TImageInterceptor<TGraphic>>();
+    InstanceInterceptors[ClassInfoOf<TPicture>().QualifiedName()] =
+        InterceptorClass<TImageInterceptor<TPicture>>();
+    InstanceInterceptors[ClassInfoOf<TImage>().QualifiedName()] =
+        InterceptorClass<TImageInterceptor<TImage>>();
   }
 };
 

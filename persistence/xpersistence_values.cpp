@@ -275,6 +275,7 @@ void SetZeroValue(const TTypeInfo& aType, void* aTarget) {
     }
     case TTypeKind::tkClass:
     case TTypeKind::tkObject:
+    case TTypeKind::tkInterface:
       break;
   }
 }
@@ -351,6 +352,7 @@ std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeI
     }
     case TTypeKind::tkClass:
     case TTypeKind::tkObject:
+    case TTypeKind::tkInterface:
       return nullptr;
   }
   return nullptr;
@@ -411,6 +413,7 @@ TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSo
     case TTypeKind::tkRecord:
     case TTypeKind::tkClass:
     case TTypeKind::tkObject:
+    case TTypeKind::tkInterface:
       return TJsonToValueResult::Unchanged;
   }
   return TJsonToValueResult::Unchanged;
