@@ -27,7 +27,7 @@ class TGraphic {
   }
   bool Empty() const { return FData.empty(); }
 
-  DV_CLASS(TGraphic, void, "Vcl.Graphics")
+  DV_CLASS(TGraphic, void, "Graphics")
   static void DvDescribe(TClassBuilder<TGraphic>& c) { c.Omit(DV_FIELD(FData)); }
 
  protected:
@@ -37,7 +37,7 @@ class TGraphic {
 // The graphic a picture makes when data is loaded into it while it holds none.
 class TBitmap : public TGraphic {
  public:
-  DV_CLASS(TBitmap, TGraphic, "Vcl.Graphics")
+  DV_CLASS(TBitmap, TGraphic, "Graphics")
 };
 
 class TPicture {
@@ -58,7 +58,7 @@ class TPicture {
     LoadFromBytes(std::vector<std::uint8_t>(aData.begin(), aData.end()));
   }
 
-  DV_CLASS(TPicture, void, "Vcl.Graphics")
+  DV_CLASS(TPicture, void, "Graphics")
   static void DvDescribe(TClassBuilder<TPicture>& c) { c.Omit(DV_FIELD(FGraphic)); }
 
  private:
@@ -74,7 +74,7 @@ class TImage {
   void LoadFromBytes(const std::vector<std::uint8_t>& aData) { FPicture.LoadFromBytes(aData); }
   void LoadFromBytes(std::string_view aData) { FPicture.LoadFromBytes(aData); }
 
-  DV_CLASS(TImage, void, "Vcl.ExtCtrls")
+  DV_CLASS(TImage, void, "Controls")
   static void DvDescribe(TClassBuilder<TImage>& c) { c.Omit(DV_FIELD(FPicture)); }
 
  private:
