@@ -379,3 +379,19 @@ void RegisterClassInfo(const TClassInfo& info) {
 }
 
 }  // namespace persistence
+
+namespace persistence {
+
+const TInterfaceInfo* GetInterfaceType(const TInterface& aInterface) {
+  if (!aInterface) return nullptr;
+  const TClassInfo* objectClass = FindClass(aInterface.ObjectType);
+  void* self = aInterface.Object;
+  for (const TClassInfo* c = objectClass; c && self; c = c->Parent()) {
+    for (const TClassInfo::TImplementedInterface& implemented : c->DeclaredInterfaces())
+      if (implemented.Cast(self) == aInterface.Pointer) return implemented.Interface;
+    self = c->ToParent(self);
+  }
+  return nullptr;
+}
+
+}  // namespace persistence

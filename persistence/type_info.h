@@ -115,9 +115,11 @@ enum class TTypeKind {
   tkDynArray,     // std::vector (TArrayInfo)
   tkClass,        // a described class itself (TClassInfo)
   tkObject,       // a field holding an object: std::unique_ptr<C> or C by value (TObjectHolderInfo)
+  tkInterface,  // a field holding an interface: std::shared_ptr<I> of a described interface (TInterfaceInfo)
 };
 
 class TClassInfo;
+class TInterfaceInfo;
 template <class Owner, class Info>
 class TMembersBuilder;
 namespace detail {
@@ -338,6 +340,12 @@ class TClassInfo : public TTypeInfo {
   const std::vector<TPropertyInfo>& DeclaredProperties() const { return FProperties; }
   const std::vector<const TPropertyInfo*>& Properties() const { return FAllProperties; }
   const TAttributes& Attributes() const { return FAttributes; }
+  // The interfaces the class itself declares to implement (c.Implements<I>()), in declaration order.
+  struct TImplementedInterface {
+    const TInterfaceInfo* Interface;
+    void* (*Cast)(void* self);  // the interface subobject of an object of this class
+  };
+  const std::vector<TImplementedInterface>& DeclaredInterfaces() const { return FInterfaces; }
 
   bool InheritsFrom(const TClassInfo& ancestor) const;  // true for the class itself
   // The pointer to the subobject of ancestor `target`; null when target is not an ancestor.
@@ -346,6 +354,9 @@ class TClassInfo : public TTypeInfo {
 
   // Creation through the parameterless constructor (or the described factory).
   bool CanCreate() const { return FCreate != nullptr; }
+  // True for a concrete class that can only be constructed with arguments (no parameterless
+  // constructor, no factory): an object of it cannot come from a document, whatever its ancestors offer.
+  bool DeclaresOnlyConstructorsWithParameters() const { return FOnlyConstructorsWithParameters; }
   TInstance Create() const;
   void Destroy(TInstance instance) const;  // deletes an instance made by Create (Self of this class)
 
@@ -370,12 +381,14 @@ class TClassInfo : public TTypeInfo {
   std::vector<TFieldInfo> FFields;
   std::vector<TOmittedMember> FOmitted;
   std::vector<TPropertyInfo> FProperties;
+  std::vector<TImplementedInterface> FInterfaces;
   std::vector<const TFieldInfo*> FAllFields;
   std::vector<const TPropertyInfo*> FAllProperties;
   TAttributes FAttributes;
   void* (*FToParent)(void*) = nullptr;
   void* (*FCreate)() = nullptr;
   void (*FDestroy)(void*) = nullptr;
+  bool FOnlyConstructorsWithParameters = false;
   const TListAccess* FList = nullptr;
   std::type_index FCppType = typeid(void);
   std::size_t FCppSize = 0;
@@ -395,6 +408,32 @@ class TObjectHolderInfo : public TTypeInfo {
   // the holder cannot take it or it is not of the declared class or a descendant.
   virtual bool Assign(void* holder, TInstance created) const = 0;
 };
+
+// An interface reference as a walk sees it: the interface subobject, the interface type it is held as,
+// and the implementing object with its dynamic C++ type. Null reference: Pointer == nullptr.
+struct TInterface {
+  void* Pointer = nullptr;
+  const TInterfaceInfo* Declared = nullptr;
+  void* Object = nullptr;  // the most derived object
+  std::type_index ObjectType = typeid(void);
+  explicit operator bool() const { return Pointer != nullptr; }
+};
+
+// A described interface (DV_INTERFACE), which is also the type of a field holding one
+// (std::shared_ptr<I>). An interface field is neither owned by the walk nor ever replaced by it.
+class TInterfaceInfo : public TTypeInfo {
+ public:
+  using TTypeInfo::TTypeInfo;
+  // The interface it extends, or null.
+  virtual const TInterfaceInfo* Parent() const = 0;
+  // The interface held by a field of this type (a null reference when the field is empty).
+  virtual TInterface Get(const void* holder) const = 0;
+};
+
+// The run-time type of an interface reference: among the interfaces that the implementing object's
+// described class and its ancestors declare to implement (the class's own first), the first whose
+// subobject is the referenced one; null when the object's class is not described or declares none.
+const TInterfaceInfo* GetInterfaceType(const TInterface& aInterface);
 
 // ---------------------------------------------------------------------------------------------
 // Coverage: a field left out of a description is silently not persisted, so the tests ask whether the

@@ -57,6 +57,13 @@ template <class C>
 concept DescribedRecord = (OwnDescription<C> && C::DvIsRecord) ||
                           (ExternalDescription<C> && TDescribe<C>::IsRecord);
 
+// An interface described by DV_INTERFACE.
+template <class I>
+concept DescribedInterface = requires {
+  typename I::DvInterfaceSelf;
+  requires std::is_same_v<typename I::DvInterfaceSelf, I>;
+};
+
 template <class D>
 struct TParentOf {
   using Type = void;
@@ -151,6 +158,12 @@ struct IsUniquePtr<std::unique_ptr<C>> : std::true_type {
   using Element = C;
 };
 template <class V>
+struct IsSharedPtr : std::false_type {};
+template <class I>
+struct IsSharedPtr<std::shared_ptr<I>> : std::true_type {
+  using Element = I;
+};
+template <class V>
 struct IsVector : std::false_type {};
 template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {
@@ -181,6 +194,9 @@ struct TClassInfoAccess {
     info.FDestroy = destroy;
   }
   static void SetList(TClassInfo& info, const TListAccess* list) { info.FList = list; }
+  static void SetOnlyConstructorsWithParameters(TClassInfo& info, bool only) {
+    info.FOnlyConstructorsWithParameters = only;
+  }
   static void SetCppType(TClassInfo& info, std::type_index type) { info.FCppType = type; }
   static void SetCppLayout(TClassInfo& info, std::size_t size, std::size_t alignment, bool polymorphic) {
     info.FCppSize = size;
@@ -234,6 +250,7 @@ const TClassInfo& BuildClassInfo() {
         *info, [] { return static_cast<void*>(new C()); }, destroy);
   } else {
     TClassInfoAccess::SetCreate(*info, nullptr, destroy);
+    TClassInfoAccess::SetOnlyConstructorsWithParameters(*info, !std::is_abstract_v<C>);
   }
   TClassInfoAccess::SetList(*info, TListSupport<C>::Get());
   TClassInfoAccess::Finish(*info);
@@ -285,6 +302,11 @@ const TRecordInfo& RecordInfoOf() {
 template <class V>
 const TTypeInfo& TypeInfoOf() {
   return detail::TypeInfoOfImpl<std::remove_cv_t<V>>();
+}
+template <class I>
+const TInterfaceInfo& InterfaceInfoOf() {
+  static_assert(detail::DescribedInterface<I>, "not a described interface (DV_INTERFACE)");
+  return static_cast<const TInterfaceInfo&>(detail::TypeInfoOfImpl<std::shared_ptr<I>>());
 }
 template <class E>
 const TEnumInfo& EnumInfoOf() {
@@ -368,6 +390,19 @@ class TMembersBuilder {
       };
     }
     FInfo.FProperties.push_back(std::move(property));
+    return *this;
+  }
+
+  // An interface the class implements (a base class described with DV_INTERFACE), so that an interface
+  // reference to an object of it finds its run-time type (GetInterfaceType).
+  template <class I>
+  TMembersBuilder& Implements() {
+    static_assert(std::is_same_v<Info, TClassInfo>, "interfaces are implemented by classes");
+    static_assert(detail::DescribedInterface<I> && std::is_base_of_v<I, Owner>,
+                  "implement a described interface the class derives from");
+    FInfo.FInterfaces.push_back(TClassInfo::TImplementedInterface{
+        &InterfaceInfoOf<I>(),
+        [](void* self) -> void* { return static_cast<void*>(static_cast<I*>(static_cast<Owner*>(self))); }});
     return *this;
   }
 
@@ -614,6 +649,28 @@ class TEmbeddedObjectInfo final : public TValueInfo<C, TObjectHolderInfo> {
   }
 };
 
+// A described interface, and the type of a field holding one (std::shared_ptr<I>).
+template <class I>
+class TInterfaceInfoImpl final : public TValueInfo<std::shared_ptr<I>, TInterfaceInfo> {
+ public:
+  TInterfaceInfoImpl()
+      : TValueInfo<std::shared_ptr<I>, TInterfaceInfo>(TTypeKind::tkInterface, std::string(I::DvUnitName()),
+                                                       std::string(I::DvTypeName())) {}
+  const TInterfaceInfo* Parent() const override {
+    using P = typename I::DvInterfaceParent;
+    if constexpr (std::is_void_v<P>)
+      return nullptr;
+    else
+      return &static_cast<const TInterfaceInfo&>(TypeInfoOfImpl<std::shared_ptr<P>>());
+  }
+  TInterface Get(const void* holder) const override {
+    I* pointer = static_cast<const std::shared_ptr<I>*>(holder)->get();
+    if (!pointer) return {};
+    return TInterface{static_cast<void*>(pointer), this, dynamic_cast<void*>(pointer),
+                      std::type_index(typeid(*pointer))};
+  }
+};
+
 // The Delphi-style name of a field type, as generic class names carry it ("System.Double").
 template <class V>
 std::string TypeNameOf() {
@@ -690,6 +747,11 @@ const TTypeInfo& TypeInfoOfImpl() {
   } else if constexpr (IsStdArray<V>::value) {
     static const TArrayInfoImpl<V, typename IsStdArray<V>::Element, true> info;
     return info;
+  } else if constexpr (IsSharedPtr<V>::value) {
+    static_assert(DescribedInterface<typename IsSharedPtr<V>::Element>,
+                  "shared objects must be held through a described interface");
+    static const TInterfaceInfoImpl<typename IsSharedPtr<V>::Element> info;
+    return info;
   } else if constexpr (IsUniquePtr<V>::value) {
     static_assert(DescribedClass<typename IsUniquePtr<V>::Element>,
                   "owned objects must be of a described class");
@@ -737,6 +799,18 @@ const TTypeInfo& TypeInfoOfImpl() {
   }                                                \
   static constexpr std::string_view DvTypeName() { \
     return #Rec;                                   \
+  }
+
+// In a pure interface (abstract class with a virtual destructor): describes it as "Unit.IName", extending
+// the described interface ParentIntf (or void). A field std::shared_ptr<IName> then has this type.
+#define DV_INTERFACE(Intf, ParentIntf, Unit)       \
+  using DvInterfaceSelf = Intf;                    \
+  using DvInterfaceParent = ParentIntf;            \
+  static constexpr std::string_view DvUnitName() { \
+    return Unit;                                   \
+  }                                                \
+  static constexpr std::string_view DvTypeName() { \
+    return #Intf;                                  \
   }
 
 // The name and member pointer of a field of the class being described: c.Field(DV_FIELD(FValue)).

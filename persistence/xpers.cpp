@@ -13,6 +13,7 @@
 
 #include "foundation/ascii_text.h"
 #include "persistence/class_registry.h"
+#include "persistence/graphics.h"
 #include "persistence/shared_base64.h"
 #include "persistence/xpers_backend_json.h"
 
@@ -45,6 +46,12 @@ struct TGlobalState {
 
   TGlobalState() {
     RecordInterceptors[TypeInfoOf<TGUID>().QualifiedName()] = InterceptorClass<TGuidInterceptor>();
+    InstanceInterceptors[ClassInfoOf<TGraphic>().QualifiedName()] =
+        InterceptorClass<TImageInterceptor<TGraphic>>();
+    InstanceInterceptors[ClassInfoOf<TPicture>().QualifiedName()] =
+        InterceptorClass<TImageInterceptor<TPicture>>();
+    InstanceInterceptors[ClassInfoOf<TImage>().QualifiedName()] =
+        InterceptorClass<TImageInterceptor<TImage>>();
   }
 };
 

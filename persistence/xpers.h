@@ -22,6 +22,19 @@
 
 namespace persistence::xPers {
 
+// A meta entry for the node a class or member is written to (the walk copies it there; the JSON printers
+// read only the "SortObjectKeys" entry). No class of the system carries one.
+class PersistMeta : public TAttribute {
+ public:
+  PersistMeta(std::string aKey, std::string aValue) : fKey(std::move(aKey)), fValue(std::move(aValue)) {}
+  const std::string& Key() const { return fKey; }
+  const std::string& Value() const { return fValue; }
+
+ private:
+  std::string fKey;
+  std::string fValue;
+};
+
 // The upstream of every engine's arena: blocks freed by one operation are kept (per thread, up to a
 // few megabytes) for the next, so that each write or load does not fetch fresh pages for its tree.
 std::pmr::memory_resource* ArenaBlockCache();
@@ -94,6 +107,12 @@ class TPersist {
     static void LoadStreamFromBase64String(std::string_view aSourceBase64String,
                                            std::vector<std::uint8_t>& aTarget);
     static bool IsBase64String(std::string_view aString) { return aString.starts_with("data:;base64,"); }
+    // Copies the key/value meta entries of PersistMeta attributes into the node (null source or target:
+    // nothing).
+    static void AddMetaInfoFromAttributes(const TAttributes* aSource, TPersistValue* aTarget);
+    static const TInterfaceInfo* GetInterfaceType(const TInterface& aInterface) {
+      return persistence::GetInterfaceType(aInterface);
+    }
   };
 
   TPersist();
@@ -150,6 +169,67 @@ class TPersist {
   // The same without a copy when no mapping applies: the name itself, or the mapped name kept in aStorage.
   std::string_view GetMappedTypeName(std::string_view aQualifiedName, std::string& aStorage) const;
 
+  // ---- renamed enumeration values and aliases ----
+  // Older files may name a value by an older name or number (the enumeration map: key type, old name
+  // and -1, or type, empty name and old number; stored: the current name); an alias is the name under
+  // which a value is written and read instead of its declared one. Every look-up is skipped while the
+  // maps are empty, as they are in the system.
+  struct TEnumerationInfo {
+    const TEnumInfo* TypeInfo;
+    std::string OldName;  // lower-cased
+    std::int64_t OldValue;
+    friend auto operator<=>(const TEnumerationInfo&, const TEnumerationInfo&) = default;
+  };
+  using TEnumerationMap = std::map<TEnumerationInfo, std::string>;
+  struct TEnumerationAlias {
+    std::string Name;
+    std::int64_t Value;
+    std::string Alias;
+  };
+  class TEnumerationAliasMap {
+   public:
+    bool IsEmpty() const { return fAliases.empty(); }
+    void Add(const TEnumInfo& aType, TEnumerationAlias aAlias);
+    void Remove(const TEnumInfo& aType, std::int64_t aValue);
+    const TEnumerationAlias* ByValue(const TEnumInfo& aType, std::int64_t aValue) const;
+    const TEnumerationAlias* ByAlias(const TEnumInfo& aType, std::string_view aAlias) const;
+
+   private:
+    std::map<const TEnumInfo*, std::vector<TEnumerationAlias>> fAliases;
+  };
+  // The old name (or number) of aType now reads as the value aNewValue; nothing is entered for an invalid
+  // value or an old name equal to the current one without regard to case.
+  void Register_EnumerationMapping(const TEnumInfo& aType, const std::string& aOldName, int aNewValue);
+  void Register_EnumerationMapping(const TEnumInfo& aType, std::int64_t aOldValue, int aNewValue);
+  static void Register_Global_EnumerationMapping(const TEnumInfo& aType, const std::string& aOldName,
+                                                 int aNewValue);
+  static void Register_Global_EnumerationMapping(const TEnumInfo& aType, std::int64_t aOldValue,
+                                                 int aNewValue);
+  static void Unregister_Global_EnumerationMappings();
+  // The value aValue of aType is written and read as aAlias (ignored for an invalid value or empty alias).
+  void Register_EnumerationAlias(const TEnumInfo& aType, int aValue, const std::string& aAlias);
+  static void Register_Global_EnumerationAlias(const TEnumInfo& aType, int aValue, const std::string& aAlias);
+  static void Unregister_Global_EnumerationAlias(const TEnumInfo& aType, int aValue);
+  bool EnumerationMapsEmpty() const;
+  // Writing: the alias of a value (engine before process-wide map).
+  bool TryGetAlias(const TEnumInfo& aType, std::int64_t aValue, std::string& aAlias) const;
+  bool TryGetAlias_Property(const TPropertyInfo& aProperty, std::int64_t aValue, std::string& aAlias) const;
+  bool TryGetAliasForSet(const TEnumInfo& aElementType, int aValue, std::string& aAlias) const;
+  bool TryGetAliasForSet_Property(const TPropertyInfo& aProperty, int aValue, std::string& aAlias) const;
+  // Reading: the current name for an alias or an old name (aText), or for an old number (aOldValue >= 0).
+  bool TryGetName(const TEnumInfo& aType, std::string_view aText, std::int64_t aOldValue,
+                  std::string& aName) const;
+  bool TryGetNameForSet(const TEnumInfo& aElementType, std::string_view aText, std::string& aName) const;
+  // The mapped value of a text or number node, when a map knows it; false leaves the usual rules to it.
+  bool TryToMappedEnumeration(const TPersistValue* aSource, const TEnumInfo& aType,
+                              std::int64_t& aValue) const;
+  // The name a set element is written under: its alias, else its declared name.
+  std::string SetElementName(const TEnumInfo& aElementType, int aValue) const {
+    if (std::string alias; !EnumerationMapsEmpty() && TryGetAliasForSet(aElementType, aValue, alias))
+      return alias;
+    return aElementType.NameOf(aValue);
+  }
+
   // ---- interceptors (keyed by qualified type name) ----
   void Register_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor);
   void Register_InstanceInterceptor(const TTypeInfo* aType, TInstanceInterceptorClass aInterceptor);
@@ -165,6 +245,21 @@ class TPersist {
   // Walks up the class's ancestors (engine before process-wide registry at each step).
   TInstanceInterceptorClass GetInstanceInterceptorClass(const TClassInfo* aClass,
                                                         const TAttributes* aMemberAttributes) const;
+  // Interfaces are keyed by the interface type; a reference by its run-time type (GetInterfaceType).
+  void Register_InterfaceInterceptor(const TTypeInfo* aType, TInterfaceInterceptorClass aInterceptor);
+  void Register_InterfaceInterceptor(const TInterface& aInterface, TInterfaceInterceptorClass aInterceptor);
+  void Unregister_InterfaceInterceptor(const TTypeInfo* aType);
+  void Unregister_InterfaceInterceptor(const TInterface& aInterface);
+  static void Register_Global_InterfaceInterceptor(const TTypeInfo* aType,
+                                                   TInterfaceInterceptorClass aInterceptor);
+  static void Register_Global_InterfaceInterceptor(const TInterface& aInterface,
+                                                   TInterfaceInterceptorClass aInterceptor);
+  static void Unregister_Global_InterfaceInterceptor(const TTypeInfo* aType);
+  static void Unregister_Global_InterfaceInterceptor(const TInterface& aInterface);
+  // The member's attribute, the interface type's, then for the type and each interface it extends the
+  // engine's and the process-wide registration; null without a type.
+  TInterfaceInterceptorClass GetInterfaceInterceptorClass(const TInterfaceInfo* aType,
+                                                          const TAttributes* aMemberAttributes) const;
 
   // ---- path ----
   void Path_Init(const std::string& aTypeName);
@@ -224,6 +319,9 @@ class TPersist {
                                                   const std::string* aMemberName);
   void Diag_WarnIfList(TInstance aObject, const std::string& aName, const std::string* aMemberName);
   void Diag_WarnIfObjectList(TInstance aObject, const std::string& aName, const std::string* aMemberName);
+  // ENoInterfaceInterceptor under Diag_NoInterfaceInterceptor (a null type is an unknown one).
+  void Diag_WarnNoInterfaceInterceptor(const TInterfaceInfo* aInterfaceType, const std::string& aName,
+                                       const std::string* aMemberName);
   void Diag_InfiniteLoopReset() { fKnownObjects.clear(); }
   void Diag_InfiniteLoopCheckAndWarn(TInstance aObject, const std::string& aName,
                                      const std::string* aMemberName);
@@ -235,6 +333,9 @@ class TPersist {
   // "\r\nClass: …", "\r\nField or property: …[ alias …]" and the path text.
   std::string Diag_Trace(const TClassInfo* aObjectClass, const std::string* aName,
                          const std::string* aMemberName) const;
+  // The same with "\r\nInterface: …" (or "Unknown Type") in place of the class line.
+  std::string Diag_TraceInterface(const TInterfaceInfo* aInterfaceType, const std::string* aName,
+                                  const std::string* aMemberName) const;
 
   // ---- writing: typed values to nodes (null when there is nothing to write) ----
   TPersistValuePtr FromNull();
@@ -276,13 +377,19 @@ class TPersist {
   static bool IsObjectList(TInstance aObject);
 
  private:
+  // ESuspiciousConstructorChain when the class can only be made with arguments while an ancestor has a
+  // parameterless constructor: the ancestor's would make an object that is not of the class.
+  void Diag_CheckConstructorChain(const TClassInfo& aInstanceType) const;
   // A number, null or (when untyped loading is allowed) numeric text as a whole number; aNullMessage
   // is raised for null when number conversion errors are diagnosed.
   bool ToWholeNumber(const TPersistValue* aSource, std::int64_t& aValue, const char* aNullMessage);
   friend class TPersistValue_Object;
   std::map<std::string, TRecordInterceptorClass> fRecordInterceptors;
   std::map<std::string, TInstanceInterceptorClass> fInstanceInterceptors;
+  std::map<std::string, TInterfaceInterceptorClass> fInterfaceInterceptors;
   std::map<std::string, std::string, std::less<>> fTypeMap;  // lower-case old name to new name
+  TEnumerationMap fEnumerationMap;
+  TEnumerationAliasMap fEnumerationAliasMap;
   TOptions fOptions;
   // Declared before everything that holds nodes, so that it is freed after them.
   std::pmr::monotonic_buffer_resource fArena{16384, ArenaBlockCache()};
@@ -315,6 +422,16 @@ class TPersist {
   std::vector<TPathElement> fCurrentPath;
   std::size_t fPathDepth = 0;
 };
+
+// An interface member marked Persist (a null reference is written as null, and nothing is loaded into
+// it): through the interface interceptor of its run-time type; without one, ENoInterfaceInterceptor
+// under its option, else nothing.
+void PersistInterfaceMember(TPersistValue_Object& aParent, const std::string& aName,
+                            const TInterface& aInterface, const TFieldInfo& aField,
+                            TPersistInstanceOptions aOptions);
+void LoadInterfaceMember(TPersistValue_Object& aParent, const std::string& aName,
+                         const TInterface& aInterface, const TFieldInfo& aField,
+                         TPersistInstanceOptions aOptions);
 
 // The walks between objects and value trees, shared by every back end.
 class TPersist_Abstract {

@@ -96,6 +96,9 @@ TPersistValuePtr TPersist::FromString(std::string_view aValue) {
 }
 TPersistValuePtr TPersist::FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType) {
   // A value outside the enumeration (only reachable through a bad cast) is written as its number.
+  if (std::string alias;
+      fOptions.PersistEnumAsString && !EnumerationMapsEmpty() && TryGetAlias(aType, aOrdinal, alias))
+    return FromString(alias);
   if (fOptions.PersistEnumAsString && aType.IsValid(aOrdinal)) return FromString(aType.NameOf(aOrdinal));
   return FromInteger(aOrdinal);
 }
@@ -103,12 +106,12 @@ TPersistValuePtr TPersist::FromSet(const std::vector<int>& aOrdinals, const TEnu
                                    bool aEmptyAsEmptyText) {
   if (fOptions.PersistSetAsArray) {
     auto array = NewNode<TPersistValue_Array>();
-    for (int ordinal : aOrdinals) array->Add_String(aElementType.NameOf(ordinal));
+    for (int ordinal : aOrdinals) array->Add_String(SetElementName(aElementType, ordinal));
     return array;
   }
   if (aOrdinals.empty()) return FromString(aEmptyAsEmptyText ? "" : "[]");
   std::string text = "[";
-  for (int ordinal : aOrdinals) text += aElementType.NameOf(ordinal) + ",";
+  for (int ordinal : aOrdinals) text += SetElementName(aElementType, ordinal) + ",";
   text.back() = ']';
   return FromString(std::move(text));
 }
@@ -336,6 +339,7 @@ bool TPersist::ToStringDirect(const TPersistValue* aSource, std::string& aValue)
 bool TPersist::ToEnumerationDirect(const TPersistValue* aSource, const TEnumInfo& aType,
                                    std::int64_t& aValue) {
   if (!aSource) return false;
+  if (!EnumerationMapsEmpty() && TryToMappedEnumeration(aSource, aType, aValue)) return true;
   std::int64_t ordinal = -1;
   const auto* text = AsString(aSource);
   if (const auto* number = aSource->As<TPersistValue_Number>()) {
@@ -392,7 +396,9 @@ bool TPersist::ToSetElements(const TPersistValue* aSource, const TEnumInfo& aEle
   } else {
     return false;
   }
-  for (const std::string& name : names) {
+  const bool mapped = !EnumerationMapsEmpty();
+  for (std::string& name : names) {
+    if (std::string current; mapped && TryGetNameForSet(aElementType, name, current)) name = current;
     int ordinal = aElementType.OrdinalOf(name);
     if (ordinal < 0) ordinal = aElementType.OrdinalOfAlias(name);
     if (ordinal < 0) {
@@ -541,6 +547,7 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
 
 TInstance TPersist::CreateInstance(const TClassInfo* aInstanceType) {
   if (!aInstanceType) return {};
+  if (fOptions.Diag_SuspiciousConstructorChain) Diag_CheckConstructorChain(*aInstanceType);
   TInstance created = aInstanceType->Create();
   if (!created && fOptions.Diag_NoDefaultConstructor)
     throw ENoDefaultConstructor("xPersistence: No default constructor found for " +

@@ -87,7 +87,7 @@ void TCustomListInterceptor_Auto::AssignOptions(const PersistList* aAttribute) {
 
 void TCustomListInterceptor_Auto::Persist_InstanceValues(TPersistValue_Object* aParent,
                                                          const std::string& aName, TInstance aInstance,
-                                                         const TAttributes*,
+                                                         const TAttributes* aMemberAttributes,
                                                          TPersistInstanceOptions aInstanceOptions) {
   if (!aParent || !aInstance) return;
   const bool objectList = HoldsObjects();
@@ -96,6 +96,8 @@ void TCustomListInterceptor_Auto::Persist_InstanceValues(TPersistValue_Object* a
   static const TListAccess cNoAccess{};
   if (!fCompact) {
     TPersistValue_Object* node = aName.empty() ? aParent : aParent->Add_Object(aName);
+    node->AddMetaInfoFromAttributes(aInstance);
+    TPersist::TUtils::AddMetaInfoFromAttributes(aMemberAttributes, node);
     if (aInstanceOptions.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType)
       node->Persist_TypeName(*aInstance.Class);
     Persist_Items(node, access ? listSelf : nullptr, access ? *access : cNoAccess, aInstanceOptions);

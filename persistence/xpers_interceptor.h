@@ -54,8 +54,22 @@ class TInstanceInterceptor : public TCustomInterceptor {
                                    TPersistInstanceOptions aInstanceOptions) = 0;
 };
 
+// Writes and loads an object held through an interface (a member std::shared_ptr<I> marked Persist),
+// found by the interface's run-time type; the reference itself is never replaced.
+class TInterfaceInterceptor : public TCustomInterceptor {
+ public:
+  using TCustomInterceptor::TCustomInterceptor;
+  virtual void Persist_InterfaceValues(TPersistValue_Object* aParent, const std::string& aName,
+                                       const TInterface& aInterface, const TAttributes* aMemberAttributes,
+                                       TPersistInstanceOptions aInstanceOptions) = 0;
+  virtual void Load_InterfaceValues(TPersistValue_Object* aParent, const std::string& aName,
+                                    const TInterface& aInterface, const TAttributes* aMemberAttributes,
+                                    TPersistInstanceOptions aInstanceOptions) = 0;
+};
+
 using TRecordInterceptorClass = std::unique_ptr<TRecordInterceptor> (*)(TPersist&);
 using TInstanceInterceptorClass = std::unique_ptr<TInstanceInterceptor> (*)(TPersist&);
+using TInterfaceInterceptorClass = std::unique_ptr<TInterfaceInterceptor> (*)(TPersist&);
 
 // The factory of an interceptor class: InterceptorClass<TGuidInterceptor>.
 template <class Interceptor>
@@ -63,6 +77,10 @@ auto InterceptorClass() {
   if constexpr (std::is_base_of_v<TRecordInterceptor, Interceptor>)
     return TRecordInterceptorClass{
         [](TPersist& p) -> std::unique_ptr<TRecordInterceptor> { return std::make_unique<Interceptor>(p); }};
+  else if constexpr (std::is_base_of_v<TInterfaceInterceptor, Interceptor>)
+    return TInterfaceInterceptorClass{[](TPersist& p) -> std::unique_ptr<TInterfaceInterceptor> {
+      return std::make_unique<Interceptor>(p);
+    }};
   else
     return TInstanceInterceptorClass{[](TPersist& p) -> std::unique_ptr<TInstanceInterceptor> {
       return std::make_unique<Interceptor>(p);
@@ -75,12 +93,16 @@ class PersistInterceptorAttribute : public TAttribute {
   explicit PersistInterceptorAttribute(TRecordInterceptorClass aClass) : fRecordInterceptorClass(aClass) {}
   explicit PersistInterceptorAttribute(TInstanceInterceptorClass aClass)
       : fInstanceInterceptorClass(aClass) {}
+  explicit PersistInterceptorAttribute(TInterfaceInterceptorClass aClass)
+      : fInterfaceInterceptorClass(aClass) {}
   TRecordInterceptorClass RecordInterceptorClass() const { return fRecordInterceptorClass; }
   TInstanceInterceptorClass InstanceInterceptorClass() const { return fInstanceInterceptorClass; }
+  TInterfaceInterceptorClass InterfaceInterceptorClass() const { return fInterfaceInterceptorClass; }
 
  private:
   TRecordInterceptorClass fRecordInterceptorClass = nullptr;
   TInstanceInterceptorClass fInstanceInterceptorClass = nullptr;
+  TInterfaceInterceptorClass fInterfaceInterceptorClass = nullptr;
 };
 
 // TGUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}". Reading an empty text, or a node that is not a

@@ -182,6 +182,7 @@ class TPersistValue_Array final : public TPersistValue {
   TPersistValue* Add_Number(double aValue);  // through the engine's float rule: NaN and infinity as null
   TPersistValue* Add_Boolean(bool aValue);
   TPersistValue* Add_Null();
+  void AddMetaInfoFromAttributes(TInstance aInstance);
   TPersistValue* Add_Binary(std::vector<std::uint8_t> aBytes);
   TPersistValue* Add_Binary(std::istream& aStream);  // the whole stream, read from its start
   TPersistValue* Add_BinaryFromBase64(std::string_view aBase64String);
@@ -371,6 +372,8 @@ class TPersistValue_Object final : public TPersistValue {
 
   // The object walk over this node.
   void Persist_TypeName(const TClassInfo& aClass);
+  // Copies the meta entries of the attributes of the instance's class into this node.
+  void AddMetaInfoFromAttributes(TInstance aInstance);
   void Persist_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions, bool aIncludeByDefault);
   // The class named by "@Type" when it is the fallback or one of its descendants; the fallback otherwise.
   const TClassInfo* Load_TypeAsRttiType(const TClassInfo* aFallbackValue);

@@ -202,6 +202,8 @@ void PersistInstanceMember(TPersistValue_Object& aParent, const std::string& aNa
   persist.Diag_WarnIfObjectList(aObject, aName, memberName);
   persist.Diag_InfiniteLoopCheckAndWarn(aObject, aName, memberName);
   TPersistValue_Object* node = aParent.Add_Object(aName);
+  node->AddMetaInfoFromAttributes(aObject);
+  TPersist::TUtils::AddMetaInfoFromAttributes(attributes, node);
   if (merged.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType)
     node->Persist_TypeName(*aObject.Class);
   node->Persist_InstanceValues(aObject, merged, true);
@@ -265,6 +267,10 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
         else
           PersistInstanceMember(*this, name, object, &field, aOptions);
       }
+    } else if (field.Type->Kind() == TTypeKind::tkInterface && planned.MarkedPersist) {
+      if (nested)
+        PersistInterfaceMember(*this, name, static_cast<const TInterfaceInfo*>(field.Type)->Get(address),
+                               field, aOptions);
     } else {
       AddValue(name, address, *field.Type, &field);
     }
@@ -352,6 +358,10 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
           LoadInstanceMember(*this, name, object, &field, aOptions, aInstance.Class);
         }
       }
+    } else if (field.Type->Kind() == TTypeKind::tkInterface && planned.MarkedPersist) {
+      if (nested)
+        LoadInterfaceMember(*this, name, static_cast<const TInterfaceInfo*>(field.Type)->Get(address), field,
+                            aOptions);
     } else {
       const TPersistValue* node = Get_Value(name, hint);
       bool converted = false;
@@ -448,6 +458,7 @@ void TPersist_Abstract::Object_SaveToPersistObject(TInstance aSourceObject,
   if (aInstanceOptions.PersistInstanceData == TPersistInstanceData::pidNone) return;
   persist.Diag_WarnIfList(aSourceObject, std::string(), nullptr);
   persist.Diag_WarnIfObjectList(aSourceObject, std::string(), nullptr);
+  aTargetPersistObject->AddMetaInfoFromAttributes(aSourceObject);
   if (aInstanceOptions.PersistInstanceTypeName == TPersistInstanceTypeName::pitAlwaysSaveType)
     aTargetPersistObject->Persist_TypeName(*aSourceObject.Class);
   aTargetPersistObject->Persist_InstanceValues(aSourceObject, aInstanceOptions, true);

@@ -11,15 +11,18 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "persistence/xpersistence_persist.h"
 #include "persistence/xpersistence_utils.h"
 
 namespace persistence::xPersistence {
 
+// (The picture classes of persistence/graphics.h give their data as bytes, std::vector<std::uint8_t>.)
 template <class Graphic>
 concept PersistableGraphic = requires(const Graphic& constGraphic, Graphic& graphic, std::string_view data) {
-  { constGraphic.SaveToBytes() } -> std::convertible_to<std::string>;
+  requires std::convertible_to<decltype(constGraphic.SaveToBytes()), std::string> ||
+      std::same_as<decltype(constGraphic.SaveToBytes()), std::vector<std::uint8_t>>;
   graphic.LoadFromBytes(data);
 };
 
@@ -34,7 +37,8 @@ class TImageInterceptor : public TInstanceInterceptor {
                         const TFieldInfo*, TPersistInstanceOptions) override {
     const Graphic* graphic = GraphicOf(aInstance);
     if (graphic == nullptr) return;
-    std::istringstream data(std::string(graphic->SaveToBytes()));
+    const auto bytes = graphic->SaveToBytes();
+    std::istringstream data(std::string(bytes.begin(), bytes.end()));
     aParent.AddObject(aName).AddJsonValue(
         kImageDataMember, std::make_unique<TJSONString>(TPersistUtils::Stream_SaveToBase64String(&data)));
   }

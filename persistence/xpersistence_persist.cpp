@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "foundation/ascii_text.h"
+#include "persistence/graphics.h"
+#include "persistence/xpersistence_image.h"
 #include "persistence/xpersistence_printer.h"
 
 namespace persistence::xPersistence {
@@ -112,6 +114,12 @@ TJsonPersist::TRegistries& TJsonPersist::Global() {
   static TRegistries registries = [] {
     TRegistries r;
     r.RecordInterceptors[TypeInfoOf<TGUID>().QualifiedName()] = &MakeRecordInterceptor<TGuidInterceptor>;
+    r.InstanceInterceptors[ClassInfoOf<TGraphic>().QualifiedName()] =
+        &MakeInstanceInterceptor<TImageInterceptor<TGraphic>>;
+    r.InstanceInterceptors[ClassInfoOf<TPicture>().QualifiedName()] =
+        &MakeInstanceInterceptor<TImageInterceptor<TPicture>>;
+    r.InstanceInterceptors[ClassInfoOf<TImage>().QualifiedName()] =
+        &MakeInstanceInterceptor<TImageInterceptor<TImage>>;
     return r;
   }();
   return registries;

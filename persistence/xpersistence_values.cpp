@@ -290,6 +290,7 @@ void SetZeroValue(const TTypeInfo& aType, void* aTarget) {
     }
     case TTypeKind::tkClass:
     case TTypeKind::tkObject:
+    case TTypeKind::tkInterface:
       break;
   }
 }
@@ -366,6 +367,7 @@ std::unique_ptr<TJSONValue> ValueToJson(TJsonPersist& aJsonPersist, const TTypeI
     }
     case TTypeKind::tkClass:
     case TTypeKind::tkObject:
+    case TTypeKind::tkInterface:
       return nullptr;
   }
   return nullptr;
@@ -429,6 +431,7 @@ TJsonToValueResult JsonToValue(TJsonPersist& aJsonPersist, const TJSONValue* aSo
     case TTypeKind::tkRecord:
     case TTypeKind::tkClass:
     case TTypeKind::tkObject:
+    case TTypeKind::tkInterface:
       return TJsonToValueResult::Unchanged;
   }
   return TJsonToValueResult::Unchanged;

@@ -83,6 +83,7 @@ class TFiller {
         Held(static_cast<const TObjectHolderInfo&>(aType), aValue);
         break;
       case TTypeKind::tkClass:
+      case TTypeKind::tkInterface:
         break;
     }
   }

@@ -106,6 +106,7 @@ class TComparer {
         break;
       }
       case TTypeKind::tkClass:
+      case TTypeKind::tkInterface:
         break;
     }
   }

@@ -100,6 +100,7 @@ void CopyValue(const TTypeInfo& aType, void* aTarget, const void* aSource) {
       CopyHeldObject(static_cast<const TObjectHolderInfo&>(aType), aTarget, aSource);
       break;
     case TTypeKind::tkClass:
+    case TTypeKind::tkInterface:
       break;
   }
 }
