@@ -53,12 +53,12 @@ std::optional<uniobject::TUniPicture> PngFile(const std::filesystem::path& aFile
   return uniobject::TUniPicture{std::move(bytes), rpkPng};
 }
 
-// A catalogue picture as the library's picture: PNG travels as it is (the library paints it on the
-// white page, which composes it over white); other formats are not handed on.
+// A catalogue picture as the library's picture: the file's bytes with their kind (PNG, or a JPEG, GIF
+// or BMP file), which the library decodes and composes over the white page.
 std::optional<uniobject::TUniPicture> CataloguePicture(const catalogue::TCatalogueImage* aImage) {
-  if (aImage == nullptr || aImage->Format() != catalogue::TImageFormat::Png || aImage->Data().empty())
-    return std::nullopt;
-  return uniobject::TUniPicture{aImage->Data(), rpkPng};
+  if (aImage == nullptr || aImage->Data().empty()) return std::nullopt;
+  return uniobject::TUniPicture{aImage->Data(),
+                                aImage->Format() == catalogue::TImageFormat::Png ? rpkPng : rpkImageFile};
 }
 
 // A length of the anchor's data record (inches or millimetres by the record) in the display unit.
@@ -197,6 +197,8 @@ bool TCustomAnchorReport::Build() {
   }
   FLastkombination = nullptr;
   PrintDLL().Options().SetHeadlineBGColor(cHeadlineColor);
+  // An imperial report goes on the paper of the countries that design in inches.
+  PrintDLL().Options().SetPaperSize(position.GetUnitSystem() == TUnitSystem::usImperial ? rpsLetter : rpsA4);
   return TCustomTovoReport::Build();
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -114,14 +115,26 @@ TLine Gap(double aHeight) {
   return {aHeight, [](QPainter&, const QRectF&) {}};
 }
 
+// A picture value (a PNG, or a JPEG, GIF or BMP file) decoded and composed at full opacity over the
+// white page; nothing for any other value or a picture that does not decode.
 std::optional<QImage> Png(const TPrintValue* aValue) {
-  if (aValue == nullptr || !aValue->IsPicture() || aValue->FPicture->FGraphicKind != report::rpkPng ||
-      aValue->FPicture->FData.empty())
-    return std::nullopt;
-  QImage image;
+  if (aValue == nullptr || !aValue->IsPicture() || aValue->FPicture->FData.empty()) return std::nullopt;
+  const std::uint8_t kind = aValue->FPicture->FGraphicKind;
+  if (kind != report::rpkPng && kind != report::rpkImageFile) return std::nullopt;
   const auto& data = aValue->FPicture->FData;
-  if (!image.loadFromData(data.data(), static_cast<int>(data.size()), "PNG")) return std::nullopt;
-  return image;
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  QImage image;
+  // A PNG is read as a PNG; the other files by the reader their bytes name.
+  if (!image.loadFromData(data.data(), static_cast<int>(data.size()),
+                          kind == report::rpkPng ? "PNG" : nullptr))
+    return std::nullopt;
+  QImage composed(image.size(), QImage::Format_RGB32);
+  composed.setDevicePixelRatio(image.devicePixelRatio());
+  composed.fill(Qt::white);
+  QPainter painter(&composed);
+  painter.drawImage(0, 0, image);
+  painter.end();
+  return composed;
 }
 
 // An image scaled to fit aMaxWidth × aMaxHeight points, never enlarged beyond 1 pixel = 1 point.
@@ -454,16 +467,24 @@ class TLayouter {
     }
   }
 
+  // A label and its value; a value of several lines (an address) takes a row per line, so that it never
+  // runs over the rows around it.
   void AddPair(const QString& aLabel, const QString& aValue, const QFont& aFont, std::vector<TLine>& aLines) {
     const double width = FBodyWidth;
-    aLines.push_back({Metrics(aFont).height() * 1.2, [=](QPainter& p, const QRectF& r) {
-                        p.setFont(aFont);
-                        p.setPen(Qt::black);
-                        p.drawText(QRectF(r.left() + 10, r.top(), width * 0.43, r.height()),
-                                   Qt::AlignLeft | Qt::AlignVCenter, aLabel);
-                        p.drawText(QRectF(r.left() + width * 0.45, r.top(), width * 0.55, r.height()),
-                                   Qt::AlignLeft | Qt::AlignVCenter, aValue);
-                      }});
+    const double lineHeight = Metrics(aFont).height() * 1.2;
+    const QStringList values = Wrap(QString(aValue).remove(QLatin1Char('\r')), aFont, width * 0.55);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      const QString label = i == 0 ? aLabel : QString();
+      const QString value = values[i];
+      aLines.push_back({lineHeight, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(aFont);
+                          p.setPen(Qt::black);
+                          p.drawText(QRectF(r.left() + 10, r.top(), width * 0.43, r.height()),
+                                     Qt::AlignLeft | Qt::AlignVCenter, label);
+                          p.drawText(QRectF(r.left() + width * 0.45, r.top(), width * 0.55, r.height()),
+                                     Qt::AlignLeft | Qt::AlignVCenter, value);
+                        }});
+    }
   }
 
   void AddImage(const QImage& aImage, double aMaxHeight, std::vector<TLine>& aLines) {

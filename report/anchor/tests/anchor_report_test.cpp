@@ -118,6 +118,14 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
   ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+([0-9]+))"))) << info;
   EXPECT_EQ(std::stoi(pages[1]), made.FPageCount);
   EXPECT_GE(made.FPageCount, 2);
+  // Letter for the unit system of inches, A4 for the metric one.
+  const bool metric = std::string(sample.FName) == "metric";
+  EXPECT_NE(info.find(metric ? "595 x 842 pts (A4)" : "612 x 792 pts (letter)"), std::string::npos) << info;
+  // The wedge anchors' product picture, a JPEG of 200 × 320 pixels in the catalogue, is on page 1.
+  const bool wedge = std::string(sample.FName) != "adhesive";
+  const std::string images =
+      test_support::CommandOutput("pdfimages -list -f 1 -l 1 " + test_support::Quoted(pdf));
+  EXPECT_EQ(std::regex_search(images, std::regex(R"(\s200\s+320\s)")), wedge) << images;
 
   const std::string text =
       test_support::CommandOutput("pdftotext -layout " + test_support::Quoted(pdf) + " -");

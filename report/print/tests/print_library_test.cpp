@@ -271,6 +271,38 @@ const TWord* Find(const std::vector<TWord>& aWords, const std::string& aText) {
   return nullptr;
 }
 
+// Project data whose address has two lines, between a name and a phone number.
+class TAddressReport : public TCustomTovoReport {
+ public:
+  TAddressReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    Add_Projektdaten();
+    PipeData().AddValues({"Contractor", "Name", "Fenwa"});
+    PipeData().AddValues({"Contractor", "Address", "1200 Quarry Road\r\nMillbrook OH"});
+    PipeData().AddValues({"Contractor", "Phone", "6145550142"});
+  }
+};
+
+TEST_F(TPrintLibraryTest, GivesEachLineOfATwoLineAddressARowOfItsOwn) {
+  TAddressReport report;
+  const std::vector<TWord> words = Words(Pdf(report));
+  const TWord* name = Find(words, "Fenwa");
+  const TWord* label = Find(words, "Address");
+  const TWord* first = Find(words, "Quarry");
+  const TWord* second = Find(words, "Millbrook");
+  const TWord* phone = Find(words, "6145550142");
+  ASSERT_TRUE(name && label && first && second && phone);
+  // Top to bottom, no two of them sharing height on the page: name, the address's first line beside its
+  // label, its second line, the phone number.
+  EXPECT_LE(name->FBottom, first->FTop + 0.5);
+  EXPECT_NEAR(label->FTop, first->FTop, 1.0);
+  EXPECT_LE(first->FBottom, second->FTop + 0.5);
+  EXPECT_LE(second->FBottom, phone->FTop + 0.5);
+}
+
 // A proof table whose fourth heading is far wider than a sixth of the body.
 class TWideHeadingReport : public TCustomTovoReport {
  public:
