@@ -34,6 +34,7 @@ constexpr qsizetype cMaxLineChars = 1024;
 struct TLine {
   double FHeight = 0.0;
   std::function<void(QPainter&, const QRectF&)> FPaint;
+  bool FKeepWithNext = false;  // a heading or formula line: it never ends a page without the line after it
 };
 
 // The lines of one block; a page break stands alone.
@@ -269,7 +270,13 @@ class TLayouter {
                   {"SubReport_Schnittkraefte", &TLayouter::Schnittkraefte},
                   {"SubReport_Bild", &TLayouter::Bild}};
     const auto kind = cKinds.find(aSubReport.FName);
-    if (kind != cKinds.end()) (this->*kind->second)(aSubReport, aLines);
+    if (kind == cKinds.end()) return;
+    const std::size_t first = aLines.size();
+    (this->*kind->second)(aSubReport, aLines);
+    // A heading, and a formula whose values follow it, stand with what follows them.
+    if (aSubReport.FName == "SubReport_H1" || aSubReport.FName == "SubReport_H2" ||
+        aSubReport.FName == "SubReport_Formel")
+      for (std::size_t i = first; i < aLines.size(); ++i) aLines[i].FKeepWithNext = true;
   }
 
   void H1(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
@@ -555,8 +562,19 @@ class TLayouter {
         if (y > 0.0 && y + need > FBodyHeight && need <= FBodyHeight) newPage();
       }
       if (chunk.FKeepTogether && y > 0.0 && y + height > FBodyHeight && height <= FBodyHeight) newPage();
-      for (const TLine& line : chunk.FLines) {
+      for (std::size_t l = 0; l < chunk.FLines.size(); ++l) {
+        const TLine& line = chunk.FLines[l];
         if (y > 0.0 && y + line.FHeight > FBodyHeight) newPage();
+        // A run of headings and formulas moves to the next page rather than end this one without the
+        // line it leads to (when the run and that line fit a page at all).
+        if (line.FKeepWithNext && y > 0.0 && (l == 0 || !chunk.FLines[l - 1].FKeepWithNext)) {
+          double run = 0.0;
+          std::size_t next = l;
+          while (next < chunk.FLines.size() && chunk.FLines[next].FKeepWithNext)
+            run += chunk.FLines[next++].FHeight;
+          if (next < chunk.FLines.size()) run += chunk.FLines[next].FHeight;
+          if (next < chunk.FLines.size() && y + run > FBodyHeight && run <= FBodyHeight) newPage();
+        }
         pages.back().emplace_back(y, &line);
         y += line.FHeight;
       }

@@ -378,6 +378,54 @@ TEST_F(TPrintLibraryTest, NeverLeavesAHeadingAloneAtThePageEnd) {
   }
 }
 
+// aFillerRows input rows, then a proof block too tall for any page: its heading, its formula and then
+// more value rows than a page holds.
+class TTallBlockReport : public TCustomTovoReport {
+ public:
+  explicit TTallBlockReport(int aFillerRows)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)), FFillerRows(aFillerRows) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_Eingabewerte();
+    for (int row = 0; row < FFillerRows; ++row)
+      data.AddValues({"Group", "Filler row " + std::to_string(row), "", std::to_string(row), "mm"});
+    data.OpenContainer("Common");
+    Add_H2("Headed");
+    data.AddToContainer();
+    Add_Formel("N_{ua} + N_{cb}");
+    data.AddToContainer();
+    Add_Eingabewerte();
+    for (int row = 0; row < 80; ++row)
+      data.AddValues({"", "Value row " + std::to_string(row), "", "1", "mm"});
+    data.AddToContainer();
+    data.CloseContainer();
+  }
+
+ private:
+  int FFillerRows;
+};
+
+TEST_F(TPrintLibraryTest, NeverEndsAPageWithABlocksHeadingAndFormulaAlone) {
+  // Filler counts a row apart put the block's start at every height near the page's foot.
+  for (int rows = 36; rows <= 56; ++rows) {
+    TTallBlockReport report(rows);
+    const std::string pdf = Pdf(report);
+    int headingPage = 0, formulaPage = 0, firstRowPage = 0;
+    for (int page = 1, pages = Pages(pdf); page <= pages; ++page) {
+      const std::string text = PageText(pdf, page);
+      if (text.find("Headed") != std::string::npos) headingPage = page;
+      if (text.find("cb") != std::string::npos && formulaPage == 0) formulaPage = page;
+      if (text.find("Value row 0") != std::string::npos) firstRowPage = page;
+    }
+    EXPECT_NE(headingPage, 0) << rows;
+    EXPECT_EQ(headingPage, formulaPage) << rows << " filler rows";
+    EXPECT_EQ(headingPage, firstRowPage) << rows << " filler rows";
+  }
+}
+
 TEST_F(TPrintLibraryTest, TypesetsAFormulaLineAsTallAsItsLayoutBetweenTheLinesAroundIt) {
   // The fraction stacks N_ua over N_cb: two script-carrying lines and a bar, against one for the plain
   // formula, so its row is taller by at least the denominator's letters (10 pt type).
