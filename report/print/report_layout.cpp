@@ -260,6 +260,7 @@ class TLayouter {
                   {"SubReport_H2", &TLayouter::H2},
                   {"SubReport_Formel", &TLayouter::Formel},
                   {"SubReport_Eingabewerte", &TLayouter::Eingabewerte},
+                  {"SubReport_EingabewerteHor", &TLayouter::EingabewerteHor},
                   {"SubReport_Hinweise", &TLayouter::Hinweise},
                   {"SubReport_NachweisOk", &TLayouter::NachweisOk},
                   {"SubReport_NachweisNichtOk", &TLayouter::NachweisNichtOk},
@@ -340,6 +341,60 @@ class TLayouter {
                               Qt::AlignRight | Qt::AlignVCenter, value);
                           p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
                                      Qt::AlignLeft | Qt::AlignVCenter, unit);
+                        }});
+    }
+  }
+
+  // Two value tables side by side, each under its heading: label, formula, value and unit, or a value
+  // text in the place of value and unit.
+  void EingabewerteHor(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const QFont bold = Font(9, true);
+    const QFont plain = Font(9);
+    const double half = FBodyWidth / 2;
+    const QString headers[2] = {Q(aSubReport.StaticText("EingabewerteHor_UeberschriftLinks")),
+                                Q(aSubReport.StaticText("EingabewerteHor_UeberschriftRechts"))};
+    if (!headers[0].isEmpty() || !headers[1].isEmpty())
+      aLines.push_back({Metrics(bold).height() * 1.3, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(bold);
+                          p.setPen(Qt::black);
+                          for (int side = 0; side < 2; ++side)
+                            p.drawText(QRectF(r.left() + side * half, r.top(), half - 6, r.height()),
+                                       Qt::AlignLeft | Qt::AlignVCenter, headers[side]);
+                        }});
+    struct TSide {
+      QString FLabel, FValue, FUnit;
+      std::optional<TFormulaBox> FFormula;
+    };
+    for (int record = 0; record < aSubReport.FRecordCount; ++record) {
+      TSide sides[2];
+      double height = Metrics(plain).height() * 1.2;
+      for (int side = 0; side < 2; ++side) {
+        const std::string s = side == 0 ? "Links" : "Rechts";
+        const QString valueText = Q(aSubReport.Text("EingabewerteHor_WertText" + s, record));
+        sides[side] = {
+            Q(aSubReport.Text("EingabewerteHor_Label" + s, record)),
+            valueText.isEmpty() ? Q(aSubReport.Text("EingabewerteHor_Wert" + s, record)) : valueText,
+            valueText.isEmpty() ? Q(aSubReport.Text("EingabewerteHor_Einheit" + s, record)) : QString(),
+            Formula(aSubReport.Value("EingabeWerteHor_Formel" + s, record))};
+        if (sides[side].FFormula) height = std::max(height, sides[side].FFormula->Size().height() + 2);
+      }
+      aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(plain);
+                          p.setPen(Qt::black);
+                          for (int side = 0; side < 2; ++side) {
+                            const TSide& v = sides[side];
+                            const double left = r.left() + side * half;
+                            p.drawText(QRectF(left + 10, r.top(), half * 0.42, r.height()),
+                                       Qt::AlignLeft | Qt::AlignVCenter, v.FLabel);
+                            if (v.FFormula)
+                              v.FFormula->Paint(
+                                  p, QPointF(left + half * 0.46,
+                                             r.top() + (r.height() - v.FFormula->Size().height()) / 2));
+                            p.drawText(QRectF(left + half * 0.6, r.top(), half * 0.24, r.height()),
+                                       Qt::AlignRight | Qt::AlignVCenter, v.FValue);
+                            p.drawText(QRectF(left + half * 0.86, r.top(), half * 0.14 - 4, r.height()),
+                                       Qt::AlignLeft | Qt::AlignVCenter, v.FUnit);
+                          }
                         }});
     }
   }

@@ -303,6 +303,61 @@ TEST_F(TPrintLibraryTest, GivesEachLineOfATwoLineAddressARowOfItsOwn) {
   EXPECT_LE(second->FBottom, phone->FTop + 0.5);
 }
 
+// Two input tables side by side under their headings, and a JPEG picture set from the working folder's
+// Images/.
+class THorizontalReport : public TCustomTovoReport {
+ public:
+  THorizontalReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    Add_EingabewerteHor();
+    Set_HeaderEingabewerteHor("Tension", "Shear");
+    PipeData().AddValues({"Load", "N_{ua}", "1500", "lbf", "", "Load", "V_{ua}", "300", "lbf", ""});
+    PipeData().AddValues({"Lever", "", "", "", "not applicable", "Edge", "c_{a1}", "4.000", "in", ""});
+    Add_ProduktInfo("Wedge", std::nullopt);
+    Set_Picture("ProduktInfo_Bild", "wedge.jpg");
+    Set_Picture("ProduktInfo_Bild", "missing.jpg");
+  }
+};
+
+TEST_F(TPrintLibraryTest, LaysOutTheHorizontalInputTableAndAPictureFileFromImages) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(FTemp.Path() / "Images");
+  std::filesystem::copy_file(DOVETTA_SAMPLE_PICTURE, FTemp.Path() / "Images" / "wedge.jpg");
+  std::filesystem::current_path(FTemp.Path());
+  THorizontalReport report;
+  const std::string pdf = Pdf(report);
+  std::filesystem::current_path(before);
+  const std::vector<TWord> words = Words(pdf);
+  const TWord* left = Find(words, "Tension");
+  const TWord* right = Find(words, "Shear");
+  const TWord* leftValue = Find(words, "1500");
+  const TWord* rightValue = Find(words, "300");
+  const TWord* text = Find(words, "applicable");
+  const TWord* edge = Find(words, "4.000");
+  ASSERT_TRUE(left && right && leftValue && rightValue && text && edge);
+  // The headings on one line, the right one in the right half of the 510-point body (from 42.5 pt).
+  EXPECT_NEAR(left->FTop, right->FTop, 0.5);
+  EXPECT_LT(left->FRight, 42.5 + 255);
+  EXPECT_GT(right->FLeft, 42.5 + 255);
+  // Each row holds both sides; a value text stands in the value's place.
+  EXPECT_NEAR(leftValue->FTop, rightValue->FTop, 1.0);
+  EXPECT_NEAR(text->FTop, edge->FTop, 1.0);
+  EXPECT_GT(leftValue->FTop, left->FBottom - 0.5);
+  EXPECT_GT(text->FTop, leftValue->FBottom - 0.5);
+  // The JPEG (200 × 320 pixels) is in the PDF once: the missing file set nothing.
+  const std::string images = Shell("pdfimages -list " + pdf);
+  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s200\s+320\s)"))) << images;
+  // The page as it looks, in the build folder.
+  std::filesystem::create_directories(DOVETTA_PRINT_OUTPUT_DIR);
+  EXPECT_EQ(
+      std::system(
+          ("pdftoppm -r 60 -png -f 1 -l 1 " + pdf + " " DOVETTA_PRINT_OUTPUT_DIR "/horizontal").c_str()),
+      0);
+}
+
 // A proof table whose fourth heading is far wider than a sixth of the body.
 class TWideHeadingReport : public TCustomTovoReport {
  public:
