@@ -256,6 +256,27 @@ TEST_F(TAnchorReportTest, RefusesAnImperialPositionWhoseLengthsAreShownInMillime
   EXPECT_TRUE(made.FTreeDumps.empty());
 }
 
+TEST_F(TAnchorReportTest, HandsOnAJpegLogoAndLeavesOutAFileThatIsNoPicture) {
+  Design("seismic_sdc_d.json", 1);
+  // A data folder whose top logo holds a JPEG's bytes and whose bottom logo holds text.
+  test_support::TempDir data;
+  std::filesystem::create_directories(data.Path() / "report");
+  std::filesystem::copy_file(DOVETTA_SAMPLE_PICTURE, data.Path() / "report" / "logo_top.png");
+  std::ofstream(data.Path() / "report" / "logo_bottom.png") << "no picture";
+  TAnchorReportRequest request;
+  request.FLibraryFolder = FSession.Paths().LibraryFolder();
+  request.FDataFolder = data.Path();
+  request.FPdf = false;
+  request.FTreeDumps = true;
+  const TAnchorReportOutput made = MakeAnchorReport(FSession, request);
+  ASSERT_TRUE(made.Built()) << ::testing::PrintToString(made.FMessages);
+  const std::string& statics = made.FTreeDumps.at("AssignStaticValues");
+  const auto size = std::to_string(std::filesystem::file_size(DOVETTA_SAMPLE_PICTURE));
+  EXPECT_NE(statics.find("Header_Logo #"), std::string::npos) << statics;
+  EXPECT_NE(statics.find("1: image file " + size + " bytes"), std::string::npos) << statics;
+  EXPECT_EQ(statics.find("Footer_Logo #"), std::string::npos) << statics;
+}
+
 TEST_F(TAnchorReportTest, RefusesASessionWithoutAnAnchorResult) {
   core::TAnchorPosition& position = *FSession.Project().CurrentPosition();
   position.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
