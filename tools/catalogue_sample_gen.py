@@ -82,6 +82,8 @@ def q(v):
         return '1' if v else '0'
     if isinstance(v, int):
         return str(v)
+    if isinstance(v, bytes):
+        return "X'" + v.hex().upper() + "'"
     if isinstance(v, float):
         if v == int(v) and abs(v) < 1e15:
             return repr(float(int(v)))
@@ -258,6 +260,7 @@ class Catalogue:
     def __init__(self, sql):
         self.sql = sql
         self.ids = {}
+        self.pictures = {}
 
     def next_id(self, table):
         self.ids[table] = self.ids.get(table, 0) + 1
@@ -397,9 +400,19 @@ class Catalogue:
             self.brushes[key] = art
         return self.brushes[key]
 
-    def group(self, family, name):
+    def picture(self, name, file):
+        """A product picture (the file's bytes as they are) once; its identity."""
+        if name not in self.pictures:
+            self.pictures[name] = self.next_id('Bild')
+            self.sql.insert('Bild', ID=self.pictures[name], Name=name, Data=(REPO / 'data' / 'pictures' / file).read_bytes(),
+                            Data_Klein=None, BildTyp_ID=enum_id('TBildType', 'btDuebel'), Material_ID=None)
+        return self.pictures[name]
+
+    def group(self, family, name, picture=None):
         gid = self.next_id('Gruppe')
         self.sql.insert('Gruppe', ID=gid, Name=name, IsSupervisor=False, DisplayName=name, Familie_ID=family, Bild_ID=None)
+        if picture is not None:
+            self.sql.insert('Gruppe_Bild', Bild_ID=picture, Gruppe_ID=gid)
         return gid
 
     def anchor_common(self, gid, name, steel, size_name, metric, canon, adhesive, head_forms, montagearten,
@@ -498,7 +511,9 @@ class Catalogue:
 
     @staticmethod
     def bit_name(metric, bit):
-        return ('%g mm' % bit) if metric else (fmt_fraction(bit) + '"')
+        # The name of a special drill bit, printed after the bit's diameter: the sample's bits are plain
+        # ones, so they have none (the diameter alone is the size).
+        return ''
 
     def mechanical(self, key, suffix='', **overrides):
         """The groups and anchors of one mechanical family; overrides replace sizes or steels of the family."""
@@ -508,7 +523,9 @@ class Catalogue:
             metric = system == 'met'
             for steel in product['steels_met' if metric else 'steels_imp']:
                 gname = '%s %s, %s (%s)%s' % (product['code'], key, STEEL_TEXT[steel], 'metric' if metric else 'inch', suffix)
-                gid = self.group(product['family'], gname)
+                # The wedge anchors carry a product picture, a JPEG as makers deliver them.
+                picture = self.picture('FWA wedge anchor', 'fwa_wedge.jpg') if key == 'wedge' else None
+                gid = self.group(product['family'], gname, picture)
                 self.family_groups.setdefault(product['family'], []).append(gid)
                 for size, hefs in product[system]:
                     if key == 'screw':

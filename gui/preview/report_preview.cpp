@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -25,10 +27,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/sprache.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_session.h"
 #include "core/app/texts/language_resources.h"
 #include "foundation/atomic_save.h"
+#include "report/content/report_string_utils.h"
 
 namespace gui {
 
@@ -52,6 +56,51 @@ QDate ToQDate(double aDays) {
 double FromQDate(const QDate& aDate) {
   return static_cast<double>(cDateOrigin.daysTo(aDate));
 }
+
+// The locale of the program's language: its library is named after it ("Language.es_ES.dll"); without a
+// language, the user's own.
+QLocale LanguageLocale(const catalogue::TSprache* aLanguage) {
+  if (aLanguage == nullptr) return QLocale();
+  QString name = QString::fromStdString(aLanguage->SprachDllName());
+  name.remove(QStringLiteral("Language."), Qt::CaseInsensitive)
+      .remove(QStringLiteral(".dll"), Qt::CaseInsensitive);
+  const QLocale locale(name);
+  return locale.language() == QLocale::C ? QLocale() : locale;
+}
+
+// While a report is built: the window saying so, over the main form, which takes no input meanwhile.
+class TBuildProgress {
+ public:
+  // aBuilding is set while the window stands.
+  TBuildProgress(QWidget* aPage, bool& aBuilding) : FForm(aPage->window()), FBuilding(aBuilding) {
+    FBuilding = true;
+    FForm->setEnabled(false);
+    FWindow = new QLabel(Text(20000056), FForm, Qt::Tool | Qt::FramelessWindowHint);
+    FWindow->setObjectName(QStringLiteral("ReportProgress"));
+    FWindow->setAlignment(Qt::AlignCenter);
+    FWindow->setFrameShape(QFrame::Box);
+    FWindow->setMargin(16);
+    FWindow->adjustSize();
+    FWindow->move(FForm->geometry().center() - FWindow->rect().center());
+    FWindow->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window is painted before the build keeps the event loop away.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  ~TBuildProgress() {
+    QApplication::restoreOverrideCursor();
+    delete FWindow;
+    FForm->setEnabled(true);
+    FBuilding = false;
+  }
+  TBuildProgress(const TBuildProgress&) = delete;
+  TBuildProgress& operator=(const TBuildProgress&) = delete;
+
+ private:
+  QWidget* FForm;
+  bool& FBuilding;
+  QLabel* FWindow = nullptr;
+};
 
 QString Joined(const std::vector<std::string>& aMessages) {
   QString text;
@@ -192,13 +241,17 @@ void TfrmReport::BuildControls() {
       settings.FDateType = type;
       ReportOptionChanged();
     });
-  connect(FDateEdit, &QDateEdit::editingFinished, this, [this] {
+  const auto takeDate = [this](const QDate& aDate) {
     core::TReport& settings = FSession.Project().Report();
-    const double value = FromQDate(FDateEdit->date());
-    if (FInitialising || settings.FCurrentDate.Value == value) return;
+    const double value = FromQDate(aDate);
+    if (FInitialising || !aDate.isValid() || settings.FCurrentDate.Value == value) return;
     settings.FCurrentDate.Value = value;
     ReportOptionChanged();
-  });
+  };
+  connect(FDateEdit, &QDateEdit::editingFinished, this, [this, takeDate] { takeDate(FDateEdit->date()); });
+  // A day picked in the calendar is taken when the calendar closes up, not only when the edit loses focus.
+  connect(FDateEdit->calendarWidget(), &QCalendarWidget::clicked, this, takeDate);
+  connect(FDateEdit->calendarWidget(), &QCalendarWidget::activated, this, takeDate);
 
   FOptionsGroup = NewGroup(column);
   FOptionsGroup->setLayout(new QVBoxLayout);
@@ -301,10 +354,13 @@ void TfrmReport::Clear(const QString& aMessage) {
 }
 
 void TfrmReport::UpdateReport() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  // The progress window lets the events that paint it through: none of them starts a second build.
+  if (FBuilding) return;
+  const TBuildProgress progress(this, FBuilding);
+  report::SetShortDateFormatter(
+      [locale = LanguageLocale(FSession.DataModule().CurrentLanguage())](int aYear, int aMonth, int aDay) {
+        return locale.toString(QDate(aYear, aMonth, aDay), QLocale::ShortFormat).toStdString();
+      });
   Clear(QString());
   FBuiltPosition = FSession.Project().CurrentPosition();
   FBuiltResult = FSession.DataModule().CurrentAnchorResult();
@@ -461,9 +517,18 @@ bool TfrmReport::PrintTo(QPrinter& aPrinter) const {
   QPainter painter;
   if (!painter.begin(&aPrinter)) return false;
   painter.setPen(Qt::black);
-  for (std::size_t i = 0; i < FArchive->FPages.size(); ++i) {
-    if (i > 0 && !aPrinter.newPage()) return false;
-    print::DrawReportPage(painter, FArchive->FPages[i]);
+  // The pages the print dialog asked for (1-based, both included); all of them without a range.
+  const int count = static_cast<int>(FArchive->FPages.size());
+  int first = 1, last = count;
+  if (aPrinter.printRange() == QPrinter::PageRange && aPrinter.fromPage() > 0) {
+    first = std::min(aPrinter.fromPage(), count);
+    last = std::clamp(aPrinter.toPage() > 0 ? aPrinter.toPage() : count, first, count);
+  } else if (aPrinter.printRange() == QPrinter::CurrentPage && FCurrentPage > 0) {
+    first = last = FCurrentPage;
+  }
+  for (int page = first; page <= last; ++page) {
+    if (page > first && !aPrinter.newPage()) return false;
+    print::DrawReportPage(painter, FArchive->FPages[static_cast<std::size_t>(page - 1)]);
   }
   return painter.end();
 }
@@ -483,6 +548,8 @@ void TfrmReport::PrintCommand() {
   } else {
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, PageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     confirmed = dialog.exec() == QDialog::Accepted;
   }
   if (confirmed && !PrintTo(printer)) ShowError(Text(20000303), "The report could not be printed.");

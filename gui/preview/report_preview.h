@@ -137,7 +137,8 @@ class TfrmReport : public QWidget {
   QString Message() const;
   double Zoom() const;
   TZoomMode ZoomMode() const { return FZoomMode; }
-  // Prints every page to aPrinter (its page size becomes the archive's); false without pages.
+  // Prints the pages of aPrinter's print range (every page without one, the shown page for the current
+  // page) to aPrinter (its page size becomes the archive's); false without pages.
   bool PrintTo(QPrinter& aPrinter) const;
   // Writes the pages as a PDF file through a temporary file beside it; false, with the reason in
   // aError, when there are no pages or the file cannot be written.
@@ -186,6 +187,7 @@ class TfrmReport : public QWidget {
   const core::TAnchorPosition* FBuiltPosition = nullptr;
   const core::TDuebelResult* FBuiltResult = nullptr;
   bool FBuilt = false;
+  bool FBuilding = false;  // a report is being built (the progress window stands)
   int FCurrentPage = 0;
   TZoomMode FZoomMode = TZoomMode::zmPageWidth;
   double FZoomPercent = 100;

@@ -43,22 +43,23 @@ std::string Joined(const std::string& aLeft, const std::string& aRight) {
   return foundation::Format("%s %s", {aLeft, aRight});
 }
 
-std::optional<uniobject::TUniPicture> PngFile(const std::filesystem::path& aFile) {
+// A catalogue picture as the library's picture: the file's bytes with their kind (PNG, or a JPEG, GIF
+// or BMP file), which the library decodes and composes over the white page.
+std::optional<uniobject::TUniPicture> CataloguePicture(const catalogue::TCatalogueImage* aImage) {
+  if (aImage == nullptr || aImage->Data().empty()) return std::nullopt;
+  return uniobject::TUniPicture{aImage->Data(),
+                                aImage->Format() == catalogue::TImageFormat::Png ? rpkPng : rpkImageFile};
+}
+
+// A logo file (PNG, JPEG, GIF or BMP) as the library's picture; nothing when it is missing or no picture.
+std::optional<uniobject::TUniPicture> LogoFile(const std::filesystem::path& aFile) {
   std::error_code error;
   if (aFile.empty() || !std::filesystem::is_regular_file(aFile, error)) return std::nullopt;
   std::ifstream in(aFile, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) return std::nullopt;
-  if (bytes.size() < 8 || bytes[0] != 0x89 || bytes[1] != 'P') return std::nullopt;
-  return uniobject::TUniPicture{std::move(bytes), rpkPng};
-}
-
-// A catalogue picture as the library's picture: PNG travels as it is (the library paints it on the
-// white page, which composes it over white); other formats are not handed on.
-std::optional<uniobject::TUniPicture> CataloguePicture(const catalogue::TCatalogueImage* aImage) {
-  if (aImage == nullptr || aImage->Format() != catalogue::TImageFormat::Png || aImage->Data().empty())
-    return std::nullopt;
-  return uniobject::TUniPicture{aImage->Data(), rpkPng};
+  const auto image = catalogue::TCatalogueImage::FromBlob(bytes);
+  return image ? CataloguePicture(image.get()) : std::nullopt;
 }
 
 // A length of the anchor's data record (inches or millimetres by the record) in the display unit.
@@ -205,6 +206,8 @@ bool TCustomAnchorReport::Build() {
   }
   FLastkombination = nullptr;
   PrintDLL().Options().SetHeadlineBGColor(cHeadlineColor);
+  // An imperial report goes on the paper of the countries that design in inches.
+  PrintDLL().Options().SetPaperSize(position.GetUnitSystem() == TUnitSystem::usImperial ? rpsLetter : rpsA4);
   return TCustomTovoReport::Build();
 }
 
@@ -241,8 +244,8 @@ void TCustomAnchorReport::BuildStaticData() {
   data.AddText("Footer_FaxNumber", FMaker.FFaxNumber);
   data.AddText("Footer_Email", FMaker.FEmail);
   data.AddText("Footer_Website", FMaker.FWebsite);
-  if (const auto logo = PngFile(FMaker.FLogoTop)) data.AddPicture("Header_Logo", *logo);
-  if (const auto logo = PngFile(FMaker.FLogoBottom)) data.AddPicture("Footer_Logo", *logo);
+  if (const auto logo = LogoFile(FMaker.FLogoTop)) data.AddPicture("Header_Logo", *logo);
+  if (const auto logo = LogoFile(FMaker.FLogoBottom)) data.AddPicture("Footer_Logo", *logo);
 }
 
 // ---- Pipelines ------------------------------------------------------------------------------------

@@ -51,8 +51,8 @@ struct TReportMakerData {
   std::string FFaxNumber;
   std::string FEmail;
   std::string FWebsite;
-  std::filesystem::path FLogoTop;     // PNG
-  std::filesystem::path FLogoBottom;  // PNG
+  std::filesystem::path FLogoTop;     // PNG, JPEG, GIF or BMP
+  std::filesystem::path FLogoBottom;  // PNG, JPEG, GIF or BMP
   std::filesystem::path FDisclaimer;  // RTF
 
   // Fenwa's data, the logos and disclaimer from aDataFolder/report/.

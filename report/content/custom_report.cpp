@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "catalogue/catalogue_image.h"
 #include "core/app/texts/language_resources.h"
 
 namespace report {
@@ -136,6 +137,41 @@ TUniversalObject* TCustomTovoReport::Add_Disclaimer(const std::filesystem::path&
   if (file.bad()) return subReport;
   PipeData().SetStaticText("Disclaimer_RTF", text);
   return subReport;
+}
+
+TUniversalObject* TCustomTovoReport::Add_EingabewerteHor() {
+  TUniversalObject* subReport = AddCommon("SubReport_EingabewerteHor");
+  for (const char* side : {"Links", "Rechts"}) {
+    const std::string s = side;
+    PipeData().AddField("EingabewerteHor_Label" + s, TFieldDataType::dtText);
+    PipeData().AddField("EingabeWerteHor_Formel" + s, TFieldDataType::dtFormula);
+    PipeData().AddField("EingabewerteHor_Wert" + s, TFieldDataType::dtText);
+    PipeData().AddField("EingabewerteHor_Einheit" + s, TFieldDataType::dtText);
+    PipeData().AddField("EingabewerteHor_WertText" + s, TFieldDataType::dtText);
+  }
+  return subReport;
+}
+
+void TCustomTovoReport::Set_HeaderEingabewerteHor(const std::string& aLeftHeader,
+                                                  const std::string& aRightHeader) {
+  PipeData().SetStaticText("EingabewerteHor_UeberschriftLinks", aLeftHeader);
+  PipeData().SetStaticText("EingabewerteHor_UeberschriftRechts", aRightHeader);
+}
+
+void TCustomTovoReport::Set_Picture(const std::string& aComponentName, const std::string& aFilePicture) {
+  const std::filesystem::path file = std::filesystem::path("Images") / aFilePicture;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size > cMaxPictureBytes) return;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  const auto image = catalogue::TCatalogueImage::FromBlob(bytes);
+  if (!image) return;
+  PipeData().SetStaticPicture(
+      aComponentName,
+      uniobject::TUniPicture{image->Data(),
+                             image->Format() == catalogue::TImageFormat::Png ? rpkPng : rpkImageFile});
 }
 
 }  // namespace report

@@ -61,6 +61,8 @@ class TCustomTovoReport : public TCustomReport {
 
   // Disclaimer documents above this size are not read (a shipped disclaimer is a few kilobytes).
   static constexpr std::uintmax_t cMaxDisclaimerBytes = 4U << 20;
+  // Picture files above this size are not read.
+  static constexpr std::uintmax_t cMaxPictureBytes = 32U << 20;
 
   uniobject::TUniversalObject* Add_H1(const std::string& aText);
   uniobject::TUniversalObject* Add_H2(const std::string& aText);
@@ -80,6 +82,14 @@ class TCustomTovoReport : public TCustomReport {
   uniobject::TUniversalObject* Add_Projektdaten();
   // The disclaimer document's whole text as "Disclaimer_RTF" when the file can be read.
   uniobject::TUniversalObject* Add_Disclaimer(const std::filesystem::path& aFileDisclaimer);
+  // Two value tables side by side; each row: label, formula, value, unit and a value text, left then
+  // right. The caller adds the rows with PipeData().AddValues.
+  uniobject::TUniversalObject* Add_EingabewerteHor();
+  // The headings of the two tables of the current horizontal input table.
+  void Set_HeaderEingabewerteHor(const std::string& aLeftHeader, const std::string& aRightHeader);
+  // The picture file "Images/<aFilePicture>" below the working folder (PNG, JPEG, GIF or BMP) as static
+  // picture aComponentName of the current sub-report; nothing when it is missing or no picture.
+  void Set_Picture(const std::string& aComponentName, const std::string& aFilePicture);
 
  private:
   uniobject::TUniversalObject* AddCommon(const std::string& aSubReportName);

@@ -1,6 +1,7 @@
 #include "report/content/print_data.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "report/content/print_dll.h"
 #include "report/content/print_library_abi.h"
@@ -154,6 +155,24 @@ void TPipeDataContainer::AddValues(const std::vector<std::string>& aValues) {
     }
   }
   ++FRecordNumber;
+}
+
+void TPipeDataContainer::AddPictures(const std::string& aFieldName,
+                                     const std::vector<std::optional<TUniPicture>>& aPictures) {
+  const auto lower = [](std::string aText) {
+    for (char& c : aText) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return aText;
+  };
+  const std::string wanted = lower(aFieldName);
+  for (const TFieldDefinition& field : FCurrentFields) {
+    if (lower(field.FieldName) != wanted) continue;
+    if (field.DataType != TFieldDataType::dtPicture) return;
+    for (std::size_t i = 0; i < aPictures.size(); ++i) {
+      const TUniPicture empty{{}, rpkPng};
+      field.UniObject->SetShortImage(static_cast<std::int32_t>(i), aPictures[i] ? &*aPictures[i] : &empty);
+    }
+    return;
+  }
 }
 
 void TPipeDataContainer::PrepareStaticObjects() {

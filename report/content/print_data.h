@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ class TPipeDataContainer : public TReportDataContainer {
   void AddField(const std::string& aName, TFieldDataType aDataType);
   // One record: value i to field i while both exist; an empty array adds no record.
   void AddValues(const std::vector<std::string>& aValues);
+  // Picture i of aPictures as record i of the picture field aFieldName (letter case ignored; an empty
+  // picture for an empty entry); nothing for a field of another type or no such field.
+  void AddPictures(const std::string& aFieldName,
+                   const std::vector<std::optional<uniobject::TUniPicture>>& aPictures);
   // Static values of the current sub-report, kept in order under "StaticKeys"/"StaticValues".
   void SetStaticText(const std::string& aComponentName, const std::string& aValue);
   void SetStaticPicture(const std::string& aComponentName, const uniobject::TUniPicture& aPicture);

@@ -30,6 +30,7 @@ enum TPrintResult : std::int32_t {
 enum TReportPictureKind : std::uint8_t {
   rpkPng = 1,            // a PNG file's bytes
   rpkFormulaSource = 2,  // a formula of the report's formula language, UTF-8, typeset by the library
+  rpkImageFile = 3,      // a JPEG, GIF or BMP file's bytes, decoded by the library
 };
 
 // The value IDs of the options tree, written by the program and read by the library.

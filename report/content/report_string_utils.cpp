@@ -45,18 +45,28 @@ std::string FractionOrDecimalText(int aDecimals, double aValue) {
   return wholeText + sixteenth;
 }
 
-// A Delphi date-time (days since 1899-12-30) as year-month-day; empty when it is no date.
+TShortDateFormatter& ShortDateFormatter() {
+  static TShortDateFormatter formatter;
+  return formatter;
+}
+
+}  // namespace
+
+void SetShortDateFormatter(TShortDateFormatter aFormatter) {
+  ShortDateFormatter() = std::move(aFormatter);
+}
+
 std::string ShortDateText(double aDateTime) {
   using namespace std::chrono;
   if (!std::isfinite(aDateTime) || std::fabs(aDateTime) > 3.0e6) return "";
   const auto days = static_cast<int>(std::floor(aDateTime));
   const year_month_day date{sys_days{1899y / December / 30} + std::chrono::days{days}};
-  return foundation::Format("%.4d-%.2d-%.2d",
-                            {static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                             static_cast<unsigned>(date.day())});
+  const int year = static_cast<int>(date.year());
+  const auto month = static_cast<int>(static_cast<unsigned>(date.month()));
+  const auto day = static_cast<int>(static_cast<unsigned>(date.day()));
+  if (const TShortDateFormatter& formatter = ShortDateFormatter()) return formatter(year, month, day);
+  return foundation::Format("%.4d-%.2d-%.2d", {year, month, day});
 }
-
-}  // namespace
 
 std::string InchFractionText(bool aWithInchSign, int aDecimals, double aValue) {
   std::string text = FractionOrDecimalText(aDecimals, aValue);

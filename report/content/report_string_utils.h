@@ -5,6 +5,7 @@
 // Threads: the interface thread (the language lookup and the unit tables are not locked).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "catalogue/duebel_types.h"
@@ -37,6 +38,13 @@ std::string InspectionText(catalogue::TACI_Inspection aValue);
 std::string InstallDirectionText(catalogue::TAnchorInstallDirection aValue);
 std::string ConcreteConditionText(catalogue::TACI_ConcreteCondition aValue);
 std::string LoadFactorText(catalogue::TAmerica_LoadFactors aValue);
+// Writes a day (year, month 1-12, day 1-31) as a short date. The program installs the short date of
+// its language's locale; until then, and after an empty one, dates are written as "yyyy-mm-dd".
+// Threads: installed on the interface thread between builds.
+using TShortDateFormatter = std::function<std::string(int aYear, int aMonth, int aDay)>;
+void SetShortDateFormatter(TShortDateFormatter aFormatter);
+// aDateTime (days since 1899-12-30) as a short date; empty when it is no date.
+std::string ShortDateText(double aDateTime);
 // dtNone: empty; dtCurrent: aToday; dtSelected: aSelected (both days since 1899-12-30) as short dates.
 std::string ReportDateText(core::TDateType aDateType, double aSelected, double aToday);
 std::string AnchorArrangementText(core::TAnchorArrangement aValue);

@@ -17,6 +17,8 @@ std::string PictureText(const TPr_Image_Short& aImage) {
   if (picture->FGraphicKind == rpkFormulaSource)
     return "formula \"" + std::string(picture->FData.begin(), picture->FData.end()) + "\"";
   if (picture->FGraphicKind == rpkPng) return "png " + std::to_string(picture->FData.size()) + " bytes";
+  if (picture->FGraphicKind == rpkImageFile)
+    return "image file " + std::to_string(picture->FData.size()) + " bytes";
   return "picture of kind " + std::to_string(picture->FGraphicKind);
 }
 

@@ -124,7 +124,9 @@ PRINT_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* a
     const auto bodyWidth = static_cast<std::int32_t>(page.width() - 85);
     if (module == "Common" && picture == "Bild_Bild") {
       *aWidth = bodyWidth, *aHeight = 300;
-    } else if (module == "Common" && (picture == "EingabeWerte_Formel" || picture == "Formel_Bild")) {
+    } else if (module == "Common" &&
+               (picture == "EingabeWerte_Formel" || picture == "Formel_Bild" ||
+                picture == "EingabeWerteHor_FormelLinks" || picture == "EingabeWerteHor_FormelRechts")) {
       *aWidth = bodyWidth / 4, *aHeight = 14;
     } else if (module == "Master" && (picture == "Header_Logo" || picture == "Footer_Logo")) {
       *aWidth = 140, *aHeight = 60;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,7 @@ constexpr qsizetype cMaxLineChars = 1024;
 struct TLine {
   double FHeight = 0.0;
   std::function<void(QPainter&, const QRectF&)> FPaint;
+  bool FKeepWithNext = false;  // a heading or formula line: it never ends a page without the line after it
 };
 
 // The lines of one block; a page break stands alone.
@@ -114,14 +116,26 @@ TLine Gap(double aHeight) {
   return {aHeight, [](QPainter&, const QRectF&) {}};
 }
 
+// A picture value (a PNG, or a JPEG, GIF or BMP file) decoded and composed at full opacity over the
+// white page; nothing for any other value or a picture that does not decode.
 std::optional<QImage> Png(const TPrintValue* aValue) {
-  if (aValue == nullptr || !aValue->IsPicture() || aValue->FPicture->FGraphicKind != report::rpkPng ||
-      aValue->FPicture->FData.empty())
-    return std::nullopt;
-  QImage image;
+  if (aValue == nullptr || !aValue->IsPicture() || aValue->FPicture->FData.empty()) return std::nullopt;
+  const std::uint8_t kind = aValue->FPicture->FGraphicKind;
+  if (kind != report::rpkPng && kind != report::rpkImageFile) return std::nullopt;
   const auto& data = aValue->FPicture->FData;
-  if (!image.loadFromData(data.data(), static_cast<int>(data.size()), "PNG")) return std::nullopt;
-  return image;
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  QImage image;
+  // A PNG is read as a PNG; the other files by the reader their bytes name.
+  if (!image.loadFromData(data.data(), static_cast<int>(data.size()),
+                          kind == report::rpkPng ? "PNG" : nullptr))
+    return std::nullopt;
+  QImage composed(image.size(), QImage::Format_RGB32);
+  composed.setDevicePixelRatio(image.devicePixelRatio());
+  composed.fill(Qt::white);
+  QPainter painter(&composed);
+  painter.drawImage(0, 0, image);
+  painter.end();
+  return composed;
 }
 
 // An image scaled to fit aMaxWidth × aMaxHeight points, never enlarged beyond 1 pixel = 1 point.
@@ -246,6 +260,7 @@ class TLayouter {
                   {"SubReport_H2", &TLayouter::H2},
                   {"SubReport_Formel", &TLayouter::Formel},
                   {"SubReport_Eingabewerte", &TLayouter::Eingabewerte},
+                  {"SubReport_EingabewerteHor", &TLayouter::EingabewerteHor},
                   {"SubReport_Hinweise", &TLayouter::Hinweise},
                   {"SubReport_NachweisOk", &TLayouter::NachweisOk},
                   {"SubReport_NachweisNichtOk", &TLayouter::NachweisNichtOk},
@@ -256,7 +271,13 @@ class TLayouter {
                   {"SubReport_Schnittkraefte", &TLayouter::Schnittkraefte},
                   {"SubReport_Bild", &TLayouter::Bild}};
     const auto kind = cKinds.find(aSubReport.FName);
-    if (kind != cKinds.end()) (this->*kind->second)(aSubReport, aLines);
+    if (kind == cKinds.end()) return;
+    const std::size_t first = aLines.size();
+    (this->*kind->second)(aSubReport, aLines);
+    // A heading, and a formula whose values follow it, stand with what follows them.
+    if (aSubReport.FName == "SubReport_H1" || aSubReport.FName == "SubReport_H2" ||
+        aSubReport.FName == "SubReport_Formel")
+      for (std::size_t i = first; i < aLines.size(); ++i) aLines[i].FKeepWithNext = true;
   }
 
   void H1(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
@@ -320,6 +341,60 @@ class TLayouter {
                               Qt::AlignRight | Qt::AlignVCenter, value);
                           p.drawText(QRectF(r.left() + width * 0.86, r.top(), width * 0.14, r.height()),
                                      Qt::AlignLeft | Qt::AlignVCenter, unit);
+                        }});
+    }
+  }
+
+  // Two value tables side by side, each under its heading: label, formula, value and unit, or a value
+  // text in the place of value and unit.
+  void EingabewerteHor(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
+    const QFont bold = Font(9, true);
+    const QFont plain = Font(9);
+    const double half = FBodyWidth / 2;
+    const QString headers[2] = {Q(aSubReport.StaticText("EingabewerteHor_UeberschriftLinks")),
+                                Q(aSubReport.StaticText("EingabewerteHor_UeberschriftRechts"))};
+    if (!headers[0].isEmpty() || !headers[1].isEmpty())
+      aLines.push_back({Metrics(bold).height() * 1.3, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(bold);
+                          p.setPen(Qt::black);
+                          for (int side = 0; side < 2; ++side)
+                            p.drawText(QRectF(r.left() + side * half, r.top(), half - 6, r.height()),
+                                       Qt::AlignLeft | Qt::AlignVCenter, headers[side]);
+                        }});
+    struct TSide {
+      QString FLabel, FValue, FUnit;
+      std::optional<TFormulaBox> FFormula;
+    };
+    for (int record = 0; record < aSubReport.FRecordCount; ++record) {
+      TSide sides[2];
+      double height = Metrics(plain).height() * 1.2;
+      for (int side = 0; side < 2; ++side) {
+        const std::string s = side == 0 ? "Links" : "Rechts";
+        const QString valueText = Q(aSubReport.Text("EingabewerteHor_WertText" + s, record));
+        sides[side] = {
+            Q(aSubReport.Text("EingabewerteHor_Label" + s, record)),
+            valueText.isEmpty() ? Q(aSubReport.Text("EingabewerteHor_Wert" + s, record)) : valueText,
+            valueText.isEmpty() ? Q(aSubReport.Text("EingabewerteHor_Einheit" + s, record)) : QString(),
+            Formula(aSubReport.Value("EingabeWerteHor_Formel" + s, record))};
+        if (sides[side].FFormula) height = std::max(height, sides[side].FFormula->Size().height() + 2);
+      }
+      aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(plain);
+                          p.setPen(Qt::black);
+                          for (int side = 0; side < 2; ++side) {
+                            const TSide& v = sides[side];
+                            const double left = r.left() + side * half;
+                            p.drawText(QRectF(left + 10, r.top(), half * 0.42, r.height()),
+                                       Qt::AlignLeft | Qt::AlignVCenter, v.FLabel);
+                            if (v.FFormula)
+                              v.FFormula->Paint(
+                                  p, QPointF(left + half * 0.46,
+                                             r.top() + (r.height() - v.FFormula->Size().height()) / 2));
+                            p.drawText(QRectF(left + half * 0.6, r.top(), half * 0.24, r.height()),
+                                       Qt::AlignRight | Qt::AlignVCenter, v.FValue);
+                            p.drawText(QRectF(left + half * 0.86, r.top(), half * 0.14 - 4, r.height()),
+                                       Qt::AlignLeft | Qt::AlignVCenter, v.FUnit);
+                          }
                         }});
     }
   }
@@ -454,16 +529,24 @@ class TLayouter {
     }
   }
 
+  // A label and its value; a value of several lines (an address) takes a row per line, so that it never
+  // runs over the rows around it.
   void AddPair(const QString& aLabel, const QString& aValue, const QFont& aFont, std::vector<TLine>& aLines) {
     const double width = FBodyWidth;
-    aLines.push_back({Metrics(aFont).height() * 1.2, [=](QPainter& p, const QRectF& r) {
-                        p.setFont(aFont);
-                        p.setPen(Qt::black);
-                        p.drawText(QRectF(r.left() + 10, r.top(), width * 0.43, r.height()),
-                                   Qt::AlignLeft | Qt::AlignVCenter, aLabel);
-                        p.drawText(QRectF(r.left() + width * 0.45, r.top(), width * 0.55, r.height()),
-                                   Qt::AlignLeft | Qt::AlignVCenter, aValue);
-                      }});
+    const double lineHeight = Metrics(aFont).height() * 1.2;
+    const QStringList values = Wrap(QString(aValue).remove(QLatin1Char('\r')), aFont, width * 0.55);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      const QString label = i == 0 ? aLabel : QString();
+      const QString value = values[i];
+      aLines.push_back({lineHeight, [=](QPainter& p, const QRectF& r) {
+                          p.setFont(aFont);
+                          p.setPen(Qt::black);
+                          p.drawText(QRectF(r.left() + 10, r.top(), width * 0.43, r.height()),
+                                     Qt::AlignLeft | Qt::AlignVCenter, label);
+                          p.drawText(QRectF(r.left() + width * 0.45, r.top(), width * 0.55, r.height()),
+                                     Qt::AlignLeft | Qt::AlignVCenter, value);
+                        }});
+    }
   }
 
   void AddImage(const QImage& aImage, double aMaxHeight, std::vector<TLine>& aLines) {
@@ -534,8 +617,19 @@ class TLayouter {
         if (y > 0.0 && y + need > FBodyHeight && need <= FBodyHeight) newPage();
       }
       if (chunk.FKeepTogether && y > 0.0 && y + height > FBodyHeight && height <= FBodyHeight) newPage();
-      for (const TLine& line : chunk.FLines) {
+      for (std::size_t l = 0; l < chunk.FLines.size(); ++l) {
+        const TLine& line = chunk.FLines[l];
         if (y > 0.0 && y + line.FHeight > FBodyHeight) newPage();
+        // A run of headings and formulas moves to the next page rather than end this one without the
+        // line it leads to (when the run and that line fit a page at all).
+        if (line.FKeepWithNext && y > 0.0 && (l == 0 || !chunk.FLines[l - 1].FKeepWithNext)) {
+          double run = 0.0;
+          std::size_t next = l;
+          while (next < chunk.FLines.size() && chunk.FLines[next].FKeepWithNext)
+            run += chunk.FLines[next++].FHeight;
+          if (next < chunk.FLines.size()) run += chunk.FLines[next].FHeight;
+          if (next < chunk.FLines.size() && y + run > FBodyHeight && run <= FBodyHeight) newPage();
+        }
         pages.back().emplace_back(y, &line);
         y += line.FHeight;
       }

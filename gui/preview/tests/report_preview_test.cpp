@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QLabel>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <regex>
 
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_run.h"
+#include "core/app/texts/language_resources.h"
 #include "foundation/quantity_values.h"
 #include "gui/widgets/tests/widget_test_app.h"
+#include "test_support/command_output.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -158,6 +165,104 @@ TEST_F(TReportPageTest, ExportsThePagesAsAPdfFile) {
   char head[5] = {};
   in.read(head, 4);
   EXPECT_STREQ(head, "%PDF");
+}
+
+TEST_F(TReportPageTest, ShowsTheProgressWindowOverADisabledFormWhileTheReportIsBuilt) {
+  Design("seismic_sdc_d.json", 1);
+  // The anchor picture is drawn in the middle of the build: what the user sees then is recorded.
+  int calls = 0;
+  bool formEnabled = true;
+  QString shown;
+  FPage.SetPictureDrawer(
+      [&](const core::TAnchorPosition&, int, int) -> std::optional<uniobject::TUniPicture> {
+        ++calls;
+        formEnabled = FPage.isEnabled();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->isVisible())
+            shown = label->text();
+        return std::nullopt;
+      });
+  FPage.UpdateReport();
+  ASSERT_EQ(calls, 1);
+  EXPECT_FALSE(formEnabled);
+  EXPECT_EQ(shown, QString::fromStdString(core::GetLanguageText(20000056)));
+  EXPECT_FALSE(shown.isEmpty());
+  // Afterwards the form takes input again and the window is gone.
+  EXPECT_TRUE(FPage.isEnabled());
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(widget->objectName() == "ReportProgress" && widget->isVisible());
+  EXPECT_GT(FPage.PageCount(), 0);
+}
+
+TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
+  Design("seismic_sdc_d.json", 1);
+  FPage.UpdateReport();
+  const int pages = FPage.PageCount();
+  ASSERT_GE(pages, 3);
+  test_support::TempDir folder;
+  struct TCase {
+    QPrinter::PrintRange FRange;
+    int FFrom, FTo;
+    int FFirst, FCount;  // the first page printed, how many
+  };
+  FPage.GoToPage(2);
+  const TCase cases[] = {{QPrinter::AllPages, 0, 0, 1, pages},
+                         {QPrinter::PageRange, 2, 3, 2, 2},
+                         {QPrinter::PageRange, pages, pages + 5, pages, 1},
+                         {QPrinter::CurrentPage, 0, 0, 2, 1}};
+  for (const TCase& c : cases) {
+    const std::string file = folder.File("printed" + std::to_string(c.FFrom) + ".pdf").string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    printer.setPrintRange(c.FRange);
+    if (c.FFrom > 0) printer.setFromTo(c.FFrom, c.FTo);
+    ASSERT_TRUE(FPage.PrintTo(printer));
+    const std::string info = test_support::CommandOutput("pdfinfo " + file);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(c.FCount) + "\\n"))) << info;
+    // The footer's number names the page that was printed first (pdftotext closes up the blanks).
+    const std::string text = test_support::CommandOutput("pdftotext -l 1 " + file + " -");
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("\\b" + std::to_string(c.FFirst) + " ?/ ?" + std::to_string(pages) + "\\b")))
+        << c.FFrom;
+  }
+}
+
+TEST_F(TReportPageTest, TakesADayPickedInTheCalendarAtOnce) {
+  Design("seismic_sdc_d.json", 1);
+  FPage.DateButton(ciDateSelected)->click();
+  FPage.UpdateReport();
+  const QDate picked(2024, 2, 29);
+  QCalendarWidget* calendar = FPage.DateEditor()->calendarWidget();
+  calendar->setSelectedDate(picked);
+  // Return in the calendar's day table picks the selected day and closes the calendar.
+  auto* days = calendar->findChild<QTableView*>();
+  ASSERT_NE(days, nullptr);
+  QTest::keyClick(days, Qt::Key_Return);
+  // 2024-02-29 is day 45351 after 1899-12-30 (45000 = 2023-03-15, then 16 + 30 + 31 + 31 + 30 + 31 + 30
+  // + 31 + 31 + 30 + 31 + 30 + 31 + 29 = 351 more).
+  EXPECT_EQ(FSession.Project().Report().FCurrentDate.Value, 45351.0);
+}
+
+TEST_F(TReportPageTest, DatesTheReportInTheShortDateOfTheProgramsLanguage) {
+  Design("seismic_sdc_d.json", 1);
+  core::TReport& settings = FSession.Project().Report();
+  settings.FDateType = core::TDateType::dtSelected;
+  settings.FCurrentDate.Value = 45000;  // 2023-03-15
+  // The session holds no catalogue language here: the user's own locale decides.
+  ASSERT_EQ(FSession.DataModule().CurrentLanguage(), nullptr);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  FPage.UpdateReport();
+  QLocale::setDefault(before);
+  test_support::TempDir folder;
+  std::string error;
+  ASSERT_TRUE(FPage.ExportPdf(folder.File("dated.pdf").string(), error)) << error;
+  const std::string text =
+      test_support::CommandOutput("pdftotext -l 1 " + folder.File("dated.pdf").string() + " -");
+  // The United States' short date: month/day/two-digit year.
+  EXPECT_NE(text.find("3/15/23"), std::string::npos) << text;
+  EXPECT_EQ(text.find("2023-03-15"), std::string::npos);
 }
 
 // A program whose lib/ folder holds the calculation and language libraries of the build and, as its

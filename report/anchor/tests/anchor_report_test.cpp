@@ -118,6 +118,14 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
   ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+([0-9]+))"))) << info;
   EXPECT_EQ(std::stoi(pages[1]), made.FPageCount);
   EXPECT_GE(made.FPageCount, 2);
+  // Letter for the unit system of inches, A4 for the metric one.
+  const bool metric = std::string(sample.FName) == "metric";
+  EXPECT_NE(info.find(metric ? "595 x 842 pts (A4)" : "612 x 792 pts (letter)"), std::string::npos) << info;
+  // The wedge anchors' product picture, a JPEG of 200 × 320 pixels in the catalogue, is on page 1.
+  const bool wedge = std::string(sample.FName) != "adhesive";
+  const std::string images =
+      test_support::CommandOutput("pdfimages -list -f 1 -l 1 " + test_support::Quoted(pdf));
+  EXPECT_EQ(std::regex_search(images, std::regex(R"(\s200\s+320\s)")), wedge) << images;
 
   const std::string text =
       test_support::CommandOutput("pdftotext -layout " + test_support::Quoted(pdf) + " -");
@@ -246,6 +254,27 @@ TEST_F(TAnchorReportTest, RefusesAnImperialPositionWhoseLengthsAreShownInMillime
   EXPECT_NE(made.FMessages[0].find("unit"), std::string::npos) << made.FMessages[0];
   // Nothing was handed to the library: no tree of this report can be shown.
   EXPECT_TRUE(made.FTreeDumps.empty());
+}
+
+TEST_F(TAnchorReportTest, HandsOnAJpegLogoAndLeavesOutAFileThatIsNoPicture) {
+  Design("seismic_sdc_d.json", 1);
+  // A data folder whose top logo holds a JPEG's bytes and whose bottom logo holds text.
+  test_support::TempDir data;
+  std::filesystem::create_directories(data.Path() / "report");
+  std::filesystem::copy_file(DOVETTA_SAMPLE_PICTURE, data.Path() / "report" / "logo_top.png");
+  std::ofstream(data.Path() / "report" / "logo_bottom.png") << "no picture";
+  TAnchorReportRequest request;
+  request.FLibraryFolder = FSession.Paths().LibraryFolder();
+  request.FDataFolder = data.Path();
+  request.FPdf = false;
+  request.FTreeDumps = true;
+  const TAnchorReportOutput made = MakeAnchorReport(FSession, request);
+  ASSERT_TRUE(made.Built()) << ::testing::PrintToString(made.FMessages);
+  const std::string& statics = made.FTreeDumps.at("AssignStaticValues");
+  const auto size = std::to_string(std::filesystem::file_size(DOVETTA_SAMPLE_PICTURE));
+  EXPECT_NE(statics.find("Header_Logo #"), std::string::npos) << statics;
+  EXPECT_NE(statics.find("1: image file " + size + " bytes"), std::string::npos) << statics;
+  EXPECT_EQ(statics.find("Footer_Logo #"), std::string::npos) << statics;
 }
 
 TEST_F(TAnchorReportTest, RefusesASessionWithoutAnAnchorResult) {

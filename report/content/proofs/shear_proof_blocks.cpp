@@ -78,8 +78,8 @@ void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IPr
              {Headed("h_{ef}", LengthSuffix()), Headed("d", LengthSuffix()), aLambda,
               Headed(cConcreteStrength, StressSuffix()), Headed("c_{a1}", LengthSuffix()),
               Headed("V_b", ForceSuffix())},
-             {q.Length(p.Fh_ef), q.Length(p.Fd), FactorText(p.Flambda), q.Stress(p.Ff_c), q.Length(p.Fc_a1),
-              q.Force(p.FV_b)});
+             {q.Length(p.Fh_ef), q.Length(p.Fd), FactorText(p.Flambda), q.Stress(p.Ff_c, true),
+              q.Length(p.Fc_a1), q.Force(p.FV_b)});
   WriteFormula(aReport, vcb + " ={ A_{Vc} / A_{Vc0} } * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b");
   WriteTable(aReport,
              {Headed("A_{Vc}", AreaSuffix()), Headed("A_{Vc0}", AreaSuffix()), "ψ_{ec,V}", "ψ_{ed,V}",

@@ -153,8 +153,8 @@ bool Pullout(const TPulloutFailure_ACI318& aProof, IProofReportHost& aReport) {
               ProofFormat("%s \\quad \\Text{[%s]}", {cFc, StressSuffix()}),
               ProofFormat("N_p \\quad \\Text{[%s]}", {ForceSuffix()}),
               StrengthRatio(aProof, "\u03A6 * \\(%s \\/ \\Text{%s}\\)^{%g} * N_p \\quad \\Text{[%s]}")},
-             {q.Force(aProof.FN_ua), FactorText(aProof.FPhi), q.Stress(aProof.Ff_c), q.Force(aProof.FN_p),
-              q.Force(aProof.FCapacity)});
+             {q.Force(aProof.FN_ua), FactorText(aProof.FPhi), q.Stress(aProof.Ff_c, true),
+              q.Force(aProof.FN_p), q.Force(aProof.FCapacity)});
   WriteTable(aReport, {cUtilisationHeading}, {UtilisationText(aProof.FEta)});
   return true;
 }
@@ -185,7 +185,7 @@ bool PulloutSeismic(const TPulloutFailure_Seismic_ACI318& aProof, IProofReportHo
               ProofFormat("%s \\quad \\Text{[%s]}", {cFc, StressSuffix()}),
               ProofFormat("N_p \\quad \\Text{[%s]}", {ForceSuffix()})},
              {q.Force(aProof.FN_ua), FactorText(aProof.FPhi), FactorText(aProof.FPhi_Seismic),
-              q.Stress(aProof.Ff_c), q.Force(aProof.FN_p)});
+              q.Stress(aProof.Ff_c, true), q.Force(aProof.FN_p)});
   WriteTable(
       aReport,
       {StrengthRatio(aProof,

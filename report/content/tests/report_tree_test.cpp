@@ -164,6 +164,29 @@ TEST_F(TReportTreeTest, KeepsTwoStaticValuesOfOneNameAndGivesUnknownFormulaField
             "      1: formula \"z\"\n");
 }
 
+TEST_F(TReportTreeTest, AddsPicturesOnlyToAPictureFieldFoundWhateverItsLetterCase) {
+  TPrintDLL client(StandIn("ok"));
+  TPipeDataContainer& data = client.PipeData();
+  data.AddSubReport("Common", "SubReport_Test");
+  data.AddField("Test_Text", TFieldDataType::dtText);
+  data.AddField("Test_Bild", TFieldDataType::dtPicture);
+  const uniobject::TUniPicture png{{0x89, 'P', 'N', 'G'}, rpkPng};
+  data.AddPictures("TEST_bild",
+                   {png, std::nullopt, uniobject::TUniPicture{{0xFF, 0xD8, 0xFF}, rpkImageFile}});
+  data.AddPictures("Test_Text", {png});
+  data.AddPictures("Absent", {png});
+  EXPECT_EQ(DumpReportTree(data.UniList()),
+            "Common #1\n"
+            "  SubReport_Test #1\n"
+            "    Test_Text #0\n"
+            "      -1: text \"\"\n"
+            "    Test_Bild #1\n"
+            "      -1: picture (empty)\n"
+            "      0: png 4 bytes\n"
+            "      1: picture (empty)\n"
+            "      2: image file 3 bytes\n");
+}
+
 TEST_F(TReportTreeTest, AddsTheDisclaimerSubReportWithoutTextWhenTheDocumentIsMissing) {
   TSampleReport report(StandIn("ok"), FTemp.Path() / "absent.rtf");
   report.Init();

@@ -88,6 +88,19 @@ TEST_F(TReportValuesTest, DatesTheReportByItsSetting) {
   EXPECT_EQ(ReportDateText(core::TDateType::dtSelected, std::nan(""), 0.0), "");
 }
 
+TEST_F(TReportValuesTest, DatesTheReportInTheShortDateTheProgramInstalls) {
+  // The day handed to the formatter is the calendar day: 45000 is 2023-03-15, 44929 is 71 days
+  // earlier, 2023-01-03 (14 days back to March 1, 28 to February 1, 29 to January 3).
+  SetShortDateFormatter([](int aYear, int aMonth, int aDay) {
+    return std::to_string(aMonth) + "/" + std::to_string(aDay) + "/" + std::to_string(aYear % 100);
+  });
+  EXPECT_EQ(ReportDateText(core::TDateType::dtSelected, 45000.0, 0.0), "3/15/23");
+  EXPECT_EQ(ReportDateText(core::TDateType::dtCurrent, 0.0, 44929.0), "1/3/23");
+  EXPECT_EQ(ReportDateText(core::TDateType::dtSelected, std::nan(""), 0.0), "");
+  SetShortDateFormatter({});
+  EXPECT_EQ(ReportDateText(core::TDateType::dtSelected, 45000.0, 0.0), "2023-03-15");
+}
+
 TEST_F(TReportValuesTest, WritesTheCompressiveStrengthAsPsiInBothUnitSystems) {
   using catalogue::TUnitSystem;
   const TReportRow imperial = TReportUtils::GetConcreteCompressiveStrengthACI(

@@ -271,6 +271,93 @@ const TWord* Find(const std::vector<TWord>& aWords, const std::string& aText) {
   return nullptr;
 }
 
+// Project data whose address has two lines, between a name and a phone number.
+class TAddressReport : public TCustomTovoReport {
+ public:
+  TAddressReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    Add_Projektdaten();
+    PipeData().AddValues({"Contractor", "Name", "Fenwa"});
+    PipeData().AddValues({"Contractor", "Address", "1200 Quarry Road\r\nMillbrook OH"});
+    PipeData().AddValues({"Contractor", "Phone", "6145550142"});
+  }
+};
+
+TEST_F(TPrintLibraryTest, GivesEachLineOfATwoLineAddressARowOfItsOwn) {
+  TAddressReport report;
+  const std::vector<TWord> words = Words(Pdf(report));
+  const TWord* name = Find(words, "Fenwa");
+  const TWord* label = Find(words, "Address");
+  const TWord* first = Find(words, "Quarry");
+  const TWord* second = Find(words, "Millbrook");
+  const TWord* phone = Find(words, "6145550142");
+  ASSERT_TRUE(name && label && first && second && phone);
+  // Top to bottom, no two of them sharing height on the page: name, the address's first line beside its
+  // label, its second line, the phone number.
+  EXPECT_LE(name->FBottom, first->FTop + 0.5);
+  EXPECT_NEAR(label->FTop, first->FTop, 1.0);
+  EXPECT_LE(first->FBottom, second->FTop + 0.5);
+  EXPECT_LE(second->FBottom, phone->FTop + 0.5);
+}
+
+// Two input tables side by side under their headings, and a JPEG picture set from the working folder's
+// Images/.
+class THorizontalReport : public TCustomTovoReport {
+ public:
+  THorizontalReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    Add_EingabewerteHor();
+    Set_HeaderEingabewerteHor("Tension", "Shear");
+    PipeData().AddValues({"Load", "N_{ua}", "1500", "lbf", "", "Load", "V_{ua}", "300", "lbf", ""});
+    PipeData().AddValues({"Lever", "", "", "", "not applicable", "Edge", "c_{a1}", "4.000", "in", ""});
+    Add_ProduktInfo("Wedge", std::nullopt);
+    Set_Picture("ProduktInfo_Bild", "wedge.jpg");
+    Set_Picture("ProduktInfo_Bild", "missing.jpg");
+  }
+};
+
+TEST_F(TPrintLibraryTest, LaysOutTheHorizontalInputTableAndAPictureFileFromImages) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(FTemp.Path() / "Images");
+  std::filesystem::copy_file(DOVETTA_SAMPLE_PICTURE, FTemp.Path() / "Images" / "wedge.jpg");
+  std::filesystem::current_path(FTemp.Path());
+  THorizontalReport report;
+  const std::string pdf = Pdf(report);
+  std::filesystem::current_path(before);
+  const std::vector<TWord> words = Words(pdf);
+  const TWord* left = Find(words, "Tension");
+  const TWord* right = Find(words, "Shear");
+  const TWord* leftValue = Find(words, "1500");
+  const TWord* rightValue = Find(words, "300");
+  const TWord* text = Find(words, "applicable");
+  const TWord* edge = Find(words, "4.000");
+  ASSERT_TRUE(left && right && leftValue && rightValue && text && edge);
+  // The headings on one line, the right one in the right half of the 510-point body (from 42.5 pt).
+  EXPECT_NEAR(left->FTop, right->FTop, 0.5);
+  EXPECT_LT(left->FRight, 42.5 + 255);
+  EXPECT_GT(right->FLeft, 42.5 + 255);
+  // Each row holds both sides; a value text stands in the value's place.
+  EXPECT_NEAR(leftValue->FTop, rightValue->FTop, 1.0);
+  EXPECT_NEAR(text->FTop, edge->FTop, 1.0);
+  EXPECT_GT(leftValue->FTop, left->FBottom - 0.5);
+  EXPECT_GT(text->FTop, leftValue->FBottom - 0.5);
+  // The JPEG (200 × 320 pixels) is in the PDF once: the missing file set nothing.
+  const std::string images = Shell("pdfimages -list " + pdf);
+  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s200\s+320\s)"))) << images;
+  // The page as it looks, in the build folder.
+  std::filesystem::create_directories(DOVETTA_PRINT_OUTPUT_DIR);
+  EXPECT_EQ(
+      std::system(
+          ("pdftoppm -r 60 -png -f 1 -l 1 " + pdf + " " DOVETTA_PRINT_OUTPUT_DIR "/horizontal").c_str()),
+      0);
+}
+
 // A proof table whose fourth heading is far wider than a sixth of the body.
 class TWideHeadingReport : public TCustomTovoReport {
  public:
@@ -343,6 +430,54 @@ TEST_F(TPrintLibraryTest, NeverLeavesAHeadingAloneAtThePageEnd) {
     }
     EXPECT_NE(headingPage, 0) << rows;
     EXPECT_EQ(headingPage, followerPage) << rows << " filler rows";
+  }
+}
+
+// aFillerRows input rows, then a proof block too tall for any page: its heading, its formula and then
+// more value rows than a page holds.
+class TTallBlockReport : public TCustomTovoReport {
+ public:
+  explicit TTallBlockReport(int aFillerRows)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)), FFillerRows(aFillerRows) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_Eingabewerte();
+    for (int row = 0; row < FFillerRows; ++row)
+      data.AddValues({"Group", "Filler row " + std::to_string(row), "", std::to_string(row), "mm"});
+    data.OpenContainer("Common");
+    Add_H2("Headed");
+    data.AddToContainer();
+    Add_Formel("N_{ua} + N_{cb}");
+    data.AddToContainer();
+    Add_Eingabewerte();
+    for (int row = 0; row < 80; ++row)
+      data.AddValues({"", "Value row " + std::to_string(row), "", "1", "mm"});
+    data.AddToContainer();
+    data.CloseContainer();
+  }
+
+ private:
+  int FFillerRows;
+};
+
+TEST_F(TPrintLibraryTest, NeverEndsAPageWithABlocksHeadingAndFormulaAlone) {
+  // Filler counts a row apart put the block's start at every height near the page's foot.
+  for (int rows = 36; rows <= 56; ++rows) {
+    TTallBlockReport report(rows);
+    const std::string pdf = Pdf(report);
+    int headingPage = 0, formulaPage = 0, firstRowPage = 0;
+    for (int page = 1, pages = Pages(pdf); page <= pages; ++page) {
+      const std::string text = PageText(pdf, page);
+      if (text.find("Headed") != std::string::npos) headingPage = page;
+      if (text.find("cb") != std::string::npos && formulaPage == 0) formulaPage = page;
+      if (text.find("Value row 0") != std::string::npos) firstRowPage = page;
+    }
+    EXPECT_NE(headingPage, 0) << rows;
+    EXPECT_EQ(headingPage, formulaPage) << rows << " filler rows";
+    EXPECT_EQ(headingPage, firstRowPage) << rows << " filler rows";
   }
 }
 

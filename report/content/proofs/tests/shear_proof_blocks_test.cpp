@@ -140,7 +140,7 @@ std::string EdgeBlock(const std::string& aLambda, const std::string& aBasicFormu
          "  3 " +
          aLambda +
          " | 1.00\n"
-         "  4 f\\´_{\\!\\!\\!\\!\\!\\!c} \\Quad \\Text{[N/mm²]} | 25.00\n"
+         "  4 f\\´_{\\!\\!\\!\\!\\!\\!c} \\Quad \\Text{[N/mm²]} | 25\n"
          "  5 c_{a1} \\Quad \\Text{[mm]} | 100.0\n"
          "  6 V_b \\Quad \\Text{[kN]} | 15.19\n"
          "Formel V_{cb} ={ A_{Vc} / A_{Vc0} } * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b\n"

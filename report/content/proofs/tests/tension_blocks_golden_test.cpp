@@ -216,7 +216,7 @@ Formel β_N={N_{ua} / Φ * (f\´_{\!\!\!\!\!\!c} / \Text{20})^{0.5} * N_p}= { \T
 Tabelle
   1 N_{ua} \quad \Text{[kN]} | 10.00
   2 Φ | 0.65
-  3 f\´_{\!\!\!\!\!\!c} \quad \Text{[N/mm²]} | 28.00
+  3 f\´_{\!\!\!\!\!\!c} \quad \Text{[N/mm²]} | 28
   4 N_p \quad \Text{[kN]} | 20.00
   5 Φ * \(f\´_{\!\!\!\!\!\!c} \/ \Text{20}\)^{0.5} * N_p \quad \Text{[kN]} | 15.38
 Tabelle
