@@ -32,9 +32,10 @@ namespace {
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 const std::filesystem::path cProgram = DOVETTA_PROGRAM_DIR;
 
-// A4 is 595 points wide; the report library gives the picture field the body's width, 595 - 85 = 510
-// points, and 300 points of height. The report asks for four times that.
-constexpr int cPictureWidth = 4 * 510;
+// The imperial samples print on Letter, 612 points wide; the report library gives the picture field
+// the body's width, 612 - 85 = 527 points, and 300 points of height. The report asks for four times
+// that: 2108 by 1200.
+constexpr int cPictureWidth = 4 * 527;
 constexpr int cPictureHeight = 4 * 300;
 
 QImage Decoded(const uniobject::TUniPicture& aPicture) {
@@ -116,7 +117,7 @@ TEST_F(TReportPictureTest, PutsThePositionsPictureIntoTheReportAtFourTimesItsFie
   const std::filesystem::path pdf = FTemp.Path() / "report.pdf";
   SaveReportPdf(pdf, made.FPdf);
   const std::string images = test_support::CommandOutput("pdfimages -list " + test_support::Quoted(pdf));
-  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s2040\s+1200\s)"))) << images;
+  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s2108\s+1200\s)"))) << images;
   EXPECT_EQ(test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -")
                 .find(cPictureNotAvailableText),
             std::string::npos);
@@ -132,7 +133,7 @@ TEST_F(TReportPictureTest, DovettaCalcWritesTheReportWithItsPictureWithoutADispl
   ASSERT_TRUE(std::filesystem::exists(pdf)) << output;
   EXPECT_NE(output.find(" pages | "), std::string::npos) << output;
   const std::string images = test_support::CommandOutput("pdfimages -list " + test_support::Quoted(pdf));
-  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s2040\s+1200\s)"))) << images;
+  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s2108\s+1200\s)"))) << images;
   EXPECT_EQ(test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -")
                 .find(cPictureNotAvailableText),
             std::string::npos);
