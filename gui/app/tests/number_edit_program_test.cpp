@@ -19,6 +19,7 @@
 #include "core/app/session/design_session.h"
 #include "foundation/quantity_values.h"
 #include "gui/app/picture_report_pages.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/input_values.h"
 #include "gui/pages/data_module_page_context.h"
@@ -33,6 +34,8 @@
 namespace gui {
 namespace {
 
+using testing_support::TRecordingDialogs;
+
 QApplication& KeyboardApp() {
   static int argc = 1;
   static char name[] = "dovetta_app_tests";
@@ -40,16 +43,6 @@ QApplication& KeyboardApp() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
-
-class TQuietDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
-  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return {}; }
-  bool AskPrint(QPrinter&) override { return false; }
-  std::vector<std::string> FErrors;
-};
 
 // A first start of the program with a settings folder of its own, the window shown and active.
 struct TFirstStart {
@@ -111,7 +104,7 @@ struct TFirstStart {
   test_support::TempDir FSettings;
   bool FApp;
   TDesignWindowSession FSession;
-  TQuietDialogs FDialogs;
+  TRecordingDialogs FDialogs;
   TDataModulePageContext FPages;
   TfrmFenwaAnchorMain FWindow;
   bool FActive = false;

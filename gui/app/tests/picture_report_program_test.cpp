@@ -23,6 +23,7 @@
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_session.h"
 #include "gui/app/picture_report_pages.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/logic/change_items.h"
 #include "gui/logic/command_rules.h"
 #include "gui/logic/page_switching.h"
@@ -36,6 +37,8 @@
 namespace gui {
 namespace {
 
+using testing_support::TRecordingDialogs;
+
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS;
 
 QApplication& GlApp() {
@@ -45,16 +48,6 @@ QApplication& GlApp() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
-
-class TSilentDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
-  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return {}; }
-  bool AskPrint(QPrinter&) override { return false; }
-  std::vector<std::string> FErrors;
-};
 
 // The window as bin/dovetta builds it, on a sample project, shown and drawn once.
 class TProgramWindow {
@@ -137,7 +130,7 @@ class TProgramWindow {
 
   test_support::TempDir* FSettings;
   TDesignWindowSession FSession;
-  TSilentDialogs FDialogs;
+  TRecordingDialogs FDialogs;
   TDataModulePageContext FPages;
   TfrmFenwaAnchorMain FWindow;
   TfrmGraphicPage* FPicture = nullptr;

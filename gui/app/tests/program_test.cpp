@@ -17,6 +17,7 @@
 #include "core/app/model/report_options.h"
 #include "core/app/session/registry_utils.h"
 #include "gui/app/library_messages.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/app/window_settings.h"
 #include "gui/logic/command_rules.h"
 #include "gui/logic/page_switching.h"
@@ -27,6 +28,8 @@
 
 namespace gui {
 namespace {
+
+using testing_support::TRecordingDialogs;
 
 const std::filesystem::path cSample = std::filesystem::path(DOVETTA_SAMPLE_PROJECTS) / "mechanical_edge.json";
 
@@ -49,16 +52,6 @@ class TFreshSettings {
 
  private:
   test_support::TempDir FFolder;
-};
-
-class TNoDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
-  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return {}; }
-  bool AskPrint(QPrinter&) override { return false; }
-  std::vector<std::string> FErrors;
 };
 
 // The real session, remembering which runs' results the window took.
@@ -90,7 +83,7 @@ class DesignWindowSession : public ::testing::Test {
 
   TFreshSettings FSettings;
   std::unique_ptr<TRecordingSession> FSession = std::make_unique<TRecordingSession>();
-  TNoDialogs FDialogs;
+  TRecordingDialogs FDialogs;
 };
 
 TEST_F(DesignWindowSession, FirstStartInTheUnitedStatesChoosesAci318_11InImperialUnits) {
@@ -197,7 +190,7 @@ TEST(MissingCalculationLibrary, TheStartNamesItAndNoAnchorIsShownVerified) {
   test_support::TempDir folder;
   TDesignWindowSession session(platform::TProgramPaths(ProgramWithout(folder, "Dovetta.ACI318.so")),
                                std::vector<std::string>{});
-  TNoDialogs dialogs;
+  TRecordingDialogs dialogs;
   ShowLibraryMessages(session.Session(), dialogs);
   EXPECT_EQ(dialogs.FErrors, std::vector<std::string>{"Dovetta.ACI318.so not found!"});
   TfrmFenwaAnchorMain window(session, dialogs);
@@ -320,6 +313,8 @@ TEST(DovettaProgram, PicturesTheTemperatureRangesOfAnAdhesiveProject) {
 namespace gui {
 namespace {
 
+using testing_support::TRecordingDialogs;
+
 // The dialog's edits go straight into the project; Cancel puts the information back, Apply keeps it.
 TEST_F(DesignWindowSession, ProjectInformationDialogRestoresTheInformationOnCancel) {
   TfrmFenwaAnchorMain window(*FSession, FDialogs);
@@ -342,6 +337,8 @@ TEST_F(DesignWindowSession, ProjectInformationDialogRestoresTheInformationOnCanc
 
 namespace gui {
 namespace {
+
+using testing_support::TRecordingDialogs;
 
 // A superseded run reports nothing; the last one reports its end once.
 TEST_F(DesignWindowSession, ASupersededRunNeverReportsItsEnd) {
@@ -390,6 +387,8 @@ TEST_F(DesignWindowSession, ACountrySwitchDuringARunLeavesTheRunItsAnchors) {
 namespace gui {
 namespace {
 
+using testing_support::TRecordingDialogs;
+
 // What one session leaves in the settings file, the next one starts with.
 TEST_F(DesignWindowSession, TheNextStartFindsTheWindowAndPrintSettingsOfTheLast) {
   {
@@ -424,6 +423,8 @@ TEST_F(DesignWindowSession, TheNextStartFindsTheWindowAndPrintSettingsOfTheLast)
 
 namespace gui {
 namespace {
+
+using testing_support::TRecordingDialogs;
 
 // A result reset while a run goes (another page, another project) ends the run without a result: the
 // window hears of its end, but nothing of the old inputs reaches the result list.
@@ -461,6 +462,8 @@ TEST_F(DesignWindowSession, LoadingAProjectDuringACalculationShowsNoStaleResult)
 
 namespace gui {
 namespace {
+
+using testing_support::TRecordingDialogs;
 
 // The display units are the process's: a run still going ends (without a result) before they switch.
 TEST_F(DesignWindowSession, SwitchingTheUnitSystemWaitsForTheRunStillGoing) {

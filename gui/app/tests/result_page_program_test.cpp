@@ -10,6 +10,7 @@
 #include "catalogue/duebel.h"
 #include "core/app/session/design_session.h"
 #include "gui/app/picture_report_pages.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/logic/change_items.h"
 #include "gui/logic/command_rules.h"
 #include "gui/pages/data_module_page_context.h"
@@ -21,6 +22,8 @@
 namespace gui {
 namespace {
 
+using testing_support::TRecordingDialogs;
+
 QApplication& ResultApp() {
   static int argc = 1;
   static char name[] = "dovetta_app_tests";
@@ -29,15 +32,6 @@ QApplication& ResultApp() {
                                                       : new QApplication(argc, argv);
   return *app;
 }
-
-class TQuietDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
-  void ShowError(const std::string&) override {}
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return {}; }
-  bool AskPrint(QPrinter&) override { return false; }
-};
 
 test_support::TempDir* ConfigFolder() {
   static test_support::TempDir folder;
@@ -84,7 +78,7 @@ struct TResultProgram {
 
   test_support::TempDir* FSettings;
   TDesignWindowSession FSession;
-  TQuietDialogs FDialogs;
+  TRecordingDialogs FDialogs;
   TDataModulePageContext FPages;
   TfrmFenwaAnchorMain FWindow;
 };

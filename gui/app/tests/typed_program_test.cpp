@@ -19,6 +19,7 @@
 #include "core/app/session/class_registry.h"
 #include "core/app/session/dm_anchor.h"
 #include "foundation/quantity_values.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/logic/command_rules.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/page_switching.h"
@@ -35,33 +36,11 @@
 namespace gui {
 namespace {
 
+using testing_support::EnsureApplication;
+using testing_support::TMakerClasses;
+using testing_support::TRecordingDialogs;
+
 using namespace foundation;
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
-// Answers every file question with FFile; "No" to "save changes?".
-class TFileDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
-  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return FFile; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return FFile; }
-  bool AskPrint(QPrinter&) override { return false; }
-  std::optional<std::filesystem::path> FFile;
-  std::vector<std::string> FErrors;
-};
-
-// main() registers the maker's classes before it builds anything.
-struct TMakerClasses {
-  TMakerClasses() { RegisterMaterialEditors(); }
-  ~TMakerClasses() { core::TClassRegistry::Unregister<TMaterialEditors>(); }
-};
 
 // What main() builds: session, page context over its data module, and the window with the pages.
 struct TRunningProgram : TMakerClasses {
@@ -88,7 +67,7 @@ struct TRunningProgram : TMakerClasses {
 
   TDesignWindowSession FSession;
   TDataModulePageContext FContext;
-  TFileDialogs FDialogs;
+  TRecordingDialogs FDialogs;
   TfrmFenwaAnchorMain FWindow;
 };
 

@@ -17,6 +17,7 @@
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/class_registry.h"
 #include "foundation/quantity_values.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/logic/command_rules.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/page_switching.h"
@@ -32,40 +33,13 @@
 namespace gui {
 namespace {
 
+using testing_support::EnsureApplication;
+using testing_support::TMakerClasses;
+using testing_support::TRecordingDialogs;
+
 using namespace foundation;
 
 const std::filesystem::path cSample = std::filesystem::path(DOVETTA_SAMPLE_PROJECTS) / "mechanical_edge.json";
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
-// Every file question is answered with FFile, "save the changes?" with FAnswer; what was asked and
-// shown is kept.
-class TAnsweringDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string& aText) override {
-    FAsked.push_back(aText);
-    return FAnswer;
-  }
-  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return FFile; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return FFile; }
-  bool AskPrint(QPrinter&) override { return false; }
-  std::optional<std::filesystem::path> FFile;
-  TAskResult FAnswer = TAskResult::arNo;
-  std::vector<std::string> FAsked;
-  std::vector<std::string> FErrors;
-};
-
-struct TMakerClasses {
-  TMakerClasses() { RegisterMaterialEditors(); }
-  ~TMakerClasses() { core::TClassRegistry::Unregister<TMaterialEditors>(); }
-};
 
 // The program as main() builds it, shown and active so that its shortcuts take the keys.
 struct TShownProgram : TMakerClasses {
@@ -105,7 +79,7 @@ struct TShownProgram : TMakerClasses {
 
   TDesignWindowSession FSession;
   TDataModulePageContext FContext;
-  TAnsweringDialogs FDialogs;
+  TRecordingDialogs FDialogs;
   TfrmFenwaAnchorMain FWindow;
   bool FActive = false;
 };

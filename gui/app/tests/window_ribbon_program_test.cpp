@@ -21,6 +21,7 @@
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_session.h"
 #include "gui/app/picture_report_pages.h"
+#include "gui/app/tests/program_harness.h"
 #include "gui/logic/command_rules.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/page_switching.h"
@@ -36,6 +37,8 @@
 namespace gui {
 namespace {
 
+using testing_support::TRecordingDialogs;
+
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS;
 const std::filesystem::path cProgramFolder = DOVETTA_PROGRAM_FOLDER;
 
@@ -46,28 +49,6 @@ QApplication& CommandsApp() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
-
-// Answers the file dialogs with the files given and prints into a PDF file; remembers what it was asked.
-class TAnsweringDialogs : public IWindowDialogs {
- public:
-  TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
-  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
-  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
-  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) override {
-    FAsked.push_back(aSpec);
-    return FSaveFile;
-  }
-  bool AskPrint(QPrinter& aPrinter) override {
-    if (FPrintFile.empty()) return false;
-    aPrinter.setOutputFormat(QPrinter::PdfFormat);
-    aPrinter.setOutputFileName(QString::fromStdString(FPrintFile.string()));
-    return true;
-  }
-  std::vector<std::string> FErrors;
-  std::vector<TFileDialogSpec> FAsked;
-  std::optional<std::filesystem::path> FSaveFile;
-  std::filesystem::path FPrintFile;
-};
 
 // A first start: settings of the program's own in an empty folder.
 struct TFirstStartSettings {
@@ -126,7 +107,7 @@ class TCommandsWindow {
   TFirstStartSettings FSettings;
   int FApp;
   TDesignWindowSession FSession;
-  TAnsweringDialogs FDialogs;
+  TRecordingDialogs FDialogs;
   TDataModulePageContext FPages;
   TfrmFenwaAnchorMain FWindow;
   bool FExposed = false;
@@ -161,9 +142,9 @@ TEST(DovettaProgram, ThePrintPreviewTabsButtonsPrintAndExportTheReport) {
   program.FWindow.ProjectCommands().SaveDialog().FInitialFolder = folder.Path() / "saved";
   program.FDialogs.FSaveFile = folder.Path() / "exported";
   QTest::mouseClick(pdf, Qt::LeftButton);
-  ASSERT_EQ(program.FDialogs.FAsked.size(), 1u);
-  EXPECT_EQ(program.FDialogs.FAsked[0].FInitialFolder, folder.Path() / "saved");
-  EXPECT_EQ(program.FDialogs.FAsked[0].FFileName, "mechanical_edge.pdf");
+  ASSERT_EQ(program.FDialogs.FSaveSpecs.size(), 1u);
+  EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FInitialFolder, folder.Path() / "saved");
+  EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FFileName, "mechanical_edge.pdf");
   ASSERT_TRUE(std::filesystem::exists(folder.Path() / "exported.pdf"));
   EXPECT_TRUE(PdfText(folder.Path() / "exported.pdf").contains("FWA wedge"));
 

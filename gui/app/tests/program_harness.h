@@ -1,0 +1,63 @@
+// What the program tests share: the one QApplication, the maker's classes registered as main() does,
+// and dialogs that answer from fields and keep what was asked, so a test steers and reads every dialog.
+#pragma once
+
+#include <QApplication>
+#include <QPrinter>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/session/class_registry.h"
+#include "gui/pages/material_editors.h"
+#include "gui/widgets/qt_dialogs.h"
+
+namespace gui::testing_support {
+
+inline void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "dovetta_app_tests";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// "Save the changes?" is answered FAnswer; Open answers FFile; Save answers FSaveFile, else FFile;
+// Print prints into the PDF FPrintFile, or is cancelled without one. Questions, save dialogs and
+// errors are kept in order.
+class TRecordingDialogs : public IWindowDialogs {
+ public:
+  TAskResult AskYesNoCancel(const std::string& aText) override {
+    FAsked.push_back(aText);
+    return FAnswer;
+  }
+  void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
+  std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return FFile; }
+  std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) override {
+    FSaveSpecs.push_back(aSpec);
+    return FSaveFile ? FSaveFile : FFile;
+  }
+  bool AskPrint(QPrinter& aPrinter) override {
+    if (FPrintFile.empty()) return false;
+    aPrinter.setOutputFormat(QPrinter::PdfFormat);
+    aPrinter.setOutputFileName(QString::fromStdString(FPrintFile.string()));
+    return true;
+  }
+
+  TAskResult FAnswer = TAskResult::arNo;
+  std::optional<std::filesystem::path> FFile;
+  std::optional<std::filesystem::path> FSaveFile;
+  std::filesystem::path FPrintFile;
+  std::vector<std::string> FAsked;
+  std::vector<TFileDialogSpec> FSaveSpecs;
+  std::vector<std::string> FErrors;
+};
+
+// main() registers the maker's classes before it builds anything.
+struct TMakerClasses {
+  TMakerClasses() { RegisterMaterialEditors(); }
+  ~TMakerClasses() { core::TClassRegistry::Unregister<TMaterialEditors>(); }
+};
+
+}  // namespace gui::testing_support
