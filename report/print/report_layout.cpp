@@ -226,10 +226,15 @@ class TLayouter {
   TReportArchive Layout(const std::vector<TPrintBlock>& aBlocks) {
     std::vector<TChunk> chunks;
     for (const TPrintBlock& block : aBlocks) AddBlock(block, chunks);
-    const auto pages = Paginate(chunks);
+    // The title page goes before the content pages and is not one of them: it carries no number, and
+    // the content pages keep their numbers "n / m" whether or not it is there.
+    const std::size_t titlePages = FOptions.FDisplayTitelblatt ? 1 : 0;
+    const auto pages = Paginate(chunks, static_cast<std::size_t>(cMaxArchivePages) - titlePages);
     TReportArchive archive{FPage, {}};
-    archive.FPages.resize(pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) PaintPage(archive.FPages[i], pages[i], i, pages.size());
+    archive.FPages.resize(titlePages + pages.size());
+    if (titlePages > 0) PaintTitlePage(archive.FPages.front());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      PaintPage(archive.FPages[titlePages + i], pages[i], i, pages.size());
     return archive;
   }
 
@@ -583,11 +588,11 @@ class TLayouter {
     if (const auto image = Png(aSubReport.Static("Bild_Bild"))) AddImage(*image, FBodyHeight, aLines);
   }
 
-  std::vector<TPlaced> Paginate(const std::vector<TChunk>& aChunks) {
+  std::vector<TPlaced> Paginate(const std::vector<TChunk>& aChunks, std::size_t aMaxPages) {
     std::vector<TPlaced> pages(1);
     double y = 0.0;
     auto newPage = [&] {
-      if (pages.size() >= static_cast<std::size_t>(cMaxArchivePages))
+      if (pages.size() >= aMaxPages)
         throw EPrintLayoutError("The report would have more than " + std::to_string(cMaxArchivePages) +
                                 " pages");
       pages.emplace_back();
@@ -647,6 +652,142 @@ class TLayouter {
     for (const auto& [y, line] : aLines)
       line->FPaint(painter, QRectF(cMarginLeft, FBodyTop + y, FBodyWidth, line->FHeight));
     painter.end();
+  }
+
+  // The cover: the maker's logo, the report's heading as its title with the report date and the
+  // program version under it, the project data, and the company's address block at the foot. It shows
+  // only the "Master" texts that the content pages' header and footer carry, in their language. Every
+  // text is wrapped into its room and cut at a fixed number of lines, so a long heading or project name
+  // never runs into the block below it.
+  void PaintTitlePage(QPicture& aPicture) {
+    QPainter painter(&aPicture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = HeadlineColor(FOptions.FHeadlineColor);
+    const QColor grey(0x55, 0x55, 0x55);
+    const double left = cMarginLeft;
+    const double right = cMarginLeft + FBodyWidth;
+
+    // The logo band; its height is the same with or without a logo, so the cover keeps its layout.
+    constexpr double cLogoHeight = 80.0;
+    if (const auto logo = Png(FMaster.Find("Header_Logo"))) {
+      const QSizeF size = Fit(*logo, FBodyWidth * 0.45, cLogoHeight);
+      painter.drawImage(QRectF(QPointF(left, cMarginTop), size), *logo);
+    }
+    const double ruleY = cMarginTop + cLogoHeight + 14;
+    painter.setPen(QPen(accent, 1.5));
+    painter.drawLine(QPointF(left, ruleY), QPointF(right, ruleY));
+
+    // The company block at the foot, as the footer words it.
+    constexpr double cFootHeight = 64.0;
+    const double footTop = FPage.height() - cMarginBottom - cFootHeight;
+    PaintTitleFoot(painter, QRectF(left, footTop, FBodyWidth, cFootHeight), accent);
+
+    // The title at about a third of the page, with a bar of the heading colour beside it.
+    double y = std::max(ruleY + 40, FPage.height() * 0.30);
+    const double textLeft = left + 16;
+    const double textWidth = right - textLeft;
+    const QFont titleFont = Font(22, true);
+    const double titleLine = Metrics(titleFont).height() * 1.15;
+    const QStringList title =
+        FirstLines(Wrap(Q(FMaster.Text("Header_Beschreibung")), titleFont, textWidth), 4);
+    QStringList dated;
+    for (const char* name : {"Header_Date", "Header_Version"})
+      if (!FMaster.Text(name).empty()) dated << Q(FMaster.Text(name));
+    const QFont subFont = Font(11);
+    const double subLine = Metrics(subFont).height() * 1.3;
+    const double blockHeight = title.size() * titleLine + (dated.isEmpty() ? 0.0 : 8 + subLine);
+    painter.fillRect(QRectF(left, y, 5, std::max(blockHeight, titleLine)), accent);
+    painter.setFont(titleFont);
+    painter.setPen(accent);
+    for (const QString& line : title) {
+      painter.drawText(QRectF(textLeft, y, textWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+      y += titleLine;
+    }
+    if (!dated.isEmpty()) {
+      y += 8;
+      painter.setFont(subFont);
+      painter.setPen(grey);
+      painter.drawText(
+          QRectF(textLeft, y, textWidth, subLine), Qt::AlignLeft | Qt::AlignVCenter,
+          Metrics(subFont).elidedText(dated.join(QStringLiteral("   \u00b7   ")), Qt::ElideRight, textWidth));
+      y += subLine;
+    }
+
+    // The project data: label and value rows, each value in as many lines as it needs (at most three).
+    y = std::max(y + 48, FPage.height() * 0.52);
+    const QFont labelFont = Font(10, true);
+    const QFont valueFont = Font(11);
+    const double rowLine = Metrics(valueFont).height() * 1.3;
+    const double labelWidth = FBodyWidth * 0.30;
+    const double valueLeft = left + labelWidth + 10;
+    const double valueWidth = right - valueLeft;
+    painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.6));
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    for (const auto& [labelName, valueName] : {std::pair{"Header_ProjektLabel", "Header_Projekt"},
+                                               std::pair{"Header_ProjektnummerLabel", "Header_Projektnummer"},
+                                               std::pair{"Header_BearbeiterLabel", "Header_Bearbeiter"}}) {
+      const QString label = Q(FMaster.Text(labelName));
+      const QStringList value = FirstLines(Wrap(Q(FMaster.Text(valueName)), valueFont, valueWidth), 3);
+      if (label.isEmpty() && FMaster.Text(valueName).empty()) continue;
+      const double height = std::max<qsizetype>(value.size(), 1) * rowLine + 8;
+      if (y + height > footTop - 16) break;
+      painter.setFont(labelFont);
+      painter.setPen(grey);
+      painter.drawText(QRectF(left + 4, y + 4, labelWidth - 4, rowLine), Qt::AlignLeft | Qt::AlignVCenter,
+                       Metrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth - 4));
+      painter.setFont(valueFont);
+      painter.setPen(Qt::black);
+      for (qsizetype i = 0; i < value.size(); ++i)
+        painter.drawText(QRectF(valueLeft, y + 4 + i * rowLine, valueWidth, rowLine),
+                         Qt::AlignLeft | Qt::AlignVCenter, value[i]);
+      y += height;
+      painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.6));
+      painter.drawLine(QPointF(left, y), QPointF(right, y));
+    }
+    painter.end();
+  }
+
+  void PaintTitleFoot(QPainter& aPainter, const QRectF& aBand, const QColor& aAccent) {
+    aPainter.setPen(QPen(aAccent, 1.5));
+    aPainter.drawLine(aBand.topLeft(), aBand.topRight());
+    double textRight = aBand.right();
+    if (const auto logo = Png(FMaster.Find("Footer_Logo"))) {
+      const QSizeF size = Fit(*logo, 150, aBand.height() - 14);
+      aPainter.drawImage(QRectF(QPointF(aBand.right() - size.width(), aBand.top() + 8), size), *logo);
+      textRight -= size.width() + 10;
+    }
+    const double width = textRight - aBand.left();
+    const QFont bold = Font(10, true);
+    const QFont plain = Font(8);
+    const double line = Metrics(plain).height() * 1.25;
+    auto joined = [&](std::initializer_list<const char*> aNames) {
+      QStringList parts;
+      for (const char* name : aNames)
+        if (!FMaster.Text(name).empty()) parts << Q(FMaster.Text(name));
+      return Metrics(plain).elidedText(parts.join(QStringLiteral("  \u00b7  ")), Qt::ElideRight, width);
+    };
+    double y = aBand.top() + 8;
+    aPainter.setPen(Qt::black);
+    aPainter.setFont(bold);
+    const double nameLine = Metrics(bold).height() * 1.25;
+    aPainter.drawText(QRectF(aBand.left(), y, width, nameLine), Qt::AlignLeft | Qt::AlignVCenter,
+                      Metrics(bold).elidedText(Q(FMaster.Text("Footer_CompanyName")), Qt::ElideRight, width));
+    y += nameLine;
+    aPainter.setFont(plain);
+    for (const QString& text :
+         {joined({"Footer_Adress1", "Footer_Adress2"}), joined({"Footer_PhoneNumber", "Footer_FaxNumber"}),
+          joined({"Footer_Email", "Footer_Website"})}) {
+      aPainter.drawText(QRectF(aBand.left(), y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
+      y += line;
+    }
+  }
+
+  // The first aCount lines; the last one kept ends in an ellipsis when lines were cut.
+  static QStringList FirstLines(QStringList aLines, qsizetype aCount) {
+    if (aLines.size() <= aCount) return aLines;
+    aLines = aLines.mid(0, aCount);
+    aLines.back() += QStringLiteral("\u2026");
+    return aLines;
   }
 
   void PaintHeader(QPainter& aPainter) {

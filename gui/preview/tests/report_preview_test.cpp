@@ -205,8 +205,12 @@ TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
     int FFrom, FTo;
     int FFirst, FCount;  // the first page printed, how many
   };
+  // The range counts the sheets as the preview's page editor does, the title page first: sheet s is
+  // content page s - 1 and carries the number "s - 1 / contents"; the title page carries none.
+  const int contents = pages - 1;
   FPage.GoToPage(2);
   const TCase cases[] = {{QPrinter::AllPages, 0, 0, 1, pages},
+                         {QPrinter::PageRange, 1, 1, 1, 1},
                          {QPrinter::PageRange, 2, 3, 2, 2},
                          {QPrinter::PageRange, pages, pages + 5, pages, 1},
                          {QPrinter::CurrentPage, 0, 0, 2, 1}};
@@ -222,9 +226,16 @@ TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(c.FCount) + "\\n"))) << info;
     // The footer's number names the page that was printed first (pdftotext closes up the blanks).
     const std::string text = test_support::CommandOutput("pdftotext -l 1 " + file + " -");
-    EXPECT_TRUE(std::regex_search(
-        text, std::regex("\\b" + std::to_string(c.FFirst) + " ?/ ?" + std::to_string(pages) + "\\b")))
-        << c.FFrom;
+    // The right half of the foot of a Letter page, where the number stands (the cover's heading holds a
+    // fraction "1/2″" of its own).
+    const std::string foot =
+        test_support::CommandOutput("pdftotext -l 1 -x 300 -y 682 -W 320 -H 110 " + file + " -");
+    if (c.FFirst == 1)
+      EXPECT_FALSE(std::regex_search(foot, std::regex("\\b\\d+ ?/ ?\\d+\\b"))) << c.FFrom << foot;
+    else
+      EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + std::to_string(c.FFirst - 1) + " ?/ ?" +
+                                                     std::to_string(contents) + "\\b")))
+          << c.FFrom;
   }
 }
 

@@ -14,7 +14,9 @@
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/anchor_types_to_str.h"
+#include "core/app/model/project_info.h"
 #include "core/app/session/design_run.h"
+#include "core/app/session/dm_anchor.h"
 #include "core/calc/calc_result.h"
 #include "foundation/quantity_values.h"
 #include "report/anchor/anchor_report_output.h"
@@ -121,10 +123,11 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
   // Letter for the unit system of inches, A4 for the metric one.
   const bool metric = std::string(sample.FName) == "metric";
   EXPECT_NE(info.find(metric ? "595 x 842 pts (A4)" : "612 x 792 pts (letter)"), std::string::npos) << info;
-  // The wedge anchors' product picture, a JPEG of 200 × 320 pixels in the catalogue, is on page 1.
+  // The wedge anchors' product picture, a JPEG of 200 × 320 pixels in the catalogue, is on the first
+  // content page, the page after the title page.
   const bool wedge = std::string(sample.FName) != "adhesive";
   const std::string images =
-      test_support::CommandOutput("pdfimages -list -f 1 -l 1 " + test_support::Quoted(pdf));
+      test_support::CommandOutput("pdfimages -list -f 2 -l 2 " + test_support::Quoted(pdf));
   EXPECT_EQ(std::regex_search(images, std::regex(R"(\s200\s+320\s)")), wedge) << images;
 
   const std::string text =
@@ -151,8 +154,9 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
   EXPECT_NE(text.find(core::TToStr().AnchorNameForReportProductInfo(*result.CustomDuebel())),
             std::string::npos);
   EXPECT_NE(text.find("Fenwa Anchoring Systems"), std::string::npos);
-  // The page numbers "n / m" of the footer (pdftotext closes up the blanks).
-  const std::string last = std::to_string(made.FPageCount);
+  // The page numbers "n / m" of the footer (pdftotext closes up the blanks) count the content pages: the
+  // title page before them has none.
+  const std::string last = std::to_string(made.FPageCount - 1);
   EXPECT_TRUE(std::regex_search(text, std::regex("1 ?/ ?" + last + "\\b")));
   EXPECT_TRUE(std::regex_search(text, std::regex(last + " ?/ ?" + last + "\\b")));
 
@@ -162,6 +166,74 @@ TEST_P(TSampleReportTest, WritesAPdfThatHoldsEveryProofAndTheVerdictOnTheArchive
       std::system(("pdftoppm -r 60 -png " + test_support::Quoted(pdf) + " " + test_support::Quoted(pictures))
                       .c_str()),
       0);
+}
+
+// The title page of an English imperial and a Spanish metric report: the report's heading, the project
+// data and the maker's company on the first page of the PDF, in the report's language, and no page
+// number on it; the first content page is number 1.
+TEST(TAnchorReportTitlePage, OpensTheReportWithTheProjectAndTheAnchorInTheReportsLanguage) {
+  const struct {
+    const char* FName;
+    const char* FLanguage;
+    const char* FProject;
+    const char* FHeading;       // the start of the anchor description, in the language's words
+    const char* FProjectLabel;  // text 20000102
+    const char* FNumberLabel;   // text 20000211
+  } cases[] = {{"imperial-en", "Language.en_US.so", "mechanical_edge.json", "Anchor calculation", "Project",
+                "Project no."},
+               {"metric-es", "Language.es_ES.so", "metric_single.json", "C\u00e1lculo de anclaje", "Proyecto",
+                "N\u00b0 de proyecto"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FName);
+    test_support::UnitStateGuard units;
+    core::TdmAnchorOptions options;
+    options.LanguageDll = c.FLanguage;
+    core::TDesignSession session{platform::TProgramPaths(DOVETTA_PROGRAM_DIR), options};
+    core::TDesignRun run{session};
+    run.SetKeepResults(true);
+    run.Open(cProjects / c.FProject);
+    ASSERT_TRUE(run.DesignPosition(1, std::nullopt).Designed());
+    core::TProjectInfo& info = session.Project().ProjectInfo();
+    info.FName = "Riverside Parking Deck";
+    info.FNummer = "P-2023-117";
+    core::TReport& settings = session.Project().Report();
+    settings.FDateType = core::TDateType::dtSelected;
+    settings.FCurrentDate.Value = 45000;  // 2023-03-15
+    TAnchorReportRequest request;
+    request.FLibraryFolder = session.Paths().LibraryFolder();
+    request.FDataFolder = session.Paths().DataFolder();
+    const TAnchorReportOutput made = MakeAnchorReport(session, request);
+    ASSERT_TRUE(made.Built()) << ::testing::PrintToString(made.FMessages);
+    std::filesystem::create_directories(cOutput);
+    const std::filesystem::path pdf = cOutput / (std::string("title-") + c.FName + ".pdf");
+    SaveReportPdf(pdf, made.FPdf);
+    auto page = [&](int aPage) {
+      return test_support::CommandOutput("pdftotext -layout -f " + std::to_string(aPage) + " -l " +
+                                         std::to_string(aPage) + " " + test_support::Quoted(pdf) + " -");
+    };
+    const std::string cover = page(1);
+    for (const char* expected : {c.FHeading, c.FProjectLabel, c.FNumberLabel, "Riverside Parking Deck",
+                                 "P-2023-117", "root", "Fenwa Anchoring Systems"})
+      EXPECT_NE(cover.find(expected), std::string::npos) << expected << "\n" << cover;
+    // The right half of the foot, where a content page has its number (the heading's "1/2″" is not).
+    auto foot = [&](int aPage, int aHeight) {
+      return test_support::CommandOutput(
+          "pdftotext -f " + std::to_string(aPage) + " -l " + std::to_string(aPage) + " -x 300 -y " +
+          std::to_string(aHeight - 110) + " -W 320 -H 110 " + test_support::Quoted(pdf) + " -");
+    };
+    const int height = std::string(c.FName) == "metric-es" ? 842 : 792;
+    const std::regex number(R"(\b\d+ ?/ ?\d+\b)");
+    EXPECT_FALSE(std::regex_search(foot(1, height), number)) << foot(1, height);
+    EXPECT_TRUE(std::regex_search(foot(2, height), number)) << foot(2, height);
+    const std::string contents = std::to_string(made.FPageCount - 1);
+    EXPECT_TRUE(std::regex_search(page(2), std::regex("\\b1 ?/ ?" + contents + "\\b"))) << page(2);
+    // The cover as it looks, in the build folder.
+    const std::filesystem::path picture = cOutput / (std::string("title-") + c.FName);
+    EXPECT_EQ(std::system(("pdftoppm -r 80 -png -f 1 -l 1 -singlefile " + test_support::Quoted(pdf) + " " +
+                           test_support::Quoted(picture))
+                              .c_str()),
+              0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleProjects, TSampleReportTest, ::testing::ValuesIn(cSamples),

@@ -97,9 +97,11 @@ class TPrintLibraryTest : public ::testing::Test {
     if (!HasPoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdffonts) are not installed";
   }
 
-  // The report's PDF in the temporary folder; fails the test when a step fails.
-  std::string Pdf(TCustomTovoReport& aReport) {
+  // The report's PDF in the temporary folder; fails the test when a step fails. The layout tests look
+  // at the content pages alone, so the title page that Init asks for is left out unless aTitlePage.
+  std::string Pdf(TCustomTovoReport& aReport, bool aTitlePage = false) {
     aReport.Init();
+    aReport.SetShowTitlePage(aTitlePage);
     EXPECT_TRUE(aReport.Build()) << (aReport.Messages().empty() ? "" : aReport.Messages().front());
     std::vector<std::uint8_t> pdf;
     EXPECT_EQ(aReport.PrintDLL().ArchiveToPdf(aReport.Stream(), "Design report", pdf), prOk);
@@ -116,6 +118,13 @@ class TPrintLibraryTest : public ::testing::Test {
     std::smatch match;
     const std::string info = Shell("pdfinfo " + aPdf);
     return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+  }
+
+  // The text of the right half of the page's foot, where the footer prints the page number "n / m" (a
+  // cover's heading may hold a fraction such as "1/2" of its own).
+  static std::string FootText(const std::string& aPdf, int aPage, double aPageHeight) {
+    return Shell("pdftotext -f " + std::to_string(aPage) + " -l " + std::to_string(aPage) + " -x 300 -y " +
+                 std::to_string(static_cast<int>(aPageHeight) - 110) + " -W 320 -H 110 " + aPdf + " -");
   }
 
   static std::string PageText(const std::string& aPdf, int aPage) {
@@ -189,6 +198,8 @@ TEST_F(TPrintLibraryTest, KeepsAContainerOnOnePageAndStartsAPageAtABreak) {
 }
 
 TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {
+  // Init asks for the title page, which carries no number: the first content page, page 2 of the
+  // file, is number 3, and the last number counts the content pages alone (3 + contents - 1).
   TKindsReport report(0, rpsA4);
   report.Init();
   report.SetFirstPageNumber(3);
@@ -198,9 +209,41 @@ TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {
   const auto file = FTemp.Path() / "numbered.pdf";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-  const int pages = Pages(file.string());
-  EXPECT_TRUE(std::regex_search(PageText(file.string(), 1),
-                                std::regex("\\b3\\s*/\\s*" + std::to_string(pages + 2) + "\\b")));
+  const int contents = Pages(file.string()) - 1;
+  ASSERT_GE(contents, 1);
+  const std::regex slash("\\b\\d+\\s*/\\s*\\d+\\b");
+  EXPECT_FALSE(std::regex_search(FootText(file.string(), 1, 842), slash));
+  EXPECT_TRUE(std::regex_search(FootText(file.string(), 2, 842), slash));
+  EXPECT_TRUE(std::regex_search(PageText(file.string(), 2),
+                                std::regex("\\b3\\s*/\\s*" + std::to_string(contents + 2) + "\\b")));
+}
+
+// The title page: the report's heading as title and the project data of the "Master" texts, before
+// content pages that stay exactly what they are without it (their text page by page, their numbers).
+TEST_F(TPrintLibraryTest, PutsATitlePageBeforeContentPagesThatStayAsTheyAre) {
+  TKindsReport without(10, rpsA4);
+  const std::string plain = Pdf(without, false);
+  TKindsReport with(10, rpsA4);
+  const std::string titled = Pdf(with, true);
+  const int pages = Pages(plain);
+  ASSERT_GE(pages, 2);
+  ASSERT_EQ(Pages(titled), pages + 1);
+  const std::string title = PageText(titled, 1);
+  for (const char* expected : {"Wedge anchor FWA 1/2", "Proyecto", "Bridge7", "Fenwa Anchors"})
+    EXPECT_NE(title.find(expected), std::string::npos) << expected << "\n" << title;
+  // No page number and none of the content on the cover.
+  const std::regex slash("\\b\\d+\\s*/\\s*\\d+\\b");
+  EXPECT_FALSE(std::regex_search(FootText(titled, 1, 842), slash)) << FootText(titled, 1, 842);
+  EXPECT_TRUE(std::regex_search(FootText(titled, 2, 842), slash)) << FootText(titled, 2, 842);
+  EXPECT_EQ(title.find("Filler row"), std::string::npos);
+  EXPECT_NE(PageText(plain, 1).find("Proyecto: Bridge7"), std::string::npos);
+  for (int page = 1; page <= pages; ++page)
+    EXPECT_EQ(PageText(titled, page + 1), PageText(plain, page)) << "content page " << page;
+  // The cover as it looks, in the build folder.
+  std::filesystem::create_directories(DOVETTA_PRINT_OUTPUT_DIR);
+  EXPECT_EQ(std::system(
+                ("pdftoppm -r 60 -png -f 1 -l 1 " + titled + " " DOVETTA_PRINT_OUTPUT_DIR "/title").c_str()),
+            0);
 }
 
 // A note of one word 300 000 characters long is broken into lines within the page, quickly: a
@@ -301,6 +344,51 @@ TEST_F(TPrintLibraryTest, GivesEachLineOfATwoLineAddressARowOfItsOwn) {
   EXPECT_NEAR(label->FTop, first->FTop, 1.0);
   EXPECT_LE(first->FBottom, second->FTop + 0.5);
   EXPECT_LE(second->FBottom, phone->FTop + 0.5);
+}
+
+// A heading and a project name far too long for the cover are cut at the edge of their room: nothing
+// runs into the project data or the company block below.
+class TLongTitleReport : public TCustomTovoReport {
+ public:
+  TLongTitleReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override {
+    TStaticDataContainer& data = StaticData();
+    data.AddModule("Master");
+    std::string heading, name;
+    for (int i = 0; i < 60; ++i) heading += "Heading" + std::to_string(i) + " ";
+    for (int i = 0; i < 60; ++i) name += "Name" + std::to_string(i) + " ";
+    data.AddText("Header_ProjektLabel", "Project");
+    data.AddText("Header_Projekt", name);
+    data.AddText("Header_ProjektnummerLabel", "Project no.");
+    data.AddText("Header_Projektnummer", "P-17");
+    data.AddText("Header_Beschreibung", heading);
+    data.AddText("Footer_CompanyName", "Fenwa Anchors");
+  }
+  void BuildPipelines() override { Add_H2("Content"); }
+};
+
+TEST_F(TPrintLibraryTest, CutsATitleAndAProjectNameTooLongForTheCoverAboveWhatFollowsThem) {
+  TLongTitleReport report;
+  const std::vector<TWord> words = Words(Pdf(report, true));
+  const TWord* firstHeading = Find(words, "Heading0");
+  const TWord* lastHeading = Find(words, "Heading59");
+  const TWord* label = Find(words, "Project");
+  const TWord* lastName = Find(words, "Name59");
+  const TWord* number = Find(words, "P-17");
+  const TWord* company = Find(words, "Fenwa");
+  ASSERT_TRUE(firstHeading && label && number && company);
+  EXPECT_EQ(lastHeading, nullptr);
+  EXPECT_EQ(lastName, nullptr);
+  double lowestTitle = 0.0, lowestName = 0.0;
+  for (const TWord& word : words) {
+    if (word.FText.rfind("Heading", 0) == 0) lowestTitle = std::max(lowestTitle, word.FBottom);
+    if (word.FText.rfind("Name", 0) == 0) lowestName = std::max(lowestName, word.FBottom);
+  }
+  EXPECT_LT(lowestTitle, label->FTop);
+  EXPECT_LT(lowestName, number->FTop);
+  EXPECT_LT(number->FBottom, company->FTop);
 }
 
 // Two input tables side by side under their headings, and a JPEG picture set from the working folder's

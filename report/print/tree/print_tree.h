@@ -44,8 +44,8 @@ struct TPrintOptions {
   std::int32_t FHeadlineColor = 0x653800;  // 0x00BBGGRR
   std::int32_t FStartPageNumber = 1;
   bool FPrintOnLastPage = false;
-  bool FDisplayTitelblatt = true;
-  std::int32_t FPaperSize = 0;  // report::TReportPaperSize
+  bool FDisplayTitelblatt = false;  // without the option no title page
+  std::int32_t FPaperSize = 0;      // report::TReportPaperSize
 };
 
 using TNamedValues = std::vector<std::pair<std::string, TPrintValue>>;

@@ -68,6 +68,12 @@ TEST_F(TPrintTreeTest, ReadsOptionsAndTheMasterModule) {
   EXPECT_EQ(read.FHeadlineColor, 0x653800);
   EXPECT_EQ(read.FStartPageNumber, 4);
   EXPECT_EQ(read.FPaperSize, report::rpsLetter);
+  // Without option 22 there is no title page; with it, as the option says.
+  EXPECT_FALSE(read.FDisplayTitelblatt);
+  for (const bool shown : {true, false}) {
+    options.SetDisplayTitelblatt(shown);
+    EXPECT_EQ(ReadOptions(Stream(options.UniList())).FDisplayTitelblatt, shown);
+  }
 
   report::TStaticDataContainer statics(nullptr);
   statics.AddModule("Master");
