@@ -662,93 +662,101 @@ class TLayouter {
   void PaintTitlePage(QPicture& aPicture) {
     QPainter painter(&aPicture);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = HeadlineColor(FOptions.FHeadlineColor);
-    const QColor grey(0x55, 0x55, 0x55);
-    const double left = cMarginLeft;
-    const double right = cMarginLeft + FBodyWidth;
+    const double ruleY = PaintTitleLogo(painter);
+    constexpr double cFootHeight = 64.0;
+    const QRectF foot(cMarginLeft, FPage.height() - cMarginBottom - cFootHeight, FBodyWidth, cFootHeight);
+    PaintTitleFoot(painter, foot);
+    const double headingEnd = PaintTitleHeading(painter, std::max(ruleY + 40, FPage.height() * 0.30));
+    PaintTitleProject(painter, std::max(headingEnd + 48, FPage.height() * 0.52), foot.top() - 16);
+    painter.end();
+  }
 
-    // The logo band; its height is the same with or without a logo, so the cover keeps its layout.
+  // The logo band, as high with a logo as without, so the cover keeps its layout; returns the height
+  // of the rule below it.
+  double PaintTitleLogo(QPainter& aPainter) {
     constexpr double cLogoHeight = 80.0;
     if (const auto logo = Png(FMaster.Find("Header_Logo"))) {
       const QSizeF size = Fit(*logo, FBodyWidth * 0.45, cLogoHeight);
-      painter.drawImage(QRectF(QPointF(left, cMarginTop), size), *logo);
+      aPainter.drawImage(QRectF(QPointF(cMarginLeft, cMarginTop), size), *logo);
     }
     const double ruleY = cMarginTop + cLogoHeight + 14;
-    painter.setPen(QPen(accent, 1.5));
-    painter.drawLine(QPointF(left, ruleY), QPointF(right, ruleY));
+    aPainter.setPen(QPen(HeadlineColor(FOptions.FHeadlineColor), 1.5));
+    aPainter.drawLine(QPointF(cMarginLeft, ruleY), QPointF(cMarginLeft + FBodyWidth, ruleY));
+    return ruleY;
+  }
 
-    // The company block at the foot, as the footer words it.
-    constexpr double cFootHeight = 64.0;
-    const double footTop = FPage.height() - cMarginBottom - cFootHeight;
-    PaintTitleFoot(painter, QRectF(left, footTop, FBodyWidth, cFootHeight), accent);
-
-    // The title at about a third of the page, with a bar of the heading colour beside it.
-    double y = std::max(ruleY + 40, FPage.height() * 0.30);
-    const double textLeft = left + 16;
-    const double textWidth = right - textLeft;
+  // The report's heading as the title from aTop, at most four lines, with the report date and the
+  // program version under it and a bar of the heading colour beside both; returns where they end.
+  double PaintTitleHeading(QPainter& aPainter, double aTop) {
+    const QColor accent = HeadlineColor(FOptions.FHeadlineColor);
+    const double left = cMarginLeft + 16;
+    const double width = FBodyWidth - 16;
     const QFont titleFont = Font(22, true);
     const double titleLine = Metrics(titleFont).height() * 1.15;
-    const QStringList title =
-        FirstLines(Wrap(Q(FMaster.Text("Header_Beschreibung")), titleFont, textWidth), 4);
+    const QStringList title = FirstLines(Wrap(Q(FMaster.Text("Header_Beschreibung")), titleFont, width), 4);
     QStringList dated;
     for (const char* name : {"Header_Date", "Header_Version"})
       if (!FMaster.Text(name).empty()) dated << Q(FMaster.Text(name));
     const QFont subFont = Font(11);
     const double subLine = Metrics(subFont).height() * 1.3;
-    const double blockHeight = title.size() * titleLine + (dated.isEmpty() ? 0.0 : 8 + subLine);
-    painter.fillRect(QRectF(left, y, 5, std::max(blockHeight, titleLine)), accent);
-    painter.setFont(titleFont);
-    painter.setPen(accent);
-    for (const QString& line : title) {
-      painter.drawText(QRectF(textLeft, y, textWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
-      y += titleLine;
-    }
+    const double height = title.size() * titleLine + (dated.isEmpty() ? 0.0 : 8 + subLine);
+    aPainter.fillRect(QRectF(cMarginLeft, aTop, 5, height), accent);
+    aPainter.setFont(titleFont);
+    aPainter.setPen(accent);
+    for (qsizetype i = 0; i < title.size(); ++i)
+      aPainter.drawText(QRectF(left, aTop + i * titleLine, width, titleLine),
+                        Qt::AlignLeft | Qt::AlignVCenter, title[i]);
     if (!dated.isEmpty()) {
-      y += 8;
-      painter.setFont(subFont);
-      painter.setPen(grey);
-      painter.drawText(
-          QRectF(textLeft, y, textWidth, subLine), Qt::AlignLeft | Qt::AlignVCenter,
-          Metrics(subFont).elidedText(dated.join(QStringLiteral("   \u00b7   ")), Qt::ElideRight, textWidth));
-      y += subLine;
+      aPainter.setFont(subFont);
+      aPainter.setPen(QColor(0x55, 0x55, 0x55));
+      const QString text = dated.join(QStringLiteral("   \u00b7   "));
+      aPainter.drawText(QRectF(left, aTop + height - subLine, width, subLine),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        Metrics(subFont).elidedText(text, Qt::ElideRight, width));
     }
+    return aTop + height;
+  }
 
-    // The project data: label and value rows, each value in as many lines as it needs (at most three).
-    y = std::max(y + 48, FPage.height() * 0.52);
+  // The project data from aTop: label and value rows between thin rules, each value in as many lines as
+  // it needs (at most three); a row that would reach below aBottom is left out with those after it.
+  void PaintTitleProject(QPainter& aPainter, double aTop, double aBottom) {
+    const QPen rule(QColor(0xB0, 0xB0, 0xB0), 0.6);
     const QFont labelFont = Font(10, true);
     const QFont valueFont = Font(11);
     const double rowLine = Metrics(valueFont).height() * 1.3;
     const double labelWidth = FBodyWidth * 0.30;
-    const double valueLeft = left + labelWidth + 10;
-    const double valueWidth = right - valueLeft;
-    painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.6));
-    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    const double valueLeft = cMarginLeft + labelWidth + 10;
+    const double valueWidth = cMarginLeft + FBodyWidth - valueLeft;
+    double y = aTop;
+    aPainter.setPen(rule);
+    aPainter.drawLine(QPointF(cMarginLeft, y), QPointF(cMarginLeft + FBodyWidth, y));
     for (const auto& [labelName, valueName] : {std::pair{"Header_ProjektLabel", "Header_Projekt"},
                                                std::pair{"Header_ProjektnummerLabel", "Header_Projektnummer"},
                                                std::pair{"Header_BearbeiterLabel", "Header_Bearbeiter"}}) {
       const QString label = Q(FMaster.Text(labelName));
-      const QStringList value = FirstLines(Wrap(Q(FMaster.Text(valueName)), valueFont, valueWidth), 3);
       if (label.isEmpty() && FMaster.Text(valueName).empty()) continue;
-      const double height = std::max<qsizetype>(value.size(), 1) * rowLine + 8;
-      if (y + height > footTop - 16) break;
-      painter.setFont(labelFont);
-      painter.setPen(grey);
-      painter.drawText(QRectF(left + 4, y + 4, labelWidth - 4, rowLine), Qt::AlignLeft | Qt::AlignVCenter,
-                       Metrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth - 4));
-      painter.setFont(valueFont);
-      painter.setPen(Qt::black);
+      const QStringList value = FirstLines(Wrap(Q(FMaster.Text(valueName)), valueFont, valueWidth), 3);
+      const double height = value.size() * rowLine + 8;
+      if (y + height > aBottom) break;
+      aPainter.setFont(labelFont);
+      aPainter.setPen(QColor(0x55, 0x55, 0x55));
+      aPainter.drawText(QRectF(cMarginLeft + 4, y + 4, labelWidth - 4, rowLine),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        Metrics(labelFont).elidedText(label, Qt::ElideRight, labelWidth - 4));
+      aPainter.setFont(valueFont);
+      aPainter.setPen(Qt::black);
       for (qsizetype i = 0; i < value.size(); ++i)
-        painter.drawText(QRectF(valueLeft, y + 4 + i * rowLine, valueWidth, rowLine),
-                         Qt::AlignLeft | Qt::AlignVCenter, value[i]);
+        aPainter.drawText(QRectF(valueLeft, y + 4 + i * rowLine, valueWidth, rowLine),
+                          Qt::AlignLeft | Qt::AlignVCenter, value[i]);
       y += height;
-      painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.6));
-      painter.drawLine(QPointF(left, y), QPointF(right, y));
+      aPainter.setPen(rule);
+      aPainter.drawLine(QPointF(cMarginLeft, y), QPointF(cMarginLeft + FBodyWidth, y));
     }
-    painter.end();
   }
 
-  void PaintTitleFoot(QPainter& aPainter, const QRectF& aBand, const QColor& aAccent) {
-    aPainter.setPen(QPen(aAccent, 1.5));
+  // The company block at the foot, as the footer words it, with the footer's logo at its right.
+  void PaintTitleFoot(QPainter& aPainter, const QRectF& aBand) {
+    aPainter.setPen(QPen(HeadlineColor(FOptions.FHeadlineColor), 1.5));
     aPainter.drawLine(aBand.topLeft(), aBand.topRight());
     double textRight = aBand.right();
     if (const auto logo = Png(FMaster.Find("Footer_Logo"))) {

@@ -23,6 +23,7 @@
 #include "foundation/quantity_values.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "test_support/command_output.h"
+#include "test_support/pdf_foot_text.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -226,10 +227,8 @@ TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(c.FCount) + "\\n"))) << info;
     // The footer's number names the page that was printed first (pdftotext closes up the blanks).
     const std::string text = test_support::CommandOutput("pdftotext -l 1 " + file + " -");
-    // The right half of the foot of a Letter page, where the number stands (the cover's heading holds a
-    // fraction "1/2″" of its own).
-    const std::string foot =
-        test_support::CommandOutput("pdftotext -l 1 -x 300 -y 682 -W 320 -H 110 " + file + " -");
+    // The title page has no number at its foot (its heading holds a fraction "1/2″" of its own).
+    const std::string foot = test_support::PdfFootText(file, 1);
     if (c.FFirst == 1)
       EXPECT_FALSE(std::regex_search(foot, std::regex("\\b\\d+ ?/ ?\\d+\\b"))) << c.FFrom << foot;
     else

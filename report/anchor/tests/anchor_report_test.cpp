@@ -22,6 +22,7 @@
 #include "report/anchor/anchor_report_output.h"
 #include "report/content/proofs/proof_value_texts.h"
 #include "test_support/command_output.h"
+#include "test_support/pdf_foot_text.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -215,16 +216,12 @@ TEST(TAnchorReportTitlePage, OpensTheReportWithTheProjectAndTheAnchorInTheReport
     for (const char* expected : {c.FHeading, c.FProjectLabel, c.FNumberLabel, "Riverside Parking Deck",
                                  "P-2023-117", "root", "Fenwa Anchoring Systems"})
       EXPECT_NE(cover.find(expected), std::string::npos) << expected << "\n" << cover;
-    // The right half of the foot, where a content page has its number (the heading's "1/2″" is not).
-    auto foot = [&](int aPage, int aHeight) {
-      return test_support::CommandOutput(
-          "pdftotext -f " + std::to_string(aPage) + " -l " + std::to_string(aPage) + " -x 300 -y " +
-          std::to_string(aHeight - 110) + " -W 320 -H 110 " + test_support::Quoted(pdf) + " -");
-    };
-    const int height = std::string(c.FName) == "metric-es" ? 842 : 792;
+    // The foot of a content page has its number; the heading's "1/2″" higher up is not one.
     const std::regex number(R"(\b\d+ ?/ ?\d+\b)");
-    EXPECT_FALSE(std::regex_search(foot(1, height), number)) << foot(1, height);
-    EXPECT_TRUE(std::regex_search(foot(2, height), number)) << foot(2, height);
+    EXPECT_FALSE(std::regex_search(test_support::PdfFootText(pdf, 1), number))
+        << test_support::PdfFootText(pdf, 1);
+    EXPECT_TRUE(std::regex_search(test_support::PdfFootText(pdf, 2), number))
+        << test_support::PdfFootText(pdf, 2);
     const std::string contents = std::to_string(made.FPageCount - 1);
     EXPECT_TRUE(std::regex_search(page(2), std::regex("\\b1 ?/ ?" + contents + "\\b"))) << page(2);
     // The cover as it looks, in the build folder.

@@ -15,6 +15,7 @@
 #include "core/app/texts/language_resources.h"
 #include "platform/dynamic_library.h"
 #include "report/content/custom_report.h"
+#include "test_support/pdf_foot_text.h"
 #include "test_support/temp_dir.h"
 
 namespace report {
@@ -120,13 +121,6 @@ class TPrintLibraryTest : public ::testing::Test {
     return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
   }
 
-  // The text of the right half of the page's foot, where the footer prints the page number "n / m" (a
-  // cover's heading may hold a fraction such as "1/2" of its own).
-  static std::string FootText(const std::string& aPdf, int aPage, double aPageHeight) {
-    return Shell("pdftotext -f " + std::to_string(aPage) + " -l " + std::to_string(aPage) + " -x 300 -y " +
-                 std::to_string(static_cast<int>(aPageHeight) - 110) + " -W 320 -H 110 " + aPdf + " -");
-  }
-
   static std::string PageText(const std::string& aPdf, int aPage) {
     return Shell("pdftotext -layout -f " + std::to_string(aPage) + " -l " + std::to_string(aPage) + " " +
                  aPdf + " -");
@@ -212,8 +206,8 @@ TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {
   const int contents = Pages(file.string()) - 1;
   ASSERT_GE(contents, 1);
   const std::regex slash("\\b\\d+\\s*/\\s*\\d+\\b");
-  EXPECT_FALSE(std::regex_search(FootText(file.string(), 1, 842), slash));
-  EXPECT_TRUE(std::regex_search(FootText(file.string(), 2, 842), slash));
+  EXPECT_FALSE(std::regex_search(test_support::PdfFootText(file, 1), slash));
+  EXPECT_TRUE(std::regex_search(test_support::PdfFootText(file, 2), slash));
   EXPECT_TRUE(std::regex_search(PageText(file.string(), 2),
                                 std::regex("\\b3\\s*/\\s*" + std::to_string(contents + 2) + "\\b")));
 }
@@ -233,8 +227,10 @@ TEST_F(TPrintLibraryTest, PutsATitlePageBeforeContentPagesThatStayAsTheyAre) {
     EXPECT_NE(title.find(expected), std::string::npos) << expected << "\n" << title;
   // No page number and none of the content on the cover.
   const std::regex slash("\\b\\d+\\s*/\\s*\\d+\\b");
-  EXPECT_FALSE(std::regex_search(FootText(titled, 1, 842), slash)) << FootText(titled, 1, 842);
-  EXPECT_TRUE(std::regex_search(FootText(titled, 2, 842), slash)) << FootText(titled, 2, 842);
+  EXPECT_FALSE(std::regex_search(test_support::PdfFootText(titled, 1), slash))
+      << test_support::PdfFootText(titled, 1);
+  EXPECT_TRUE(std::regex_search(test_support::PdfFootText(titled, 2), slash))
+      << test_support::PdfFootText(titled, 2);
   EXPECT_EQ(title.find("Filler row"), std::string::npos);
   EXPECT_NE(PageText(plain, 1).find("Proyecto: Bridge7"), std::string::npos);
   for (int page = 1; page <= pages; ++page)
