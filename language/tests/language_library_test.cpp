@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "language/language_entries.h"
@@ -138,9 +139,43 @@ TEST_F(LanguageLibrary, StartsTheReportNotesWithoutRepeatingTheirHeading) {
     EXPECT_TRUE(notes.starts_with(c.FStart)) << notes;
   }
 }
+// The translators' full text list: 835 ids, as the description of the language library numbers them.
+std::set<std::int32_t> FullTextList() {
+  const std::pair<std::int32_t, std::int32_t> ranges[] = {
+      {20000003, 20000264}, {20000266, 20000466}, {20000468, 20000519}, {20000521, 20000561},
+      {20000563, 20000568}, {20000571, 20000605}, {20000609, 20000610}, {20000612, 20000612},
+      {20000614, 20000671}, {20000673, 20000684}, {20000686, 20000695}, {20000697, 20000703},
+      {20000705, 20000723}, {20000725, 20000726}, {20000730, 20000739}, {20000741, 20000793},
+      {20000795, 20000815}, {20000837, 20000857}, {20000859, 20000860}, {20000862, 20000880},
+      {20012284, 20012284}};
+  std::set<std::int32_t> ids;
+  for (const auto& [first, last] : ranges)
+    for (std::int32_t id = first; id <= last; ++id) ids.insert(id);
+  return ids;
+}
+
+TEST_F(LanguageLibrary, AnswersEveryIdOfTheFullTextListInBothLanguages) {
+  const auto ids = FullTextList();
+  ASSERT_EQ(ids.size(), 835u);
+  for (const std::int32_t id : ids) {
+    const std::string english = FEnglish.Res(id), spanish = FSpanish.Res(id);
+    EXPECT_NE(english, "?") << id;
+    EXPECT_NE(spanish, "?") << id;
+    EXPECT_EQ(Placeholders(english), Placeholders(spanish)) << id;
+    EXPECT_EQ(FEnglish.Alias(id), english) << id;
+    EXPECT_EQ(FSpanish.Alias(id), spanish) << id;
+  }
+  // An id nothing in the program shows says so instead of passing for a real text.
+  EXPECT_EQ(FEnglish.Res(20000005), "Text 20000005 (not used by this program)");
+  EXPECT_EQ(FSpanish.Res(20000005), "Texto 20000005 (sin uso en este programa)");
+}
+
 TEST_F(LanguageLibrary, AnswersAQuestionMarkForEveryIdWithoutText) {
+  // One below the first id, one above the last of the block, the gaps between the list's ranges, and ids
+  // far outside.
   for (const TLoadedLanguage* library : {&FEnglish, &FSpanish})
-    for (std::int32_t id : {20000002, 20000881, 0, -1, 20000880, 2147483647}) {
+    for (std::int32_t id : {20000002, 20000881, 20000265, 20000467, 20000562, 20000816, 20000836, 20012283,
+                            20012285, 0, -1, 2147483647}) {
       EXPECT_EQ(library->Res(id), "?") << id;
       EXPECT_EQ(library->Alias(id), "?") << id;
     }

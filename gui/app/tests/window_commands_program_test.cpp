@@ -28,6 +28,7 @@
 #include "gui/widgets/navigation_bar.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"
+#include "test_support/command_output.h"
 #include "test_support/temp_dir.h"
 
 namespace gui {
@@ -169,6 +170,14 @@ TEST_F(DovettaWindow, AValueTypedAndThenSavedCalculatedOrClosedOnIsInTheFile) {
   ASSERT_TRUE(reopened.FWindow.LoadProject(file));
   EXPECT_NEAR(ThicknessIn(reopened), 15, 1e-9);
   EXPECT_NEAR(reopened.Position().Loads().FN_u.GetValueIn(fu_lbf), 2500, 1e-9);
+
+  // The command-line design reads the file the window wrote, and designs the load typed there: the one
+  // anchor of a new project carries the whole 2500 lbf in tension.
+  const std::string lines = test_support::CommandOutput(
+      std::string(DOVETTA_CALC_PROGRAM) + " " + test_support::Quoted(file) + " 2>&1; echo \"exit $?\"");
+  EXPECT_TRUE(lines.starts_with("Position 1 (ACI 318-")) << lines;
+  EXPECT_NE(lines.find("demand 2500 lbf"), std::string::npos) << lines;
+  EXPECT_TRUE(lines.ends_with("exit 0\n")) << lines;
 }
 
 TEST_F(DovettaWindow, ADamagedFileOpenedOverEditsKeepsThemAndSaysWhy) {
