@@ -99,7 +99,9 @@ TPersistValuePtr TPersist::FromEnumeration(std::int64_t aOrdinal, const TEnumInf
   if (std::string alias;
       fOptions.PersistEnumAsString && !EnumerationMapsEmpty() && TryGetAlias(aType, aOrdinal, alias))
     return FromString(alias);
-  if (fOptions.PersistEnumAsString && aType.IsValid(aOrdinal)) return FromString(aType.NameOf(aOrdinal));
+  // The declared names live as long as the description.
+  if (fOptions.PersistEnumAsString && aType.IsValid(aOrdinal))
+    return FromLastingString(aType.NameOf(aOrdinal));
   return FromInteger(aOrdinal);
 }
 TPersistValuePtr TPersist::FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,

@@ -246,7 +246,10 @@ bool TPersist::IsObjectList(TInstance aObject) {
 }
 
 void TPersistValue_Object::Persist_TypeName(const TClassInfo& aClass) {
-  Add_String(ParentPersist()->Options().NameTypeString, aClass.QualifiedName());
+  // The name of a description lives as long as the process.
+  TPersist& persist = *ParentPersist();
+  Add_PersistValue(std::string_view(persist.Options().NameTypeString),
+                   persist.FromLastingString(aClass.QualifiedName()));
 }
 
 void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions,
