@@ -3,6 +3,8 @@
 #include "persistence/xpers.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -227,7 +229,12 @@ DoNotValidateKeys::DoNotValidateKeys(const std::string& aKeys) {
 TPersist::TPersist() {
   fOptions = Global().Options;
 }
-TPersist::~TPersist() = default;
+TPersist::~TPersist() {
+  // Trees whose nodes hold nothing but arena memory go with the arena, without a walk to end each node
+  // (as long as the rest of a document's write or load together).
+  if (fUseArena && !fNodesHoldOutside)
+    for (TPersistValuePtr& item : fOwnedItems) static_cast<void>(item.release());
+}
 
 TPersist::TOptions& TPersist::DefaultOptions() {
   return Global().Options;
@@ -245,6 +252,7 @@ TPersistValue_Array* TPersist::CreateRootArray() {
 
 TPersistValue_Object* TPersist::AdoptRootObject(TPersistNodePtr<TPersistValue_Object> aRoot) {
   if (!aRoot) return nullptr;
+  if (!aRoot->fInArena || aRoot->fPersist != this) fNodesHoldOutside = true;
   fOwnedItems.push_back(std::move(aRoot));
   return static_cast<TPersistValue_Object*>(fOwnedItems.back().get());
 }
@@ -329,6 +337,74 @@ std::string TPersist::GetMappedTypeName(const std::string& aQualifiedName) const
 
 // ---- interceptors ----
 
+namespace {
+
+// Counts the changes of the process-wide instance interceptors: an answer found before a change is
+// found again.
+std::atomic<std::uint64_t> gInstanceInterceptorsChanged{0};
+
+// The interceptor of a class by its own attribute, else by the process-wide registry for it or its
+// nearest ancestor; null for none.
+TInstanceInterceptorClass FindClassInterceptor(const TClassInfo& aClass) {
+  if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass.Attributes());
+      a && a->InstanceInterceptorClass())
+    return a->InstanceInterceptorClass();
+  const auto& registry = Global().InstanceInterceptors;
+  if (registry.empty()) return nullptr;
+  for (const TClassInfo* c = &aClass; c; c = c->Parent())
+    if (auto it = registry.find(c->QualifiedName()); it != registry.end()) return it->second;
+  return nullptr;
+}
+
+// Every nested object asks for its class's interceptor, and almost none has one: the answer is kept
+// per class (descriptions live as long as the process and never change), so that the registry is not
+// searched by name for each class and ancestor every time. An answer is immutable once published; a
+// fixed table of slots finds recent ones without the lock (two classes that share a slot take turns
+// in it), and a change of the registry makes every kept answer stale.
+struct TClassInterceptorAnswer {
+  const TClassInfo* Class;
+  std::uint64_t Change;
+  TInstanceInterceptorClass Interceptor;
+};
+constexpr int cAnswerSlotBits = 9;
+std::array<std::atomic<const TClassInterceptorAnswer*>, std::size_t{1} << cAnswerSlotBits> gRecentAnswers{};
+
+std::size_t AnswerSlot(const TClassInfo& aClass) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&aClass) * 0x9E3779B97F4A7C15u) >>
+                                  (sizeof(std::uintptr_t) * 8 - cAnswerSlotBits));
+}
+
+[[gnu::noinline]] TInstanceInterceptorClass FindAndKeepClassInterceptor(const TClassInfo& aClass,
+                                                                        std::size_t aSlot) {
+  static std::mutex* lock = new std::mutex();
+  // The current answer of each class; answers made stale by a change stay alive (in the second list),
+  // since another thread may still be reading one.
+  static auto* answers =
+      new std::unordered_map<const TClassInfo*, std::unique_ptr<TClassInterceptorAnswer>>();
+  static auto* stale = new std::vector<std::unique_ptr<TClassInterceptorAnswer>>();
+  const std::lock_guard guard(*lock);
+  const std::uint64_t change = gInstanceInterceptorsChanged.load(std::memory_order_acquire);
+  std::unique_ptr<TClassInterceptorAnswer>& answer = (*answers)[&aClass];
+  if (!answer || answer->Change != change) {
+    if (answer) stale->push_back(std::move(answer));
+    answer = std::make_unique<TClassInterceptorAnswer>(
+        TClassInterceptorAnswer{&aClass, change, FindClassInterceptor(aClass)});
+  }
+  gRecentAnswers[aSlot].store(answer.get(), std::memory_order_release);
+  return answer->Interceptor;
+}
+
+inline TInstanceInterceptorClass ClassInterceptorOf(const TClassInfo& aClass) {
+  const std::size_t slot = AnswerSlot(aClass);
+  const TClassInterceptorAnswer* answer = gRecentAnswers[slot].load(std::memory_order_acquire);
+  if (answer && answer->Class == &aClass &&
+      answer->Change == gInstanceInterceptorsChanged.load(std::memory_order_acquire))
+    return answer->Interceptor;
+  return FindAndKeepClassInterceptor(aClass, slot);
+}
+
+}  // namespace
+
 void TPersist::Register_RecordInterceptor(const TTypeInfo* aType, TRecordInterceptorClass aInterceptor) {
   if (aInterceptor) fRecordInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
 }
@@ -348,14 +424,16 @@ void TPersist::Register_Global_RecordInterceptor(const TTypeInfo* aType,
 }
 void TPersist::Register_Global_InstanceInterceptor(const TTypeInfo* aType,
                                                    TInstanceInterceptorClass aInterceptor) {
-  if (aInterceptor)
-    Global().InstanceInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+  if (!aInterceptor) return;
+  Global().InstanceInterceptors[aType ? aType->QualifiedName() : std::string()] = aInterceptor;
+  gInstanceInterceptorsChanged.fetch_add(1, std::memory_order_release);
 }
 void TPersist::Unregister_Global_RecordInterceptor(const TTypeInfo* aType) {
   Global().RecordInterceptors.erase(aType ? aType->QualifiedName() : std::string());
 }
 void TPersist::Unregister_Global_InstanceInterceptor(const TTypeInfo* aType) {
   Global().InstanceInterceptors.erase(aType ? aType->QualifiedName() : std::string());
+  gInstanceInterceptorsChanged.fetch_add(1, std::memory_order_release);
 }
 
 TRecordInterceptorClass TPersist::GetRecordInterceptorClass(const TTypeInfo* aType,
@@ -380,10 +458,10 @@ TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo
     if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes);
         a && a->InstanceInterceptorClass())
       return a->InstanceInterceptorClass();
+  if (fInstanceInterceptors.empty()) return ClassInterceptorOf(*aClass);
   if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass->Attributes());
       a && a->InstanceInterceptorClass())
     return a->InstanceInterceptorClass();
-  if (fInstanceInterceptors.empty() && Global().InstanceInterceptors.empty()) return nullptr;
   for (const TClassInfo* c = aClass; c; c = c->Parent()) {
     if (auto it = fInstanceInterceptors.find(c->QualifiedName()); it != fInstanceInterceptors.end())
       return it->second;
@@ -467,15 +545,20 @@ void TPersist::Checked_Members(const TPersistValue_Object& aObject, std::size_t 
                                const TClassInfo* aClass) const {
   // A document as the program writes it holds exactly the members read (and an item its type).
   if (aObject.Count() == aRead || !aClass) return;
-  // The members beyond those read are the type and the items, written last: the form of a list item or
-  // a list (a list item that is a list has both).
+  // The members beyond those read are the type and the items: the form of a list item or a list (a
+  // list item that is a list has both). The items come first or last (behind the members of a list
+  // that has members of its own), the type last; names are unique, so there are two at most.
+  const std::string_view type = fOptions.NameTypeString, items = fOptions.NameItemsArray;
+  const auto isSpecial = [type, items](std::string_view aKey) { return aKey == type || aKey == items; };
   std::size_t special = 0;
-  for (const auto* member = aObject.end(); member != aObject.begin() && special < 2;) {
-    const std::string_view key = (--member)->Key;
-    if (key != fOptions.NameTypeString && key != fOptions.NameItemsArray) break;
-    ++special;
-  }
-  if (aObject.Count() == aRead + special) return;
+  const TPersistValue_Object::TMember* first = aObject.begin();
+  const TPersistValue_Object::TMember* last = aObject.end();
+  for (; first != last && special < 2 && isSpecial((last - 1)->Key); --last) ++special;
+  for (; first != last && special < 2 && isSpecial(first->Key); ++first) ++special;
+  if (aObject.Count() != aRead + special) Checked_UnreadMembers(aObject, aClass);
+}
+
+void TPersist::Checked_UnreadMembers(const TPersistValue_Object& aObject, const TClassInfo* aClass) const {
   // An object that names another class than the one it is read as (one this program does not know,
   // or a foreign one) holds that class's keys: those are passed over, as the class is.
   if (const auto* type = aObject.Get_String(fOptions.NameTypeString)) {

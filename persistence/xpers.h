@@ -13,6 +13,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -135,8 +136,12 @@ class TPersist {
     void* memory = fArena.allocate(sizeof(Node), alignof(Node));
     Node* node = new (memory) Node(this, std::forward<Args>(aArgs)...);
     node->fInArena = true;
+    if constexpr (std::is_same_v<Node, TPersistValue_Binary>) fNodesHoldOutside = true;  // its bytes
     return TPersistNodePtr<Node>(node);
   }
+  // One of this engine's arena nodes holds something outside the arena (meta texts, excluded names,
+  // bytes, a node made elsewhere): the trees are ended node by node when the engine goes.
+  void NoteNodesHoldOutside() { fNodesHoldOutside = true; }
 
   // Where this engine's nodes keep their member and element lists.
   std::pmr::memory_resource* NodeResource() {
@@ -309,6 +314,9 @@ class TPersist {
   // ancestors) reads; aRead members were read. Called after the members of aClass were read from it.
   void Checked_Members(const TPersistValue_Object& aObject, std::size_t aRead,
                        const TClassInfo* aClass) const;
+  // Raises for the first member of aObject that aClass does not know, when it names aClass.
+  [[gnu::noinline]] void Checked_UnreadMembers(const TPersistValue_Object& aObject,
+                                               const TClassInfo* aClass) const;
   // The same for a record's members.
   void Checked_RecordMembers(const TPersistValue_Object& aObject, std::size_t aRead,
                              const TRecordInfo& aRecord) const;
@@ -345,6 +353,10 @@ class TPersist {
   TPersistValuePtr FromDouble(double aValue);
   TPersistValuePtr FromFloat(double aValue, TFloatFlavour aFlavour = TFloatFlavour::Double);
   TPersistValuePtr FromString(std::string_view aValue);
+  // A text that lasts as long as the process (TPersistValue_String::TLastingText), without a copy.
+  TPersistValuePtr FromLastingString(std::string_view aValue) {
+    return NewNode<TPersistValue_String>(TPersistValue_String::TLastingText{aValue});
+  }
   TPersistValuePtr FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType);
   TPersistValuePtr FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,
                            bool aEmptyAsEmptyText = false);
@@ -394,6 +406,7 @@ class TPersist {
   // Declared before everything that holds nodes, so that it is freed after them.
   std::pmr::monotonic_buffer_resource fArena{16384, ArenaBlockCache()};
   bool fUseArena = true;
+  bool fNodesHoldOutside = false;
   std::vector<TPersistValuePtr> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;
   // A path element is pushed and popped for every member written or read: it stays a plain pair, and

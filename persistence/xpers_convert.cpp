@@ -96,10 +96,11 @@ TPersistValuePtr TPersist::FromString(std::string_view aValue) {
 }
 TPersistValuePtr TPersist::FromEnumeration(std::int64_t aOrdinal, const TEnumInfo& aType) {
   // A value outside the enumeration (only reachable through a bad cast) is written as its number.
-  if (std::string alias;
-      fOptions.PersistEnumAsString && !EnumerationMapsEmpty() && TryGetAlias(aType, aOrdinal, alias))
-    return FromString(alias);
-  if (fOptions.PersistEnumAsString && aType.IsValid(aOrdinal)) return FromString(aType.NameOf(aOrdinal));
+  if (!fOptions.PersistEnumAsString) return FromInteger(aOrdinal);
+  if (!EnumerationMapsEmpty())
+    if (std::string alias; TryGetAlias(aType, aOrdinal, alias)) return FromString(alias);
+  // The declared names live as long as the description.
+  if (aType.IsValid(aOrdinal)) return FromLastingString(aType.NameOf(aOrdinal));
   return FromInteger(aOrdinal);
 }
 TPersistValuePtr TPersist::FromSet(const std::vector<int>& aOrdinals, const TEnumInfo& aElementType,

@@ -1,6 +1,7 @@
 // Renamed enumeration values and aliases of the calculation-document persistence: the engine's maps and
 // the process-wide ones, and the look-ups the converters make while any of them holds an entry.
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
@@ -18,6 +19,15 @@ struct TGlobalEnumerationMaps {
 TGlobalEnumerationMaps& GlobalMaps() {
   static auto* maps = new TGlobalEnumerationMaps();
   return *maps;
+}
+
+// Whether the process-wide maps are empty, as every enumeration written or read asks: kept beside
+// them (they change only at start-up and in tests) instead of looked up each time.
+std::atomic<bool> gGlobalMapsEmpty{true};
+
+void NoteGlobalMapsChanged() {
+  const TGlobalEnumerationMaps& global = GlobalMaps();
+  gGlobalMapsEmpty.store(global.Map.empty() && global.Aliases.IsEmpty(), std::memory_order_release);
 }
 
 void AddMapping(TPersist::TEnumerationMap& aMap, const TEnumInfo& aType, const std::string& aOldName,
@@ -84,14 +94,17 @@ void TPersist::Register_EnumerationMapping(const TEnumInfo& aType, std::int64_t 
 void TPersist::Register_Global_EnumerationMapping(const TEnumInfo& aType, const std::string& aOldName,
                                                   int aNewValue) {
   AddMapping(GlobalMaps().Map, aType, aOldName, -1, aNewValue);
+  NoteGlobalMapsChanged();
 }
 void TPersist::Register_Global_EnumerationMapping(const TEnumInfo& aType, std::int64_t aOldValue,
                                                   int aNewValue) {
   if (aOldValue >= 0 && aOldValue != aNewValue)
     AddMapping(GlobalMaps().Map, aType, std::string(), aOldValue, aNewValue);
+  NoteGlobalMapsChanged();
 }
 void TPersist::Unregister_Global_EnumerationMappings() {
   GlobalMaps().Map.clear();
+  NoteGlobalMapsChanged();
 }
 void TPersist::Register_EnumerationAlias(const TEnumInfo& aType, int aValue, const std::string& aAlias) {
   AddAlias(fEnumerationAliasMap, aType, aValue, aAlias);
@@ -99,15 +112,16 @@ void TPersist::Register_EnumerationAlias(const TEnumInfo& aType, int aValue, con
 void TPersist::Register_Global_EnumerationAlias(const TEnumInfo& aType, int aValue,
                                                 const std::string& aAlias) {
   AddAlias(GlobalMaps().Aliases, aType, aValue, aAlias);
+  NoteGlobalMapsChanged();
 }
 void TPersist::Unregister_Global_EnumerationAlias(const TEnumInfo& aType, int aValue) {
   GlobalMaps().Aliases.Remove(aType, aValue);
+  NoteGlobalMapsChanged();
 }
 
 bool TPersist::EnumerationMapsEmpty() const {
-  const TGlobalEnumerationMaps& global = GlobalMaps();
-  return fEnumerationMap.empty() && fEnumerationAliasMap.IsEmpty() && global.Map.empty() &&
-         global.Aliases.IsEmpty();
+  return fEnumerationMap.empty() && fEnumerationAliasMap.IsEmpty() &&
+         gGlobalMapsEmpty.load(std::memory_order_acquire);
 }
 
 bool TPersist::TryGetAlias(const TEnumInfo& aType, std::int64_t aValue, std::string& aAlias) const {

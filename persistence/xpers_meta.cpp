@@ -5,7 +5,8 @@
 namespace persistence::xPers {
 
 void TPersist::TUtils::AddMetaInfoFromAttributes(const TAttributes* aSource, TPersistValue* aTarget) {
-  if (!aSource || !aTarget) return;
+  // Most members and classes carry no attributes at all.
+  if (!aSource || aSource->empty() || !aTarget) return;
   for (const PersistMeta* meta : FindAttributes<PersistMeta>(*aSource))
     aTarget->Meta_Add(meta->Key(), meta->Value());
 }

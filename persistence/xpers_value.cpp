@@ -103,8 +103,15 @@ void TPersistValueDeleter::EndArenaNode(TPersistValue* aValue) noexcept {
   }
 }
 
+void TPersistValue::NoteHoldsOutside() const {
+  if (fInArena && fPersist) fPersist->NoteNodesHoldOutside();
+}
+
 void TPersistValue::Meta_Add(const std::string& aKey, const std::string& aValue) {
-  if (!fMeta) fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>();
+  if (!fMeta) {
+    fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>();
+    NoteHoldsOutside();
+  }
   (*fMeta)[aKey] = aValue;
 }
 
@@ -114,6 +121,7 @@ void TPersistValue::Meta_Assign(const TPersistValue* aSource) {
     return;
   }
   fMeta = std::make_unique<std::map<std::string, std::string, std::less<>>>(*aSource->fMeta);
+  NoteHoldsOutside();
 }
 
 bool TPersistValue::Meta_HasKey(std::string_view aKey) const {
@@ -137,8 +145,23 @@ std::int64_t TPersistValue_Number::AsInt64() const {
 }
 
 TPersistValue_String::TPersistValue_String(TPersist* aParentPersist, std::string_view aValue)
-    : TPersistValue(aParentPersist, cKind),
-      fValue(aValue, aParentPersist ? aParentPersist->NodeResource() : std::pmr::get_default_resource()) {}
+    : TPersistValue(aParentPersist, cKind) {
+  SetValue(aValue);
+}
+
+void TPersistValue_String::SetValue(std::string_view aValue) {
+  // The new copy is made before the old one goes: aValue may be a view of it.
+  std::pmr::memory_resource* resource = nullptr;
+  char* copy = nullptr;
+  if (!aValue.empty()) {
+    resource = ParentPersist() ? ParentPersist()->NodeResource() : std::pmr::get_default_resource();
+    copy = static_cast<char*>(resource->allocate(aValue.size(), 1));
+    std::memcpy(copy, aValue.data(), aValue.size());
+  }
+  Release();
+  fValue = std::string_view(copy, aValue.size());
+  fResource = resource;
+}
 
 // ---- arrays ----
 
@@ -148,6 +171,7 @@ TPersistValue_Array::TPersistValue_Array(TPersist* aParentPersist)
 
 TPersistValue* TPersistValue_Array::Add_PersistValue(TPersistValuePtr aValue) {
   if (!aValue) return nullptr;
+  if (!aValue->SameHome(*this)) NoteHoldsOutside();
   if (fList.capacity() == 0) fList.reserve(8);
   fList.push_back(std::move(aValue));
   return fList.back().get();
@@ -296,7 +320,7 @@ std::ptrdiff_t TPersistValue_Object::Find(std::string_view aKey, std::size_t aHa
       if (SameName(fMembers[slot - 1].Key, aKey)) return static_cast<std::ptrdiff_t>(slot - 1);
     }
   }
-  if ((fKeyBits & BitOf(aHash)) == 0) return -1;
+  if (!MayHold(aHash)) return -1;
   // Eight tags at a time; only members whose tag matches have their names compared.
   const std::uint64_t pattern = 0x0101010101010101ULL * TagOf(aHash);
   for (std::size_t base = 0; base < fCount; base += 8) {
@@ -327,6 +351,7 @@ TPersistValue* TPersistValue_Object::Get_ValueFrom(std::string_view aKey, std::s
 
 TPersistValue* TPersistValue_Object::Insert(std::string_view aKey, std::uint64_t aHash,
                                             TPersistValuePtr&& aValue) {
+  if (aValue && !aValue->SameHome(*this)) NoteHoldsOutside();
   const std::ptrdiff_t index = Find(aKey, aHash);
   if (index < 0) return aValue ? Append(aKey, aHash, std::move(aValue)) : nullptr;
   // The name may lie in the member that goes, or in its value: it is kept apart first.
@@ -348,7 +373,7 @@ TPersistValue* TPersistValue_Object::Append(std::string_view aKey, std::size_t a
   fTextUsed += aKey.size();
   TMember* member = new (fMembers + fCount) TMember{std::string_view(name, aKey.size()), std::move(aValue)};
   fTags[fCount] = TagOf(aHash);
-  fKeyBits |= BitOf(aHash);
+  NoteKey(aHash);
   ++fCount;
   if (fCount > cIndexedCount) {
     if (fSlots.empty() || 2 * fCount > fSlots.size())
@@ -391,19 +416,23 @@ char* TPersistValue_Object::Grow(std::string_view aKey) {
 }
 
 char* TPersistValue_Object::FirstBlock(std::string_view aKey) {
+  StartBlock(aKey.size());
+  CopyName(fText, aKey);
+  return fText;
+}
+
+void TPersistValue_Object::StartBlock(std::size_t aKeySize) {
   // Room for the members of most classes at once (the force on one anchor has 19) and their names.
   constexpr std::size_t capacity = 24;
-  const std::size_t text = std::max(capacity * 16, 2 * aKey.size());
+  const std::size_t text = std::max(capacity * 16, 2 * aKeySize);
   const TBlockParts block = AllocateBlock(*fResource, capacity, text);
   fMembers = block.Members;
   fTags = block.Tags;
   fText = block.Names;
   std::memset(fTags, 0, capacity);
-  CopyName(fText, aKey);
   fCapacity = capacity;
   fTextUsed = 0;
   fTextCapacity = text;
-  return fText;
 }
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string aKey, TPersistValuePtr aValue) {
@@ -548,7 +577,7 @@ void TPersistValue_Object::Clear() {
   std::destroy_n(fMembers, fCount);
   fCount = 0;
   fTextUsed = 0;
-  fKeyBits = 0;
+  std::fill(std::begin(fKeyBits), std::end(fKeyBits), std::uint64_t{0});
   fSlots.clear();
   fKeysNoValidation.reset();
 }
@@ -561,7 +590,10 @@ std::vector<std::string> TPersistValue_Object::Keys() const {
 }
 
 void TPersistValue_Object::ExcludeKeyFromValidation(const std::string& aKey) {
-  if (!fKeysNoValidation) fKeysNoValidation = std::make_unique<std::vector<std::string>>();
+  if (!fKeysNoValidation) {
+    fKeysNoValidation = std::make_unique<std::vector<std::string>>();
+    NoteHoldsOutside();
+  }
   if (std::find(fKeysNoValidation->begin(), fKeysNoValidation->end(), aKey) == fKeysNoValidation->end())
     fKeysNoValidation->push_back(aKey);
 }

@@ -66,6 +66,10 @@ class TPersistValue {
 
   TPersistValueKind Kind() const { return fKind; }
   TPersist* ParentPersist() const { return fPersist; }
+  // Both nodes made by the same engine in the same way (in its arena, or with new).
+  bool SameHome(const TPersistValue& aOther) const {
+    return fInArena == aOther.fInArena && fPersist == aOther.fPersist;
+  }
 
   // Text pairs for the printers ("SortObjectKeys") and other back ends.
   void Meta_Add(const std::string& aKey, const std::string& aValue);
@@ -82,6 +86,11 @@ class TPersistValue {
   const Node* As() const {
     return fKind == Node::cKind ? static_cast<const Node*>(this) : nullptr;
   }
+
+ protected:
+  // Tells the engine of an arena node that the node holds something outside the arena (or a node
+  // from elsewhere), which must be ended before the arena goes.
+  void NoteHoldsOutside() const;
 
  private:
   friend class TPersist;
@@ -110,15 +119,28 @@ inline void TPersistValueDeleter::operator()(TPersistValue* aValue) const noexce
 class TPersistValue_String final : public TPersistValue {
  public:
   static constexpr TPersistValueKind cKind = TPersistValueKind::pvkString;
-  // The text lives in the engine's arena (on the heap without an engine): most texts of a document are
-  // type names and enumeration values too long for a string's own small buffer, and a heap block each
-  // would cost more than the rest of the node.
+  // The copy of the text lives in the engine's arena (on the heap without an engine): most texts of a
+  // document are type names and enumeration values too long for a string's own small buffer, and a
+  // heap block each would cost more than the rest of the node.
   explicit TPersistValue_String(TPersist* aParentPersist, std::string_view aValue = {});
+  // A text that lasts as long as the process, such as the declared name of a class or of an
+  // enumeration value: the node refers to it instead of holding a copy (the walk writes one for every
+  // item and enumeration).
+  struct TLastingText {
+    std::string_view Text;
+  };
+  TPersistValue_String(TPersist* aParentPersist, TLastingText aValue)
+      : TPersistValue(aParentPersist, cKind), fValue(aValue.Text) {}
+  ~TPersistValue_String() override { Release(); }
   std::string_view Value() const { return fValue; }
-  void SetValue(std::string_view aValue) { fValue.assign(aValue); }
+  void SetValue(std::string_view aValue);
 
  private:
-  std::pmr::string fValue;
+  void Release() {
+    if (fResource) fResource->deallocate(const_cast<char*>(fValue.data()), fValue.size(), 1);
+  }
+  std::string_view fValue;
+  std::pmr::memory_resource* fResource = nullptr;  // that of the node's own copy of the text, if any
 };
 
 class TPersistValue_Number final : public TPersistValue {
@@ -392,16 +414,16 @@ class TPersistValue_Object final : public TPersistValue {
   // (a name's bit clear means it is absent), everything else goes through Insert.
   [[gnu::always_inline]] TPersistValue* Put(std::string_view aKey, TPersistValuePtr&& aValue) {
     const std::uint64_t hash = QuickHash(aKey);
-    const std::uint64_t bit = BitOf(hash);
-    if ((fKeyBits & bit) != 0 || fCount >= fCapacity || fCount >= cIndexedCount ||
-        fTextCapacity - fTextUsed < aKey.size() || !aValue)
+    if (fCapacity == 0 && aValue) StartBlock(aKey.size());  // the first member of every object
+    if (!aValue || MayHold(hash) || fCount >= fCapacity || fCount >= cIndexedCount ||
+        fTextCapacity - fTextUsed < aKey.size() || !aValue->SameHome(*this))
       return Insert(aKey, hash, std::move(aValue));
     char* name = fText + fTextUsed;
     CopyName(name, aKey);
     fTextUsed += aKey.size();
     TMember* member = new (fMembers + fCount) TMember{std::string_view(name, aKey.size()), std::move(aValue)};
     fTags[fCount] = TagOf(hash);
-    fKeyBits |= bit;
+    NoteKey(hash);
     ++fCount;
     return member->Value.get();
   }
@@ -409,6 +431,7 @@ class TPersistValue_Object final : public TPersistValue {
   TPersistValue* Append(std::string_view aKey, std::size_t aHash, TPersistValuePtr aValue);
   char* Grow(std::string_view aKey);
   char* FirstBlock(std::string_view aKey);
+  [[gnu::noinline]] void StartBlock(std::size_t aKeySize);
   void Erase(std::size_t aPosition);
   void FreeBlock();
   bool Convert(const TPersistValue* aSource, const TTypeInfo& aType, void* aValue) const;
@@ -424,8 +447,13 @@ class TPersistValue_Object final : public TPersistValue {
   std::size_t fTextUsed = 0;
   std::size_t fTextCapacity = 0;
   // One bit per name added since the object was last cleared, chosen by the same hash as the tag: a
-  // name whose bit is clear is absent without a search (a removed name leaves its bit set).
-  std::uint64_t fKeyBits = 0;
+  // name whose bit is clear is absent without a search (a removed name leaves its bit set). Four words,
+  // so that the names of a class's two dozen members rarely share a bit with an earlier one.
+  std::uint64_t fKeyBits[4] = {};
+  bool MayHold(std::uint64_t aQuickHash) const {
+    return (fKeyBits[WordOf(aQuickHash)] & BitOf(aQuickHash)) != 0;
+  }
+  void NoteKey(std::uint64_t aQuickHash) { fKeyBits[WordOf(aQuickHash)] |= BitOf(aQuickHash); }
   // Positions by name, kept once an object has more than a few dozen members, so that a large
   // object (or a hostile text with many names) is not searched tag by tag: an open-addressing table
   // of position + 1 (0 for a free slot) by the name's hash, at most half full.
@@ -485,6 +513,9 @@ class TPersistValue_Object final : public TPersistValue {
   static std::uint8_t TagOf(std::uint64_t aQuickHash) { return static_cast<std::uint8_t>(aQuickHash >> 56); }
   static std::uint64_t BitOf(std::uint64_t aQuickHash) {
     return std::uint64_t{1} << ((aQuickHash >> 48) & 63);
+  }
+  static std::size_t WordOf(std::uint64_t aQuickHash) {
+    return static_cast<std::size_t>(aQuickHash >> 54) & 3;
   }
   // Copies a name of up to 32 bytes as words (first and last, overlapping) instead of a library call;
   // every word is read before any is written.

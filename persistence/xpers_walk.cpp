@@ -2,6 +2,7 @@
 // member in the order of the type descriptions (a class's own fields first, then its ancestors').
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -80,6 +81,7 @@ struct TClassPlan {
     bool IncludedByDefault;        // written and read where members are included by default
     bool IncludedOtherwise;        // written and read where only members marked Persist are
     bool MarkedPersist;            // a nested object of it is written even where nested ones are not
+    bool IsDouble;                 // a plain double (most members): written and read without the converters
   };
   struct TLevel {
     const TClassInfo* Class;
@@ -93,9 +95,12 @@ struct TClassPlan {
 
 TClassPlan::TField PlanField(const TFieldInfo& aField) {
   const Persist* persist = FindAttribute<Persist>(aField.Attributes);
-  return TClassPlan::TField{&aField, persist && !persist->Name().empty() ? &persist->Name() : &aField.Name,
-                            Included(aField.Attributes, true), Included(aField.Attributes, false),
-                            persist != nullptr};
+  return TClassPlan::TField{&aField,
+                            persist && !persist->Name().empty() ? &persist->Name() : &aField.Name,
+                            Included(aField.Attributes, true),
+                            Included(aField.Attributes, false),
+                            persist != nullptr,
+                            aField.Type == &TypeInfoOf<double>()};
 }
 
 std::unique_ptr<const TClassPlan> MakePlan(const TClassInfo& aClass) {
@@ -246,7 +251,10 @@ bool TPersist::IsObjectList(TInstance aObject) {
 }
 
 void TPersistValue_Object::Persist_TypeName(const TClassInfo& aClass) {
-  Add_String(ParentPersist()->Options().NameTypeString, aClass.QualifiedName());
+  // The name of a description lives as long as the process.
+  TPersist& persist = *ParentPersist();
+  Add_PersistValue(std::string_view(persist.Options().NameTypeString),
+                   persist.FromLastingString(aClass.QualifiedName()));
 }
 
 void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistInstanceOptions aOptions,
@@ -271,6 +279,10 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
       if (nested)
         PersistInterfaceMember(*this, name, static_cast<const TInterfaceInfo*>(field.Type)->Get(address),
                                field, aOptions);
+    } else if (const double* value = static_cast<const double*>(address);
+               planned.IsDouble && std::isfinite(*value)) {
+      // What the converter makes of a finite double (NaN and infinity take its float rule).
+      Add_PersistValue(std::string_view(name), persist.NewNode<TPersistValue_Number>(*value));
     } else {
       AddValue(name, address, *field.Type, &field);
     }
@@ -366,10 +378,17 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
       const TPersistValue* node = Get_Value(name, hint);
       bool converted = false;
       if (node) {
-        try {
-          converted = persist.TryToValue(node, *field.Type, address, &field);
-        } catch (const EConvertError& error) {
-          throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
+        if (planned.IsDouble && node->Kind() == TPersistValueKind::pvkNumber) {
+          // What the converter does with a number for a double: a checked load takes no infinity.
+          const double value = static_cast<const TPersistValue_Number*>(node)->Value();
+          converted = !checked || std::isfinite(value);
+          if (converted) *static_cast<double*>(address) = value;
+        } else {
+          try {
+            converted = persist.TryToValue(node, *field.Type, address, &field);
+          } catch (const EConvertError& error) {
+            throw EConvertError(aInstance.Class->QualifiedName() + "." + name + ": " + error.what());
+          }
         }
         if (checked && !converted) persist.Checked_Unreadable(node);
         ++read;
@@ -426,8 +445,11 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     persist.Path_Pop();
   });
 
-  // Most objects hold exactly the members read: only the others are looked at member by member.
-  if (checked && Count() != read) persist.Checked_Members(*this, read, aInstance.Class);
+  // Most objects hold exactly the members read, and a list item its type as well: only the others are
+  // looked at member by member.
+  if (checked && Count() != read &&
+      !(Count() == read + 1 && std::string_view(options.NameTypeString) == Members().back().Key))
+    persist.Checked_Members(*this, read, aInstance.Class);
   if (unusedList) {
     UpdateKeysForValidation(unused);
     if (!unused.empty()) persist.Validation_UnusedData(unused, aInstance.Class);

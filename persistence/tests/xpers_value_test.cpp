@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "persistence/xpers_backend_json.h"
@@ -483,6 +484,51 @@ TEST(TPersist, EndsWhatItsArenaNodesHoldOutsideTheArenaExactlyOnce) {
     for (int i = 0; i < 40; ++i) root->Add_Number("n" + std::to_string(i), i);  // past the index size
   }
   EXPECT_EQ(destroyed, 7);
+}
+
+// An engine whose nodes hold nothing outside its arena leaves them to the arena; each way of holding
+// something outside it, alone in an engine, still has it ended when the engine goes.
+TEST(TPersist, EndsANodeMadeElsewhereWhereverItAloneWasAdded) {
+  using TAdd = void (*)(TPersist&, TPersistValuePtr);
+  const std::pair<const char*, TAdd> ways[] = {
+      {"first member",
+       [](TPersist& p, TPersistValuePtr n) { p.CreateRootObject()->Add_PersistValue("a", std::move(n)); }},
+      {"later member",
+       [](TPersist& p, TPersistValuePtr n) {
+         TPersistValue_Object* root = p.CreateRootObject();
+         root->Add_Number("a", 1);
+         root->Add_PersistValue("b", std::move(n));
+       }},
+      {"replacing member",
+       [](TPersist& p, TPersistValuePtr n) {
+         TPersistValue_Object* root = p.CreateRootObject();
+         root->Add_Number("a", 1);
+         root->Add_PersistValue("a", std::move(n));
+       }},
+      {"nested member",
+       [](TPersist& p, TPersistValuePtr n) {
+         p.CreateRootObject()->Add_Object("a")->Add_Array("b")->Add_Object()->Add_PersistValue("c",
+                                                                                               std::move(n));
+       }},
+      {"element",
+       [](TPersist& p, TPersistValuePtr n) { p.CreateRootArray()->Add_PersistValue(std::move(n)); }},
+      {"adopted root",
+       [](TPersist& p, TPersistValuePtr n) {
+         auto root = TPersistNodePtr<TPersistValue_Object>(new TPersistValue_Object(nullptr));
+         root->Add_PersistValue("a", std::move(n));
+         p.AdoptRootObject(std::move(root));
+       }},
+  };
+  for (const auto& [name, add] : ways) {
+    SCOPED_TRACE(name);
+    int destroyed = 0;
+    {
+      TPersist persist;
+      add(persist, TPersistValuePtr(new TCountedNode(&persist, destroyed)));
+      EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+  }
 }
 
 }  // namespace

@@ -235,6 +235,23 @@ TEST(TPersistWalk, WritesAndLoadsPicturesThroughTheImageInterceptor) {
   EXPECT_EQ(untouched.FPicture.fBytes, std::vector<std::uint8_t>{9});  // no "ImageData": left as it is
 }
 
+// The interceptor a class is written through follows the registry: one registered for an ancestor
+// after the class was written without one serves it from then on, and after its removal it is written
+// as before.
+TEST(TPersistWalk, FollowsAnInterceptorRegisteredOrRemovedAfterTheClassWasWritten) {
+  TWithPicture source;
+  source.FPicture.fBytes = {'M', 'a', 'n'};
+  const std::string before = Save(source);
+  TPersist::Register_Global_InstanceInterceptor(&persistence::ClassInfoOf<TFakeGraphic>(),
+                                                InterceptorClass<TImageInterceptor<TFakeGraphic>>());
+  const std::string during = Save(source);
+  TPersist::Unregister_Global_InstanceInterceptor(&persistence::ClassInfoOf<TFakeGraphic>());
+  const std::string after = Save(source);
+  EXPECT_EQ(before.find("ImageData"), std::string::npos) << before;
+  EXPECT_EQ(during, R"({"FPicture":{"ImageData":"data:;base64,TWFu"},"FAfter":0})");
+  EXPECT_EQ(after, before);
+}
+
 TEST(TPersistWalk, WritesNullListItemsAsNullAndSkipsThemOnLoading) {
   TWithItems source;
   source.FItems.Emplace()->FValue = 1;

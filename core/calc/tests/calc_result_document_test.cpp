@@ -6,11 +6,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "catalogue/duebel_tr029.h"
 #include "core/calc/calc_duebel.h"
 #include "core/calc/calc_result.h"
 #include "core/calc/tests/calc_result_test_helpers.h"
+#include "persistence/xpers_errors.h"
 #include "test_support/anchor_builders.h"
 #include "test_support/persistence_round_trip.h"
 
@@ -129,6 +131,33 @@ TEST(TDuebelResult, WritesTheHandWrittenDocumentAndReadsItBackUnchanged) {
   EXPECT_NE(dynamic_cast<TCustomNachweisInteraktion*>(proofs[1]), nullptr);
   // The reader replaces the one empty load-case result a new combination holds.
   EXPECT_EQ(read.FLastkombinationen[0]->FLastfallResultList.Count(), 1U);
+}
+
+// A force set is a list with members of its own: its items come first and its type last, and a key it
+// does not know is refused wherever it stands among them, as in any other object.
+TEST(TDuebelResult, AnUnknownKeyInAListWithMembersOfItsOwnIsRefused) {
+  const std::string set = R"("FSchnittkraftList":{"@Items":[{"@Items":[)";
+  ASSERT_NE(cGolden.find(set), std::string::npos);
+  const std::pair<std::string, std::string> damages[] = {
+      {R"("FSigmaB":0,)", R"("FSigmaB":0,"FSigmaBB":0,)"},
+      {set, R"("FSchnittkraftList":{"@Items":[{"FSigmaBB":0,"@Items":[)"},
+  };
+  for (const auto& [from, to] : damages) {
+    SCOPED_TRACE(to);
+    std::string text = cGolden;
+    text.replace(text.find(from), from.size(), to);
+    TDuebelResult read;
+    try {
+      read.FromJson(text);
+      ADD_FAILURE() << "read";
+    } catch (const persistence::xPers::EDocumentContentError& error) {
+      EXPECT_NE(std::string(error.what())
+                    .find(R"("FLastkombinationen[0].FLastfallResultList[0].)"
+                          R"(FSchnittkraftList[0].FSigmaBB")"),
+                std::string::npos)
+          << error.what();
+    }
+  }
 }
 
 TEST(TDuebelResult, UnknownOrForeignTypeNamesLoadTheDeclaredClass) {
