@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "persistence/xpers.h"
+#include "persistence/xpers_plain_double.h"
 
 namespace persistence::xPers {
 namespace {
@@ -512,12 +513,9 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
     }
     case TTypeKind::tkFloat: {
       // A double from a number node: what ToFloatDirect and the description's Set would do.
-      if (&aType == cDoubleType && aSource && aSource->Kind() == TPersistValueKind::pvkNumber) {
-        const double value = static_cast<const TPersistValue_Number*>(aSource)->Value();
-        if (fChecked && !std::isfinite(value)) return false;
-        *static_cast<double*>(aValue) = value;
-        return true;
-      }
+      if (&aType == cDoubleType && aSource && aSource->Kind() == TPersistValueKind::pvkNumber)
+        return ReadPlainDouble(*static_cast<const TPersistValue_Number*>(aSource), fChecked,
+                               *static_cast<double*>(aValue));
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
       double v = 0;
       if (!ToFloatDirect(aSource, type.Flavour(), v)) return false;

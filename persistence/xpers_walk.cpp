@@ -9,6 +9,7 @@
 
 #include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
+#include "persistence/xpers_plain_double.h"
 
 namespace persistence::xPers {
 namespace {
@@ -379,10 +380,8 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
       bool converted = false;
       if (node) {
         if (planned.IsDouble && node->Kind() == TPersistValueKind::pvkNumber) {
-          // What the converter does with a number for a double: a checked load takes no infinity.
-          const double value = static_cast<const TPersistValue_Number*>(node)->Value();
-          converted = !checked || std::isfinite(value);
-          if (converted) *static_cast<double*>(address) = value;
+          converted = ReadPlainDouble(*static_cast<const TPersistValue_Number*>(node), checked,
+                                      *static_cast<double*>(address));
         } else {
           try {
             converted = persist.TryToValue(node, *field.Type, address, &field);
