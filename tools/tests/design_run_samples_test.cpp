@@ -16,6 +16,13 @@
 #include <regex>
 #include <string>
 
+#include "catalogue/duebel_aci318.h"
+#include "core/app/model/anchor_position.h"
+#include "core/app/session/anchor_result_converter.h"
+#include "core/app/session/calc_library_binding.h"
+#include "core/app/session/dm_anchor.h"
+#include "core/calc/calc_parameter_forces.h"
+#include "core/calc/calc_result.h"
 #include "test_support/unit_state_guard.h"
 #include "tools/design_run.h"
 
@@ -183,6 +190,49 @@ TEST_F(TSampleProjectsTest, DesignsEveryOfferedAnchorOfEverySample) {
   }
   EXPECT_EQ(
       FRun.DesignProject({cProjects / "mechanical_edge.json", std::nullopt, std::nullopt, false}).size(), 3u);
+}
+
+// The calculation thread sends the forces library's answer on to the ACI 318 library as the result
+// document instead of writing the result it was read into once more: that answer, for every anchor of
+// every sample position, is exactly what the result writes.
+TEST_F(TSampleProjectsTest, AForcesAnswerIsTheDocumentOfTheResultItWasReadInto) {
+  using foundation::TForceUnit;
+  using foundation::TMomentUnit;
+  const core::TCalcLibraries& libraries = *FSession.Libraries();
+  for (const char* file :
+       {"mechanical_edge.json", "adhesive_sustained.json", "seismic_sdc_d.json", "metric_single.json"}) {
+    SCOPED_TRACE(file);
+    FRun.Open(cProjects / file);
+    for (int number = 1; number <= FRun.PositionCount(); ++number) {
+      SCOPED_TRACE(number);
+      ASSERT_TRUE(FRun.ListAnchors(number).GlobalErrors.empty());
+      const core::TAnchorPosition& position = *FRun.DataModule().CurrentPosition();
+      core::TCalcParameterForces forces;
+      core::TAnchorResultConverter(position).Convert_Forces(&forces);
+      const core::TParameterDocument<core::TCalcParameterForces> document(forces);
+      const core::TLoads& loads = position.Loads();
+      const auto& list = *FRun.DataModule().CurrentAnchorList_ACI();
+      ASSERT_GT(list.Count(), 0u);
+      for (std::size_t i = 0; i < list.Count(); ++i) {
+        SCOPED_TRACE(list.GetItem(i)->Bezeichnung());
+        core::TDuebelResult result;
+        result.SetCustomDuebel(list.HandleAt(i));
+        core::TLastKombination* combination = result.LastKombinationen().NewLastkombination();
+        combination->SetGrenzzustand(catalogue::TGrenzZustandType::gzTragfaehigkeit);
+        combination->SetLastkombinationsnummer(1);
+        combination->Init(
+            loads.FN_u.GetValueIn(TForceUnit::fu_lbf), loads.FV_uy.GetValueIn(TForceUnit::fu_lbf),
+            loads.FV_uz.GetValueIn(TForceUnit::fu_lbf), loads.FM_ux.GetValueIn(TMomentUnit::mu_lbf_in),
+            loads.FM_uy.GetValueIn(TMomentUnit::mu_lbf_in), loads.FM_uz.GetValueIn(TMomentUnit::mu_lbf_in),
+            catalogue::TLoadKind::lkNone, catalogue::TLoadType::ltNormal, 1, 1.0, false, 1.0, false, 1.0,
+            false, 1.0, false);
+        std::string answer;
+        ASSERT_TRUE(libraries.CalcForces(document, result, &answer).Succeeded());
+        ASSERT_FALSE(answer.empty());
+        EXPECT_EQ(answer, result.ToJson());
+      }
+    }
+  }
 }
 
 std::string FileText(const std::filesystem::path& aFile) {

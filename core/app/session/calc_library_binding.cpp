@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "catalogue/duebel_aci318.h"
+#include "core/calc/calc_document.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_duebel_converter.h"
 #include "core/calc/calc_duebel_forces.h"
@@ -68,21 +69,32 @@ std::string Restore(TDuebelResult& aResult, const std::string& aGoing) {
 // The one exchange with a library: the result document goes in, the answer is read back into aResult,
 // and aCall (which writes the other documents and calls the entry) runs under the library lock. An
 // exception, from the library or from reading its answer, restores aResult to the document that went in.
+// aGoing, when not empty, is aResult's document as it stands and goes in as it is. aAnswer, when given,
+// receives a successful answer that was read whole, so that it is aResult's document from then on:
+// every member of aResult came from it.
 template <class Call>
-TCalcCall Exchange(std::string_view aLibrary, TFreeText aFree, TDuebelResult& aResult, Call aCall) {
+TCalcCall Exchange(std::string_view aLibrary, TFreeText aFree, TDuebelResult& aResult, std::string aGoing,
+                   std::string* aAnswer, Call aCall) {
   const std::lock_guard<std::mutex> lock(CalcLibraryLock());
-  std::string going;
+  std::string going = std::move(aGoing);
+  if (aAnswer != nullptr) aAnswer->clear();
   try {
-    going = aResult.ToJson();
+    if (going.empty()) going = aResult.ToJson();
     TLibraryTexts texts(aFree);
     const int code = aCall(going.c_str(), &texts.FResult, &texts.FError);
-    if (texts.FResult != nullptr && !aResult.FromJson(texts.FResult))
-      throw ECoreError("the answer is not a result document");
+    if (texts.FResult != nullptr) {
+      std::vector<std::string> absent;
+      if (!CalcDocumentFromJson(std::string_view(texts.FResult), aResult, aAnswer ? &absent : nullptr))
+        throw ECoreError("the answer is not a result document");
+      if (aAnswer != nullptr && code == 0 && absent.empty()) aAnswer->assign(texts.FResult);
+    }
     if (code == 0) return {};
     return {code, FailureMessage(aLibrary, code, texts.FError)};
   } catch (const std::exception& e) {
+    if (aAnswer != nullptr) aAnswer->clear();
     return {-2, WordedLibraryMessage(std::string(aLibrary) + ": " + e.what()) + Restore(aResult, going)};
   } catch (...) {
+    if (aAnswer != nullptr) aAnswer->clear();
     return {-2, std::string(aLibrary) + ": unknown exception" + Restore(aResult, going)};
   }
 }
@@ -216,11 +228,12 @@ TCalcCall TCalcLibraries::CalcForces(const TCalcParameterForces& aParameter, TDu
 }
 
 TCalcCall TCalcLibraries::CalcForces(const TParameterDocument<TCalcParameterForces>& aParameter,
-                                     TDuebelResult& aResult) const {
+                                     TDuebelResult& aResult, std::string* aAnswer) const {
+  if (aAnswer != nullptr) aAnswer->clear();
   const TForcesEntry entry = FBound->FCalcJson;
   if (entry == nullptr) return {-1, std::string(cForcesLibrary) + ": not bound"};
   if (!aParameter.Written()) return {-2, std::string(cForcesLibrary) + ": " + aParameter.Error()};
-  return Exchange(cForcesLibrary, FBound->FForcesFree, aResult,
+  return Exchange(cForcesLibrary, FBound->FForcesFree, aResult, {}, aAnswer,
                   [&](const char* aResultDocument, char** aAnswer, char** aError) {
                     TCalcDuebelForces anchor;
                     FillCalcAnchorForces(anchor, aResult.CustomDuebel());
@@ -236,7 +249,7 @@ TCalcCall TCalcLibraries::CalcACI318(const TCustomCalcParameterACI318& aParamete
 }
 
 TCalcCall TCalcLibraries::CalcACI318(const TParameterDocument<TCustomCalcParameterACI318>& aParameter,
-                                     TDuebelResult& aResult) const {
+                                     TDuebelResult& aResult, std::string aResultDocument) const {
   const TCustomCalcParameterACI318& parameter = aParameter.Parameter();
   const int edition = EditionIndex(parameter);
   const int kind = AnchorKind(aResult.CustomDuebel());
@@ -246,8 +259,8 @@ TCalcCall TCalcLibraries::CalcACI318(const TParameterDocument<TCustomCalcParamet
     return {-1, std::string(cACI318Library) + ": " + cACI318EntryNames[edition][kind] + " not bound"};
   if (!aParameter.Written()) return {-2, std::string(cACI318Library) + ": " + aParameter.Error()};
   bool flagged = false;
-  const TCalcCall call = Exchange(cACI318Library, FBound->FACI318Free, aResult,
-                                  [&](const char* aResultDocument, char** aAnswer, char** aError) {
+  const TCalcCall call = Exchange(cACI318Library, FBound->FACI318Free, aResult, std::move(aResultDocument),
+                                  nullptr, [&](const char* aResultDocument, char** aAnswer, char** aError) {
                                     const std::string anchorDocument =
                                         CalcAnchorDocument(aResult.CustomDuebel(), parameter);
                                     int hasError = 0;

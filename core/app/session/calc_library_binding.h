@@ -105,14 +105,19 @@ class TCalcLibraries {
 
   // The forces of aResult's anchor: aResult is written as the result document going in and read back
   // from the library's answer when the library gave one; on a failure it stays as it went in.
+  // aAnswer, when given, receives the answer of a call that succeeded if it held every member of
+  // aResult: it is then aResult's document as it stands, and stays so until aResult changes. Empty
+  // otherwise.
   TCalcCall CalcForces(const TCalcParameterForces& aParameter, TDuebelResult& aResult) const;
-  TCalcCall CalcForces(const TParameterDocument<TCalcParameterForces>& aParameter,
-                       TDuebelResult& aResult) const;
+  TCalcCall CalcForces(const TParameterDocument<TCalcParameterForces>& aParameter, TDuebelResult& aResult,
+                       std::string* aAnswer = nullptr) const;
   // The ACI 318 proofs, by the parameters' edition class (08, 11, 14) and the class of aResult's
   // catalogue anchor (mechanical or adhesive); -1 for any other class. The result as for CalcForces.
+  // aResultDocument, when not empty, must be aResult's document as it stands (a forces answer aResult
+  // has not changed since): it goes in as it is, and aResult is not written again.
   TCalcCall CalcACI318(const TCustomCalcParameterACI318& aParameter, TDuebelResult& aResult) const;
   TCalcCall CalcACI318(const TParameterDocument<TCustomCalcParameterACI318>& aParameter,
-                       TDuebelResult& aResult) const;
+                       TDuebelResult& aResult, std::string aResultDocument = {}) const;
   // The European (TR029) proofs. The program ships no European calculation library, so this is always
   // -1 with its reason and aResult stays as it was.
   TCalcCall CalcTR029(const TCalcParameterTR029& aParameter, TDuebelResult& aResult) const;

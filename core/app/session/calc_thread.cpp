@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "catalogue/duebel_aci318.h"
 #include "catalogue/load_generation.h"
@@ -43,6 +45,15 @@ catalogue::TDuebelHandle RunCopy(const catalogue::TDuebelHandle& aHandle, TUnitS
   if (const auto* adhesive = dynamic_cast<const catalogue::TDuebel_ACI318_Adhesive*>(aHandle.Get()))
     return CopyAs(*adhesive, aHandle, aUnitSystem);
   return aHandle;
+}
+
+// What the check after the forces may change in a result's entries: how many there are, and their
+// severities, types and texts.
+std::vector<std::tuple<TSeverityType, TDuebelPlausibilityType, std::string>> CheckedEntries(
+    const TDuebelPlausibilityList& aList) {
+  std::vector<std::tuple<TSeverityType, TDuebelPlausibilityType, std::string>> entries;
+  for (const auto& item : aList) entries.emplace_back(item->FSeverity, item->FType, item->FText);
+  return entries;
 }
 
 bool IsSeismicCategory(catalogue::TACI_SeismicCategory aCategory) {
@@ -309,10 +320,17 @@ bool TCalcThread::CalcAnchor(TDuebelResult& aResult, const TParameterDocument<TC
                              const TParameterDocument<TCustomCalcParameterACI318>& aParameter) {
   if (!FLibraries) return Fail(aResult, "No calculation library is bound");
   try {
-    const TCalcCall forcesCall = FLibraries->CalcForces(aForces, aResult);
-    if (FChecks) FChecks->DoCheckAfterCalcForces(aResult.PlausibilityList());
+    // The forces answer goes on to the ACI 318 library as it is, unless the check words an entry of it:
+    // writing the result again would give the same text, at a good part of the cost of a design run.
+    std::string forcesAnswer;
+    const TCalcCall forcesCall = FLibraries->CalcForces(aForces, aResult, &forcesAnswer);
+    if (FChecks) {
+      const auto before = CheckedEntries(aResult.PlausibilityList());
+      FChecks->DoCheckAfterCalcForces(aResult.PlausibilityList());
+      if (CheckedEntries(aResult.PlausibilityList()) != before) forcesAnswer.clear();
+    }
     if (!forcesCall.Succeeded()) return Fail(aResult, forcesCall.FMessage);
-    const TCalcCall proofCall = FLibraries->CalcACI318(aParameter, aResult);
+    const TCalcCall proofCall = FLibraries->CalcACI318(aParameter, aResult, std::move(forcesAnswer));
     // -1: no library ran (none bound, or none for this anchor), so there is no embedment depth or proof
     // the after-checks could judge; they would only report the depth the library never chose.
     if (FChecks && proofCall.FCode != -1) FChecks->CheckAfterCalc(aParameter.Parameter(), aResult);

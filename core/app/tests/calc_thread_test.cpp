@@ -51,6 +51,7 @@ class TStandIn {
   std::string LastAnchorDocument() const { return Take("StandInLastAnchorDocument"); }
   std::string LastParameterDocument() const { return Take("StandInLastParameterDocument"); }
   std::string LastForcesParameterDocument() const { return Take("StandInLastForcesParameterDocument"); }
+  std::string LastResultDocument() const { return Take("StandInLastResultDocument"); }
 
  private:
   std::string Take(const char* aName) const {
@@ -204,6 +205,49 @@ TEST_F(TCalcThreadTest, PassesEachLibraryTheDocumentOfItsOwnParameters) {
   EXPECT_EQ(standIn.LastParameterDocument(), parameter.ToJson());
   EXPECT_EQ(forcesStandIn.LastForcesParameterDocument(), forces.ToJson());
   EXPECT_NE(parameter.ToJson(), forces.ToJson());
+}
+
+// Words the entry the forces library left, as the program's check after the forces does.
+class TWordAfterForces : public ICalcLocalChecks {
+ public:
+  void CheckBeforCalc(const TCustomCalcParameterACI318&, TDuebelResult& aResult) const override {
+    aResult.PlausibilityList().AddWarning("unworded", TDuebelPlausibilityType::ptCalcSchnittkraftQuer);
+  }
+  void DoCheckAfterCalcForces(TDuebelPlausibilityList& aList) const override {
+    for (const auto& item : aList) item->FText = "worded after the forces";
+  }
+  void CheckAfterCalc(const TCustomCalcParameterACI318&, TDuebelResult&) const override {}
+};
+
+// The forces library's answer goes on to the ACI 318 library as the result document only while it is
+// the result as it stands: not once the check after the forces has worded an entry, and not when the
+// answer left members out (they keep the values that went in, which the answer does not hold).
+TEST_F(TCalcThreadTest, SendsTheACI318LibraryTheResultAsItStandsAfterTheForces) {
+  Position(TDesignMethodACI318Type::dmACI318_14);
+  AddAnchor<catalogue::TDuebel_ACI318_Mechanical>(-1);
+  {
+    SCOPED_TRACE("worded after the forces");
+    const TStandIn standIn("ok");
+    const auto thread = Run("ok", TCalcType::ctAll, std::make_shared<const TWordAfterForces>());
+    const TDuebelResult& result = *thread->CalcResult().DuebelResultList()[0];
+    EXPECT_EQ(result.CalcState(), TDuebelCalcState::dcsCalculated);
+    EXPECT_TRUE(result.PlausibilityList().HasItem(TSeverityType::Warning, "worded after the forces"));
+    EXPECT_FALSE(result.PlausibilityList().HasItem(TSeverityType::Warning, "unworded"));
+    EXPECT_NE(standIn.LastResultDocument().find("worded after the forces"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("an answer that leaves members out");
+    const TStandIn standIn("sparse");
+    const auto thread = Run("sparse");
+    const TDuebelResult& result = *thread->CalcResult().DuebelResultList()[0];
+    EXPECT_EQ(result.CalcState(), TDuebelCalcState::dcsCalculated);
+    EXPECT_DOUBLE_EQ(result.LastKombinationen()[0]->CalcLoad(TLastfallItemType::litN), 10);
+    EXPECT_NE(standIn.LastResultDocument(), "{}");
+    TDuebelResult sent;
+    ASSERT_TRUE(sent.FromJson(standIn.LastResultDocument()));
+    ASSERT_EQ(sent.LastKombinationen().Count(), 1u);
+    EXPECT_DOUBLE_EQ(sent.LastKombinationen()[0]->CalcLoad(TLastfallItemType::litN), 10);
+  }
 }
 
 // No library, a library that answers its error code, one that throws through its entry: every anchor is

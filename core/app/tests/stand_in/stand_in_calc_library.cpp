@@ -1,8 +1,9 @@
 // A stand-in for both calculation libraries, built once per behaviour and laid out under both library
 // names in a lib/ folder of its own, so the calculation thread's tests control what a library does:
 // answer at once (ok), answer the error code 2 with a message (error), throw through the entry (throw),
-// or wait inside the entry while the test holds it (slow). The forces entry always answers 0 with
-// the result document unchanged. The texts handed out are counted until they come back to the free
+// or wait inside the entry while the test holds it (slow). The forces entry answers 0 with the result
+// document unchanged, except in the sparse behaviour, where it answers an empty object (a document that
+// leaves every member out). The texts handed out are counted until they come back to the free
 // function, so a test can tell that every one was given back to the library that made it.
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,7 @@ std::string gLastEntry;
 std::string gLastAnchorDocument;
 std::string gLastParameterDocument;
 std::string gLastForcesParameterDocument;
+std::string gLastResultDocument;
 
 char* NewText(const char* aText) {
   char* text = static_cast<char*>(std::malloc(std::strlen(aText) + 1));
@@ -40,6 +42,7 @@ int Answer(const char* aEntry, const char* aParameter, const char* aAnchor, cons
     gLastEntry = aEntry;
     gLastAnchorDocument = aAnchor;
     gLastParameterDocument = aParameter;
+    gLastResultDocument = aResult;
   }
   ++gEntered;
 #if defined(STAND_IN_BEHAVIOUR_error)
@@ -73,7 +76,12 @@ STAND_IN_EXPORT int CalcJson(const char* aParameter, const char*, const char* aR
     const std::lock_guard<std::mutex> lock(gLastLock);
     gLastForcesParameterDocument = aParameter;
   }
+#if defined(STAND_IN_BEHAVIOUR_sparse)
+  *aOut = NewText("{}");
+  (void)aResult;
+#else
   *aOut = NewText(aResult);
+#endif
   return 0;
 }
 STAND_IN_EXPORT void CalcFreeText(char* aText) {
@@ -127,5 +135,10 @@ STAND_IN_EXPORT char* StandInLastParameterDocument() {
 STAND_IN_EXPORT char* StandInLastForcesParameterDocument() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastForcesParameterDocument.c_str());
+}
+// The result document the last ACI 318 entry got.
+STAND_IN_EXPORT char* StandInLastResultDocument() {
+  const std::lock_guard<std::mutex> lock(gLastLock);
+  return strdup(gLastResultDocument.c_str());
 }
 }
