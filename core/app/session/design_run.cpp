@@ -327,10 +327,10 @@ std::string ValuesText(const TProofOutcome& aProof) {
   return "demand " + aProof.Demand + ", design strength " + aProof.Strength;
 }
 
-TProofOutcome OutcomeOf(const TCustomNachweis& aProof) {
+TProofOutcome OutcomeOf(const TCustomNachweis& aProof, bool aWithValues = true) {
   TProofOutcome outcome{
       DeclaredName(aProof.NachweisKind()), aProof.eta(), ProofName(aProof.NachweisKind()), {}, {}};
-  SetValues(outcome, aProof);
+  if (aWithValues) SetValues(outcome, aProof);
   return outcome;
 }
 
@@ -391,12 +391,21 @@ std::string ProofName(TNachweisKind aKind) {
   return name == "?" ? DeclaredName(aKind) : name;
 }
 
+namespace {
+
+std::vector<const TCustomNachweis*> PerformedProofs(const TDuebelResult& aResult) {
+  std::vector<const TCustomNachweis*> proofs;
+  if (const TNachweisList* list = GoverningList(aResult))
+    for (const auto& proof : *list)
+      if (proof->NachweisGefuehrt()) proofs.push_back(proof.get());
+  return proofs;
+}
+
+}  // namespace
+
 std::vector<TProofOutcome> ProofsOf(const TDuebelResult& aResult) {
   std::vector<TProofOutcome> proofs;
-  const TNachweisList* list = GoverningList(aResult);
-  if (!list) return proofs;
-  for (const auto& proof : *list)
-    if (proof->NachweisGefuehrt()) proofs.push_back(OutcomeOf(*proof));
+  for (const TCustomNachweis* proof : PerformedProofs(aResult)) proofs.push_back(OutcomeOf(*proof));
   return proofs;
 }
 
@@ -410,7 +419,11 @@ TAnchorOutcome DescribeResult(const TDuebelResult& aResult, bool aResultDocument
   outcome.Passed = aResult.IsAcceptable();
   outcome.MaxEta = outcome.Calculated ? aResult.MaxAuslastung() : 0;
   outcome.Hef = HefText(aResult, aUnitSystem);
-  if (outcome.Calculated) outcome.Proofs = ProofsOf(aResult);
+  // Only the governing proof's demand and strength are shown: formatting those of every proof would
+  // cost a design run more than a tenth of the proofs themselves.
+  const std::vector<const TCustomNachweis*> performed =
+      outcome.Calculated ? PerformedProofs(aResult) : std::vector<const TCustomNachweis*>{};
+  for (const TCustomNachweis* proof : performed) outcome.Proofs.push_back(OutcomeOf(*proof, false));
   // The first of the largest utilisations governs; one that is no number failed for want of a strength
   // and governs above all others.
   const auto below = [](const TProofOutcome& a, const TProofOutcome& b) {
@@ -418,6 +431,7 @@ TAnchorOutcome DescribeResult(const TDuebelResult& aResult, bool aResultDocument
   };
   const auto governing = std::max_element(outcome.Proofs.begin(), outcome.Proofs.end(), below);
   if (governing != outcome.Proofs.end()) {
+    SetValues(*governing, *performed[static_cast<std::size_t>(governing - outcome.Proofs.begin())]);
     outcome.Governing = governing->Kind;
     outcome.GoverningName = governing->Name;
     outcome.GoverningValues =

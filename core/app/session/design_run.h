@@ -58,6 +58,8 @@ struct TAnchorOutcome {
   // tension and shear proofs. Display texts with units; empty when nothing governs.
   std::string GoverningValues;
   std::string Hef;  // the embedment depth used (calculated) or offered by the catalogue, as displayed
+  // The performed proofs of the governing load combination (ProofsOf); only the governing one carries
+  // its demand and design strength texts.
   std::vector<TProofOutcome> Proofs;
   std::vector<std::string> Errors;
   // What the result says without refusing the anchor: "warning: ", "hint: " or "note: " and the text.
