@@ -3,7 +3,6 @@
 #include "persistence/xpers.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "persistence/graphics.h"
 #include "persistence/shared_base64.h"
 #include "persistence/xpers_backend_json.h"
+#include "persistence/xpers_class_slots.h"
 
 namespace persistence::xPers {
 namespace {
@@ -339,40 +339,36 @@ std::string TPersist::GetMappedTypeName(const std::string& aQualifiedName) const
 
 namespace {
 
-// Counts the changes of the process-wide instance interceptors: an answer found before a change is
-// found again.
+// Counts the changes of the process-wide instance interceptors: an answer kept before a change is
+// looked up again.
 std::atomic<std::uint64_t> gInstanceInterceptorsChanged{0};
 
-// The interceptor of a class by its own attribute, else by the process-wide registry for it or its
-// nearest ancestor; null for none.
-TInstanceInterceptorClass FindClassInterceptor(const TClassInfo& aClass) {
+// The interceptor of a class by its own attribute, else by an engine's registry (when given) or the
+// process-wide one for it or its nearest ancestor, the engine's first at each; null for none.
+TInstanceInterceptorClass FindClassInterceptor(
+    const TClassInfo& aClass, const std::map<std::string, TInstanceInterceptorClass>* aEngine) {
   if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass.Attributes());
       a && a->InstanceInterceptorClass())
     return a->InstanceInterceptorClass();
   const auto& registry = Global().InstanceInterceptors;
-  if (registry.empty()) return nullptr;
-  for (const TClassInfo* c = &aClass; c; c = c->Parent())
+  if (registry.empty() && !aEngine) return nullptr;
+  for (const TClassInfo* c = &aClass; c; c = c->Parent()) {
+    if (aEngine)
+      if (auto it = aEngine->find(c->QualifiedName()); it != aEngine->end()) return it->second;
     if (auto it = registry.find(c->QualifiedName()); it != registry.end()) return it->second;
+  }
   return nullptr;
 }
 
 // Every nested object asks for its class's interceptor, and almost none has one: the answer is kept
-// per class (descriptions live as long as the process and never change), so that the registry is not
-// searched by name for each class and ancestor every time. An answer is immutable once published; a
-// fixed table of slots finds recent ones without the lock (two classes that share a slot take turns
-// in it), and a change of the registry makes every kept answer stale.
+// per class, so that the registry is not searched by name for each class and ancestor every time. An
+// answer is immutable once published; a change of the registry makes every kept answer stale.
 struct TClassInterceptorAnswer {
   const TClassInfo* Class;
   std::uint64_t Change;
   TInstanceInterceptorClass Interceptor;
 };
-constexpr int cAnswerSlotBits = 9;
-std::array<std::atomic<const TClassInterceptorAnswer*>, std::size_t{1} << cAnswerSlotBits> gRecentAnswers{};
-
-std::size_t AnswerSlot(const TClassInfo& aClass) {
-  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&aClass) * 0x9E3779B97F4A7C15u) >>
-                                  (sizeof(std::uintptr_t) * 8 - cAnswerSlotBits));
-}
+TClassSlots<TClassInterceptorAnswer, 9> gRecentAnswers;
 
 [[gnu::noinline]] TInstanceInterceptorClass FindAndKeepClassInterceptor(const TClassInfo& aClass,
                                                                         std::size_t aSlot) {
@@ -388,17 +384,16 @@ std::size_t AnswerSlot(const TClassInfo& aClass) {
   if (!answer || answer->Change != change) {
     if (answer) stale->push_back(std::move(answer));
     answer = std::make_unique<TClassInterceptorAnswer>(
-        TClassInterceptorAnswer{&aClass, change, FindClassInterceptor(aClass)});
+        TClassInterceptorAnswer{&aClass, change, FindClassInterceptor(aClass, nullptr)});
   }
-  gRecentAnswers[aSlot].store(answer.get(), std::memory_order_release);
+  gRecentAnswers.Publish(aSlot, answer.get());
   return answer->Interceptor;
 }
 
 inline TInstanceInterceptorClass ClassInterceptorOf(const TClassInfo& aClass) {
-  const std::size_t slot = AnswerSlot(aClass);
-  const TClassInterceptorAnswer* answer = gRecentAnswers[slot].load(std::memory_order_acquire);
-  if (answer && answer->Class == &aClass &&
-      answer->Change == gInstanceInterceptorsChanged.load(std::memory_order_acquire))
+  const std::size_t slot = gRecentAnswers.SlotOf(aClass);
+  const TClassInterceptorAnswer* answer = gRecentAnswers.Find(aClass, slot);
+  if (answer && answer->Change == gInstanceInterceptorsChanged.load(std::memory_order_acquire))
     return answer->Interceptor;
   return FindAndKeepClassInterceptor(aClass, slot);
 }
@@ -459,17 +454,7 @@ TInstanceInterceptorClass TPersist::GetInstanceInterceptorClass(const TClassInfo
         a && a->InstanceInterceptorClass())
       return a->InstanceInterceptorClass();
   if (fInstanceInterceptors.empty()) return ClassInterceptorOf(*aClass);
-  if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aClass->Attributes());
-      a && a->InstanceInterceptorClass())
-    return a->InstanceInterceptorClass();
-  for (const TClassInfo* c = aClass; c; c = c->Parent()) {
-    if (auto it = fInstanceInterceptors.find(c->QualifiedName()); it != fInstanceInterceptors.end())
-      return it->second;
-    if (auto it = Global().InstanceInterceptors.find(c->QualifiedName());
-        it != Global().InstanceInterceptors.end())
-      return it->second;
-  }
-  return nullptr;
+  return FindClassInterceptor(*aClass, &fInstanceInterceptors);
 }
 
 // ---- path ----
@@ -541,10 +526,8 @@ bool IsFamilyKey(const TClassInfo& aClass, std::string_view aKey) {
 
 }  // namespace
 
-void TPersist::Checked_Members(const TPersistValue_Object& aObject, std::size_t aRead,
-                               const TClassInfo* aClass) const {
-  // A document as the program writes it holds exactly the members read (and an item its type).
-  if (aObject.Count() == aRead || !aClass) return;
+void TPersist::Checked_OtherMembers(const TPersistValue_Object& aObject, std::size_t aRead,
+                                    const TClassInfo* aClass) const {
   // The members beyond those read are the type and the items: the form of a list item or a list (a
   // list item that is a list has both). The items come first or last (behind the members of a list
   // that has members of its own), the type last; names are unique, so there are two at most.
@@ -555,10 +538,7 @@ void TPersist::Checked_Members(const TPersistValue_Object& aObject, std::size_t 
   const TPersistValue_Object::TMember* last = aObject.end();
   for (; first != last && special < 2 && isSpecial((last - 1)->Key); --last) ++special;
   for (; first != last && special < 2 && isSpecial(first->Key); ++first) ++special;
-  if (aObject.Count() != aRead + special) Checked_UnreadMembers(aObject, aClass);
-}
-
-void TPersist::Checked_UnreadMembers(const TPersistValue_Object& aObject, const TClassInfo* aClass) const {
+  if (aObject.Count() == aRead + special) return;
   // An object that names another class than the one it is read as (one this program does not know,
   // or a foreign one) holds that class's keys: those are passed over, as the class is.
   if (const auto* type = aObject.Get_String(fOptions.NameTypeString)) {

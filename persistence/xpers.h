@@ -313,10 +313,17 @@ class TPersist {
   // Raises unless each member of aObject other than "@Type" and "@Items" is one aClass (with its
   // ancestors) reads; aRead members were read. Called after the members of aClass were read from it.
   void Checked_Members(const TPersistValue_Object& aObject, std::size_t aRead,
-                       const TClassInfo* aClass) const;
-  // Raises for the first member of aObject that aClass does not know, when it names aClass.
-  [[gnu::noinline]] void Checked_UnreadMembers(const TPersistValue_Object& aObject,
-                                               const TClassInfo* aClass) const;
+                       const TClassInfo* aClass) const {
+    // A document as the program writes it holds exactly the members read, a list item its type as well
+    // (last): those are told at once, as they are nearly every object read.
+    if (aObject.Count() == aRead || !aClass) return;
+    if (aObject.Count() == aRead + 1 && aObject.Members().back().Key == fOptions.NameTypeString) return;
+    Checked_OtherMembers(aObject, aRead, aClass);
+  }
+  // The rest of Checked_Members: the members beyond the type and the items, each one aClass must know
+  // when the object names aClass.
+  [[gnu::noinline]] void Checked_OtherMembers(const TPersistValue_Object& aObject, std::size_t aRead,
+                                              const TClassInfo* aClass) const;
   // The same for a record's members.
   void Checked_RecordMembers(const TPersistValue_Object& aObject, std::size_t aRead,
                              const TRecordInfo& aRecord) const;

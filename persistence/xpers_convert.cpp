@@ -141,11 +141,8 @@ TPersistValuePtr TPersist::FromValue(const void* aValue, const TTypeInfo& aType,
       return FromEnumeration(type.Get(aValue), type);
     }
     case TTypeKind::tkFloat: {
-      // Most members are finite doubles: straight to their node, without asking the description.
-      if (&aType == cDoubleType) {
-        const double value = *static_cast<const double*>(aValue);
-        if (std::isfinite(value)) return NewNode<TPersistValue_Number>(value);
-      }
+      // Most members are plain doubles: straight to their rule, without asking the description.
+      if (&aType == cDoubleType) return FromDouble(*static_cast<const double*>(aValue));
       const auto& type = static_cast<const TFloatTypeInfo&>(aType);
       const double value = type.Get(aValue);
       // The common case, a finite plain number, straight to its node.

@@ -1,14 +1,12 @@
 // The object walk of the calculation-document persistence: objects to value trees and back, member by
 // member in the order of the type descriptions (a class's own fields first, then its ancestors').
-#include <array>
-#include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
 #include "foundation/ascii_text.h"
 #include "persistence/xpers.h"
+#include "persistence/xpers_class_slots.h"
 #include "persistence/xpers_plain_double.h"
 
 namespace persistence::xPers {
@@ -116,17 +114,9 @@ std::unique_ptr<const TClassPlan> MakePlan(const TClassInfo& aClass) {
   return plan;
 }
 
-// A plan is made once per class and kept for the life of the process, as the description is, so the
-// description's address names the class for good. The plans live in a map under a lock; a fixed table
-// of slots remembers recent ones without the lock (a slot holds an immutable plan that names its class;
-// two classes that share a slot take turns in it).
-constexpr int cPlanSlotBits = 10;
-std::array<std::atomic<const TClassPlan*>, std::size_t{1} << cPlanSlotBits> gRecentPlans{};
-
-std::size_t PlanSlot(const TClassInfo& aClass) {
-  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&aClass) * 0x9E3779B97F4A7C15u) >>
-                                  (sizeof(std::uintptr_t) * 8 - cPlanSlotBits));
-}
+// A plan is made once per class and kept for the life of the process, as the description is. The plans
+// live in a map under a lock; the slots find recent ones without it.
+TClassSlots<TClassPlan, 10> gRecentPlans;
 
 [[gnu::noinline]] const TClassPlan& KeptPlanOf(const TClassInfo& aClass, std::size_t aSlot) {
   static std::mutex* lock = new std::mutex();
@@ -134,14 +124,14 @@ std::size_t PlanSlot(const TClassInfo& aClass) {
   std::lock_guard guard(*lock);
   std::unique_ptr<const TClassPlan>& plan = (*plans)[&aClass];
   if (!plan) plan = MakePlan(aClass);
-  gRecentPlans[aSlot].store(plan.get(), std::memory_order_release);
+  gRecentPlans.Publish(aSlot, plan.get());
   return *plan;
 }
 
 inline const TClassPlan& PlanOf(const TClassInfo& aClass) {
-  const std::size_t slot = PlanSlot(aClass);
-  const TClassPlan* plan = gRecentPlans[slot].load(std::memory_order_acquire);
-  return plan && plan->Class == &aClass ? *plan : KeptPlanOf(aClass, slot);
+  const std::size_t slot = gRecentPlans.SlotOf(aClass);
+  const TClassPlan* plan = gRecentPlans.Find(aClass, slot);
+  return plan ? *plan : KeptPlanOf(aClass, slot);
 }
 
 // The JSON name of a planned field (TPersist::JsonName, without a copy under no name conversion).
@@ -280,10 +270,9 @@ void TPersistValue_Object::Persist_InstanceValues(TInstance aInstance, TPersistI
       if (nested)
         PersistInterfaceMember(*this, name, static_cast<const TInterfaceInfo*>(field.Type)->Get(address),
                                field, aOptions);
-    } else if (const double* value = static_cast<const double*>(address);
-               planned.IsDouble && std::isfinite(*value)) {
-      // What the converter makes of a finite double (NaN and infinity take its float rule).
-      Add_PersistValue(std::string_view(name), persist.NewNode<TPersistValue_Number>(*value));
+    } else if (planned.IsDouble) {
+      // The converter's rule for a plain double, without its dispatch.
+      Add_PersistValue(std::string_view(name), persist.FromDouble(*static_cast<const double*>(address)));
     } else {
       AddValue(name, address, *field.Type, &field);
     }
@@ -444,11 +433,7 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     persist.Path_Pop();
   });
 
-  // Most objects hold exactly the members read, and a list item its type as well: only the others are
-  // looked at member by member.
-  if (checked && Count() != read &&
-      !(Count() == read + 1 && std::string_view(options.NameTypeString) == Members().back().Key))
-    persist.Checked_Members(*this, read, aInstance.Class);
+  if (checked) persist.Checked_Members(*this, read, aInstance.Class);
   if (unusedList) {
     UpdateKeysForValidation(unused);
     if (!unused.empty()) persist.Validation_UnusedData(unused, aInstance.Class);

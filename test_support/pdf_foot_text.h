@@ -10,6 +10,12 @@
 
 namespace test_support {
 
+// A page number "n / m" as the footer prints it (pdftotext may close up the blanks).
+inline const std::regex& PageNumberPattern() {
+  static const std::regex pattern(R"(\b\d+\s*/\s*\d+\b)");
+  return pattern;
+}
+
 // Empty when the page or the file cannot be read.
 inline std::string PdfFootText(const std::filesystem::path& aPdf, int aPage) {
   const std::string page = std::to_string(aPage);

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "report/content/print_library_abi.h"
 #include "report/equations/equation_errors.h"
@@ -694,9 +696,7 @@ class TLayouter {
     const QFont titleFont = Font(22, true);
     const double titleLine = Metrics(titleFont).height() * 1.15;
     const QStringList title = FirstLines(Wrap(Q(FMaster.Text("Header_Beschreibung")), titleFont, width), 4);
-    QStringList dated;
-    for (const char* name : {"Header_Date", "Header_Version"})
-      if (!FMaster.Text(name).empty()) dated << Q(FMaster.Text(name));
+    const QString dated = JoinedTexts({"Header_Date", "Header_Version"}, QStringLiteral("   \u00b7   "));
     const QFont subFont = Font(11);
     const double subLine = Metrics(subFont).height() * 1.3;
     const double height = title.size() * titleLine + (dated.isEmpty() ? 0.0 : 8 + subLine);
@@ -709,10 +709,9 @@ class TLayouter {
     if (!dated.isEmpty()) {
       aPainter.setFont(subFont);
       aPainter.setPen(QColor(0x55, 0x55, 0x55));
-      const QString text = dated.join(QStringLiteral("   \u00b7   "));
       aPainter.drawText(QRectF(left, aTop + height - subLine, width, subLine),
                         Qt::AlignLeft | Qt::AlignVCenter,
-                        Metrics(subFont).elidedText(text, Qt::ElideRight, width));
+                        Metrics(subFont).elidedText(dated, Qt::ElideRight, width));
     }
     return aTop + height;
   }
@@ -768,12 +767,6 @@ class TLayouter {
     const QFont bold = Font(10, true);
     const QFont plain = Font(8);
     const double line = Metrics(plain).height() * 1.25;
-    auto joined = [&](std::initializer_list<const char*> aNames) {
-      QStringList parts;
-      for (const char* name : aNames)
-        if (!FMaster.Text(name).empty()) parts << Q(FMaster.Text(name));
-      return Metrics(plain).elidedText(parts.join(QStringLiteral("  \u00b7  ")), Qt::ElideRight, width);
-    };
     double y = aBand.top() + 8;
     aPainter.setPen(Qt::black);
     aPainter.setFont(bold);
@@ -782,12 +775,30 @@ class TLayouter {
                       Metrics(bold).elidedText(Q(FMaster.Text("Footer_CompanyName")), Qt::ElideRight, width));
     y += nameLine;
     aPainter.setFont(plain);
-    for (const QString& text :
-         {joined({"Footer_Adress1", "Footer_Adress2"}), joined({"Footer_PhoneNumber", "Footer_FaxNumber"}),
-          joined({"Footer_Email", "Footer_Website"})}) {
-      aPainter.drawText(QRectF(aBand.left(), y, width, line), Qt::AlignLeft | Qt::AlignVCenter, text);
+    for (const auto& names : cCompanyLines) {
+      aPainter.drawText(QRectF(aBand.left(), y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                        Metrics(plain).elidedText(JoinedTexts(names), Qt::ElideRight, width));
       y += line;
     }
+  }
+
+  // The company's address block below its name, line by line, as the footer and the title page show it.
+  static constexpr std::array<std::array<const char*, 2>, 3> cCompanyLines{{
+      {"Footer_Adress1", "Footer_Adress2"},
+      {"Footer_PhoneNumber", "Footer_FaxNumber"},
+      {"Footer_Email", "Footer_Website"},
+  }};
+
+  // The "Master" texts of aNames that are not empty, joined by aSeparator.
+  QString JoinedTexts(std::span<const char* const> aNames,
+                      const QString& aSeparator = QStringLiteral("  \u00b7  ")) const {
+    QStringList parts;
+    for (const char* name : aNames)
+      if (!FMaster.Text(name).empty()) parts << Q(FMaster.Text(name));
+    return parts.join(aSeparator);
+  }
+  QString JoinedTexts(std::initializer_list<const char*> aNames, const QString& aSeparator) const {
+    return JoinedTexts(std::span<const char* const>(aNames.begin(), aNames.size()), aSeparator);
   }
 
   // The first aCount lines; the last one kept ends in an ellipsis when lines were cut.
@@ -845,23 +856,14 @@ class TLayouter {
     }
     const QFont plain = Font(7);
     const double line = Metrics(plain).height() * 1.2;
-    auto joined = [&](std::initializer_list<const char*> aNames) {
-      QStringList parts;
-      for (const char* name : aNames)
-        if (!FMaster.Text(name).empty()) parts << Q(FMaster.Text(name));
-      return parts.join(QStringLiteral("  \u00b7  "));
-    };
     const QRectF first(band.left(), band.top() + 4, textRight - band.left(), line);
     aPainter.setPen(Qt::black);
     aPainter.setFont(Font(8, true));
     aPainter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, Q(FMaster.Text("Footer_CompanyName")));
     aPainter.setFont(plain);
-    aPainter.drawText(first.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
-                      joined({"Footer_Adress1", "Footer_Adress2"}));
-    aPainter.drawText(first.translated(0, 2 * line), Qt::AlignLeft | Qt::AlignVCenter,
-                      joined({"Footer_PhoneNumber", "Footer_FaxNumber"}));
-    aPainter.drawText(first.translated(0, 3 * line), Qt::AlignLeft | Qt::AlignVCenter,
-                      joined({"Footer_Email", "Footer_Website"}));
+    for (std::size_t i = 0; i < cCompanyLines.size(); ++i)
+      aPainter.drawText(first.translated(0, static_cast<double>(i + 1) * line),
+                        Qt::AlignLeft | Qt::AlignVCenter, JoinedTexts(cCompanyLines[i]));
     if (!FOptions.FShowPageNumbers) return;
     const long long firstNumber = FOptions.FStartPageNumber;
     const QString number = QStringLiteral("%1 / %2")

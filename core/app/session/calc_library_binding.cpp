@@ -70,14 +70,13 @@ std::string Restore(TDuebelResult& aResult, const std::string& aGoing) {
 // and aCall (which writes the other documents and calls the entry) runs under the library lock. An
 // exception, from the library or from reading its answer, restores aResult to the document that went in.
 // aGoing, when not empty, is aResult's document as it stands and goes in as it is. aAnswer, when given,
-// receives a successful answer that was read whole, so that it is aResult's document from then on:
-// every member of aResult came from it.
+// must be empty; it receives a successful answer that was read whole, so that it is aResult's document
+// from then on (every member of aResult came from it). Nothing can fail once it is set.
 template <class Call>
 TCalcCall Exchange(std::string_view aLibrary, TFreeText aFree, TDuebelResult& aResult, std::string aGoing,
                    std::string* aAnswer, Call aCall) {
   const std::lock_guard<std::mutex> lock(CalcLibraryLock());
   std::string going = std::move(aGoing);
-  if (aAnswer != nullptr) aAnswer->clear();
   try {
     if (going.empty()) going = aResult.ToJson();
     TLibraryTexts texts(aFree);
@@ -91,10 +90,8 @@ TCalcCall Exchange(std::string_view aLibrary, TFreeText aFree, TDuebelResult& aR
     if (code == 0) return {};
     return {code, FailureMessage(aLibrary, code, texts.FError)};
   } catch (const std::exception& e) {
-    if (aAnswer != nullptr) aAnswer->clear();
     return {-2, WordedLibraryMessage(std::string(aLibrary) + ": " + e.what()) + Restore(aResult, going)};
   } catch (...) {
-    if (aAnswer != nullptr) aAnswer->clear();
     return {-2, std::string(aLibrary) + ": unknown exception" + Restore(aResult, going)};
   }
 }

@@ -230,7 +230,7 @@ TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
     // The title page has no number at its foot (its heading holds a fraction "1/2″" of its own).
     const std::string foot = test_support::PdfFootText(file, 1);
     if (c.FFirst == 1)
-      EXPECT_FALSE(std::regex_search(foot, std::regex("\\b\\d+ ?/ ?\\d+\\b"))) << c.FFrom << foot;
+      EXPECT_FALSE(std::regex_search(foot, test_support::PageNumberPattern())) << c.FFrom << foot;
     else
       EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + std::to_string(c.FFirst - 1) + " ?/ ?" +
                                                      std::to_string(contents) + "\\b")))

@@ -217,10 +217,9 @@ TEST(TAnchorReportTitlePage, OpensTheReportWithTheProjectAndTheAnchorInTheReport
                                  "P-2023-117", "root", "Fenwa Anchoring Systems"})
       EXPECT_NE(cover.find(expected), std::string::npos) << expected << "\n" << cover;
     // The foot of a content page has its number; the heading's "1/2″" higher up is not one.
-    const std::regex number(R"(\b\d+ ?/ ?\d+\b)");
-    EXPECT_FALSE(std::regex_search(test_support::PdfFootText(pdf, 1), number))
+    EXPECT_FALSE(std::regex_search(test_support::PdfFootText(pdf, 1), test_support::PageNumberPattern()))
         << test_support::PdfFootText(pdf, 1);
-    EXPECT_TRUE(std::regex_search(test_support::PdfFootText(pdf, 2), number))
+    EXPECT_TRUE(std::regex_search(test_support::PdfFootText(pdf, 2), test_support::PageNumberPattern()))
         << test_support::PdfFootText(pdf, 2);
     const std::string contents = std::to_string(made.FPageCount - 1);
     EXPECT_TRUE(std::regex_search(page(2), std::regex("\\b1 ?/ ?" + contents + "\\b"))) << page(2);

@@ -205,9 +205,8 @@ TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {
       .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
   const int contents = Pages(file.string()) - 1;
   ASSERT_GE(contents, 1);
-  const std::regex slash("\\b\\d+\\s*/\\s*\\d+\\b");
-  EXPECT_FALSE(std::regex_search(test_support::PdfFootText(file, 1), slash));
-  EXPECT_TRUE(std::regex_search(test_support::PdfFootText(file, 2), slash));
+  EXPECT_FALSE(std::regex_search(test_support::PdfFootText(file, 1), test_support::PageNumberPattern()));
+  EXPECT_TRUE(std::regex_search(test_support::PdfFootText(file, 2), test_support::PageNumberPattern()));
   EXPECT_TRUE(std::regex_search(PageText(file.string(), 2),
                                 std::regex("\\b3\\s*/\\s*" + std::to_string(contents + 2) + "\\b")));
 }
@@ -226,10 +225,9 @@ TEST_F(TPrintLibraryTest, PutsATitlePageBeforeContentPagesThatStayAsTheyAre) {
   for (const char* expected : {"Wedge anchor FWA 1/2", "Proyecto", "Bridge7", "Fenwa Anchors"})
     EXPECT_NE(title.find(expected), std::string::npos) << expected << "\n" << title;
   // No page number and none of the content on the cover.
-  const std::regex slash("\\b\\d+\\s*/\\s*\\d+\\b");
-  EXPECT_FALSE(std::regex_search(test_support::PdfFootText(titled, 1), slash))
+  EXPECT_FALSE(std::regex_search(test_support::PdfFootText(titled, 1), test_support::PageNumberPattern()))
       << test_support::PdfFootText(titled, 1);
-  EXPECT_TRUE(std::regex_search(test_support::PdfFootText(titled, 2), slash))
+  EXPECT_TRUE(std::regex_search(test_support::PdfFootText(titled, 2), test_support::PageNumberPattern()))
       << test_support::PdfFootText(titled, 2);
   EXPECT_EQ(title.find("Filler row"), std::string::npos);
   EXPECT_NE(PageText(plain, 1).find("Proyecto: Bridge7"), std::string::npos);
