@@ -18,6 +18,7 @@
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/input_pages.h"
 #include "gui/pages/material_editors.h"
+#include "gui/widgets/interface_font.h"
 #include "gui/widgets/qt_dialogs.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("dovetta");
   QApplication::setDesktopFileName("dovetta");
+  gui::UseInterfaceFont();
   try {
     const update::TUpdateConfig config = update::LoadUpdateConfig();
     gui::TTrayClientStarter tray = MakeTrayStarter(config);

@@ -1,5 +1,6 @@
 #include "gui/pages/input_page.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPalette>
 
@@ -83,6 +84,9 @@ QWidget* TInputPage::AddRow(QGroupBox* aGroup, std::int32_t aTextId, QWidget* aC
   }
   aControl->setParent(row);
   aControl->setMinimumWidth(110);
+  // A box's items change with the language, the unit system and the edition; its width follows them,
+  // not the items it had when it was first shown.
+  if (auto* box = qobject_cast<QComboBox*>(aControl)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   layout->addWidget(aControl);
   if (aId != 0) aControl->setProperty("InputId", aId);
   aGroup->layout()->addWidget(row);

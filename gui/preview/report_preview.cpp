@@ -165,6 +165,27 @@ TfrmReport::TfrmReport(core::TDesignSession& aSession, const core::IShearLoadAbi
 
 TfrmReport::~TfrmReport() = default;
 
+TControlColumn::TControlColumn(QWidget* aParent) : QScrollArea(aParent) {
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  // The page's grey shows through, as it did without the scroll area.
+  viewport()->setAutoFillBackground(false);
+}
+
+QSize TControlColumn::sizeHint() const {
+  if (widget() == nullptr) return QScrollArea::sizeHint();
+  // Room for the scroll bar too, so a low window never narrows the controls.
+  QSize size = widget()->sizeHint();
+  size.rwidth() += verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+  return size;
+}
+
+QSize TControlColumn::minimumSizeHint() const {
+  return QSize(sizeHint().width(), 0);
+}
+
 QGroupBox* TfrmReport::NewGroup(QWidget* aParent) {
   auto* group = new QGroupBox(aParent);
   aParent->layout()->addWidget(group);
@@ -193,10 +214,13 @@ void TfrmReport::BuildControls() {
   FActPrint = NewAction(ciPrint, "actPrint");
   FActExportPdf = NewAction(ciExportPdf, "actExportPdf");
   auto* layout = new QHBoxLayout(this);
-  auto* column = new QWidget(this);
+  // The controls keep their sizes on a low window and scroll instead of being squeezed.
+  FColumnScroll = new TControlColumn(this);
+  auto* column = new QWidget(FColumnScroll);
   column->setLayout(new QVBoxLayout);
-  column->setFixedWidth(210);
-  layout->addWidget(column);
+  // As narrow as the page allows, and as wide as the longest caption of the language shown needs.
+  column->setMinimumWidth(210);
+  layout->addWidget(FColumnScroll);
 
   FPreviewGroup = NewGroup(column);
   FPreviewGroup->setLayout(new QVBoxLayout);
@@ -264,6 +288,7 @@ void TfrmReport::BuildControls() {
     ReportOptionChanged();
   });
   static_cast<QVBoxLayout*>(column->layout())->addStretch();
+  FColumnScroll->setWidget(column);
 
   FClient = new QStackedWidget(this);
   FScroll = new QScrollArea(FClient);
@@ -324,6 +349,8 @@ void TfrmReport::LoadResStrings() {
   FDateCurrent->setText(Text(20000023));
   FDateSelected->setText(Text(20000229));
   FPrintProjectData->setText(Text(20000105));
+  // The column's width follows the captions of the language now shown.
+  FColumnScroll->updateGeometry();
 }
 
 void TfrmReport::NotifyChange(std::int32_t aLastChangedItem) {

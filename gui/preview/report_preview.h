@@ -16,6 +16,7 @@
 // Threads: the interface thread only.
 #pragma once
 
+#include <QScrollArea>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +35,6 @@ class QGroupBox;
 class QLabel;
 class QPrinter;
 class QRadioButton;
-class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QToolButton;
@@ -102,6 +102,15 @@ struct TReportDialogs {
   std::function<std::filesystem::path()> FSaveFolder;
   // Hands the written PDF to the desktop; empty: QDesktopServices.
   std::function<void(const std::filesystem::path& aFile)> FOpenFile;
+};
+
+// The report page's column of controls: as wide as its widest control and the scroll bar, scrolled
+// when the window is too low to show it whole.
+class TControlColumn : public QScrollArea {
+ public:
+  explicit TControlColumn(QWidget* aParent);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 };
 
 class TfrmReport : public QWidget {
@@ -209,6 +218,7 @@ class TfrmReport : public QWidget {
   QCheckBox* FPrintProjectData = nullptr;
   QStackedWidget* FClient = nullptr;
   QScrollArea* FScroll = nullptr;
+  TControlColumn* FColumnScroll = nullptr;
   TReportPageView* FView = nullptr;
   QLabel* FMessage = nullptr;
 };

@@ -82,6 +82,7 @@ QWidget* TfrmResult::BuildLeft() {
   unit->setContentsMargins(0, 0, 0, 0);
   FDiameterUnitLabel = new QLabel(FDiameterUnitGroup);
   FDiameterUnit = new QComboBox(FDiameterUnitGroup);
+  FDiameterUnit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   unit->addWidget(FDiameterUnitLabel);
   unit->addWidget(FDiameterUnit);
   filter->addWidget(FDiameterUnitGroup, 4, 0, 1, 3);

@@ -37,11 +37,7 @@ namespace {
 using testing_support::TRecordingDialogs;
 
 QApplication& KeyboardApp() {
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return testing_support::ProgramApplication();
 }
 
 // A first start of the program with a settings folder of its own, the window shown and active.

@@ -42,11 +42,7 @@ using testing_support::TRecordingDialogs;
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS;
 
 QApplication& GlApp() {
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return testing_support::ProgramApplication();
 }
 
 // The window as bin/dovetta builds it, on a sample project, shown and drawn once.

@@ -11,6 +11,7 @@
 
 #include "core/app/session/class_registry.h"
 #include "gui/pages/material_editors.h"
+#include "gui/widgets/interface_font.h"
 #include "gui/widgets/qt_dialogs.h"
 
 namespace gui::testing_support {
@@ -21,6 +22,13 @@ inline void EnsureApplication() {
   static char name[] = "dovetta_app_tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  // The window is measured in the font the program itself chooses.
+  UseInterfaceFont();
+}
+
+inline QApplication& ProgramApplication() {
+  EnsureApplication();
+  return *static_cast<QApplication*>(QApplication::instance());
 }
 
 // "Save the changes?" is answered FAnswer; Open answers FFile; Save answers FSaveFile, else FFile;

@@ -34,11 +34,7 @@ using testing_support::TRecordingDialogs;
 const std::filesystem::path cSample = std::filesystem::path(DOVETTA_SAMPLE_PROJECTS) / "mechanical_edge.json";
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return testing_support::ProgramApplication();
 }
 
 // The settings of a first start: an empty configuration folder of the test's own.

@@ -25,12 +25,7 @@ namespace {
 using testing_support::TRecordingDialogs;
 
 QApplication& ResultApp() {
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                      : new QApplication(argc, argv);
-  return *app;
+  return testing_support::ProgramApplication();
 }
 
 test_support::TempDir* ConfigFolder() {

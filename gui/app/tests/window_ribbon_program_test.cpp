@@ -12,8 +12,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSplitter>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,11 +45,7 @@ const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS;
 const std::filesystem::path cProgramFolder = DOVETTA_PROGRAM_FOLDER;
 
 QApplication& CommandsApp() {
-  static int argc = 1;
-  static char name[] = "dovetta_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return testing_support::ProgramApplication();
 }
 
 // A first start: settings of the program's own in an empty folder.
@@ -265,51 +263,85 @@ TEST(DovettaProgram, TheShortcutsAreNamedInTheProgramsLanguage) {
   EXPECT_EQ(QCoreApplication::translate("QShortcut", "Shift"), QString::fromUtf8("May\u00fas"));
 }
 
+// The texts of the window's visible controls that their control cuts off: a control narrower (or,
+// wrapped, lower) than its text needs.
+QStringList CutOffTexts(TfrmFenwaAnchorMain& aWindow) {
+  QStringList cut;
+  for (const QLabel* label : aWindow.findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull()) continue;
+    const bool narrow = !label->wordWrap() && label->width() < label->minimumSizeHint().width();
+    const bool low = label->wordWrap() && label->height() < label->heightForWidth(label->width());
+    if (narrow || low) cut << label->text();
+  }
+  // Check boxes, radio buttons and push buttons, also squeezed lower than their text.
+  for (const QAbstractButton* button : aWindow.findChildren<QAbstractButton*>()) {
+    if (!button->isVisible() || button->text().isEmpty() || qobject_cast<const QToolButton*>(button))
+      continue;
+    if (button->width() < button->sizeHint().width() || button->height() < button->sizeHint().height())
+      cut << button->text();
+  }
+  for (const QToolButton* button : aWindow.findChildren<QToolButton*>())
+    if (button->isVisible() && !button->text().isEmpty() && button->height() < button->sizeHint().height())
+      cut << button->text() + QString(" %1 high<%2").arg(button->height()).arg(button->sizeHint().height());
+  for (const QToolButton* button : aWindow.Ribbon()->findChildren<QToolButton*>())
+    if (button->isVisible() && button->width() < button->sizeHint().width())
+      cut << button->text() +
+                 QString(" %1<%2 row %3 of %4")
+                     .arg(button->width())
+                     .arg(button->sizeHint().width())
+                     .arg(aWindow.Ribbon()->GroupsWidth())
+                     .arg(aWindow.Ribbon()->width()) +
+                 QString(" group %1<%2 win %3")
+                     .arg(button->parentWidget()->width())
+                     .arg(button->parentWidget()->sizeHint().width())
+                     .arg(aWindow.width());
+  for (const QComboBox* box : aWindow.findChildren<QComboBox*>()) {
+    if (!box->isVisible()) continue;
+    // Every item must fit, not just the one shown: the user opens the box to choose among them.
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+      widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect text =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    if (text.width() < widest) cut << box->currentText() + QString(" %1<%2").arg(text.width()).arg(widest);
+  }
+  for (const QHeaderView* header : aWindow.findChildren<QHeaderView*>()) {
+    if (!header->isVisible() || header->orientation() != Qt::Horizontal) continue;
+    for (int i = 0; i < header->count(); ++i) {
+      const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+      if (!header->isSectionHidden(i) && !text.isEmpty() &&
+          header->sectionSize(i) < header->sectionSizeHint(i))
+        cut << "header " + text + " of " + header->parentWidget()->metaObject()->className();
+    }
+  }
+  return cut;
+}
+
+// Each page the user can show, with every text of it whole; aWhere names the state for the message.
+void ExpectNoPageCutsATextOff(TCommandsWindow& aProgram, const std::string& aWhere) {
+  for (const int page : {pnMaterial, pnGeometry, pnAnchorPlate, pnLoads, pnResult, pnReport}) {
+    aProgram.FWindow.ShowPage(page);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CutOffTexts(aProgram.FWindow).isEmpty(); }, 3000))
+        << aWhere << ", page " << page << ": " << CutOffTexts(aProgram.FWindow).join('|').toStdString();
+  }
+}
+
+int SpanishIndex(const TCommandsWindow& aProgram) {
+  return aProgram.LanguageIndex(2058) >= 0 ? aProgram.LanguageIndex(2058) : aProgram.LanguageIndex(3082);
+}
+
 // The first start at the smallest size the window allows, in English and in Spanish, with the result
 // page after a calculation; and an eight-anchor picture. Every label shows its whole text.
 TEST(DovettaProgram, PicturesTheFirstStartAt1024x768InEnglishAndSpanish) {
   TCommandsWindow program(nullptr, QSize(1024, 768));
   ASSERT_TRUE(program.FExposed);
-  // A text is cut off when its control is narrower (or, wrapped, lower) than the text needs.
-  const auto cutOff = [&program] {
-    QStringList cut;
-    for (const QLabel* label : program.FWindow.findChildren<QLabel*>()) {
-      if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull()) continue;
-      const bool narrow = !label->wordWrap() && label->width() < label->minimumSizeHint().width();
-      const bool low = label->wordWrap() && label->height() < label->heightForWidth(label->width());
-      if (narrow || low) cut << label->text();
-    }
-    for (const QAbstractButton* box : program.FWindow.findChildren<QCheckBox*>())
-      if (box->isVisible() && box->width() < box->sizeHint().width()) cut << box->text();
-    for (const QToolButton* button : program.FWindow.Ribbon()->findChildren<QToolButton*>())
-      if (button->isVisible() && button->width() < button->sizeHint().width())
-        cut << button->text() +
-                   QString(" %1<%2 row %3 of %4")
-                       .arg(button->width())
-                       .arg(button->sizeHint().width())
-                       .arg(program.FWindow.Ribbon()->GroupsWidth())
-                       .arg(program.FWindow.Ribbon()->width()) +
-                   QString(" group %1<%2 win %3")
-                       .arg(button->parentWidget()->width())
-                       .arg(button->parentWidget()->sizeHint().width())
-                       .arg(program.FWindow.width());
-    for (const QComboBox* box : program.FWindow.findChildren<QComboBox*>())
-      if (box->isVisible() && box->width() < box->sizeHint().width()) cut << box->currentText();
-    for (const QHeaderView* header : program.FWindow.findChildren<QHeaderView*>()) {
-      if (!header->isVisible() || header->orientation() != Qt::Horizontal) continue;
-      for (int i = 0; i < header->count(); ++i) {
-        const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
-        if (!header->isSectionHidden(i) && !text.isEmpty() &&
-            header->sectionSize(i) < header->sectionSizeHint(i))
-          cut << "header " + text + " of " + header->parentWidget()->metaObject()->className();
-      }
-    }
-    return cut;
-  };
+  const auto cutOff = [&program] { return CutOffTexts(program.FWindow); };
   EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
   program.FWindow.grab().save("first_start_1024x768_en.png");
-  const int spanish =
-      program.LanguageIndex(2058) >= 0 ? program.LanguageIndex(2058) : program.LanguageIndex(3082);
+  const int spanish = SpanishIndex(program);
   ASSERT_GE(spanish, 0);
   program.FWindow.LanguageClick(spanish);
   // The new texts laid out.
@@ -319,6 +351,45 @@ TEST(DovettaProgram, PicturesTheFirstStartAt1024x768InEnglishAndSpanish) {
   ASSERT_TRUE(program.Calculate());
   EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
   program.FWindow.grab().save("first_start_1024x768_es_result.png");
+}
+
+// A switch of language or unit system while the program runs lays every page out again as a fresh
+// start would: at 1024x768, on a cracked-concrete project, English to Spanish, then inch to SI and back,
+// no page cuts a text off, the report page included.
+TEST(DovettaProgram, CutsNoTextOffAfterASwitchAtRunTime) {
+  TCommandsWindow program("mechanical_edge.json", QSize(1024, 768));
+  ASSERT_TRUE(program.FExposed);
+  ASSERT_TRUE(program.Calculate());
+  ExpectNoPageCutsATextOff(program, "English, inch");
+  program.FWindow.ShowPage(pnMaterial);
+  program.FWindow.grab().save("switch_1024x768_en_inch.png");
+  const int spanish = SpanishIndex(program);
+  ASSERT_GE(spanish, 0);
+  program.FWindow.LanguageClick(spanish);
+  // The report page with a report on it: its controls are all enabled then.
+  program.FWindow.ActButtonExecute(ctCalculate);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.FSession.RunningCount() == 0; }, 60000));
+  program.FWindow.ShowPage(pnReport);
+  auto* report = program.FWindow.findChild<TfrmReportPage*>();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return report->Report()->PageCount() > 0; }, 60000))
+      << report->Report()->Message().toStdString();
+  program.FWindow.grab().save("switch_1024x768_es_report.png");
+  ExpectNoPageCutsATextOff(program, "Spanish after English");
+  program.FWindow.ShowPage(pnMaterial);
+  program.FWindow.grab().save("switch_1024x768_es_inch.png");
+  program.FWindow.ActButtonExecute(ctUnitSystemMetric);
+  ASSERT_EQ(program.FSession.UnitSystem(), cUnitSystemMetric);
+  ExpectNoPageCutsATextOff(program, "Spanish, SI after inch");
+  program.FWindow.ShowPage(pnMaterial);
+  program.FWindow.grab().save("switch_1024x768_es_si.png");
+  program.FWindow.LanguageClick(program.LanguageIndex(1033));
+  ExpectNoPageCutsATextOff(program, "English, SI");
+  program.FWindow.ShowPage(pnMaterial);
+  program.FWindow.grab().save("switch_1024x768_en_si.png");
+  program.FWindow.ActButtonExecute(ctUnitSystemImperial);
+  ASSERT_EQ(program.FSession.UnitSystem(), cUnitSystemImperial);
+  ExpectNoPageCutsATextOff(program, "English, inch after SI");
 }
 
 // The picture of an eight-anchor group, for a look at its numbers.
