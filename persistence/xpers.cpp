@@ -438,6 +438,11 @@ TRecordInterceptorClass TPersist::GetRecordInterceptorClass(const TTypeInfo* aTy
     if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes);
         a && a->RecordInterceptorClass())
       return a->RecordInterceptorClass();
+  if (aType->Kind() == TTypeKind::tkRecord)
+    if (const auto* a =
+            FindAttribute<PersistInterceptorAttribute>(static_cast<const TRecordInfo&>(*aType).Attributes());
+        a && a->RecordInterceptorClass())
+      return a->RecordInterceptorClass();
   if (auto it = fRecordInterceptors.find(aType->QualifiedName()); it != fRecordInterceptors.end())
     return it->second;
   if (auto it = Global().RecordInterceptors.find(aType->QualifiedName());
