@@ -4,7 +4,6 @@
 #include <nettle/blowfish.h>
 #include <nettle/cfb.h>
 
-#include <algorithm>
 #include <array>
 #include <span>
 
@@ -53,26 +52,6 @@ bool LooksLikeStreamOrPack(const TUniStreamBytes& aStream) {
   return UInt32At(aStream, 1) == cSignature || IsPackedStream(aStream);
 }
 
-// An enciphered stream starts with the first bytes of its header in the clear (the leading byte,
-// the signature, the password flag and the check value), so that a reader without the password or
-// with a wrong one is told that the password is the fault instead of that there is no list.
-constexpr std::size_t cClearHeaderSize = 10;
-constexpr std::size_t cPasswordFlagAt = 5;
-constexpr std::size_t cCheckValueAt = 6;
-
-bool HasClearHeader(const TUniStreamBytes& aStream) {
-  return aStream.size() > cClearHeaderSize && UInt32At(aStream, 1) == cSignature &&
-         aStream[cPasswordFlagAt] != 0;
-}
-
-// Deciphers what follows the clear header when the password matches its check value; a stream
-// whose check value the password does not match stays as it is, for the header check to refuse.
-void DecipherBehindClearHeader(TUniStreamBytes& aStream, const std::string& aPassword) {
-  if (UInt32At(aStream, cCheckValueAt) != PasswordCheckValue(aPassword)) return;
-  aStream.erase(aStream.begin(), aStream.begin() + cClearHeaderSize);
-  BlowfishCfb(aStream, aPassword, false);
-}
-
 }  // namespace
 
 std::uint32_t PasswordCheckValue(const std::string& aPassword) {
@@ -104,13 +83,8 @@ void LegacyUnscrambleStream(TUniStreamBytes& aStream, const std::string& aPasswo
 
 void PackAndEncipherStream(TUniStreamBytes& aStream, bool aUsePacker, const std::string& aPassword) {
   try {
-    const TUniStreamBytes clearHeader(aStream.begin(),
-                                      aStream.begin() + std::min(aStream.size(), cClearHeaderSize));
     if (aUsePacker) aStream = PackStream(aStream, UniListPackerMode());
-    if (!aPassword.empty()) {
-      BlowfishCfb(aStream, aPassword, true);
-      aStream.insert(aStream.begin(), clearHeader.begin(), clearHeader.end());
-    }
+    if (!aPassword.empty()) BlowfishCfb(aStream, aPassword, true);
   } catch (const std::exception& e) {
     throw EUniListWriteError(std::string(cLayerFailure) + "\n" + e.what());
   }
@@ -118,10 +92,7 @@ void PackAndEncipherStream(TUniStreamBytes& aStream, bool aUsePacker, const std:
 
 void DecipherAndUnpackStream(TUniStreamBytes& aStream, const std::string& aPassword) {
   try {
-    if (!aPassword.empty() && HasClearHeader(aStream)) {
-      DecipherBehindClearHeader(aStream, aPassword);
-    } else if (!aPassword.empty()) {
-      // Streams of older writers are enciphered from their first byte on.
+    if (!aPassword.empty()) {
       BlowfishCfb(aStream, aPassword, false);
       if (!LooksLikeStreamOrPack(aStream)) {
         BlowfishCfb(aStream, aPassword, true);

@@ -19,14 +19,10 @@ namespace uniobject {
 std::uint32_t PasswordCheckValue(const std::string& aPassword);
 
 // Packs the whole stream (with aUsePacker, by UniListPackerMode()) and then enciphers it in place
-// (with a non-empty aPassword, UTF-8, keyed by its Windows-1252 bytes), preceded by the first ten
-// bytes of the stream's header in the clear, so that a reader without the password learns that the
-// stream needs one.
+// (with a non-empty aPassword, UTF-8, keyed by its Windows-1252 bytes).
 void PackAndEncipherStream(TUniStreamBytes& aStream, bool aUsePacker, const std::string& aPassword);
-// The read side, before the header check: with a non-empty password, deciphers what follows a clear
-// header whose check value the password matches (a mismatch leaves the stream for the header check
-// to refuse), or a stream of an older writer enciphered from its first byte (falling back to the old
-// scrambling when the deciphered start is neither a stream nor a packed block); then unpacks a
+// The read side, before the header check: deciphers with a non-empty password (falling back to the
+// old scrambling when the deciphered start is neither a stream nor a packed block), then unpacks a
 // packed block.
 void DecipherAndUnpackStream(TUniStreamBytes& aStream, const std::string& aPassword);
 // Undoes the old scrambling: every byte combined by exclusive or with one password character, the

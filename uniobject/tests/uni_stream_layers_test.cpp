@@ -158,42 +158,13 @@ TEST_F(TUniStreamLayersTest, AWrongOrMissingPasswordLoadsNothing) {
   EXPECT_EQ(list.LoadFrom_Bytes(stream, "Geheim"), lcWrongPassword);
   EXPECT_EQ(LastMessage(), "Das angegebene Passwort ist falsch!");
   EXPECT_EQ(list.Count(), 0);
-  // Without a password the stream says that it needs one, packed or not.
-  TUniStreamBytes unpacked;
-  ASSERT_TRUE(source.SaveTo_ExternMemoryStream(unpacked, false, "geheim", 17));
-  for (const TUniStreamBytes& enciphered : {stream, unpacked}) {
-    list.NewItem(-2, 0, 0, "old");
-    EXPECT_EQ(list.LoadFrom_Bytes(enciphered, ""), lcWrongPassword);
-    EXPECT_EQ(LastMessage(), "Das angegebene Passwort ist falsch!");
-    EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(list.ListStatus(), TUniListStatus::lsReady);
-  }
+  // Without a password the enciphered bytes hold no stream at all.
+  EXPECT_LT(list.LoadFrom_Bytes(stream, ""), 0);
+  EXPECT_EQ(list.Count(), 0);
   // A plain stream with a password given, and the list loads again at once.
   EXPECT_EQ(list.LoadFrom_Bytes(PlainStream(source), "geheim"), lcWrongPassword);
   EXPECT_EQ(list.LoadFrom_Bytes(stream, "geheim"), lcOk);
   EXPECT_EQ(list.CountOfAllObjects(), 80);
-}
-
-// Streams of older writers were enciphered from their first byte on, without the header in the
-// clear before them: they still load with their password.
-TEST_F(TUniStreamLayersTest, AStreamEncipheredFromItsFirstByteLoadsWithItsPassword) {
-  TUniversalList source;
-  FillTree(source);
-  for (const bool usePacker : {false, true}) {
-    SCOPED_TRACE(usePacker ? "packed" : "plain");
-    TUniStreamBytes stream;
-    ASSERT_TRUE(source.SaveTo_ExternMemoryStream(stream, usePacker, "geheim", 17));
-    // The clear header repeats the first ten bytes of the stream: signature, flag 1, check value.
-    const TUniStreamBytes plain = PlainStream(source);
-    EXPECT_EQ(TUniStreamBytes(stream.begin() + 1, stream.begin() + 5),
-              TUniStreamBytes(plain.begin() + 1, plain.begin() + 5));
-    EXPECT_EQ(stream[5], 1);
-    const TUniStreamBytes older(stream.begin() + 10, stream.end());
-    TUniversalList list;
-    ASSERT_TRUE(list.LoadFrom_ExternMemoryStream(older, "geheim")) << LastMessage();
-    EXPECT_EQ(list.CountOfAllObjects(), 80);
-    EXPECT_EQ(list.LoadFrom_Bytes(older, "Geheim"), lcWrongPassword);
-  }
 }
 
 // The old scrambling: each byte XOR one password character, the position running 1, 2, 3, 2, 1, 2, …
