@@ -353,7 +353,6 @@ class TCAD_Document : public ICADTablesDocument,
   TCADCursor GLAreaCursor() const override { return FGLAreaCursor; }
   void SetGLAreaCursor(TCADCursor aCursor) override;
   void ReleaseMouseCapture() override {}
-  // Stored only: the scene layer draws no camera axes.
   // A change repaints the view; the axes are drawn with the overlays of each frame.
   void SetShowCameraAxes(bool aValue) override;
   bool ShowCameraAxes() const { return FShowCameraAxes; }
@@ -365,7 +364,7 @@ class TCAD_Document : public ICADTablesDocument,
   bool IsMoving() const override { return FMoveStatus == TMove_Status::msMoving; }
   bool DragRastersX() const override { return FMoveStyle != TMove_Style::msVert; }
   bool DragRastersY() const override { return FMoveStyle != TMove_Style::msHorz; }
-  // Does nothing: the tree's entity interface cannot hide an entity yet.
+  // Hides every text among the construction's entities after its first entity.
   void HideTextsAfterFirstEntity(TUniversalCADObject& aConstruction) override;
   void BeginMoving(const foundation::TPoint3D& aOrigin) override;
 

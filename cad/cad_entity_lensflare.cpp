@@ -1,11 +1,13 @@
 #include "cad/cad_entity_lensflare.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
@@ -24,6 +26,12 @@ std::unique_ptr<TCAD_Entity> MakeLensFlare(TCAD_EntityList& aList, std::uint8_t 
 }
 
 const TEntityKindRegistrar cLensFlareKind(ek::LensFlare, &MakeLensFlare);
+
+std::string HexText(std::uint32_t aValue) {
+  char text[8];
+  const auto end = std::to_chars(text, text + sizeof text, aValue, 16).ptr;
+  return std::string(text, end);
+}
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -184,6 +192,8 @@ void TLensFlare_::PreRender(TRenderContextInfo& rci) {
   gl.MatrixMode(TGLMatrixMode::Projection);
   gl.PopMatrix();
   gl.MatrixMode(TGLMatrixMode::ModelView);
+  if (const std::uint32_t error = gl.TakeError(); error != 0)
+    throw EOpenGLError("OpenGL error 0x" + HexText(error) + " while the lens flare prepared its rays");
   if (pixels) FTexRays = std::make_unique<TGLTextureImage>(t, t, std::move(*pixels));
 }
 
@@ -209,13 +219,11 @@ void TLensFlare_::QueryOcclusion(IGLRenderer& gl, double aPosX, double aPosY) {
   gl.ColorMask(false, false, false, false);
   gl.DepthMask(false);
   // A name of another context means nothing here: this context gets its own.
-  if (FOcclusionQuery == 0 || FQueryRenderer != &gl) {
-    FOcclusionQuery = gl.GenQuery();
-    FQueryRenderer = &gl;
-  } else if (const std::optional<std::uint32_t> count = gl.QueryPixelCount(FOcclusionQuery)) {
+  if (!FOcclusionQuery.HeldBy(gl))
+    FOcclusionQuery.AllocateHandle(gl);
+  else if (const std::optional<std::uint32_t> count = gl.QueryPixelCount(FOcclusionQuery.Handle()))
     FlareIsNotOccluded = *count != 0;
-  }
-  gl.BeginQuery(FOcclusionQuery);
+  gl.BeginQuery(FOcclusionQuery.Handle());
   gl.DepthFunc(TGLDepthFunc::LEqual);
   gl.Begin(TGLPrimitive::Quads);
   gl.Vertex(aPosX + 2, aPosY, 1);

@@ -5,7 +5,7 @@
 // Dynamic, growing and shrinking with the time since the previous frame. Rays and secondaries draw
 // from the flare's own random sequence seeded with Seed each frame, so the flare looks the same in
 // every frame and no other random state changes. Sizes in pixels, angles in degrees. Made only by
-// TCAD_EntityList::AddLensflare. Interface thread only; nothing here throws.
+// TCAD_EntityList::AddLensflare. Interface thread only; only PreRender throws (EOpenGLError).
 #pragma once
 
 #include <cstdint>
@@ -59,7 +59,8 @@ class TLensFlare_ : public TPoint_ {
   // Draws the rays once into the frame buffer and takes them as the rays texture: a square of the
   // smallest power of two not below Size (doubled when below 1.5 x Size, at most the driver's
   // largest texture), from pixel (2, 2). Nothing once the texture exists, when the square does not
-  // fit the viewport or the back end cannot read its pixels.
+  // fit the viewport or the back end cannot read its pixels. An OpenGL error pending afterwards
+  // raises EOpenGLError, and no texture is kept.
   void PreRender(TRenderContextInfo& rci);
   // The rays texture, nullptr until PreRender made it; with it the rays are one textured square.
   const TGLTextureImage* RaysTexture() const { return FTexRays.get(); }
@@ -149,9 +150,8 @@ class TLensFlare_ : public TPoint_ {
   double FLastFrameTime = -1.0;
   TGLRenderPoint* FPreRenderPoint = nullptr;
   std::unique_ptr<TGLTextureImage> FTexRays;
-  // The query name and the renderer (context) it belongs to; compared, never called through.
-  std::uint32_t FOcclusionQuery = 0;
-  const IGLRenderer* FQueryRenderer = nullptr;
+  // The query of a dynamic flare, freed with the flare.
+  TGLQueryHandle FOcclusionQuery;
 };
 
 }  // namespace cad

@@ -1,6 +1,7 @@
 #include "cad/scene_recorder.h"
 
 #include <charconv>
+#include <utility>
 
 namespace cad {
 
@@ -227,11 +228,17 @@ std::uint32_t TGLRecordingRenderer::GenQuery() {
   if (!FQueries) return 0;
   const std::uint32_t name = FNextQuery++;
   Add("GenQuery " + std::to_string(name));
+  ++FLiveQueries;
   return name;
 }
 void TGLRecordingRenderer::DeleteQuery(std::uint32_t aName) {
   Add("DeleteQuery " + std::to_string(aName));
   FEndedQueries.erase(aName);
+  if (aName != 0) --FLiveQueries;
+}
+std::uint32_t TGLRecordingRenderer::TakeError() {
+  Add("TakeError");
+  return std::exchange(FError, 0);
 }
 void TGLRecordingRenderer::BeginQuery(std::uint32_t aName) {
   Add("BeginQuery " + std::to_string(aName));

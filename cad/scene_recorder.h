@@ -78,6 +78,11 @@ class TGLRecordingRenderer final : public IGLRenderer {
   void BeginQuery(std::uint32_t aName) override;
   void EndQuery() override;
   std::optional<std::uint32_t> QueryPixelCount(std::uint32_t aName) override;
+  // Query names made and not deleted.
+  int LiveQueries() const { return FLiveQueries; }
+  // Answers the error set by SetError once, then 0.
+  std::uint32_t TakeError() override;
+  void SetError(std::uint32_t aError) { FError = aError; }
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;
@@ -115,6 +120,8 @@ class TGLRecordingRenderer final : public IGLRenderer {
   std::uint32_t FNextQuery = 1;
   std::uint32_t FActiveQuery = 0;
   std::set<std::uint32_t> FEndedQueries;
+  int FLiveQueries = 0;
+  std::uint32_t FError = 0;
   std::vector<std::string> FCalls;
   std::map<std::uint32_t, std::vector<std::string>> FLists;
   std::uint32_t FNextName = 1;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/dovetta_error.h"
 #include "foundation/matrix.h"
 
 namespace cad {
@@ -209,6 +210,8 @@ class IGLRenderer {
   virtual void BeginQuery(std::uint32_t) {}
   virtual void EndQuery() {}
   virtual std::optional<std::uint32_t> QueryPixelCount(std::uint32_t) { return std::nullopt; }
+  // The oldest OpenGL error flag of the context, which the call clears (0: none pending).
+  virtual std::uint32_t TakeError() { return 0; }
 
   // GLU quadric objects: NewQuadric gives a name (0 when none could be made) that the other
   // calls take until DeleteQuadric; angles of PartialDisk in degrees.
@@ -240,6 +243,42 @@ class TGLUQuadricHandle {
  private:
   IGLRenderer& FRenderer;
   std::uint32_t FName;
+};
+
+// Owner of one occlusion-query name, kept from frame to frame: made in the renderer that first asks
+// for it and deleted when the owner goes or another renderer asks (a name means nothing in another
+// context). As with display lists, that renderer must outlive the owner.
+class TGLQueryHandle {
+ public:
+  TGLQueryHandle() = default;
+  TGLQueryHandle(const TGLQueryHandle&) = delete;
+  TGLQueryHandle& operator=(const TGLQueryHandle&) = delete;
+  ~TGLQueryHandle() { DestroyHandle(); }
+  std::uint32_t Handle() const { return FName; }
+  bool HeldBy(const IGLRenderer& aRenderer) const { return FName != 0 && FRenderer == &aRenderer; }
+  // A name of aRenderer (0 when it has no queries); a name of another renderer is deleted first.
+  std::uint32_t AllocateHandle(IGLRenderer& aRenderer) {
+    if (HeldBy(aRenderer)) return FName;
+    DestroyHandle();
+    FName = aRenderer.GenQuery();
+    FRenderer = FName != 0 ? &aRenderer : nullptr;
+    return FName;
+  }
+  void DestroyHandle() {
+    if (FRenderer != nullptr && FName != 0) FRenderer->DeleteQuery(FName);
+    FRenderer = nullptr;
+    FName = 0;
+  }
+
+ private:
+  IGLRenderer* FRenderer = nullptr;
+  std::uint32_t FName = 0;
+};
+
+// The scene graph's OpenGL error: an error flag found pending after a step that must leave none.
+class EOpenGLError : public foundation::EDovettaError {
+ public:
+  using foundation::EDovettaError::EDovettaError;
 };
 
 // What a render pass hands down to every object it renders. The renderer is observed, not owned.

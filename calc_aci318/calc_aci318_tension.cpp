@@ -113,9 +113,8 @@ bool TCustomCalcACI318::IsSeismicTension() const {
   if (FSeismicTensionWaived) return false;
   const auto& loads = Parameter().FLoads;
   const auto category = loads.ACI_SeismicCategory();
-  const bool highCategory = category == TACI_SeismicCategory::scC || category == TACI_SeismicCategory::scD ||
-                            category == TACI_SeismicCategory::scE || category == TACI_SeismicCategory::scF;
-  return highCategory && SeismicTensionType() != TACI_SeismicTensionType::stNone;
+  return catalogue::IsSeismicDesignCategory(category) &&
+         SeismicTensionType() != TACI_SeismicTensionType::stNone;
 }
 
 double TCustomCalcACI318::Get_psi_ecN(const core::TSchnittkraefte& aGroup, double aReference) const {

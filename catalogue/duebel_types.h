@@ -192,6 +192,28 @@ using TVerankerungsgrundMaterialTypeSet = TEnumSet<TVerankerungsgrundMaterialTyp
 using TVerankerungsgrundFormatTypeSet = TEnumSet<TVerankerungsgrundFormatType>;
 using TACI_SeismicCategories = TEnumSet<TACI_SeismicCategory>;
 
+// The one rule of seismic design: a structure of seismic design category C, D, E or F calls for it
+// (ACI 318-08 and -11 D.3.3, ACI 318-14 17.2.3); A and B do not.
+constexpr bool IsSeismicDesignCategory(TACI_SeismicCategory aCategory) {
+  switch (aCategory) {
+    case TACI_SeismicCategory::scC:
+    case TACI_SeismicCategory::scD:
+    case TACI_SeismicCategory::scE:
+    case TACI_SeismicCategory::scF:
+      return true;
+    default:
+      return false;
+  }
+}
+// Whether aCategories holds a category that calls for seismic design (aSeismic) or one that does not.
+constexpr bool HoldsCategoryOfSeismicDesign(const TACI_SeismicCategories& aCategories, bool aSeismic) {
+  for (int i = 0; i < static_cast<int>(cEnumCount<TACI_SeismicCategory>); ++i) {
+    const auto category = static_cast<TACI_SeismicCategory>(i);
+    if (aCategories.Contains(category) && IsSeismicDesignCategory(category) == aSeismic) return true;
+  }
+  return false;
+}
+
 // The set of plausibility kinds that the application core collects (not one of the twenty above).
 using TDuebelPlausibilityTypeSet = TEnumSet<TDuebelPlausibilityType>;
 

@@ -2,6 +2,7 @@
 // id is its text, as in the libraries the translators are used to.
 #include <algorithm>
 
+#include "foundation/c_entry.h"
 #include "language/language_entries.h"
 #include "language/text_table.h"
 
@@ -18,10 +19,10 @@ const char* FindText(std::int32_t aId) noexcept {
 }  // namespace
 }  // namespace language
 
-extern "C" __attribute__((visibility("default"))) const char* GetRes(std::int32_t aId) {
+DOVETTA_C_ENTRY const char* GetRes(std::int32_t aId) {
   return language::FindText(aId);
 }
 
-extern "C" __attribute__((visibility("default"))) const char* GetAlias(std::int32_t aId) {
+DOVETTA_C_ENTRY const char* GetAlias(std::int32_t aId) {
   return language::FindText(aId);
 }

@@ -39,4 +39,8 @@ std::string Base64Encode(const void* aBytes, std::size_t aLength) {
   return encoded;
 }
 
+std::string Base64DataUri(const void* aBytes, std::size_t aLength, std::string_view aMediaType) {
+  return "data:" + std::string(aMediaType) + ";base64," + Base64Encode(aBytes, aLength);
+}
+
 }  // namespace persistence::shared

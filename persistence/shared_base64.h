@@ -11,6 +11,8 @@ namespace persistence::shared {
 
 // The standard alphabet with "=" padding, in lines of 76 characters separated by CR LF.
 std::string Base64Encode(const void* aBytes, std::size_t aLength);
+// The same text behind the data URI preamble "data:" aMediaType ";base64," (the form of binary members).
+std::string Base64DataUri(const void* aBytes, std::size_t aLength, std::string_view aMediaType);
 
 // The value of a character of the standard alphabet, or -1 for any other character.
 inline int Base64Value(char aCharacter) {

@@ -16,8 +16,8 @@
 #include "persistence/class_registry.h"
 #include "persistence/graphics.h"
 #include "persistence/shared_base64.h"
-#include "persistence/xpers_backend_json.h"
 #include "persistence/xpers_class_slots.h"
+#include "persistence/xpers_printer.h"
 
 namespace persistence::xPers {
 namespace {
@@ -438,6 +438,11 @@ TRecordInterceptorClass TPersist::GetRecordInterceptorClass(const TTypeInfo* aTy
     if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes);
         a && a->RecordInterceptorClass())
       return a->RecordInterceptorClass();
+  if (aType->Kind() == TTypeKind::tkRecord)
+    if (const auto* a =
+            FindAttribute<PersistInterceptorAttribute>(static_cast<const TRecordInfo&>(*aType).Attributes());
+        a && a->RecordInterceptorClass())
+      return a->RecordInterceptorClass();
   if (auto it = fRecordInterceptors.find(aType->QualifiedName()); it != fRecordInterceptors.end())
     return it->second;
   if (auto it = Global().RecordInterceptors.find(aType->QualifiedName());
@@ -737,9 +742,8 @@ double TPersist::TUtils::String_ToDouble(const std::string& aValue, const TPersi
 std::string TPersist::TUtils::SaveStreamToBase64String(const std::vector<std::uint8_t>& aSource,
                                                        bool aIncludeDataUriPreamble,
                                                        std::string_view aMediaType) {
-  std::string encoded = shared::Base64Encode(aSource.data(), aSource.size());
-  if (!aIncludeDataUriPreamble) return encoded;
-  return "data:" + std::string(aMediaType) + ";base64," + encoded;
+  if (aIncludeDataUriPreamble) return shared::Base64DataUri(aSource.data(), aSource.size(), aMediaType);
+  return shared::Base64Encode(aSource.data(), aSource.size());
 }
 
 void TPersist::TUtils::LoadStreamFromBase64String(std::string_view aSourceBase64String,

@@ -245,6 +245,8 @@ class TPersist {
                                                   TInstanceInterceptorClass aInterceptor);
   static void Unregister_Global_RecordInterceptor(const TTypeInfo* aType);
   static void Unregister_Global_InstanceInterceptor(const TTypeInfo* aType);
+  // The member's attribute, then the record type's own (ClassAttributes), then the engine's registry,
+  // then the process-wide one; null for none or no type.
   TRecordInterceptorClass GetRecordInterceptorClass(const TTypeInfo* aType,
                                                     const TAttributes* aMemberAttributes) const;
   // Walks up the class's ancestors (engine before process-wide registry at each step).

@@ -1,6 +1,6 @@
-// JSON back ends of the calculation-document persistence: the printers that turn a value tree into
-// compact or indented JSON text (our own, since the exact text is the wire format), and the two readers
-// that parse JSON text into a value tree and load an object from it. TPersist_Json reports invalid
+// JSON back ends of the calculation-document persistence: the entries that write an object as JSON text
+// through the printers (xpers_printer.h), and the two readers that parse JSON text into a value tree and
+// load an object from it. TPersist_Json reports invalid
 // text by returning false; TPersist_Json_Jdo raises EJsonParserError for it. Both return false for
 // valid JSON that is not an object. Stream and file forms use the container: plain UTF-8 text, or the
 // signature DC 7F 41 02 followed by a zlib stream of it.
@@ -15,16 +15,9 @@
 #include <vector>
 
 #include "persistence/xpers.h"
+#include "persistence/xpers_printer.h"
 
 namespace persistence::xPers {
-
-// The number text of the documents: 15 significant digits, "." as separator, no trailing zeros, plain
-// when 1E-5 <= |value| and at most 15 integer digits, else mantissa, "E" and exponent (1E20, 1.5E-7).
-std::string FormatJsonNumber(double aValue);
-// The same text appended to aText.
-void AppendJsonNumber(std::string& aText, double aValue);
-// aString escaped as EscapeString does, appended to aText.
-void AppendEscaped(std::string& aText, std::string_view aString);
 
 // The two ways the readers turn JSON text into a value tree (the root of any kind), side by side so
 // that one can be checked against the other: the direct way takes ordinary documents only and gives
@@ -32,34 +25,6 @@ void AppendEscaped(std::string& aText, std::string_view aString);
 // invalid text. aStrict selects the number rules of TPersist_Json_Jdo.
 TPersistValuePtr ReadJsonTree_Ordinary(std::string_view aText, TPersist& aPersist, bool aStrict);
 TPersistValuePtr ReadJsonTree_General(std::string_view aText, TPersist& aPersist, bool aStrict);
-
-// Prints a value tree as JSON text: compact, or indented by two blanks per level with CR LF line breaks
-// and a blank on each side of the colon. The printer observes the tree, which must outlive Print().
-class TCustomPrinter {
- public:
-  explicit TCustomPrinter(const TPersistValue* aValue) : fValue(aValue) {}
-  virtual ~TCustomPrinter() = default;
-  std::string Print();
-
- protected:
-  bool fCompact = false;
-
- private:
-  class TOutput;
-  template <bool Compact>
-  class TWriter;
-  const TPersistValue* fValue;
-};
-
-class TPrettyPrinter final : public TCustomPrinter {
- public:
-  using TCustomPrinter::TCustomPrinter;
-};
-
-class TCompactPrinter final : public TCustomPrinter {
- public:
-  explicit TCompactPrinter(const TPersistValue* aValue) : TCustomPrinter(aValue) { fCompact = true; }
-};
 
 class _TPersist_Json_Abstract : public TPersist_Abstract {
  public:

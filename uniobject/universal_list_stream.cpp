@@ -300,7 +300,11 @@ int TUniversalList::LoadStream(std::span<const std::uint8_t> aStream, const std:
   if (!hasSignature) {
     // Deciphered with a wrong password a stream keeps no signature: the password is the likely fault.
     if (!aPassword.empty()) return fail(lcWrongPassword, wrongPassword);
-    return fail(lcNoSignature, "Diese Datei ist keine gültige UniversalListe !");
+    // Enciphered from its first byte, a stream saved with a password looks like no list at all: the
+    // reader is told that it may need its password, the first line staying what callers know.
+    return fail(lcNoSignature,
+                "Diese Datei ist keine gültige UniversalListe !\n"
+                "Wurde sie mit einem Passwort gespeichert, wird sie nur mit diesem Passwort geladen.");
   }
   const std::uint8_t passwordFlag = reader.ReadUInt8();
   const std::uint32_t checkValue = reader.ReadUInt32();

@@ -141,6 +141,11 @@ bool TGLRenderer::InOwnContext() {
     FPendingLists.clear();
     for (std::uint32_t name : pending) glDeleteLists(name, 1);
   }
+  if (!FPendingQueries.empty()) {
+    const std::vector<std::uint32_t> pending = std::move(FPendingQueries);
+    FPendingQueries.clear();
+    for (std::uint32_t name : pending) Queries().DeleteQueries(1, &name);
+  }
   return true;
 }
 
@@ -432,6 +437,7 @@ bool TGLRenderer::OcclusionQueriesSupported() {
 }
 
 std::uint32_t TGLRenderer::GenQuery() {
+  InOwnContext();
   if (!OcclusionQueriesSupported()) return 0;
   std::uint32_t name = 0;
   Queries().GenQueries(1, &name);
@@ -441,7 +447,15 @@ std::uint32_t TGLRenderer::GenQuery() {
 void TGLRenderer::DeleteQuery(std::uint32_t aName) {
   if (aName == 0 || !OcclusionQueriesSupported()) return;
   FEndedQueries.erase(aName);
-  Queries().DeleteQueries(1, &aName);
+  // Like a list, a query freed while another context is current waits for its own.
+  if (InOwnContext())
+    Queries().DeleteQueries(1, &aName);
+  else
+    FPendingQueries.push_back(aName);
+}
+
+std::uint32_t TGLRenderer::TakeError() {
+  return glGetError();
 }
 
 void TGLRenderer::BeginQuery(std::uint32_t aName) {

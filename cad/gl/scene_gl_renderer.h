@@ -70,6 +70,7 @@ class TGLRenderer final : public IGLRenderer {
   void BeginQuery(std::uint32_t aName) override;
   void EndQuery() override;
   std::optional<std::uint32_t> QueryPixelCount(std::uint32_t aName) override;
+  std::uint32_t TakeError() override;
   std::uint32_t NewQuadric() override;
   void DeleteQuadric(std::uint32_t aName) override;
   void QuadricDrawStyle(std::uint32_t aName, TGLUDrawStyle aStyle) override;
@@ -111,6 +112,7 @@ class TGLRenderer final : public IGLRenderer {
   bool InOwnContext();
   std::optional<TContextKey> FOwnContext;
   std::vector<std::uint32_t> FPendingLists;
+  std::vector<std::uint32_t> FPendingQueries;
 
   // The uploaded textures by picture id; a picture's id is never reused.
   std::map<std::uint64_t, std::unique_ptr<TTextureName>> FTextures;

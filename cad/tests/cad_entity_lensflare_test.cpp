@@ -355,6 +355,45 @@ TEST_F(LensFlares, DynamicFlareTakesTheOcclusionQueryOfThePreviousFrame) {
   EXPECT_EQ(CallsStartingWith(Rec.Calls(), "ReadDepth").size(), 1u);
 }
 
+// The query lives from frame to frame and goes with the flare; a query of one context is freed in
+// that context when another takes over.
+TEST_F(LensFlares, FreesItsOcclusionQueryWhenAnotherContextTakesOverAndWhenItGoes) {
+  TCAD_View* view = ViewFromAbove();
+  ASSERT_NE(view, nullptr);
+  TLensFlare_* f = Flare();
+  f->Dynamic = true;
+  Rec.SetQueries(true);
+  f->BuildList(Rci, {});
+  f->BuildList(Rci, {});
+  EXPECT_EQ(Rec.LiveQueries(), 1);
+  TGLRecordingRenderer other;
+  other.SetQueries(true);
+  TRenderContextInfo elsewhere = Rci;
+  elsewhere.Renderer = &other;
+  f->BuildList(elsewhere, {});
+  EXPECT_EQ(CountCalls(Rec.Calls(), "DeleteQuery 1"), 1);
+  EXPECT_EQ(Rec.LiveQueries(), 0);
+  EXPECT_EQ(other.LiveQueries(), 1);
+  List.reset();
+  EXPECT_EQ(CountCalls(other.Calls(), "DeleteQuery 1"), 1);
+  EXPECT_EQ(other.LiveQueries(), 0);
+}
+
+// An OpenGL error left pending by preparing the rays is not swallowed: it raises the scene graph's
+// OpenGL error, and no texture made under it is kept.
+TEST_F(LensFlares, PreRenderRaisesAnOpenGLErrorItLeavesPending) {
+  TCAD_View* view = ViewFromAbove();
+  ASSERT_NE(view, nullptr);
+  TLensFlare_* f = Flare();
+  Rec.SetPixels(std::array<std::uint8_t, 4>{200, 100, 50, 255});
+  Rec.SetError(0x0502);  // GL_INVALID_OPERATION
+  EXPECT_THROW(f->PreRender(Rci), EOpenGLError);
+  EXPECT_EQ(f->RaysTexture(), nullptr);
+  // The flag was taken: the next preparation succeeds.
+  f->PreRender(Rci);
+  EXPECT_NE(f->RaysTexture(), nullptr);
+}
+
 // Given a render point, the flare draws its rays once into the frame buffer at the start of a
 // frame and takes them as a texture; from then on the rays are one textured square of the flare's
 // size. A texture that cannot be read back leaves the rays as lines.

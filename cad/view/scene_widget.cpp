@@ -60,7 +60,13 @@ void TSceneGLWidget::paintGL() {
   // The widget draws in device pixels; the view measures in them too.
   SetDeviceViewerSize();
   TRenderContextInfo rci{FRenderer.get(), FView.ViewerWidth(), FView.ViewerHeight()};
-  RenderFrame(FView, rci);
+  // No exception may leave a Qt event handler: a frame that fails (an OpenGL error found pending)
+  // is reported and the next paint tries again.
+  try {
+    RenderFrame(FView, rci);
+  } catch (const foundation::EDovettaError& e) {
+    qWarning("The drawing could not be painted: %s", e.what());
+  }
 }
 
 void TSceneGLWidget::mouseMoveEvent(QMouseEvent* aEvent) {

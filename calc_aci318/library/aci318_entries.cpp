@@ -18,8 +18,7 @@
 #include "core/calc/calc_library_entry.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_result.h"
-
-#define DOVETTA_ACI318_EXPORT __attribute__((visibility("default")))
+#include "foundation/c_entry.h"
 
 namespace calc_aci318 {
 namespace {
@@ -179,52 +178,48 @@ using calc_aci318::TAnchorKind;
 using calc_aci318::TEdition;
 using calc_aci318::TEntryOutput;
 
-extern "C" {
-
-DOVETTA_ACI318_EXPORT int CalcACI318_08_Mech(const char* aParameterDocument, const char* aAnchorDocument,
-                                             const char* aResultDocument, char** aNewResultDocument,
-                                             int* aHasError, char** aErrorMessage) {
+DOVETTA_C_ENTRY int CalcACI318_08_Mech(const char* aParameterDocument, const char* aAnchorDocument,
+                                       const char* aResultDocument, char** aNewResultDocument, int* aHasError,
+                                       char** aErrorMessage) {
   return RunEntry(TEdition::e08, TAnchorKind::Mechanical, aParameterDocument, aAnchorDocument,
                   aResultDocument, TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
 }
 
-DOVETTA_ACI318_EXPORT int CalcACI318_08_Chem(const char* aParameterDocument, const char* aAnchorDocument,
-                                             const char* aResultDocument, char** aNewResultDocument,
-                                             int* aHasError, char** aErrorMessage) {
+DOVETTA_C_ENTRY int CalcACI318_08_Chem(const char* aParameterDocument, const char* aAnchorDocument,
+                                       const char* aResultDocument, char** aNewResultDocument, int* aHasError,
+                                       char** aErrorMessage) {
   return RunEntry(TEdition::e08, TAnchorKind::Adhesive, aParameterDocument, aAnchorDocument, aResultDocument,
                   TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
 }
 
-DOVETTA_ACI318_EXPORT int CalcACI318_11_Mech(const char* aParameterDocument, const char* aAnchorDocument,
-                                             const char* aResultDocument, char** aNewResultDocument,
-                                             int* aHasError, char** aErrorMessage) {
+DOVETTA_C_ENTRY int CalcACI318_11_Mech(const char* aParameterDocument, const char* aAnchorDocument,
+                                       const char* aResultDocument, char** aNewResultDocument, int* aHasError,
+                                       char** aErrorMessage) {
   return RunEntry(TEdition::e11, TAnchorKind::Mechanical, aParameterDocument, aAnchorDocument,
                   aResultDocument, TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
 }
 
-DOVETTA_ACI318_EXPORT int CalcACI318_11_Chem(const char* aParameterDocument, const char* aAnchorDocument,
-                                             const char* aResultDocument, char** aNewResultDocument,
-                                             int* aHasError, char** aErrorMessage) {
+DOVETTA_C_ENTRY int CalcACI318_11_Chem(const char* aParameterDocument, const char* aAnchorDocument,
+                                       const char* aResultDocument, char** aNewResultDocument, int* aHasError,
+                                       char** aErrorMessage) {
   return RunEntry(TEdition::e11, TAnchorKind::Adhesive, aParameterDocument, aAnchorDocument, aResultDocument,
                   TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
 }
 
-DOVETTA_ACI318_EXPORT int CalcACI318_14_Mech(const char* aParameterDocument, const char* aAnchorDocument,
-                                             const char* aResultDocument, char** aNewResultDocument,
-                                             int* aHasError, char** aErrorMessage) {
+DOVETTA_C_ENTRY int CalcACI318_14_Mech(const char* aParameterDocument, const char* aAnchorDocument,
+                                       const char* aResultDocument, char** aNewResultDocument, int* aHasError,
+                                       char** aErrorMessage) {
   return RunEntry(TEdition::e14, TAnchorKind::Mechanical, aParameterDocument, aAnchorDocument,
                   aResultDocument, TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
 }
 
-DOVETTA_ACI318_EXPORT int CalcACI318_14_Chem(const char* aParameterDocument, const char* aAnchorDocument,
-                                             const char* aResultDocument, char** aNewResultDocument,
-                                             int* aHasError, char** aErrorMessage) {
+DOVETTA_C_ENTRY int CalcACI318_14_Chem(const char* aParameterDocument, const char* aAnchorDocument,
+                                       const char* aResultDocument, char** aNewResultDocument, int* aHasError,
+                                       char** aErrorMessage) {
   return RunEntry(TEdition::e14, TAnchorKind::Adhesive, aParameterDocument, aAnchorDocument, aResultDocument,
                   TEntryOutput{aNewResultDocument, aHasError, aErrorMessage});
 }
 
-DOVETTA_ACI318_EXPORT void CalcACI318_FreeText(char* aText) {
+DOVETTA_C_ENTRY void CalcACI318_FreeText(char* aText) {
   std::free(aText);
 }
-
-}  // extern "C"

@@ -52,17 +52,14 @@ int CalcDocuments(const char* aParamJson, const char* aAnchorJson, const char* a
 
 }  // namespace
 
-extern "C" {
-
 // Computes the forces of one anchor result. aParamJson, aAnchorJson, aResultJson: the parameters, the
 // calculation anchor and the anchor result as UTF-8 JSON (read only). Answers 0 (computed without
 // problems) or 1 (problems entered in the result's plausibility list) with *aNewResultJson the new result
 // document; or 2 when the documents cannot be read or anything else fails, with *aErrorText a readable
 // message and *aNewResultJson null, the caller's document untouched. Both outputs belong to the caller,
 // who frees them with CalcFreeText; either output pointer may be null when not wanted.
-__attribute__((visibility("default"))) int CalcJson(const char* aParamJson, const char* aAnchorJson,
-                                                    const char* aResultJson, char** aNewResultJson,
-                                                    char** aErrorText) {
+DOVETTA_C_ENTRY int CalcJson(const char* aParamJson, const char* aAnchorJson, const char* aResultJson,
+                             char** aNewResultJson, char** aErrorText) {
   if (aNewResultJson != nullptr) *aNewResultJson = nullptr;
   if (aErrorText != nullptr) *aErrorText = nullptr;
   return core::GuardCalcEntry(
@@ -87,8 +84,6 @@ __attribute__((visibility("default"))) int CalcJson(const char* aParamJson, cons
 }
 
 // Frees a text CalcJson handed out; null is allowed.
-__attribute__((visibility("default"))) void CalcFreeText(char* aText) {
+DOVETTA_C_ENTRY void CalcFreeText(char* aText) {
   std::free(aText);
 }
-
-}  // extern "C"

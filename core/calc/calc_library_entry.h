@@ -1,8 +1,8 @@
 // What both calculation libraries do at every C entry, written once: hand out text the caller frees
 // with the library's free function, read the documents so that one that cannot be read is named with
 // where its text went wrong, keep the parameter document a run hands over with every anchor, and run
-// the calculation so that no exception leaves the library. Header-only: each library links its own
-// copy. Threads: any; the kept parameters are guarded by their own lock.
+// the calculation so that no exception leaves the library (foundation/c_entry.h's guard). Header-only: each
+// library links its own copy. Threads: any; the kept parameters are guarded by their own lock.
 #pragma once
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/calc/calc_document_problem.h"
+#include "foundation/c_entry.h"
 
 namespace core {
 
@@ -69,17 +70,12 @@ class TKeptCalcParameter {
 // leaves it, not even a failure of aReport itself.
 template <class Calculate, class Report>
 int GuardCalcEntry(Calculate&& aCalculate, Report&& aReport, std::string_view aUnknown) noexcept {
-  try {
-    try {
-      return aCalculate();
-    } catch (const std::exception& error) {
-      aReport(std::string_view(error.what()));
-    } catch (...) {
-      aReport(aUnknown);
-    }
-  } catch (...) {
-  }
-  return 2;
+  return foundation::GuardCEntry([&]() -> int { return aCalculate(); },
+                                 [&](std::string_view aMessage, const std::exception* aError) {
+                                   aReport(aError != nullptr ? aMessage : aUnknown);
+                                   return 2;
+                                 },
+                                 2);
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 
 namespace gui {
@@ -50,7 +51,7 @@ void TfrmAnchorPlate::InitEditors() {
 
 void TfrmAnchorPlate::NotifyChange(std::int32_t aLastChangedItem) {
   switch (aLastChangedItem) {
-    case 3:
+    case ciReloadEditors:
       InitEditors();
       break;
     case iiPlateWidth:

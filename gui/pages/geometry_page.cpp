@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "core/app/model/anchor_types_to_str.h"
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 
 namespace gui {
@@ -121,7 +122,7 @@ void TfrmGeometry::ChooseArrangement(int aValue) {
   core::TAnchorProject& project = FEditors.Project();
   if (arrangement != core::TAnchorArrangement::da1_0 && !Position().Geometry().AnchorPlate().FVisible) {
     Position().Geometry().AnchorPlate().FVisible = true;
-    project.QueueNotifyChange(3);
+    project.QueueNotifyChange(ciReloadEditors);
     project.QueueNotifyChange(12);
   }
   // A new arrangement is an edit of the position like any other: closing must ask to save it.
@@ -131,7 +132,7 @@ void TfrmGeometry::ChooseArrangement(int aValue) {
 
 void TfrmGeometry::NotifyChange(std::int32_t aLastChangedItem) {
   switch (aLastChangedItem) {
-    case 3:
+    case ciReloadEditors:
       InitEditors();
       break;
     case iiConcreteThickness:

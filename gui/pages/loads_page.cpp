@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 
 namespace gui {
@@ -82,7 +83,7 @@ void TfrmLoads::InitEditors() {
 }
 
 void TfrmLoads::NotifyChange(std::int32_t aLastChangedItem) {
-  if (aLastChangedItem == 3) {
+  if (aLastChangedItem == ciReloadEditors) {
     InitEditors();
   } else if (aLastChangedItem >= iiNu && aLastChangedItem <= iiMuz) {
     FEditors.BindNumber(qobject_cast<TNumberEdit*>(Control(aLastChangedItem)), aLastChangedItem);

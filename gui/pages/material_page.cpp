@@ -1,5 +1,6 @@
 #include "gui/pages/material_page.h"
 
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 
 namespace gui {
@@ -98,7 +99,7 @@ void TfrmMaterial::ShowRangeText() {
 }
 
 void TfrmMaterial::NotifyChange(std::int32_t aLastChangedItem) {
-  if (aLastChangedItem == 3) InitEditors();
+  if (aLastChangedItem == ciReloadEditors) InitEditors();
 }
 
 void TfrmMaterial::LoadResStrings() {

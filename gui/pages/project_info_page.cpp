@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 
 namespace gui {
@@ -99,7 +100,7 @@ void TfrmProjectInfo::InitEditors() {
 }
 
 void TfrmProjectInfo::NotifyChange(std::int32_t aLastChangedItem) {
-  if (aLastChangedItem == 3) InitEditors();
+  if (aLastChangedItem == ciReloadEditors) InitEditors();
 }
 
 void TfrmProjectInfo::LoadResStrings() {

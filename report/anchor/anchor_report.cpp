@@ -477,9 +477,7 @@ void TCustomAnchorReport::AddSeismicRows() {
   using catalogue::TACI_SeismicCategory;
   if (IsACI318()) {
     const TACI_SeismicCategory c = seismic.FCategoryACI;
-    AddRow(TReportUtils::GetSeismicCategoryCDEorF(
-        c == TACI_SeismicCategory::scC || c == TACI_SeismicCategory::scD || c == TACI_SeismicCategory::scE ||
-        c == TACI_SeismicCategory::scF));
+    AddRow(TReportUtils::GetSeismicCategoryCDEorF(catalogue::IsSeismicDesignCategory(c)));
     return;
   }
   const std::string heading = T(20000620);

@@ -9,12 +9,11 @@
 #include <mutex>
 #include <optional>
 
+#include "foundation/c_entry.h"
 #include "report/content/print_library_abi.h"
 #include "report/print/report_archive.h"
 #include "report/print/report_layout.h"
 #include "report/print/tree/print_tree.h"
-
-#define PRINT_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -57,19 +56,15 @@ template <typename Body>
 std::int32_t Guarded(Body&& aBody) {
   TLibraryState& state = State();
   const std::lock_guard lock(state.FMutex);
-  try {
-    state.FLastError.clear();
-    return aBody(state);
-  } catch (const EPrintTreeError& e) {
-    state.FLastError = e.what();
-    return report::prDamagedTree;
-  } catch (const std::exception& e) {
-    state.FLastError = e.what();
-    return report::prInternal;
-  } catch (...) {
-    state.FLastError = "unknown failure";
-    return report::prInternal;
-  }
+  state.FLastError.clear();
+  return foundation::GuardCEntry(
+      [&]() -> std::int32_t { return aBody(state); },
+      [&state](std::string_view aMessage, const std::exception* aError) -> std::int32_t {
+        state.FLastError = aMessage;
+        return dynamic_cast<const EPrintTreeError*>(aError) != nullptr ? report::prDamagedTree
+                                                                       : report::prInternal;
+      },
+      std::int32_t{report::prInternal});
 }
 
 std::span<const std::uint8_t> Bytes(const std::uint8_t* aData, std::size_t aSize) {
@@ -79,7 +74,7 @@ std::span<const std::uint8_t> Bytes(const std::uint8_t* aData, std::size_t aSize
 
 }  // namespace
 
-PRINT_ENTRY void SetMasterReportID(std::int32_t aMasterReportID) {
+DOVETTA_C_ENTRY void SetMasterReportID(std::int32_t aMasterReportID) {
   Guarded([&](TLibraryState& aState) {
     aState.FMasterReportID = aMasterReportID;
     aState.FOptions = {};
@@ -89,7 +84,7 @@ PRINT_ENTRY void SetMasterReportID(std::int32_t aMasterReportID) {
   });
 }
 
-PRINT_ENTRY std::int32_t SetOptions(const std::uint8_t* aData, std::size_t aSize) {
+DOVETTA_C_ENTRY std::int32_t SetOptions(const std::uint8_t* aData, std::size_t aSize) {
   return Guarded([&](TLibraryState& aState) {
     InstallPrintTreeMessageSink();
     aState.FOptions = ReadOptions(Bytes(aData, aSize));
@@ -97,7 +92,7 @@ PRINT_ENTRY std::int32_t SetOptions(const std::uint8_t* aData, std::size_t aSize
   });
 }
 
-PRINT_ENTRY std::int32_t AssignStaticValues(const std::uint8_t* aData, std::size_t aSize) {
+DOVETTA_C_ENTRY std::int32_t AssignStaticValues(const std::uint8_t* aData, std::size_t aSize) {
   return Guarded([&](TLibraryState& aState) {
     InstallPrintTreeMessageSink();
     aState.FStatics = ReadStaticValues(Bytes(aData, aSize));
@@ -105,7 +100,7 @@ PRINT_ENTRY std::int32_t AssignStaticValues(const std::uint8_t* aData, std::size
   });
 }
 
-PRINT_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t aSize) {
+DOVETTA_C_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t aSize) {
   return Guarded([&](TLibraryState& aState) {
     InstallPrintTreeMessageSink();
     aState.FPipelines.reset();
@@ -114,8 +109,8 @@ PRINT_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t 
   });
 }
 
-PRINT_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* aPicture,
-                                              std::int32_t* aHeight, std::int32_t* aWidth) {
+DOVETTA_C_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* aPicture,
+                                                  std::int32_t* aHeight, std::int32_t* aWidth) {
   return Guarded([&](TLibraryState& aState) -> std::int32_t {
     if (aModule == nullptr || aPicture == nullptr || aHeight == nullptr || aWidth == nullptr)
       return report::prBadArgument;
@@ -138,7 +133,7 @@ PRINT_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* a
   });
 }
 
-PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
+DOVETTA_C_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
   return Guarded([&](TLibraryState& aState) -> std::int32_t {
     if (aData == nullptr || aSize == nullptr) return report::prBadArgument;
     *aData = nullptr, *aSize = 0;
@@ -163,8 +158,8 @@ PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
   });
 }
 
-PRINT_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::size_t aSize, const char* aTitle,
-                                      std::uint8_t** aPdf, std::size_t* aPdfSize) {
+DOVETTA_C_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::size_t aSize, const char* aTitle,
+                                          std::uint8_t** aPdf, std::size_t* aPdfSize) {
   return Guarded([&](TLibraryState& aState) -> std::int32_t {
     if (aArchive == nullptr || aPdf == nullptr || aPdfSize == nullptr || aSize > (1U << 30))
       return report::prBadArgument;
@@ -191,7 +186,7 @@ PRINT_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::size_t 
   });
 }
 
-PRINT_ENTRY std::int32_t CreateConstFile(const char* aModule, const char* aFilePath) {
+DOVETTA_C_ENTRY std::int32_t CreateConstFile(const char* aModule, const char* aFilePath) {
   return Guarded([&](TLibraryState& aState) -> std::int32_t {
     if (aModule == nullptr || aFilePath == nullptr) return report::prBadArgument;
     aState.FLastError = "The report library keeps no constant files";
@@ -199,7 +194,7 @@ PRINT_ENTRY std::int32_t CreateConstFile(const char* aModule, const char* aFileP
   });
 }
 
-PRINT_ENTRY std::int32_t GetModuleList(char** aText) {
+DOVETTA_C_ENTRY std::int32_t GetModuleList(char** aText) {
   return Guarded([&](TLibraryState&) -> std::int32_t {
     if (aText == nullptr) return report::prBadArgument;
     static constexpr char cModules[] = "Master\nCommon\n";
@@ -208,7 +203,7 @@ PRINT_ENTRY std::int32_t GetModuleList(char** aText) {
   });
 }
 
-PRINT_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
+DOVETTA_C_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
   if (aText == nullptr) return report::prBadArgument;
   try {
     TLibraryState& state = State();
@@ -221,6 +216,6 @@ PRINT_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
   }
 }
 
-PRINT_ENTRY void PrintFreeMemory(void* aMemory) {
+DOVETTA_C_ENTRY void PrintFreeMemory(void* aMemory) {
   std::free(aMemory);
 }

@@ -10,17 +10,17 @@
 // would exceed cMaxArchivePages. Threads: the thread of the QGuiApplication.
 #pragma once
 
-#include <stdexcept>
 #include <vector>
 
+#include "foundation/dovetta_error.h"
 #include "report/print/report_archive.h"
 #include "report/print/tree/print_tree.h"
 
 namespace print {
 
-class EPrintLayoutError : public std::runtime_error {
+class EPrintLayoutError : public foundation::EDovettaError {
  public:
-  using std::runtime_error::runtime_error;
+  using foundation::EDovettaError::EDovettaError;
 };
 
 // Page sizes in points.

@@ -44,7 +44,9 @@ TEST_F(TUniLoadSaveTest, HeaderFailuresGiveTheirCodes) {
     const char* FMessageStart;
   };
   const TCase cases[] = {
-      {1, 0x46, lcNoSignature, "Diese Datei ist keine gültige UniversalListe !"},
+      {1, 0x46, lcNoSignature,
+       "Diese Datei ist keine gültige UniversalListe !\n"
+       "Wurde sie mit einem Passwort gespeichert, wird sie nur mit diesem Passwort geladen."},
       {5, 1, lcWrongPassword, "Das angegebene Passwort ist falsch!"},
       {7, 1, lcWrongPassword, "Das angegebene Passwort ist falsch!"},
       {10, 18, lcLaterVersion,

@@ -158,8 +158,11 @@ TEST_F(TUniStreamLayersTest, AWrongOrMissingPasswordLoadsNothing) {
   EXPECT_EQ(list.LoadFrom_Bytes(stream, "Geheim"), lcWrongPassword);
   EXPECT_EQ(LastMessage(), "Das angegebene Passwort ist falsch!");
   EXPECT_EQ(list.Count(), 0);
-  // Without a password the enciphered bytes hold no stream at all.
-  EXPECT_LT(list.LoadFrom_Bytes(stream, ""), 0);
+  // Without a password the enciphered bytes hold no stream at all; the message says it may need one.
+  EXPECT_EQ(list.LoadFrom_Bytes(stream, ""), lcNoSignature);
+  EXPECT_EQ(LastMessage(),
+            "Diese Datei ist keine gültige UniversalListe !\n"
+            "Wurde sie mit einem Passwort gespeichert, wird sie nur mit diesem Passwort geladen.");
   EXPECT_EQ(list.Count(), 0);
   // A plain stream with a password given, and the list loads again at once.
   EXPECT_EQ(list.LoadFrom_Bytes(PlainStream(source), "geheim"), lcWrongPassword);

@@ -225,9 +225,7 @@ void TGlobalPlausibility::CheckMember(const TAnchorPosition& aPosition) {
 void TGlobalPlausibility::CheckSeismic(const TAnchorPosition& aPosition) {
   if (aPosition.DesignMethod() != catalogue::TVerfahrenSelect::veACI318) return;
   const TACI_SeismicCategory category = aPosition.Seismic().FCategoryACI;
-  const bool designed = category == TACI_SeismicCategory::scC || category == TACI_SeismicCategory::scD ||
-                        category == TACI_SeismicCategory::scE || category == TACI_SeismicCategory::scF;
-  if (designed && !aPosition.Material().FIsCracked)
+  if (catalogue::IsSeismicDesignCategory(category) && !aPosition.Material().FIsCracked)
     FTexts.Add(*FList, TPlausibilityMessage::pmSeismicConcreteCondition);
 }
 

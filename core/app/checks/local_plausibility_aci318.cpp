@@ -25,12 +25,6 @@ bool IsAdhesive(const TCustomDuebel_ACI318& aDuebel) {
   return dynamic_cast<const TDuebel_ACI318_Adhesive*>(&aDuebel) != nullptr;
 }
 
-bool IsSeismicDesign(catalogue::TACI_SeismicCategory aCategory) {
-  using catalogue::TACI_SeismicCategory;
-  return aCategory == TACI_SeismicCategory::scC || aCategory == TACI_SeismicCategory::scD ||
-         aCategory == TACI_SeismicCategory::scE || aCategory == TACI_SeismicCategory::scF;
-}
-
 // The proof classes live in the calculation library; the result document names them.
 bool IsSteelFailureTension(const TCustomNachweis& aProof) {
   for (const persistence::TClassInfo* c = persistence::InstanceOf(aProof).Class; c; c = c->Parent())
@@ -172,12 +166,9 @@ void TCustomLocalPlausibilityACI318::CheckApproval(const TCustomDuebel_ACI318& a
 
   const TACI_SeismicCategory category = FParameter.FLoads.FACI_SeismicCategory;
   const catalogue::TACI_SeismicCategories& allowed = aDuebel.AllowedSeismicCategories();
-  const bool allowsSeismic =
-      allowed.Contains(TACI_SeismicCategory::scC) || allowed.Contains(TACI_SeismicCategory::scD) ||
-      allowed.Contains(TACI_SeismicCategory::scE) || allowed.Contains(TACI_SeismicCategory::scF);
-  const bool allowsLow =
-      allowed.Contains(TACI_SeismicCategory::scA) || allowed.Contains(TACI_SeismicCategory::scB);
-  if (IsSeismicDesign(category) ? !allowsSeismic : !allowsLow)
+  const bool allowsSeismic = catalogue::HoldsCategoryOfSeismicDesign(allowed, true);
+  const bool allowsLow = catalogue::HoldsCategoryOfSeismicDesign(allowed, false);
+  if (catalogue::IsSeismicDesignCategory(category) ? !allowsSeismic : !allowsLow)
     Texts().Add(*List(), TPlausibilityMessage::pmSeismicCategory);
 
   bool directionAllowed = false;
@@ -196,10 +187,10 @@ void TCustomLocalPlausibilityACI318::CheckApproval(const TCustomDuebel_ACI318& a
   }
   if (!directionAllowed) Texts().Add(*List(), TPlausibilityMessage::pmAnchorInstallDirection);
 
-  if (IsSeismicDesign(category) && adhesive && !material.FCracked)
+  if (catalogue::IsSeismicDesignCategory(category) && adhesive && !material.FCracked)
     Texts().Add(*List(), TPlausibilityMessage::pmSeismicConcreteCondition);
-  if (IsSeismicDesign(category) && allowsSeismic && mechanical && mechanical->Current()->V_eq() == 0 &&
-      DuebelResult()->LastKombinationen().HasShear())
+  if (catalogue::IsSeismicDesignCategory(category) && allowsSeismic && mechanical &&
+      mechanical->Current()->V_eq() == 0 && DuebelResult()->LastKombinationen().HasShear())
     Texts().Add(*List(), TPlausibilityMessage::pmSeismicNoShear);
   if (material.FCracked ? !aDuebel.AllowedInCrackedConcrete() : !aDuebel.AllowedInUncrackedConcrete())
     Texts().Add(*List(), TPlausibilityMessage::pmConcreteCondition);
@@ -249,7 +240,7 @@ void TCustomLocalPlausibilityACI318::CheckAfterCalc(TDuebelResult& aDuebelResult
   CheckEmbedmentRange(*duebel);
 
   // Design option A for seismic tension holds only where steel failure governs the tension.
-  if (IsSeismicDesign(FParameter.FLoads.FACI_SeismicCategory) &&
+  if (catalogue::IsSeismicDesignCategory(FParameter.FLoads.FACI_SeismicCategory) &&
       FParameter.FLoads.FSeismicTensionType == catalogue::TACI_SeismicTensionType::sta) {
     if (const TLastKombination* governing = aDuebelResult.LastKombinationMax()) {
       const TLastfallResult* loadCase = governing->LastfallResult();

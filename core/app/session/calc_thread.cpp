@@ -56,12 +56,6 @@ std::vector<std::tuple<TSeverityType, TDuebelPlausibilityType, std::string>> Che
   return entries;
 }
 
-bool IsSeismicCategory(catalogue::TACI_SeismicCategory aCategory) {
-  using catalogue::TACI_SeismicCategory;
-  return aCategory == TACI_SeismicCategory::scC || aCategory == TACI_SeismicCategory::scD ||
-         aCategory == TACI_SeismicCategory::scE || aCategory == TACI_SeismicCategory::scF;
-}
-
 // The anchor is not calculated, and its list says why.
 bool Fail(TDuebelResult& aResult, const std::string& aMessage) {
   aResult.SetCalcState(TDuebelCalcState::dcsFailed);
@@ -299,7 +293,7 @@ void TCalcThread::InitLoadCombinations(TDuebelResult& aResult) const {
   const bool seismic = method == catalogue::TVerfahrenSelect::veTR029
                            ? position.Seismic().FIsSeismicEU
                            : method == catalogue::TVerfahrenSelect::veACI318 &&
-                                 IsSeismicCategory(position.Seismic().FCategoryACI);
+                                 catalogue::IsSeismicDesignCategory(position.Seismic().FCategoryACI);
   const catalogue::TLoadType loadType =
       seismic ? catalogue::TLoadType::ltSeismic : catalogue::TLoadType::ltNormal;
   aResult.LastKombinationen().Clear();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/c_entry.h"
 #include "foundation/quantity_values.h"
 
 namespace {
@@ -20,13 +21,11 @@ int CopyText(const std::string& aText, char* aBuffer, int aSize) {
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int ProbeGetLengthGlobalUnit() {
+DOVETTA_C_ENTRY int ProbeGetLengthGlobalUnit() {
   return static_cast<int>(foundation::TLengthValue::GetGlobalUnit());
 }
 
-__attribute__((visibility("default"))) void ProbeSetLengthGlobalUnit(int aUnit) {
+DOVETTA_C_ENTRY void ProbeSetLengthGlobalUnit(int aUnit) {
   try {
     foundation::TLengthValue::SetGlobalUnit(static_cast<foundation::TLengthUnit>(aUnit));
   } catch (...) {
@@ -34,7 +33,7 @@ __attribute__((visibility("default"))) void ProbeSetLengthGlobalUnit(int aUnit) 
   }
 }
 
-__attribute__((visibility("default"))) int ProbeGetLengthDecimalPlaces(int aUnit) {
+DOVETTA_C_ENTRY int ProbeGetLengthDecimalPlaces(int aUnit) {
   try {
     return foundation::TLengthValue::GetDecimalPlaces(static_cast<foundation::TLengthUnit>(aUnit));
   } catch (...) {
@@ -43,7 +42,7 @@ __attribute__((visibility("default"))) int ProbeGetLengthDecimalPlaces(int aUnit
 }
 
 // The text of a length in millimetres, shown in the probe's global length unit with its suffix.
-__attribute__((visibility("default"))) int ProbeLengthText(double aValueInMM, char* aBuffer, int aSize) {
+DOVETTA_C_ENTRY int ProbeLengthText(double aValueInMM, char* aBuffer, int aSize) {
   try {
     return CopyText(
         foundation::TLengthValue::ConvertedValueAsString(aValueInMM, foundation::lu_mm, true, true, 1),
@@ -52,5 +51,3 @@ __attribute__((visibility("default"))) int ProbeLengthText(double aValueInMM, ch
     return -1;
   }
 }
-
-}  // extern "C"

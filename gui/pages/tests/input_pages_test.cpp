@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/input_values.h"
 #include "gui/pages/anchor_plate_page.h"
@@ -174,7 +175,7 @@ TEST_F(InputPages, TheGalleryHoldsFifteenArrangementsInSixGroups) {
             "Group of four with slotted holes");
   // A stored arrangement outside the list checks nothing and shows an empty item.
   FContext.Position().Geometry().AnchorGroup().FArrangement = static_cast<TAnchorArrangement>(15);
-  page.NotifyChange(3);
+  page.NotifyChange(ciReloadEditors);
   EXPECT_EQ(page.Arrangement()->Gallery()->Checked(), -1);
   EXPECT_TRUE(page.Arrangement()->text().isEmpty());
 }
@@ -234,7 +235,7 @@ TEST_F(InputPages, UncheckingThePlateLeavesOnlyTheBoxAndQueuesInOrder) {
   Deliver(page);
   page.Init();
   page.show();
-  page.NotifyChange(3);
+  page.NotifyChange(ciReloadEditors);
   page.UpdateVisibilities();
   EXPECT_TRUE(page.Row("width")->isVisible());
   EXPECT_FALSE(page.Row("standOff")->isVisible());  // ACI 318
@@ -252,7 +253,7 @@ TEST_F(InputPages, TheCircleShowsTheWidthAsDiameterAndTheRestraintIsClamped) {
   Deliver(page);
   page.Init();
   page.show();
-  page.NotifyChange(3);
+  page.NotifyChange(ciReloadEditors);
   Choose(page.Control(iiPlateShape), 1);  // rectangle, circle, ellipse
   EXPECT_EQ(FContext.Position().Geometry().AnchorPlate().FShape, catalogue::TAnchorPlateShape::apsKreis);
   EXPECT_TRUE(page.Row("diameter")->isVisible());
@@ -368,7 +369,7 @@ TEST_F(InputPages, ProjectInformationIsStoredOnLeavingAndMarksTheProjectModified
   FContext.Project().SetChanged(false);
   FContext.Project().ProjectInfo().FFirma.FName.clear();
   FContext.Project().ProjectInfo().FComment = "line 1\nline 2";
-  page.NotifyChange(3);
+  page.NotifyChange(ciReloadEditors);
   EXPECT_EQ(name->text(), QString());
   EXPECT_EQ(qobject_cast<QPlainTextEdit*>(page.Control(iiProjectComment))->toPlainText(), "line 1\nline 2");
   EXPECT_FALSE(FContext.Project().Changed());
@@ -423,7 +424,7 @@ TEST_F(InputPages, ValuesChangedElsewhereReachThePageWithTheirItem) {
   EXPECT_EQ(qobject_cast<TNumberEdit*>(loads.Control(iiNu))->text().toStdString(), "7.50 kN");
   TfrmAnchorPlate plate(FContext);
   plate.Init();
-  plate.NotifyChange(3);
+  plate.NotifyChange(ciReloadEditors);
   FContext.Position().Geometry().AnchorPlate().FWidth.SetValueAndUnit(300, lu_mm, true);
   FContext.Position().Geometry().AnchorPlate().FThickness.SetValueAndUnit(12, lu_mm, true);
   plate.NotifyChange(iiPlateWidth);
@@ -432,7 +433,7 @@ TEST_F(InputPages, ValuesChangedElsewhereReachThePageWithTheirItem) {
   EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateWidth))->text().toStdString(), "300.0 mm");
   EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateDiameter))->text().toStdString(), "300.0 mm");
   EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateThickness))->text().toStdString(), "10.0 mm");
-  plate.NotifyChange(3);
+  plate.NotifyChange(ciReloadEditors);
   EXPECT_EQ(qobject_cast<TNumberEdit*>(plate.Control(iiPlateThickness))->text().toStdString(), "12.0 mm");
 }
 
@@ -458,7 +459,7 @@ TEST_F(InputPages, ScreenshotsOfEveryPage) {
   TfrmProjectInfo info(FContext);
   for (TfrmCustom* page : std::vector<TfrmCustom*>{&material, &geometry, &plate, &loads, &info}) {
     page->Init();
-    page->NotifyChange(3);
+    page->NotifyChange(ciReloadEditors);
     page->LoadResStrings();
     page->show();
     page->UpdateVisibilities();

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/app/session/class_registry.h"
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/material_editors.h"
@@ -106,7 +107,7 @@ TEST_F(MaterialPage, AStoredSubmergedHoleStaysStoredInTheMakersBox) {
   EXPECT_FALSE(FContext.Project().Changed());
   EXPECT_TRUE(FContext.FQueued.empty());
   // Re-binding on change item 3 (as a unit switch does) keeps it too.
-  page.NotifyChange(3);
+  page.NotifyChange(ciReloadEditors);
   EXPECT_EQ(material.FACI_ConcreteCondition, catalogue::TACI_ConcreteCondition::ccSubmerged);
   EXPECT_FALSE(FContext.Project().Changed());
   // The user's choice is written and queued like any other.

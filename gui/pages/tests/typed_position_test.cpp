@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/app/session/dm_anchor.h"
+#include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
 #include "gui/pages/anchor_plate_page.h"
 #include "gui/pages/data_module_page_context.h"
@@ -115,7 +116,7 @@ TEST_F(TypedPosition, ComesBackFromTheProjectFileAsTyped) {
     dm.Project()->ProjectInfo().Init();
     TDataModulePageContext context(dm, [this](std::int32_t aId) { return FTexts.GetRes(aId); });
     TPages pages(context);
-    dm.Project()->QueueNotifyChange(3);  // what the window delivers at the end of its start
+    dm.Project()->QueueNotifyChange(ciReloadEditors);  // what the window delivers at the end of its start
     pages.FGeometry.ChooseArrangement(static_cast<int>(TAnchorArrangement::da4_0));  // 2 × 2 anchors
     TfrmGeometry& g = pages.FGeometry;
     Type(g.Control(iiConcreteThickness), "300");
@@ -157,7 +158,7 @@ TEST_F(TypedPosition, ComesBackFromTheProjectFileAsTyped) {
   dm.Project()->SetChanged(false);
   TDataModulePageContext context(dm, [this](std::int32_t aId) { return FTexts.GetRes(aId); });
   TPages pages(context);
-  dm.Project()->QueueNotifyChange(3);  // what the window delivers after opening a project
+  dm.Project()->QueueNotifyChange(ciReloadEditors);  // what the window delivers after opening a project
   EXPECT_FALSE(dm.Project()->Changed());
   const core::TAnchorPosition& position = *dm.Project()->CurrentPosition();
   EXPECT_EQ(position.Geometry().AnchorGroup().Arrangement(), TAnchorArrangement::da4_0);

@@ -15,12 +15,11 @@
 #include "core/app/file/anchor_file_io_utils.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
+#include "foundation/c_entry.h"
 #include "picture/gl/picture_bitmap.h"
 #include "report/anchor/picture_display_settings.h"
 #include "report/anchor/picture_library_abi.h"
 #include "report/picture/report_picture.h"
-
-#define PICTURE_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -57,22 +56,17 @@ template <typename Body>
 std::int32_t Guarded(Body&& aBody) {
   TLibraryState& state = State();
   const std::lock_guard lock(state.FMutex);
-  try {
-    state.FLastError.clear();
-    return aBody();
-  } catch (const EPictureFailure& e) {
-    state.FLastError = e.what();
-    return e.Result();
-  } catch (const report::EPictureDisplaySettingsError& e) {
-    state.FLastError = e.what();
-    return report::rprDamagedInput;
-  } catch (const std::exception& e) {
-    state.FLastError = e.what();
-    return report::rprInternal;
-  } catch (...) {
-    state.FLastError = "unknown failure";
-    return report::rprInternal;
-  }
+  state.FLastError.clear();
+  return foundation::GuardCEntry(
+      [&]() -> std::int32_t { return aBody(); },
+      [&state](std::string_view aMessage, const std::exception* aError) -> std::int32_t {
+        state.FLastError = aMessage;
+        if (const auto* failure = dynamic_cast<const EPictureFailure*>(aError)) return failure->Result();
+        if (dynamic_cast<const report::EPictureDisplaySettingsError*>(aError) != nullptr)
+          return report::rprDamagedInput;
+        return report::rprInternal;
+      },
+      std::int32_t{report::rprInternal});
 }
 
 void CheckArguments(const char* aProject, const char* aDisplay, std::int32_t aWidth, std::int32_t aHeight,
@@ -115,15 +109,15 @@ QImage Drawn(const core::TAnchorPosition& aPosition, std::int32_t aWidth, std::i
 
 }  // namespace
 
-PICTURE_ENTRY std::int32_t ReportPictureVersion() {
+DOVETTA_C_ENTRY std::int32_t ReportPictureVersion() {
   return report::cReportPictureVersion;
 }
 
-PICTURE_ENTRY std::int32_t ReportPictureDrawPosition(const char* aProject, std::size_t aProjectSize,
-                                                     std::int32_t aPositionIndex, const char* aDisplay,
-                                                     std::size_t aDisplaySize, std::int32_t aWidth,
-                                                     std::int32_t aHeight, std::int32_t aSamples,
-                                                     std::uint8_t** aPng, std::size_t* aPngSize) {
+DOVETTA_C_ENTRY std::int32_t ReportPictureDrawPosition(const char* aProject, std::size_t aProjectSize,
+                                                       std::int32_t aPositionIndex, const char* aDisplay,
+                                                       std::size_t aDisplaySize, std::int32_t aWidth,
+                                                       std::int32_t aHeight, std::int32_t aSamples,
+                                                       std::uint8_t** aPng, std::size_t* aPngSize) {
   return Guarded([&]() -> std::int32_t {
     CheckArguments(aProject, aDisplay, aWidth, aHeight, aSamples, aPng, aPngSize);
     *aPng = nullptr, *aPngSize = 0;
@@ -139,7 +133,7 @@ PICTURE_ENTRY std::int32_t ReportPictureDrawPosition(const char* aProject, std::
   });
 }
 
-PICTURE_ENTRY std::int32_t ReportPictureGetLastErrorText(char** aText) {
+DOVETTA_C_ENTRY std::int32_t ReportPictureGetLastErrorText(char** aText) {
   if (aText == nullptr) return report::rprBadArgument;
   *aText = nullptr;
   try {
@@ -152,6 +146,6 @@ PICTURE_ENTRY std::int32_t ReportPictureGetLastErrorText(char** aText) {
   }
 }
 
-PICTURE_ENTRY void ReportPictureFreeMemory(void* aMemory) {
+DOVETTA_C_ENTRY void ReportPictureFreeMemory(void* aMemory) {
   std::free(aMemory);
 }

@@ -11,17 +11,17 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "foundation/dovetta_error.h"
 #include "uniobject/picture_stream_kinds.h"
 
 namespace print {
 
-class EPrintTreeError : public std::runtime_error {
+class EPrintTreeError : public foundation::EDovettaError {
  public:
-  using std::runtime_error::runtime_error;
+  using foundation::EDovettaError::EDovettaError;
 };
 
 // Limits a real report stays far below; beyond them a tree is taken as damaged.

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#define STAND_IN_EXPORT __attribute__((visibility("default")))
+#include "foundation/c_entry.h"
 
 namespace {
 
@@ -69,9 +69,7 @@ int Answer(const char* aEntry, const char* aParameter, const char* aAnchor, cons
 
 }  // namespace
 
-extern "C" {
-
-STAND_IN_EXPORT int CalcJson(const char* aParameter, const char*, const char* aResult, char** aOut, char**) {
+DOVETTA_C_ENTRY int CalcJson(const char* aParameter, const char*, const char* aResult, char** aOut, char**) {
   {
     const std::lock_guard<std::mutex> lock(gLastLock);
     gLastForcesParameterDocument = aParameter;
@@ -84,16 +82,16 @@ STAND_IN_EXPORT int CalcJson(const char* aParameter, const char*, const char* aR
 #endif
   return 0;
 }
-STAND_IN_EXPORT void CalcFreeText(char* aText) {
+DOVETTA_C_ENTRY void CalcFreeText(char* aText) {
   if (aText != nullptr) --gOutstanding;
   std::free(aText);
 }
-STAND_IN_EXPORT void CalcACI318_FreeText(char* aText) {
+DOVETTA_C_ENTRY void CalcACI318_FreeText(char* aText) {
   CalcFreeText(aText);
 }
 
 #define STAND_IN_ACI318_ENTRY(name)                                                                       \
-  STAND_IN_EXPORT int name(const char* aParameter, const char* aAnchor, const char* aResult, char** aOut, \
+  DOVETTA_C_ENTRY int name(const char* aParameter, const char* aAnchor, const char* aResult, char** aOut, \
                            int*, char** aError) {                                                         \
     return Answer(#name, aParameter, aAnchor, aResult, aOut, aError);                                     \
   }
@@ -105,40 +103,39 @@ STAND_IN_ACI318_ENTRY(CalcACI318_11_Chem)
 STAND_IN_ACI318_ENTRY(CalcACI318_14_Chem)
 
 // What the tests read back.
-STAND_IN_EXPORT int StandInEntered() {
+DOVETTA_C_ENTRY int StandInEntered() {
   return gEntered;
 }
-STAND_IN_EXPORT int StandInOutstanding() {
+DOVETTA_C_ENTRY int StandInOutstanding() {
   return gOutstanding;
 }
 // The slow entries wait from StandInHold until StandInRelease.
-STAND_IN_EXPORT void StandInHold() {
+DOVETTA_C_ENTRY void StandInHold() {
   gReleased = false;
 }
-STAND_IN_EXPORT void StandInRelease() {
+DOVETTA_C_ENTRY void StandInRelease() {
   gReleased = true;
 }
 // The entry last called and the anchor document it got; the copies belong to the caller (free()).
-STAND_IN_EXPORT char* StandInLastEntry() {
+DOVETTA_C_ENTRY char* StandInLastEntry() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastEntry.c_str());
 }
-STAND_IN_EXPORT char* StandInLastAnchorDocument() {
+DOVETTA_C_ENTRY char* StandInLastAnchorDocument() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastAnchorDocument.c_str());
 }
 // The parameter documents the last ACI 318 entry and the last forces entry got.
-STAND_IN_EXPORT char* StandInLastParameterDocument() {
+DOVETTA_C_ENTRY char* StandInLastParameterDocument() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastParameterDocument.c_str());
 }
-STAND_IN_EXPORT char* StandInLastForcesParameterDocument() {
+DOVETTA_C_ENTRY char* StandInLastForcesParameterDocument() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastForcesParameterDocument.c_str());
 }
 // The result document the last ACI 318 entry got.
-STAND_IN_EXPORT char* StandInLastResultDocument() {
+DOVETTA_C_ENTRY char* StandInLastResultDocument() {
   const std::lock_guard<std::mutex> lock(gLastLock);
   return strdup(gLastResultDocument.c_str());
-}
 }

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/c_entry.h"
 #include "report/content/print_library_abi.h"
-
-#define PRINT_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -23,14 +22,14 @@ char* CopyText(const char* aText) {
 
 }  // namespace
 
-PRINT_ENTRY void SetMasterReportID(std::int32_t) {}
-PRINT_ENTRY std::int32_t SetOptions(const std::uint8_t* aData, std::size_t aSize) {
+DOVETTA_C_ENTRY void SetMasterReportID(std::int32_t) {}
+DOVETTA_C_ENTRY std::int32_t SetOptions(const std::uint8_t* aData, std::size_t aSize) {
   return aData != nullptr && aSize > 0 ? report::prOk : report::prBadArgument;
 }
-PRINT_ENTRY std::int32_t AssignStaticValues(const std::uint8_t* aData, std::size_t aSize) {
+DOVETTA_C_ENTRY std::int32_t AssignStaticValues(const std::uint8_t* aData, std::size_t aSize) {
   return aData != nullptr && aSize > 0 ? report::prOk : report::prBadArgument;
 }
-PRINT_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t aSize) {
+DOVETTA_C_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t aSize) {
 #if defined(STAND_IN_fail)
   (void)aData, (void)aSize;
   GLastError = "the stand-in refuses every pipeline";
@@ -39,8 +38,8 @@ PRINT_ENTRY std::int32_t CreatePipelines(const std::uint8_t* aData, std::size_t 
   return aData != nullptr && aSize > 0 ? report::prOk : report::prBadArgument;
 #endif
 }
-PRINT_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* aPicture,
-                                              std::int32_t* aHeight, std::int32_t* aWidth) {
+DOVETTA_C_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* aPicture,
+                                                  std::int32_t* aHeight, std::int32_t* aWidth) {
   if (aModule == nullptr || aPicture == nullptr || aHeight == nullptr || aWidth == nullptr)
     return report::prBadArgument;
   if (std::strcmp(aPicture, "Unknown_Bild") == 0) return report::prUnknownPicture;
@@ -48,7 +47,7 @@ PRINT_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const char* a
   return report::prOk;
 }
 #if !defined(STAND_IN_missing)
-PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
+DOVETTA_C_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
 #if defined(STAND_IN_empty)
   *aData = nullptr, *aSize = 0;
 #else
@@ -59,23 +58,23 @@ PRINT_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize) {
   return report::prOk;
 }
 #endif
-PRINT_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t*, std::size_t, const char*, std::uint8_t** aPdf,
-                                      std::size_t* aPdfSize) {
+DOVETTA_C_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t*, std::size_t, const char*, std::uint8_t** aPdf,
+                                          std::size_t* aPdfSize) {
   *aPdf = reinterpret_cast<std::uint8_t*>(CopyText("%PDF-1.4 stand-in"));
   *aPdfSize = std::strlen("%PDF-1.4 stand-in");
   return report::prOk;
 }
-PRINT_ENTRY std::int32_t CreateConstFile(const char*, const char*) {
+DOVETTA_C_ENTRY std::int32_t CreateConstFile(const char*, const char*) {
   return report::prOk;
 }
-PRINT_ENTRY std::int32_t GetModuleList(char** aText) {
+DOVETTA_C_ENTRY std::int32_t GetModuleList(char** aText) {
   *aText = CopyText("Master\nCommon\n");
   return report::prOk;
 }
-PRINT_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
+DOVETTA_C_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
   *aText = CopyText(GLastError);
   return report::prOk;
 }
-PRINT_ENTRY void PrintFreeMemory(void* aMemory) {
+DOVETTA_C_ENTRY void PrintFreeMemory(void* aMemory) {
   std::free(aMemory);
 }

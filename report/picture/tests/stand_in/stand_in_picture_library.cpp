@@ -3,15 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/c_entry.h"
 #include "report/anchor/picture_library_abi.h"
-
-#define PICTURE_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace {
 constexpr char cFailure[] = "no OpenGL driver on this stand-in";
 }  // namespace
 
-PICTURE_ENTRY std::int32_t ReportPictureVersion() {
+DOVETTA_C_ENTRY std::int32_t ReportPictureVersion() {
 #ifdef STAND_IN_old_version
   return report::cReportPictureVersion + 1;
 #else
@@ -20,21 +19,21 @@ PICTURE_ENTRY std::int32_t ReportPictureVersion() {
 }
 
 #ifndef STAND_IN_no_entry
-PICTURE_ENTRY std::int32_t ReportPictureDrawPosition(const char*, std::size_t, std::int32_t, const char*,
-                                                     std::size_t, std::int32_t, std::int32_t, std::int32_t,
-                                                     std::uint8_t** aPng, std::size_t* aPngSize) {
+DOVETTA_C_ENTRY std::int32_t ReportPictureDrawPosition(const char*, std::size_t, std::int32_t, const char*,
+                                                       std::size_t, std::int32_t, std::int32_t, std::int32_t,
+                                                       std::uint8_t** aPng, std::size_t* aPngSize) {
   *aPng = nullptr, *aPngSize = 0;
   return report::rprNoDriver;
 }
 #endif
 
-PICTURE_ENTRY std::int32_t ReportPictureGetLastErrorText(char** aText) {
+DOVETTA_C_ENTRY std::int32_t ReportPictureGetLastErrorText(char** aText) {
   *aText = static_cast<char*>(std::malloc(sizeof cFailure));
   if (*aText == nullptr) return report::rprInternal;
   std::memcpy(*aText, cFailure, sizeof cFailure);
   return report::rprOk;
 }
 
-PICTURE_ENTRY void ReportPictureFreeMemory(void* aMemory) {
+DOVETTA_C_ENTRY void ReportPictureFreeMemory(void* aMemory) {
   std::free(aMemory);
 }

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "report/content/print_data.h"
 #include "report/content/print_library_abi.h"
 
 namespace print {
 namespace {
+
+// The library's failures share the program's error root, so one catch at an entry serves them all.
+static_assert(std::is_base_of_v<foundation::EDovettaError, EPrintTreeError>);
 
 std::vector<std::uint8_t> Stream(uniobject::TUniversalList& aTree) {
   uniobject::TUniStreamBytes bytes;
