@@ -24,6 +24,7 @@
 #include "core/app/session/design_session.h"
 #include "gui/app/picture_report_pages.h"
 #include "gui/app/tests/program_harness.h"
+#include "gui/logic/change_items.h"
 #include "gui/logic/command_rules.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/page_switching.h"
@@ -398,7 +399,7 @@ TEST(DovettaProgram, PicturesAnEightAnchorGroup) {
   ASSERT_TRUE(program.FExposed);
   core::TAnchorProject& project = program.FSession.Session().Project();
   project.CurrentPosition()->Geometry().AnchorGroup().SetArrangement(core::TAnchorArrangement::da8_0);
-  program.FSession.QueueChange(3);
+  program.FSession.QueueChange(ciReloadEditors);
   program.FSession.QueueChange(11);
   QTest::qWait(200);
   QApplication::processEvents();
