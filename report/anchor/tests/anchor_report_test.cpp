@@ -271,9 +271,12 @@ TEST(TAnchorReportDisclaimer, ClosesTheReportWithTheDisclaimerInTheReportsLangua
     std::filesystem::create_directories(cOutput);
     const std::filesystem::path pdf = cOutput / (std::string("disclaimer-") + c.FName + ".pdf");
     SaveReportPdf(pdf, made.FPdf);
-    const std::string last =
-        test_support::CommandOutput("pdftotext -f " + std::to_string(made.FPageCount) + " -l " +
-                                    std::to_string(made.FPageCount) + " " + test_support::Quoted(pdf) + " -");
+    // The report's end, from its notes on (the disclaimer may run over onto the last page).
+    const std::string text = test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -");
+    const std::size_t notes =
+        text.rfind(std::string(c.FLanguage) == "Language.en_US.so" ? "Notes" : "Sugerencias");
+    ASSERT_NE(notes, std::string::npos) << text;
+    const std::string last = text.substr(notes);
     const auto heading = last.find(c.FHeading);
     ASSERT_NE(heading, std::string::npos) << last;
     EXPECT_NE(last.find(c.FSentence, heading), std::string::npos) << last;
