@@ -258,6 +258,11 @@ class TLayouter {
         aBlock.FSubReports.size() == 1 && (aBlock.FSubReports.front().FName == "SubReport_H1" ||
                                            aBlock.FSubReports.front().FName == "SubReport_H2");
     chunk.FKeepWithNext = heading && !aBlock.FKeepTogether;
+    // A block that runs on over a page break takes at least three lines with it: its last table (the
+    // utilisation) never stands alone at the top of a page.
+    if (chunk.FKeepTogether && chunk.FLines.size() >= 4)
+      for (std::size_t i = chunk.FLines.size() - 3; i + 1 < chunk.FLines.size(); ++i)
+        chunk.FLines[i].FKeepWithNext = true;
     if (!chunk.FLines.empty()) aChunks.push_back(std::move(chunk));
   }
 
@@ -285,6 +290,11 @@ class TLayouter {
     if (aSubReport.FName == "SubReport_H1" || aSubReport.FName == "SubReport_H2" ||
         aSubReport.FName == "SubReport_Formel")
       for (std::size_t i = first; i < aLines.size(); ++i) aLines[i].FKeepWithNext = true;
+    // A table's column headings stand with its first row.
+    if ((aSubReport.FName == "SubReport_NachweisTabelle" || aSubReport.FName == "SubReport_Schnittkraefte" ||
+         aSubReport.FName == "SubReport_EingabewerteHor") &&
+        aLines.size() > first + 1)
+      aLines[first].FKeepWithNext = true;
   }
 
   void H1(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
@@ -322,8 +332,10 @@ class TLayouter {
     std::string lastHeader;
     for (int record = 0; record < aSubReport.FRecordCount; ++record) {
       const std::string header = aSubReport.Text("Eingabewerte_Header", record);
-      if ((header != lastHeader || record == 0) && !header.empty())
+      if ((header != lastHeader || record == 0) && !header.empty()) {
         aLines.push_back(TextLine(Q(header), bold));
+        aLines.back().FKeepWithNext = true;  // a group's heading with its first row
+      }
       lastHeader = header;
       const QString label = Q(aSubReport.Text("Eingabewerte_Label", record));
       const QString value = Q(aSubReport.Text("Eingabewerte_Wert", record));

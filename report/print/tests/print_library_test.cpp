@@ -185,6 +185,7 @@ TEST_F(TPrintLibraryTest, KeepsAContainerTogetherOnlyWhereThatLeavesNoPageHalfEm
     const std::string pdf = Pdf(report);
     const int pages = Pages(pdf);
     int headingPage = 0, firstRowPage = 0, lastRowPage = 0, fillerPage = 0, breakPage = 0, tablePage = 0;
+    int widowPage = 0;
     double fillerBottom = 0;
     const std::string lastFiller = "Filler row " + std::to_string(filler - 1);
     for (int page = 1; page <= pages; ++page) {
@@ -192,6 +193,7 @@ TEST_F(TPrintLibraryTest, KeepsAContainerTogetherOnlyWhereThatLeavesNoPageHalfEm
       if (text.find("KeepBlock") != std::string::npos) headingPage = page;
       if (text.find("Kept row 0") != std::string::npos && firstRowPage == 0) firstRowPage = page;
       if (text.find("Kept row 29") != std::string::npos) lastRowPage = page;
+      if (text.find("Kept row 27") != std::string::npos) widowPage = page;
       if (text.find(lastFiller) != std::string::npos) fillerPage = page;
       if (text.find("AfterBreak") != std::string::npos) breakPage = page;
       if (text.find("4.20") != std::string::npos) tablePage = page;
@@ -214,6 +216,8 @@ TEST_F(TPrintLibraryTest, KeepsAContainerTogetherOnlyWhereThatLeavesNoPageHalfEm
     } else {
       ++ranOn;
       EXPECT_EQ(headingPage, fillerPage);
+      // The block's end takes at least its last three rows to a page.
+      EXPECT_EQ(widowPage, lastRowPage);
     }
     EXPECT_EQ(breakPage, tablePage + 1);
     EXPECT_NE(Shell("pdfinfo " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
