@@ -91,7 +91,11 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                                                      parameter.FMaterial.FSupplementaryReinforcementShear);
   double capacity = EdgeStrengthAtAngle(proof.FPhi * proof.FV_cb, proof.FAlpha_V);
   // ACI 318-08 D.3.3.3 takes 0.75 of the concrete design strengths in shear as it does in tension.
-  if (aForm.FSeismic) capacity *= aCalc.Get_SeismicShearFactor();
+  if (aForm.FSeismic) {
+    // The factor stays with the proof so that its report shows what the strength was reduced by.
+    SetEdgeSeismicFactor(proof, aCalc.Get_SeismicShearFactor());
+    capacity *= aCalc.Get_SeismicShearFactor();
+  }
   proof.FEdgeIndex = aEdgeForces.SKType().EdgeIndex();
   proof.FVollTragendeDuebel = FullyBearingAnchorsText(aEdgeForces);
   FinishProof(proof, proof.FV_ua, capacity);

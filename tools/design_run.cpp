@@ -456,6 +456,7 @@ int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::o
     return 1;
   }
   report::SaveReportPdf(*aCommand.Report, made.FPdf);
+  for (const std::string& notice : made.FNotices) aErr << "dovetta-calc: note: " << notice << "\n";
   const core::TDuebelResult* result = aSession.DataModule().CurrentAnchorResult();
   const std::string anchor = result && result->CustomDuebel() ? result->CustomDuebel()->Bezeichnung() : "";
   aOut << "Position " << number << " | " << anchor << " | " << made.FPageCount << " pages | "

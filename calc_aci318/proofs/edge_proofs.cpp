@@ -76,6 +76,17 @@ TConcreteEdgeFailure_Seismic_ACI318_08::TConcreteEdgeFailure_Seismic_ACI318_08()
   FLoadType = catalogue::TLoadType::ltSeismic;
 }
 
+void TConcreteEdgeFailure_Seismic_ACI318_08::DvDescribe(
+    persistence::TClassBuilder<TConcreteEdgeFailure_Seismic_ACI318_08>& c) {
+  c.Field(DV_FIELD(FPhi_Seismic));
+}
+
+void TConcreteEdgeFailure_Seismic_ACI318_08::Assign(const core::TCustomNachweis& aSource) {
+  TConcreteEdgeFailure_ACI318_08::Assign(aSource);
+  if (const auto* source = dynamic_cast<const TConcreteEdgeFailure_Seismic_ACI318_08*>(&aSource))
+    FPhi_Seismic = source->FPhi_Seismic;
+}
+
 // ---- Editions 11 and 14 -----------------------------------------------------------------------------
 
 void TCustomConcreteEdgeFailure_ACI318_11_14::DvDescribe(
@@ -135,6 +146,31 @@ void TCustomConcreteEdgeFailure_ACI318_11_14::WriteLines(TACI318ReportLines& aLi
   aLines.Line("α", DegreeText(FAlpha_V), "", single ? TLineType::ltInput : TLineType::ltGeneral, "");
   aLines.DesignStrength(single ? "ϕ * V_{cb}" : "ϕ * V_{cbg}", "D.6.2", "17.5.2");
   aLines.FinalResult(single ? "β_{V,cb}" : "β_{V,cbg}");
+}
+
+void TCustomConcreteEdgeFailure_Seismic_ACI318_11_14::DvDescribe(
+    persistence::TClassBuilder<TCustomConcreteEdgeFailure_Seismic_ACI318_11_14>& c) {
+  c.Field(DV_FIELD(FPhi_Seismic));
+}
+
+void TCustomConcreteEdgeFailure_Seismic_ACI318_11_14::Assign(const core::TCustomNachweis& aSource) {
+  TCustomConcreteEdgeFailure_ACI318_11_14::Assign(aSource);
+  if (const auto* source = dynamic_cast<const TCustomConcreteEdgeFailure_Seismic_ACI318_11_14*>(&aSource))
+    FPhi_Seismic = source->FPhi_Seismic;
+}
+
+std::optional<double> EdgeSeismicFactor(const core::TCustomNachweis& aProof) {
+  if (const auto* p = dynamic_cast<const TConcreteEdgeFailure_Seismic_ACI318_08*>(&aProof))
+    return p->FPhi_Seismic;
+  if (const auto* p = dynamic_cast<const TCustomConcreteEdgeFailure_Seismic_ACI318_11_14*>(&aProof))
+    return p->FPhi_Seismic;
+  return std::nullopt;
+}
+
+void SetEdgeSeismicFactor(core::TCustomNachweis& aProof, double aFactor) {
+  if (auto* p = dynamic_cast<TConcreteEdgeFailure_Seismic_ACI318_08*>(&aProof)) p->FPhi_Seismic = aFactor;
+  if (auto* p = dynamic_cast<TCustomConcreteEdgeFailure_Seismic_ACI318_11_14*>(&aProof))
+    p->FPhi_Seismic = aFactor;
 }
 
 TConcreteEdgeFailure_Seismic_ACI318_11::TConcreteEdgeFailure_Seismic_ACI318_11() {

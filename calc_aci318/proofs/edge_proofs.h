@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "calc_aci318/proofs/calc_nachweise_aci318.h"
@@ -80,9 +81,14 @@ ACI318_EDITION_CLASS(TConcreteEdgeFailure_ACI318_08, TCustomConcreteEdgeFailure_
 class TConcreteEdgeFailure_Seismic_ACI318_08 : public TConcreteEdgeFailure_ACI318_08 {
  public:
   TConcreteEdgeFailure_Seismic_ACI318_08();
+  double FPhi_Seismic = 0;  // seismic factor on the design strength (0.75 or 1)
+
+  ACI318_PROPERTY(double, Phi_Seismic)
+
+  void Assign(const core::TCustomNachweis& aSource) override;
 
   DV_CLASS(TConcreteEdgeFailure_Seismic_ACI318_08, TConcreteEdgeFailure_ACI318_08, "CalcNachweiseACI318")
-  static void DvDescribe(persistence::TClassBuilder<TConcreteEdgeFailure_Seismic_ACI318_08>&) {}
+  static void DvDescribe(persistence::TClassBuilder<TConcreteEdgeFailure_Seismic_ACI318_08>& c);
 };
 
 // Editions 11 and 14: V_b is the smaller of k1 · (l_e / d_a)^0.2 · √d_a · λ_a · √f_c' · c_a1^1.5 and
@@ -110,10 +116,21 @@ ACI318_REPORTING_EDITION_CLASS(TConcreteEdgeFailure_ACI318_14, TCustomConcreteEd
 // The seismic intermediate base sets no load type; its edition classes do. They write the ordinary lines.
 class TCustomConcreteEdgeFailure_Seismic_ACI318_11_14 : public TCustomConcreteEdgeFailure_ACI318_11_14 {
  public:
+  double FPhi_Seismic = 0;  // seismic factor on the design strength (0.75 or 1)
+
+  ACI318_PROPERTY(double, Phi_Seismic)
+
+  void Assign(const core::TCustomNachweis& aSource) override;
+
   DV_CLASS(TCustomConcreteEdgeFailure_Seismic_ACI318_11_14, TCustomConcreteEdgeFailure_ACI318_11_14,
            "CalcNachweiseACI318")
-  static void DvDescribe(persistence::TClassBuilder<TCustomConcreteEdgeFailure_Seismic_ACI318_11_14>&) {}
+  static void DvDescribe(persistence::TClassBuilder<TCustomConcreteEdgeFailure_Seismic_ACI318_11_14>& c);
 };
+
+// The seismic factor a seismic edge proof's design strength carries; none for an ordinary proof.
+std::optional<double> EdgeSeismicFactor(const core::TCustomNachweis& aProof);
+// Sets it on a seismic edge proof; an ordinary proof keeps none.
+void SetEdgeSeismicFactor(core::TCustomNachweis& aProof, double aFactor);
 
 // The seismic edition classes set ltSeismic and their kind; their lines are those of the ordinary proof.
 class TConcreteEdgeFailure_Seismic_ACI318_11 : public TCustomConcreteEdgeFailure_Seismic_ACI318_11_14 {

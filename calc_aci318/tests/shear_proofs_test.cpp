@@ -125,6 +125,8 @@ TEST(ConcreteEdgeProof, SeismicEdgeBreakoutTakesThreeQuartersIn2008WhateverTheSt
     auto* proof = bench.Only<TConcreteEdgeFailure_Seismic_ACI318_08>();
     ASSERT_NE(proof, nullptr);
     EXPECT_NEAR(proof->Capacity(), 8.26969, 0.00001) << static_cast<int>(type);
+    // The proof keeps the factor, so that its report can show what the strength was reduced by.
+    EXPECT_EQ(proof->FPhi_Seismic, 0.75);
   }
 }
 
@@ -140,6 +142,7 @@ TEST(ConcreteEdgeProof, SeismicEdgeBreakoutOf2011FollowsTheStoredOption) {
     auto* proof = bench.Only<TConcreteEdgeFailure_Seismic_ACI318_11>();
     ASSERT_NE(proof, nullptr);
     EXPECT_NEAR(proof->Capacity(), type == TACI_SeismicShearType::ssLegacy ? 8.26969 : 11.02625, 0.00001);
+    EXPECT_EQ(proof->FPhi_Seismic, type == TACI_SeismicShearType::ssLegacy ? 0.75 : 1.0);
   }
 }
 

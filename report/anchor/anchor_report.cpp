@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "catalogue/anchor_data_aci318.h"
 #include "catalogue/bild.h"
@@ -104,6 +105,17 @@ class TContainerScope {
   TPipeDataContainer& FData;
 };
 
+// The code of the report's language, "es" for the bound library Language.es_ES.so; empty when no
+// language library is bound.
+std::string ReportLanguageCode() {
+  const core::TLanguageResources* texts = core::TLanguageResources::Instance();
+  if (texts == nullptr || !texts->IsLoaded()) return {};
+  static const std::regex library(R"(^Language\.([a-z]{2,3})_[A-Za-z]{2}\.(so|dll)$)");
+  std::smatch match;
+  const std::string name = texts->DllName().filename().string();
+  return std::regex_match(name, match, library) ? match[1].str() : std::string();
+}
+
 }  // namespace
 
 TReportMakerData TReportMakerData::Fenwa(const std::filesystem::path& aDataFolder) {
@@ -112,7 +124,7 @@ TReportMakerData TReportMakerData::Fenwa(const std::filesystem::path& aDataFolde
           "+1 614 555 0142",           "+1 614 555 0143",
           "engineering@fenwa.example", "www.fenwa.example",
           folder / "logo_top.png",     folder / "logo_bottom.png",
-          folder / "disclaimer.rtf"};
+          folder / "disclaimer.rtf",   {{"es", folder / "disclaimer_es.rtf"}}};
 }
 
 TCustomAnchorReport::TCustomAnchorReport(core::TDesignSession& aSession, std::unique_ptr<TPrintDLL> aPrintDLL,
@@ -573,7 +585,7 @@ void TCustomAnchorReport::AddProofs() {
   AddSuitability();
 }
 
-std::filesystem::path TCustomAnchorReport::DisclaimerFile() const {
+std::filesystem::path TCustomAnchorReport::DisclaimerFile() {
   const catalogue::TCustomDuebel* anchor = CurrentResult()->CustomDuebel();
   const catalogue::TGruppe* group = anchor ? anchor->Gruppe() : nullptr;
   if (group != nullptr && group->Dokumente()) {
@@ -582,6 +594,14 @@ std::filesystem::path TCustomAnchorReport::DisclaimerFile() const {
         FSession.DataModule().CurrentLanguage(), FSession.Paths().DocFolder());
     if (!file.empty()) return file;
   }
+  // The maker's own disclaimer in the report's language: that of the bound language library.
+  const std::string language = ReportLanguageCode();
+  if (language.empty() || language == "en") return FMaker.FDisclaimer;
+  if (const auto own = FMaker.FDisclaimers.find(language);
+      own != FMaker.FDisclaimers.end() && std::filesystem::is_regular_file(own->second))
+    return own->second;
+  FNotices.push_back("The report has no disclaimer in its language (" + language +
+                     "); it prints the English disclaimer.");
   return FMaker.FDisclaimer;
 }
 

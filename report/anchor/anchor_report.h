@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,9 +54,13 @@ struct TReportMakerData {
   std::string FWebsite;
   std::filesystem::path FLogoTop;     // PNG, JPEG, GIF or BMP
   std::filesystem::path FLogoBottom;  // PNG, JPEG, GIF or BMP
-  std::filesystem::path FDisclaimer;  // RTF
+  std::filesystem::path FDisclaimer;  // RTF, in English: the disclaimer of a language without its own
+  // The disclaimer in each language the maker gives one in, by the language's code ("es" for the
+  // library Language.es_ES.so); English is FDisclaimer.
+  std::map<std::string, std::filesystem::path> FDisclaimers;
 
-  // Fenwa's data, the logos and disclaimer from aDataFolder/report/.
+  // Fenwa's data, the logos and disclaimers from aDataFolder/report/ (disclaimer.rtf in English,
+  // disclaimer_<code>.rtf in each other language).
   static TReportMakerData Fenwa(const std::filesystem::path& aDataFolder);
 };
 
@@ -98,6 +103,9 @@ class TCustomAnchorReport : public TCustomTovoReport, public IProofReportHost {
   TPipeDataContainer& PipeData() { return TCustomReport::PipeData(); }
   // The governing load combination found while the pipelines were built; null before or without one.
   const core::TLastKombination* Lastkombination() const { return FLastkombination; }
+  // What the user should know of a report that was built (in English, as Messages()): a disclaimer
+  // printed in English because the report's language has none.
+  const std::vector<std::string>& Notices() const { return FNotices; }
 
  protected:
   void BuildStaticData() override;
@@ -125,7 +133,7 @@ class TCustomAnchorReport : public TCustomTovoReport, public IProofReportHost {
   void AddProofs();
   void AddNotes();
   void AddRow(const TReportRow& aRow);
-  std::filesystem::path DisclaimerFile() const;
+  std::filesystem::path DisclaimerFile();
 
   core::TDesignSession& FSession;
   TReportMakerData FMaker;
@@ -133,6 +141,7 @@ class TCustomAnchorReport : public TCustomTovoReport, public IProofReportHost {
   const core::TLastKombination* FLastkombination = nullptr;
   TReportPictureDrawer FPictureDrawer;
   mutable std::unique_ptr<core::TToStr> FOwnToStr;
+  std::vector<std::string> FNotices;
 };
 
 // The report classes the preview picks by design method and edition; every difference in content is

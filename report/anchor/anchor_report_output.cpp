@@ -50,6 +50,7 @@ TAnchorReportOutput MakeAnchorReport(core::TDesignSession& aSession, const TAnch
   report->Init();
   if (report->Build()) output.FArchive = report->Stream();
   output.FMessages = report->Messages();
+  output.FNotices = report->Notices();
   output.FPageCount = ArchivePageCount(output.FArchive);
   if (aRequest.FPdf && output.Built() &&
       client->ArchiveToPdf(output.FArchive, ReportTitle(aSession), output.FPdf) != 0) {

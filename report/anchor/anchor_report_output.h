@@ -23,6 +23,7 @@ struct TAnchorReportOutput {
   int FPageCount = 0;
   std::map<std::string, std::string> FTreeDumps;  // by entry: "SetOptions", "AssignStaticValues", …
   std::vector<std::string> FMessages;             // why there is no report; empty when there is one
+  std::vector<std::string> FNotices;              // what the user should know of a report that was built
   bool Built() const { return !FArchive.empty() && FMessages.empty(); }
 };
 

@@ -258,6 +258,11 @@ class TLayouter {
         aBlock.FSubReports.size() == 1 && (aBlock.FSubReports.front().FName == "SubReport_H1" ||
                                            aBlock.FSubReports.front().FName == "SubReport_H2");
     chunk.FKeepWithNext = heading && !aBlock.FKeepTogether;
+    // A block that runs on over a page break takes at least three lines with it: its last table (the
+    // utilisation) never stands alone at the top of a page.
+    if (chunk.FKeepTogether && chunk.FLines.size() >= 4)
+      for (std::size_t i = chunk.FLines.size() - 3; i + 1 < chunk.FLines.size(); ++i)
+        chunk.FLines[i].FKeepWithNext = true;
     if (!chunk.FLines.empty()) aChunks.push_back(std::move(chunk));
   }
 
@@ -285,6 +290,11 @@ class TLayouter {
     if (aSubReport.FName == "SubReport_H1" || aSubReport.FName == "SubReport_H2" ||
         aSubReport.FName == "SubReport_Formel")
       for (std::size_t i = first; i < aLines.size(); ++i) aLines[i].FKeepWithNext = true;
+    // A table's column headings stand with its first row.
+    if ((aSubReport.FName == "SubReport_NachweisTabelle" || aSubReport.FName == "SubReport_Schnittkraefte" ||
+         aSubReport.FName == "SubReport_EingabewerteHor") &&
+        aLines.size() > first + 1)
+      aLines[first].FKeepWithNext = true;
   }
 
   void H1(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
@@ -322,8 +332,10 @@ class TLayouter {
     std::string lastHeader;
     for (int record = 0; record < aSubReport.FRecordCount; ++record) {
       const std::string header = aSubReport.Text("Eingabewerte_Header", record);
-      if ((header != lastHeader || record == 0) && !header.empty())
+      if ((header != lastHeader || record == 0) && !header.empty()) {
         aLines.push_back(TextLine(Q(header), bold));
+        aLines.back().FKeepWithNext = true;  // a group's heading with its first row
+      }
       lastHeader = header;
       const QString label = Q(aSubReport.Text("Eingabewerte_Label", record));
       const QString value = Q(aSubReport.Text("Eingabewerte_Wert", record));
@@ -582,8 +594,11 @@ class TLayouter {
   void Disclaimer(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
     const std::string rtf = aSubReport.StaticText("Disclaimer_RTF");
     if (rtf.empty()) return;
+    const std::size_t first = aLines.size();
     aLines.push_back(Gap(6));
     AddParagraph(aLines, Q(RtfToText(rtf)).replace(QLatin1Char('\t'), QLatin1Char(' ')), Font(7), FBodyWidth);
+    // Its title line stands with the text's first line, as a heading does.
+    for (std::size_t i = first; i < std::min(first + 2, aLines.size()); ++i) aLines[i].FKeepWithNext = true;
   }
 
   void Bild(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
@@ -605,6 +620,23 @@ class TLayouter {
       for (const TLine& line : aChunk.FLines) height += line.FHeight;
       return height;
     };
+    // A kept-together block that does not fit the rest of the page goes whole to the next page only when
+    // this one is already three quarters full; otherwise it runs on and only what does not fit goes
+    // over, its heading never without its first formula and a formula never without its values (the
+    // line rules below), so that no page is left half empty for a block that could have started on it.
+    auto movesWhole = [this](const TChunk& aChunk, double aHeight, double aTop) {
+      return aChunk.FKeepTogether && aTop + aHeight > FBodyHeight && aHeight <= FBodyHeight &&
+             aTop >= 0.75 * FBodyHeight;
+    };
+    // The height of a block's first lines that may not be parted: its leading headings and formulas and
+    // the line they lead to.
+    auto leadHeight = [](const TChunk& aChunk) {
+      double height = 0.0;
+      std::size_t l = 0;
+      while (l < aChunk.FLines.size() && aChunk.FLines[l].FKeepWithNext) height += aChunk.FLines[l++].FHeight;
+      if (l < aChunk.FLines.size()) height += aChunk.FLines[l].FHeight;
+      return height;
+    };
     for (std::size_t i = 0; i < aChunks.size(); ++i) {
       const TChunk& chunk = aChunks[i];
       if (chunk.FPageBreak) {
@@ -614,16 +646,15 @@ class TLayouter {
       const double height = heightOf(chunk);
       if (chunk.FKeepWithNext && i + 1 < aChunks.size() && !aChunks[i + 1].FPageBreak &&
           !aChunks[i + 1].FLines.empty()) {
-        // The heading goes with what it heads: all of a kept-together block that fits a page, or its
-        // first line.
+        // The heading goes with what it heads: the next block's first line, with the formulas and the
+        // table that line leads to.
         const TChunk& next = aChunks[i + 1];
         const double nextHeight = heightOf(next);
         const double need =
-            height +
-            (next.FKeepTogether && nextHeight <= FBodyHeight ? nextHeight : next.FLines.front().FHeight);
+            height + (movesWhole(next, nextHeight, y + height) ? nextHeight : leadHeight(next));
         if (y > 0.0 && y + need > FBodyHeight && need <= FBodyHeight) newPage();
       }
-      if (chunk.FKeepTogether && y > 0.0 && y + height > FBodyHeight && height <= FBodyHeight) newPage();
+      if (y > 0.0 && movesWhole(chunk, height, y)) newPage();
       for (std::size_t l = 0; l < chunk.FLines.size(); ++l) {
         const TLine& line = chunk.FLines[l];
         if (y > 0.0 && y + line.FHeight > FBodyHeight) newPage();

@@ -232,6 +232,69 @@ TEST(TAnchorReportTitlePage, OpensTheReportWithTheProjectAndTheAnchorInTheReport
   }
 }
 
+// The report closes with the maker's disclaimer in the report's language: English for the English
+// library, Spanish for the Spanish one; a language the maker gives none in gets the English one, and the
+// user is told so. The Spanish report's pages are left as pictures to look at.
+TEST(TAnchorReportDisclaimer, ClosesTheReportWithTheDisclaimerInTheReportsLanguage) {
+  const test_support::TempDir temp;
+  // A maker's data folder with the English disclaimer alone.
+  std::filesystem::create_directories(temp.File("data") / "report");
+  std::filesystem::copy_file(
+      std::filesystem::path(DOVETTA_PROGRAM_DIR) / "data" / "report" / "disclaimer.rtf",
+      temp.File("data") / "report" / "disclaimer.rtf");
+  const struct {
+    const char* FName;
+    const char* FLanguage;
+    std::filesystem::path FDataFolder;  // empty: the program's own
+    const char* FHeading;               // the disclaimer's first line
+    const char* FSentence;              // words of its text
+    bool FNotice;
+  } cases[] = {{"en", "Language.en_US.so", {}, "Disclaimer", "does not replace the judgement", false},
+               {"es", "Language.es_ES.so", {}, "Exenci\u00f3n de responsabilidad", "No sustituye", false},
+               {"es-without", "Language.es_ES.so", temp.File("data"), "Disclaimer",
+                "does not replace the judgement", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FName);
+    test_support::UnitStateGuard units;
+    core::TdmAnchorOptions options;
+    options.LanguageDll = c.FLanguage;
+    core::TDesignSession session{platform::TProgramPaths(DOVETTA_PROGRAM_DIR), options};
+    core::TDesignRun run{session};
+    run.SetKeepResults(true);
+    run.Open(cProjects / "metric_single.json");
+    ASSERT_TRUE(run.DesignPosition(1, std::nullopt).Designed());
+    TAnchorReportRequest request;
+    request.FLibraryFolder = session.Paths().LibraryFolder();
+    request.FDataFolder = c.FDataFolder.empty() ? session.Paths().DataFolder() : c.FDataFolder;
+    const TAnchorReportOutput made = MakeAnchorReport(session, request);
+    ASSERT_TRUE(made.Built()) << ::testing::PrintToString(made.FMessages);
+    std::filesystem::create_directories(cOutput);
+    const std::filesystem::path pdf = cOutput / (std::string("disclaimer-") + c.FName + ".pdf");
+    SaveReportPdf(pdf, made.FPdf);
+    // The report's end, from its notes on (the disclaimer may run over onto the last page).
+    const std::string text = test_support::CommandOutput("pdftotext " + test_support::Quoted(pdf) + " -");
+    const std::size_t notes =
+        text.rfind(std::string(c.FLanguage) == "Language.en_US.so" ? "Notes" : "Sugerencias");
+    ASSERT_NE(notes, std::string::npos) << text;
+    const std::string last = text.substr(notes);
+    const auto heading = last.find(c.FHeading);
+    ASSERT_NE(heading, std::string::npos) << last;
+    EXPECT_NE(last.find(c.FSentence, heading), std::string::npos) << last;
+    // Nothing of the other language's disclaimer.
+    EXPECT_EQ(last.find(c.FHeading == std::string("Disclaimer") ? "Exenci\u00f3n" : "Disclaimer"),
+              std::string::npos)
+        << last;
+    EXPECT_EQ(made.FNotices.size(), c.FNotice ? 1u : 0u) << ::testing::PrintToString(made.FNotices);
+    if (c.FNotice) {
+      EXPECT_NE(made.FNotices.front().find("English disclaimer"), std::string::npos);
+    }
+    EXPECT_EQ(std::system(("pdftoppm -r 70 -png " + test_support::Quoted(pdf) + " " +
+                           test_support::Quoted(cOutput / (std::string("disclaimer-") + c.FName + "-page")))
+                              .c_str()),
+              0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleProjects, TSampleReportTest, ::testing::ValuesIn(cSamples),
                          [](const ::testing::TestParamInfo<TSample>& aInfo) { return aInfo.param.FName; });
 

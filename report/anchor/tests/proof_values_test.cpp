@@ -153,7 +153,7 @@ std::string Reduced(std::string aText) {
       {"λ", "lambda"},    {"\\alpha", "alpha"}, {"α", "alpha"}, {"\\tau", "tau"},
       {"τ", "tau"},       {"\\kappa", "kappa"}, {"κ", "kappa"}, {"β", "beta"},
       {"\\beta", "beta"}, {"\\´", ""},          {"´", ""},      {"\\!", ""},
-      {"\\,", ""}};
+      {"\\ℓ", "l"},       {"ℓ", "l"},           {"\\,", ""}};
   for (const auto& [from, to] : cGreek)
     for (std::size_t at; (at = aText.find(from)) != std::string::npos;)
       aText.replace(at, std::strlen(from), to);
@@ -217,12 +217,19 @@ std::optional<double> DocumentValue(const TPrintedValue& aValue,
     if (const auto radians = Key(aNumbers, symbol + "v")) return *radians * 180 / std::acos(-1.0);
   if (const auto value = Key(aNumbers, symbol)) return value;
   // Symbols the document spells otherwise: λ_a of breakout is lambda or lambda_c, the bond stress of the
-  // concrete's state is tau, a group's V_cbg is V_cb, the largest β of the interaction its β.
+  // concrete's state is tau, a group's V_cbg is V_cb, the largest β of the interaction its β, the edge
+  // proof's load-bearing length ℓ_e its h_ef.
   static const std::multimap<std::string, std::string> cOtherKeys = {
-      {"lambdaa", "lambda"}, {"lambdaa", "lambdac"}, {"lambda", "lambdac"}, {"taukcr", "tau"},
-      {"taukuncr", "tau"},   {"vcbg", "vcb"},        {"betanmax", "betan"}, {"betavmax", "betav"}};
+      {"lambdaa", "lambda"}, {"lambdaa", "lambdac"}, {"lambda", "lambdac"},
+      {"taukcr", "tau"},     {"taukuncr", "tau"},    {"vcbg", "vcb"},
+      {"betanmax", "betan"}, {"betavmax", "betav"},  {"le", "hef"}};
   for (auto [at, end] = cOtherKeys.equal_range(symbol); at != end; ++at)
     if (const auto value = Key(aNumbers, at->second)) return value;
+  // A number times a value, as the 8 d that bounds ℓ_e.
+  static const std::regex multiple(R"(^([0-9]+) *\* *([A-Za-z_{}]+)$)");
+  std::smatch n;
+  if (std::regex_match(aValue.FSymbol, n, multiple))
+    if (const auto value = Key(aNumbers, Reduced(n[2].str()))) return std::stod(n[1].str()) * *value;
   static const std::regex product(R"(^(?:([0-9]+(?:[.,][0-9]+)?) *\* *)?(?:\\Phi|Φ|ϕ) *(.+)$)");
   std::smatch m;
   if (std::regex_match(aValue.FSymbol, m, product)) {

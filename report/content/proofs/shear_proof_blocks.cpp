@@ -1,5 +1,6 @@
 #include "report/content/proofs/shear_proof_blocks.h"
 
+#include <optional>
 #include <string>
 
 #include "calc_aci318/proofs/edge_proofs.h"
@@ -53,17 +54,34 @@ std::string NoughtPointTwo() {
   return DecimalText("0", "2");
 }
 
+// The load-bearing length of the anchor in shear, ℓ_e (ACI 318-08 D.6.2.2, 318-11 D.6.2.2, 318-14
+// 17.5.2.2); written in the formula language's escaped form of the script letter.
+const char* const cBearingLength = "\\ℓ_e";
+
 // The basic edge breakout strength: the first expression (edition 08), or the smaller of both
 // (editions 11 and 14, whose calculators also bound V_b by k2 · λ_a · √f'c · c_a1^1.5).
 std::string BasicEdgeFormula(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& aProof,
                              const char* aLambda, const double* aK2) {
   const std::string first =
-      ProofFormat("%g * (h_{ef} / d)^{%s} * %s * \\sqrt{d} * \\Sqrt{\\,%s} * c_{a1}^{%s}",
-                  {aProof.Fk1, NoughtPointTwo(), aLambda, cConcreteStrength, OnePointFive()});
+      ProofFormat("%g * (%s / d)^{%s} * %s * \\sqrt{d} * \\Sqrt{\\,%s} * c_{a1}^{%s}",
+                  {aProof.Fk1, cBearingLength, NoughtPointTwo(), aLambda, cConcreteStrength, OnePointFive()});
   if (aK2 == nullptr) return "V_b = " + first;
   return "V_b = \\min\\!\\!\\!( " + first +
          ProofFormat(" \\,;\\; %g * %s * \\Sqrt{\\,%s} * c_{a1}^{%s})",
                      {*aK2, aLambda, cConcreteStrength, OnePointFive()});
+}
+
+// ℓ_e is the embedment depth, at most 8 d_a: a checker who reads 5.000 for a 7 in anchor sees the limit
+// that made it. Without the designed depth (no calculated result) only ℓ_e itself is known.
+void WriteBearingLength(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IProofReportHost& aReport) {
+  const TProofQuantities q(p.FUnitSystem);
+  const double h_ef = aReport.GetCurrentEmbedmentDepth(p.FUnitSystem);
+  if (!(h_ef > 0)) return;
+  WriteFormula(aReport, std::string(cBearingLength) + " = \\min\\!\\!\\!( h_{ef} \\,;\\; 8 * d )");
+  WriteTable(aReport,
+             {Headed("h_{ef}", LengthSuffix()), Headed("d", LengthSuffix()), Headed("8 * d", LengthSuffix()),
+              Headed(cBearingLength, LengthSuffix())},
+             {q.Length(h_ef), q.Length(p.Fd), q.Length(8 * p.Fd), q.Length(p.Fh_ef)});
 }
 
 void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IProofReportHost& aReport,
@@ -73,9 +91,10 @@ void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IPr
   const std::string vcb = p.n() > 1 ? "V_{cbg}" : "V_{cb}";
   WriteHeading(aReport, ProofFormat("%s - %s", {Text(cEdgeHeading), EdgeName(p.FEdgeIndex)}) +
                             GoverningAnchorSuffix(p.FMassgebendeDuebel));
+  WriteBearingLength(p, aReport);
   WriteFormula(aReport, BasicEdgeFormula(p, aLambda, aK2));
   WriteTable(aReport,
-             {Headed("h_{ef}", LengthSuffix()), Headed("d", LengthSuffix()), aLambda,
+             {Headed(cBearingLength, LengthSuffix()), Headed("d", LengthSuffix()), aLambda,
               Headed(cConcreteStrength, StressSuffix()), Headed("c_{a1}", LengthSuffix()),
               Headed("V_b", ForceSuffix())},
              {q.Length(p.Fh_ef), q.Length(p.Fd), FactorText(p.Flambda), q.Stress(p.Ff_c, true),
@@ -88,15 +107,33 @@ void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IPr
               PsiText(p.FPsi_hV)});
   WriteTable(aReport, {Headed("V_b", ForceSuffix()), Headed(vcb, ForceSuffix())},
              {q.Force(p.FV_b), q.Force(p.FV_cb)});
-  WriteFormula(aReport,
-               ProofFormat("β_V \\; = \\sqrt{(V_{ua} * \\cos α / Φ %s)^2 +\\; (V_{ua} * \\sin α / 2 Φ %s)^2}",
-                           {vcb, vcb}));
   // The degree sign is no symbol of the formula language: it stands in the heading's text.
+  const char* const angle = "α \\Quad \\Text{[°]}";
+  const std::optional<double> seismic = calc_aci318::EdgeSeismicFactor(p);
+  if (!seismic) {
+    WriteFormula(
+        aReport,
+        ProofFormat("β_V \\; = \\sqrt{(V_{ua} * \\cos α / Φ %s)^2 +\\; (V_{ua} * \\sin α / 2 Φ %s)^2}",
+                    {vcb, vcb}));
+    WriteTable(aReport,
+               {Headed("V_{ua}", ForceSuffix()), angle, "Φ", Headed(vcb, ForceSuffix()),
+                Headed("Φ " + vcb, ForceSuffix()), cShearUtilisation},
+               {q.Force(p.FV_ua), DegreesText(p.FAlpha_V), FactorText(p.FPhi), q.Force(p.FV_cb),
+                q.Force(p.FV_cb * p.FPhi), UtilisationText(p.FEta)});
+    return;
+  }
+  // The seismic design strength carries the seismic factor as well: shown in the formula and the table,
+  // so that the printed values give the printed utilisation.
+  const std::string strength = "Φ * Φ_{seismic} * " + vcb;
+  WriteFormula(aReport,
+               ProofFormat("β_V \\; = \\sqrt{(V_{ua} * \\cos α / %s)^2 +\\; (V_{ua} * \\sin α / 2 * %s)^2}",
+                           {strength, strength}));
   WriteTable(aReport,
-             {Headed("V_{ua}", ForceSuffix()), "α \\Quad \\Text{[°]}", "Φ", Headed(vcb, ForceSuffix()),
-              Headed("Φ " + vcb, ForceSuffix()), cShearUtilisation},
-             {q.Force(p.FV_ua), DegreesText(p.FAlpha_V), FactorText(p.FPhi), q.Force(p.FV_cb),
-              q.Force(p.FV_cb * p.FPhi), UtilisationText(p.FEta)});
+             {Headed("V_{ua}", ForceSuffix()), angle, "Φ", "Φ_{seismic}", Headed(vcb, ForceSuffix()),
+              Headed(strength, ForceSuffix())},
+             {q.Force(p.FV_ua), DegreesText(p.FAlpha_V), FactorText(p.FPhi), FactorText(*seismic),
+              q.Force(p.FV_cb), q.Force(p.FV_cb * p.FPhi * *seismic)});
+  WriteTable(aReport, {cShearUtilisation}, {UtilisationText(p.FEta)});
 }
 
 }  // namespace

@@ -344,14 +344,21 @@ bool Sustained_08(const TBondStrengthSustainedFailure_ACI318_08& aProof, IProofR
 bool Sustained_11_14(const TCustomBondStrengthSustainedFailure_ACI318_11_14& aProof,
                      IProofReportHost& aReport) {
   WriteHeading(aReport, GetLanguageText(cSustainedBondHeading));
-  WriteBasicBond_11_14(aReport, TProofQuantities(aProof.FUnitSystem),
-                       {.Lambda_a = aProof.FLambda,
-                        .k_sust = aProof.Fksust,
-                        .Tau = aProof.FTau,
-                        .Kappa = aProof.FKappa,
-                        .d = aProof.Fd,
-                        .h_ef = aProof.Fh_ef,
-                        .N_basic = aProof.FN_ba});
+  // The seismic proof reduces τ by α_N,seis before N_ba: the block shows the bond stress before the
+  // reduction and the factor, as the seismic bond block does, so that N_ba follows from what it prints.
+  const bool seismic = aProof.FLoadType == catalogue::TLoadType::ltSeismic && aProof.FTau_BondStrength > 0;
+  const TBasicBondValues values{.Lambda_a = aProof.FLambda,
+                                .k_sust = aProof.Fksust,
+                                .Tau = seismic ? aProof.FTau_BondStrength : aProof.FTau,
+                                .Kappa = aProof.FKappa,
+                                .Alpha_n = aProof.FAlpha_N_seis,
+                                .d = aProof.Fd,
+                                .h_ef = aProof.Fh_ef,
+                                .N_basic = aProof.FN_ba};
+  if (seismic)
+    WriteBasicBondSeismic_11_14(aReport, TProofQuantities(aProof.FUnitSystem), values);
+  else
+    WriteBasicBond_11_14(aReport, TProofQuantities(aProof.FUnitSystem), values);
   SustainedUtilisation(aProof, "N_{ba}", aProof.FN_ba, aReport);
   return true;
 }

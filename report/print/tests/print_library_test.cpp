@@ -172,23 +172,59 @@ TEST_F(TPrintLibraryTest, EmbedsEveryFontItUses) {
   EXPECT_GT(fontLines, 0) << fonts;
 }
 
-TEST_F(TPrintLibraryTest, KeepsAContainerOnOnePageAndStartsAPageAtABreak) {
-  for (const int filler : {20, 30, 40, 50, 60}) {
+// A container (heading and a table of 30 rows) that does not fit below the filler goes whole to the
+// next page only from a page already three quarters full; on an emptier page it starts there and runs
+// on, its heading with its first row. A page break starts a page.
+TEST_F(TPrintLibraryTest, KeepsAContainerTogetherOnlyWhereThatLeavesNoPageHalfEmpty) {
+  // The letter page's body: below the header band (34 + 70 + 10 pt), above the footer band (34 + 52 + 10).
+  constexpr double cBodyTop = 114, cBodyHeight = 792 - 114 - 96;
+  int moved = 0, ranOn = 0;
+  for (const int filler : {20, 30, 40, 50, 60, 70, 80}) {
+    SCOPED_TRACE(std::to_string(filler) + " filler rows");
     TKindsReport report(filler, rpsLetter);
     const std::string pdf = Pdf(report);
     const int pages = Pages(pdf);
-    int headingPage = 0, lastRowPage = 0, breakPage = 0, tablePage = 0;
+    int headingPage = 0, firstRowPage = 0, lastRowPage = 0, fillerPage = 0, breakPage = 0, tablePage = 0;
+    int widowPage = 0;
+    double fillerBottom = 0;
+    const std::string lastFiller = "Filler row " + std::to_string(filler - 1);
     for (int page = 1; page <= pages; ++page) {
       const std::string text = PageText(pdf, page);
       if (text.find("KeepBlock") != std::string::npos) headingPage = page;
+      if (text.find("Kept row 0") != std::string::npos && firstRowPage == 0) firstRowPage = page;
       if (text.find("Kept row 29") != std::string::npos) lastRowPage = page;
+      if (text.find("Kept row 27") != std::string::npos) widowPage = page;
+      if (text.find(lastFiller) != std::string::npos) fillerPage = page;
       if (text.find("AfterBreak") != std::string::npos) breakPage = page;
       if (text.find("4.20") != std::string::npos) tablePage = page;
     }
-    EXPECT_EQ(headingPage, lastRowPage) << filler << " filler rows";
-    EXPECT_EQ(breakPage, tablePage + 1) << filler << " filler rows";
+    ASSERT_GT(fillerPage, 0);
+    // Where the last filler row ends on its page: the lowest of the words "Filler" there.
+    const std::string html = Shell("pdftotext -bbox -f " + std::to_string(fillerPage) + " -l " +
+                                   std::to_string(fillerPage) + " " + pdf + " -");
+    std::smatch word;
+    for (auto at = html.cbegin();
+         std::regex_search(at, html.cend(), word, std::regex(R"re(yMax="([0-9.]+)">Filler<)re"));
+         at = word.suffix().first)
+      fillerBottom = std::max(fillerBottom, std::stod(word[1]));
+    const double fill = (fillerBottom - cBodyTop) / cBodyHeight;
+    EXPECT_EQ(headingPage, firstRowPage);
+    if (headingPage > fillerPage) {
+      ++moved;
+      EXPECT_GE(fill, 0.72) << "moved whole from a page filled " << fill;
+      EXPECT_EQ(headingPage, lastRowPage);
+    } else {
+      ++ranOn;
+      EXPECT_EQ(headingPage, fillerPage);
+      // The block's end takes at least its last three rows to a page.
+      EXPECT_EQ(widowPage, lastRowPage);
+    }
+    EXPECT_EQ(breakPage, tablePage + 1);
     EXPECT_NE(Shell("pdfinfo " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
   }
+  // Both cases occur among the filler counts.
+  EXPECT_GT(moved, 0);
+  EXPECT_GT(ranOn, 0);
 }
 
 TEST_F(TPrintLibraryTest, NumbersThePagesFromTheFirstPageNumber) {

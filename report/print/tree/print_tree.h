@@ -77,7 +77,8 @@ struct TPrintSubReport {
   std::string Text(const std::string& aFieldName, int aRecord) const;
 };
 
-// A run of sub-reports laid out one after the other; a container's run is kept on one page when it fits.
+// A run of sub-reports laid out one after the other; a container's run is kept on one page when it fits
+// there and the page before it is three quarters full, else it runs on (report_layout.cpp).
 struct TPrintBlock {
   bool FKeepTogether = false;
   std::vector<TPrintSubReport> FSubReports;

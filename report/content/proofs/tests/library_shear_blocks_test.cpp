@@ -88,7 +88,8 @@ TEST_F(TLibraryShearBlocksTest, AWedgeAnchorNearAnEdgePrintsThePublishedEdgeAndP
       << FHost.FParts.at(0).Text;
   EXPECT_EQ(FHost.FParts.at(1).Text.rfind("V_b = \\min\\!\\!\\!( 7 * ", 0), 0U) << FHost.FParts.at(1).Text;
   EXPECT_NE(FHost.FParts.at(1).Text.find(" \\,;\\; 9 * \\lambda_a"), std::string::npos);
-  EXPECT_EQ(Cell("h_{ef} \\Quad \\Text{[in]}"), "3.38");
+  // l_e = min(h_ef; 8 d) = min(3.375; 4) = 3.375 in.
+  EXPECT_EQ(Cell("\\ℓ_e \\Quad \\Text{[in]}"), "3.38");
   EXPECT_EQ(Cell("c_{a1} \\Quad \\Text{[in]}"), "4.00");
   EXPECT_EQ(Cell("V_b \\Quad \\Text{[lbf]}"), "3178");
   EXPECT_EQ(Cell("A_{Vc0} \\Quad \\Text{[in²]}"), "72.00");

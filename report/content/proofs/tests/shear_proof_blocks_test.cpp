@@ -129,13 +129,22 @@ void FillEdge(core::TCustomNachweis& aProof) {
     p11->Fk2 = 3.7;
 }
 
-std::string EdgeBlock(const std::string& aLambda, const std::string& aBasicFormula) {
+// The seismic proof with the seismic factor 0.75 on its design strength: 0.7 · 0.75 · 21.266 =
+// 11.16 kN and β = 30.27 / 0.75 = 40.36 %.
+void FillEdgeSeismic(core::TCustomNachweis& aProof) {
+  FillEdge(aProof);
+  aProof.FCapacity = 16.52 * 0.75, aProof.FEta = 30.27 / 0.75;
+  calc_aci318::SetEdgeSeismicFactor(aProof, 0.75);
+}
+
+// The block up to V_cb; the utilisation follows (EdgeBlock, SeismicEdgeBlock).
+std::string EdgeStrengths(const std::string& aLambda, const std::string& aBasicFormula) {
   return "H2 Capacidad total por fallo del borde del hormigón - Borde derecho (Anclaje de control: 1)\n"
          "Formel " +
          aBasicFormula +
          "\n"
          "Tabelle\n"
-         "  1 h_{ef} \\Quad \\Text{[mm]} | 80.0\n"
+         "  1 \\ℓ_e \\Quad \\Text{[mm]} | 80.0\n"
          "  2 d \\Quad \\Text{[mm]} | 12.0\n"
          "  3 " +
          aLambda +
@@ -153,7 +162,11 @@ std::string EdgeBlock(const std::string& aLambda, const std::string& aBasicFormu
          "  6 ψ_{h,V} | 1.000\n"
          "Tabelle\n"
          "  1 V_b \\Quad \\Text{[kN]} | 15.19\n"
-         "  2 V_{cb} \\Quad \\Text{[kN]} | 21.27\n"
+         "  2 V_{cb} \\Quad \\Text{[kN]} | 21.27\n";
+}
+
+std::string EdgeBlock(const std::string& aLambda, const std::string& aBasicFormula) {
+  return EdgeStrengths(aLambda, aBasicFormula) +
          "Formel β_V \\; = \\sqrt{(V_{ua} * \\cos α / Φ V_{cb})^2 +\\; (V_{ua} * \\sin α / 2 Φ V_{cb})^2}\n"
          "Tabelle\n"
          "  1 V_{ua} \\Quad \\Text{[kN]} | 5.00\n"
@@ -164,14 +177,34 @@ std::string EdgeBlock(const std::string& aLambda, const std::string& aBasicFormu
          "  6 β_V \\Quad [\\%] | 30.27\n";
 }
 
-const std::string cEdge08 = EdgeBlock("\\lambda",
-                                      "V_b = 0.6 * (h_{ef} / d)^{0.2} * \\lambda * \\sqrt{d} * "
-                                      "\\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * c_{a1}^{1.5}");
-const std::string cEdge11_14 = EdgeBlock(
-    "\\lambda_a",
-    "V_b = \\min\\!\\!\\!( 0.6 * (h_{ef} / d)^{0.2} * \\lambda_a * \\sqrt{d} * "
+const char* const cBasicEdge08 =
+    "V_b = 0.6 * (\\ℓ_e / d)^{0.2} * \\lambda * \\sqrt{d} * \\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * "
+    "c_{a1}^{1.5}";
+const char* const cBasicEdge11_14 =
+    "V_b = \\min\\!\\!\\!( 0.6 * (\\ℓ_e / d)^{0.2} * \\lambda_a * \\sqrt{d} * "
     "\\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * "
-    "c_{a1}^{1.5} \\,;\\; 3.7 * \\lambda_a * \\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * c_{a1}^{1.5})");
+    "c_{a1}^{1.5} \\,;\\; 3.7 * \\lambda_a * \\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * c_{a1}^{1.5})";
+const std::string cEdge08 = EdgeBlock("\\lambda", cBasicEdge08);
+const std::string cEdge11_14 = EdgeBlock("\\lambda_a", cBasicEdge11_14);
+
+// The seismic block shows the seismic factor beside Φ, so that its numbers give its utilisation.
+std::string SeismicEdgeBlock(const std::string& aLambda, const std::string& aBasicFormula) {
+  return EdgeStrengths(aLambda, aBasicFormula) +
+         "Formel β_V \\; = \\sqrt{(V_{ua} * \\cos α / Φ * Φ_{seismic} * V_{cb})^2 +\\; (V_{ua} * \\sin α / 2 "
+         "* "
+         "Φ * Φ_{seismic} * V_{cb})^2}\n"
+         "Tabelle\n"
+         "  1 V_{ua} \\Quad \\Text{[kN]} | 5.00\n"
+         "  2 α \\Quad \\Text{[°]} | 30.00\n"
+         "  3 Φ | 0.70\n"
+         "  4 Φ_{seismic} | 0.75\n"
+         "  5 V_{cb} \\Quad \\Text{[kN]} | 21.27\n"
+         "  6 Φ * Φ_{seismic} * V_{cb} \\Quad \\Text{[kN]} | 11.16\n"
+         "Tabelle\n"
+         "  1 β_V \\Quad [\\%] | 40.36\n";
+}
+const std::string cSeismicEdge08 = SeismicEdgeBlock("\\lambda", cBasicEdge08);
+const std::string cSeismicEdge11_14 = SeismicEdgeBlock("\\lambda_a", cBasicEdge11_14);
 
 // β_N 62.5 %, β_V 37.5 %: (62.5 + 37.5) / 1.2 = 83.33 %.
 void FillInteraction(core::TCustomNachweis& aProof, bool aFlag, double aEta) {
@@ -222,11 +255,14 @@ const TBlockCase cCases[] = {
     {"TSteelFailureLeverArmShear_ACI318_11", nkStahlversagenLeverArmShear_ACI318_11, FillLeverArm, cLeverArm},
     {"TSteelFailureLeverArmShear_ACI318_14", nkStahlversagenLeverArmShear_ACI318_14, FillLeverArm, cLeverArm},
     {"TConcreteEdgeFailure_ACI318_08", nkConcreteEdgeFailure_ACI318_08, FillEdge, cEdge08},
-    {"TConcreteEdgeFailure_Seismic_ACI318_08", nkConcreteEdgeFailure_Seismic_ACI318_08, FillEdge, cEdge08},
+    {"TConcreteEdgeFailure_Seismic_ACI318_08", nkConcreteEdgeFailure_Seismic_ACI318_08, FillEdgeSeismic,
+     cSeismicEdge08},
     {"TConcreteEdgeFailure_ACI318_11", nkConcreteEdgeFailure_ACI318_11, FillEdge, cEdge11_14},
     {"TConcreteEdgeFailure_ACI318_14", nkConcreteEdgeFailure_ACI318_14, FillEdge, cEdge11_14},
-    {"TConcreteEdgeFailure_Seismic_ACI318_11", nkConcreteEdgeFailure_Seismic_ACI318_11, FillEdge, cEdge11_14},
-    {"TConcreteEdgeFailure_Seismic_ACI318_14", nkConcreteEdgeFailure_Seismic_ACI318_14, FillEdge, cEdge11_14},
+    {"TConcreteEdgeFailure_Seismic_ACI318_11", nkConcreteEdgeFailure_Seismic_ACI318_11, FillEdgeSeismic,
+     cSeismicEdge11_14},
+    {"TConcreteEdgeFailure_Seismic_ACI318_14", nkConcreteEdgeFailure_Seismic_ACI318_14, FillEdgeSeismic,
+     cSeismicEdge11_14},
     {"TInteraktionACI318", nkInteraktion_ACI318,
      [](core::TCustomNachweis& p) { FillInteraction(p, true, 83.333); },
      InteractionBlock("β = { β_{N,max} + β_{V,max} / 1.2}", "83.33")},
@@ -315,18 +351,35 @@ TEST_F(TShearBlocksTest, TheEdgeBlockNamesTheGoverningEdgeAndWritesTheExponentsW
   test::TProofTestHost host;
   ASSERT_TRUE(FillReport(*proof, host));
   EXPECT_EQ(host.FParts.at(1).Text,
-            "V_b = 0,6 * (h_{ef} / d)^{0,2} * \\lambda * \\sqrt{d} * \\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * "
+            "V_b = 0,6 * (\\ℓ_e / d)^{0,2} * \\lambda * \\sqrt{d} * \\Sqrt{\\,f\\´_{\\!\\!\\!\\!\\!\\!c}} * "
             "c_{a1}^{1,5}");
+}
+
+// With the designed depth known the block says how l_e was found: min(h_ef; 8 d_a). An anchor of 120 mm
+// and d_a 12 mm bears over 8 · 12 = 96 mm; the V_b table shows that 96 mm under the symbol l_e.
+TEST_F(TShearBlocksTest, TheEdgeBlockShowsHowTheBearingLengthWasLimited) {
+  const std::unique_ptr<core::TCustomNachweis> proof = Create("TConcreteEdgeFailure_ACI318_14");
+  FillEdge(*proof);
+  dynamic_cast<calc_aci318::TCustomConcreteEdgeFailure_ACI318&>(*proof).Fh_ef = 96;
+  test::TProofTestHost host;
+  host.FEmbedmentDepth = 120;
+  ASSERT_TRUE(FillReport(*proof, host));
+  EXPECT_EQ(host.FParts.at(1).Text, "\\ℓ_e = \\min\\!\\!\\!( h_{ef} \\,;\\; 8 * d )");
+  EXPECT_EQ(host.FParts.at(2).Headings,
+            (std::vector<std::string>{"h_{ef} \\Quad \\Text{[mm]}", "d \\Quad \\Text{[mm]}",
+                                      "8 * d \\Quad \\Text{[mm]}", "\\ℓ_e \\Quad \\Text{[mm]}", "", ""}));
+  EXPECT_EQ(host.FParts.at(2).Cells, (std::vector<std::string>{"120.0", "12.0", "96.0", "96.0"}));
+  EXPECT_EQ(host.FParts.at(4).Cells.at(0), "96.0");
 }
 
 // A group's edge strength is V_cbg throughout the block, as the proof's report lines name it.
 TEST_F(TShearBlocksTest, AGroupsEdgeBlockNamesItsStrengthVcbg) {
   const std::unique_ptr<core::TCustomNachweis> proof = Create("TConcreteEdgeFailure_Seismic_ACI318_14");
-  FillEdge(*proof);
+  FillEdgeSeismic(*proof);
   dynamic_cast<calc_aci318::TCustomConcreteEdgeFailure_ACI318&>(*proof).Setn(2);
   test::TProofTestHost host;
   ASSERT_TRUE(FillReport(*proof, host));
-  std::string expected = cEdge11_14;
+  std::string expected = cSeismicEdge11_14;
   for (std::size_t at = expected.find("V_{cb}"); at != std::string::npos;
        at = expected.find("V_{cb}", at + 1))
     expected.replace(at, 6, "V_{cbg}");

@@ -517,6 +517,34 @@ Tabelle
   5  | 
   6 β_N \Quad [\%] | 46.37
 )";
+// Editions 11 and 14, seismic: τ_k,cr 8 N/mm² before α_N,seis 0.8, so N_ba = 0.8 · 30.1593 = 24.1274 kN;
+// 0.55 · 0.65 · 24.1274 = 8.6255 kN; N_ua = 5 kN: β = 57.97 %. The block shows the 8 and the 0.8, as the
+// seismic bond block of the same anchor does.
+const TFill cSustainedSeismicMetric11 = As<TCustomBondStrengthSustainedFailure_ACI318_11_14>([](auto& p) {
+  p.FLambda = 1, p.Fksust = 1, p.FTau_BondStrength = 8, p.FAlpha_N_seis = 0.8, p.FTau = 6.4, p.FKappa = 1;
+  p.Fd = 12, p.Fh_ef = 100, p.FN_ba = 24.127431, p.FPhi = 0.65, p.FFactor_Sustained = 0.55, p.FN_ua = 5;
+  p.FCapacity = 8.625557, p.FEta = 100.0 * 5 / 8.625557;
+});
+const char* const cSustainedSeismicMetric11Dump = R"(H2 Fallo de adherencia (sostenida) - Tracción
+Formel N_{ba}= \lambda_a * \k_{sust} * τ_{k,cr} * \alpha_n * π * d * h_{ef}
+Tabelle
+  1 \lambda_a | 1.00
+  2 \k_{sust} | 1.00
+  3 τ_{k,cr} \Quad \Text{[N/mm²]} | 8
+  4 \alpha_n | 0.80
+  5 d \Quad \Text{[mm]} | 12.0
+Tabelle
+  1 h_{ef} \Quad \Text{[mm]} | 100.0
+  2 N_{ba} \Quad \Text{[kN]} | 24.13
+Formel β_N = {N_{ua} / 0.55 * Φ N_{ba}} = {\Text{5.00 kN} / \Text{8.63 kN} }
+Tabelle
+  1 N_{ua} \Quad \Text{[kN]} | 5.00
+  2 Φ | 0.65
+  3 N_{ba} \Quad \Text{[kN]} | 24.13
+  4 0.55 * Φ N_{ba} \Quad \Text{[kN]} | 8.63
+  5  | 
+  6 β_N \Quad [\%] | 57.97
+)";
 // Edition 08, uncracked, κ = 0.9: N_a0 = 0.9 · 30159.29 N = 27.1434 kN; 0.75 · 0.65 · 27.1434 = 13.2324 kN;
 // N_ua = 5 kN: β = 37.79 %.
 const TFill cSustainedMetric08 = As<TBondStrengthSustainedFailure_ACI318_08>([](auto& p) {
@@ -675,6 +703,13 @@ const std::vector<TGoldenCase>& GoldenCases() {
        Adhesive,
        cSustainedMetric11,
        cSustainedMetric11Dump},
+      {"sustained bond, seismic, editions 11 and 14",
+       {"TBondStrengthSustainedFailure_Seismic_ACI318_11", "TBondStrengthSustainedFailure_Seismic_ACI318_14"},
+       false,
+       true,
+       Adhesive,
+       cSustainedSeismicMetric11,
+       cSustainedSeismicMetric11Dump},
       {"sustained bond, edition 08, ordinary and seismic",
        {"TBondStrengthSustainedFailure_ACI318_08", "TBondStrengthSustainedFailure_Seismic_ACI318_08"},
        false,
