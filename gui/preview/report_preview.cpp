@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +32,9 @@
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_session.h"
 #include "core/app/texts/language_resources.h"
+#include "core/calc/calc_result.h"
 #include "foundation/atomic_save.h"
+#include "gui/widgets/progress_window.h"
 #include "report/content/report_string_utils.h"
 
 namespace gui {
@@ -68,22 +71,30 @@ QLocale LanguageLocale(const catalogue::TSprache* aLanguage) {
   return locale.language() == QLocale::C ? QLocale() : locale;
 }
 
-// While a report is built: the window saying so, over the main form, which takes no input meanwhile.
+// While a report is built: the progress window over the main form, which takes no input meanwhile. It
+// stands only when there is a result to report; the bar moves on at each stage of the build.
 class TBuildProgress {
  public:
-  // aBuilding is set while the window stands.
-  TBuildProgress(QWidget* aPage, bool& aBuilding) : FForm(aPage->window()), FBuilding(aBuilding) {
+  // aBuilding is set while the build runs; aShown: the window stands (else only the cursor says so).
+  TBuildProgress(QWidget* aPage, bool& aBuilding, bool aShown)
+      : FForm(aPage->window()), FBuilding(aBuilding) {
     FBuilding = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!aShown) return;
     FForm->setEnabled(false);
-    FWindow = new QLabel(Text(20000056), FForm, Qt::Tool | Qt::FramelessWindowHint);
+    // Not a child of the disabled form, which would grey it out; it stays over the form all the same.
+    FWindow = new TfrmProgress(nullptr);
     FWindow->setObjectName(QStringLiteral("ReportProgress"));
-    FWindow->setAlignment(Qt::AlignCenter);
-    FWindow->setFrameShape(QFrame::Box);
-    FWindow->setMargin(16);
+    FWindow->setWindowTitle(Text(20000064));
+    FWindow->SetLabelCaption(Text(20000056));
+    FWindow->SetProgressMin(0);
+    FWindow->SetProgressMax(100);
+    FWindow->SetProgressCurrent(0);
     FWindow->adjustSize();
+    FWindow->winId();
+    if (FForm->windowHandle()) FWindow->windowHandle()->setTransientParent(FForm->windowHandle());
     FWindow->move(FForm->geometry().center() - FWindow->rect().center());
     FWindow->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The window is painted before the build keeps the event loop away.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
@@ -96,10 +107,17 @@ class TBuildProgress {
   TBuildProgress(const TBuildProgress&) = delete;
   TBuildProgress& operator=(const TBuildProgress&) = delete;
 
+  // The build has come aPercent of its way; painted at once (the event loop is not run meanwhile).
+  void Step(int aPercent) {
+    if (!FWindow) return;
+    FWindow->SetProgressCurrent(aPercent);
+    FWindow->repaint();
+  }
+
  private:
   QWidget* FForm;
   bool& FBuilding;
-  QLabel* FWindow = nullptr;
+  TfrmProgress* FWindow = nullptr;
 };
 
 QString Joined(const std::vector<std::string>& aMessages) {
@@ -329,8 +347,11 @@ void TfrmReport::LoadResStrings() {
 void TfrmReport::NotifyChange(std::int32_t aLastChangedItem) {
   if (aLastChangedItem == cReloadEditors) InitEditors();
   if (aLastChangedItem == cReportOptionChanged) return UpdateReport();
-  // Pages of another position or anchor are never shown: drop them and build the current report.
-  if (FBuilt && !BuiltForCurrent()) UpdateReport();
+  // Pages of another position or anchor are never shown: drop them, and build the current report while
+  // the page is shown (a hidden page builds when it is shown again).
+  if (!FBuilt || BuiltForCurrent()) return;
+  if (isVisible()) return UpdateReport();
+  Clear(QString());
 }
 
 void TfrmReport::ReportOptionChanged() {
@@ -356,7 +377,8 @@ void TfrmReport::Clear(const QString& aMessage) {
 void TfrmReport::UpdateReport() {
   // The progress window lets the events that paint it through: none of them starts a second build.
   if (FBuilding) return;
-  const TBuildProgress progress(this, FBuilding);
+  const core::TDuebelResult* result = FSession.DataModule().CurrentAnchorResult();
+  TBuildProgress progress(this, FBuilding, result != nullptr && result->SelectedAnchorID() != 0);
   report::SetShortDateFormatter(
       [locale = LanguageLocale(FSession.DataModule().CurrentLanguage())](int aYear, int aMonth, int aDay) {
         return locale.toString(QDate(aYear, aMonth, aDay), QLocale::ShortFormat).toStdString();
@@ -370,14 +392,23 @@ void TfrmReport::UpdateReport() {
   auto made = report::CreateAnchorReport(
       FSession, std::move(library), report::TReportMakerData::Fenwa(FSession.Paths().DataFolder()), FShear);
   if (!made) return FMessage->setText("There is no report for the position's design method and edition.");
-  made->SetPictureDrawer(FPictureDrawer);
+  // The picture is drawn half-way through the build.
+  made->SetPictureDrawer([this, &progress](const core::TAnchorPosition& aPosition, int aWidth, int aHeight) {
+    progress.Step(40);
+    auto picture = FPictureDrawer ? FPictureDrawer(aPosition, aWidth, aHeight) : std::nullopt;
+    progress.Step(60);
+    return picture;
+  });
   client->SetMasterReportID(FMasterReportID);
   made->Init();
+  progress.Step(20);
   if (!made->Build()) return FMessage->setText(Joined(made->Messages()));
+  progress.Step(80);
   const std::vector<std::uint8_t>& stream = made->Stream();
   auto archive = print::ReadReportArchive(
       QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size())));
   if (!archive) return FMessage->setText("The report library returned a report that cannot be read.");
+  progress.Step(100);
   ShowArchive(std::move(*archive));
 }
 
