@@ -34,6 +34,7 @@
 #include "core/app/texts/language_resources.h"
 #include "core/calc/calc_result.h"
 #include "foundation/atomic_save.h"
+#include "gui/logic/safe_link.h"
 #include "gui/widgets/progress_window.h"
 #include "report/content/report_string_utils.h"
 
@@ -632,8 +633,12 @@ void TfrmReport::ExportPdfCommand() {
     file += ".pdf";
   std::string error;
   if (!ExportPdf(file.string(), error)) return ShowError(Text(20000073), error);
-  if (FDialogs.FOpenFile) return FDialogs.FOpenFile(file);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  const bool opened =
+      FDialogs.FOpenFile
+          ? FDialogs.FOpenFile(file)
+          : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  // The file is written either way; the user is told where, to open it another way.
+  if (!opened) ShowError(Text(20000073), NoProgramOpened(Text(20000073).toStdString(), file.string()));
 }
 
 QRadioButton* TfrmReport::DateButton(std::int32_t aControlId) const {

@@ -388,7 +388,8 @@ void TfrmFenwaAnchorMain::ShowHelp() {
   const auto help = FSession.HelpDocument();
   const auto link = help ? ResolveDocumentFile(*help, FSession.DocumentsFolder()) : TDocumentLink{};
   if (link.FKind == TDocumentLink::TKind::lkFile) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string())));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string()))))
+      FDialogs.ShowError(NoProgramOpened(Text(cTextHelp).toStdString(), link.FFile.string()));
     return;
   }
   FDialogs.ShowError(FSession.Text(cTextFileNotFound) + ": " + (help ? help->string() : std::string()));

@@ -199,6 +199,7 @@ TEST_F(TReportPageTest, ShowsTheProgressWindowOverADisabledFormWhileTheReportIsB
           caption = window->windowTitle();
           label = window->LabelCaption();
           progress = window->ProgressCurrent();
+          window->grab().save("report_progress_window.png");
         }
         return std::nullopt;
       });
