@@ -404,6 +404,9 @@ TEST_F(TProjectFileTest, ProjectTextThatDoesNotReadIsRefusedAndChangesNothing) {
     TAnchorFileIOUtils io(FProject);
     EXPECT_EQ(io.LoadFromJSON(c.FText), TLoadProjectStatus::lpError_InvalidFile);
     EXPECT_EQ(io.LastError().rfind(c.FError, 0), 0u) << io.LastError();
+    // Plain words first: the persistence layer's own wording is only the detail after them.
+    const std::string first = io.LastError().substr(0, io.LastError().find('\n'));
+    EXPECT_EQ(first.find("xPersistence"), std::string::npos) << io.LastError();
     EXPECT_EQ(TSnapshot(FProject), before);
   }
 }
