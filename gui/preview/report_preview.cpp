@@ -72,6 +72,14 @@ QLocale LanguageLocale(const catalogue::TSprache* aLanguage) {
   return locale.language() == QLocale::C ? QLocale() : locale;
 }
 
+// The locale's short date with the year in four digits ("12/24/2026", "24/12/2026"): a checker never has
+// to guess the century of a signed report.
+QString ShortDateFormat(const QLocale& aLocale) {
+  QString format = aLocale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return format;
+}
+
 // While a report is built: the progress window over the main form, which takes no input meanwhile. It
 // stands only when there is a result to report; the bar moves on at each stage of the build.
 class TBuildProgress {
@@ -343,6 +351,11 @@ void TfrmReport::LoadResStrings() {
   FDateCurrent->setText(Text(20000023));
   FDateSelected->setText(Text(20000229));
   FPrintProjectData->setText(Text(20000105));
+  // The date box and its calendar speak the program's language and write the date as the report does.
+  const QLocale locale = LanguageLocale(FSession.DataModule().CurrentLanguage());
+  FDateEdit->setLocale(locale);
+  FDateEdit->calendarWidget()->setLocale(locale);
+  FDateEdit->setDisplayFormat(ShortDateFormat(locale));
 }
 
 void TfrmReport::NotifyChange(std::int32_t aLastChangedItem) {
@@ -382,7 +395,7 @@ void TfrmReport::UpdateReport() {
   TBuildProgress progress(this, FBuilding, result != nullptr && result->SelectedAnchorID() != 0);
   report::SetShortDateFormatter(
       [locale = LanguageLocale(FSession.DataModule().CurrentLanguage())](int aYear, int aMonth, int aDay) {
-        return locale.toString(QDate(aYear, aMonth, aDay), QLocale::ShortFormat).toStdString();
+        return locale.toString(QDate(aYear, aMonth, aDay), ShortDateFormat(locale)).toStdString();
       });
   Clear(QString());
   FBuiltPosition = FSession.Project().CurrentPosition();

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <regex>
 
+#include "catalogue/sprache.h"
+#include "catalogue_db/duebel_reader.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_run.h"
 #include "core/app/texts/language_resources.h"
@@ -318,9 +320,33 @@ TEST_F(TReportPageTest, DatesTheReportInTheShortDateOfTheProgramsLanguage) {
   ASSERT_TRUE(FPage.ExportPdf(folder.File("dated.pdf").string(), error)) << error;
   const std::string text =
       test_support::CommandOutput("pdftotext -l 1 " + folder.File("dated.pdf").string() + " -");
-  // The United States' short date: month/day/two-digit year.
-  EXPECT_NE(text.find("3/15/23"), std::string::npos) << text;
+  // The United States' short date, with the year in four digits: month/day/year.
+  EXPECT_NE(text.find("3/15/2023"), std::string::npos) << text;
+  EXPECT_EQ(text.find("3/15/23"), std::string::npos) << text;
   EXPECT_EQ(text.find("2023-03-15"), std::string::npos);
+}
+
+// The date box writes the selected date as the report does, in the program's language: Spanish day/month/
+// year, the United States' month/day/year, both with four-digit years.
+TEST_F(TReportPageTest, TheDateBoxFollowsTheProgramsLanguage) {
+  core::TReport& settings = FSession.Project().Report();
+  settings.FCurrentDate.Value = 45000;  // 2023-03-15
+  const auto reader = FSession.DataModule().DuebelDBReader();
+  ASSERT_TRUE(reader && reader->Sprachen());
+  const struct {
+    int FLCID;
+    const char* FShown;
+  } cCases[] = {{2058, "15/3/2023"}, {1033, "3/15/2023"}};
+  for (const auto& c : cCases) {
+    SCOPED_TRACE(c.FLCID);
+    catalogue::TSprache* language = reader->Sprachen()->GetByLCID(c.FLCID);
+    ASSERT_NE(language, nullptr);
+    FSession.DataModule().SetCurrentLanguage(language);
+    FPage.LoadResStrings();
+    FPage.NotifyChange(3);
+    EXPECT_EQ(FPage.DateEditor()->text().toStdString(), c.FShown);
+  }
+  FSession.DataModule().SetCurrentLanguage(nullptr);
 }
 
 // A program whose lib/ folder holds the calculation and language libraries of the build and, as its
