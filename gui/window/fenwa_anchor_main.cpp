@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -506,7 +507,10 @@ void TfrmFenwaAnchorMain::SetNavigationWidth() {
 }
 
 void TfrmFenwaAnchorMain::RibbonTabChanged(int aTab) {
+  // Back on the start tab the input column shows the place the engineer left it at.
+  const int scrolled = FNavigation->verticalScrollBar()->value();
   ShowPage(RibbonTabToPage(aTab));
+  if (aTab == rtStart) FNavigation->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfrmFenwaAnchorMain::ResetResult() {

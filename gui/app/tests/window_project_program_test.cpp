@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cctype>
@@ -19,6 +21,8 @@
 #include "gui/logic/command_rules.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/page_switching.h"
+#include "gui/pages/arrangement_gallery.h"
+#include "gui/pages/temperature_range_edit.h"
 #include "persistence/xpersistence_utils.h"
 #include "test_support/temp_dir.h"
 
@@ -207,6 +211,87 @@ TEST(DovettaProgram, TheChosenAnchorSurvivesAUnitRoundTripIntoTheFile) {
   const std::size_t at = text.find(key);
   EXPECT_TRUE(at != std::string::npos && !std::isdigit(static_cast<unsigned char>(text[at + key.size()])))
       << "the file holds another anchor; chosen " << chosen << (alsoMetric ? " (also metric)" : "");
+}
+
+// The temperature-range pop-up of an adhesive project, opened with the mouse, closes on a click on the
+// picture, on the page beside it and on the ribbon, each delivered as the window system delivers it
+// while a pop-up is open (to the pop-up).
+TEST(DovettaProgram, TheTemperaturePopUpClosesOnAClickOutsideIt) {
+  TFirstStart start;
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  ASSERT_TRUE(program.FWindow.LoadProject(cSampleProjects / "adhesive_sustained.json"));
+  program.ShowInputPage(0);
+  auto* range = program.FWindow.findChild<TTemperatureRangeEdit*>();
+  ASSERT_NE(range, nullptr);
+  ASSERT_TRUE(range->isVisible());
+  QWidget* picture = program.FWindow.findChild<TfrmGraphicPage*>();
+  QWidget* page = program.FWindow.InputPages().front();
+  QWidget* ribbon = program.FWindow.Ribbon();
+  const struct {
+    const char* FName;
+    QWidget* FWidget;
+    QPoint FAt;
+  } cCases[] = {{"picture", picture, picture->rect().center()},
+                {"page", page, QPoint(range->mapTo(page, QPoint(0, 0)).x() - 5, 5)},
+                {"ribbon", ribbon, QPoint(ribbon->width() / 2, ribbon->height() - 5)}};
+  bool pictured = false;
+  for (const auto& c : cCases) {
+    SCOPED_TRACE(c.FName);
+    QTest::mouseClick(range, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return range->Grid()->isVisible(); }, 2000));
+    if (!pictured) {
+      QTest::qWait(300);  // painted before the screen is taken
+      pictured = program.FWindow.screen()->grabWindow(0).save("window_temperature_popup.png");
+    }
+    QTest::mouseClick(program.FWindow.windowHandle(), Qt::LeftButton, {},
+                      c.FWidget->mapTo(&program.FWindow, c.FAt));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !range->Grid()->isVisible(); }, 2000)) << "still open";
+    range->CloseDropDown();
+  }
+}
+
+// The layout gallery of a button in the lower half of the screen opens above it, on the screen.
+TEST(DovettaProgram, TheLayoutGalleryOpensOnTheScreenFromTheLowerHalf) {
+  TFirstStart start;
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  program.ShowInputPage(1);
+  auto* arrangement = program.FWindow.findChild<TArrangementCombo*>();
+  ASSERT_NE(arrangement, nullptr);
+  const QRect screen = program.FWindow.screen()->availableGeometry();
+  // The window moved down until the button stands at three quarters of the screen's height.
+  const int buttonY = arrangement->mapToGlobal(QPoint(0, 0)).y();
+  program.FWindow.move(program.FWindow.x(),
+                       program.FWindow.y() + screen.top() + screen.height() * 3 / 4 - buttonY);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return arrangement->mapToGlobal(QPoint(0, 0)).y() > screen.center().y(); }, 2000));
+  QTest::mouseClick(arrangement, Qt::LeftButton);
+  TArrangementGallery* gallery = arrangement->Gallery();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gallery->isVisible(); }, 2000));
+  QTest::qWait(300);  // painted before the screen is taken
+  EXPECT_TRUE(program.FWindow.screen()->grabWindow(0).save("window_layout_gallery_lower_half.png"));
+  EXPECT_TRUE(screen.contains(gallery->frameGeometry()))
+      << gallery->frameGeometry().y() << " + " << gallery->frameGeometry().height() << " > "
+      << screen.bottom();
+  EXPECT_LE(gallery->frameGeometry().bottom(), arrangement->mapToGlobal(QPoint(0, 0)).y());
+  arrangement->CloseDropDown();
+}
+
+// The input column scrolled down to the loads stays there through the result overview and back.
+TEST(DovettaProgram, TheInputColumnKeepsItsScrollThroughATabSwitch) {
+  TFirstStart start;
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  ASSERT_TRUE(program.FWindow.LoadProject(cSampleProjects / "mechanical_edge.json"));
+  program.ShowInputPage(3);
+  QScrollBar* scroll = program.FWindow.Navigation()->verticalScrollBar();
+  const int scrolled = scroll->value();
+  ASSERT_GT(scrolled, 0);
+  program.ClickTab(rtResultOverview);
+  ASSERT_TRUE(program.AwaitRuns());
+  program.ClickTab(rtStart);
+  EXPECT_EQ(scroll->value(), scrolled);
 }
 
 }  // namespace
