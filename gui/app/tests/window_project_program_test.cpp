@@ -6,16 +6,19 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
 
+#include "core/app/model/anchor_position.h"
 #include "foundation/quantity_values.h"
 #include "gui/app/tests/shown_program.h"
 #include "gui/logic/command_rules.h"
@@ -292,6 +295,37 @@ TEST(DovettaProgram, TheInputColumnKeepsItsScrollThroughATabSwitch) {
   ASSERT_TRUE(program.AwaitRuns());
   program.ClickTab(rtStart);
   EXPECT_EQ(scroll->value(), scrolled);
+}
+
+// The eight-anchor group with every spacing typed as 2 in, pictured close up for a look at its numbers
+// and dimension texts.
+TEST(DovettaProgram, PicturesAnEightAnchorGroupAtTwoInchSpacings) {
+  TFirstStart start;
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  ASSERT_TRUE(program.FWindow.LoadProject(cSampleProjects / "mechanical_edge.json"));
+  program.Position().Geometry().AnchorGroup().SetArrangement(core::TAnchorArrangement::da8_0);
+  program.FSession.QueueChange(3);
+  program.FSession.QueueChange(11);
+  program.ShowInputPage(1);
+  for (const std::int32_t id : {iiSpacingY1, iiSpacingY2, iiSpacingZ1, iiSpacingZ2}) {
+    auto* edit = program.Control<QLineEdit>(id);
+    if (!edit || !edit->isVisible()) continue;
+    program.FWindow.findChild<TNavigationBar*>()->ensureWidgetVisible(edit);
+    TypeInto(edit, "2");
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  QTest::qWait(200);
+  auto* viewer = program.FWindow.findChild<TfrmGraphicPage*>()->findChild<QOpenGLWidget*>();
+  ASSERT_NE(viewer, nullptr);
+  const QPointF middle(viewer->width() / 2.0, viewer->height() / 2.0);
+  for (int i = 0; i < 7; ++i) {
+    QWheelEvent wheel(middle, viewer->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer, &wheel);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(viewer->grabFramebuffer().save("picture_8_anchors_2in.png"));
 }
 
 }  // namespace
