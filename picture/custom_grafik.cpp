@@ -1,5 +1,6 @@
 #include "picture/custom_grafik.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/cad_entity.h"
@@ -267,7 +268,10 @@ void TCustomGrafik::AddMasskette(const TPoint3D& aP1, const TPoint3D& aP2, doubl
       at = middle + TPoint3D{aOppositeSide ? -20.0 : 20.0, 0, 0};
   }
   const std::string label = foundation::FormatGeneral(aValue, 4, foundation::FormatSettings());
-  AddText(aHighlight ? 1 : 7, at, label, 35, 0, attachment);
+  // A text never taller than half its chain: the texts of two short neighbouring chains (close anchors)
+  // keep half a chain between them instead of touching.
+  const double height = std::clamp(0.5 * aP1.Distance(aP2), 10.0, 35.0);
+  AddText(aHighlight ? 1 : 7, at, label, height, 0, attachment);
   const TUniversalCADObject* current = FDoc.CurrentConstruction();
   AddConstruction((current != nullptr ? current->Name() : std::string()) + "_", -1);
   AddLine(7, aP1, aP2, false);

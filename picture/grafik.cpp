@@ -176,6 +176,8 @@ void TGrafik::AddLight() {
 
 void TGrafik::AddAnchors(const core::TAnchorPosition& aPosition, const TGrafikMeasures& aM) {
   AddGroup("gAnchors", true);
+  const core::TAnchorGroup& group = aPosition.Geometry().AnchorGroup();
+  const TPoint3D centre{Mm(group.FPositionY), Mm(group.FPositionZ), 0};
   for (const auto& item : aPosition.Geometry().AnchorGroup().Positions()) {
     const int n = item->FID + 1;
     const TPoint3D a{Mm(item->FPositionY), Mm(item->FPositionZ), aM.zA};
@@ -198,7 +200,11 @@ void TGrafik::AddAnchors(const core::TAnchorPosition& aPosition, const TGrafikMe
       nut.push_back({a.x + 10 * std::cos(angle), a.y + 10 * std::sin(angle), 0});
     }
     AddMutter(251, nut, 5 + aM.zA);
-    AddText(7, a + TPoint3D{20, -20, 10}, std::to_string(n), 20, 0, 8);
+    // The number stands beside its anchor on the side away from the group's centre, where neither the
+    // centre's mark nor the numbers of the other anchors are, however close the anchors stand.
+    const double dx = a.x - centre.x, dy = a.y - centre.y;
+    AddText(7, a + TPoint3D{dx < -0.5 ? -20.0 : 20.0, dy > 0.5 ? 20.0 : -20.0, 10}, std::to_string(n), 20, 0,
+            8);
   }
 }
 

@@ -1,5 +1,5 @@
-// bin/dovetta: the main window on the design session. "dovetta [PROJECT]" opens the project file when
-// it names an existing file; "--screenshots FOLDER" walks the window for the interface test.
+// bin/dovetta: the main window on the design session. "dovetta [PROJECT]" opens the project file, or
+// says why it cannot; "--screenshots FOLDER" walks the window for the interface test.
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -14,6 +14,7 @@
 #include "gui/app/picture_report_pages.h"
 #include "gui/app/screenshot_tour.h"
 #include "gui/app/window_settings.h"
+#include "gui/logic/project_commands.h"
 #include "gui/logic/tray_starter.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/input_pages.h"
@@ -47,10 +48,7 @@ TCommandLine ParseCommandLine(int aArgc, char** aArgv) {
     }
     line.FArguments.push_back(argument);
   }
-  // The first parameter names the project; one that names no file is passed over without a message.
-  std::error_code error;
-  if (!line.FArguments.empty() && std::filesystem::is_regular_file(line.FArguments.front(), error))
-    line.FProject = std::filesystem::absolute(line.FArguments.front());
+  line.FProject = gui::CommandLineProject(line.FArguments);
   return line;
 }
 
@@ -73,9 +71,10 @@ int Run(const TCommandLine& aLine) {
   gui::TPageFactories factories = gui::InputPageFactories(pages);
   factories.merge(gui::PictureAndReportFactories(session));
   gui::TfrmFenwaAnchorMain window(session, dialogs, factories);
-  if (aLine.FProject) window.LoadProject(*aLine.FProject);
   gui::RestoreWindowSize(window);
   window.show();
+  // Over the window, so that a file that cannot be opened is said so where the engineer looks.
+  if (aLine.FProject) window.LoadProject(*aLine.FProject);
   if (aLine.FScreenshots) gui::StartScreenshotTour(window, session, *aLine.FScreenshots);
   const int status = QApplication::exec();
   try {

@@ -113,6 +113,9 @@ void TfrmReportPage::SetWindowServices(IWindowDialogs& aDialogs,
     spec.FFileName = aProposed.filename().string();
     return aDialogs.AskSaveFileName(spec);
   };
+  dialogs.FOpenFile = [&aDialogs](const std::filesystem::path& aFile) {
+    return aDialogs.OpenWithDesktop(aFile);
+  };
   dialogs.FSaveFolder = std::move(aSaveFolder);
   FReport->SetDialogs(std::move(dialogs));
 }

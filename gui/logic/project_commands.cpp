@@ -2,9 +2,19 @@
 
 #include <system_error>
 
+#include "core/app/texts/language_resources.h"
 #include "foundation/format_text.h"
 
 namespace gui {
+
+std::optional<std::filesystem::path> CommandLineProject(std::span<const std::string> aArguments) {
+  if (aArguments.empty() || aArguments.front().empty() || core::HasAliasSwitch(aArguments.first(1)))
+    return std::nullopt;
+  const std::filesystem::path given(aArguments.front());
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+  return error ? given : absolute;
+}
 
 TProjectCommands::TProjectCommands(IProjectDocument& aDocument, IDialogs& aDialogs, TGetText aGetText,
                                    std::string aAppTitle)
@@ -81,6 +91,7 @@ bool TProjectCommands::SaveProject(bool aAsNew) {
 
 bool TProjectCommands::NewProject() {
   if (!AskSaveChanges()) return false;
+  if (FOnReplacing) FOnReplacing();
   FDocument.NewProject();
   return true;
 }
@@ -97,7 +108,17 @@ bool TProjectCommands::OpenProject() {
 
 bool TProjectCommands::LoadProject(const std::filesystem::path& aPath) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(aPath, error)) return false;
+  if (!std::filesystem::is_regular_file(aPath, error)) {
+    // An engineer whose file was moved must not take the project shown for theirs.
+    const bool exists = std::filesystem::exists(aPath, error);
+    const bool folder = exists && std::filesystem::is_directory(aPath, error);
+    FDialogs.ShowError(Text(cTextProjectLoadError) + "\n" + aPath.string() + "\n" +
+                       (!exists  ? "There is no such file: it may have been moved, renamed or deleted."
+                        : folder ? "This is a folder, not a project file."
+                                 : "This is no ordinary file, so it holds no project."));
+    return false;
+  }
+  if (FOnReplacing) FOnReplacing();
   if (FDocument.LoadFrom(aPath)) return true;
   // The project open before stays, with its edits and its file: a refused file costs the user nothing.
   ShowFileError(cTextProjectLoadError, aPath);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "gui/logic/dialogs.h"
@@ -38,6 +40,10 @@ class IProjectDocument {
   virtual std::string LastFileError() const { return {}; }
 };
 
+// The project the program's first parameter names (made absolute), whatever it names: the window
+// opens it or says why it cannot. None without parameters or when the first is the alias switch.
+std::optional<std::filesystem::path> CommandLineProject(std::span<const std::string> aArguments);
+
 class TProjectCommands {
  public:
   using TGetText = std::function<std::string(std::int32_t)>;
@@ -56,10 +62,14 @@ class TProjectCommands {
   bool NewProject();
   // Asks for a file (after AskSaveChanges) and loads it.
   bool OpenProject();
-  // Loads aPath; a missing file answers false and changes nothing; a file that does not load leaves the
-  // open project as it was (edits, file name) and says which file was refused and why.
+  // Loads aPath. A path that names no file (moved, deleted, a folder) answers false, changes nothing and
+  // says so; a file that does not load leaves the open project as it was (edits, file name) and says
+  // which file was refused and why.
   bool LoadProject(const std::filesystem::path& aPath);
   bool CanClose() { return AskSaveChanges(); }
+  // Called just before the project is replaced by a new one or a file is read over it (the file may
+  // still be refused): what the window shows of the open project's results must go then.
+  void SetOnReplacing(std::function<void()> aHandler) { FOnReplacing = std::move(aHandler); }
 
   TFileDialogSpec& OpenDialog() { return FOpenDialog; }
   TFileDialogSpec& SaveDialog() { return FSaveDialog; }
@@ -76,6 +86,7 @@ class TProjectCommands {
   std::string FAppTitle;
   TFileDialogSpec FOpenDialog;
   TFileDialogSpec FSaveDialog;
+  std::function<void()> FOnReplacing;
 };
 
 }  // namespace gui

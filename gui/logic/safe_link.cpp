@@ -92,4 +92,10 @@ std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath
          "\" is not opened: only web addresses and files inside the documents folder are.";
 }
 
+std::string NoProgramOpened(std::string_view aCaption, std::string_view aTarget) {
+  const std::string text = aCaption.empty() ? std::string() : std::string(aCaption) + "\n";
+  return text + "No program on this computer opened the document. It is here, to open it another way:\n" +
+         std::string(aTarget);
+}
+
 }  // namespace gui

@@ -33,4 +33,9 @@ TDocumentLink ResolveDocumentFile(const std::filesystem::path& aFile,
 std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath, std::string_view aCaption,
                               const std::filesystem::path& aDocumentsFolder, std::string_view aFileNotFound);
 
+// The message for a document that no program on this computer would show (the desktop found none for
+// its kind): the caption (when known) on its own line, then what happened and the file or address in
+// full, so that the user can open it another way.
+std::string NoProgramOpened(std::string_view aCaption, std::string_view aTarget);
+
 }  // namespace gui

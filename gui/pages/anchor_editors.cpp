@@ -134,9 +134,11 @@ void TAnchorEditors::AngleChanged(TAngleSpin* aSpin) {
 }
 
 void TAnchorEditors::BindText(QLineEdit* aEdit, std::int32_t aId) {
-  if (Tag(aEdit, aId))
+  if (Tag(aEdit, aId)) {
     connect(aEdit, &QLineEdit::editingFinished, this,
             [this, aEdit] { InfoTextLeft(InputId(aEdit), aEdit->text()); });
+    new TSelectOnFirstClick(aEdit);
+  }
   const QSignalBlocker blocker(aEdit);
   const std::string* text = InfoText(Project().ProjectInfo(), aId);
   aEdit->setText(text ? QString::fromStdString(*text) : QString());

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/app/model/anchor_group.h"
+#include "gui/widgets/popup_position.h"
 
 namespace gui {
 
@@ -133,7 +134,7 @@ void TArrangementCombo::OpenDropDown() {
   emit DropDownOpening();
   FGallery->adjustSize();
   FGallery->resize(FGallery->sizeHint() + QSize(4, 4));
-  FGallery->move(mapToGlobal(QPoint(0, height())));
+  FGallery->move(PopUpPosition(*this, FGallery->size()));
   FGallery->show();
 }
 

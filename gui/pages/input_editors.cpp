@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "gui/logic/number_input.h"
+#include "gui/widgets/popup_position.h"
 
 namespace gui {
 
@@ -153,8 +155,36 @@ TNullableDateEdit::TNullableDateEdit(QWidget* aParent)
 
 void TNullableDateEdit::OpenCalendar() {
   if (FDate.isValid()) FCalendar->setSelectedDate(FDate);
-  FCalendar->move(mapToGlobal(QPoint(0, height())));
+  FCalendar->adjustSize();
+  FCalendar->move(PopUpPosition(*this, FCalendar->size()));
   FCalendar->show();
+}
+
+void TNullableDateEdit::focusInEvent(QFocusEvent* aEvent) {
+  QLineEdit::focusInEvent(aEvent);
+  selectAll();
+  // The focus coming back from the closed calendar does not open it again.
+  if (aEvent->reason() != Qt::PopupFocusReason && !FCalendar->isVisible()) OpenCalendar();
+}
+
+void TNullableDateEdit::mouseReleaseEvent(QMouseEvent* aEvent) {
+  QLineEdit::mouseReleaseEvent(aEvent);
+  selectAll();
+}
+
+TSelectOnFirstClick::TSelectOnFirstClick(QLineEdit* aEdit) : QObject(aEdit), FEdit(aEdit) {
+  aEdit->installEventFilter(this);
+}
+
+bool TSelectOnFirstClick::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched != FEdit) return false;
+  if (aEvent->type() == QEvent::FocusIn) FFocusChanged = true;
+  // After the edit placed the caret for the press: the release selects all, once.
+  if (aEvent->type() == QEvent::MouseButtonRelease && FFocusChanged) {
+    FFocusChanged = false;
+    QTimer::singleShot(0, FEdit, [edit = FEdit] { edit->selectAll(); });
+  }
+  return false;
 }
 
 void TNullableDateEdit::SetDateSilently(const QDate& aDate) {

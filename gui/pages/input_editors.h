@@ -96,7 +96,8 @@ class TAngleSpin : public QWidget {
 };
 
 // A date edit that may hold no date. It takes dates typed as yyyy-mm-dd; a text that is no date
-// leaves it empty. Its button opens a calendar; a day chosen there is taken as if typed and left.
+// leaves it empty. Entering it (or its button) opens a calendar; a day chosen there is taken as if typed
+// and left, Escape closes it and leaves the text to type in. A click into it selects its whole text.
 class TNullableDateEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -113,11 +114,26 @@ class TNullableDateEdit : public QLineEdit {
   void Left();
 
  protected:
+  void focusInEvent(QFocusEvent* aEvent) override;
   void focusOutEvent(QFocusEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
 
  private:
   QDate FDate;
   QCalendarWidget* FCalendar;
+};
+
+// Installed on a text edit: the first click after the edit took the focus selects its whole text, so
+// that typing replaces it; later clicks place the caret.
+class TSelectOnFirstClick : public QObject {
+  Q_OBJECT
+ public:
+  explicit TSelectOnFirstClick(QLineEdit* aEdit);
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  QLineEdit* FEdit;
+  bool FFocusChanged = false;
 };
 
 // Installed on a page's controls: the wheel over a closed combo box, or over a spinner outside its

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "gui/widgets/popup_position.h"
+
 namespace gui {
 
 TTemperatureRangeEdit::TTemperatureRangeEdit(QWidget* aParent)
@@ -100,11 +102,16 @@ bool TTemperatureRangeEdit::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::Hide && aWatched == FGrid) qApp->removeEventFilter(this);
   if (aEvent->type() == QEvent::MouseButtonPress && FGrid->isVisible()) {
     auto* widget = qobject_cast<QWidget*>(aWatched);
-    const bool inside = widget && (widget == FGrid || FGrid->isAncestorOf(widget));
+    // While the pop-up is open the window system hands it every press of the program, also those on
+    // the picture, the page or the ribbon: where the press is decides, not who receives it.
+    const QPoint at = static_cast<QMouseEvent*>(aEvent)->globalPosition().toPoint();
+    const bool inside =
+        FGrid->frameGeometry().contains(at) && widget && (widget == FGrid || FGrid->isAncestorOf(widget));
     if (widget && !inside) {
       CloseDropDown();
-      // A press on the button closes the pop-up and does not open it again.
-      return widget == this;
+      // A press on the button closes the pop-up and does not open it again; one the pop-up received
+      // for a place outside it is no click into its rows.
+      return widget == this || widget == FGrid || FGrid->isAncestorOf(widget);
     }
   }
   return QToolButton::eventFilter(aWatched, aEvent);
@@ -113,7 +120,7 @@ bool TTemperatureRangeEdit::eventFilter(QObject* aWatched, QEvent* aEvent) {
 void TTemperatureRangeEdit::OpenDropDown() {
   if (FGrid->rowCount() == 0) return;
   FGrid->resize(std::max(width(), 220), 30 + 26 * std::min(FGrid->rowCount(), 8));
-  FGrid->move(mapToGlobal(QPoint(0, height())));
+  FGrid->move(PopUpPosition(*this, FGrid->size()));
   FGrid->show();
   FGrid->setFocus();
   qApp->installEventFilter(this);

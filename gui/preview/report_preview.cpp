@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +32,10 @@
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_session.h"
 #include "core/app/texts/language_resources.h"
+#include "core/calc/calc_result.h"
 #include "foundation/atomic_save.h"
+#include "gui/logic/safe_link.h"
+#include "gui/widgets/progress_window.h"
 #include "report/content/report_string_utils.h"
 
 namespace gui {
@@ -68,22 +72,38 @@ QLocale LanguageLocale(const catalogue::TSprache* aLanguage) {
   return locale.language() == QLocale::C ? QLocale() : locale;
 }
 
-// While a report is built: the window saying so, over the main form, which takes no input meanwhile.
+// The locale's short date with the year in four digits ("12/24/2026", "24/12/2026"): a checker never has
+// to guess the century of a signed report.
+QString ShortDateFormat(const QLocale& aLocale) {
+  QString format = aLocale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return format;
+}
+
+// While a report is built: the progress window over the main form, which takes no input meanwhile. It
+// stands only when there is a result to report; the bar moves on at each stage of the build.
 class TBuildProgress {
  public:
-  // aBuilding is set while the window stands.
-  TBuildProgress(QWidget* aPage, bool& aBuilding) : FForm(aPage->window()), FBuilding(aBuilding) {
+  // aBuilding is set while the build runs; aShown: the window stands (else only the cursor says so).
+  TBuildProgress(QWidget* aPage, bool& aBuilding, bool aShown)
+      : FForm(aPage->window()), FBuilding(aBuilding) {
     FBuilding = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!aShown) return;
     FForm->setEnabled(false);
-    FWindow = new QLabel(Text(20000056), FForm, Qt::Tool | Qt::FramelessWindowHint);
+    // Not a child of the disabled form, which would grey it out; it stays over the form all the same.
+    FWindow = new TfrmProgress(nullptr);
     FWindow->setObjectName(QStringLiteral("ReportProgress"));
-    FWindow->setAlignment(Qt::AlignCenter);
-    FWindow->setFrameShape(QFrame::Box);
-    FWindow->setMargin(16);
+    FWindow->setWindowTitle(Text(20000064));
+    FWindow->SetLabelCaption(Text(20000056));
+    FWindow->SetProgressMin(0);
+    FWindow->SetProgressMax(100);
+    FWindow->SetProgressCurrent(0);
     FWindow->adjustSize();
+    FWindow->winId();
+    if (FForm->windowHandle()) FWindow->windowHandle()->setTransientParent(FForm->windowHandle());
     FWindow->move(FForm->geometry().center() - FWindow->rect().center());
     FWindow->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The window is painted before the build keeps the event loop away.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
@@ -96,10 +116,17 @@ class TBuildProgress {
   TBuildProgress(const TBuildProgress&) = delete;
   TBuildProgress& operator=(const TBuildProgress&) = delete;
 
+  // The build has come aPercent of its way; painted at once (the event loop is not run meanwhile).
+  void Step(int aPercent) {
+    if (!FWindow) return;
+    FWindow->SetProgressCurrent(aPercent);
+    FWindow->repaint();
+  }
+
  private:
   QWidget* FForm;
   bool& FBuilding;
-  QLabel* FWindow = nullptr;
+  TfrmProgress* FWindow = nullptr;
 };
 
 QString Joined(const std::vector<std::string>& aMessages) {
@@ -349,6 +376,11 @@ void TfrmReport::LoadResStrings() {
   FDateCurrent->setText(Text(20000023));
   FDateSelected->setText(Text(20000229));
   FPrintProjectData->setText(Text(20000105));
+  // The date box and its calendar speak the program's language and write the date as the report does.
+  const QLocale locale = LanguageLocale(FSession.DataModule().CurrentLanguage());
+  FDateEdit->setLocale(locale);
+  FDateEdit->calendarWidget()->setLocale(locale);
+  FDateEdit->setDisplayFormat(ShortDateFormat(locale));
   // The column's width follows the captions of the language now shown.
   FColumnScroll->updateGeometry();
 }
@@ -356,8 +388,11 @@ void TfrmReport::LoadResStrings() {
 void TfrmReport::NotifyChange(std::int32_t aLastChangedItem) {
   if (aLastChangedItem == cReloadEditors) InitEditors();
   if (aLastChangedItem == cReportOptionChanged) return UpdateReport();
-  // Pages of another position or anchor are never shown: drop them and build the current report.
-  if (FBuilt && !BuiltForCurrent()) UpdateReport();
+  // Pages of another position or anchor are never shown: drop them, and build the current report while
+  // the page is shown (a hidden page builds when it is shown again).
+  if (!FBuilt || BuiltForCurrent()) return;
+  if (isVisible()) return UpdateReport();
+  Clear(QString());
 }
 
 void TfrmReport::ReportOptionChanged() {
@@ -383,10 +418,11 @@ void TfrmReport::Clear(const QString& aMessage) {
 void TfrmReport::UpdateReport() {
   // The progress window lets the events that paint it through: none of them starts a second build.
   if (FBuilding) return;
-  const TBuildProgress progress(this, FBuilding);
+  const core::TDuebelResult* result = FSession.DataModule().CurrentAnchorResult();
+  TBuildProgress progress(this, FBuilding, result != nullptr && result->SelectedAnchorID() != 0);
   report::SetShortDateFormatter(
       [locale = LanguageLocale(FSession.DataModule().CurrentLanguage())](int aYear, int aMonth, int aDay) {
-        return locale.toString(QDate(aYear, aMonth, aDay), QLocale::ShortFormat).toStdString();
+        return locale.toString(QDate(aYear, aMonth, aDay), ShortDateFormat(locale)).toStdString();
       });
   Clear(QString());
   FBuiltPosition = FSession.Project().CurrentPosition();
@@ -397,14 +433,23 @@ void TfrmReport::UpdateReport() {
   auto made = report::CreateAnchorReport(
       FSession, std::move(library), report::TReportMakerData::Fenwa(FSession.Paths().DataFolder()), FShear);
   if (!made) return FMessage->setText("There is no report for the position's design method and edition.");
-  made->SetPictureDrawer(FPictureDrawer);
+  // The picture is drawn half-way through the build.
+  made->SetPictureDrawer([this, &progress](const core::TAnchorPosition& aPosition, int aWidth, int aHeight) {
+    progress.Step(40);
+    auto picture = FPictureDrawer ? FPictureDrawer(aPosition, aWidth, aHeight) : std::nullopt;
+    progress.Step(60);
+    return picture;
+  });
   client->SetMasterReportID(FMasterReportID);
   made->Init();
+  progress.Step(20);
   if (!made->Build()) return FMessage->setText(Joined(made->Messages()));
+  progress.Step(80);
   const std::vector<std::uint8_t>& stream = made->Stream();
   auto archive = print::ReadReportArchive(
       QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size())));
   if (!archive) return FMessage->setText("The report library returned a report that cannot be read.");
+  progress.Step(100);
   ShowArchive(std::move(*archive));
 }
 
@@ -628,8 +673,12 @@ void TfrmReport::ExportPdfCommand() {
     file += ".pdf";
   std::string error;
   if (!ExportPdf(file.string(), error)) return ShowError(Text(20000073), error);
-  if (FDialogs.FOpenFile) return FDialogs.FOpenFile(file);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  const bool opened =
+      FDialogs.FOpenFile
+          ? FDialogs.FOpenFile(file)
+          : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  // The file is written either way; the user is told where, to open it another way.
+  if (!opened) ShowError(Text(20000073), NoProgramOpened(Text(20000073).toStdString(), file.string()));
 }
 
 QRadioButton* TfrmReport::DateButton(std::int32_t aControlId) const {

@@ -100,8 +100,8 @@ struct TReportDialogs {
   std::function<void(const std::string& aText)> FShowError;
   // The folder projects are saved to; the PDF is proposed there. Empty: the project's own folder.
   std::function<std::filesystem::path()> FSaveFolder;
-  // Hands the written PDF to the desktop; empty: QDesktopServices.
-  std::function<void(const std::filesystem::path& aFile)> FOpenFile;
+  // Hands the written PDF to the desktop, true when a program took it; empty: QDesktopServices.
+  std::function<bool(const std::filesystem::path& aFile)> FOpenFile;
 };
 
 // The report page's column of controls: as wide as its widest control and the scroll bar, scrolled

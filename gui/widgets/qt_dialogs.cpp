@@ -1,9 +1,11 @@
 #include "gui/widgets/qt_dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QUrl>
 
 #include "core/app/texts/dialog_texts.h"
 
@@ -80,6 +82,10 @@ std::optional<std::filesystem::path> TQtDialogs::AskSaveFileName(const TFileDial
   dialog.setDefaultSuffix(ToQ(aSpec.FDefaultSuffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+bool IWindowDialogs::OpenWithDesktop(const std::filesystem::path& aFile) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(aFile.string())));
 }
 
 bool TQtDialogs::AskPrint(QPrinter& aPrinter) {

@@ -19,6 +19,8 @@ class IWindowDialogs : public IDialogs {
  public:
   // True when the user confirmed printing on aPrinter.
   virtual bool AskPrint(QPrinter& aPrinter) = 0;
+  // Hands a file the program wrote to the desktop's program for its kind; true when one took it.
+  virtual bool OpenWithDesktop(const std::filesystem::path& aFile);
 };
 
 class TQtDialogs : public IWindowDialogs {

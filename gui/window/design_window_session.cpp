@@ -444,12 +444,15 @@ void TDesignWindowSession::TakeResult(std::uint64_t aRun) {
   DataModule().SetCurrentAnchorResult(nullptr);
   DataModule().Result().Assign(found->second->FThread->CalcResult());
   // The anchor the user chose (kept in the position, and so in the project file) stays chosen while the
-  // run designed it; only without it does the best result become the current one.
+  // run designed it; without it the best result becomes the current one.
   core::TDuebelResult* current =
       DataModule().Result().DuebelResultList().GetByAnchorId(Position().AnchorID());
   if (!current) current = DataModule().Result().GetCurrentDuebelResult();
   DataModule().SetCurrentAnchorResult(current);
-  if (current) Position().SetAnchorID(current->SelectedAnchorID());
+  // A choice this run did not design (an anchor of the other unit system's catalogue, or one filtered
+  // out) stays the position's, so that coming back to it chooses it again and the file keeps it; only a
+  // position without a choice takes the best result's anchor.
+  if (current && Position().AnchorID() == 0) Position().SetAnchorID(current->SelectedAnchorID());
 }
 
 std::vector<TResultRow> TDesignWindowSession::ResultRows() const {

@@ -4,10 +4,14 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -76,6 +80,9 @@ TfrmFenwaAnchorMain::TfrmFenwaAnchorMain(IWindowSession& aSession, IWindowDialog
   BuildClient();
   FProgress = new TfrmProgress(this);
   FSession.SetChangeListener([this](std::int32_t aItem) { NotifyChange(aItem); });
+  FCommands.SetOnReplacing([this] { ShowStartForAnotherProject(); });
+  // Disabled actions take no shortcut and their buttons no click: the window sees both first.
+  qApp->installEventFilter(this);
   FillLanguageMenu();
   FillCountryMenu();
   LoadResStrings();
@@ -314,6 +321,42 @@ void TfrmFenwaAnchorMain::CommitPendingEdit() {
   if (focused->hasFocus()) focused->clearFocus();
 }
 
+QAction* TfrmFenwaAnchorMain::DisabledCommandOf(QObject* aObject, QEvent* aEvent) const {
+  if (aEvent->type() != QEvent::KeyPress && aEvent->type() != QEvent::MouseButtonPress) return nullptr;
+  auto* widget = qobject_cast<QWidget*>(aObject);
+  if (!widget || widget->window() != this) return nullptr;
+  const auto disabled = [](QAction* aAction) {
+    return aAction && aAction->isVisible() && !aAction->isEnabled();
+  };
+  if (aEvent->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    const QKeySequence pressed(key->keyCombination());
+    for (const auto& [tag, action] : FActions)
+      if (disabled(action) && !action->shortcut().isEmpty() && action->shortcut() == pressed) return action;
+    return nullptr;
+  }
+  if (aEvent->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+    auto* button = qobject_cast<QToolButton*>(widget);
+    QAction* action = button ? button->defaultAction() : nullptr;
+    if (disabled(action) && Action(action->data().toInt()) == action) return action;
+  }
+  return nullptr;
+}
+
+bool TfrmFenwaAnchorMain::eventFilter(QObject* aObject, QEvent* aEvent) {
+  QAction* command = DisabledCommandOf(aObject, aEvent);
+  if (!command) return QMainWindow::eventFilter(aObject, aEvent);
+  CommitPendingEdit();
+  // A key is the command's either way; a press on a button that is enabled now goes on to the button,
+  // which runs the command when it is released.
+  if (aEvent->type() == QEvent::KeyPress) {
+    if (command->isEnabled()) command->trigger();
+    return true;
+  }
+  return !command->isEnabled();
+}
+
 void TfrmFenwaAnchorMain::RunProjectCommand(const std::function<void()>& aCommand) {
   for (int tag : {ctNewProject, ctOpenProject, ctSaveProject, ctSaveProjectAs})
     Action(tag)->setEnabled(false);
@@ -346,7 +389,8 @@ void TfrmFenwaAnchorMain::ShowHelp() {
   const auto help = FSession.HelpDocument();
   const auto link = help ? ResolveDocumentFile(*help, FSession.DocumentsFolder()) : TDocumentLink{};
   if (link.FKind == TDocumentLink::TKind::lkFile) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string())));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string()))))
+      FDialogs.ShowError(NoProgramOpened(Text(cTextHelp).toStdString(), link.FFile.string()));
     return;
   }
   FDialogs.ShowError(FSession.Text(cTextFileNotFound) + ": " + (help ? help->string() : std::string()));
@@ -463,13 +507,24 @@ void TfrmFenwaAnchorMain::SetNavigationWidth() {
 }
 
 void TfrmFenwaAnchorMain::RibbonTabChanged(int aTab) {
+  // Back on the start tab the input column shows the place the engineer left it at.
+  const int scrolled = FNavigation->verticalScrollBar()->value();
   ShowPage(RibbonTabToPage(aTab));
+  if (aTab == rtStart) FNavigation->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfrmFenwaAnchorMain::ResetResult() {
   FResult->ClearResult();
   FSession.ResetResult();
   CheckGlobalPlausibility();
+}
+
+// The result list, proofs, forces and report of the open project go with it: the start tab docks the
+// inputs and, as showing an input page always does, empties the result. This happens before the file is
+// read, so a refused file leaves the kept project without results rather than with another's.
+void TfrmFenwaAnchorMain::ShowStartForAnotherProject() {
+  FRibbon->SetCurrentTab(rtStart, true);
+  ShowPage(pnMaterial);
 }
 
 void TfrmFenwaAnchorMain::CalcAnchor() {

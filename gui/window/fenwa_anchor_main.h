@@ -71,6 +71,9 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
  protected:
   void closeEvent(QCloseEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
+  // A command whose action is disabled only for want of the value still being typed: its shortcut or
+  // button first commits the edit, and the command runs when that enables it.
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
 
  private:
   // IChangeTarget: the window's own reactions to a delivered item.
@@ -92,11 +95,16 @@ class TfrmFenwaAnchorMain : public QMainWindow, private IChangeTarget {
   void ShowCountry();
   void ApplySettingChange(const TSettingChange& aChange);
   void ResetResult();
+  // Before another project replaces the open one (or a file is read over it): the start tab, which
+  // empties the result, so that no page shows verdicts beside inputs they were not calculated from.
+  void ShowStartForAnotherProject();
   void CalcFinished(std::uint64_t aRun, bool aHasResult);
   void SetUnitSystem(int aUnitSystem);
   void SetDesignMethod(int aDesignMethod, int aEdition);
   // The edit holding the focus commits what was typed (it loses the focus).
   void CommitPendingEdit();
+  // The visible, disabled command that aEvent (a key press or a press on a command button) asks for.
+  QAction* DisabledCommandOf(QObject* aObject, QEvent* aEvent) const;
   void RunProjectCommand(const std::function<void()>& aCommand);
   void ShowHelp();
   void ShowInfo();

@@ -247,9 +247,11 @@ void TfrmResult::OpenDocument(const std::string& aPath, const std::string& aCapt
   const TOpenUrl open =
       FOpenUrl ? FOpenUrl : [](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); };
   if (link.FKind == TDocumentLink::TKind::lkUrl) {
-    open(QUrl(QString::fromStdString(link.FUrl), QUrl::StrictMode));
+    if (!open(QUrl(QString::fromStdString(link.FUrl), QUrl::StrictMode)) && FDialogs)
+      FDialogs->ShowError(NoProgramOpened(aCaption, link.FUrl));
   } else if (link.FKind == TDocumentLink::TKind::lkFile) {
-    open(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string())));
+    if (!open(QUrl::fromLocalFile(QString::fromStdString(link.FFile.string()))) && FDialogs)
+      FDialogs->ShowError(NoProgramOpened(aCaption, link.FFile.string()));
   } else if (FDialogs) {
     FDialogs->ShowError(DocumentNotOpened(link, aPath, aCaption, folder, FSession.Text(cTextFileNotFound)));
   }

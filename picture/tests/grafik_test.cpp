@@ -405,6 +405,46 @@ TEST_F(TGrafikTest, LabelsAndMarksDimensionChains) {
   }
 }
 
+// mechanical_edge.json: the four anchors at (+-76.2, +-76.2) about the group centre (0, 0). Each number
+// stands 20 mm beside its anchor away from the centre, where the centre's mark is not: anchor 1 at
+// (-76.2, -76.2) has its number at (-96.2, -96.2); before, all four stood at +(20, -20), two of them
+// towards the centre. A chain's text is at most half as tall as its chain: a 2 in (50.8 mm) chain of
+// close anchors gets 25.4 mm, a long one keeps 35.
+TEST_F(TGrafikTest, NumbersStandAwayFromTheCentreAndChainTextsFitTheirChains) {
+  core::TAnchorPosition& position = LoadSample("mechanical_edge.json", 0);
+  FGrafik.Aktualisize(position);
+  int checked = 0;
+  for (const auto& item : position.Geometry().AnchorGroup().Positions()) {
+    const std::string name = "cAnchor " + std::to_string(item->FID + 1);
+    SCOPED_TRACE(name);
+    const cad::TText_* number = FirstText(Doc(), name);
+    ASSERT_NE(number, nullptr);
+    const TPoint3D at = number->P1().FromOcsToWcs(number->Extrusion());
+    const double y = item->FPositionY.GetValueIn(foundation::lu_mm),
+                 z = item->FPositionZ.GetValueIn(foundation::lu_mm);
+    ASSERT_NEAR(std::abs(y), 76.2, 1e-6);
+    EXPECT_NEAR(at.x, y + (y < 0 ? -20 : 20), 1e-6);
+    EXPECT_NEAR(at.y, z + (z > 0 ? 20 : -20), 1e-6);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+  const struct {
+    TPoint3D FTo;
+    double FHeight;
+  } cChains[] = {{{50.8, 0, 0}, 25.4}, {{200, 0, 0}, 35}, {{10, 0, 0}, 10}};
+  int n = 0;
+  for (const auto& c : cChains) {
+    SCOPED_TRACE(c.FHeight);
+    const std::string name = "cShortChain" + std::to_string(n++);
+    FGrafik.AddGroup("gMassketten", true);
+    FGrafik.AddConstruction(name, 2018);
+    FGrafik.AddMasskette({0, 0, 0}, c.FTo, 2, false, false);
+    const cad::TText_* text = FirstText(Doc(), name);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->TextHeight(), c.FHeight, 1e-9);
+  }
+}
+
 // Hints by sort order, with the display unit where the value has one; none for the rest.
 TEST_F(TGrafikTest, HintsTellTheValueAndItsUnit) {
   FGrafik.Aktualisize(LoadSample("mechanical_edge.json", 0));

@@ -180,6 +180,14 @@ std::optional<std::string> FindForeignType(const xp::TJSONObject& aRoot) {
   return std::nullopt;
 }
 
+// A container that does not read: the engineer is told in plain words first; the persistence layer's
+// reason follows as the detail, for whoever looks into the file.
+std::string UnreadableFileMessage() {
+  return "The project file cannot be read: it is damaged, cut short, or not a project file of this "
+         "program.\nDetail: " +
+         xp::TPersistUtils::LastLoadError();
+}
+
 std::string StatusMessage(TLoadProjectStatus aStatus) {
   switch (aStatus) {
     case TLoadProjectStatus::lpError_TooNew:
@@ -334,7 +342,7 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromFile(const std::filesystem::path&
   FWarnings.clear();
   std::unique_ptr<xp::TJSONObject> object;
   if (!xp::TPersistUtils::Json_LoadFromFile(aFileName, object) || !object) {
-    FLastError = "The project file cannot be read: " + xp::TPersistUtils::LastLoadError();
+    FLastError = UnreadableFileMessage();
     return TLoadProjectStatus::lpError_InvalidFile;
   }
   return LoadFromObject(*object);
@@ -346,7 +354,7 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromJSON(const std::string& aText) {
   std::istringstream stream(aText);
   std::unique_ptr<xp::TJSONObject> object;
   if (!xp::TPersistUtils::Json_LoadFromStream(&stream, object) || !object) {
-    FLastError = "The project file cannot be read: " + xp::TPersistUtils::LastLoadError();
+    FLastError = UnreadableFileMessage();
     return TLoadProjectStatus::lpError_InvalidFile;
   }
   return LoadFromObject(*object);

@@ -396,14 +396,23 @@ TEST_F(TProjectFileTest, ProjectTextThatDoesNotReadIsRefusedAndChangesNothing) {
     const char* FName;
     std::string FText;
     const char* FError;
-  } cCases[] = {{"cut short", kProject.substr(0, kProject.size() / 2), "The project file cannot be read: "},
-                {"empty", "", "The project file cannot be read: "},
-                {"no position", ProjectText(""), "The project file holds no position."}};
+  } cCases[] = {
+      {"cut short", kProject.substr(0, kProject.size() / 2), "The project file cannot be read: "},
+      {"empty", "", "The project file cannot be read: "},
+      {"no position", ProjectText(""), "The project file holds no position."},
+      // An install direction that is none of the three (by name or by number) never reaches a
+      // position, so the window's combo box always finds its item.
+      {"unknown direction", Replaced(kProject, "\"aid_Down\"", "\"aid_Sideways\""),
+       "The project file cannot be read: "},
+      {"direction by number", Replaced(kProject, "\"aid_Down\"", "7"), "The project file cannot be read: "}};
   for (const auto& c : cCases) {
     SCOPED_TRACE(c.FName);
     TAnchorFileIOUtils io(FProject);
     EXPECT_EQ(io.LoadFromJSON(c.FText), TLoadProjectStatus::lpError_InvalidFile);
     EXPECT_EQ(io.LastError().rfind(c.FError, 0), 0u) << io.LastError();
+    // Plain words first: the persistence layer's own wording is only the detail after them.
+    const std::string first = io.LastError().substr(0, io.LastError().find('\n'));
+    EXPECT_EQ(first.find("xPersistence"), std::string::npos) << io.LastError();
     EXPECT_EQ(TSnapshot(FProject), before);
   }
 }

@@ -32,8 +32,8 @@ inline QApplication& ProgramApplication() {
 }
 
 // "Save the changes?" is answered FAnswer; Open answers FFile; Save answers FSaveFile, else FFile;
-// Print prints into the PDF FPrintFile, or is cancelled without one. Questions, save dialogs and
-// errors are kept in order.
+// Print prints into the PDF FPrintFile, or is cancelled without one; a file handed to the desktop
+// opens when FDesktopOpens. Questions, save dialogs, errors and opened files are kept in order.
 class TRecordingDialogs : public IWindowDialogs {
  public:
   TAskResult AskYesNoCancel(const std::string& aText) override {
@@ -45,6 +45,10 @@ class TRecordingDialogs : public IWindowDialogs {
   std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) override {
     FSaveSpecs.push_back(aSpec);
     return FSaveFile ? FSaveFile : FFile;
+  }
+  bool OpenWithDesktop(const std::filesystem::path& aFile) override {
+    FOpened.push_back(aFile);
+    return FDesktopOpens;
   }
   bool AskPrint(QPrinter& aPrinter) override {
     if (FPrintFile.empty()) return false;
@@ -60,6 +64,9 @@ class TRecordingDialogs : public IWindowDialogs {
   std::vector<std::string> FAsked;
   std::vector<TFileDialogSpec> FSaveSpecs;
   std::vector<std::string> FErrors;
+  // Files handed to the desktop, and whether it had a program for them.
+  std::vector<std::filesystem::path> FOpened;
+  bool FDesktopOpens = true;
 };
 
 // main() registers the maker's classes before it builds anything.

@@ -146,6 +146,16 @@ TEST(DovettaProgram, ThePrintPreviewTabsButtonsPrintAndExportTheReport) {
   EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FFileName, "mechanical_edge.pdf");
   ASSERT_TRUE(std::filesystem::exists(folder.Path() / "exported.pdf"));
   EXPECT_TRUE(PdfText(folder.Path() / "exported.pdf").contains("FWA wedge"));
+  EXPECT_EQ(program.FDialogs.FOpened, std::vector<std::filesystem::path>{folder.Path() / "exported.pdf"});
+  // A desktop without a program for PDF files: the message names the file written.
+  program.FDialogs.FDesktopOpens = false;
+  QTest::mouseClick(pdf, Qt::LeftButton);
+  ASSERT_EQ(program.FDialogs.FErrors.size(), 1u);
+  EXPECT_NE(program.FDialogs.FErrors[0].find("No program on this computer opened the document"),
+            std::string::npos);
+  EXPECT_NE(program.FDialogs.FErrors[0].find((folder.Path() / "exported.pdf").string()), std::string::npos)
+      << program.FDialogs.FErrors[0];
+  program.FDialogs.FErrors.clear();
 
   program.FDialogs.FPrintFile = folder.Path() / "printed.pdf";
   QTest::mouseClick(print, Qt::LeftButton);

@@ -168,6 +168,62 @@ TEST_F(ProjectCommands, AFileThatDoesNotLoadKeepsTheOpenProjectAndSaysWhy) {
   EXPECT_TRUE(FDocument.FCalls.empty()) << "a missing file changes nothing";
 }
 
+// A path that names no project file (moved away, or a folder a file manager passed) says so and leaves
+// the open project as it was, before anything of it is dropped.
+TEST_F(ProjectCommands, APathThatNamesNoFileSaysSoAndChangesNothing) {
+  FDocument.FPath = "/projects/old.qorvat";
+  FCommands.SetOnReplacing([this] { FDocument.FCalls.push_back("replacing"); });
+  const struct {
+    std::filesystem::path FPath;
+    const char* FReason;
+  } cCases[] = {{FDir.Path() / "does-not-exist.qorvat", "There is no such file"},
+                {FDir.Path(), "This is a folder, not a project file."}};
+  for (const auto& c : cCases) {
+    SCOPED_TRACE(c.FPath.string());
+    FDialogs.FShown.clear();
+    EXPECT_FALSE(FCommands.LoadProject(c.FPath));
+    EXPECT_TRUE(FDocument.FCalls.empty());
+    ASSERT_EQ(FDialogs.FShown.size(), 1u);
+    const std::string& shown = FDialogs.FShown.front();
+    EXPECT_EQ(shown.rfind("error: The project did not load.\n" + c.FPath.string() + "\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.FReason), std::string::npos) << shown;
+    EXPECT_EQ(FDocument.FPath, "/projects/old.qorvat");
+  }
+}
+
+// The window hears just before a file is read over the project or a new one replaces it, also when the
+// file is then refused; a save, a cancelled open or a refused question replace nothing.
+TEST_F(ProjectCommands, ReplacingTheProjectIsAnnouncedFirst) {
+  FCommands.SetOnReplacing([this] { FDocument.FCalls.push_back("replacing"); });
+  const auto file = MakeFile("bridge.qorvat");
+  EXPECT_TRUE(FCommands.LoadProject(file));
+  FDocument.FLoadWorks = false;
+  EXPECT_FALSE(FCommands.LoadProject(file));
+  EXPECT_TRUE(FCommands.NewProject());
+  FDialogs.FSaveChoice = FDir.Path() / "saved.qorvat";
+  EXPECT_TRUE(FCommands.SaveProject(true));
+  EXPECT_FALSE(FCommands.OpenProject());  // the open dialog is cancelled
+  FDocument.FChanged = true;
+  FDialogs.FAnswers = {TAskResult::arCancel};
+  EXPECT_FALSE(FCommands.NewProject());
+  EXPECT_EQ(FDocument.FCalls,
+            (std::vector<std::string>{"replacing", "load bridge.qorvat", "replacing", "load bridge.qorvat",
+                                      "replacing", "new", "save saved.qorvat"}));
+}
+
+// The first parameter is the project even when it names nothing there, so that the window can say so.
+TEST(CommandLineProject, IsTheFirstParameterWhateverItNames) {
+  using TArgs = std::vector<std::string>;
+  const auto missing = CommandLineProject(TArgs{"does-not-exist.qorvat", "-L"});
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_TRUE(missing->is_absolute());
+  EXPECT_EQ(missing->filename(), "does-not-exist.qorvat");
+  EXPECT_EQ(CommandLineProject(TArgs{"/tmp"}), std::filesystem::path("/tmp"));
+  EXPECT_FALSE(CommandLineProject(TArgs{}).has_value());
+  EXPECT_FALSE(CommandLineProject(TArgs{"-L", "x.qorvat"}).has_value()) << "the alias switch is no project";
+  EXPECT_FALSE(CommandLineProject(TArgs{""}).has_value());
+}
+
 TEST_F(ProjectCommands, AFailedSaveSaysWhichFileAndWhy) {
   FDocument.FChanged = true;
   FDocument.FSaveWorks = false;

@@ -395,6 +395,40 @@ TEST_F(InputPages, TheDeadlineMayBeEmptyAndAWrongDateLeavesItEmpty) {
   EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, 46403);
 }
 
+// A text edit of the project information selects its whole text at the first click after it took the
+// focus and places the caret at the next; the date edit opens its calendar when it is entered (not again
+// when the closed calendar hands the focus back) and a click selects its date.
+TEST_F(InputPages, ProjectInformationEditsSelectTheirTextAndTheDateOpensItsCalendar) {
+  FContext.Project().ProjectInfo().FName = "Bridge over the Fenwa";
+  FContext.Project().ProjectInfo().FDeadline.Value = 46402;  // 2027-01-15
+  TfrmProjectInfo page(FContext);
+  page.Init();
+  page.resize(1000, 600);
+  page.show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  auto* name = qobject_cast<QLineEdit*>(page.Control(iiProjectName));
+  const QPoint left(4, name->height() / 2);
+  QTest::mouseClick(name, Qt::LeftButton, {}, left);
+  QTest::qWait(20);
+  EXPECT_EQ(name->selectedText(), "Bridge over the Fenwa");
+  QTest::mouseClick(name, Qt::LeftButton, {}, left);
+  QTest::qWait(20);
+  EXPECT_TRUE(name->selectedText().isEmpty()) << "the second click selected again";
+
+  auto* date = qobject_cast<TNullableDateEdit*>(page.Control(iiProjectDeadline));
+  QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+  QTest::qWait(20);
+  EXPECT_TRUE(date->Calendar()->isVisible());
+  EXPECT_EQ(date->selectedText(), "2027-01-15");
+  date->Calendar()->hide();
+  date->setFocus(Qt::PopupFocusReason);
+  EXPECT_FALSE(date->Calendar()->isVisible()) << "the calendar opened again";
+  QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+  EXPECT_EQ(date->selectedText(), "2027-01-15");
+  EXPECT_EQ(FContext.Project().ProjectInfo().FDeadline.Value, 46402);
+}
+
 TEST_F(InputPages, TheFourTopGroupsShareTheWidth) {
   TfrmProjectInfo page(FContext);
   page.Init();

@@ -17,10 +17,13 @@
 #include <fstream>
 #include <regex>
 
+#include "catalogue/sprache.h"
+#include "catalogue_db/duebel_reader.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_run.h"
 #include "core/app/texts/language_resources.h"
 #include "foundation/quantity_values.h"
+#include "gui/widgets/progress_window.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "test_support/command_output.h"
 #include "test_support/pdf_foot_text.h"
@@ -128,6 +131,7 @@ TEST_F(TReportPageTest, SaysWhyInsteadOfShowingTheLastReportWhenTheBuildIsRefuse
 }
 
 TEST_F(TReportPageTest, DropsThePagesWhenTheAnchorResultIsNoLongerCurrent) {
+  FPage.show();
   Design("mechanical_edge.json", 1);
   FPage.UpdateReport();
   ASSERT_GT(FPage.PageCount(), 0);
@@ -139,6 +143,18 @@ TEST_F(TReportPageTest, DropsThePagesWhenTheAnchorResultIsNoLongerCurrent) {
   ASSERT_TRUE(FRun.DesignPosition(2, std::nullopt).Designed());
   FPage.NotifyChange(28);
   EXPECT_GT(FPage.PageCount(), 0);
+  // A hidden page drops pages that are no longer current and builds nothing until it is shown.
+  FPage.hide();
+  ASSERT_TRUE(FRun.DesignPosition(1, std::nullopt).Designed());
+  int drawn = 0;
+  FPage.SetPictureDrawer(
+      [&](const core::TAnchorPosition&, int, int) -> std::optional<uniobject::TUniPicture> {
+        ++drawn;
+        return std::nullopt;
+      });
+  FPage.NotifyChange(28);
+  EXPECT_EQ(FPage.PageCount(), 0);
+  EXPECT_EQ(drawn, 0) << "a hidden page built a report";
 }
 
 TEST_F(TReportPageTest, EnablesTheDateEditorOnlyForTheSelectedDate) {
@@ -173,26 +189,60 @@ TEST_F(TReportPageTest, ShowsTheProgressWindowOverADisabledFormWhileTheReportIsB
   // The anchor picture is drawn in the middle of the build: what the user sees then is recorded.
   int calls = 0;
   bool formEnabled = true;
-  QString shown;
+  QString caption, label;
+  double progress = -1;
   FPage.SetPictureDrawer(
       [&](const core::TAnchorPosition&, int, int) -> std::optional<uniobject::TUniPicture> {
         ++calls;
         formEnabled = FPage.isEnabled();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-          if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->isVisible())
-            shown = label->text();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          auto* window = qobject_cast<TfrmProgress*>(widget);
+          if (window == nullptr || !window->isVisible()) continue;
+          caption = window->windowTitle();
+          label = window->LabelCaption();
+          progress = window->ProgressCurrent();
+          window->grab().save("report_progress_window.png");
+        }
         return std::nullopt;
       });
   FPage.UpdateReport();
   ASSERT_EQ(calls, 1);
   EXPECT_FALSE(formEnabled);
-  EXPECT_EQ(shown, QString::fromStdString(core::GetLanguageText(20000056)));
-  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(caption, QString::fromStdString(core::GetLanguageText(20000064)));
+  EXPECT_EQ(label, QString::fromStdString(core::GetLanguageText(20000056)));
+  EXPECT_FALSE(caption.isEmpty());
+  // Half-way through, the bar says so.
+  EXPECT_GT(progress, 0);
+  EXPECT_LT(progress, 100);
   // Afterwards the form takes input again and the window is gone.
   EXPECT_TRUE(FPage.isEnabled());
   for (QWidget* widget : QApplication::topLevelWidgets())
     EXPECT_FALSE(widget->objectName() == "ReportProgress" && widget->isVisible());
   EXPECT_GT(FPage.PageCount(), 0);
+}
+
+// Without a result there is nothing to report: no progress window stands, and the page says why.
+TEST_F(TReportPageTest, ShowsNoProgressWindowWithoutAResultToReport) {
+  struct TShowRecorder : QObject {
+    int FShown = 0;
+    bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+      if (aEvent->type() == QEvent::Show && aObject->objectName() == "ReportProgress") ++FShown;
+      return false;
+    }
+  } recorder;
+  QApplication::instance()->installEventFilter(&recorder);
+  ASSERT_EQ(FSession.DataModule().CurrentAnchorResult(), nullptr);
+  FPage.UpdateReport();
+  QApplication::instance()->removeEventFilter(&recorder);
+  EXPECT_EQ(recorder.FShown, 0);
+  EXPECT_EQ(FPage.PageCount(), 0);
+  EXPECT_FALSE(FPage.Message().isEmpty());
+  // With a result it stands (the recorder sees what the user sees).
+  Design("seismic_sdc_d.json", 1);
+  QApplication::instance()->installEventFilter(&recorder);
+  FPage.UpdateReport();
+  QApplication::instance()->removeEventFilter(&recorder);
+  EXPECT_EQ(recorder.FShown, 1);
 }
 
 TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
@@ -270,9 +320,33 @@ TEST_F(TReportPageTest, DatesTheReportInTheShortDateOfTheProgramsLanguage) {
   ASSERT_TRUE(FPage.ExportPdf(folder.File("dated.pdf").string(), error)) << error;
   const std::string text =
       test_support::CommandOutput("pdftotext -l 1 " + folder.File("dated.pdf").string() + " -");
-  // The United States' short date: month/day/two-digit year.
-  EXPECT_NE(text.find("3/15/23"), std::string::npos) << text;
+  // The United States' short date, with the year in four digits: month/day/year.
+  EXPECT_NE(text.find("3/15/2023"), std::string::npos) << text;
+  EXPECT_EQ(text.find("3/15/23"), std::string::npos) << text;
   EXPECT_EQ(text.find("2023-03-15"), std::string::npos);
+}
+
+// The date box writes the selected date as the report does, in the program's language: Spanish day/month/
+// year, the United States' month/day/year, both with four-digit years.
+TEST_F(TReportPageTest, TheDateBoxFollowsTheProgramsLanguage) {
+  core::TReport& settings = FSession.Project().Report();
+  settings.FCurrentDate.Value = 45000;  // 2023-03-15
+  const auto reader = FSession.DataModule().DuebelDBReader();
+  ASSERT_TRUE(reader && reader->Sprachen());
+  const struct {
+    int FLCID;
+    const char* FShown;
+  } cCases[] = {{2058, "15/3/2023"}, {1033, "3/15/2023"}};
+  for (const auto& c : cCases) {
+    SCOPED_TRACE(c.FLCID);
+    catalogue::TSprache* language = reader->Sprachen()->GetByLCID(c.FLCID);
+    ASSERT_NE(language, nullptr);
+    FSession.DataModule().SetCurrentLanguage(language);
+    FPage.LoadResStrings();
+    FPage.NotifyChange(3);
+    EXPECT_EQ(FPage.DateEditor()->text().toStdString(), c.FShown);
+  }
+  FSession.DataModule().SetCurrentLanguage(nullptr);
 }
 
 // A program whose lib/ folder holds the calculation and language libraries of the build and, as its

@@ -314,6 +314,27 @@ TEST_F(ResultPage, OpensOnlyWebAddressesAndFilesInsideTheDocumentsFolder) {
                                       "Script\nThe link \"javascript:alert(1)" + refused}));
 }
 
+// A desktop without a program for the document says so, naming the document and where it is (the file
+// in full, or the address), so that the user can open it another way.
+TEST_F(ResultPage, SaysSoWhenNoProgramOpensTheDocument) {
+  const test_support::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "doc" / "sub");
+  std::ofstream(folder.Path() / "doc" / "sub" / "x.pdf") << "%PDF-1.4\n";
+  FSession.FDocuments = folder.Path() / "doc";
+  FPage->SetDocumentOpener([](const QUrl&) { return false; });
+  const std::string told =
+      "\nNo program on this computer opened the document. It is here, to open it another way:\n";
+  ASSERT_TRUE(FPage->AnchorList()->FocusAnchor(20));
+  FPage->ApprovalButton()->menu()->actions().front()->trigger();
+  ASSERT_TRUE(FPage->AnchorList()->FocusAnchor(10));
+  FPage->ApprovalButton()->menu()->actions().front()->trigger();
+  EXPECT_EQ(FDialogs.FErrors,
+            (std::vector<std::string>{
+                "Approval FER-3102" + told +
+                    std::filesystem::canonical(folder.Path() / "doc" / "sub" / "x.pdf").string(),
+                "Approval FER-3101" + told + "https://example.org/fer-3101.pdf"}));
+}
+
 // A document the catalogue names but the installation lacks is named, with the full path looked for.
 TEST_F(ResultPage, SaysWhichDocumentIsMissingAndWhereItWasLookedFor) {
   const test_support::TempDir folder;
