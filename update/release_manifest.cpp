@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "foundation/atomic_save.h"
+#include "update/json_support.h"
 
 namespace update {
 
@@ -20,14 +20,9 @@ constexpr std::string_view FormatLine = "DovettaReleaseManifest=1";
 constexpr std::size_t MaxManifestSize = 4096;
 constexpr std::size_t MaxReleasesFileSize = 1 << 16;
 
+// A regular file of at most aLimit bytes, never through a link at its name nor a FIFO planted there.
 std::optional<std::string> ReadLimited(const std::filesystem::path& aFile, std::size_t aLimit) {
-  std::ifstream in(aFile, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(aLimit + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || static_cast<std::size_t>(in.gcount()) > aLimit) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  return json::ReadRegularFile(aFile, aLimit);
 }
 
 std::vector<std::string_view> Lines(std::string_view aText) {

@@ -216,6 +216,21 @@ TEST_F(TIPCNodeTest, RefusalsAreLoggedAtABoundedRate) {
                             " from uid 65534 (pid 0); further refusals this minute are only counted");
 }
 
+// The uids of one user's subordinate range share that user's refusal lines: 60 uids of user 1000
+// leave the lines of one user, not of 60.
+TEST_F(TIPCNodeTest, RefusalsOfOneUsersManyUidsShareOneCount) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  TIPCReceived request;
+  request.FMessage.MessageType = Code(TUpdateRequest::Set_Settings);
+  std::vector<std::string> log;
+  for (uid_t uid = 200001; uid <= 200060; ++uid) {
+    request.FSender.FUid = uid;
+    request.FSender.FUser = 1000;
+    EXPECT_FALSE(service.AdmitRequest(request, {}, [&](const std::string& aLine) { log.push_back(aLine); }));
+  }
+  EXPECT_EQ(log.size(), static_cast<std::size_t>(TUpdateIPCNode::RefusalLinesPerMinute));
+}
+
 // However many connections one user opens, it holds no more than its share; root always finds room.
 TEST_F(TIPCNodeTest, OneUserHoldsNoMoreThanItsShareOfTheConnections) {
   update::TMessageSocketServer server(Endpoint().FSocketPath);
