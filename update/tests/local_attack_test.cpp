@@ -499,6 +499,27 @@ TEST_F(TLocalAttackTest, AFifoOrADeepNestingAsVersionsFileIsReadAsEmpty) {
   EXPECT_TRUE(update::json::ParseObject("{\"a\":\"" + std::string(100, '[') + "\"}"));  // inside a string
 }
 
+// At its start the service looks at the install root before it reads anything in it: a root others
+// may write has its versions file (here a FIFO that would hang an open) left unread.
+TEST_F(TLocalAttackTest, TheServiceStartReadsNothingInALooseRoot) {
+  update::TUpdateConfig config;
+  config.FRoot = FDir.Path();
+  config.FServiceUid = ::geteuid();
+  fs::create_directories(config.InstallDir());
+  ASSERT_EQ(::chmod(config.InstallDir().c_str(), 0777), 0);
+  ASSERT_EQ(::mkfifo((config.InstallDir() / update::VersionsFileName).c_str(), 0644), 0);
+  EXPECT_EQ(RunInChild(
+                [&] {
+                  update::TMerovanInchesUpdateSvc service(config, (config.InstallDir() / "bin/svc").string());
+                  return 0;
+                },
+                5),
+            0);
+  const std::string log = ReadAll(config.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("Install root may be written by others"), std::string::npos) << log;
+  EXPECT_NE(log.find("bin/svc v(not read)"), std::string::npos) << log;
+}
+
 // A root that another user may write through a POSIX ACL counts as one a group may write.
 TEST_F(TLocalAttackTest, ARootAnotherUserMayWriteThroughAnAclIsRefused) {
   const fs::path root = FDir.Path() / "root";
