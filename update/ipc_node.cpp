@@ -29,7 +29,9 @@ bool PrepareRuntimeDir(const TUpdateConfig& aConfig) {
   const std::filesystem::path folder = aConfig.RuntimeDir().lexically_normal();
   // The socket is made and its mode set by path: no folder on the way may be one where another
   // user could swap the runtime folder (or a folder above it) for one of their own.
-  const std::filesystem::path absolute = std::filesystem::absolute(folder);
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  if (error) return false;
   for (std::filesystem::path above = absolute.parent_path();; above = above.parent_path()) {
     struct stat info {};
     if (::stat(above.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !EntriesKeptFromOthers(info))

@@ -184,7 +184,9 @@ bool TMessageSocketServer::EvictIdle() {
 }
 
 void TMessageSocketServer::Accept() {
-  for (;;) {
+  // A round takes no more connections than could be open at once: a connect flood cannot keep the
+  // loop accepting.
+  for (std::size_t taken = 0; taken < MaxConnections; ++taken) {
     TFileDescriptor fd(::accept4(FListen.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!fd.Valid()) return;
     TConnection connection{std::move(fd), {}, false, std::chrono::steady_clock::now()};
