@@ -8,6 +8,7 @@
 
 #include "update/installer.h"
 #include "update/service_log.h"
+#include "update/update_error.h"
 #include "update/versions_file.h"
 
 namespace update {
@@ -228,6 +229,20 @@ int TFileCheck::Merge() {
 
 void TFileCheck::MergeEntries(TStructInfoCollection& aMerged, const TStructInfoCollection& aIncoming,
                               std::size_t aProgram) {
+  // Within one script, two entries of a folder whose names differ only in case (or are the same)
+  // would merge into one, and the last would win unseen: the script is refused.
+  if (!aIncoming.IsMain()) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < aIncoming.Count(); ++i) names.push_back(aIncoming.GetItem(i).Name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& aA, const std::string& aB) { return CompareText(aA, aB) < 0; });
+    const auto twice = std::adjacent_find(
+        names.begin(), names.end(),
+        [](const std::string& aA, const std::string& aB) { return CompareText(aA, aB) == 0; });
+    if (twice != names.end())
+      throw EUpdateError(
+          "A name listed twice in one folder of a script (or differing only in case), refused: " + *twice);
+  }
   for (std::size_t i = 0; i < aIncoming.Count(); ++i) {
     const TStructInfoItem& incoming = aIncoming.GetItem(i);
     std::pair<std::size_t, bool> found;
@@ -368,6 +383,11 @@ bool TFileCheck::ReduceMainItem(TStructInfoItem& aEntry) {
   const std::string folder = InstallRoot();
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) return false;
+  // A root others may change is refused before the check makes a folder in it.
+  if (!InstallRootSafe(folder, FEnv.Log)) {
+    Log("\tInstall root refused (others may write it): " + folder);
+    return false;
+  }
   aEntry.Inst()->Target = WithSlash(folder);
   const std::string& base =
       FPrograms.MergedItems.MainURL.empty() ? FPrograms.IPAddress : FPrograms.MergedItems.MainURL;
@@ -423,9 +443,18 @@ bool TFileCheck::ReduceSubDir(TStructInfoCollection& aItems, std::size_t aIndex,
     Log("\tA name the install keeps for itself, refused: " + entry.Inst()->Target);
     return false;
   }
-  if (!ForceDir(entry.Inst()->Target, FEnv.Log) || !IsBeneathRoot(InstallRoot(), entry.Inst()->Target) ||
-      !ForcePrivateDir(download))
+  std::string bare = entry.Inst()->Target;
+  while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+  struct stat standing {};
+  if (::lstat(bare.c_str(), &standing) == 0 && !S_ISDIR(standing.st_mode)) {
+    Log("\tA file stands where the release has a folder: " + bare);
     return false;
+  }
+  if (!ForceDir(entry.Inst()->Target, FEnv.Log) || !IsBeneathRoot(InstallRoot(), entry.Inst()->Target) ||
+      !ForcePrivateDir(download)) {
+    Log("\tThe folder cannot be made: " + entry.Inst()->Target);
+    return false;
+  }
   entry.URL = UrlPathDelimiter(ChildUrl(entry.URL, entry.Name, aRootUrl, aUrl), true);
   if (entry.Dir() != nullptr && entry.Dir()->Items.Count() > 0)
     return ReduceDir(entry.Dir()->Items, entry.Inst()->Target, aRootUrl, download, entry.URL);

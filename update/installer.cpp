@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,16 +72,32 @@ bool WritableByOthers(const struct stat& aInfo) {
          (aInfo.st_uid != ::geteuid() && aInfo.st_uid != 0);
 }
 
+// An access ACL's entry that lets a named user or group write (the mode bits show only the mask,
+// and a group root owns passes them): such a folder counts as one others may write.
+bool AclLetsOthersWrite(int aFd) {
+  std::uint8_t acl[4096];
+  const ssize_t size = ::fgetxattr(aFd, "system.posix_acl_access", acl, sizeof acl);
+  if (size < 0) return errno == ERANGE;  // no ACL (ENODATA, ENOTSUP), or one too large to judge
+  constexpr std::size_t header = 4, entry = 8;
+  constexpr std::uint16_t aclUser = 0x02, aclGroup = 0x08, aclWrite = 0x02;
+  for (std::size_t at = header; at + entry <= static_cast<std::size_t>(size); at += entry) {
+    const std::uint16_t tag = static_cast<std::uint16_t>(acl[at] | acl[at + 1] << 8);
+    const std::uint16_t perm = static_cast<std::uint16_t>(acl[at + 2] | acl[at + 3] << 8);
+    if ((tag == aclUser || tag == aclGroup) && (perm & aclWrite) != 0) return true;
+  }
+  return false;
+}
+
 bool WritableByOthers(int aFolder) {
   struct stat info {};
-  return ::fstat(aFolder, &info) != 0 || WritableByOthers(info);
+  return ::fstat(aFolder, &info) != 0 || WritableByOthers(info) || AclLetsOthersWrite(aFolder);
 }
 
 // The stage and its journal are the service's alone: its own, and nobody else may write them.
 bool IsServiceOwn(int aFd, bool aFolder) {
   struct stat info {};
   return ::fstat(aFd, &info) == 0 && (aFolder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) &&
-         info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+         info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && !AclLetsOthersWrite(aFd);
 }
 
 // The install root itself; invalid (with a log line) when it cannot be opened or others may write it.
@@ -616,6 +633,10 @@ bool SwitchHandOver(const std::filesystem::path& aInstallRoot, const std::filesy
 TInstallHooks& InstallHooks() {
   static TInstallHooks hooks;
   return hooks;
+}
+
+bool InstallRootSafe(const std::filesystem::path& aInstallRoot, TServiceLog* aLog) {
+  return OpenRoot(aInstallRoot, aLog).Valid();
 }
 
 bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServiceLog* aLog) {

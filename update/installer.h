@@ -71,6 +71,12 @@ struct TInstallHooks {
 };
 TInstallHooks& InstallHooks();
 
+// Whether the install root can be opened and nobody but the service (and root) may change it: no
+// other owner, no write for everyone or for a group other than root's, no ACL entry that lets a
+// named user or group write. A root that fails is refused by everything: the check, the install,
+// the start's recovery and the start's version lines (with a log line when aLog is set).
+bool InstallRootSafe(const std::filesystem::path& aInstallRoot, TServiceLog* aLog);
+
 // Finishes an install a killed service left committed, or throws away a stage it left before the
 // commit; true when the root holds one release afterwards (also when there was nothing to do).
 bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServiceLog* aLog);

@@ -13,8 +13,31 @@ TIPCEndpoint ServiceEndpoint(const TUpdateConfig& aConfig) {
   return {aConfig.RuntimeDir() / ServiceSocketName, aConfig.FServiceUid};
 }
 
+namespace {
+
+// Whether nobody but root and this process's user can rename or replace an entry of aFolder: a
+// folder owned by one of them that others may not write (or only with the sticky bit, which keeps
+// each entry its owner's).
+bool EntriesKeptFromOthers(const struct stat& aInfo) {
+  if (aInfo.st_uid != 0 && aInfo.st_uid != ::geteuid()) return false;
+  return (aInfo.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (aInfo.st_mode & S_ISVTX) != 0;
+}
+
+}  // namespace
+
 bool PrepareRuntimeDir(const TUpdateConfig& aConfig) {
-  const std::filesystem::path folder = aConfig.RuntimeDir();
+  const std::filesystem::path folder = aConfig.RuntimeDir().lexically_normal();
+  // The socket is made and its mode set by path: no folder on the way may be one where another
+  // user could swap the runtime folder (or a folder above it) for one of their own.
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  if (error) return false;
+  for (std::filesystem::path above = absolute.parent_path();; above = above.parent_path()) {
+    struct stat info {};
+    if (::stat(above.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !EntriesKeptFromOthers(info))
+      return false;
+    if (above == above.root_path() || above.parent_path() == above) break;
+  }
   if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
   struct stat info {};
   return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
@@ -134,6 +157,19 @@ void TIPCNode::SetBroadcastAudience(std::optional<uid_t> aUid) {
   FBroadcastAudience = aUid;
 }
 
+void TIPCNode::SetConnectionRules(std::function<uid_t(uid_t)> aUserOf,
+                                  std::function<bool(const TPeerCredentials&)> aIsOperator) {
+  std::lock_guard lock(FLock);
+  if (!FServer) return;
+  FServer->SetUserOf(std::move(aUserOf));
+  FServer->SetIsOperator(std::move(aIsOperator));
+}
+
+std::uint64_t TIPCNode::TakeRefusedConnections() {
+  std::lock_guard lock(FLock);
+  return FServer ? FServer->TakeRefusedConnections() : 0;
+}
+
 // aConnection 0: every connection whose node has aRecipient's name (or has not named itself yet)
 // and whose peer is in the broadcast audience (service), or the one connection.
 bool TIPCNode::SendLocked(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData,
@@ -209,7 +245,8 @@ bool TUpdateIPCNode::AdmitRequest(const TIPCReceived& aRequest, const std::vecto
   if (IsRequestAllowed(type, aRequest.FSender, aOperatorGroups)) return true;
   if (aLog) {
     const auto now = std::chrono::steady_clock::now();
-    const uid_t uid = aRequest.FSender.FUid;
+    // The uids of one user's namespaces share its count.
+    const uid_t uid = aRequest.FSender.User();
     // Users whose minute has passed and who left nothing uncounted need no entry.
     if (FRefusals.size() >= 1024)
       std::erase_if(FRefusals, [&](const auto& aEntry) {
@@ -218,14 +255,14 @@ bool TUpdateIPCNode::AdmitRequest(const TIPCReceived& aRequest, const std::vecto
     TRefusals& refusals = FRefusals[uid];
     if (refusals.Logged == 0 || now - refusals.Minute >= std::chrono::minutes(1)) {
       if (refusals.NotLogged > 0)
-        aLog("\tRequest refusals of uid " + std::to_string(uid) +
+        aLog("\tRequest refusals of user " + std::to_string(uid) +
              " not logged: " + std::to_string(refusals.NotLogged));
       refusals = {now, 0, 0};
     }
     if (refusals.Logged < RefusalLinesPerMinute) {
       ++refusals.Logged;
-      aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " + std::to_string(uid) + " (pid " +
-           std::to_string(aRequest.FSender.FPid) + ")" +
+      aLog("\tRequest refused: Type " + std::to_string(type) + " from uid " +
+           std::to_string(aRequest.FSender.FUid) + " (pid " + std::to_string(aRequest.FSender.FPid) + ")" +
            (refusals.Logged == RefusalLinesPerMinute ? "; further refusals this minute are only counted"
                                                      : ""));
     } else {

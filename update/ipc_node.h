@@ -81,6 +81,11 @@ class TIPCNode {
   // aUid or as root (what one user's request sets off is no news for another user's tray); unset,
   // every connection of that name. Replies are not affected.
   void SetBroadcastAudience(std::optional<uid_t> aUid);
+  // Service: how the socket counts its peers (TMessageSocketServer::SetUserOf, SetIsOperator).
+  void SetConnectionRules(std::function<uid_t(uid_t)> aUserOf,
+                          std::function<bool(const TPeerCredentials&)> aIsOperator);
+  // Service: the connections refused for want of room since the last call.
+  std::uint64_t TakeRefusedConnections();
 
   const std::string& DefaultRecipient() const { return FDefaultRecipient; }
   void SetDefaultRecipient(const std::string& aRecipient);
@@ -141,7 +146,7 @@ class TUpdateIPCNode : public TIPCNode {
   bool SendJSON(std::int32_t aMessageType, std::string_view aCompactJson);
 
   // Service: true when the sender may make the request; otherwise answers Error_AccessDenied with
-  // the refused code and logs one line, at most RefusalLinesPerMinute a minute for each user: the
+  // the refused code and logs one line, at most RefusalLinesPerMinute a minute for each login user: the
   // rest are counted, and the count is logged with that user's next refusal after that minute, so
   // a flood of refused requests neither fills the log, stalls the loop with writes, nor hides
   // another user's refusals.

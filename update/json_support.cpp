@@ -1,32 +1,80 @@
 #include "update/json_support.h"
 
+#include <fcntl.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdint>
 
 #include "foundation/atomic_save.h"
+#include "platform/file_descriptor.h"
 #include "update/utf16_text.h"
 
 namespace update::json {
 
+namespace {
+
+// Whether the arrays and objects of a text nest at most aMax deep (brackets inside strings do not
+// count); looked at before the recursive parser sees the text.
+bool NestsAtMost(std::string_view aText, std::size_t aMax) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > aMax) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<rapidjson::Document> ParseObject(std::string_view aText) {
+  if (!NestsAtMost(aText, MaxDepth)) return std::nullopt;
   rapidjson::Document document;
   document.Parse(aText.data(), aText.size());
   if (document.HasParseError() || !document.IsObject()) return std::nullopt;
   return document;
 }
 
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes) {
+  const platform::TFileDescriptor in(::open(aFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) > aMaxBytes)
+    return std::nullopt;
+  std::string bytes;
+  // The size is looked at again while reading: the file may grow after the fstat.
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(got) > aMaxBytes) return std::nullopt;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 std::optional<std::string> ReadText(const std::filesystem::path& aFile) {
-  std::ifstream in(aFile, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  std::string text = bytes.str();
+  auto bytes = ReadRegularFile(aFile, MaxFileBytes);
+  if (!bytes) return std::nullopt;
+  std::string text = std::move(*bytes);
   if (text.starts_with("\xEF\xBB\xBF")) return text.substr(3);
   if (text.starts_with("\xFF\xFE")) return Utf16LEToUtf8(std::string_view(text).substr(2));
   if (text.starts_with("\xFE\xFF")) {

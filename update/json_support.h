@@ -14,10 +14,20 @@
 
 namespace update::json {
 
-// The object a text holds; nullopt when it is no JSON object.
+// The deepest nesting of arrays and objects a text may hold: the parser and the value's destructor
+// recurse once per level, so a text of a million "[" would end the process on its stack.
+inline constexpr std::size_t MaxDepth = 32;
+// What a state file of the update system may hold (versions.json of a large installation is the
+// biggest, well below).
+inline constexpr std::size_t MaxFileBytes = 16u << 20;
+
+// The object a text holds; nullopt when it is no JSON object or nests deeper than MaxDepth.
 std::optional<rapidjson::Document> ParseObject(std::string_view aText);
-// The text of a file (a UTF-8 or UTF-16 byte-order mark decides the encoding, else UTF-8);
-// nullopt when the file cannot be read.
+// The bytes of a regular file of at most aMaxBytes, opened without following a link at its name and
+// without waiting (a FIFO or device planted there is refused, not read); nullopt otherwise.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes);
+// The text of a file read as ReadRegularFile with MaxFileBytes (a UTF-8 or UTF-16 byte-order mark
+// decides the encoding, else UTF-8); nullopt when the file cannot be read or is refused.
 std::optional<std::string> ReadText(const std::filesystem::path& aFile);
 // Indented (CR LF) or compact text of a value.
 std::string Render(const rapidjson::Value& aValue, bool aIndent);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #ifndef SO_PEERGROUPS
 #define SO_PEERGROUPS 59
@@ -131,10 +132,14 @@ bool TMessageSocketServer::Start() {
   return true;
 }
 
-bool AdmitConnection(uid_t aUid, std::size_t aTotal, std::size_t aOfRoot, std::size_t aOfUser) {
-  if (aTotal >= MaxConnections) return false;
-  if (aUid == 0) return true;
-  return aOfUser < MaxConnectionsPerUser && aTotal - aOfRoot < MaxConnections - ConnectionsKeptForRoot;
+bool AdmitConnection(uid_t aUser, bool aOperator, const TConnectionCounts& aOpen) {
+  if (aOpen.FTotal >= MaxConnections) return false;
+  if (aUser == 0) return true;
+  if (aOpen.FOfUser >= MaxConnectionsPerUser) return false;
+  const std::size_t ofOthers = aOpen.FTotal - aOpen.FOfRoot;  // every user's but root's
+  if (ofOthers >= MaxConnections - ConnectionsKeptForRoot) return false;
+  return aOperator || ofOthers - aOpen.FOfOperators <
+                          MaxConnections - ConnectionsKeptForRoot - ConnectionsKeptForOperators;
 }
 
 bool TMessageSocketServer::WaitForMessages(int aTimeoutMs) {
@@ -144,32 +149,82 @@ bool TMessageSocketServer::WaitForMessages(int aTimeoutMs) {
   return WaitReadable(fds, aTimeoutMs);
 }
 
+bool TMessageSocketServer::Admit(const TConnection& aConnection) const {
+  TConnectionCounts open;
+  open.FTotal = FConnections.size();
+  for (const auto& [id, other] : FConnections) {
+    open.FOfRoot += other.FPeer.IsRoot() ? 1 : 0;
+    open.FOfOperators += other.FOperator ? 1 : 0;
+    open.FOfUser += other.FPeer.User() == aConnection.FPeer.User() ? 1 : 0;
+  }
+  return AdmitConnection(aConnection.FPeer.User(), aConnection.FOperator, open);
+}
+
+void TMessageSocketServer::ReapClosed() {
+  for (auto it = FConnections.begin(); it != FConnections.end();) {
+    // A closed connection with frames still waiting keeps them for the next read (a client may
+    // send a request and hang up at once); only one with nothing left is gone already.
+    char byte = 0;
+    const ssize_t size = ::recv(it->second.FFd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const bool closed = size == 0 || (size < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    it = closed ? FConnections.erase(it) : std::next(it);
+  }
+}
+
+bool TMessageSocketServer::EvictIdle() {
+  const auto now = std::chrono::steady_clock::now();
+  auto idlest = FConnections.end();
+  for (auto it = FConnections.begin(); it != FConnections.end(); ++it)
+    if (!it->second.FPeer.IsRoot() && now - it->second.FLastFrame >= FIdleTimeout &&
+        (idlest == FConnections.end() || it->second.FLastFrame < idlest->second.FLastFrame))
+      idlest = it;
+  if (idlest == FConnections.end()) return false;
+  FConnections.erase(idlest);
+  return true;
+}
+
 void TMessageSocketServer::Accept() {
-  for (;;) {
+  // A round takes no more connections than could be open at once: a connect flood cannot keep the
+  // loop accepting.
+  for (std::size_t taken = 0; taken < MaxConnections; ++taken) {
     TFileDescriptor fd(::accept4(FListen.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!fd.Valid()) return;
-    TConnection connection{std::move(fd), {}};
+    TConnection connection{std::move(fd), {}, false, std::chrono::steady_clock::now()};
     // A connection whose peer the kernel cannot name, or one too many, is closed at once.
     if (!ReadPeerCredentials(connection.FFd.Get(), connection.FPeer)) continue;
-    std::size_t ofRoot = 0, ofUser = 0;
-    for (const auto& [id, open] : FConnections) {
-      ofRoot += open.FPeer.IsRoot() ? 1 : 0;
-      ofUser += open.FPeer.FUid == connection.FPeer.FUid ? 1 : 0;
+    if (FUserOf) connection.FPeer.FUser = FUserOf(connection.FPeer.FUid);
+    connection.FOperator = !connection.FPeer.IsRoot() && FIsOperator && FIsOperator(connection.FPeer);
+    if (!Admit(connection)) ReapClosed();
+    // Room held by connections that say nothing goes to one that asks for it; the user's own limit
+    // is not lifted that way.
+    for (std::size_t evicted = 0; !Admit(connection) && evicted < MaxConnections && EvictIdle(); ++evicted) {
     }
-    if (!AdmitConnection(connection.FPeer.FUid, FConnections.size(), ofRoot, ofUser)) continue;
+    if (!Admit(connection)) {
+      ++FRefusedConnections;
+      continue;
+    }
     FConnections.emplace(FNextConnection++, std::move(connection));
   }
 }
 
-bool TMessageSocketServer::ReadFrames(std::uint64_t aId, TConnection& aConnection,
-                                      std::vector<TSocketFrame>& aList) {
-  for (;;) {
+std::uint64_t TMessageSocketServer::TakeRefusedConnections() {
+  return std::exchange(FRefusedConnections, 0);
+}
+
+bool TMessageSocketServer::ReadFrames(std::uint64_t aId, TConnection& aConnection, std::size_t aMax,
+                                      std::size_t& aBytes, std::vector<TSocketFrame>& aList) {
+  for (std::size_t taken = 0; taken < aMax && aBytes < MaxBytesPerRound;) {
     std::string bytes;
     switch (ReadRecord(aConnection.FFd.Get(), FMaxMessageSize, bytes)) {
       case TReadOutcome::roFrame:
+        aBytes += bytes.size();
         aList.push_back({std::move(bytes), aId, aConnection.FPeer});
+        aConnection.FLastFrame = std::chrono::steady_clock::now();
+        ++taken;
         break;
       case TReadOutcome::roDropped:
+        aConnection.FLastFrame = std::chrono::steady_clock::now();
+        ++taken;
         break;
       case TReadOutcome::roNone:
         return true;
@@ -177,14 +232,30 @@ bool TMessageSocketServer::ReadFrames(std::uint64_t aId, TConnection& aConnectio
         return false;
     }
   }
+  return true;
 }
 
 bool TMessageSocketServer::GetMessages(std::vector<TSocketFrame>& aList) {
   if (!Ready()) return false;
   Accept();
   const std::size_t before = aList.size();
-  for (auto it = FConnections.begin(); it != FConnections.end();)
-    it = ReadFrames(it->first, it->second, aList) ? std::next(it) : FConnections.erase(it);
+  // Round robin from the connection after the last one read, so a flood on the first connections
+  // cannot keep the later ones waiting.
+  std::vector<std::uint64_t> order;
+  for (auto it = FConnections.upper_bound(FLastRead); it != FConnections.end(); ++it)
+    order.push_back(it->first);
+  for (auto it = FConnections.begin(); it != FConnections.end() && it->first <= FLastRead; ++it)
+    order.push_back(it->first);
+  std::size_t bytes = 0;
+  for (const std::uint64_t id : order) {
+    const std::size_t taken = aList.size() - before;
+    if (taken >= MaxFramesPerRound || bytes >= MaxBytesPerRound) break;
+    const auto it = FConnections.find(id);
+    if (!ReadFrames(id, it->second, std::min(MaxFramesPerConnectionPerRound, MaxFramesPerRound - taken),
+                    bytes, aList))
+      FConnections.erase(it);
+    FLastRead = id;
+  }
   return aList.size() > before;
 }
 

@@ -9,8 +9,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,8 +29,12 @@ struct TPeerCredentials {
   uid_t FUid = static_cast<uid_t>(-1);
   gid_t FGid = static_cast<gid_t>(-1);
   std::vector<gid_t> FGroups;  // supplementary groups
+  // The login user the uid belongs to (a subordinate uid of a user namespace counts as the user the
+  // range is delegated to); -1: the uid itself.
+  uid_t FUser = static_cast<uid_t>(-1);
 
   bool IsRoot() const { return FUid == 0; }
+  uid_t User() const { return FUser == static_cast<uid_t>(-1) ? FUid : FUser; }
   bool InGroup(gid_t aGroup) const;
 };
 
@@ -40,14 +46,30 @@ struct TSocketFrame {
 };
 
 inline constexpr std::size_t DefaultMaxMessageSize = 1u << 20;
-// The service's connections: all together, per user other than root, and the room that users other
-// than root can never take, so root's update-ctl always gets in however many one user opens.
+// The service's connections: all together, per login user other than root, and the room that users
+// other than root can never take (and that plain users can never take from operators), so root's
+// update-ctl and an operator always get in however many one user opens.
 inline constexpr std::size_t MaxConnections = 64;
 inline constexpr std::size_t MaxConnectionsPerUser = 8;
 inline constexpr std::size_t ConnectionsKeptForRoot = 8;
-// Whether a new connection of aUid may join when aTotal connections are open, aOfRoot of them
-// root's and aOfUser of them aUid's.
-bool AdmitConnection(uid_t aUid, std::size_t aTotal, std::size_t aOfRoot, std::size_t aOfUser);
+inline constexpr std::size_t ConnectionsKeptForOperators = 8;
+// What one GetMessages takes: a flood of frames waits in the kernel's buffers (which the sender's
+// socket bounds), not in the service's memory, and every connection gets its turn.
+inline constexpr std::size_t MaxFramesPerConnectionPerRound = 8;
+inline constexpr std::size_t MaxFramesPerRound = 64;
+inline constexpr std::size_t MaxBytesPerRound = 4u << 20;  // the round ends once it holds this much
+// A connection that has sent nothing for this long gives its place up when a new one needs room.
+inline constexpr std::chrono::seconds DefaultConnectionIdleTimeout{30};
+
+// Who asks for a place, and who holds the open connections.
+struct TConnectionCounts {
+  std::size_t FTotal = 0;
+  std::size_t FOfRoot = 0;
+  std::size_t FOfOperators = 0;  // of operators other than root
+  std::size_t FOfUser = 0;       // of the asking login user
+};
+// Whether a new connection of aUser (its login user) may join.
+bool AdmitConnection(uid_t aUser, bool aOperator, const TConnectionCounts& aOpen);
 
 using platform::TFileDescriptor;
 
@@ -68,14 +90,26 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   const std::filesystem::path& Path() const { return FPath; }
   // Waits up to aTimeoutMs (0: only looks) until a connection or a frame is waiting.
   bool WaitForMessages(int aTimeoutMs);
-  // Takes the waiting connections and appends every waiting frame to aList; true when one came.
-  // Frames over the maximum size are dropped; closed connections are forgotten.
+  // Takes the waiting connections and appends the waiting frames to aList, at most
+  // MaxFramesPerConnectionPerRound of each connection and MaxFramesPerRound (and about
+  // MaxBytesPerRound) in all (the next call
+  // starts with the connection after the last one read); true when one came. Frames over the
+  // maximum size are dropped; closed connections are forgotten.
   bool GetMessages(std::vector<TSocketFrame>& aList);
   // Sends one frame over one connection without waiting; false when it is gone or full.
   bool Send(std::uint64_t aConnection, std::string_view aBytes);
   std::vector<std::uint64_t> Connections() const;
   // The peer of an open connection; nullptr when it is gone.
   const TPeerCredentials* Peer(std::uint64_t aConnection) const;
+  // The login user of a peer's uid (TPeerCredentials::FUser); unset: every uid is its own user.
+  void SetUserOf(std::function<uid_t(uid_t)> aUserOf) { FUserOf = std::move(aUserOf); }
+  // Who counts as an operator (room is kept for them); unset: nobody but root.
+  void SetIsOperator(std::function<bool(const TPeerCredentials&)> aIsOperator) {
+    FIsOperator = std::move(aIsOperator);
+  }
+  void SetIdleTimeout(std::chrono::milliseconds aTimeout) { FIdleTimeout = aTimeout; }
+  // Connections refused since the last call (for the security log).
+  std::uint64_t TakeRefusedConnections();
 
  protected:
   std::string_view ClassName() const override { return "TMessageSocketServer"; }
@@ -84,9 +118,18 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   struct TConnection {
     TFileDescriptor FFd;
     TPeerCredentials FPeer;
+    bool FOperator = false;
+    std::chrono::steady_clock::time_point FLastFrame;  // or its connect time
   };
   void Accept();
-  bool ReadFrames(std::uint64_t aId, TConnection& aConnection, std::vector<TSocketFrame>& aList);
+  bool Admit(const TConnection& aConnection) const;
+  // Forgets connections whose peer closed them with nothing left to read.
+  void ReapClosed();
+  // Closes the non-root connection that has sent nothing for longest, when that is over the idle
+  // timeout; false when there is none.
+  bool EvictIdle();
+  bool ReadFrames(std::uint64_t aId, TConnection& aConnection, std::size_t aMax, std::size_t& aBytes,
+                  std::vector<TSocketFrame>& aList);
 
   std::filesystem::path FPath;
   std::size_t FMaxMessageSize;
@@ -94,6 +137,11 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   TFileDescriptor FListen;
   std::map<std::uint64_t, TConnection> FConnections;
   std::uint64_t FNextConnection = 1;
+  std::uint64_t FLastRead = 0;  // the connection read last: the next round starts after it
+  std::function<uid_t(uid_t)> FUserOf;
+  std::function<bool(const TPeerCredentials&)> FIsOperator;
+  std::chrono::milliseconds FIdleTimeout{DefaultConnectionIdleTimeout};
+  std::uint64_t FRefusedConnections = 0;
 };
 
 class TMessageSocketClient : public TWinAPIConsumerPublic {

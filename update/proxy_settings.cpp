@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 
 #include "foundation/atomic_save.h"
@@ -84,9 +83,11 @@ std::string TProxySettings::GetProxyAddressHttp() const {
 }
 
 std::optional<std::string> LoadSettingsKey(const TUpdateConfig& aConfig) {
-  std::ifstream in(KeyFile(aConfig), std::ios::binary);
-  std::string key;
-  if (!in || !std::getline(in, key) || key.empty()) return std::nullopt;
+  // The key file is read as a regular file of a few bytes only (never a link or a FIFO there).
+  const auto text = json::ReadRegularFile(KeyFile(aConfig), 4096);
+  if (!text) return std::nullopt;
+  const std::string key = text->substr(0, text->find('\n'));
+  if (key.empty()) return std::nullopt;
   return key.substr(0, SettingsKeyLength);
 }
 

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "foundation/atomic_save.h"
+#include "update/json_support.h"
 
 namespace update {
 
@@ -20,14 +20,9 @@ constexpr std::string_view FormatLine = "DovettaReleaseManifest=1";
 constexpr std::size_t MaxManifestSize = 4096;
 constexpr std::size_t MaxReleasesFileSize = 1 << 16;
 
+// A regular file of at most aLimit bytes, never through a link at its name nor a FIFO planted there.
 std::optional<std::string> ReadLimited(const std::filesystem::path& aFile, std::size_t aLimit) {
-  std::ifstream in(aFile, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(aLimit + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || static_cast<std::size_t>(in.gcount()) > aLimit) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  return json::ReadRegularFile(aFile, aLimit);
 }
 
 std::vector<std::string_view> Lines(std::string_view aText) {
@@ -66,9 +61,15 @@ std::filesystem::path ReleasesFile(const TUpdateConfig& aConfig) {
   return aConfig.MachineDir() / AcceptedReleasesFileName;
 }
 
-// Program key -> release; nullopt when the file exists but is damaged.
-std::optional<std::map<std::string, std::uint64_t, std::less<>>> ReadReleases(const TUpdateConfig& aConfig) {
-  std::map<std::string, std::uint64_t, std::less<>> releases;
+struct TAccepted {
+  std::uint64_t Release = 0;
+  std::string ScriptSha256;  // empty: written before the digest was kept
+};
+
+// Program key -> release and script ("<key>=<release>" or "<key>=<release>:<sha256>" lines);
+// nullopt when the file exists but is damaged.
+std::optional<std::map<std::string, TAccepted, std::less<>>> ReadReleases(const TUpdateConfig& aConfig) {
+  std::map<std::string, TAccepted, std::less<>> releases;
   std::error_code error;
   if (!std::filesystem::exists(ReleasesFile(aConfig), error)) return releases;
   const auto text = ReadLimited(ReleasesFile(aConfig), MaxReleasesFileSize);
@@ -76,9 +77,16 @@ std::optional<std::map<std::string, std::uint64_t, std::less<>>> ReadReleases(co
   for (const std::string_view line : Lines(*text)) {
     const std::size_t equals = line.rfind('=');
     if (equals == std::string_view::npos || equals == 0) return std::nullopt;
-    const auto release = Number<std::uint64_t>(line.substr(equals + 1));
+    std::string_view value = line.substr(equals + 1);
+    std::string_view script;
+    if (const std::size_t colon = value.find(':'); colon != std::string_view::npos) {
+      script = value.substr(colon + 1);
+      value = value.substr(0, colon);
+      if (script.size() != 64) return std::nullopt;
+    }
+    const auto release = Number<std::uint64_t>(value);
     if (!release) return std::nullopt;
-    releases[std::string(line.substr(0, equals))] = *release;
+    releases[std::string(line.substr(0, equals))] = {*release, std::string(script)};
   }
   return releases;
 }
@@ -162,13 +170,16 @@ std::string_view ManifestCheckText(TManifestCheck aResult) {
       return "expired";
     case TManifestCheck::mcOlderRelease:
       return "older than the release accepted before";
+    case TManifestCheck::mcOtherContent:
+      return "the release accepted before, with another script";
   }
   return "unknown";
 }
 
 TManifestCheck CheckReleaseManifest(const TEd25519Key& aKey, const std::filesystem::path& aManifest,
                                     const std::filesystem::path& aScript, std::string_view aProgram,
-                                    std::uint64_t aFloor, std::int64_t aNow, TReleaseManifest* aRead) {
+                                    std::uint64_t aFloor, std::int64_t aNow, TReleaseManifest* aRead,
+                                    std::string_view aFloorScript) {
   const auto text = ReadLimited(aManifest, MaxManifestSize);
   const auto signature = ReadLimited(ScriptSignaturePath(aManifest), Ed25519SignatureSize);
   if (!text || !signature || !Ed25519Verify(aKey, *text, *signature)) return TManifestCheck::mcUnsigned;
@@ -180,6 +191,10 @@ TManifestCheck CheckReleaseManifest(const TEd25519Key& aKey, const std::filesyst
   if (!digest || !SameSha256(*digest, manifest->ScriptSha256)) return TManifestCheck::mcScriptMismatch;
   if (manifest->Expires <= aNow) return TManifestCheck::mcExpired;
   if (manifest->Release < aFloor) return TManifestCheck::mcOlderRelease;
+  // A release number means one content: the accepted release again with another script is refused.
+  if (manifest->Release == aFloor && !aFloorScript.empty() &&
+      !SameSha256(aFloorScript, manifest->ScriptSha256))
+    return TManifestCheck::mcOtherContent;
   return TManifestCheck::mcAccepted;
 }
 
@@ -188,18 +203,31 @@ std::optional<std::uint64_t> ReadAcceptedRelease(const TUpdateConfig& aConfig, s
   const auto releases = ReadReleases(aConfig);
   if (!releases) return std::nullopt;
   const auto found = releases->find(aProgram);
-  return found == releases->end() ? 0 : found->second;
+  return found == releases->end() ? 0 : found->second.Release;
 }
 
-bool RaiseAcceptedRelease(const TUpdateConfig& aConfig, std::string_view aProgram, std::uint64_t aRelease) {
+std::string ReadAcceptedScript(const TUpdateConfig& aConfig, std::string_view aProgram) {
+  std::lock_guard lock(ReleasesLock());
+  const auto releases = ReadReleases(aConfig);
+  if (!releases) return {};
+  const auto found = releases->find(aProgram);
+  return found == releases->end() ? std::string() : found->second.ScriptSha256;
+}
+
+bool RaiseAcceptedRelease(const TUpdateConfig& aConfig, std::string_view aProgram, std::uint64_t aRelease,
+                          std::string_view aScriptSha256) {
   std::lock_guard lock(ReleasesLock());
   auto releases = ReadReleases(aConfig);
   if (!releases) return false;
   auto& stored = (*releases)[std::string(aProgram)];
-  if (stored >= aRelease) return true;
-  stored = aRelease;
+  const bool digestOnly =
+      stored.Release == aRelease && stored.ScriptSha256.empty() && aScriptSha256.size() == 64;
+  if (stored.Release >= aRelease && !digestOnly) return true;
+  stored = {aRelease, aScriptSha256.size() == 64 ? std::string(aScriptSha256) : std::string()};
   std::string text;
-  for (const auto& [program, release] : *releases) text += program + "=" + std::to_string(release) + "\n";
+  for (const auto& [program, accepted] : *releases)
+    text += program + "=" + std::to_string(accepted.Release) +
+            (accepted.ScriptSha256.empty() ? "" : ":" + accepted.ScriptSha256) + "\n";
   try {
     foundation::AtomicSaveFile(ReleasesFile(aConfig), text, {.FNewFileMode = 0600});
     return true;

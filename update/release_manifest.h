@@ -10,8 +10,9 @@
 //   Expires=<YYYY-MM-DDTHH:MM:SSZ, UTC>
 //   Script=<SHA-256 of the packed script "<key>.zml", 64 hex digits>
 // The highest release accepted per program key is kept in the machine folder's file
-// "accepted-releases" ("<key>=<release>" lines), which only the service's user can write; a manifest
-// below it is refused.
+// "accepted-releases" ("<key>=<release>:<script SHA-256>" lines; older files lack the digest),
+// which only the service's user can write; a manifest below it is refused, and one of the same
+// release that names another script too.
 // Errors: nothing throws; readers answer nullopt or a refusal reason.
 // Thread safety: free functions; the accepted-release file is written by the service's loop only.
 #pragma once
@@ -53,24 +54,29 @@ enum class TManifestCheck : std::uint8_t {
   mcOtherProgram,    // made for another program key
   mcScriptMismatch,  // the script is not the one the manifest names
   mcExpired,         // the expiry lies in the past
-  mcOlderRelease     // below the highest release accepted before
+  mcOlderRelease,    // below the highest release accepted before
+  mcOtherContent     // the release accepted before, but naming another script
 };
 // The log's words for a result.
 std::string_view ManifestCheckText(TManifestCheck aResult);
 
 // Verifies aManifest (with "<aManifest>.sig") against the script aScript for aProgram: signature,
 // format, program key, the script's digest, expiry against aNow (seconds since 1970 UTC) and a
-// release not below aFloor. The manifest read lands in aRead when given and readable.
+// release not below aFloor, and of aFloor only with the script aFloorScript (its SHA-256, when
+// known). The manifest read lands in aRead when given and readable.
 TManifestCheck CheckReleaseManifest(const TEd25519Key& aKey, const std::filesystem::path& aManifest,
                                     const std::filesystem::path& aScript, std::string_view aProgram,
                                     std::uint64_t aFloor, std::int64_t aNow,
-                                    TReleaseManifest* aRead = nullptr);
+                                    TReleaseManifest* aRead = nullptr, std::string_view aFloorScript = {});
 
 // The highest release accepted for aProgram, 0 when none; nullopt when the file exists but cannot
 // be read or is damaged (the check then refuses every release rather than forget the floor).
 std::optional<std::uint64_t> ReadAcceptedRelease(const TUpdateConfig& aConfig, std::string_view aProgram);
-// Raises the accepted release of aProgram to aRelease (never lowers it); false when the file
-// cannot be read or written.
-bool RaiseAcceptedRelease(const TUpdateConfig& aConfig, std::string_view aProgram, std::uint64_t aRelease);
+// The script SHA-256 of the accepted release of aProgram; empty when none is known.
+std::string ReadAcceptedScript(const TUpdateConfig& aConfig, std::string_view aProgram);
+// Raises the accepted release of aProgram to aRelease with its script aScriptSha256 (never lowers
+// it; the same release only gains a digest it lacked); false when the file cannot be read or written.
+bool RaiseAcceptedRelease(const TUpdateConfig& aConfig, std::string_view aProgram, std::uint64_t aRelease,
+                          std::string_view aScriptSha256 = {});
 
 }  // namespace update

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,8 +62,24 @@ void TServiceLog::SetRequestLimit(double aBurst, double aPerSecond) {
   FShares.clear();
 }
 
+void TServiceLog::SetSharedRequestLimit(double aBurst, double aPerSecond) {
+  std::lock_guard lock(FLock);
+  FSharedBurst = aBurst;
+  FSharedPerSecond = aPerSecond;
+  FShared = {aBurst, std::chrono::steady_clock::now(), 0};
+}
+
+bool TServiceLog::Refill(TShare& aShare, double aBurst, double aPerSecond,
+                         std::chrono::steady_clock::time_point aNow) {
+  const double seconds = std::chrono::duration<double>(aNow - aShare.Refilled).count();
+  aShare.Tokens = std::min(aBurst, aShare.Tokens + seconds * aPerSecond);
+  aShare.Refilled = aNow;
+  return aShare.Tokens >= 1;
+}
+
 bool TServiceLog::TakeShareLocked(std::string& aNote) {
-  if (tRequester.Log != this) return true;
+  // Root's requests are root's own: they come out of no share.
+  if (tRequester.Log != this || tRequester.Uid == 0) return true;
   const auto now = std::chrono::steady_clock::now();
   auto found = FShares.find(tRequester.Uid);
   if (found == FShares.end()) {
@@ -76,14 +93,14 @@ bool TServiceLog::TakeShareLocked(std::string& aNote) {
     found = FShares.emplace(tRequester.Uid, TShare{FBurst, now, 0}).first;
   }
   TShare& share = found->second;
-  const double seconds = std::chrono::duration<double>(now - share.Refilled).count();
-  share.Tokens = std::min(FBurst, share.Tokens + seconds * FPerSecond);
-  share.Refilled = now;
-  if (share.Tokens < 1) {
+  const bool own = Refill(share, FBurst, FPerSecond, now);
+  const bool shared = Refill(FShared, FSharedBurst, FSharedPerSecond, now);
+  if (!own || !shared) {
     ++share.Dropped;
     return false;
   }
   share.Tokens -= 1;
+  FShared.Tokens -= 1;
   if (share.Dropped > 0) {
     aNote = "\tLines of requests of uid " + std::to_string(tRequester.Uid) +
             " not written (over its share): " + std::to_string(share.Dropped);
@@ -95,9 +112,11 @@ bool TServiceLog::TakeShareLocked(std::string& aNote) {
 void TServiceLog::AddEventLocked(std::string_view aEntry) {
   std::string note;
   if (!TakeShareLocked(note)) return;
+  const bool ofUser = tRequester.Log == this && tRequester.Uid != 0;
   if (!note.empty())
-    AddEntryLocked(EventLogPath(), Now() + ":\t(" + std::to_string(::syscall(SYS_gettid)) + ")" + note);
-  AddEntryLocked(EventLogPath(), aEntry);
+    AddEntryLocked(EventLogPath(), Now() + ":\t(" + std::to_string(::syscall(SYS_gettid)) + ")" + note,
+                   ofUser);
+  AddEntryLocked(EventLogPath(), aEntry, ofUser);
 }
 
 TServiceLog::TServiceLog(std::filesystem::path aLogDir, TClock aClock)
@@ -153,6 +172,14 @@ void TServiceLog::AddSecret(std::string aSecret) {
   if (!aSecret.empty()) FSecrets.push_back(std::move(aSecret));
 }
 
+void TServiceLog::LogSecurityEvent(std::string_view aText) {
+  LogLine(aText);
+  // The journal takes what syslog gets; the text is passed as an argument, never as the format.
+  std::string text(aText);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  ::syslog(LOG_AUTHPRIV | LOG_WARNING, "FenwaUpdateService:%s", text.c_str());
+}
+
 TLogLine TServiceLog::AsLogLine() {
   return [this](const std::string& aLine) { LogLine(aLine); };
 }
@@ -162,7 +189,24 @@ void TServiceLog::AddEntry(const std::filesystem::path& aFile, std::string_view 
   AddEntryLocked(aFile, aEntry);
 }
 
-void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry) {
+std::optional<std::chrono::system_clock::time_point> TServiceLog::LastRotation(
+    const std::filesystem::path& aFile) {
+  const auto known = FRotated.find(aFile);
+  if (known != FRotated.end()) return known->second;
+  // The older file was last written when it was rotated out: a service started again within the
+  // interval does not rotate again at once.
+  std::filesystem::path older = aFile;
+  older += ".1";
+  struct stat info {};
+  if (::lstat(older.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const auto time =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  FRotated[aFile] = time;
+  return time;
+}
+
+void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry, bool aOfUser) {
   std::string entry(aEntry);
   for (const std::string& secret : FSecrets)
     for (auto at = entry.find(secret); at != std::string::npos; at = entry.find(secret, at + 3))
@@ -173,20 +217,23 @@ void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string
   struct stat info {};
   if (::lstat(aFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
       static_cast<std::size_t>(info.st_size) + text.size() > FMaxBytes) {
-    const auto now = std::chrono::steady_clock::now();
-    const auto rotated = FRotated.find(aFile);
-    if (rotated == FRotated.end() || now - rotated->second >= FMinRotateInterval) {
+    const auto now = std::chrono::system_clock::now();
+    const auto rotated = LastRotation(aFile);
+    // A clock set back makes the last rotation lie ahead: that counts as long ago.
+    if (!rotated || now - *rotated >= FMinRotateInterval || *rotated > now + std::chrono::minutes(1)) {
       // The history a file holds is kept for at least the rotation interval, however much is written.
       std::filesystem::path older = aFile;
       older += ".1";
       ::rename(aFile.c_str(), older.c_str());
+      ::utimensat(AT_FDCWD, older.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
       FRotated[aFile] = now;
       if (FDroppedWhileFull > 0) {
         text = Now() + ":\tEntries not written while the log was full: " + std::to_string(FDroppedWhileFull) +
                "\n" + text;
         FDroppedWhileFull = 0;
       }
-    } else if (static_cast<std::size_t>(info.st_size) + text.size() > 2 * FMaxBytes) {
+    } else if (static_cast<std::size_t>(info.st_size) + text.size() >
+               (aOfUser ? FMaxBytes * 3 / 2 : 2 * FMaxBytes)) {
       ++FDroppedWhileFull;
       return;
     }

@@ -8,10 +8,14 @@
 // Secrets registered with AddSecret (the proxy password) are masked in every entry as a last guard;
 // writers never pass them in the first place.
 // Requests of local users must not wipe the log: the lines a request causes are written inside a
-// TRequestScope for the asking user, and each user has a share of its own (a burst, refilled at a
-// rate); lines beyond it are counted and the count is written once the share allows. Whatever is
-// written, a file is rotated at most once per MinRotateInterval: until then it may grow to twice
-// MaxBytes, and entries beyond that are counted, not written.
+// TRequestScope for the asking (login) user, and each user other than root has a share of its own
+// (a burst, refilled at a rate) and all of them together one shared share, so a user with many
+// uids gets no more; lines beyond a share are counted and the count is written once the share
+// allows. Whatever is written, a file is rotated at most once per MinRotateInterval (the time of
+// the last rotation is that of "<name>.1", so a restart does not reset it): until then it may grow
+// to twice MaxBytes, and entries beyond that are counted, not written. Lines of users other than
+// root stop at one and a half MaxBytes, so the service's own lines and root's always find room.
+// Security events (refused requests and connections) also go to the system log (the journal).
 // Errors: a log that cannot be written is skipped silently (logging never stops the service).
 // Thread safety: every operation may be called from any thread; one lock serialises the file work.
 #pragma once
@@ -25,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +66,8 @@ class TServiceLog {
   void AddSecret(std::string aSecret);
   // LogLine as a callback for the parts that take one.
   TLogLine AsLogLine();
+  // LogLine, and the same text to the system log as a security event.
+  void LogSecurityEvent(std::string_view aText);
 
   // While it lives, the event lines this thread writes to aLog count against aUid's share.
   class TRequestScope {
@@ -76,6 +83,8 @@ class TServiceLog {
   };
   // Each user's share: aBurst lines at once, refilled by aPerSecond lines a second.
   void SetRequestLimit(double aBurst, double aPerSecond);
+  // The share of all users other than root together.
+  void SetSharedRequestLimit(double aBurst, double aPerSecond);
   void SetMinRotateInterval(std::chrono::milliseconds aInterval) { FMinRotateInterval = aInterval; }
 
   std::filesystem::path EventLogPath() const { return FLogDir / EventLogName; }
@@ -89,13 +98,19 @@ class TServiceLog {
     std::chrono::steady_clock::time_point Refilled;
     std::uint64_t Dropped = 0;
   };
+  // Refills aShare for the time since its last refill; true when it holds a line.
+  static bool Refill(TShare& aShare, double aBurst, double aPerSecond,
+                     std::chrono::steady_clock::time_point aNow);
   std::string Now() const;
   // False when the calling thread writes for a user whose share is used up; aNote then or before the
   // entry receives the count of lines not written before.
   bool TakeShareLocked(std::string& aNote);
   void AddEventLocked(std::string_view aEntry);
   void AddEntry(const std::filesystem::path& aFile, std::string_view aEntry);
-  void AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry);
+  // aOfUser: a line of a user other than root, which leaves the last room to the service and root.
+  void AddEntryLocked(const std::filesystem::path& aFile, std::string_view aEntry, bool aOfUser = false);
+  // When aFile was last rotated: this run's rotation, else the change time of "<name>.1".
+  std::optional<std::chrono::system_clock::time_point> LastRotation(const std::filesystem::path& aFile);
 
   std::filesystem::path FLogDir;
   TClock FClock;
@@ -104,8 +119,11 @@ class TServiceLog {
   double FBurst = 200;
   double FPerSecond = 5;
   std::map<uid_t, TShare> FShares;
+  double FSharedBurst = 1000;
+  double FSharedPerSecond = 5;
+  TShare FShared{FSharedBurst, std::chrono::steady_clock::now(), 0};
   std::chrono::milliseconds FMinRotateInterval{std::chrono::hours(1)};
-  std::map<std::filesystem::path, std::chrono::steady_clock::time_point> FRotated;
+  std::map<std::filesystem::path, std::chrono::system_clock::time_point> FRotated;
   std::uint64_t FDroppedWhileFull = 0;
   std::mutex FLock;
 };

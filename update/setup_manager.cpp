@@ -254,7 +254,8 @@ bool TFileManager::CheckFiles() {
   return true;
 }
 
-bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease) {
+bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease,
+                              std::string& aScriptSha256) {
   if (aProgram.FileName.empty()) return false;
   std::filesystem::path packed = aProgram.FileName;
   packed.replace_extension(".zml");
@@ -275,7 +276,8 @@ bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey,
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
   const TManifestCheck verdict =
-      CheckReleaseManifest(aKey, manifestFile, packed, aProgram.Name, *floor, now, &manifest);
+      CheckReleaseManifest(aKey, manifestFile, packed, aProgram.Name, *floor, now, &manifest,
+                           ReadAcceptedScript(FCheck.Env().Config, aProgram.Name));
   if (verdict != TManifestCheck::mcAccepted) {
     FCheck.Log(
         "\tRelease manifest " + std::string(ManifestCheckText(verdict)) + ": " + manifestFile.string() +
@@ -285,6 +287,7 @@ bool TFileManager::LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey,
     return false;
   }
   aRelease = manifest.Release;
+  aScriptSha256 = manifest.ScriptSha256;
   TZlibHandler packer;
   packer.SetInput(packed);
   packer.SetOutput(aProgram.FileName);
@@ -309,9 +312,10 @@ bool TFileManager::KvCSMerge() {
   if (!privateFolder) FCheck.Log("\tDownload folder is not private: " + FCheck.Env().Paths.TempDownloadDir);
   bool loaded = key.has_value() && privateFolder && programs.Count() > 0;
   std::vector<std::uint64_t> releases(programs.Count(), 0);
+  std::vector<std::string> scripts(programs.Count());
   for (std::size_t i = 0; loaded && i < programs.Count(); ++i) {
     FCheck.CurrentIndex = static_cast<int>(i);
-    if (!LoadScript(programs.GetItem(i), *key, releases[i])) {
+    if (!LoadScript(programs.GetItem(i), *key, releases[i], scripts[i])) {
       FCheck.Log("\tLoadFromFile UpdateScript failed: " + programs.GetItem(i).FileName);
       loaded = false;
     }
@@ -320,7 +324,7 @@ bool TFileManager::KvCSMerge() {
   if (FCheck.Merge() != static_cast<int>(programs.Count())) return false;
   // From now on nothing below these releases is taken again.
   for (std::size_t i = 0; i < programs.Count(); ++i)
-    if (!RaiseAcceptedRelease(FCheck.Env().Config, programs.GetItem(i).Name, releases[i])) {
+    if (!RaiseAcceptedRelease(FCheck.Env().Config, programs.GetItem(i).Name, releases[i], scripts[i])) {
       FCheck.Log("\tThe accepted release cannot be stored: " + programs.GetItem(i).Name);
       return false;
     }

@@ -111,7 +111,8 @@ class TFileManager {
  private:
   bool KvCSMerge();
   // aRelease: the release of the script's manifest once it is accepted.
-  bool LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease);
+  bool LoadScript(TKvProgramItem& aProgram, const TEd25519Key& aKey, std::uint64_t& aRelease,
+                  std::string& aScriptSha256);
   void Execute();
   void OnThreadTerminate(bool aFailed, std::string aError, std::vector<TUpdateFile> aFiles);
   void FreeThread();

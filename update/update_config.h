@@ -28,6 +28,7 @@ struct TUpdateConfig {
   std::filesystem::path FDownloadDir = "var/cache/dovetta-update/DownloadTemp";
   std::filesystem::path FRuntimeDir = "run/dovetta-update";       // the service's socket
   std::filesystem::path FAutostartDir = "etc/xdg/autostart";      // the tray client's logon start
+  std::filesystem::path FSubordinateUidsFile = "etc/subuid";      // uid ranges delegated to users
   std::vector<std::string> FOperatorGroups{"dovetta-update"};     // may start, install and cancel
   uid_t FServiceUid = 0;                                          // the user the service runs as
   std::string FServerAddress = "updates.dovetta.example/update";  // host and path, no scheme
@@ -66,6 +67,7 @@ struct TUpdateConfig {
   std::filesystem::path DownloadDir() const { return Resolve(FDownloadDir); }
   std::filesystem::path RuntimeDir() const { return Resolve(FRuntimeDir); }
   std::filesystem::path AutostartDir() const { return Resolve(FAutostartDir); }
+  std::filesystem::path SubordinateUidsFile() const { return Resolve(FSubordinateUidsFile); }
   // The group ids of FOperatorGroups that exist on this machine.
   std::vector<gid_t> OperatorGroupIds() const;
 };

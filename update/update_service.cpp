@@ -9,6 +9,7 @@
 #include "update/installer.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
+#include "update/subordinate_ids.h"
 #include "update/update_error.h"
 #include "update/versions_file.h"
 
@@ -63,9 +64,14 @@ TMerovanInchesUpdateSvc::TMerovanInchesUpdateSvc(TUpdateConfig aConfig, std::str
   FLog.InitLogs();
   const std::string stars(100, '*');
   FLog.LogLine("+TQMVUpdateSvc.Create\r\n" + stars + "\r\n\r\n" + stars + "\r\n\r\n");
-  FLog.LogLine("\t" + FServicePath + " v" + ServiceFileVersion(FConfig, FServicePath));
+  // Nothing in a root others may change is read, not even the versions file.
+  const bool rootSafe = InstallRootSafe(FConfig.InstallDir(), &FLog);
+  const auto version = [&](const std::string& aPath) {
+    return rootSafe ? ServiceFileVersion(FConfig, aPath) : std::string("(not read)");
+  };
+  FLog.LogLine("\t" + FServicePath + " v" + version(FServicePath));
   const std::string client = ClientExePath(FConfig).string();
-  FLog.LogLine("\t" + client + " v" + ServiceFileVersion(FConfig, client));
+  FLog.LogLine("\t" + client + " v" + version(client));
   FLog.LogLine("\tInstallDir = " + FConfig.InstallDir().string());
   FLog.LogLine("-TQMVUpdateSvc.Create");
 }
@@ -108,6 +114,14 @@ void TMerovanInchesUpdateSvc::Init() {
     fIPCNode = std::make_unique<TUpdateIPCNode>(std::string(ServiceNodeName), true, ServiceEndpoint(FConfig));
     fIPCNode->SetDefaultRecipient(std::string(ClientNodeName));
     fIPCNode->SetRaiseExceptionsOnSend(false);
+    // The uids of one user's namespaces are that user; operators keep room of their own.
+    auto subordinate = std::make_shared<TSubordinateIds>(FConfig.SubordinateUidsFile());
+    fIPCNode->SetConnectionRules([subordinate](uid_t aUid) { return subordinate->UserOf(aUid); },
+                                 [this](const TPeerCredentials& aPeer) {
+                                   const auto& groups = OperatorGroups();
+                                   return std::any_of(groups.begin(), groups.end(),
+                                                      [&](gid_t aGroup) { return aPeer.InGroup(aGroup); });
+                                 });
     fManager = std::make_unique<TUpdateManager>(
         FConfig, FLog, [this](std::function<void()> aCall) { Post(std::move(aCall)); }, FServicePath);
     fManager->OnProgressTotal = [this] { Signal_FilesTotal(); };
@@ -228,17 +242,20 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
                                              std::atomic<TServiceControl>& aControl) {
   TLogScope scope(FLog, "Execute");
   std::vector<TIPCReceived> messages;
+  fEndedByError = false;
   try {
     while (!aTerminated) {
       ProcessControlRequest(aControl);
       RunPosted();
       if (FTimerDue && TSteady::now() >= *FTimerDue) tmrDelayTimer();
       messages.clear();
-      if (fIPCNode && fIPCNode->GetMessages(messages)) {
+      const bool received = fIPCNode && fIPCNode->GetMessages(messages);
+      LogRefusedConnections();
+      if (received) {
         for (const TIPCReceived& message : messages) {
           if (aTerminated) break;
-          // What a request makes the service log counts against its sender's share of the log.
-          const TServiceLog::TRequestScope requester(FLog, message.FSender.FUid);
+          // What a request makes the service log counts against its (login) user's share of the log.
+          const TServiceLog::TRequestScope requester(FLog, message.FSender.User());
           ProcessMessage(message);
         }
         continue;
@@ -247,8 +264,24 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
       WaitForWork();
     }
   } catch (const std::exception& error) {
+    // The process ends with a failure, so its supervisor starts it again.
+    fEndedByError = true;
     FLog.LogError(error.what());
+  } catch (...) {
+    fEndedByError = true;
+    FLog.LogError("The service's loop ended by an unknown exception");
   }
+}
+
+void TMerovanInchesUpdateSvc::LogRefusedConnections() {
+  if (!fIPCNode) return;
+  FRefusedConnections += fIPCNode->TakeRefusedConnections();
+  const auto now = TSteady::now();
+  if (FRefusedConnections == 0 || (FRefusedLogged && now - *FRefusedLogged < std::chrono::minutes(1))) return;
+  FLog.LogSecurityEvent("\tConnections refused (no room left for their user): " +
+                        std::to_string(FRefusedConnections));
+  FRefusedConnections = 0;
+  FRefusedLogged = now;
 }
 
 void TMerovanInchesUpdateSvc::RunPosted() {
@@ -276,7 +309,9 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
   const TUpdateStatus before = fCurrentStatus;
   try {
     if (!fIPCNode || !fManager) return;
-    if (!fIPCNode->AdmitRequest(aMessage, OperatorGroups(), FLog.AsLogLine())) return;
+    if (!fIPCNode->AdmitRequest(aMessage, OperatorGroups(),
+                                [this](const std::string& aLine) { FLog.LogSecurityEvent(aLine); }))
+      return;
     // What a request sets off reaches the asker's user and root; a query's answer only the asker.
     struct TAudience {
       TUpdateIPCNode& Node;

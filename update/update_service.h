@@ -54,6 +54,8 @@ class TMerovanInchesUpdateSvc {
   void ServiceExecute(const std::atomic<bool>& aTerminated);
   void ServiceExecute(const std::atomic<bool>& aTerminated, std::atomic<TServiceControl>& aControl);
   bool Paused() const { return fPaused; }
+  // Whether the last loop ended by an exception (the process then exits with a failure).
+  bool EndedByError() const { return fEndedByError; }
 
   // Runs aCall on the loop's thread, later; may be called from any thread.
   void Post(std::function<void()> aCall);
@@ -98,6 +100,8 @@ class TMerovanInchesUpdateSvc {
   void Send(TUpdateReply aReply);
   void RunPosted();
   void WaitForWork();
+  // Connections refused for want of room, as a security event at most once a minute.
+  void LogRefusedConnections();
 
   TUpdateConfig FConfig;
   std::string FServicePath;
@@ -110,6 +114,9 @@ class TMerovanInchesUpdateSvc {
   std::optional<std::chrono::system_clock::time_point> fLastIntervalCheck;
   bool fPaused = false;
   bool fCleanedUp = true;
+  bool fEndedByError = false;
+  std::uint64_t FRefusedConnections = 0;
+  std::optional<std::chrono::steady_clock::time_point> FRefusedLogged;
   std::optional<std::chrono::steady_clock::time_point> FTimerDue;  // the delay timer, when on
   static constexpr std::chrono::seconds OperatorGroupsLookupInterval{10};
   std::vector<gid_t> FOperatorGroupIds;

@@ -1,5 +1,6 @@
 #include "update/update_types.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "platform/file_descriptor.h"
 #include "update/json_support.h"
 #include "update/service_log.h"
 #include "update/update_settings.h"
@@ -209,24 +211,41 @@ void DeleteTempDownloadDir(const TUpdatePaths& aPaths) {
   DeleteDirectory(aPaths.TempDownloadDir);
 }
 
+std::function<void(const std::filesystem::path&)>& AfterFolderMade() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+
 bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_code& aError) {
   aError.clear();
-  if (aFolder.empty() || std::filesystem::is_directory(aFolder, aError)) return !aFolder.empty();
-  std::filesystem::path folder = aFolder;
-  if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
-  if (folder.has_parent_path() && folder.parent_path() != folder &&
-      !MakeFolders(folder.parent_path(), aMode, aError))
+  if (aFolder.empty()) return false;
+  const auto fail = [&aError](int aErrno) {
+    aError = std::error_code(aErrno, std::generic_category());
     return false;
-  if (::mkdir(folder.c_str(), aMode) == 0) {
-    // mkdir applies the umask; the folder gets the mode asked for, no more and no less.
-    ::chmod(folder.c_str(), aMode);
-  } else if (errno != EEXIST) {
-    aError = std::error_code(errno, std::generic_category());
-    return false;
+  };
+  constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  platform::TFileDescriptor current(::open(aFolder.is_absolute() ? "/" : ".", folderFlags));
+  if (!current.Valid()) return fail(errno);
+  std::filesystem::path reached = aFolder.is_absolute() ? aFolder.root_path() : std::filesystem::path();
+  for (const auto& part : aFolder.relative_path()) {
+    const std::string name = part.string();
+    if (name.empty() || name == ".") continue;
+    reached /= part;
+    int next = ::openat(current.Get(), name.c_str(), folderFlags);
+    if (next < 0 && errno == ENOENT) {
+      const bool made = ::mkdirat(current.Get(), name.c_str(), aMode) == 0;
+      if (!made && errno != EEXIST) return fail(errno);
+      if (made && AfterFolderMade()) AfterFolderMade()(reached);
+      next = ::openat(current.Get(), name.c_str(), folderFlags | O_NOFOLLOW);
+      // mkdirat applies the umask; the folder gets the mode asked for, no more and no less, set on
+      // the folder just made and still the service's own.
+      struct stat info {};
+      if (next >= 0 && made && ::fstat(next, &info) == 0 && info.st_uid == ::geteuid()) ::fchmod(next, aMode);
+    }
+    if (next < 0) return fail(errno == ELOOP ? ENOTDIR : errno);
+    current = platform::TFileDescriptor(next);
   }
-  if (std::filesystem::is_directory(folder, aError)) return true;
-  if (!aError) aError = std::make_error_code(std::errc::not_a_directory);
-  return false;
+  return true;
 }
 
 bool ForceDir(const std::filesystem::path& aFolder, TServiceLog* aLog) {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "test_support/temp_dir.h"
+#include "update/service_log.h"
 #include "update/signature.h"
 #include "update/stream_crc.h"
 #include "update/zlib_handler.h"
@@ -471,6 +474,55 @@ TEST(TFileCheckVerify, NamesWhatIsWrongWithAPackedFile) {
   EXPECT_EQ(env.Check->VerifyDownload(0), E_INVALID_INDEX);
   EXPECT_EQ(HResultName(STG_E_INCOMPLETE), "STG_E_INCOMPLETE");
   EXPECT_EQ(HResultName(0x12345), "UNKNOWN");
+}
+
+}  // namespace
+
+namespace {
+
+// Two entries of one folder whose names differ only in case, or one name listed twice, would merge
+// into one entry: the script is refused. The same name in two program keys' scripts still merges.
+TEST(TFileCheckMerge, RefusesANameListedTwiceOrDifferingOnlyInCaseWithinOneScript) {
+  for (const char* second : {"lib.so", "LIB.so"}) {
+    TTwoScripts env;
+    AddFile(*env.First, "lib.so", "a");
+    AddFile(*env.First, second, "b");
+    EXPECT_EQ(env.Check->Merge(), 0) << second;
+  }
+  TTwoScripts nested;
+  TStructInfoItem& folder = AddFolder(*nested.First, "data");
+  AddFile(folder, "Readme.txt", "a");
+  AddFile(folder, "readme.TXT", "b");
+  EXPECT_LT(nested.Check->Merge(), 2);
+  TTwoScripts apart;
+  AddFile(*apart.First, "lib.so", "a");
+  AddFile(*apart.Second, "LIB.so", "b");
+  EXPECT_EQ(apart.Check->Merge(), 2);
+}
+
+// A file where the release has a folder fails the check with the reason; a root that a group other
+// than root's may write is refused before the check makes any folder in it.
+TEST(TFileCheckReduce, NamesAFileWhereAFolderBelongsAndRefusesALooseRootBeforeMakingFolders) {
+  TCheckEnv env;
+  update::TServiceLog log(env.Dir.Path() / "Logs");
+  TFileCheck check(env.Programs, TFileCheckEnv{env.Config, env.Paths, &log});
+  WriteFile(env.Root() / "data", "a file");
+  AddFile(AddFolder(env.Main(), "data"), "x", "x");
+  EXPECT_FALSE(check.Reduce());
+  EXPECT_TRUE(fs::is_regular_file(env.Root() / "data"));
+  std::ifstream in(log.EventLogPath());
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("A file stands where the release has a folder: " + (env.Root() / "data").string()),
+            std::string::npos)
+      << text;
+
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the root to another group needs root";
+  TCheckEnv loose;
+  ASSERT_EQ(::chown(loose.Root().c_str(), ::geteuid(), 4242), 0);
+  ASSERT_EQ(::chmod(loose.Root().c_str(), 0775), 0);
+  AddFile(AddFolder(loose.Main(), "newfolder"), "x", "x");
+  EXPECT_FALSE(loose.Check->Reduce());
+  EXPECT_FALSE(fs::exists(loose.Root() / "newfolder"));
 }
 
 }  // namespace

@@ -487,10 +487,10 @@ TEST(TInstallManager, AStageAndJournalPlantedByTheRootsGroupAreNeverUsed) {
               return true;
             }),
             0);
-  // The root itself is refused, at a start and at an install.
+  // The root itself is refused, at a start, at the check and at an install.
   EXPECT_FALSE(RecoverInterruptedInstall(root, &machine.Log));
   EXPECT_NE(machine.EventLog().find("may be written by others"), std::string::npos);
-  machine.CheckAndDownload(2);
+  machine.CheckAndDownload(2, false);
   EXPECT_FALSE(machine.Install().Success);
   EXPECT_FALSE(fs::exists(root / "bin/evil"));
   EXPECT_EQ(ReadFile(outside), "root's own\n");

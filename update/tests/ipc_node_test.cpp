@@ -216,6 +216,21 @@ TEST_F(TIPCNodeTest, RefusalsAreLoggedAtABoundedRate) {
                             " from uid 65534 (pid 0); further refusals this minute are only counted");
 }
 
+// The uids of one user's subordinate range share that user's refusal lines: 60 uids of user 1000
+// leave the lines of one user, not of 60.
+TEST_F(TIPCNodeTest, RefusalsOfOneUsersManyUidsShareOneCount) {
+  TUpdateIPCNode service(ServiceName, true, Endpoint());
+  TIPCReceived request;
+  request.FMessage.MessageType = Code(TUpdateRequest::Set_Settings);
+  std::vector<std::string> log;
+  for (uid_t uid = 200001; uid <= 200060; ++uid) {
+    request.FSender.FUid = uid;
+    request.FSender.FUser = 1000;
+    EXPECT_FALSE(service.AdmitRequest(request, {}, [&](const std::string& aLine) { log.push_back(aLine); }));
+  }
+  EXPECT_EQ(log.size(), static_cast<std::size_t>(TUpdateIPCNode::RefusalLinesPerMinute));
+}
+
 // However many connections one user opens, it holds no more than its share; root always finds room.
 TEST_F(TIPCNodeTest, OneUserHoldsNoMoreThanItsShareOfTheConnections) {
   update::TMessageSocketServer server(Endpoint().FSocketPath);
@@ -231,22 +246,29 @@ TEST_F(TIPCNodeTest, OneUserHoldsNoMoreThanItsShareOfTheConnections) {
   EXPECT_EQ(server.Connections().size(), ::geteuid() == 0 ? 40u : update::MaxConnectionsPerUser);
 }
 
-TEST(AdmitConnection, LeavesRoomForRootWhateverOtherUsersOpen) {
+TEST(AdmitConnection, LeavesRoomForRootAndOperatorsWhateverOtherUsersOpen) {
   using update::AdmitConnection;
   struct TCase {
-    uid_t Uid;
-    std::size_t Total, OfRoot, OfUser;
+    uid_t User;
+    bool Operator;
+    std::size_t Total, OfRoot, OfOperators, OfUser;
     bool Admitted;
   };
   const TCase cases[] = {
-      {1000, 0, 0, 0, true},  {1000, 7, 0, 7, true},   {1000, 8, 0, 8, false},   // its own share
-      {1001, 8, 0, 0, true},  {1001, 55, 0, 0, true},  {1001, 56, 0, 0, false},  // 8 kept for root
-      {1001, 60, 8, 0, true}, {1001, 60, 4, 0, false}, {0, 56, 0, 0, true},
-      {0, 63, 0, 0, true},    {0, 64, 8, 0, false},    {1001, 64, 8, 0, false},  // all taken
+      {1000, false, 0, 0, 0, 0, true},   {1000, false, 7, 0, 0, 7, true},   // its own share
+      {1000, false, 8, 0, 0, 8, false},  {1000, true, 8, 0, 8, 8, false},   // operators too
+      {1001, false, 8, 0, 0, 0, true},   {1001, false, 47, 0, 0, 0, true},  // 8 + 8 kept
+      {1001, false, 48, 0, 0, 0, false}, {1001, true, 48, 0, 0, 0, true},   // for root and operators
+      {1001, true, 55, 0, 7, 0, true},   {1001, true, 56, 0, 8, 0, false},  // 8 kept for root
+      {1001, false, 56, 0, 8, 0, false}, {1001, false, 55, 0, 8, 0, true},  // operators hold theirs
+      {1001, false, 55, 8, 0, 0, true},  {1001, false, 56, 8, 0, 0, false}, {1001, true, 60, 8, 4, 0, true},
+      {1001, false, 60, 4, 8, 0, false}, {0, false, 56, 0, 0, 0, true},     {0, false, 63, 0, 0, 0, true},
+      {0, false, 64, 8, 0, 0, false},    {1001, true, 64, 8, 0, 0, false},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(AdmitConnection(c.Uid, c.Total, c.OfRoot, c.OfUser), c.Admitted)
-        << c.Uid << " " << c.Total << " " << c.OfRoot << " " << c.OfUser;
+    EXPECT_EQ(AdmitConnection(c.User, c.Operator, {c.Total, c.OfRoot, c.OfOperators, c.OfUser}), c.Admitted)
+        << c.User << " " << c.Operator << " " << c.Total << " " << c.OfRoot << " " << c.OfOperators << " "
+        << c.OfUser;
 }
 
 TEST_F(TIPCNodeTest, TheServiceSocketLivesInAPrivateRuntimeFolder) {

@@ -1,5 +1,6 @@
 #include "update/service_log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -85,7 +86,12 @@ TEST_F(TServiceLogTest, AppendsInPlaceAndKeepsEveryOlderLine) {
 TEST_F(TServiceLogTest, RotatesAFullFileAndStartsANewOne) {
   FLog.InitLogs();
   FLog.SetMaxBytes(100);
-  test_support::WriteFile(FLog.EventLogPath().string() + ".1", "oldest\n");
+  const std::string older = FLog.EventLogPath().string() + ".1";
+  test_support::WriteFile(older, "oldest\n");
+  // Rotated out two hours ago: the next rotation may come.
+  const timespec twoHoursAgo{::time(nullptr) - 7200, 0};
+  const timespec times[2] = {twoHoursAgo, twoHoursAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, older.c_str(), times, 0), 0);
   test_support::WriteFile(FLog.EventLogPath(), std::string(90, 'a') + "\n");  // 91 bytes
   FLog.LogError("ok");    // "--\nok\n": 6 bytes, 97 in all: still fits
   FLog.LogError("next");  // 8 more would make 105

@@ -234,6 +234,39 @@ TEST(TFileManager, TakesAScriptOnlyWithAManifestOfThisProgramNotExpiredAndNotOld
   }
 }
 
+// A release number stands for one content: once release 3 was accepted, a release 3 whose
+// manifest names another script (signed by the publisher all the same) is refused, and the floor
+// keeps the first script's digest. A floor written before digests were kept takes the release once
+// and learns its digest.
+TEST(TFileManager, RefusesTheAcceptedReleaseAgainWithAnotherScript) {
+  TMachine machine;
+  const fs::path server = machine.Server(3);
+  machine.Fixture.WriteServerFiles(update_test::TUpdateFixture::Files(1), server, "Merovan", 3);
+  machine.FetchScript(3);
+  {
+    TKvSetupManager manager(machine.Config, nullptr);
+    ASSERT_TRUE(RunCheck(manager).has_value());
+  }
+  const std::string accepted = ReadAcceptedScript(machine.Config, "Merovan");
+  EXPECT_EQ(accepted.size(), 64u);
+  machine.Fixture.RewriteScript(server, [](std::string& aXml) { aXml += "\n"; });
+  machine.FetchScript(3);
+  {
+    TKvSetupManager manager(machine.Config, nullptr);
+    EXPECT_FALSE(RunCheck(manager).has_value());
+  }
+  EXPECT_EQ(ReadAcceptedRelease(machine.Config, "Merovan"), 3u);
+  EXPECT_EQ(ReadAcceptedScript(machine.Config, "Merovan"), accepted);
+  // An older floor line without a digest: the release is taken and its digest kept from then on.
+  WriteFile(machine.Config.MachineDir() / AcceptedReleasesFileName, "Merovan=3\n");
+  {
+    TKvSetupManager manager(machine.Config, nullptr);
+    EXPECT_TRUE(RunCheck(manager).has_value());
+  }
+  EXPECT_EQ(ReadAcceptedScript(machine.Config, "Merovan").size(), 64u);
+  EXPECT_NE(ReadAcceptedScript(machine.Config, "Merovan"), accepted);
+}
+
 // The end handlers run on the owner's loop (here: a queue run by hand); a check cancelled before
 // its handler runs reports nothing and hands no list over.
 TEST(TFileManager, ACancelledCheckReportsNothing) {

@@ -303,7 +303,9 @@ TEST_F(TUpdateServiceTest, AnOlderSignedReleaseIsRefusedAfterANewerOne) {
   Update();
   ASSERT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
   const std::string floor = ReadFile(FConfig.MachineDir() / "accepted-releases");
-  EXPECT_EQ(floor, "Merovan=2\n");
+  // Release 2 with the SHA-256 (64 hex digits) of the script it was accepted with.
+  EXPECT_EQ(floor.rfind("Merovan=2:", 0), 0u) << floor;
+  EXPECT_EQ(floor.size(), std::string("Merovan=2:").size() + 64 + 1) << floor;
   FServer.Publish(Tree(1));
   const TCtlResult result = Ctl("check");
   EXPECT_EQ(result.Status, 1);

@@ -107,5 +107,7 @@ int main(int argc, char** argv) {
   service.ServiceStart();
   service.ServiceExecute(Terminated, Control);
   service.ServiceStop();
-  return 0;
+  // A loop ended by an exception (memory that ran out, say) is a failure: the unit's
+  // Restart=on-failure starts the service again.
+  return service.EndedByError() ? 1 : 0;
 }

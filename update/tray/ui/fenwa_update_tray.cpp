@@ -168,9 +168,19 @@ void TFenwaUpdateTray::BalloonHint(const std::string& aHeading, const std::strin
 
 void TFenwaUpdateTray::ShowMessageBox(const std::string& aTitle, const std::string& aText,
                                       TNotifyKind aKind) {
+  // One box at a time: a newer notification takes the place of the one still shown, so a flood of
+  // them cannot open a box each.
+  if (fNotificationBox && fNotificationBox->isVisible()) {
+    fNotificationBox->setIcon(BoxIcon(aKind));
+    fNotificationBox->setWindowTitle(Q(aTitle));
+    fNotificationBox->setText(Q(aText));
+    fNotificationBox->raise();
+    return;
+  }
   // Not modal: a notification never holds up the replies behind it.
   auto* box = new QMessageBox(BoxIcon(aKind), Q(aTitle), Q(aText), QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  fNotificationBox = box;
   box->show();
 }
 

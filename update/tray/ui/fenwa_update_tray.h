@@ -4,7 +4,9 @@
 // Threads: the interface thread only.
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <memory>
 
@@ -82,6 +84,7 @@ class TFenwaUpdateTray : public QObject, public ITrayView {
   std::unique_ptr<TUpdateOptionsForm> fOptionsForm;
   std::unique_ptr<TTrayController> fController;
   int fShowCount = 0;
+  QPointer<QMessageBox> fNotificationBox;  // the notification box shown now, if any
 };
 
 }  // namespace update

@@ -1,0 +1,62 @@
+#include "update/subordinate_ids.h"
+
+#include <pwd.h>
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "update/json_support.h"
+
+namespace update {
+
+namespace {
+
+// The file lists a few lines per user; a larger one is no file of the system's.
+constexpr std::size_t MaxFileBytes = 1u << 20;
+
+std::optional<std::uint64_t> Number(std::string_view aText) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (aText.empty() || error != std::errc() || end != aText.data() + aText.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<uid_t> UserNamed(const std::string& aName) {
+  if (const auto uid = Number(aName)) return static_cast<uid_t>(*uid);
+  passwd entry{};
+  passwd* found = nullptr;
+  std::string buffer(16384, '\0');
+  if (::getpwnam_r(aName.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    return std::nullopt;
+  return found->pw_uid;
+}
+
+}  // namespace
+
+TSubordinateIds::TSubordinateIds(const std::filesystem::path& aFile) {
+  const auto text = json::ReadRegularFile(aFile, MaxFileBytes);
+  if (!text) return;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos || line.starts_with('#')) continue;
+    const auto user = UserNamed(std::string(line.substr(0, first)));
+    const auto start = Number(line.substr(first + 1, second - first - 1));
+    const auto count = Number(line.substr(second + 1));
+    if (user && start && count && *count > 0) FRanges.push_back({*user, *start, *count});
+  }
+}
+
+uid_t TSubordinateIds::UserOf(uid_t aUid) const {
+  for (const TRange& range : FRanges)
+    if (aUid >= range.FFirst && aUid - range.FFirst < range.FCount) return range.FUser;
+  return aUid;
+}
+
+}  // namespace update

@@ -1,0 +1,570 @@
+// Attacks of local users on the update service, each bounded in count and time: a flood of frames,
+// one user under many uids (a user namespace whose uid map this test writes as root, as the
+// newuidmap helper would), connections held open without a word, a log filled to the brim, and
+// state files or folders that others may change.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "test_support/temp_dir.h"
+#include "update/installer.h"
+#include "update/ipc_node.h"
+#include "update/json_support.h"
+#include "update/message_socket.h"
+#include "update/service_log.h"
+#include "update/subordinate_ids.h"
+#include "update/update_service.h"
+#include "update/update_types.h"
+#include "update/versions_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using update::TMessageSocketClient;
+using update::TMessageSocketServer;
+using update::TSocketFrame;
+
+std::string ReadAll(const fs::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t Count(const std::string& aText, const std::string& aPart) {
+  std::size_t count = 0;
+  for (auto at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1)) ++count;
+  return count;
+}
+
+// Runs aChild in a forked process that may not take longer than aSeconds; its answer is the exit
+// status (0: as expected), 100 + the signal when it was killed (a crash or the alarm of a hang).
+int RunInChild(const std::function<int()>& aChild, unsigned aSeconds = 10) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(aSeconds);
+    ::_exit(aChild());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+void Accept(TMessageSocketServer& aServer, std::chrono::milliseconds aFor = 100ms) {
+  std::vector<TSocketFrame> frames;
+  const auto end = std::chrono::steady_clock::now() + aFor;
+  while (std::chrono::steady_clock::now() < end) {
+    aServer.WaitForMessages(10);
+    aServer.GetMessages(frames);
+  }
+}
+
+class TLocalAttackTest : public ::testing::Test {
+ protected:
+  TLocalAttackTest() { ::chmod(FDir.Path().c_str(), 0755); }  // other uids must reach the socket
+  fs::path Socket() const { return FDir.Path() / "attack.sock"; }
+  test_support::TempDir FDir;
+};
+
+// ---- item: a frame flood neither grows nor ends the service ----
+
+// Eight connections with 50 frames each: one round takes at most eight of each and 64 in all, and
+// every frame still arrives, in order per connection, within a bounded number of rounds.
+TEST_F(TLocalAttackTest, AFrameFloodIsReadInBoundedRoundsThatGiveEveryConnectionItsTurn) {
+  TMessageSocketServer server(Socket());
+  ASSERT_TRUE(server.Start());
+  std::vector<std::unique_ptr<TMessageSocketClient>> clients;
+  for (int c = 0; c < 8; ++c) {
+    clients.push_back(std::make_unique<TMessageSocketClient>(Socket()));
+    ASSERT_TRUE(clients.back()->Connect());
+  }
+  Accept(server, 50ms);
+  ASSERT_EQ(server.Connections().size(), 8u);
+  for (int i = 0; i < 50; ++i)
+    for (int c = 0; c < 8; ++c) ASSERT_TRUE(clients[c]->Send(std::to_string(c) + ":" + std::to_string(i)));
+  std::map<std::uint64_t, int> next;  // per connection: the number its next frame must carry
+  std::size_t total = 0;
+  int rounds = 0;
+  while (total < 400 && rounds < 100) {
+    std::vector<TSocketFrame> frames;
+    server.GetMessages(frames);
+    ++rounds;
+    ASSERT_LE(frames.size(), update::MaxFramesPerRound);
+    std::map<std::uint64_t, std::size_t> perConnection;
+    for (const TSocketFrame& frame : frames) {
+      ASSERT_LE(++perConnection[frame.FConnection], update::MaxFramesPerConnectionPerRound);
+      const int number = std::stoi(frame.FBytes.substr(frame.FBytes.find(':') + 1));
+      EXPECT_EQ(number, next[frame.FConnection]++);
+    }
+    total += frames.size();
+  }
+  EXPECT_EQ(total, 400u);
+  // 400 frames at 64 a round: at least 7 rounds; all eight connections being read each round.
+  EXPECT_GE(rounds, 7);
+  EXPECT_LE(rounds, 8);
+}
+
+// Memory that runs out inside the loop (or any other exception) ends it as a failure, so the
+// process exits non-zero and the unit's Restart=on-failure starts it again.
+TEST_F(TLocalAttackTest, ALoopEndedByAnExceptionIsAFailure) {
+  update::TUpdateConfig config;
+  config.FRoot = FDir.Path();
+  config.FServicePollMs = 10;
+  config.FServiceStartDelayMs = 3600000;
+  config.FServiceUid = ::geteuid();
+  update::TMerovanInchesUpdateSvc service(config, "/nonexistent/FenwaUpdateService");
+  service.ServiceStart();
+  std::atomic<bool> terminated{false};
+  service.Post([] { throw std::bad_alloc(); });
+  service.ServiceExecute(terminated);  // returns: the exception ended the loop
+  EXPECT_TRUE(service.EndedByError());
+  service.ServiceStop();
+}
+
+// The unit restarts a service that failed and caps its memory, so a flood that grows it past the
+// cap ends in a restart, not in a machine out of memory.
+TEST(ServiceUnitLimits, RestartsAFailedServiceAndCapsItsMemory) {
+  std::ifstream in(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / "fenwa-update.service");
+  std::map<std::string, std::string> values;
+  for (std::string line; std::getline(in, line);)
+    if (const auto equals = line.find('='); !line.empty() && line[0] != '#' && equals != std::string::npos)
+      values[line.substr(0, equals)] = line.substr(equals + 1);
+  EXPECT_EQ(values["Restart"], "on-failure");
+  ASSERT_TRUE(values.count("MemoryMax"));
+  const std::string cap = values["MemoryMax"];
+  ASSERT_EQ(cap.back(), 'M') << cap;
+  EXPECT_LE(std::stoi(cap), 512);  // a 1 GB service is not what the unit lets run
+}
+
+// ---- item: one local user is one user ----
+
+// A child in a user namespace of its own whose uids 0..65535 are 200000..265535 outside (the map
+// this test writes as root, as newuidmap would). It connects to aSocket under aCount different uids
+// and holds the connections until aRelease is closed; aReady receives one byte per connection made.
+struct TNamespaceUser {
+  pid_t FPid = -1;
+  int FReady = -1;
+  int FRelease = -1;
+  bool FRefused = false;  // the kernel lets no user namespace be made here
+};
+
+TNamespaceUser StartNamespaceUser(const fs::path& aSocket, int aCount) {
+  int mapped[2], ready[2], release[2];
+  if (::pipe(mapped) != 0 || ::pipe(ready) != 0 || ::pipe(release) != 0) return {-1, -1, -1, true};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(mapped[1]);
+    ::close(ready[0]);
+    ::close(release[1]);
+    const char ok = ::unshare(CLONE_NEWUSER) == 0 ? 1 : 0;
+    ::write(ready[1], &ok, 1);
+    char byte = 0;
+    if (!ok || ::read(mapped[0], &byte, 1) != 1 || byte != 1) ::_exit(3);
+    // Becomes the namespace's root (200000 outside), so its saved uid brings it back after each
+    // connection.
+    if (::setresgid(0, 0, 0) != 0 || ::setresuid(0, 0, 0) != 0) ::_exit(5);
+    std::vector<std::unique_ptr<TMessageSocketClient>> held;
+    for (int uid = 1; uid <= aCount; ++uid) {
+      // The socket names the effective uid at connect time; the real and saved uid stay 0.
+      if (::setresuid(static_cast<uid_t>(-1), static_cast<uid_t>(uid), static_cast<uid_t>(-1)) != 0)
+        ::_exit(4);
+      held.push_back(std::make_unique<TMessageSocketClient>(aSocket));
+      held.back()->Connect();
+      ::setresuid(static_cast<uid_t>(-1), 0, static_cast<uid_t>(-1));
+      const char one = 1;
+      ::write(ready[1], &one, 1);
+    }
+    ::read(release[0], &byte, 1);  // holds everything until the parent lets go
+    ::_exit(0);
+  }
+  ::close(mapped[0]);
+  ::close(ready[1]);
+  ::close(release[0]);
+  TNamespaceUser user{pid, ready[0], release[1], false};
+  char ok = 0;
+  if (::read(ready[0], &ok, 1) != 1 || ok != 1) {
+    ::close(mapped[1]);
+    user.FRefused = true;
+    return user;
+  }
+  const std::string proc = "/proc/" + std::to_string(pid) + "/";
+  std::ofstream(proc + "uid_map") << "0 200000 65536\n";
+  std::ofstream(proc + "setgroups") << "deny\n";
+  std::ofstream(proc + "gid_map") << "0 200000 65536\n";
+  const char go = 1;
+  ::write(mapped[1], &go, 1);
+  ::close(mapped[1]);
+  return user;
+}
+
+void StopNamespaceUser(TNamespaceUser& aUser) {
+  if (aUser.FRelease >= 0) ::close(aUser.FRelease);
+  if (aUser.FReady >= 0) ::close(aUser.FReady);
+  if (aUser.FPid > 0) ::waitpid(aUser.FPid, nullptr, 0);
+}
+
+// 60 uids of one user's subordinate range hold no more connections than that user may, and root
+// and another user still get in.
+TEST_F(TLocalAttackTest, OneUserUnderSixtyNamespaceUidsHoldsOnlyOneUsersConnections) {
+  if (::geteuid() != 0) GTEST_SKIP() << "writing a user namespace's uid map needs root";
+  test_support::WriteFile(FDir.Path() / "subuid", "1000:200000:65536\n");
+  const update::TSubordinateIds subordinate(FDir.Path() / "subuid");
+  ASSERT_EQ(subordinate.UserOf(200042), 1000u);
+  ASSERT_EQ(subordinate.UserOf(1001), 1001u);
+  TMessageSocketServer server(Socket());
+  server.SetUserOf([&](uid_t aUid) { return subordinate.UserOf(aUid); });
+  ASSERT_TRUE(server.Start());
+  TNamespaceUser user = StartNamespaceUser(Socket(), 60);
+  if (user.FRefused) {
+    StopNamespaceUser(user);
+    GTEST_SKIP() << "the kernel refuses to make a user namespace here";
+  }
+  for (int made = 0; made < 60; ++made) {  // the server takes each connection as it comes
+    char one = 0;
+    if (::read(user.FReady, &one, 1) != 1) {
+      int status = 0;
+      ::waitpid(user.FPid, &status, 0);
+      user.FPid = -1;
+      FAIL() << "the namespace's process ended early, status " << status;
+    }
+    Accept(server, 5ms);
+  }
+  Accept(server, 50ms);
+  std::size_t ofTheUser = 0;
+  for (const std::uint64_t id : server.Connections()) {
+    const update::TPeerCredentials* peer = server.Peer(id);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_GE(peer->FUid, 200001u);
+    EXPECT_EQ(peer->User(), 1000u);
+    ++ofTheUser;
+  }
+  EXPECT_EQ(ofTheUser, update::MaxConnectionsPerUser);
+  TMessageSocketClient root(Socket());
+  ASSERT_TRUE(root.Connect());
+  Accept(server, 50ms);
+  EXPECT_EQ(server.Connections().size(), update::MaxConnectionsPerUser + 1);
+  StopNamespaceUser(user);
+}
+
+// Connections that say nothing give their place up to one that asks for it, once they were idle
+// longer than the timeout; operators keep room that plain users cannot take.
+TEST_F(TLocalAttackTest, SilentConnectionsMakeRoomAndOperatorsKeepTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "connecting as other users needs root";
+  constexpr gid_t operators = 4242;
+  TMessageSocketServer server(Socket());
+  server.SetIdleTimeout(1s);
+  server.SetIsOperator([](const update::TPeerCredentials& aPeer) { return aPeer.InGroup(operators); });
+  ASSERT_TRUE(server.Start());
+  // 48 users (uids 30001..30048, one connection each) take every place plain users may take.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(release[1]);
+    std::vector<std::unique_ptr<TMessageSocketClient>> held;
+    for (uid_t uid = 30001; uid <= 30048; ++uid) {
+      ::setresuid(static_cast<uid_t>(-1), uid, static_cast<uid_t>(-1));
+      held.push_back(std::make_unique<TMessageSocketClient>(Socket()));
+      held.back()->Connect();
+      ::setresuid(static_cast<uid_t>(-1), 0, static_cast<uid_t>(-1));
+      ::write(ready[1], "x", 1);
+    }
+    char byte = 0;
+    ::read(release[0], &byte, 1);
+    ::_exit(0);
+  }
+  ::close(release[0]);
+  for (int i = 0; i < 48; ++i) {
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    Accept(server, 2ms);
+  }
+  Accept(server, 20ms);
+  const std::size_t held = server.Connections().size();
+  const auto connectAs = [&](uid_t aUid, gid_t aGroup) {
+    return RunInChild([&] {
+      if (::setresgid(aGroup, aGroup, aGroup) != 0 || ::setgroups(0, nullptr) != 0 ||
+          ::setresuid(aUid, aUid, aUid) != 0)
+        return 2;
+      TMessageSocketClient client(Socket());
+      if (!client.Connect()) return 3;
+      ::usleep(300000);  // held while the server looks
+      return 0;
+    });
+  };
+  // A plain user finds no room while the silent ones are fresh; an operator does.
+  std::thread plain([&] { EXPECT_EQ(connectAs(30100, 30100), 0); });
+  Accept(server, 150ms);
+  EXPECT_EQ(server.Connections().size(), held);
+  plain.join();
+  std::thread operatorUser([&] { EXPECT_EQ(connectAs(30101, operators), 0); });
+  Accept(server, 150ms);
+  EXPECT_EQ(server.Connections().size(), held + 1);
+  operatorUser.join();
+  Accept(server, 20ms);
+  // Once they were silent over the timeout, one of them makes room for a new user.
+  std::this_thread::sleep_for(1100ms);
+  std::thread late([&] { EXPECT_EQ(connectAs(30102, 30102), 0); });
+  Accept(server, 150ms);
+  EXPECT_EQ(server.Connections().size(), held);  // one silent connection gave its place up
+  bool lateIn = false;
+  for (const std::uint64_t id : server.Connections()) lateIn = lateIn || server.Peer(id)->FUid == 30102;
+  EXPECT_TRUE(lateIn);
+  late.join();
+  ::close(release[1]);
+  ::close(ready[0]);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(held,
+            update::MaxConnections - update::ConnectionsKeptForRoot - update::ConnectionsKeptForOperators);
+}
+
+// A user who closes its connections and opens new ones at once finds them admitted: the closed
+// ones are forgotten before the new ones are counted.
+TEST_F(TLocalAttackTest, ConnectionsClosedAndOpenedAgainAtOnceAreAdmitted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "connecting as another user needs root";
+  TMessageSocketServer server(Socket());
+  ASSERT_TRUE(server.Start());
+  int ready[2], next[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(next), 0);
+  const pid_t user = ::fork();
+  if (user == 0) {
+    if (::setresuid(30200, 30200, 30200) != 0) ::_exit(2);
+    std::vector<std::unique_ptr<TMessageSocketClient>> clients;
+    for (int round = 0; round < 2; ++round) {
+      clients.clear();  // closes the first round's connections, and at once opens the second's
+      for (std::size_t i = 0; i < update::MaxConnectionsPerUser; ++i) {
+        clients.push_back(std::make_unique<TMessageSocketClient>(Socket()));
+        if (!clients.back()->Connect()) ::_exit(3);
+      }
+      ::write(ready[1], "x", 1);
+      char byte = 0;
+      if (::read(next[0], &byte, 1) != 1) ::_exit(4);
+    }
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  std::vector<TSocketFrame> frames;
+  server.GetMessages(frames);
+  const auto first = server.Connections();
+  EXPECT_EQ(first.size(), update::MaxConnectionsPerUser);
+  ::write(next[1], "x", 1);
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  server.GetMessages(frames);  // one round: the new ones are taken before the old ones are read
+  const auto second = server.Connections();
+  EXPECT_EQ(second.size(), update::MaxConnectionsPerUser);
+  for (const std::uint64_t id : second) EXPECT_EQ(std::count(first.begin(), first.end(), id), 0);
+  ::write(next[1], "x", 1);
+  int status = 0;
+  ::waitpid(user, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {ready[0], ready[1], next[0], next[1]}) ::close(fd);
+}
+
+// The log: all users other than root share one share, root's and the service's lines always find
+// room, and the rotation limit holds across a restart.
+TEST_F(TLocalAttackTest, AThousandUidsCannotFillTheLogOrPushOutRootsAndTheServicesLines) {
+  update::TServiceLog log(FDir.Path() / "Logs");
+  log.InitLogs();
+  log.SetMaxBytes(200000);
+  log.LogLine("service start");
+  for (uid_t uid = 200000; uid < 201000; ++uid) {
+    const update::TServiceLog::TRequestScope scope(log, uid);
+    for (int i = 0; i < 20; ++i) log.LogLine("flood of uid " + std::to_string(uid));
+  }
+  {
+    const update::TServiceLog::TRequestScope scope(log, 0);
+    log.LogLine("root asked for an install");
+  }
+  log.LogLine("install done");
+  const std::string text = ReadAll(log.EventLogPath());
+  // 20,000 lines of 1000 uids, but all of them together have a burst of 1000 lines.
+  EXPECT_LE(Count(text, "flood of uid"), 1100u);
+  EXPECT_NE(text.find("service start"), std::string::npos);
+  EXPECT_NE(text.find("root asked for an install"), std::string::npos);
+  EXPECT_NE(text.find("install done"), std::string::npos);
+  EXPECT_FALSE(fs::exists(log.EventLogPath().string() + ".1"));
+}
+
+TEST_F(TLocalAttackTest, UsersLinesStopShortOfTheLimitSoRootAndTheServiceStillWrite) {
+  update::TServiceLog log(FDir.Path() / "Logs");
+  log.InitLogs();
+  log.SetMaxBytes(10000);
+  log.SetRequestLimit(1e9, 0);
+  log.SetSharedRequestLimit(1e9, 0);
+  log.LogLine("first");  // a rotation now comes at the earliest in an hour
+  for (int i = 0; i < 150; ++i) log.LogLine(std::string(60, 's'));
+  ASSERT_TRUE(fs::exists(log.EventLogPath().string() + ".1"));
+  {
+    const update::TServiceLog::TRequestScope scope(log, 1000);
+    for (int i = 0; i < 1000; ++i) log.LogLine("flood " + std::string(60, 'u'));
+  }
+  // 10,000 bytes a file: users stop at 15,000, the service may go on to 20,000.
+  EXPECT_LE(fs::file_size(log.EventLogPath()), 15000u);
+  {
+    const update::TServiceLog::TRequestScope scope(log, 0);
+    log.LogLine("root's request");
+  }
+  log.LogLine("the service's own line");
+  const std::string text = ReadAll(log.EventLogPath());
+  EXPECT_NE(text.find("root's request"), std::string::npos);
+  EXPECT_NE(text.find("the service's own line"), std::string::npos);
+}
+
+TEST_F(TLocalAttackTest, ARestartedServiceDoesNotRotateAgainWithinTheInterval) {
+  const fs::path folder = FDir.Path() / "Logs";
+  {
+    update::TServiceLog log(folder);
+    log.InitLogs();
+    log.SetMaxBytes(1000);
+    for (int i = 0; i < 40; ++i) log.LogLine("before the restart " + std::to_string(i));
+    ASSERT_TRUE(fs::exists(log.EventLogPath().string() + ".1"));
+  }
+  const std::string older = ReadAll(folder / (std::string(update::EventLogName) + ".1"));
+  update::TServiceLog restarted(folder);
+  restarted.SetMaxBytes(1000);
+  for (int i = 0; i < 40; ++i) restarted.LogLine("after the restart " + std::to_string(i));
+  // The history rotated out before the restart is still there: no second rotation within the hour.
+  EXPECT_EQ(ReadAll(folder / (std::string(update::EventLogName) + ".1")), older);
+}
+
+// ---- item: a loose install root is refused before anything touches it ----
+
+// The check makes a release's new folders; a member of the root's group swaps a new folder for a
+// link to a file between the making and the mode: the file's mode stays as it was.
+TEST_F(TLocalAttackTest, AFolderSwappedForALinkAfterItWasMadeLeavesTheLinksTargetAlone) {
+  const fs::path secret = FDir.Path() / "secret";
+  test_support::WriteFile(secret, "private");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const fs::path target = FDir.Path() / "root" / "new" / "deeper";
+  update::AfterFolderMade() = [&](const fs::path& aFolder) {
+    if (aFolder.filename() != "new") return;
+    fs::rename(aFolder, FDir.Path() / "aside");
+    fs::create_symlink(secret, aFolder);
+  };
+  std::error_code error;
+  EXPECT_FALSE(update::MakeFolders(target, 0755, error));
+  update::AfterFolderMade() = nullptr;
+  struct stat info {};
+  ASSERT_EQ(::stat(secret.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  // Without a swap the folders are made with the mode asked for, whatever the umask.
+  const mode_t umask = ::umask(077);
+  EXPECT_TRUE(update::MakeFolders(FDir.Path() / "plain" / "a" / "b", 0755, error)) << error.message();
+  ::umask(umask);
+  ASSERT_EQ(::stat((FDir.Path() / "plain" / "a" / "b").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+// versions.json as a FIFO hangs nobody, and five million "[" crash nobody: every state file is
+// read as a regular file of bounded size, parsed to a bounded depth.
+TEST_F(TLocalAttackTest, AFifoOrADeepNestingAsVersionsFileIsReadAsEmpty) {
+  const fs::path fifoRoot = FDir.Path() / "fifo";
+  fs::create_directories(fifoRoot);
+  ASSERT_EQ(::mkfifo((fifoRoot / update::VersionsFileName).c_str(), 0644), 0);
+  EXPECT_EQ(RunInChild([&] { return update::TVersionsFile(fifoRoot).Entries().empty() ? 0 : 1; }, 5), 0);
+
+  const fs::path deepRoot = FDir.Path() / "deep";
+  fs::create_directories(deepRoot);
+  test_support::WriteFile(deepRoot / update::VersionsFileName, "{\"a\":" + std::string(5000000, '['));
+  EXPECT_EQ(RunInChild([&] { return update::TVersionsFile(deepRoot).Entries().empty() ? 0 : 1; }), 0);
+
+  // A link at the name, and a file over the bound, are refused; a shallow file still reads.
+  const fs::path linked = FDir.Path() / "linked";
+  fs::create_directories(linked);
+  test_support::WriteFile(FDir.Path() / "elsewhere.json", "{\"bin/a\":\"1.2.3.4\"}");
+  fs::create_symlink(FDir.Path() / "elsewhere.json", linked / update::VersionsFileName);
+  EXPECT_TRUE(update::TVersionsFile(linked).Entries().empty());
+  EXPECT_FALSE(update::json::ReadText(FDir.Path() / "elsewhere.json").value_or("").empty());
+  EXPECT_FALSE(update::json::ReadRegularFile(FDir.Path() / "elsewhere.json", 10));
+  // The object and 31 arrays in it are 32 levels: read; one more is refused.
+  EXPECT_TRUE(update::json::ParseObject("{\"a\":" + std::string(31, '[') + std::string(31, ']') + "}"));
+  EXPECT_FALSE(update::json::ParseObject("{\"a\":" + std::string(32, '[') + std::string(32, ']') + "}"));
+  EXPECT_TRUE(update::json::ParseObject("{\"a\":\"" + std::string(100, '[') + "\"}"));  // inside a string
+}
+
+// At its start the service looks at the install root before it reads anything in it: a root others
+// may write has its versions file (here a FIFO that would hang an open) left unread.
+TEST_F(TLocalAttackTest, TheServiceStartReadsNothingInALooseRoot) {
+  update::TUpdateConfig config;
+  config.FRoot = FDir.Path();
+  config.FServiceUid = ::geteuid();
+  fs::create_directories(config.InstallDir());
+  ASSERT_EQ(::chmod(config.InstallDir().c_str(), 0777), 0);
+  ASSERT_EQ(::mkfifo((config.InstallDir() / update::VersionsFileName).c_str(), 0644), 0);
+  EXPECT_EQ(RunInChild(
+                [&] {
+                  update::TMerovanInchesUpdateSvc service(config, (config.InstallDir() / "bin/svc").string());
+                  return 0;
+                },
+                5),
+            0);
+  const std::string log = ReadAll(config.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("Install root may be written by others"), std::string::npos) << log;
+  EXPECT_NE(log.find("bin/svc v(not read)"), std::string::npos) << log;
+}
+
+// A root that another user may write through a POSIX ACL counts as one a group may write.
+TEST_F(TLocalAttackTest, ARootAnotherUserMayWriteThroughAnAclIsRefused) {
+  const fs::path root = FDir.Path() / "root";
+  fs::create_directories(root);
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  ASSERT_TRUE(update::InstallRootSafe(root, nullptr));
+  // user::rwx, user:12345:rwx, group::r-x, mask::rwx, other::r-x (version 2, little-endian entries)
+  const auto entry = [](std::uint16_t aTag, std::uint16_t aPerm, std::uint32_t aId) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &aTag, 2);
+    std::memcpy(bytes.data() + 2, &aPerm, 2);
+    std::memcpy(bytes.data() + 4, &aId, 4);
+    return bytes;
+  };
+  const std::uint32_t version = 2;
+  std::string acl(4, '\0');
+  std::memcpy(acl.data(), &version, 4);
+  acl += entry(0x01, 7, 0xFFFFFFFF) + entry(0x02, 7, 12345) + entry(0x04, 5, 0xFFFFFFFF) +
+         entry(0x10, 7, 0xFFFFFFFF) + entry(0x20, 5, 0xFFFFFFFF);
+  if (::setxattr(root.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no ACL: " << std::strerror(errno);
+  EXPECT_FALSE(update::InstallRootSafe(root, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- smaller holes ----
+
+// A runtime folder whose parent another user may write could be swapped for one of theirs between
+// the socket's bind and its mode: it is refused; a sticky parent (as /tmp) keeps each entry its
+// owner's and is accepted.
+TEST(RuntimeFolder, IsRefusedBelowAFolderOthersMayWrite) {
+  test_support::TempDir dir;
+  fs::create_directories(dir.Path() / "open");
+  update::TUpdateConfig config;
+  config.FRoot = dir.Path();
+  config.FRuntimeDir = "open/run";
+  ASSERT_EQ(::chmod((dir.Path() / "open").c_str(), 0777), 0);
+  EXPECT_FALSE(update::PrepareRuntimeDir(config));
+  ASSERT_EQ(::chmod((dir.Path() / "open").c_str(), 01777), 0);
+  EXPECT_TRUE(update::PrepareRuntimeDir(config));
+  ASSERT_EQ(::chmod((dir.Path() / "open").c_str(), 0755), 0);
+  EXPECT_TRUE(update::PrepareRuntimeDir(config));
+}
+
+}  // namespace
