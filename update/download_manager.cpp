@@ -216,11 +216,13 @@ class TDownloadManager::TDownloadThread {
                  state == TTransferJobState::jsTransferred || state == TTransferJobState::jsError;
         });
       }
-      if (FTerminated) return void(aJob.Suspend());  // the job and its files wait for the next start
+      // A cancel comes before the end of the thread that a detached thread is always told next, so
+      // it is looked at first: a cancelled job must not wait for the next start.
       if (FCanceled || FCanceled_KeepFiles) {
         FCanceled ? aJob.Cancel() : aJob.Suspend();
         return RemoveSavedJob();
       }
+      if (FTerminated) return void(aJob.Suspend());  // the job and its files wait for the next start
       if (foreground != Foreground) {
         foreground = Foreground;
         Log("\tForeground changed");

@@ -248,8 +248,10 @@ void TUpdateManager::FileCheck_FileCheckDone() {
   }
   SetLastUpdateCheck();
   FreeWorkers();
+  // Only files that are all here can be installed; the rest must be downloaded first.
+  const bool canInstall = toInstall > 0 && toDownload == 0;
   fState->SetCanDownload(toDownload > 0);
-  fState->SetCanInstall(toInstall > 0);
+  fState->SetCanInstall(canInstall);
   fState->fFileCheck.Finish(true, Now());
   fBusy = false;
   if (OnFileCheck_Done) OnFileCheck_Done(false, toDownload > 0, toInstall > 0);
@@ -298,6 +300,7 @@ void TUpdateManager::Download_DownloadDone() {
   fFiles->Items().clear();
   if (!VerifyFiles()) {
     ResetFiles();
+    fState->SetCanInstall(false);
     fState->fDownload.Finish(false, Now());
     fBusy = false;
     if (OnDownload_Done) OnDownload_Done(true, false, false);
@@ -306,6 +309,8 @@ void TUpdateManager::Download_DownloadDone() {
   fState->fDownload.Finish(true, Now());
   fBusy = false;
   const bool remaining = !Check().DownloadFiles.empty();
+  // Installable once every file of the check is here and verified.
+  fState->SetCanInstall(!remaining && !Check().InstallFiles.empty());
   if (remaining && ++fDownloadRetries > 3) {
     fDownloadRetries = 0;
     ResetFiles();
@@ -321,6 +326,8 @@ void TUpdateManager::Download_DownloadError(TUpdateError aErrorType) {
   // start. (A missing connection does not end a download: it waits, see download_manager.h.)
   FreeWorkers();
   ResetFiles();
+  // The files are not all here: nothing is installable until a new check finds them whole.
+  fState->SetCanInstall(false);
   fState->fDownload.Finish(false, Now());
   fBusy = false;
   if (OnDownload_Done) OnDownload_Done(true, false, false);
@@ -338,6 +345,14 @@ void TUpdateManager::Download_ResumedDownloadDone() {
 
 bool TUpdateManager::Install_Start() {
   if (fBusy || !fState->CanInstall()) return false;
+  {
+    // An installation of nothing, or of files still to be fetched, would be reported as done.
+    TReadLock lock(ProgramSet());
+    if (Check().InstallFiles.empty() || !Check().DownloadFiles.empty()) {
+      fState->SetCanInstall(false);
+      return false;
+    }
+  }
   fBusy = true;
   fState->SetCanInstall(false);
   fState->fInstall.Start(Now());
@@ -511,6 +526,7 @@ void TUpdateManager::Cancel_KeepFiles() {
   fState->fDownload.Reset();
   fBusy = false;
   fState->SetCanDownload(true);
+  fState->SetCanInstall(false);
   for (TUpdateFile& file : fFiles->Items())
     if (file.Status == TUpdateFileStatus::fsDownload_Active ||
         file.Status == TUpdateFileStatus::fsDownload_Error)

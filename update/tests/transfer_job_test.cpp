@@ -128,6 +128,36 @@ TEST_F(TTransferJobTest, StartsAgainWhenTheServerIgnoresTheRange) {
   }
 }
 
+TEST_F(TTransferJobTest, StartsAFileOfKnownSizeAgainWhenTheServerAnswersTheRangeWithTheWholeFile) {
+  // A download's file has its exact size (5000 bytes); 1234 of them are here from an earlier run.
+  // The server answers "bytes=1234-" with status 200 and all 5000 bytes: no more than the file may
+  // have, so the file starts again instead of failing as too large.
+  const std::string content = Content(5000);
+  std::filesystem::create_directories(FDir.Path() / "cache");
+  WriteFile(PartialFileName(Local("a")), content.substr(0, 1234));
+  FServer.Add(TTestServer::IgnoresRange, content);
+  FOptions.ExactSizes = true;
+  TTransferFileList files;
+  files.AddFile(FServer.Url(TTestServer::IgnoresRange), Local("a"), 5000);
+  const auto job = Run(files);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsTransferred)
+      << (job->GetError() ? job->GetError()->ToString() : std::string());
+  ASSERT_FALSE(FServer.Ranges().empty());
+  EXPECT_EQ(FServer.Ranges().front(), "bytes=1234-");
+  ASSERT_TRUE(job->Complete());
+  EXPECT_EQ(ReadFile(Local("a")), content);
+  // A whole file larger than its bound still fails, whatever was here before.
+  FServer.Add(TTestServer::IgnoresRange, Content(5001));
+  WriteFile(PartialFileName(Local("b")), content.substr(0, 1234));
+  TTransferFileList larger;
+  larger.AddFile(FServer.Url(TTestServer::IgnoresRange), Local("b"), 5000);
+  const auto refused = Run(larger);
+  ASSERT_EQ(refused->GetState(), TTransferJobState::jsError);
+  ASSERT_TRUE(refused->GetError());
+  EXPECT_EQ(refused->GetError()->Code, TransferE_TooLarge);
+  EXPECT_FALSE(std::filesystem::exists(PartialFileName(Local("b"))));
+}
+
 TEST_F(TTransferJobTest, CompleteFailsAndKeepsThePartialFileWhenItCannotPutTheFileInPlace) {
   FServer.Add("/a", "whole");
   std::filesystem::create_directories(Local("a") + "/occupied");  // a folder in the file's place

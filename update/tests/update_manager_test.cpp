@@ -11,6 +11,7 @@
 
 #include "platform/service_control.h"
 #include "test_support/temp_dir.h"
+#include "update/machine_values.h"
 #include "update/service_log.h"
 #include "update/signature.h"
 #include "update/tests/download_test_server.h"
@@ -225,6 +226,10 @@ TEST_F(TUpdateManagerTest, RefusesDownloadsLargerThanTheyMayBeAndKeepsNothingOfT
   ASSERT_TRUE(FManager->Download_Start());
   EXPECT_TRUE(Wait()[0]);
   for (const std::string& name : leftovers()) EXPECT_EQ(name.find("FenwaApp"), std::string::npos) << name;
+  // The failed download leaves nothing to install: an installation is refused, not reported as done.
+  EXPECT_FALSE(FManager->State().CanInstall());
+  EXPECT_FALSE(FManager->Install_Start());
+  EXPECT_FALSE(ReadLastUpdateInstalled(FConfig).has_value());
   EXPECT_TRUE(Installed().empty());
 }
 
@@ -237,7 +242,8 @@ TEST_F(TUpdateManagerTest, WritesTheStateWhenItGoes) {
   saved.LoadFromFile(FConfig);
   EXPECT_TRUE(saved.fFileCheck.IsFinished());
   EXPECT_TRUE(saved.CanDownload());
-  EXPECT_TRUE(saved.CanInstall());
+  // The files are still to be downloaded: nothing can be installed yet.
+  EXPECT_FALSE(saved.CanInstall());
 }
 
 }  // namespace
