@@ -358,9 +358,9 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
       case TUpdateRequest::Set_ProxySettings: {
         if (before == TUpdateStatus::usFileChecking) fCurrentStatus = TUpdateStatus::usIdle;
         TProxySettings proxy;
-        const auto key = LoadOrCreateSettingsKey(FConfig);
-        proxy.LoadFromJson(PayloadText(data), key.value_or(std::string()));
+        proxy.LoadFromJson(PayloadText(data), ProxyMessageKey);
         fManager->UpdateProxySettings(proxy);
+        std::fill(proxy.Password.begin(), proxy.Password.end(), '\0');
         break;
       }
       case TUpdateRequest::Set_Job: {

@@ -199,9 +199,8 @@ bool TUpdateServiceInterop::Set_Settings(const TUpdateSettings& aSettings) {
 bool TUpdateServiceInterop::Set_ProxySettings(const TProxySettings& aProxy) {
   const auto request = TUpdateRequest::Set_ProxySettings;
   return Send(request, [&] {
-    // The texts travel enciphered with the machine's key, which only root can read.
-    const auto key = LoadSettingsKey(fOptions.FConfig);
-    return key && fIPCNode->SendJSON(Code(request), aProxy.SaveToJson(*key, false));
+    // The texts travel under the message key over the service's own socket (proxy_settings.h).
+    return fIPCNode->SendJSON(Code(request), aProxy.SaveToJson(ProxyMessageKey, false));
   });
 }
 
@@ -313,6 +312,7 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
       // A value outside the enumeration is outside input and changes nothing.
       if (value <= static_cast<std::uint8_t>(TUpdateStatus::usErrorTransient))
         SetAction(static_cast<TUpdateStatus>(value));
+      if (value == static_cast<std::uint8_t>(TUpdateStatus::usIdle)) fIdleArrived = true;
       fNotify->ProgressChanged();
       break;
     }
@@ -369,6 +369,7 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
       break;
     case TUpdateReply::Reply_Progress:
       fProgress.LoadFromJson(PayloadText(data));
+      if (fProgress.CurrentAction == TUpdateStatus::usIdle) fIdleArrived = true;
       if (fCriticalError && fProgress.CurrentAction == TUpdateStatus::usIdle)
         SetAction(TUpdateStatus::usError);
       fNotify->ProgressChanged();

@@ -50,7 +50,6 @@ class TServiceInteropTest : public ::testing::Test {
 };
 
 TEST_F(TServiceInteropTest, SendsOnlyWhatItsUserMayAsk) {
-  ASSERT_TRUE(update::LoadOrCreateSettingsKey(FRoot.FConfig));
   const auto sendAll = [](update::TUpdateServiceInterop& aInterop) {
     aInterop.Query_Status();
     aInterop.Start_FileCheck();

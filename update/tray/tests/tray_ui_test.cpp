@@ -178,7 +178,8 @@ TEST_F(TTrayUiTest, OptionsShowTheServicesSettings) {
 }
 
 TEST_F(TTrayUiTest, OKSendsTheSettingsAChangedProxyAndTheInstallationsDefaultJob) {
-  ASSERT_TRUE(update::LoadOrCreateSettingsKey(FRoot.FConfig));
+  // A fresh installation: the service has made no machine key yet, which the proxy does not need.
+  ASSERT_FALSE(update::LoadSettingsKey(FRoot.FConfig));
   auto tray = MakeTray(tray_test::Root());
   update::TUpdateOptionsForm* options = tray->GetOptionsForm();
   options->show();
@@ -207,7 +208,7 @@ TEST_F(TTrayUiTest, OKSendsTheSettingsAChangedProxyAndTheInstallationsDefaultJob
             (std::vector<std::int32_t>{Code(TUpdateRequest::Set_ProxySettings),
                                        Code(TUpdateRequest::Set_Settings), Code(TUpdateRequest::Set_Job)}));
   update::TProxySettings proxy;
-  proxy.LoadFromJson(update::PayloadText(received[0].FMessage.Data), *update::LoadSettingsKey(FRoot.FConfig));
+  proxy.LoadFromJson(update::PayloadText(received[0].FMessage.Data), update::ProxyMessageKey);
   EXPECT_TRUE(proxy.UseProxy);
   EXPECT_EQ(proxy.Address, "proxy1");
 }
