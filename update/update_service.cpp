@@ -190,6 +190,8 @@ void TMerovanInchesUpdateSvc::CheckInterval() {
   // The first look comes one interval after the last check (a check just made at the start is not
   // followed by another at once); the rule is then looked at once per interval.
   if (!fLastIntervalCheck) fLastIntervalCheck = ReadLastUpdateCheck(FConfig).value_or(TSystem::time_point{});
+  // A time ahead of the clock (one that was moved ahead) would hold the look off until it came.
+  if (*fLastIntervalCheck > now) fLastIntervalCheck = TSystem::time_point{};
   if (now - *fLastIntervalCheck <= std::chrono::milliseconds(FConfig.FServiceIntervalCheckMs)) return;
   fLastIntervalCheck = now;
   if (fSettings.CheckForUpdatesIntervalExpired(ReadLastUpdateCheck(FConfig), now)) {

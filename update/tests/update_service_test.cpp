@@ -24,6 +24,7 @@
 #include "test_support/temp_dir.h"
 #include "update/date_time.h"
 #include "update/ipc_node.h"
+#include "update/machine_values.h"
 #include "update/signature.h"
 #include "update/tests/update_fixture.h"
 #include "update/update_config.h"
@@ -277,6 +278,24 @@ TEST_F(TUpdateServiceTest, TheFirstIntervalLookComesAnIntervalAfterTheLastCheck)
   EXPECT_EQ(Count(log, "+TQMVUpdateSvc.tmrDelayTimer"), 1u);
   EXPECT_EQ(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 1u) << log;
   EXPECT_EQ(log.find("\tCheckForUpdates Interval triggered"), std::string::npos);
+}
+
+// A last check a day ahead of the clock (the clock was ahead then) does not hold the daily check off:
+// the delayed check after the start runs.
+TEST_F(TUpdateServiceTest, ALastCheckAheadOfTheClockDoesNotStopTheAutomaticCheck) {
+  update::TUpdateSettings settings;
+  settings.AllowCheckForUpdates = update::TSettings_AllowCheckForUpdates::acAutoOnSystemStart;
+  settings.IntervalCheckForUpdates = update::TSettings_IntervalCheckForUpdates::icDaily;
+  settings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+  update::SaveSettings(FConfig, settings, false);
+  ASSERT_TRUE(update::RegWriteDateTime(FConfig, update::FenwaKey, "LastUpdateCheck",
+                                       update::ToDateTime(std::chrono::system_clock::now() + 24h)));
+  FServer.Publish(Tree(1));
+  Start();
+  std::this_thread::sleep_for(1500ms);
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("\tDelayed auto FileCheck enabled (Interval)"), std::string::npos) << log;
+  EXPECT_EQ(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 1u) << log;
 }
 
 // Started with umask 0, the service still makes nothing that others may write: no folder where a
