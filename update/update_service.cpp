@@ -113,6 +113,18 @@ void TMerovanInchesUpdateSvc::Init() {
     fManager->OnProgressTotal = [this] { Signal_FilesTotal(); };
     fManager->OnError = [this](TUpdateError aError) { Signal_Error(aError); };
     fManager->OnClientNeedsUpdate = [this](const std::string& aPath) { Signal_ClientNeedsUpdate(aPath); };
+    fManager->OnServiceReplaceFailed = [this] { Send(TUpdateReply::Error_Install); };
+    // An installation that replaced the service is said done or failed by the service that runs now.
+    switch (fManager->TakeServiceReplacement()) {
+      case TUpdateManager::TServiceReplacement::srReplaced:
+        fPendingNotice = TUpdateReply::Complete_Install;
+        break;
+      case TUpdateManager::TServiceReplacement::srRolledBack:
+        fPendingNotice = TUpdateReply::Error_Install;
+        break;
+      case TUpdateManager::TServiceReplacement::srNone:
+        break;
+    }
     AutoStart();
   } catch (const std::exception& error) {
     FLog.LogError(error.what());
@@ -245,6 +257,7 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
         }
         continue;
       }
+      SendPendingNotice();
       CheckInterval();
       WaitForWork();
     }
@@ -504,7 +517,14 @@ void TMerovanInchesUpdateSvc::DoOnInstall_Done(bool aError) {
   LogLine(aError ? "\tError" : "\tSuccess");
   fCurrentStatus = TUpdateStatus::usIdle;
   Signals();
+  // The new service says whether it runs; this one is about to be stopped for it.
+  if (!aError && fManager->ServiceReplacePending()) return LogLine("\tThe service is replaced next");
   Send(aError ? TUpdateReply::Error_Install : TUpdateReply::Complete_Install);
+}
+
+void TMerovanInchesUpdateSvc::SendPendingNotice() {
+  // Kept until a tray is there to hear it.
+  if (fPendingNotice && fIPCNode && fIPCNode->SendNone(Code(*fPendingNotice))) fPendingNotice.reset();
 }
 
 void TMerovanInchesUpdateSvc::DoOnResumedDownload_Done(bool aError, bool aCanInstall,

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -539,6 +540,60 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_TRUE(Has(check, "200100004 NoUpdateDownloadable")) << check.Output;
+}
+
+// A release whose service executable does not start: the service updater puts the old one back
+// after its wait, and the service that runs again says the installation failed, logs why, and a
+// check does not offer that release again (each try would cost another wait without a service).
+TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOfferedAgain) {
+  const fs::path services = FDir.Path() / "services";
+  fs::create_directories(services);
+  std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
+  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
+  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+  platform::TProcessServiceControl control(services);
+  const std::string name = "MerovanInchesUpdateSvc";
+  struct TCleanup {
+    platform::TProcessServiceControl& Control;
+    std::string Name;
+    ~TCleanup() {
+      Control.Stop(Name, 5s);
+      ::unsetenv(platform::kServiceControlFolderVariable);
+      ::unsetenv(update::UpdateConfigVariable);
+    }
+  } cleanup{control, name};
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  fs::create_directories(bin);
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{DOVETTA_UPDATE_SERVICE, "FenwaUpdateService"},
+        {DOVETTA_UPDATE_UPDATER, "FenwaUpdateUpdater"}})
+    fs::copy_file(from, bin / to);
+  const std::string oldService = ReadFile(bin / "FenwaUpdateService");
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
+  FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, 5s));
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+  FServer.Publish(Tree(3));
+
+  TCtlResult result = Ctl("check");
+  ASSERT_TRUE(Has(result, "200100003 UpdateDownloadable")) << result.Output;
+  result = Ctl("download");
+  ASSERT_TRUE(Has(result, "200100001 Complete_Download")) << result.Output;
+  // Not told done by the service that is replaced; told failed by the one that runs afterwards.
+  result = Ctl("install");
+  EXPECT_EQ(result.Status, 1) << result.Output;
+  EXPECT_FALSE(Has(result, "200100002 Complete_Install")) << result.Output;
+  EXPECT_TRUE(Has(result, "200200003 Error_Install")) << result.Output;
+  EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("\tError: the new service did not start"), std::string::npos) << log;
+
+  result = Ctl("check");
+  EXPECT_TRUE(Has(result, "200100004 NoUpdateDownloadable")) << result.Output;
+  EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
 }
 
 }  // namespace
