@@ -92,6 +92,18 @@ void TMerovanInchesUpdateSvc::Init() {
   try {
     TimerOff();
     fSettings = LoadSettings(FConfig, false);
+    // The tray client starts at logon unless the settings turn it off; a fresh installation has no
+    // entry yet, and the options dialog reads its hidden box from the entry.
+    if (fSettings.ClientAutoStart) {
+      TUpdateSettings entry = fSettings;
+      entry.ClientAutoStartFromRegistry(FConfig);
+      if (!entry.ClientAutoStart) {
+        entry.ClientAutoStart = true;
+        entry.ClientAutoStartToRegistry(FConfig);
+        LogLine(entry.ClientAutoStart ? "\tClient autostart entry written"
+                                      : "\tError: the client autostart entry cannot be written");
+      }
+    }
     fCurrentStatus = TUpdateStatus::usIdle;
     fLastIntervalCheck.reset();
     fCleanedUp = false;

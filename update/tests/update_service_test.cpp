@@ -299,6 +299,25 @@ TEST_F(TUpdateServiceTest, ALastCheckAheadOfTheClockDoesNotStopTheAutomaticCheck
   EXPECT_EQ(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 1u) << log;
 }
 
+// With the default settings the tray client starts at logon: the service writes its entry when there
+// is none; settings that turn it off get none.
+TEST_F(TUpdateServiceTest, WritesTheTrayClientsLogonEntryUnlessTheSettingsTurnItOff) {
+  for (const bool autoStart : {true, false}) {
+    std::error_code ignored;
+    fs::remove_all(FConfig.AutostartDir(), ignored);
+    update::TUpdateSettings settings = update::LoadSettings(FConfig, false);
+    settings.ClientAutoStart = autoStart;
+    update::SaveSettings(FConfig, settings, false);
+    Start();
+    const TCtlResult status = Ctl("status");
+    EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+    update::TUpdateSettings entry;
+    entry.ClientAutoStartFromRegistry(FConfig);
+    EXPECT_EQ(entry.ClientAutoStart, autoStart);
+    Stop(SIGTERM);
+  }
+}
+
 // Started with umask 0, the service still makes nothing that others may write: no folder where a
 // link or a program could be planted, no file that could be changed.
 TEST_F(TUpdateServiceTest, StartedWithUmaskZeroMakesNothingOthersMayWrite) {

@@ -435,3 +435,20 @@ TEST_F(TTrayServiceFailureTest, TheUpdateDialogComesBackFromItsErrorPageOnceTheS
       << form->CurrentPage();
   EXPECT_TRUE(form->CheckButton(TUpdateClientForm::pgStart)->isEnabled());
 }
+
+TEST_F(TTrayServiceFailureTest, TheFirstOKOfTheOptionsKeepsTheTrayClientStartingAtLogon) {
+  if (::getuid() != 0) GTEST_SKIP() << "the options need root";
+  StartService();
+  StartTray();
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  update::TUpdateOptionsForm* options = FTray->GetOptionsForm();
+  options->show();
+  options->OKButton()->click();
+  // The settings the service then keeps still start the client at logon, and its entry is there.
+  ASSERT_TRUE(ProcessUntil([&] { return update::LoadSettings(FConfig, false).ClientAutoStartRequired(); }));
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(update::LoadSettings(FConfig, false).ClientAutoStart);
+  EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
+}
