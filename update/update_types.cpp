@@ -214,8 +214,10 @@ bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_
   if (aFolder.empty() || std::filesystem::is_directory(aFolder, aError)) return !aFolder.empty();
   std::filesystem::path folder = aFolder;
   if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
+  // A missing parent is a way through for everyone (0755), whatever the leaf keeps to itself: a
+  // private leaf mode on a parent such as var/ would close its other folders to the tray clients.
   if (folder.has_parent_path() && folder.parent_path() != folder &&
-      !MakeFolders(folder.parent_path(), aMode, aError))
+      !MakeFolders(folder.parent_path(), 0755, aError))
     return false;
   if (::mkdir(folder.c_str(), aMode) == 0) {
     // mkdir applies the umask; the folder gets the mode asked for, no more and no less.

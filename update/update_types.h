@@ -131,8 +131,8 @@ void DeleteDirectory(const std::filesystem::path& aFolder);
 void DeleteTempDownloadDir(const TUpdatePaths& aPaths);
 // True when the folder exists afterwards; a failure is logged when aLog is given.
 bool ForceDir(const std::filesystem::path& aFolder, TServiceLog* aLog = nullptr);
-// Makes aFolder and its missing parents with exactly aMode (whatever the umask); true when it is a
-// folder afterwards. aError receives the reason when it is not.
+// Makes aFolder with exactly aMode and its missing parents with 0755 (whatever the umask); true when
+// it is a folder afterwards. aError receives the reason when it is not.
 bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_code& aError);
 bool IsOlderThan36Hours(double aDateTime, TTimePoint aNow);
 // The absolute path with symbolic links resolved where they exist; aPath unchanged on failure.
