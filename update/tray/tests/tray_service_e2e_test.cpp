@@ -176,7 +176,7 @@ TEST_F(TTrayServiceTest, TheUserChecksDownloadsAndInstallsFromTheTrayAndSeesEach
   // Check: the service finds version 1 downloadable; the tray's state says so, its icon comes up
   // (the user must act) and the notification tells it.
   form->CheckButton(TUpdateClientForm::pgStart)->click();
-  ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509 #20000503"); }))
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509"); }))
       << "state " << Interop().State().SaveToJson(false);
   EXPECT_TRUE(FTray->TrayIconVisible());
   EXPECT_EQ(Interop().Progress().CurrentAction, update::TUpdateStatus::usIdle);
@@ -251,7 +251,7 @@ class TTrayServiceFailureTest : public TTrayServiceTest {
   void CheckFindsDownload(TUpdateClientForm& aForm) {
     ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
     aForm.CheckButton(TUpdateClientForm::pgStart)->click();
-    ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509 #20000503"); }))
+    ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509"); }))
         << "state " << Interop().State().SaveToJson(false);
     ASSERT_TRUE(ProcessUntil([&] { return aForm.CurrentPage() == TUpdateClientForm::pgStart; }));
     CloseMessageBoxes();

@@ -250,6 +250,13 @@ TEST_F(TTrayUiTest, AButtonAnOrdinaryUserMayNotUseSaysItNeedsAnOperator) {
   form->CheckButton(TUpdateClientForm::pgStart)->click();
   EXPECT_EQ(form->CurrentPage(), TUpdateClientForm::pgStart);
   EXPECT_TRUE(form->CheckButton(TUpdateClientForm::pgStart)->isEnabled());
+  // A notification holds up nothing: the box is not modal.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box && box->isVisible()) {
+      EXPECT_EQ(box->windowModality(), Qt::NonModal) << box->text().toStdString();
+    }
+  }
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"#20000512"});
   for (const auto& request : FService.Collect(200))
     EXPECT_NE(request.FMessage.MessageType, Code(TUpdateRequest::Start_FileCheck));

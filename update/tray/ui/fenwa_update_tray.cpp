@@ -170,6 +170,7 @@ void TFenwaUpdateTray::ShowMessageBox(const std::string& aTitle, const std::stri
                                       TNotifyKind aKind) {
   // Not modal: a notification never holds up the replies behind it.
   auto* box = new QMessageBox(BoxIcon(aKind), Q(aTitle), Q(aText), QMessageBox::Ok);
+  box->setWindowModality(Qt::NonModal);  // a message box is application-modal unless told otherwise
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->show();
 }
