@@ -240,6 +240,12 @@ void TUpdateServiceInterop::CheckServiceThreadDone(bool aAvailable) {
   SetAction(TUpdateStatus::usErrorTransient);
   fNotify->Error_ServiceUnavailable();
   fNotify->ProgressChanged();
+  // The service may come later (a tray that starts at logon often comes first): it is looked for
+  // again, so the options and the dialog come back once it answers.
+  std::weak_ptr<int> alive = fAlive;
+  fView.RunLater(fOptions.FCheckRetryMs, [this, alive] {
+    if (alive.lock() && !fCheckService) CheckServiceAvailable();
+  });
 }
 
 void TUpdateServiceInterop::DoServiceAvailable() {
