@@ -423,13 +423,16 @@ void TTransferJob::Execute() {
 template <class Notify>
 void TTransferJob::Run(std::size_t aCount, const Notify& notify) {
   for (std::size_t i = 0; i < aCount; ++i) {
+    std::chrono::milliseconds delay = FOptions.RetryDelay;
     for (;;) {
       const TOutcome outcome = TransferFile(i);
       if (outcome == TOutcome::Done) break;
       if (outcome == TOutcome::Stopped) return;
       if (outcome == TOutcome::Transient && FOptions.KeepTrying) {
         SetState(TTransferJobState::jsTransientError);
-        if (WaitStop(FOptions.RetryDelay)) return;
+        if (FOptions.OnRetry) FOptions.OnRetry(GetError().value_or(TTransferError{}), delay);
+        if (WaitStop(delay)) return;
+        delay = std::min(delay * 2, std::max(FOptions.MaxRetryDelay, FOptions.RetryDelay));
         std::lock_guard lock(FLock);
         FLastProgress = steady_clock::now();  // each attempt gets its own stall time
         continue;

@@ -158,6 +158,44 @@ TEST_F(TTransferJobTest, StartsAFileOfKnownSizeAgainWhenTheServerAnswersTheRange
   EXPECT_FALSE(std::filesystem::exists(PartialFileName(Local("b"))));
 }
 
+// A download whose server is gone keeps trying, each wait twice the one before up to the longest,
+// and says so before each wait: 10, 20, 40, 40 ms with a longest wait of 40 ms.
+TEST_F(TTransferJobTest, AServerThatIsGoneIsAskedAgainAfterWaitsThatGrowAndEachTryIsTold) {
+  std::string gone;
+  {
+    TTestServer closed;  // a port that answered once and is closed now
+    gone = closed.Url("/a");
+  }
+  FOptions.KeepTrying = true;
+  FOptions.RetryDelay = 10ms;
+  FOptions.MaxRetryDelay = 40ms;
+  std::mutex lock;
+  std::vector<std::chrono::milliseconds> waits;
+  FOptions.OnRetry = [&](const TTransferError& aError, std::chrono::milliseconds aDelay) {
+    std::lock_guard guard(lock);
+    waits.push_back(aDelay);
+    EXPECT_NE(aError.Code, TransferS_OK);
+  };
+  TTransferFileList files;
+  files.AddFile(gone, Local("a"));
+  TTransferJob job("test", FOptions);
+  ASSERT_TRUE(job.AddFiles(files));
+  ASSERT_TRUE(job.Resume());
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  for (;;) {
+    {
+      std::lock_guard guard(lock);
+      if (waits.size() >= 4 || std::chrono::steady_clock::now() > end) break;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  job.Cancel();
+  std::lock_guard guard(lock);
+  ASSERT_GE(waits.size(), 4u);
+  EXPECT_EQ(std::vector(waits.begin(), waits.begin() + 4),
+            (std::vector<std::chrono::milliseconds>{10ms, 20ms, 40ms, 40ms}));
+}
+
 TEST_F(TTransferJobTest, CompleteFailsAndKeepsThePartialFileWhenItCannotPutTheFileInPlace) {
   FServer.Add("/a", "whole");
   std::filesystem::create_directories(Local("a") + "/occupied");  // a folder in the file's place
