@@ -90,8 +90,9 @@ QString TFenwaUpdateTray::Text(int aID) const {
 }
 
 void TFenwaUpdateTray::LoadResourceStrings() {
+  // No application display name: the platform would add it to every window's title, which then named
+  // the product twice (the titles name it already).
   const QString title = Q(ProductTitle(fTexts));
-  QApplication::setApplicationDisplayName(title);
   tiTrayIcon->setToolTip(title);
   actShow->setText(Text(tray_text::OpenUpdate));
   actShowOptions->setText(Text(tray_text::Options));

@@ -62,8 +62,13 @@ TUpdateClientForm::TUpdateClientForm(TTrayController& aTray, QWidget* aParent)
   left->addWidget(lblVersion);
   body->addLayout(left, 1);
   pgcMain = new QStackedWidget(this);
+  // The pages wrap their texts at one width, the same in every language and at every showing.
+  pgcMain->setMinimumWidth(pgcMain->fontMetrics().averageCharWidth() * 40);
   body->addWidget(pgcMain, 2);
   layout->addLayout(body);
+  // A single-border dialog that always has the size its texts need: no wrapped line is cut off, and
+  // showing it again does not size it anew from a narrower guess.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* bottom = new QHBoxLayout();
   bottom->addStretch();
