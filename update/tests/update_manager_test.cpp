@@ -463,6 +463,28 @@ TEST_F(TClientReplacementTest, ReplacesTheClientAsSoonAsTheOldOneCloses) {
   EXPECT_NE(ReadFile(FDir.Path() / "log" / EventLogName).find("\tUpdateClient closed"), std::string::npos);
 }
 
+// The service stops while it waits for the old client: the client is replaced at once, and the log
+// says that, not also that the wait ran out.
+TEST_F(TClientReplacementTest, AServiceThatStopsDuringTheClientWaitLogsOnlyThatItReplacedTheClient) {
+  FConfig.FClientExitWaitMs = 20000;
+  FManager.reset();
+  FManager = std::make_unique<TUpdateManager>(FConfig, FLog, FLoop.Poster());
+  FManager->SetIPAddress("127.0.0.1:" + std::to_string(FServer.Port()));
+  FManager->OnInstall_Done = [this](bool aError) { FResult = {aError, false, false}; };
+  FManager->OnFileCheck_Done = [this](bool aError, bool aA, bool aB) { FResult = {aError, aA, aB}; };
+  FManager->OnDownload_Done = [this](bool aError, bool aA, bool aB) { FResult = {aError, aA, aB}; };
+  FManager->OnClientNeedsUpdate = [this](const std::string& aPath) { FNewClient = aPath; };
+  ASSERT_TRUE(FManager->FileCheck_Start() && !Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start() && !Wait()[0]);
+  ASSERT_TRUE(FManager->Install_Start() && !Wait()[0]);
+  ASSERT_TRUE(FLoop.RunUntil([this] { return !FNewClient.empty(); }, 5s));
+  FManager.reset();
+  EXPECT_EQ(ReadFile(FClient), "#!/bin/sh\necho new client\n");
+  const std::string log = ReadFile(FDir.Path() / "log" / EventLogName);
+  EXPECT_NE(log.find("\tUpdateClient replaced before its wait ended"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\tUpdateClient still running after the wait limit"), std::string::npos) << log;
+}
+
 TEST_F(TClientReplacementTest, AClientThatDoesNotCloseIsWaitedForOnlyTheConfiguredTimeThenReplaced) {
   const auto took = UpdateWithLimit(700ms);
   EXPECT_GE(took, 700ms);

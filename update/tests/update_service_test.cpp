@@ -609,6 +609,12 @@ TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOf
   EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
   const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
   EXPECT_NE(log.find("\tError: the new service did not start"), std::string::npos) << log;
+  // The updater's start line quotes each path whole.
+  EXPECT_NE(
+      log.find("\tShellExecute: \"" + (bin / "FenwaUpdateUpdater").string() +
+               "\" -service \"MerovanInchesUpdateSvc\" \"" + (bin / "FenwaUpdateService").string() + "\" \""),
+      std::string::npos)
+      << log;
 
   result = Ctl("check");
   EXPECT_TRUE(Has(result, "200100004 NoUpdateDownloadable")) << result.Output;
