@@ -134,6 +134,12 @@ class TDownloadManager::TDownloadThread {
     options.RequestTimeout = FOwner.FOptions.RequestTimeout;
     // The files of a download have the sizes their signed scripts give; a check's are only bounded.
     options.KeepTrying = options.ExactSizes = FJobType == TJobType::jtDownload;
+    // A download that keeps trying says so each time, with the wait that grows between the tries.
+    options.OnRetry = [&log = FOwner.FLog](const TTransferError& aError, std::chrono::milliseconds aDelay) {
+      log.LogLine("\tDownload tries again in " + std::to_string(aDelay.count()) +
+                  " ms: " + aError.Description +
+                  (aError.RemoteName.empty() ? std::string() : " (" + aError.RemoteName + ")"));
+    };
     options.AllowPlainHttp = FOwner.FOptions.AllowPlainHttp;
     options.MaxBytesPerSecond = RateFor(Foreground);
     options.Proxy = LoadProxySettings(FOwner.FConfig);
@@ -216,11 +222,13 @@ class TDownloadManager::TDownloadThread {
                  state == TTransferJobState::jsTransferred || state == TTransferJobState::jsError;
         });
       }
-      if (FTerminated) return void(aJob.Suspend());  // the job and its files wait for the next start
+      // A cancel comes before the end of the thread that a detached thread is always told next, so
+      // it is looked at first: a cancelled job must not wait for the next start.
       if (FCanceled || FCanceled_KeepFiles) {
         FCanceled ? aJob.Cancel() : aJob.Suspend();
         return RemoveSavedJob();
       }
+      if (FTerminated) return void(aJob.Suspend());  // the job and its files wait for the next start
       if (foreground != Foreground) {
         foreground = Foreground;
         Log("\tForeground changed");

@@ -8,7 +8,8 @@
 // - Errors: 407 from the proxy gives ueProxyAuthRequired, a file check that moves no byte for the
 //   configured stall time ueNoInternetConnection, anything else (404, a refused scheme, a request
 //   past its deadline, a file that ends short of the size its script gives) ueUnknown. A download
-//   of jtDownload waits out a stalled or missing connection (see TDownloadOptions).
+//   of jtDownload waits out a stalled or missing connection (see TDownloadOptions), each wait twice
+//   the one before up to a minute, and logs each new try with its cause.
 //   A failed job removes its partial files; nothing outside the download folder is touched.
 // - Proxy settings come from the machine's proxy file; the log names the proxy address only.
 // Threads: the owner's thread (the service's event loop) calls every operation and receives OnDone

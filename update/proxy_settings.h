@@ -18,6 +18,14 @@ namespace update {
 inline constexpr std::string_view ProxySettingsFileName = "ProxySettings.json";
 inline constexpr std::string_view SettingsKeyFileName = "settings.key";
 inline constexpr std::size_t SettingsKeyLength = 16;
+// The key of the three texts in a Set_ProxySettings message. It is no secret (every program of the
+// update system holds it) and needs none: a tray client must send a proxy before the service has
+// made its machine key, and a client of a user who may not read that key must still be able to send.
+// What keeps the texts from other users is the socket: its frames reach only the two connected
+// processes; the client sends only to a socket served by the service's user and the service takes the
+// request only from root (both read from the kernel's peer credentials, ipc_node.h). The service
+// deciphers them with this key and keeps them on disk under the machine key alone.
+inline constexpr std::string_view ProxyMessageKey = "FenwaProxyMsgKey";
 
 struct TProxySettings {
   bool UseProxy = false;

@@ -423,13 +423,16 @@ void TTransferJob::Execute() {
 template <class Notify>
 void TTransferJob::Run(std::size_t aCount, const Notify& notify) {
   for (std::size_t i = 0; i < aCount; ++i) {
+    std::chrono::milliseconds delay = FOptions.RetryDelay;
     for (;;) {
       const TOutcome outcome = TransferFile(i);
       if (outcome == TOutcome::Done) break;
       if (outcome == TOutcome::Stopped) return;
       if (outcome == TOutcome::Transient && FOptions.KeepTrying) {
         SetState(TTransferJobState::jsTransientError);
-        if (WaitStop(FOptions.RetryDelay)) return;
+        if (FOptions.OnRetry) FOptions.OnRetry(GetError().value_or(TTransferError{}), delay);
+        if (WaitStop(delay)) return;
+        delay = std::min(delay * 2, std::max(FOptions.MaxRetryDelay, FOptions.RetryDelay));
         std::lock_guard lock(FLock);
         FLastProgress = steady_clock::now();  // each attempt gets its own stall time
         continue;
@@ -626,9 +629,11 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, stallSeconds);
   curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(context.Offset));
-  // An answer that announces more than the file may have is refused before its body.
-  if (maxBytes >= 0)
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes - context.Offset));
+  // An answer that announces more than the whole file may have is refused before its body. Whether
+  // the answer continues the partial file (206) or starts it again (200, the range ignored) is known
+  // only from its status, so the announced size is held to the whole file's bound here, and the bytes
+  // stored beyond the partial ones are held to it as they come (WriteBody).
+  if (maxBytes >= 0) curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);

@@ -126,7 +126,12 @@ struct TTransferOptions {
   // RequestTimeout. true (downloads): it tries again after RetryDelay, going on by Range, until it is
   // cancelled or suspended.
   bool KeepTrying = false;
+  // The wait before the first new try; it doubles with every further failed try of the same file, up
+  // to MaxRetryDelay, so a server that is gone is not asked every second for ever.
   std::chrono::milliseconds RetryDelay{1000};
+  std::chrono::milliseconds MaxRetryDelay{std::chrono::seconds(60)};
+  // Told (on the worker thread) before each such wait, with the error and the wait; may be empty.
+  std::function<void(const TTransferError& aError, std::chrono::milliseconds aDelay)> OnRetry;
   // true: MaxBytes of every file is its exact size, so an answer that ends short of it is truncated.
   bool ExactSizes = false;
   bool AllowPlainHttp = false;

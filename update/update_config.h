@@ -26,8 +26,10 @@ struct TUpdateConfig {
   std::filesystem::path FDataDir = "var/lib/dovetta-update";  // settings, job, state
   std::filesystem::path FLogDir = "var/log/dovetta-update";   // the service's logs
   std::filesystem::path FDownloadDir = "var/cache/dovetta-update/DownloadTemp";
-  std::filesystem::path FRuntimeDir = "run/dovetta-update";       // the service's socket
-  std::filesystem::path FAutostartDir = "etc/xdg/autostart";      // the tray client's logon start
+  std::filesystem::path FRuntimeDir = "run/dovetta-update";  // the service's socket
+  // The tray client's logon entry, written by the service (which may write nothing in the system's
+  // /etc/xdg/autostart); the package links /etc/xdg/autostart/fenwa-update.desktop to it.
+  std::filesystem::path FAutostartDir = "etc/dovetta-update/autostart";
   std::filesystem::path FSubordinateUidsFile = "etc/subuid";      // uid ranges delegated to users
   std::vector<std::string> FOperatorGroups{"dovetta-update"};     // may start, install and cancel
   uid_t FServiceUid = 0;                                          // the user the service runs as

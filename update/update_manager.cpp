@@ -7,10 +7,12 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "foundation/atomic_save.h"
 #include "platform/service_control.h"
 #include "update/date_time.h"
 #include "update/release_manifest.h"
@@ -24,6 +26,18 @@ namespace {
 
 TTimePoint Now() {
   return std::chrono::system_clock::now();
+}
+
+// The SHA-256 of the service executable an installation hands to the service updater, kept until the
+// service that runs next has compared it with its own; and that of one that did not start.
+constexpr const char* ServiceReplacementFile = "ServiceReplacement";
+constexpr const char* RefusedServiceFile = "ServiceReplacementRefused";
+
+std::string ReadLine(const std::filesystem::path& aFile) {
+  std::ifstream in(aFile);
+  std::string line;
+  std::getline(in, line);
+  return line.size() == 64 ? line : std::string();
 }
 
 // Holds a shared lock of the program set while the manager reads its counts.
@@ -108,7 +122,7 @@ TUpdateManager::~TUpdateManager() {
   if (fClientExitWait) {
     fClientExitWait.reset();
     Log("\tUpdateClient replaced before its wait ended (the service stops)");
-    Install_ClientExitWaitDone(false);
+    Install_ClientExitWaitDone(false, true);
   }
   Cancel_Shutdown();
   fState->SaveToFile(FConfig);
@@ -242,14 +256,21 @@ void TUpdateManager::FileCheck_FileCheckDone() {
     toDownload = Check().DownloadFiles.size();
     toInstall = Check().InstallFiles.size();
   }
+  if ((toDownload > 0 || toInstall > 0) && RefusedServiceInCheck()) {
+    // Offered again it would cost another service outage and another roll-back; a new release is.
+    Log("\tThe release's service did not start before; it is not offered again");
+    toDownload = toInstall = 0;
+  }
   if (toDownload == 0 && toInstall == 0) {
     SetLastUpdateRemind();
     DeleteDirectory(Paths().TempDownloadDir);
   }
   SetLastUpdateCheck();
   FreeWorkers();
+  // Only files that are all here can be installed; the rest must be downloaded first.
+  const bool canInstall = toInstall > 0 && toDownload == 0;
   fState->SetCanDownload(toDownload > 0);
-  fState->SetCanInstall(toInstall > 0);
+  fState->SetCanInstall(canInstall);
   fState->fFileCheck.Finish(true, Now());
   fBusy = false;
   if (OnFileCheck_Done) OnFileCheck_Done(false, toDownload > 0, toInstall > 0);
@@ -298,6 +319,7 @@ void TUpdateManager::Download_DownloadDone() {
   fFiles->Items().clear();
   if (!VerifyFiles()) {
     ResetFiles();
+    fState->SetCanInstall(false);
     fState->fDownload.Finish(false, Now());
     fBusy = false;
     if (OnDownload_Done) OnDownload_Done(true, false, false);
@@ -306,6 +328,8 @@ void TUpdateManager::Download_DownloadDone() {
   fState->fDownload.Finish(true, Now());
   fBusy = false;
   const bool remaining = !Check().DownloadFiles.empty();
+  // Installable once every file of the check is here and verified.
+  fState->SetCanInstall(!remaining && !Check().InstallFiles.empty());
   if (remaining && ++fDownloadRetries > 3) {
     fDownloadRetries = 0;
     ResetFiles();
@@ -321,6 +345,8 @@ void TUpdateManager::Download_DownloadError(TUpdateError aErrorType) {
   // start. (A missing connection does not end a download: it waits, see download_manager.h.)
   FreeWorkers();
   ResetFiles();
+  // The files are not all here: nothing is installable until a new check finds them whole.
+  fState->SetCanInstall(false);
   fState->fDownload.Finish(false, Now());
   fBusy = false;
   if (OnDownload_Done) OnDownload_Done(true, false, false);
@@ -338,6 +364,14 @@ void TUpdateManager::Download_ResumedDownloadDone() {
 
 bool TUpdateManager::Install_Start() {
   if (fBusy || !fState->CanInstall()) return false;
+  {
+    // An installation of nothing, or of files still to be fetched, would be reported as done.
+    TReadLock lock(ProgramSet());
+    if (Check().InstallFiles.empty() || !Check().DownloadFiles.empty()) {
+      fState->SetCanInstall(false);
+      return false;
+    }
+  }
   fBusy = true;
   fState->SetCanInstall(false);
   fState->fInstall.Start(Now());
@@ -367,6 +401,7 @@ void TUpdateManager::Install_InstallDone() {
   ResetFiles();
   fState->fInstall.Finish(success, Now());
   fBusy = false;
+  fServiceReplacePending = success && meta.ServiceNeedsUpdate;
   if (OnInstall_Done) OnInstall_Done(!success);
   if (!success) return;
   if (meta.ClientNeedsUpdate) Install_UpdateClient(meta.ClientTempPathPacked, meta.ClientDestPath);
@@ -441,8 +476,9 @@ void TUpdateManager::Install_UpdateClient(const std::string& aPackedPath, const 
   Log("-TUpdateManager.Install_UpdateClient");
 }
 
-void TUpdateManager::Install_ClientExitWaitDone(bool aClosed) {
-  Log(aClosed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
+void TUpdateManager::Install_ClientExitWaitDone(bool aClosed, bool aStopping) {
+  if (!aStopping)
+    Log(aClosed ? "\tUpdateClient closed" : "\tUpdateClient still running after the wait limit");
   // The hand-over is renamed over the client (or removed when it cannot be): gone either way,
   // which is what the updater waits for.
   const bool switched = SwitchHandOver(Config().InstallDir(), fClientExitWaitDest);
@@ -457,22 +493,80 @@ void TUpdateManager::Install_UpdateService(const std::string& aPackedPath, const
   Log("\tServiceTempPathPacked = " + aPackedPath);
   Log("\tServiceDestPath = " + aDestPath);
   std::string unpacked;
+  bool started = false;
   if (UnpackFile(aPackedPath, unpacked)) {
     const std::string updater = (Config().InstallDir() / "bin" / "FenwaUpdateUpdater").string();
     Log("\tServiceTempPath = " + unpacked);
     Log("\tUpdateUpdaterPath = " + updater);
+    const auto digest = Sha256FileHex(unpacked);
     if (!std::filesystem::exists(updater)) {
       Log("\tError: File not found");
+    } else if (!digest) {
+      Log("\tError: the new service cannot be read: " + unpacked);
     } else {
-      // The updater is our own installed program, not a download: it stops this service, replaces
-      // its executable and starts it again.
-      StartServiceUpdater(updater, aDestPath, unpacked);
+      try {
+        foundation::AtomicSaveFile(Config().DataDir() / ServiceReplacementFile, *digest + "\n",
+                                   {.FNewFileMode = 0644});
+        // The updater is our own installed program, not a download: it stops this service, replaces
+        // its executable and starts it again.
+        started = StartServiceUpdater(updater, aDestPath, unpacked);
+      } catch (const std::exception& error) {
+        Log("\tError: " + std::string(error.what()));
+      }
     }
   }
+  if (!started) ServiceReplaceFailed();
   Log("-TUpdateManager.Install_UpdateService");
 }
 
-void TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
+void TUpdateManager::ServiceReplaceFailed() {
+  std::error_code ignored;
+  std::filesystem::remove(Config().DataDir() / ServiceReplacementFile, ignored);
+  fServiceReplacePending = false;
+  fState->fInstall.Finish(false, Now());
+  Log("\tError: the service was not replaced; it goes on as it was");
+  if (OnServiceReplaceFailed) OnServiceReplaceFailed();
+}
+
+TUpdateManager::TServiceReplacement TUpdateManager::TakeServiceReplacement() {
+  const std::filesystem::path marker = Config().DataDir() / ServiceReplacementFile;
+  std::error_code ignored;
+  if (!std::filesystem::exists(marker, ignored)) return TServiceReplacement::srNone;
+  const std::string expected = ReadLine(marker);
+  std::filesystem::remove(marker, ignored);
+  const auto own = Sha256FileHex(FServicePath);
+  if (!expected.empty() && own && *own == expected) {
+    Log("\tThe service was replaced and runs the new release");
+    std::filesystem::remove(Config().DataDir() / RefusedServiceFile, ignored);
+    return TServiceReplacement::srReplaced;
+  }
+  Log("\tError: the new service did not start; the previous service was put back and runs again");
+  fState->fInstall.Finish(false, Now());
+  if (!expected.empty()) {
+    try {
+      foundation::AtomicSaveFile(Config().DataDir() / RefusedServiceFile, expected + "\n",
+                                 {.FNewFileMode = 0644});
+    } catch (const std::exception& error) {
+      Log("\tError: " + std::string(error.what()));
+    }
+  }
+  return TServiceReplacement::srRolledBack;
+}
+
+bool TUpdateManager::RefusedServiceInCheck() {
+  const std::string refused = ReadLine(Config().DataDir() / RefusedServiceFile);
+  if (refused.empty() || FServicePath.empty()) return false;
+  TReadLock lock(ProgramSet());
+  std::error_code ignored;
+  const std::filesystem::path own = std::filesystem::weakly_canonical(FServicePath, ignored);
+  for (const TStructInfoItem* entry : Check().InstallFiles)
+    if (entry->Inst() && entry->FileInfo() && entry->FileInfo()->SHA256 == refused &&
+        std::filesystem::weakly_canonical(entry->Inst()->Target, ignored) == own)
+      return true;
+  return false;
+}
+
+bool TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
                                          const std::string& aUnpacked) {
   const std::filesystem::path systemctl = "/usr/bin/systemctl";
   if (RunsUnderSystemd(systemctl)) {
@@ -485,16 +579,17 @@ void TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std:
     if (!handOver.empty() && RunToEnd(launch.FExe, launch.FArgs, std::chrono::seconds(30))) {
       std::error_code ignored;
       std::filesystem::remove(aUnpacked, ignored);
-      return;
+      return true;
     }
     Log("\tError: the updater unit could not be started; the updater is started directly");
   }
   // Its own session: it outlives this service, which it stops.
-  Log("\tShellExecute: \"" + aUpdater + " -service \"MerovanInchesUpdateSvc\" \"" + aDestPath + "\" \"" +
+  Log("\tShellExecute: \"" + aUpdater + "\" -service \"MerovanInchesUpdateSvc\" \"" + aDestPath + "\" \"" +
       aUnpacked + "\"");
   const TUpdaterLaunch launch = ServiceUpdaterLaunch(false, systemctl, aUpdater, aDestPath, aUnpacked);
-  if (platform::StartDetachedProcess(launch.FExe, launch.FArgs) == 0)
-    Log("\tError: could not start the updater");
+  if (platform::StartDetachedProcess(launch.FExe, launch.FArgs) > 0) return true;
+  Log("\tError: could not start the updater");
+  return false;
 }
 
 void TUpdateManager::Cancel_User() {
@@ -511,6 +606,7 @@ void TUpdateManager::Cancel_KeepFiles() {
   fState->fDownload.Reset();
   fBusy = false;
   fState->SetCanDownload(true);
+  fState->SetCanInstall(false);
   for (TUpdateFile& file : fFiles->Items())
     if (file.Status == TUpdateFileStatus::fsDownload_Active ||
         file.Status == TUpdateFileStatus::fsDownload_Error)

@@ -57,6 +57,14 @@ class TUpdateManager : public TKvSetupManager {
   std::int64_t GetBytesTotal(TUpdateStatus aStatus) const;
   void GetProgress(TUpdateStatus aStatus, TUpdateProgress& aProgress) const;
 
+  // The service's executable is being replaced after a successful installation: the installation is
+  // said done (or failed) by the service that runs next, once it knows which one it is.
+  bool ServiceReplacePending() const { return fServiceReplacePending; }
+  enum class TServiceReplacement { srNone, srReplaced, srRolledBack };
+  // At a start: whether an earlier run replaced this service's executable, and how it went. Logs it;
+  // a rolled-back release is remembered, so a check does not offer its service again (below).
+  TServiceReplacement TakeServiceReplacement();
+
   bool Busy() const { return fBusy; }
   const TUpdateState& State() const { return *fState; }
 
@@ -66,6 +74,8 @@ class TUpdateManager : public TKvSetupManager {
   TProcedure OnProgressTotal;
   TOnUpdateError OnError;
   TOnClientNeedsUpdate OnClientNeedsUpdate;
+  // The new service's executable could not be handed to the service updater.
+  TProcedure OnServiceReplaceFailed;
 
  private:
   void FreeWorkers();
@@ -86,16 +96,21 @@ class TUpdateManager : public TKvSetupManager {
   void Install_InstallError();
   bool UnpackFile(const std::string& aPackedFile, std::string& aFile);
   void Install_UpdateClient(const std::string& aPackedPath, const std::string& aDestPath);
-  void Install_ClientExitWaitDone(bool aClosed);
+  // aStopping: the manager ends before the wait did; the client is replaced under it.
+  void Install_ClientExitWaitDone(bool aClosed, bool aStopping = false);
   void Install_UpdateService(const std::string& aPackedPath, const std::string& aDestPath);
-  void StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
+  bool StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
                            const std::string& aUnpacked);
   void FileLog(const std::string& aLine);
+  // True when the check's service executable is one that did not start before.
+  bool RefusedServiceInCheck();
+  void ServiceReplaceFailed();
 
   TServiceLog& FServiceLog;
   TPost FPost;
   std::string FServicePath;
   bool fBusy = false;
+  bool fServiceReplacePending = false;
   std::unique_ptr<TUpdateState> fState;
   bool fForegroundDownload = false;
   int fDownloadRetries = 0;

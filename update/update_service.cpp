@@ -98,6 +98,18 @@ void TMerovanInchesUpdateSvc::Init() {
   try {
     TimerOff();
     fSettings = LoadSettings(FConfig, false);
+    // The tray client starts at logon unless the settings turn it off; a fresh installation has no
+    // entry yet, and the options dialog reads its hidden box from the entry.
+    if (fSettings.ClientAutoStart) {
+      TUpdateSettings entry = fSettings;
+      entry.ClientAutoStartFromRegistry(FConfig);
+      if (!entry.ClientAutoStart) {
+        entry.ClientAutoStart = true;
+        entry.ClientAutoStartToRegistry(FConfig);
+        LogLine(entry.ClientAutoStart ? "\tClient autostart entry written"
+                                      : "\tError: the client autostart entry cannot be written");
+      }
+    }
     fCurrentStatus = TUpdateStatus::usIdle;
     fLastIntervalCheck.reset();
     fCleanedUp = false;
@@ -127,6 +139,18 @@ void TMerovanInchesUpdateSvc::Init() {
     fManager->OnProgressTotal = [this] { Signal_FilesTotal(); };
     fManager->OnError = [this](TUpdateError aError) { Signal_Error(aError); };
     fManager->OnClientNeedsUpdate = [this](const std::string& aPath) { Signal_ClientNeedsUpdate(aPath); };
+    fManager->OnServiceReplaceFailed = [this] { Send(TUpdateReply::Error_Install); };
+    // An installation that replaced the service is said done or failed by the service that runs now.
+    switch (fManager->TakeServiceReplacement()) {
+      case TUpdateManager::TServiceReplacement::srReplaced:
+        fPendingNotice = TUpdateReply::Complete_Install;
+        break;
+      case TUpdateManager::TServiceReplacement::srRolledBack:
+        fPendingNotice = TUpdateReply::Error_Install;
+        break;
+      case TUpdateManager::TServiceReplacement::srNone:
+        break;
+    }
     AutoStart();
   } catch (const std::exception& error) {
     FLog.LogError(error.what());
@@ -204,6 +228,8 @@ void TMerovanInchesUpdateSvc::CheckInterval() {
   // The first look comes one interval after the last check (a check just made at the start is not
   // followed by another at once); the rule is then looked at once per interval.
   if (!fLastIntervalCheck) fLastIntervalCheck = ReadLastUpdateCheck(FConfig).value_or(TSystem::time_point{});
+  // A time ahead of the clock (one that was moved ahead) would hold the look off until it came.
+  if (*fLastIntervalCheck > now) fLastIntervalCheck = TSystem::time_point{};
   if (now - *fLastIntervalCheck <= std::chrono::milliseconds(FConfig.FServiceIntervalCheckMs)) return;
   fLastIntervalCheck = now;
   if (fSettings.CheckForUpdatesIntervalExpired(ReadLastUpdateCheck(FConfig), now)) {
@@ -260,6 +286,7 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
         }
         continue;
       }
+      SendPendingNotice();
       CheckInterval();
       WaitForWork();
     }
@@ -393,9 +420,9 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
       case TUpdateRequest::Set_ProxySettings: {
         if (before == TUpdateStatus::usFileChecking) fCurrentStatus = TUpdateStatus::usIdle;
         TProxySettings proxy;
-        const auto key = LoadOrCreateSettingsKey(FConfig);
-        proxy.LoadFromJson(PayloadText(data), key.value_or(std::string()));
+        proxy.LoadFromJson(PayloadText(data), ProxyMessageKey);
         fManager->UpdateProxySettings(proxy);
+        std::fill(proxy.Password.begin(), proxy.Password.end(), '\0');
         break;
       }
       case TUpdateRequest::Set_Job: {
@@ -537,7 +564,14 @@ void TMerovanInchesUpdateSvc::DoOnInstall_Done(bool aError) {
   LogLine(aError ? "\tError" : "\tSuccess");
   fCurrentStatus = TUpdateStatus::usIdle;
   Signals();
+  // The new service says whether it runs; this one is about to be stopped for it.
+  if (!aError && fManager->ServiceReplacePending()) return LogLine("\tThe service is replaced next");
   Send(aError ? TUpdateReply::Error_Install : TUpdateReply::Complete_Install);
+}
+
+void TMerovanInchesUpdateSvc::SendPendingNotice() {
+  // Kept until a tray is there to hear it.
+  if (fPendingNotice && fIPCNode && fIPCNode->SendNone(Code(*fPendingNotice))) fPendingNotice.reset();
 }
 
 void TMerovanInchesUpdateSvc::DoOnResumedDownload_Done(bool aError, bool aCanInstall,

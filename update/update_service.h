@@ -98,6 +98,8 @@ class TMerovanInchesUpdateSvc {
   void Signal_Error(TUpdateError aErrorType);
   void Signal_ClientNeedsUpdate(const std::string& aPath);
   void Send(TUpdateReply aReply);
+  // What a replacement of the service's executable came to, told to the trays once one listens.
+  void SendPendingNotice();
   void RunPosted();
   void WaitForWork();
   // Connections refused for want of room, as a security event at most once a minute.
@@ -111,6 +113,7 @@ class TMerovanInchesUpdateSvc {
   std::unique_ptr<TUpdateManager> fManager;
   TUpdateSettings fSettings;
   bool fAutoStartDownload = false;
+  std::optional<TUpdateReply> fPendingNotice;
   std::optional<std::chrono::system_clock::time_point> fLastIntervalCheck;
   bool fPaused = false;
   bool fCleanedUp = true;

@@ -106,6 +106,9 @@ bool TUpdateSettings::CheckForUpdatesIntervalExpired(
     std::chrono::system_clock::time_point aNow) const {
   using namespace std::chrono;
   if (!aLastCheck || aLastCheck->time_since_epoch().count() == 0) return true;
+  // A last check in the future comes from a clock that was ahead; waiting for it would stop the
+  // automatic checks until the clock caught up.
+  if (*aLastCheck > aNow) return true;
   const auto elapsed = aNow - *aLastCheck;
   switch (IntervalCheckForUpdates) {
     case TSettings_IntervalCheckForUpdates::icWeekly:

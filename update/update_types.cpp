@@ -227,20 +227,25 @@ bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_
   platform::TFileDescriptor current(::open(aFolder.is_absolute() ? "/" : ".", folderFlags));
   if (!current.Valid()) return fail(errno);
   std::filesystem::path reached = aFolder.is_absolute() ? aFolder.root_path() : std::filesystem::path();
-  for (const auto& part : aFolder.relative_path()) {
-    const std::string name = part.string();
-    if (name.empty() || name == ".") continue;
-    reached /= part;
+  std::vector<std::string> names;
+  for (const auto& part : aFolder.relative_path())
+    if (const std::string name = part.string(); !name.empty() && name != ".") names.push_back(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    reached /= name;
+    // A missing parent is a way through for everyone (0755), whatever the leaf keeps to itself: a
+    // private leaf mode on a parent such as var/ would close its other folders to the tray clients.
+    const mode_t mode = i + 1 == names.size() ? aMode : 0755;
     int next = ::openat(current.Get(), name.c_str(), folderFlags);
     if (next < 0 && errno == ENOENT) {
-      const bool made = ::mkdirat(current.Get(), name.c_str(), aMode) == 0;
+      const bool made = ::mkdirat(current.Get(), name.c_str(), mode) == 0;
       if (!made && errno != EEXIST) return fail(errno);
       if (made && AfterFolderMade()) AfterFolderMade()(reached);
       next = ::openat(current.Get(), name.c_str(), folderFlags | O_NOFOLLOW);
       // mkdirat applies the umask; the folder gets the mode asked for, no more and no less, set on
       // the folder just made and still the service's own.
       struct stat info {};
-      if (next >= 0 && made && ::fstat(next, &info) == 0 && info.st_uid == ::geteuid()) ::fchmod(next, aMode);
+      if (next >= 0 && made && ::fstat(next, &info) == 0 && info.st_uid == ::geteuid()) ::fchmod(next, mode);
     }
     if (next < 0) return fail(errno == ELOOP ? ENOTDIR : errno);
     current = platform::TFileDescriptor(next);

@@ -132,11 +132,11 @@ void DeleteDirectory(const std::filesystem::path& aFolder);
 void DeleteTempDownloadDir(const TUpdatePaths& aPaths);
 // True when the folder exists afterwards; a failure is logged when aLog is given.
 bool ForceDir(const std::filesystem::path& aFolder, TServiceLog* aLog = nullptr);
-// Makes aFolder and its missing parents with exactly aMode (whatever the umask); true when it is a
-// folder afterwards. aError receives the reason when it is not. Each folder is made relative to its
-// parent's handle and its mode set on its own handle, opened without following a link: a folder
-// swapped for a link in between fails, and nothing the link names is touched. Existing folders
-// on the way are followed as they are (a system's /var/run link stays usable).
+// Makes aFolder with exactly aMode and its missing parents with 0755 (whatever the umask); true when
+// it is a folder afterwards. aError receives the reason when it is not. Each folder is made relative
+// to its parent's handle and its mode set on its own handle, opened without following a link: a
+// folder swapped for a link in between fails, and nothing the link names is touched. Existing
+// folders on the way are followed as they are (a system's /var/run link stays usable).
 bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_code& aError);
 // For tests: called with each folder MakeFolders has just made, before its mode is set.
 std::function<void(const std::filesystem::path&)>& AfterFolderMade();

@@ -76,12 +76,13 @@ class TTestServer {
   static constexpr const char* Hang = "/hang";      // 100 bytes, then nothing until the server stops
   static constexpr const char* Breaks = "/breaks";  // the first answer breaks off after half the bytes
   static constexpr const char* Slow = "/slow";      // 1000-byte pieces every 100 ms, length known
-  static constexpr const char* SlowChunked = "/slow-chunked";  // the same without a length
-  static constexpr const char* ToFtp = "/to-ftp";              // redirects to ftp://
-  static constexpr const char* ToFile = "/to-file";            // redirects to /file (same scheme)
-  static constexpr const char* NoRanges = "/no-ranges";        // always the whole file with status 200
-  static constexpr const char* Endless404 = "/endless-404";    // status 404 with a body that never ends
-  static constexpr const char* Drip = "/drip";                 // one byte every DripInterval, for ever
+  static constexpr const char* SlowChunked = "/slow-chunked";    // the same without a length
+  static constexpr const char* ToFtp = "/to-ftp";                // redirects to ftp://
+  static constexpr const char* ToFile = "/to-file";              // redirects to /file (same scheme)
+  static constexpr const char* NoRanges = "/no-ranges";          // always the whole file with status 200
+  static constexpr const char* IgnoresRange = "/ignores-range";  // the same with its Content-Length
+  static constexpr const char* Endless404 = "/endless-404";      // status 404 with a body that never ends
+  static constexpr const char* Drip = "/drip";                   // one byte every DripInterval, for ever
 
   std::chrono::milliseconds DripInterval{200};
   // Bytes the server sent of Endless404's body.
@@ -120,6 +121,13 @@ class TTestServer {
     if (path == Hang || path == HangOnPath()) return ServeHang(content, aResponse);
     if (path == Breaks && FBroken++ == 0) return ServeBroken(content, aResponse);
     if (path == NoRanges) return ServeWhole(content, aResponse);
+    if (path == IgnoresRange) {
+      // The server library would cut the asked range out of the content; the request it hands over
+      // is its own, so dropping the ranges from it makes the answer the whole file, length and all.
+      const_cast<httplib::Request&>(aRequest).ranges.clear();
+      aResponse.status = 200;
+      return aResponse.set_content(content, "application/octet-stream");
+    }
     if (path == Slow) return ServeSlow(content, aResponse, false);
     if (path == SlowChunked) return ServeSlow(content, aResponse, true);
     aResponse.set_content(content, "application/octet-stream");

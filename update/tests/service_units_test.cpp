@@ -50,6 +50,26 @@ TEST(ServiceUnit, LetsEveryUserReadWhatTheTrayReadsAndNobodyElseWrite) {
   EXPECT_EQ(unit.at("User"), "dovetta-update");
 }
 
+// The service writes the tray client's logon entry itself: the folder it writes it in must be one
+// the unit leaves writable (ProtectSystem=strict makes everything else read-only), and one the
+// service's own user may write, not the system's autostart folder (which holds the package's link).
+TEST(ServiceUnit, LeavesTheFolderOfTheTrayClientsLogonEntryWritable) {
+  const auto unit = UnitValues("fenwa-update.service");
+  ASSERT_TRUE(unit.count("ReadWritePaths"));
+  EXPECT_EQ(unit.at("ProtectSystem"), "strict");
+  update::TUpdateConfig config;
+  config.FRoot = "/";
+  const fs::path entryFolder = config.AutostartDir();
+  std::istringstream paths(unit.at("ReadWritePaths"));
+  bool writable = false;
+  for (std::string path; paths >> path;) {
+    const auto relative = entryFolder.lexically_relative(path);
+    writable = writable || (!relative.empty() && *relative.begin() != "..");
+  }
+  EXPECT_TRUE(writable) << entryFolder << " is not below " << unit.at("ReadWritePaths");
+  EXPECT_NE(entryFolder, fs::path("/etc/xdg/autostart"));
+}
+
 // The service's stop ends every process of its unit; the updater therefore runs in a unit of its
 // own, whose fixed command is the one the updater would be started with directly for the default
 // installation, with the hand-over beside the service's executable as the new file.

@@ -128,6 +128,74 @@ TEST_F(TTransferJobTest, StartsAgainWhenTheServerIgnoresTheRange) {
   }
 }
 
+TEST_F(TTransferJobTest, StartsAFileOfKnownSizeAgainWhenTheServerAnswersTheRangeWithTheWholeFile) {
+  // A download's file has its exact size (5000 bytes); 1234 of them are here from an earlier run.
+  // The server answers "bytes=1234-" with status 200 and all 5000 bytes: no more than the file may
+  // have, so the file starts again instead of failing as too large.
+  const std::string content = Content(5000);
+  std::filesystem::create_directories(FDir.Path() / "cache");
+  WriteFile(PartialFileName(Local("a")), content.substr(0, 1234));
+  FServer.Add(TTestServer::IgnoresRange, content);
+  FOptions.ExactSizes = true;
+  TTransferFileList files;
+  files.AddFile(FServer.Url(TTestServer::IgnoresRange), Local("a"), 5000);
+  const auto job = Run(files);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsTransferred)
+      << (job->GetError() ? job->GetError()->ToString() : std::string());
+  ASSERT_FALSE(FServer.Ranges().empty());
+  EXPECT_EQ(FServer.Ranges().front(), "bytes=1234-");
+  ASSERT_TRUE(job->Complete());
+  EXPECT_EQ(ReadFile(Local("a")), content);
+  // A whole file larger than its bound still fails, whatever was here before.
+  FServer.Add(TTestServer::IgnoresRange, Content(5001));
+  WriteFile(PartialFileName(Local("b")), content.substr(0, 1234));
+  TTransferFileList larger;
+  larger.AddFile(FServer.Url(TTestServer::IgnoresRange), Local("b"), 5000);
+  const auto refused = Run(larger);
+  ASSERT_EQ(refused->GetState(), TTransferJobState::jsError);
+  ASSERT_TRUE(refused->GetError());
+  EXPECT_EQ(refused->GetError()->Code, TransferE_TooLarge);
+  EXPECT_FALSE(std::filesystem::exists(PartialFileName(Local("b"))));
+}
+
+// A download whose server is gone keeps trying, each wait twice the one before up to the longest,
+// and says so before each wait: 10, 20, 40, 40 ms with a longest wait of 40 ms.
+TEST_F(TTransferJobTest, AServerThatIsGoneIsAskedAgainAfterWaitsThatGrowAndEachTryIsTold) {
+  std::string gone;
+  {
+    TTestServer closed;  // a port that answered once and is closed now
+    gone = closed.Url("/a");
+  }
+  FOptions.KeepTrying = true;
+  FOptions.RetryDelay = 10ms;
+  FOptions.MaxRetryDelay = 40ms;
+  std::mutex lock;
+  std::vector<std::chrono::milliseconds> waits;
+  FOptions.OnRetry = [&](const TTransferError& aError, std::chrono::milliseconds aDelay) {
+    std::lock_guard guard(lock);
+    waits.push_back(aDelay);
+    EXPECT_NE(aError.Code, TransferS_OK);
+  };
+  TTransferFileList files;
+  files.AddFile(gone, Local("a"));
+  TTransferJob job("test", FOptions);
+  ASSERT_TRUE(job.AddFiles(files));
+  ASSERT_TRUE(job.Resume());
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  for (;;) {
+    {
+      std::lock_guard guard(lock);
+      if (waits.size() >= 4 || std::chrono::steady_clock::now() > end) break;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  job.Cancel();
+  std::lock_guard guard(lock);
+  ASSERT_GE(waits.size(), 4u);
+  EXPECT_EQ(std::vector(waits.begin(), waits.begin() + 4),
+            (std::vector<std::chrono::milliseconds>{10ms, 20ms, 40ms, 40ms}));
+}
+
 TEST_F(TTransferJobTest, CompleteFailsAndKeepsThePartialFileWhenItCannotPutTheFileInPlace) {
   FServer.Add("/a", "whole");
   std::filesystem::create_directories(Local("a") + "/occupied");  // a folder in the file's place

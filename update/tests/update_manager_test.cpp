@@ -11,6 +11,7 @@
 
 #include "platform/service_control.h"
 #include "test_support/temp_dir.h"
+#include "update/machine_values.h"
 #include "update/service_log.h"
 #include "update/signature.h"
 #include "update/tests/download_test_server.h"
@@ -225,6 +226,10 @@ TEST_F(TUpdateManagerTest, RefusesDownloadsLargerThanTheyMayBeAndKeepsNothingOfT
   ASSERT_TRUE(FManager->Download_Start());
   EXPECT_TRUE(Wait()[0]);
   for (const std::string& name : leftovers()) EXPECT_EQ(name.find("FenwaApp"), std::string::npos) << name;
+  // The failed download leaves nothing to install: an installation is refused, not reported as done.
+  EXPECT_FALSE(FManager->State().CanInstall());
+  EXPECT_FALSE(FManager->Install_Start());
+  EXPECT_FALSE(ReadLastUpdateInstalled(FConfig).has_value());
   EXPECT_TRUE(Installed().empty());
 }
 
@@ -237,7 +242,8 @@ TEST_F(TUpdateManagerTest, WritesTheStateWhenItGoes) {
   saved.LoadFromFile(FConfig);
   EXPECT_TRUE(saved.fFileCheck.IsFinished());
   EXPECT_TRUE(saved.CanDownload());
-  EXPECT_TRUE(saved.CanInstall());
+  // The files are still to be downloaded: nothing can be installed yet.
+  EXPECT_FALSE(saved.CanInstall());
 }
 
 }  // namespace
@@ -455,6 +461,28 @@ TEST_F(TClientReplacementTest, ReplacesTheClientAsSoonAsTheOldOneCloses) {
   EXPECT_TRUE(FNewClientOpenToUsers) << FNewClient;
   EXPECT_FALSE(fs::exists(FNewClient));
   EXPECT_NE(ReadFile(FDir.Path() / "log" / EventLogName).find("\tUpdateClient closed"), std::string::npos);
+}
+
+// The service stops while it waits for the old client: the client is replaced at once, and the log
+// says that, not also that the wait ran out.
+TEST_F(TClientReplacementTest, AServiceThatStopsDuringTheClientWaitLogsOnlyThatItReplacedTheClient) {
+  FConfig.FClientExitWaitMs = 20000;
+  FManager.reset();
+  FManager = std::make_unique<TUpdateManager>(FConfig, FLog, FLoop.Poster());
+  FManager->SetIPAddress("127.0.0.1:" + std::to_string(FServer.Port()));
+  FManager->OnInstall_Done = [this](bool aError) { FResult = {aError, false, false}; };
+  FManager->OnFileCheck_Done = [this](bool aError, bool aA, bool aB) { FResult = {aError, aA, aB}; };
+  FManager->OnDownload_Done = [this](bool aError, bool aA, bool aB) { FResult = {aError, aA, aB}; };
+  FManager->OnClientNeedsUpdate = [this](const std::string& aPath) { FNewClient = aPath; };
+  ASSERT_TRUE(FManager->FileCheck_Start() && !Wait()[0]);
+  ASSERT_TRUE(FManager->Download_Start() && !Wait()[0]);
+  ASSERT_TRUE(FManager->Install_Start() && !Wait()[0]);
+  ASSERT_TRUE(FLoop.RunUntil([this] { return !FNewClient.empty(); }, 5s));
+  FManager.reset();
+  EXPECT_EQ(ReadFile(FClient), "#!/bin/sh\necho new client\n");
+  const std::string log = ReadFile(FDir.Path() / "log" / EventLogName);
+  EXPECT_NE(log.find("\tUpdateClient replaced before its wait ended"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\tUpdateClient still running after the wait limit"), std::string::npos) << log;
 }
 
 TEST_F(TClientReplacementTest, AClientThatDoesNotCloseIsWaitedForOnlyTheConfiguredTimeThenReplaced) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -24,6 +25,7 @@
 #include "test_support/temp_dir.h"
 #include "update/date_time.h"
 #include "update/ipc_node.h"
+#include "update/machine_values.h"
 #include "update/signature.h"
 #include "update/tests/update_fixture.h"
 #include "update/update_config.h"
@@ -279,6 +281,43 @@ TEST_F(TUpdateServiceTest, TheFirstIntervalLookComesAnIntervalAfterTheLastCheck)
   EXPECT_EQ(log.find("\tCheckForUpdates Interval triggered"), std::string::npos);
 }
 
+// A last check a day ahead of the clock (the clock was ahead then) does not hold the daily check off:
+// the delayed check after the start runs.
+TEST_F(TUpdateServiceTest, ALastCheckAheadOfTheClockDoesNotStopTheAutomaticCheck) {
+  update::TUpdateSettings settings;
+  settings.AllowCheckForUpdates = update::TSettings_AllowCheckForUpdates::acAutoOnSystemStart;
+  settings.IntervalCheckForUpdates = update::TSettings_IntervalCheckForUpdates::icDaily;
+  settings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+  update::SaveSettings(FConfig, settings, false);
+  ASSERT_TRUE(update::RegWriteDateTime(FConfig, update::FenwaKey, "LastUpdateCheck",
+                                       update::ToDateTime(std::chrono::system_clock::now() + 24h)));
+  FServer.Publish(Tree(1));
+  Start();
+  std::this_thread::sleep_for(1500ms);
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("\tDelayed auto FileCheck enabled (Interval)"), std::string::npos) << log;
+  EXPECT_EQ(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 1u) << log;
+}
+
+// With the default settings the tray client starts at logon: the service writes its entry when there
+// is none; settings that turn it off get none.
+TEST_F(TUpdateServiceTest, WritesTheTrayClientsLogonEntryUnlessTheSettingsTurnItOff) {
+  for (const bool autoStart : {true, false}) {
+    std::error_code ignored;
+    fs::remove_all(FConfig.AutostartDir(), ignored);
+    update::TUpdateSettings settings = update::LoadSettings(FConfig, false);
+    settings.ClientAutoStart = autoStart;
+    update::SaveSettings(FConfig, settings, false);
+    Start();
+    const TCtlResult status = Ctl("status");
+    EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+    update::TUpdateSettings entry;
+    entry.ClientAutoStartFromRegistry(FConfig);
+    EXPECT_EQ(entry.ClientAutoStart, autoStart);
+    Stop(SIGTERM);
+  }
+}
+
 // Started with umask 0, the service still makes nothing that others may write: no folder where a
 // link or a program could be planted, no file that could be changed.
 TEST_F(TUpdateServiceTest, StartedWithUmaskZeroMakesNothingOthersMayWrite) {
@@ -522,6 +561,66 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_TRUE(Has(check, "200100004 NoUpdateDownloadable")) << check.Output;
+}
+
+// A release whose service executable does not start: the service updater puts the old one back
+// after its wait, and the service that runs again says the installation failed, logs why, and a
+// check does not offer that release again (each try would cost another wait without a service).
+TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOfferedAgain) {
+  const fs::path services = FDir.Path() / "services";
+  fs::create_directories(services);
+  std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
+  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
+  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+  platform::TProcessServiceControl control(services);
+  const std::string name = "MerovanInchesUpdateSvc";
+  struct TCleanup {
+    platform::TProcessServiceControl& Control;
+    std::string Name;
+    ~TCleanup() {
+      Control.Stop(Name, 5s);
+      ::unsetenv(platform::kServiceControlFolderVariable);
+      ::unsetenv(update::UpdateConfigVariable);
+    }
+  } cleanup{control, name};
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  fs::create_directories(bin);
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{DOVETTA_UPDATE_SERVICE, "FenwaUpdateService"},
+        {DOVETTA_UPDATE_UPDATER, "FenwaUpdateUpdater"}})
+    fs::copy_file(from, bin / to);
+  const std::string oldService = ReadFile(bin / "FenwaUpdateService");
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
+  FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, 5s));
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+  FServer.Publish(Tree(3));
+
+  TCtlResult result = Ctl("check");
+  ASSERT_TRUE(Has(result, "200100003 UpdateDownloadable")) << result.Output;
+  result = Ctl("download");
+  ASSERT_TRUE(Has(result, "200100001 Complete_Download")) << result.Output;
+  // Not told done by the service that is replaced; told failed by the one that runs afterwards.
+  result = Ctl("install");
+  EXPECT_EQ(result.Status, 1) << result.Output;
+  EXPECT_FALSE(Has(result, "200100002 Complete_Install")) << result.Output;
+  EXPECT_TRUE(Has(result, "200200003 Error_Install")) << result.Output;
+  EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("\tError: the new service did not start"), std::string::npos) << log;
+  // The updater's start line quotes each path whole.
+  EXPECT_NE(
+      log.find("\tShellExecute: \"" + (bin / "FenwaUpdateUpdater").string() +
+               "\" -service \"MerovanInchesUpdateSvc\" \"" + (bin / "FenwaUpdateService").string() + "\" \""),
+      std::string::npos)
+      << log;
+
+  result = Ctl("check");
+  EXPECT_TRUE(Has(result, "200100004 NoUpdateDownloadable")) << result.Output;
+  EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
 }
 
 }  // namespace

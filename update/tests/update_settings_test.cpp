@@ -125,6 +125,10 @@ TEST(TUpdateSettings, KnowsWhenTheCheckIntervalRanOut) {
       {Interval::icMonthly, now - seconds(2629800), true},  // 30.4375 days x 86400 s
       {Interval::icAlways, now, true},
       {Interval::icWeekly, std::nullopt, true},  // never checked
+      // A last check ahead of now (the clock was moved ahead, then back) counts as expired.
+      {Interval::icDaily, now + hours(24), true},
+      {Interval::icWeekly, now + minutes(1), true},
+      {Interval::icMonthly, now + hours(24 * 40), true},
   };
   for (const TCase& c : cases) {
     TUpdateSettings settings;

@@ -119,6 +119,22 @@ TEST_F(TUpdateTypesTest, ForceDirMakesFoldersAndLogsWhatItCannotMake) {
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "a"));
 }
 
+// A private leaf (the log folder 0750, the download folder 0700) keeps its own mode; the parents it
+// needed are made 0755, so the folders beside it (the settings the tray reads) stay reachable.
+TEST_F(TUpdateTypesTest, MakesMissingParentsOpenToPassAndOnlyTheLeafWithItsMode) {
+  for (const mode_t leaf : {mode_t{0700}, mode_t{0750}}) {
+    const std::filesystem::path top = FDir.Path() / ("var" + std::to_string(leaf));
+    std::error_code error;
+    ASSERT_TRUE(update::MakeFolders(top / "log" / "dovetta-update", leaf, error)) << error.message();
+    const auto mode = [](const std::filesystem::path& aPath) {
+      return static_cast<int>(std::filesystem::status(aPath).permissions() & std::filesystem::perms::all);
+    };
+    EXPECT_EQ(mode(top), 0755);
+    EXPECT_EQ(mode(top / "log"), 0755);
+    EXPECT_EQ(mode(top / "log" / "dovetta-update"), static_cast<int>(leaf));
+  }
+}
+
 TEST(UpdateHelpers, FindRunningPrograms) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   EXPECT_TRUE(update::ProcessExists(::getpid()));

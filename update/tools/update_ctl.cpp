@@ -5,6 +5,8 @@
 // download, install, cancel, status, state, progress, job, or a number. DATA is the text of
 // Set_ProgramsParameter and Set_IPAddress, 0 or 1 for Set_DownloadForeground, or the JSON text of
 // Set_Settings, Set_ProxySettings and Set_Job.
+// An installation that replaces the service's executable is answered by the new service (or, when
+// that does not start, by the old one put back), so "install" waits through the service's restart.
 // Each message is printed as "<code> <name>[ <value>]". Exit status: 0 when the answer came, 1 when
 // an error reply ended it, 2 when the service cannot be reached, the time ran out or the call is
 // wrong.
@@ -14,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -210,6 +213,11 @@ int main(int argc, char** argv) {
     const auto before = TClock::now();
     if (!node.WaitForMessages(static_cast<int>(std::max<long long>(left, 1))) && !ended &&
         TClock::now() - before < std::chrono::milliseconds(left / 2)) {
+      // An installation that replaces the service is answered by the service that runs next.
+      if (request == TRequest::Start_Install) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        continue;
+      }
       // Neither a message nor the time: the service went away.
       std::fprintf(stderr, "update-ctl: the service closed the connection\n");
       return 2;

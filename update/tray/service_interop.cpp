@@ -199,9 +199,8 @@ bool TUpdateServiceInterop::Set_Settings(const TUpdateSettings& aSettings) {
 bool TUpdateServiceInterop::Set_ProxySettings(const TProxySettings& aProxy) {
   const auto request = TUpdateRequest::Set_ProxySettings;
   return Send(request, [&] {
-    // The texts travel enciphered with the machine's key, which only root can read.
-    const auto key = LoadSettingsKey(fOptions.FConfig);
-    return key && fIPCNode->SendJSON(Code(request), aProxy.SaveToJson(*key, false));
+    // The texts travel under the message key over the service's own socket (proxy_settings.h).
+    return fIPCNode->SendJSON(Code(request), aProxy.SaveToJson(ProxyMessageKey, false));
   });
 }
 
@@ -241,6 +240,12 @@ void TUpdateServiceInterop::CheckServiceThreadDone(bool aAvailable) {
   SetAction(TUpdateStatus::usErrorTransient);
   fNotify->Error_ServiceUnavailable();
   fNotify->ProgressChanged();
+  // The service may come later (a tray that starts at logon often comes first): it is looked for
+  // again, so the options and the dialog come back once it answers.
+  std::weak_ptr<int> alive = fAlive;
+  fView.RunLater(fOptions.FCheckRetryMs, [this, alive] {
+    if (alive.lock() && !fCheckService) CheckServiceAvailable();
+  });
 }
 
 void TUpdateServiceInterop::DoServiceAvailable() {
@@ -313,6 +318,7 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
       // A value outside the enumeration is outside input and changes nothing.
       if (value <= static_cast<std::uint8_t>(TUpdateStatus::usErrorTransient))
         SetAction(static_cast<TUpdateStatus>(value));
+      if (value == static_cast<std::uint8_t>(TUpdateStatus::usIdle)) fIdleArrived = true;
       fNotify->ProgressChanged();
       break;
     }
@@ -369,6 +375,7 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
       break;
     case TUpdateReply::Reply_Progress:
       fProgress.LoadFromJson(PayloadText(data));
+      if (fProgress.CurrentAction == TUpdateStatus::usIdle) fIdleArrived = true;
       if (fCriticalError && fProgress.CurrentAction == TUpdateStatus::usIdle)
         SetAction(TUpdateStatus::usError);
       fNotify->ProgressChanged();

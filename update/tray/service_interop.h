@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "update/ipc_node.h"
@@ -126,6 +127,9 @@ class TUpdateServiceInterop : public INotifierHost {
   const TUpdateJob& Job() const { return fJob; }
   const TUpdateSettings& Settings() const override { return fSettings; }
   void SetSettings(const TUpdateSettings& aSettings) { fSettings = aSettings; }
+  // Whether the service said it is idle since the last call (a status or a progress record), even
+  // when an error of the same batch then put the client's own action to usError.
+  bool TakeIdleArrived() { return std::exchange(fIdleArrived, false); }
   bool CriticalError() const override { return fCriticalError; }
   void SetCriticalError(bool aCritical) override { fCriticalError = aCritical; }
   bool ProxyDetected() const { return fProxyDetected; }
@@ -166,6 +170,7 @@ class TUpdateServiceInterop : public INotifierHost {
   bool fProxyDetected = false;
   bool fCriticalError = false;
   bool fInBatch = false;
+  bool fIdleArrived = false;
   std::unique_ptr<TCheckServiceThread> fCheckService;
   TUpdateState fState;
   TUpdateProgress fProgress;

@@ -166,7 +166,9 @@ bool TTrayController::IconVisible(TSettings_TrayVisible aMode, const TUpdateProg
 }
 
 void TTrayController::UpdateTrayIconVisibility() {
-  fView.SetTrayIconVisible(IconVisible(fTrayVisible, fInterop->Progress(), fInterop->State()));
+  const bool visible = IconVisible(fTrayVisible, fInterop->Progress(), fInterop->State());
+  fView.SetTrayIconVisible(visible);
+  if (visible) fInterop->Notifier().TrayIconShown();
 }
 
 void TTrayController::SetTrayVisible(TSettings_TrayVisible aValue) {

@@ -6,9 +6,15 @@ TUpdateNotifier::TUpdateNotifier(INotifierHost& aHost, ITrayView& aView, TTextLo
                                  TSettings_NotificationStyle aStyle)
     : fHost(aHost), fView(aView), fTexts(std::move(aTexts)), fNotificationStyle(aStyle) {}
 
-void TUpdateNotifier::Notify(const std::string& aHeading, const std::string& aText, TNotifyKind aKind) {
+void TUpdateNotifier::Notify(const std::string& aHeading, const std::string& aText, TNotifyKind aKind,
+                             bool aClickForDetails, bool aAwaitIcon) {
+  fWaitingBalloon.reset();
   if (fNotificationStyle == TSettings_NotificationStyle::nsBalloonHint) {
-    if (fView.TrayIconVisible()) fView.BalloonHint(aHeading, aText, aKind);
+    const std::string text = aClickForDetails ? aText + " " + Text(tray_text::ClickForDetails) : aText;
+    if (fView.TrayIconVisible())
+      fView.BalloonHint(aHeading, text, aKind);
+    else if (aAwaitIcon)
+      fWaitingBalloon = TBalloon{aHeading, text, aKind};
   } else {
     fView.ShowMessageBox(ProductTitle(fTexts) + " - " + aHeading, aText, aKind);
   }
@@ -26,8 +32,7 @@ void TUpdateNotifier::SetErrorText(const std::string& aText, bool aCritical) {
 void TUpdateNotifier::ShowErrorNotification() {
   if (fErrorShown) return;
   fErrorShown = true;
-  Notify(ProductTitle(fTexts), Text(tray_text::AnErrorOccurred) + " " + Text(tray_text::ClickForDetails),
-         TNotifyKind::nkError);
+  Notify(ProductTitle(fTexts), Text(tray_text::AnErrorOccurred), TNotifyKind::nkError, true);
 }
 
 void TUpdateNotifier::ShowError(std::int32_t aText, bool aCritical) {
@@ -59,8 +64,8 @@ void TUpdateNotifier::ServiceAvailable() {
 void TUpdateNotifier::UpdateDownloadable() {
   fHost.Query_State();
   if (fHost.Settings().AllowDownload != TSettings_AllowDownload::adOnRequest) return;
-  Notify(Text(tray_text::UpdatesAvailable),
-         Text(tray_text::Downloadable) + " " + Text(tray_text::ClickForDetails), TNotifyKind::nkInformation);
+  Notify(Text(tray_text::UpdatesAvailable), Text(tray_text::Downloadable), TNotifyKind::nkInformation, true,
+         true);
 }
 
 void TUpdateNotifier::UpdateInstallable() {
@@ -69,13 +74,20 @@ void TUpdateNotifier::UpdateInstallable() {
     fHost.Install_Confirmation();
     return;
   }
-  Notify(Text(tray_text::UpdatesAvailable),
-         Text(tray_text::Installable) + " " + Text(tray_text::ClickForDetails), TNotifyKind::nkInformation);
+  Notify(Text(tray_text::UpdatesAvailable), Text(tray_text::Installable), TNotifyKind::nkInformation, true,
+         true);
 }
 
 void TUpdateNotifier::Complete_Install() {
   Notify(Text(tray_text::InstalledCaption), Text(tray_text::InstalledText), TNotifyKind::nkInformation);
   fView.ShowSuccessPage();
+}
+
+void TUpdateNotifier::TrayIconShown() {
+  if (!fWaitingBalloon || !fView.TrayIconVisible()) return;
+  const TBalloon balloon = std::move(*fWaitingBalloon);
+  fWaitingBalloon.reset();
+  fView.BalloonHint(balloon.FHeading, balloon.FText, balloon.FKind);
 }
 
 }  // namespace update

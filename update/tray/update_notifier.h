@@ -6,6 +6,7 @@
 // Threads: the interface thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "update/ipc_message.h"
@@ -61,7 +62,13 @@ class TUpdateNotifier {
   // for it, so it is shown whatever the notification style).
   void Error_AccessDenied(TRequestAccess aNeeded);
 
-  void Notify(const std::string& aHeading, const std::string& aText, TNotifyKind aKind);
+  // aClickForDetails: a balloon adds "click here" (clicking it opens the update dialog); a message
+  // box has nothing to click and leaves it out. aAwaitIcon: a balloon that finds the tray icon hidden
+  // waits for it (an update the user must act on brings the icon up once the state arrives).
+  void Notify(const std::string& aHeading, const std::string& aText, TNotifyKind aKind,
+              bool aClickForDetails = false, bool aAwaitIcon = false);
+  // The tray icon has just been shown: a balloon that waited for it comes now.
+  void TrayIconShown();
 
  private:
   void ShowError(std::int32_t aText, bool aCritical);
@@ -75,6 +82,11 @@ class TUpdateNotifier {
   TSettings_NotificationStyle fNotificationStyle;
   bool fErrorShown = false;
   bool fTransientError = false;
+  struct TBalloon {
+    std::string FHeading, FText;
+    TNotifyKind FKind;
+  };
+  std::optional<TBalloon> fWaitingBalloon;
 };
 
 }  // namespace update

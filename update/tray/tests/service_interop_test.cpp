@@ -49,8 +49,35 @@ class TServiceInteropTest : public ::testing::Test {
   update::TSocketOnlyServiceStatus FStatus;
 };
 
+// The tray started before the service: after its tries it says the service is unavailable and
+// disables the options; it keeps looking, and once the service answers the options come back.
+TEST_F(TServiceInteropTest, AServiceThatComesAfterTheTrayEnablesTheOptionsAgain) {
+  tray_test::TTrayRoot later;
+  auto options = later.Options(tray_test::Root());
+  options.FCheckTries = 2;
+  auto interop = std::make_unique<update::TUpdateServiceInterop>(options, FForm, FView, tray_test::Text,
+                                                                 FPosted.Post(), FStatus);
+  interop->CheckServiceAvailable();
+  ASSERT_TRUE(FPosted.RunUntil([&] { return !FView.FOptionsEnabled; }));
+  EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usErrorTransient);
+  TFakeService service{later.Endpoint()};
+  // What the tray asked to run later (the view's timer) runs now.
+  ASSERT_FALSE(FView.FLater.empty());
+  for (std::size_t i = 0; i < 10 && !FView.FOptionsEnabled; ++i) {
+    if (FView.FLater.empty()) {
+      FPosted.RunPending();
+      continue;
+    }
+    auto action = std::move(FView.FLater.front().second);
+    FView.FLater.erase(FView.FLater.begin());
+    action();
+    FPosted.RunUntil([&] { return FView.FOptionsEnabled || !FView.FLater.empty(); });
+  }
+  EXPECT_TRUE(FView.FOptionsEnabled);
+  EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usIdle);
+}
+
 TEST_F(TServiceInteropTest, SendsOnlyWhatItsUserMayAsk) {
-  ASSERT_TRUE(update::LoadOrCreateSettingsKey(FRoot.FConfig));
   const auto sendAll = [](update::TUpdateServiceInterop& aInterop) {
     aInterop.Query_Status();
     aInterop.Start_FileCheck();

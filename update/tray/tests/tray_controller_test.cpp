@@ -239,3 +239,35 @@ TEST_F(TTrayControllerTest, OptionsOfAnOrdinaryUserAreNotSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a fresh installation (no machine key yet) the system's proxy, found after the service said it
+// has no internet connection, still reaches the service.
+TEST(TTrayControllerProxy, TheSystemProxyReachesTheServiceOnAFreshInstallation) {
+  tray_test::TTrayRoot root;
+  TFakeService service{root.Endpoint()};
+  update::THeadlessTrayView view;
+  tray_test::TPostedCalls posted;
+  update::TSocketOnlyServiceStatus status;
+  update::TTrayOptions options;
+  options.FInterop = root.Options(tray_test::Root());
+  options.FSystemProxy = [] {
+    update::TSystemProxyConfig config;
+    config.FProxy = "http=proxy1:8080;https=proxy2:8443";
+    return config;
+  };
+  update::TTrayController tray(options, view, tray_test::Text, posted.Post(), status);
+  ASSERT_FALSE(update::LoadSettingsKey(root.FConfig));
+  EXPECT_TRUE(tray.TryProxyDetect());
+  const auto received = service.CollectCount(1);
+  ASSERT_EQ(TFakeService::Codes(received),
+            std::vector<std::int32_t>{Code(TUpdateRequest::Set_ProxySettings)});
+  update::TProxySettings proxy;
+  proxy.LoadFromJson(update::PayloadText(received[0].FMessage.Data), update::ProxyMessageKey);
+  EXPECT_TRUE(proxy.UseProxy);
+  EXPECT_EQ(proxy.Address, "proxy1");
+  EXPECT_EQ(proxy.Port, 8080);
+}
+
+}  // namespace

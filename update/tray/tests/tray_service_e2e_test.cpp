@@ -10,20 +10,26 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <filesystem>
 #include <thread>
 
 #include "test_support/temp_dir.h"
+#include "update/download_manager.h"
 #include "update/machine_values.h"
+#include "update/proxy_settings.h"
 #include "update/tests/download_test_server.h"
 #include "update/tests/update_fixture.h"
 #include "update/tray/tests/tray_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/tray/ui/update_client_form.h"
+#include "update/tray/ui/update_options_form.h"
 #include "update/update_config.h"
 #include "update/update_settings.h"
 #include "update/versions_file.h"
@@ -170,7 +176,7 @@ TEST_F(TTrayServiceTest, TheUserChecksDownloadsAndInstallsFromTheTrayAndSeesEach
   // Check: the service finds version 1 downloadable; the tray's state says so, its icon comes up
   // (the user must act) and the notification tells it.
   form->CheckButton(TUpdateClientForm::pgStart)->click();
-  ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509 #20000503"); }))
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509"); }))
       << "state " << Interop().State().SaveToJson(false);
   EXPECT_TRUE(FTray->TrayIconVisible());
   EXPECT_EQ(Interop().Progress().CurrentAction, update::TUpdateStatus::usIdle);
@@ -201,3 +207,248 @@ TEST_F(TTrayServiceTest, TheUserChecksDownloadsAndInstallsFromTheTrayAndSeesEach
 }
 
 }  // namespace
+
+// The service's failures and a user's cancel as the user meets them, against a server that lies:
+// a file it does not have, a file that stalls.
+class TTrayServiceFailureTest : public TTrayServiceTest {
+ protected:
+  // The server path of the packed file of aName (a file of the release).
+  std::string PackedPath(const std::string& aName) const {
+    const fs::path tree = FDir.Path() / "server";
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+      if (entry.is_regular_file() && entry.path().filename().string().starts_with(aName))
+        return "/" + entry.path().lexically_relative(tree).generic_string();
+    return {};
+  }
+  void StopService() {
+    ASSERT_GT(FService, 0);
+    ::kill(FService, SIGTERM);
+    int status = 0;
+    ::waitpid(FService, &status, 0);
+    FService = -1;
+  }
+  std::size_t Requests(const std::string& aPath) const {
+    const auto paths = FServer.Paths();
+    return static_cast<std::size_t>(std::count(paths.begin(), paths.end(), aPath));
+  }
+  // Files of the service's download folder whose name ends with aSuffix.
+  std::vector<fs::path> CacheFiles(const std::string& aSuffix) const {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(FConfig.DownloadDir(), ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored))
+      if (it->is_regular_file() && it->path().string().ends_with(aSuffix)) found.push_back(it->path());
+    return found;
+  }
+  // Everything the service logged.
+  std::string ServiceLog() const {
+    std::string text;
+    for (const auto& entry : fs::directory_iterator(FConfig.LogDir()))
+      if (entry.is_regular_file()) text += ReadFile(entry.path());
+    return text;
+  }
+  // The check finds version 1 downloadable.
+  void CheckFindsDownload(TUpdateClientForm& aForm) {
+    ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+    aForm.CheckButton(TUpdateClientForm::pgStart)->click();
+    ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload() && Shows("#20000509"); }))
+        << "state " << Interop().State().SaveToJson(false);
+    ASSERT_TRUE(ProcessUntil([&] { return aForm.CurrentPage() == TUpdateClientForm::pgStart; }));
+    CloseMessageBoxes();
+  }
+};
+
+TEST_F(TTrayServiceFailureTest, AFileTheServerDoesNotHaveLeavesNothingToInstallAndAnInstallIsToldItFailed) {
+  const std::string missing = PackedPath("FenwaApp");
+  ASSERT_FALSE(missing.empty());
+  FServer.Remove(missing);  // 404 for this one file
+  StartService();
+  StartTray();
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  CheckFindsDownload(*form);
+  // The check found files still to fetch: nothing can be installed yet.
+  EXPECT_FALSE(Interop().State().CanInstall());
+
+  form->DoItButton()->click();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgError; }));
+  EXPECT_TRUE(form->ErrorTextLabel()->text().contains("#20000499"))
+      << form->ErrorTextLabel()->text().toStdString();
+  Interop().Query_State();
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().State().fDownload.EndTime > 0; }))
+      << Interop().State().SaveToJson(false);
+  EXPECT_TRUE(Interop().State().fDownload.Error);
+  EXPECT_FALSE(Interop().State().CanInstall());
+  EXPECT_FALSE(Interop().State().CanDownload());
+  EXPECT_FALSE(FTray->TrayIconVisible());  // nothing is offered
+
+  // An installation asked for anyway (as the main program's start or end would) is refused and the
+  // user is told so; nothing is recorded as installed.
+  CloseMessageBoxes();
+  FTray->Controller().Install_Start();
+  ASSERT_TRUE(ProcessUntil([&] { return form->ErrorTextLabel()->text().contains("#20000500"); }))
+      << form->ErrorTextLabel()->text().toStdString();
+  QApplication::processEvents();
+  EXPECT_FALSE(Shows("#20000522"));
+  EXPECT_NE(form->CurrentPage(), TUpdateClientForm::pgSuccess);
+  EXPECT_FALSE(update::ReadLastUpdateInstalled(FConfig).has_value());
+  EXPECT_TRUE(Installed().empty());
+  EXPECT_EQ(ServiceLog().find("Install (Success)"), std::string::npos);
+}
+
+TEST_F(TTrayServiceFailureTest, ADownloadTheUserCancelledDoesNotComeBackAfterAServiceRestart) {
+  const std::string stalls = PackedPath("FenwaApp");
+  ASSERT_FALSE(stalls.empty());
+  FServer.HangOn(stalls);  // a few bytes, then nothing: the download stays running
+  StartService();
+  StartTray();
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  CheckFindsDownload(*form);
+  form->DoItButton()->click();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return form->CurrentPage() == TUpdateClientForm::pgDownload && Requests(stalls) > 0 &&
+           fs::exists(FConfig.DataDir() / update::SavedJobFileName);
+  })) << "page "
+      << form->CurrentPage();
+
+  form->CancelButton(TUpdateClientForm::pgDownload)->click();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgStart; }))
+      << "page " << form->CurrentPage();
+  StopService();
+  EXPECT_FALSE(fs::exists(FConfig.DataDir() / update::SavedJobFileName));
+  EXPECT_TRUE(CacheFiles(".part").empty());
+
+  // The next start takes nothing up: the file is not asked for again and nothing downloads.
+  const std::size_t asked = Requests(stalls);
+  StartService();
+  Interop().CheckServiceAvailable();
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().IsServiceAvailable(); }));
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  Interop().Query_Progress();
+  ASSERT_TRUE(
+      ProcessUntil([&] { return Interop().Progress().CurrentAction == update::TUpdateStatus::usIdle; }));
+  EXPECT_EQ(Requests(stalls), asked);
+  EXPECT_NE(form->CurrentPage(), TUpdateClientForm::pgDownload);
+  EXPECT_EQ(ServiceLog().find("Transfer job resumed"), std::string::npos);
+}
+
+TEST_F(TTrayServiceFailureTest, AProxyTypedInTheOptionsOfAFreshInstallationReachesTheServiceAndIsUsed) {
+  // Only root may change the service's options; the tray acts for this test's user.
+  if (::getuid() != 0) GTEST_SKIP() << "the options need root";
+  // A proxy on the loopback host that serves the release too, only with the right credentials
+  // (Basic, "proxyuser:s3cr3t-pass" in base64).
+  update_test::TTestServer proxy;
+  proxy.RequireProxyAuthorization("Basic cHJveHl1c2VyOnMzY3IzdC1wYXNz");
+  const fs::path tree = FDir.Path() / "server";
+  for (const auto& entry : fs::recursive_directory_iterator(tree))
+    if (entry.is_regular_file())
+      proxy.Add("/" + entry.path().lexically_relative(tree).generic_string(), ReadFile(entry.path()));
+  // A fresh installation: the service has written no proxy and made no key yet.
+  ASSERT_FALSE(fs::exists(FConfig.MachineDir() / update::SettingsKeyFileName));
+  ASSERT_FALSE(fs::exists(FConfig.MachineDir() / update::ProxySettingsFileName));
+  StartService();
+  StartTray();
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+
+  update::TUpdateOptionsForm* options = FTray->GetOptionsForm();
+  options->show();
+  options->UseProxyCheck()->setChecked(true);
+  options->ProxyAddressEdit()->setText("127.0.0.1");
+  options->ProxyPortEdit()->setValue(proxy.Port());
+  options->UseProxyAuthCheck()->setChecked(true);
+  options->ProxyUsernameEdit()->setText("proxyuser");
+  options->ProxyPasswordEdit()->setText("s3cr3t-pass");
+  options->OKButton()->click();
+  const fs::path file = FConfig.MachineDir() / update::ProxySettingsFileName;
+  ASSERT_TRUE(ProcessUntil([&] { return fs::exists(file); }));
+  // Kept for the service alone, and not as plain text.
+  for (const fs::path& secret : {file, FConfig.MachineDir() / update::SettingsKeyFileName})
+    EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << secret;
+  EXPECT_EQ(ReadFile(file).find("s3cr3t"), std::string::npos);
+
+  // The dialog shown again reads what the service keeps; the password stays masked.
+  options->show();
+  EXPECT_TRUE(options->UseProxyCheck()->isChecked());
+  EXPECT_EQ(options->ProxyAddressEdit()->text().toStdString(), "127.0.0.1");
+  EXPECT_EQ(options->ProxyPortEdit()->value(), proxy.Port());
+  EXPECT_EQ(options->ProxyUsernameEdit()->text().toStdString(), "proxyuser");
+  EXPECT_EQ(options->ProxyPasswordEdit()->echoMode(), QLineEdit::Password);
+  options->CancelButton()->click();
+
+  // The service's next check goes through the proxy, with the credentials, and nowhere else.
+  const std::size_t direct = FServer.Paths().size();
+  TUpdateClientForm* form = FTray->GetClientForm();
+  form->show();
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().State().CanDownload(); }))
+      << "state " << Interop().State().SaveToJson(false);
+  EXPECT_EQ(FServer.Paths().size(), direct);
+  const auto viaProxy = proxy.Paths();
+  EXPECT_NE(std::find(viaProxy.begin(), viaProxy.end(), "/Merovan.zml"), viaProxy.end());
+  // The password is in no log.
+  EXPECT_EQ(ServiceLog().find("s3cr3t"), std::string::npos);
+}
+
+TEST_F(TTrayServiceFailureTest, TheUpdateDialogComesBackFromItsErrorPageOnceTheServerIsBack) {
+  const std::string script = "/Merovan.zml";
+  const std::string content = ReadFile(FDir.Path() / "server" / "Merovan.zml");
+  FServer.Remove(script);  // the server has lost its script for a while
+  StartService();
+  StartTray();
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgError; }));
+  // The retry from the error page fails as well; its button comes back with the idle status.
+  QPushButton* retry = form->CheckButton(TUpdateClientForm::pgError);
+  const std::size_t asked = Requests(script);
+  retry->click();
+  EXPECT_FALSE(retry->isEnabled());
+  ASSERT_TRUE(ProcessUntil([&] {
+    return Requests(script) > asked && form->CurrentPage() == TUpdateClientForm::pgError &&
+           retry->isEnabled();
+  })) << "page "
+      << form->CurrentPage() << " enabled " << retry->isEnabled();
+  EXPECT_TRUE(form->ErrorTextLabel()->text().contains("#20000498"))
+      << form->ErrorTextLabel()->text().toStdString();
+
+  // The dialog shown again keeps the error's details.
+  CloseMessageBoxes();
+  FTray->ShowAction()->trigger();
+  ASSERT_EQ(form->CurrentPage(), TUpdateClientForm::pgError);
+  EXPECT_TRUE(form->ErrorTextLabel()->text().contains("#20000498"))
+      << form->ErrorTextLabel()->text().toStdString();
+
+  // The server is back: the same button checks, and the dialog returns to its start page.
+  FServer.Add(script, content);
+  ASSERT_TRUE(retry->isEnabled());
+  retry->click();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return Interop().State().CanDownload() && form->CurrentPage() == TUpdateClientForm::pgStart;
+  })) << "page "
+      << form->CurrentPage();
+  EXPECT_TRUE(form->CheckButton(TUpdateClientForm::pgStart)->isEnabled());
+}
+
+TEST_F(TTrayServiceFailureTest, TheFirstOKOfTheOptionsKeepsTheTrayClientStartingAtLogon) {
+  if (::getuid() != 0) GTEST_SKIP() << "the options need root";
+  StartService();
+  StartTray();
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  update::TUpdateOptionsForm* options = FTray->GetOptionsForm();
+  options->show();
+  options->OKButton()->click();
+  // The settings the service then keeps still start the client at logon, and its entry is there.
+  ASSERT_TRUE(ProcessUntil([&] { return update::LoadSettings(FConfig, false).ClientAutoStartRequired(); }));
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(update::LoadSettings(FConfig, false).ClientAutoStart);
+  EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
+}

@@ -178,7 +178,8 @@ TEST_F(TTrayUiTest, OptionsShowTheServicesSettings) {
 }
 
 TEST_F(TTrayUiTest, OKSendsTheSettingsAChangedProxyAndTheInstallationsDefaultJob) {
-  ASSERT_TRUE(update::LoadOrCreateSettingsKey(FRoot.FConfig));
+  // A fresh installation: the service has made no machine key yet, which the proxy does not need.
+  ASSERT_FALSE(update::LoadSettingsKey(FRoot.FConfig));
   auto tray = MakeTray(tray_test::Root());
   update::TUpdateOptionsForm* options = tray->GetOptionsForm();
   options->show();
@@ -207,7 +208,7 @@ TEST_F(TTrayUiTest, OKSendsTheSettingsAChangedProxyAndTheInstallationsDefaultJob
             (std::vector<std::int32_t>{Code(TUpdateRequest::Set_ProxySettings),
                                        Code(TUpdateRequest::Set_Settings), Code(TUpdateRequest::Set_Job)}));
   update::TProxySettings proxy;
-  proxy.LoadFromJson(update::PayloadText(received[0].FMessage.Data), *update::LoadSettingsKey(FRoot.FConfig));
+  proxy.LoadFromJson(update::PayloadText(received[0].FMessage.Data), update::ProxyMessageKey);
   EXPECT_TRUE(proxy.UseProxy);
   EXPECT_EQ(proxy.Address, "proxy1");
 }
@@ -249,6 +250,13 @@ TEST_F(TTrayUiTest, AButtonAnOrdinaryUserMayNotUseSaysItNeedsAnOperator) {
   form->CheckButton(TUpdateClientForm::pgStart)->click();
   EXPECT_EQ(form->CurrentPage(), TUpdateClientForm::pgStart);
   EXPECT_TRUE(form->CheckButton(TUpdateClientForm::pgStart)->isEnabled());
+  // A notification holds up nothing: the box is not modal.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box && box->isVisible()) {
+      EXPECT_EQ(box->windowModality(), Qt::NonModal) << box->text().toStdString();
+    }
+  }
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"#20000512"});
   for (const auto& request : FService.Collect(200))
     EXPECT_NE(request.FMessage.MessageType, Code(TUpdateRequest::Start_FileCheck));

@@ -60,6 +60,32 @@ TEST_F(TUpdateNotifierTest, CriticalErrorKeepsLaterErrorsQuietEvenAfterAnInforma
   EXPECT_EQ(FView.FErrorText, "#20000490\n\n#20000492\n#20000498");
 }
 
+// A background check finds an update under the default icon rule: the icon is still hidden when the
+// notification comes (the state that brings it up follows), so the balloon waits for the icon.
+TEST_F(TUpdateNotifierTest, AnUpdateFoundWhileTheIconIsHiddenShowsItsBalloonWhenTheIconComes) {
+  FView.FTrayVisible = false;
+  FHost.FSettings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+  FNotifier.UpdateDownloadable();
+  EXPECT_TRUE(FView.FBalloons.empty());
+  FView.FTrayVisible = true;
+  FNotifier.TrayIconShown();
+  ASSERT_EQ(FView.FBalloons.size(), 1u);
+  EXPECT_EQ(FView.FBalloons[0].FText, "#20000509 #20000503");
+  FNotifier.TrayIconShown();  // once
+  EXPECT_EQ(FView.FBalloons.size(), 1u);
+}
+
+// A message box has nothing to click: it does not say "click here".
+TEST_F(TUpdateNotifierTest, MessageBoxesLeaveOutTheClickHereSentence) {
+  FNotifier.SetNotificationStyle(update::TSettings_NotificationStyle::nsMessageBox);
+  FHost.FSettings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+  FNotifier.UpdateDownloadable();
+  FNotifier.Error_Download();
+  ASSERT_EQ(FView.FMessageBoxes.size(), 2u);
+  EXPECT_EQ(FView.FMessageBoxes[0].FText, "#20000509");
+  EXPECT_EQ(FView.FMessageBoxes[1].FText, "#20000502");
+}
+
 TEST_F(TUpdateNotifierTest, MessageBoxTitleNamesProductUpdateAndHeading) {
   FNotifier.SetNotificationStyle(update::TSettings_NotificationStyle::nsMessageBox);
   FNotifier.Complete_Install();

@@ -90,8 +90,9 @@ QString TFenwaUpdateTray::Text(int aID) const {
 }
 
 void TFenwaUpdateTray::LoadResourceStrings() {
+  // No application display name: the platform would add it to every window's title, which then named
+  // the product twice (the titles name it already).
   const QString title = Q(ProductTitle(fTexts));
-  QApplication::setApplicationDisplayName(title);
   tiTrayIcon->setToolTip(title);
   actShow->setText(Text(tray_text::OpenUpdate));
   actShowOptions->setText(Text(tray_text::Options));
@@ -179,6 +180,7 @@ void TFenwaUpdateTray::ShowMessageBox(const std::string& aTitle, const std::stri
   }
   // Not modal: a notification never holds up the replies behind it.
   auto* box = new QMessageBox(BoxIcon(aKind), Q(aTitle), Q(aText), QMessageBox::Ok);
+  box->setWindowModality(Qt::NonModal);  // a message box is application-modal unless told otherwise
   box->setAttribute(Qt::WA_DeleteOnClose);
   fNotificationBox = box;
   box->show();

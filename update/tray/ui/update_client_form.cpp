@@ -62,8 +62,13 @@ TUpdateClientForm::TUpdateClientForm(TTrayController& aTray, QWidget* aParent)
   left->addWidget(lblVersion);
   body->addLayout(left, 1);
   pgcMain = new QStackedWidget(this);
+  // The pages wrap their texts at one width, the same in every language and at every showing.
+  pgcMain->setMinimumWidth(pgcMain->fontMetrics().averageCharWidth() * 40);
   body->addWidget(pgcMain, 2);
   layout->addLayout(body);
+  // A single-border dialog that always has the size its texts need: no wrapped line is cut off, and
+  // showing it again does not size it anew from a narrower guess.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* bottom = new QHBoxLayout();
   bottom->addStretch();
@@ -193,7 +198,8 @@ void TUpdateClientForm::LoadResourceStrings() {
   lblSuccess_Caption->setText(Text(tray_text::InstalledCaption));
   lblError_Caption->setText(Text(tray_text::ErrorCaption));
   lblStart_Info->setText(Text(tray_text::StartInfo));
-  lblError_Text->setText(Text(tray_text::ErrorOccurred));
+  // The error page's details stay while it shows (the dialog shown again reloads its texts).
+  if (CurrentPage() != pgError) lblError_Text->setText(Text(tray_text::ErrorOccurred));
   lblSuccess_Text->setText(Text(tray_text::InstalledText));
   QString version = QStringLiteral("0.0.0.0");
   if (const auto file = platform::ReadFileVersion("/proc/self/exe"))
@@ -287,6 +293,9 @@ void TUpdateClientForm::ApplyProgress(TPhasePage& aPage, const TProgressView& aV
 
 void TUpdateClientForm::UpdateStatus() {
   tmrQueryProgress->stop();
+  // A pressed button waits for the service to be idle again, whatever page the batch ends on: the
+  // idle status of a failed check comes together with its error.
+  if (fTray.Interop().TakeIdleArrived()) EnableButtons();
   if (CurrentPage() == pgError || CurrentPage() == pgSuccess) return;
   const TUpdateProgress& progress = fTray.Interop().Progress();
   switch (progress.CurrentAction) {
@@ -317,11 +326,15 @@ void TUpdateClientForm::UpdateStatus() {
     case TUpdateStatus::usIdle:
       break;
   }
+  EnableButtons();
+  UpdateStartPage();
+  ShowPage(pgStart);
+}
+
+void TUpdateClientForm::EnableButtons() {
   for (QPushButton* button : {btnStart_DoIt, btnStart_Check, fFileCheck.FCancel, fDownload.FCancel,
                               fInstall.FCancel, btnError_Check, btnSuccess_Check})
     button->setEnabled(true);
-  UpdateStartPage();
-  ShowPage(pgStart);
 }
 
 void TUpdateClientForm::RecoverFromTransientError() {

@@ -69,6 +69,7 @@ class TUpdateClientForm : public QDialog {
   void BuildPages();
   TPhasePage BuildPhasePage();
   void ShowPage(TPage aPage);
+  void EnableButtons();
   void ResetProgress();
   void UpdateStartPage();
   void ApplyProgress(TPhasePage& aPage, const TProgressView& aView);

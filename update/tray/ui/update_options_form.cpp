@@ -98,6 +98,10 @@ TUpdateOptionsForm::TUpdateOptionsForm(TTrayController& aTray, QWidget* aParent)
   settings->addWidget(cbNotificationStyle, 9, 1);
   settings->addWidget(lblAutoStartHint, 10, 0, 1, 2);
   settings->setRowStretch(11, 1);
+  // A choice is read whole, in every language.
+  for (QComboBox* combo : {cbAllowCheckForUpdates, cbIntervalCheckForUpdates, cbAllowDownload, cbTrayVisible,
+                           cbNotificationStyle})
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // The rows the service decides alone are kept (their values are loaded and sent back) but not shown.
   for (QWidget* hidden : std::initializer_list<QWidget*>{
            lblAllowCheckForUpdates, cbAllowCheckForUpdates, lblAllowDownload, cbAllowDownload,
@@ -189,6 +193,10 @@ void TUpdateOptionsForm::LoadResourceStrings() {
   fill(cbAllowDownload, {{20000542, 0}, {20000544, 1}, {20000543, 2}});
   fill(cbNotificationStyle, {{20000549, 0}, {20000550, 1}});
   fill(cbTrayVisible, {{20000551, 0}, {20000552, 1}, {20000553, 2}, {20000554, 3}, {20000555, 4}});
+  // The dialog is at least as wide as the longest choice of this language.
+  for (QComboBox* combo : {cbAllowCheckForUpdates, cbIntervalCheckForUpdates, cbAllowDownload, cbTrayVisible,
+                           cbNotificationStyle})
+    combo->setMinimumWidth(combo->sizeHint().width());
   setWindowTitle(Text(tCaption));
   pgcMain->setTabText(0, Text(tGeneral));
   pgcMain->setTabText(1, Text(tProxy));
