@@ -101,7 +101,10 @@ void TFreieDuebelCalc::InitGeometrie(const core::TCalcParameterForces& aParamete
   }
   FRingspalt = geo.FAnchorGroup.FRingspalt &&
                aParameter.FBemessungsmethode != catalogue::TBemessungsmethodeType::Default;
-  FDefaultKombi.SetAllAnchors(!FRingspalt);
+  // A slot lets its anchor slide along it whatever the design method: with the annular gap considered
+  // (the program always considers it) the anchor takes no shear along its slot, in the default set and
+  // so in every edge set copied from it. Only a group whose holes are taken as filled bears everywhere.
+  FDefaultKombi.SetAllAnchors(!geo.FAnchorGroup.FRingspalt);
   FRandnahExtra = FRingspalt && aParameter.FBemessungsmethode == catalogue::TBemessungsmethodeType::Buhler;
   FRaender.clear();
   const core::TCalcParameterMember& member = geo.FMember;
@@ -272,6 +275,17 @@ void TFreieDuebelCalc::CalcSchnittkraefte(TLastKombination& aLastKombination) {
   }
 }
 
+const TIntList* TFreieDuebelCalc::BearingTowards(const TFreieDuebelEdge& aEdge,
+                                                 const TFreieDuebelAnordnung& aAnordnung) const {
+  if (aAnordnung.FVRandIntList != nullptr) return aAnordnung.FVRandIntList;
+  // Without a front row of its own the edge is borne by the default arrangement's anchors of the shear
+  // across it: every anchor, except those whose slot runs towards the edge. An oblique edge has no such
+  // direction, and every anchor counts as bearing.
+  if (IsZero(aEdge.FNormale.x)) return &FDefaultKombi.FVzIntList;
+  if (IsZero(aEdge.FNormale.y)) return &FDefaultKombi.FVyIntList;
+  return nullptr;
+}
+
 void TFreieDuebelCalc::AddIfEdgeLoaded(TLastKombination& aKombi, const TSchnittkraefte& aSet) {
   bool loaded = false;
   for (const auto& s : aSet) loaded = loaded || !IsZero(s->FVparRand) || s->FVsenkRand > 1e-12;
@@ -304,7 +318,7 @@ void TFreieDuebelCalc::CalcQuerkraefte(TLastKombination& aKombi) {
         s->FIsSlottedHoleVertical = alongX ? z : (alongY ? y : false);
         s->FIsSlottedHoleParallel = alongX ? y : (alongY ? z : false);
       }
-      edge->CalcEdgeForces(copy, anordnung->FVRandIntList);
+      edge->CalcEdgeForces(copy, BearingTowards(*edge, *anordnung));
       if (FRandnahExtra) {
         const double share = alongY ? FDefaultKombi.FIPy : FDefaultKombi.FIPz;
         const double x = IsZero(FDefaultKombi.FIP) ? 0.0 : mx * share / FDefaultKombi.FIP;

@@ -68,6 +68,9 @@ class TFreieDuebelCalc {
   void CalcQuerkraefteSchraubAnker(core::TLastKombination& aKombi, const core::TSchnittkraefte& aDefault);
   bool EvaluateAnordnung(core::TLastKombination& aKombi, const core::TSchnittkraefte& aDefault,
                          const std::vector<int>& aSubset);
+  // The anchors bearing towards aEdge in an edge set of aAnordnung (null: every anchor).
+  const TIntList* BearingTowards(const TFreieDuebelEdge& aEdge,
+                                 const TFreieDuebelAnordnung& aAnordnung) const;
   void AddIfEdgeLoaded(core::TLastKombination& aKombi, const core::TSchnittkraefte& aSet);
   void ScaleBack(core::TSchnittkraefte& aSet) const;
 
