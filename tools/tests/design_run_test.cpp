@@ -961,5 +961,34 @@ TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
   }
 }
 
+// The hand-written documents above with a shear of 1e308 kN, and with k_cr = 5e-324: the steel shear
+// ratio 100 × 1e308 / (0.65 × 35) overflows, and the breakout strength 0.65 × 5e-324 / 7 × 35 kN is
+// below every double, so 10 kN against it cannot be a number either. Each such proof fails (+infinity,
+// written null) and the result says which, so that the anchor never reads as passing.
+TEST_F(TDesignCommandTest, AUtilisationThatIsNoNumberFailsItsProofAndSaysSo) {
+  std::string tinyKcr = AnchorDocument();
+  tinyKcr = std::regex_replace(tinyKcr, std::regex("\"Fk_cr\":7"), "\"Fk_cr\":5e-324");
+  const struct {
+    const char* Name;
+    fs::path Anchor, Result;
+    const char* Symbol;
+  } cases[] = {
+      {"huge shear", FAnchor, WriteFile(FFolder / "huge_shear.json", ResultDocument(10, 1e308)), "β_V,s"},
+      {"tiny k_cr", WriteFile(FFolder / "tiny_kcr.json", tinyKcr), FResult, "β_N,c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRun run =
+        Command(cProgram, {"--documents", FParameters.string(), c.Anchor.string(), c.Result.string()});
+    core::TDuebelResult result;
+    ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
+    const std::string message = std::string("The utilisation of ") + c.Symbol + " is too large or undefined";
+    bool said = false;
+    for (const auto& item : result.PlausibilityList()) said = said || item->FText.find(message) == 0;
+    EXPECT_TRUE(said) << run.Out;
+    EXPECT_FALSE(core::DescribeResult(result, false, catalogue::TUnitSystem::usMetric).Passed);
+  }
+}
+
 }  // namespace
 }  // namespace tools
