@@ -125,10 +125,14 @@ double FlexuralResistance(double d, double f_u, TUnitSystem aUnitSystem) {
 
 TProofOutcome Utilisation(double aDemand, double aCapacity, double aTolerance) {
   TProofOutcome outcome;
-  if (!(std::fabs(aDemand) > aTolerance)) return outcome;
+  if (!std::isnan(aDemand) && !(std::fabs(aDemand) > aTolerance)) return outcome;
   outcome.FPerformed = true;
   if (aCapacity > 0.0) {
     outcome.FEta = 100.0 * std::fabs(aDemand) / aCapacity;  // 0 against a strength without limit
+    if (!std::isfinite(outcome.FEta)) {
+      outcome.FEta = cInfinity;
+      outcome.FUndefined = true;
+    }
   } else {
     outcome.FEta = cInfinity;
     outcome.FMissingCapacity = true;

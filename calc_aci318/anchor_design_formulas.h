@@ -64,11 +64,13 @@ struct TProofOutcome {
   double FEta = 0;                // percent; +infinity when the design strength is missing
   bool FPerformed = false;        // NachweisGefuehrt
   bool FMissingCapacity = false;  // positive demand without a positive, finite design strength
+  bool FUndefined = false;        // the demand, or the ratio of demand to strength, is no finite number
 };
 
 // A demand at or below aTolerance: not performed, 0. Otherwise 100·demand/capacity when the capacity
 // is positive (0 % against +infinity); a capacity that is zero, negative or not a number fails the proof with
-// +infinity (never "performed, 0 %").
+// +infinity (never "performed, 0 %"). A demand that is not a number, and a ratio that overflows or is
+// undefined (an infinite demand against an infinite strength), fail the proof with +infinity too.
 TProofOutcome Utilisation(double aDemand, double aCapacity, double aTolerance);
 
 }  // namespace calc_aci318

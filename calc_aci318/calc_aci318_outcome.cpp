@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace calc_aci318 {
 
@@ -18,19 +19,31 @@ TProofOutcome FinishProof(core::TCustomNachweis& aProof, double aDemand, double 
   aProof.Seteta(outcome.FEta);
   aProof.SetNachweisGefuehrt(outcome.FPerformed);
   if (outcome.FMissingCapacity && aMessages) aMessages->push_back(MissingCapacityMessage(aProof.ShortName()));
+  if (outcome.FUndefined && aMessages) aMessages->push_back(UndefinedUtilisationMessage(aProof.ShortName()));
   return outcome;
+}
+
+std::string UndefinedUtilisationMessage(const std::string& aShortName) {
+  return "The utilisation of " + aShortName +
+         " is too large or undefined to be a number (a demand or a value of the documents out of range): "
+         "the proof fails.";
 }
 
 void AddMissingCapacityMessages(const core::TNachweisList& aProofs,
                                 core::TDuebelPlausibilityList& aMessages) {
   for (const auto& proof : aProofs) {
+    // A utilisation that is not a number compares with nothing; as +infinity it governs and fails.
+    if (std::isnan(proof->eta())) {
+      proof->Seteta(std::numeric_limits<double>::infinity());
+      proof->SetNachweisGefuehrt(true);
+    }
     // An interaction has no strength of its own: it is unbounded only through the proofs it combines,
     // which say so themselves.
     if (dynamic_cast<const core::TCustomNachweisInteraktion*>(proof.get()) != nullptr) continue;
-    const bool unbounded = std::isinf(proof->eta()) || std::isnan(proof->eta());
-    if (proof->NachweisGefuehrt() && unbounded && !(proof->Capacity() > 0)) {
-      aMessages.AddWarning(MissingCapacityMessage(proof->ShortName()), core::TDuebelPlausibilityType::ptNone);
-    }
+    if (!proof->NachweisGefuehrt() || !std::isinf(proof->eta())) continue;
+    const std::string message = proof->Capacity() > 0 ? UndefinedUtilisationMessage(proof->ShortName())
+                                                      : MissingCapacityMessage(proof->ShortName());
+    aMessages.AddWarning(message, core::TDuebelPlausibilityType::ptNone);
   }
 }
 

@@ -30,10 +30,16 @@ inline constexpr const char* cPulloutDoesNotGovern =
 TProofOutcome FinishProof(core::TCustomNachweis& aProof, double aDemand, double aCapacity,
                           std::vector<std::string>* aMessages = nullptr);
 
+// The message of a proof that fails because its utilisation is no finite number (an overflowing or an
+// undefined ratio of demand to design strength); aShortName is the proof's symbol.
+std::string UndefinedUtilisationMessage(const std::string& aShortName);
+
 // One warning per proof of aProofs that failed for want of a design strength (performed, eta +infinity
-// or not a number, no positive capacity), added to aMessages unless the same text stands already; the
-// calculators call it after each combination so that the anchor result says why it fails. Interaction
-// proofs are left out (they have no strength of their own).
+// or not a number, no positive capacity), or whose utilisation is no finite number against a positive
+// strength, added to aMessages unless the same text stands already; a utilisation that is not a number
+// becomes +infinity, performed, so that it fails like the others. The calculators call it after each
+// combination so that the anchor result says why it fails. Interaction proofs get no message (they have
+// no strength of their own and the proofs they combine speak for them).
 void AddMissingCapacityMessages(const core::TNachweisList& aProofs, core::TDuebelPlausibilityList& aMessages);
 
 // The governing proof of aProofs (observed, any owner): a copy of the one with the highest utilisation

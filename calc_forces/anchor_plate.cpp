@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "calc_forces/solver_units.h"
 #include "foundation/tolerance.h"
 
 namespace calc_forces {
@@ -164,8 +165,8 @@ bool TAP::SolveStressPlane(const TPolygon& Q) {
   const TPoint2D P((a * S.x + FDuebelFlaeche * FDuebelS.x) / total,
                    (a * S.y + FDuebelFlaeche * FDuebelS.y) / total);
   const TPoint2D& e = FExzentizitaet;
-  const double E = -(FMy - 0.01 * FN * (P.y - e.y));
-  const double F = FMz + 0.01 * FN * (P.x - e.x);
+  const double E = -(FMy - MomentKNm(FN, P.y - e.y));
+  const double F = FMz + MomentKNm(FN, P.x - e.x);
   const double dsx = FDuebelS.x - P.x;
   const double dsy = FDuebelS.y - P.y;
   const double Ix = Q.Ix(P) + dsy * dsy * FDuebelFlaeche + FDuebelIx;
@@ -176,8 +177,8 @@ bool TAP::SolveStressPlane(const TPolygon& Q) {
   double B = 0;
   bool ok = true;
   if (std::fabs(D) > cSolveEps) {
-    A = (E * Ixy - F * Ix) * 100.0 / D;
-    B = (F * Ixy - E * Iy) * 100.0 / D;
+    A = KNmToKNcm(E * Ixy - F * Ix) / D;
+    B = KNmToKNcm(F * Ixy - E * Iy) / D;
   } else {
     // No stiffness about some axis: solve in the principal axes and fail on a moment about the weak one.
     double phi = 0;
@@ -193,8 +194,8 @@ bool TAP::SolveStressPlane(const TPolygon& Q) {
     const bool weak1 = std::fabs(I1) <= cSolveEps;
     const bool weak2 = std::fabs(I2) <= cSolveEps;
     ok = !((std::fabs(M1) > cSolveEps && weak1) || (std::fabs(M2) > cSolveEps && weak2));
-    const double Bp = (std::fabs(M1) <= cSolveEps || weak1) ? 0.0 : -100.0 * M1 / I1;
-    const double Ap = (std::fabs(M2) <= cSolveEps || weak2) ? 0.0 : -100.0 * M2 / I2;
+    const double Bp = (std::fabs(M1) <= cSolveEps || weak1) ? 0.0 : KNmToKNcm(-M1) / I1;
+    const double Ap = (std::fabs(M2) <= cSolveEps || weak2) ? 0.0 : KNmToKNcm(-M2) / I2;
     A = c * Ap - s * Bp;
     B = s * Ap + c * Bp;
   }

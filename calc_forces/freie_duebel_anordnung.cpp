@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc_forces/solver_units.h"
 #include "foundation/tolerance.h"
 
 namespace calc_forces {
@@ -104,7 +105,8 @@ bool TFreieDuebelAnordnung::DistributeShear(const TPoint2D& P, TSchnittkraefte& 
 
 bool TFreieDuebelAnordnung::DistributeTorsion(TSchnittkraefte& aSet, double Mx) const {
   const bool noPolar = std::fabs(FIP) <= cNoPolarMoment;
-  const double t = IsZero(Mx) ? 0.0 : (noPolar ? std::numeric_limits<double>::infinity() : Mx / FIP * 1000.0);
+  const double t =
+      IsZero(Mx) ? 0.0 : (noPolar ? std::numeric_limits<double>::infinity() : KNmToKNmm(Mx / FIP));
   if (noPolar && t != 0.0) return false;
   for (std::size_t i = 0; i < aSet.Count(); ++i) {
     TSchnittkraft& s = *aSet[i];

@@ -74,13 +74,14 @@ void TFreieDuebelCalc::InitPosition(const core::TCalcParameterForces& CalcParame
     FScaleToMM = TUnitHelper::ConvertLength(1, foundation::lu_in, foundation::lu_mm);
     FScaleToKN = TUnitHelper::ConvertPointLoad(1, foundation::fu_lbf, foundation::fu_kN);
     FScaleToKNM = TUnitHelper::ConvertMoment(1, foundation::mu_lbf_in, foundation::mu_kNm);
-    FScaleStress = TUnitHelper::ConvertStress(10, foundation::su_N_mm2, foundation::su_psi);
+    FScaleStress =
+        TUnitHelper::ConvertStress(KNPerCm2ToNPerMm2(1.0), foundation::su_N_mm2, foundation::su_psi);
   } else {
-    FScaleToCM = 0.1;
+    FScaleToCM = MillimetresToCentimetres(1.0);
     FScaleToMM = 1.0;
     FScaleToKN = 1.0;
     FScaleToKNM = 1.0;
-    FScaleStress = 10.0;
+    FScaleStress = KNPerCm2ToNPerMm2(1.0);
   }
   InitGeometrie(CalcParameterForces);
   InitAP(CalcParameterForces, aDuebelKerndurchmesser);
@@ -101,7 +102,10 @@ void TFreieDuebelCalc::InitGeometrie(const core::TCalcParameterForces& aParamete
   }
   FRingspalt = geo.FAnchorGroup.FRingspalt &&
                aParameter.FBemessungsmethode != catalogue::TBemessungsmethodeType::Default;
-  FDefaultKombi.SetAllAnchors(!FRingspalt);
+  // A slot lets its anchor slide along it whatever the design method: with the annular gap considered
+  // (the program always considers it) the anchor takes no shear along its slot, in the default set and
+  // so in every edge set copied from it. Only a group whose holes are taken as filled bears everywhere.
+  FDefaultKombi.SetAllAnchors(!geo.FAnchorGroup.FRingspalt);
   FRandnahExtra = FRingspalt && aParameter.FBemessungsmethode == catalogue::TBemessungsmethodeType::Buhler;
   FRaender.clear();
   const core::TCalcParameterMember& member = geo.FMember;
@@ -135,7 +139,7 @@ void TFreieDuebelCalc::InitAP(const core::TCalcParameterForces& aParameter, doub
   FModuliInvalid = !(aParameter.FEcm > 0) || !std::isfinite(ratio) || ratio < 0;
   if (FModuliInvalid) Flag(TType::ptCalcSchnittkraftZug);
   FAP.SetEsdurchEb(FModuliInvalid ? 0.0 : ratio);
-  FAP.SetExzentizitaet_cm(FLastangriffspunkt / 10.0);
+  FAP.SetExzentizitaet_cm(MillimetresToCentimetres(FLastangriffspunkt));
   FAP.SetDuebelCanDruck(aParameter.FDuebelCanDruck);
   foundation::TDblRect rect = geo.FMember.GetMemberRect(geo.FMember.FBevelWidth);
   rect.Left *= FScaleToCM;
@@ -143,7 +147,8 @@ void TFreieDuebelCalc::InitAP(const core::TCalcParameterForces& aParameter, doub
   rect.Top *= FScaleToCM;
   rect.Bottom *= FScaleToCM;
   FAP.SetAuflageflaeche(rect);
-  FHebelQuerkraft = (geo.FAnchorPlate.FHeight / 2.0 + geo.FAnchorPlate.FEccentricityUp) * FScaleToMM / 1000.0;
+  FHebelQuerkraft =
+      MillimetresToMetres((geo.FAnchorPlate.FHeight / 2.0 + geo.FAnchorPlate.FEccentricityUp) * FScaleToMM);
 }
 
 void TFreieDuebelCalc::RotateToProfil(double& a, double& b) const {
@@ -186,24 +191,24 @@ void TFreieDuebelCalc::CalcZugkraefte(TSchnittkraefte& aSet, const TLastKombinat
     aSet[static_cast<std::size_t>(i)]->FN = FAP.Duebelkraft(i, false);
   TPoint2D s;
   aSet.FHasSchwerpunktDruck = FAP.HasSchwerpunktDruck(s);
-  aSet.FSchwerpunktDruck = s * 10.0;
+  aSet.FSchwerpunktDruck = CentimetresToMillimetres(s);
   aSet.FHasSchwerpunktZug = FAP.HasSchwerpunktSog(s);
-  aSet.FSchwerpunktZug = s * 10.0;
+  aSet.FSchwerpunktZug = CentimetresToMillimetres(s);
   TPoint2D p1(cInf, cInf);
   TPoint2D p2(-cInf, -cInf);
   foundation::TPolygon plate;
   FAP.PlattenInPoints(plate);
   aSet.FInPointsDruck.Clear();
   for (const TPoint2D& v : plate) {
-    aSet.FInPointsDruck.Add(v * 10.0);
+    aSet.FInPointsDruck.Add(CentimetresToMillimetres(v));
     if (!IsZero(FAP.PlattenSpannung(v.x, v.y))) continue;
     if (foundation::CompareValue(p1.x, v.x) > 0 || (foundation::CompareValue(p1.x, v.x) == 0 && p1.y > v.y))
       p1 = v;
     if (foundation::CompareValue(p2.x, v.x) < 0 || (foundation::CompareValue(p2.x, v.x) == 0 && p2.y < v.y))
       p2 = v;
   }
-  aSet.FNulllinienPunkt1 = std::isfinite(p1.x) ? p1 * 10.0 : p1;
-  aSet.FNulllinienPunkt2 = std::isfinite(p2.x) ? p2 * 10.0 : p2;
+  aSet.FNulllinienPunkt1 = std::isfinite(p1.x) ? CentimetresToMillimetres(p1) : p1;
+  aSet.FNulllinienPunkt2 = std::isfinite(p2.x) ? CentimetresToMillimetres(p2) : p2;
   aSet.FSigmaB = FAP.GetMaxSigmaB();
   aSet.SetBetonkraft(-FAP.GetresD());
 }
@@ -272,6 +277,17 @@ void TFreieDuebelCalc::CalcSchnittkraefte(TLastKombination& aLastKombination) {
   }
 }
 
+const TIntList* TFreieDuebelCalc::BearingTowards(const TFreieDuebelEdge& aEdge,
+                                                 const TFreieDuebelAnordnung& aAnordnung) const {
+  if (aAnordnung.FVRandIntList != nullptr) return aAnordnung.FVRandIntList;
+  // Without a front row of its own the edge is borne by the default arrangement's anchors of the shear
+  // across it: every anchor, except those whose slot runs towards the edge. An oblique edge has no such
+  // direction, and every anchor counts as bearing.
+  if (IsZero(aEdge.FNormale.x)) return &FDefaultKombi.FVzIntList;
+  if (IsZero(aEdge.FNormale.y)) return &FDefaultKombi.FVyIntList;
+  return nullptr;
+}
+
 void TFreieDuebelCalc::AddIfEdgeLoaded(TLastKombination& aKombi, const TSchnittkraefte& aSet) {
   bool loaded = false;
   for (const auto& s : aSet) loaded = loaded || !IsZero(s->FVparRand) || s->FVsenkRand > 1e-12;
@@ -304,7 +320,7 @@ void TFreieDuebelCalc::CalcQuerkraefte(TLastKombination& aKombi) {
         s->FIsSlottedHoleVertical = alongX ? z : (alongY ? y : false);
         s->FIsSlottedHoleParallel = alongX ? y : (alongY ? z : false);
       }
-      edge->CalcEdgeForces(copy, anordnung->FVRandIntList);
+      edge->CalcEdgeForces(copy, BearingTowards(*edge, *anordnung));
       if (FRandnahExtra) {
         const double share = alongY ? FDefaultKombi.FIPy : FDefaultKombi.FIPz;
         const double x = IsZero(FDefaultKombi.FIP) ? 0.0 : mx * share / FDefaultKombi.FIP;
@@ -332,7 +348,8 @@ void DistributeTorsionPair(TSchnittkraft& a, TSchnittkraft& b, double x) {
     if (!s->FIsSlottedHoleParallel) g += (s->FAbstandRand - h) * (s->FAbstandRand - h);
   }
   if (IsZero(g)) return;
-  const double m = g / 1000.0;
+  // One mm of g in m: the torsion share x (kNm) times a distance (mm) over m gives kN.
+  const double m = MillimetresToMetres(g);
   for (TSchnittkraft* s : {&a, &b}) {
     if (!s->FIsSlottedHoleParallel) s->FVparRand -= x * (s->FAbstandRand - h) / m;
     if (!s->FIsSlottedHoleVertical) s->FVsenkRand -= x * (s->FAbstandP1 - f) / m;

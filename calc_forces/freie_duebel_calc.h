@@ -5,9 +5,10 @@
 // distribution). Problems are collected as flags, with the numbers of the combinations they hit.
 //
 // Units: the results are in the parameters' unit system (mm, kN, kNm, N/mm² metric; in, lbf, lbf·in, psi
-// imperial), the concrete stress and force included. A combination whose plate model fails gets
-// not-a-number forces (null in the document), never values that look usable. Nothing here throws
-// except std::bad_alloc; one thread at a time.
+// imperial), the concrete stress and force included. Inside, the shear distribution works in mm, the
+// plate model in cm and the shear's lever arm in m; solver_units.h holds every factor between them. A
+// combination whose plate model fails gets not-a-number forces (null in the document), never values that
+// look usable. Nothing here throws except std::bad_alloc; one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "calc_forces/anchor_plate.h"
 #include "calc_forces/freie_duebel_anordnung.h"
+#include "calc_forces/solver_units.h"
 #include "catalogue/duebel_plausibility_type.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
@@ -68,14 +70,19 @@ class TFreieDuebelCalc {
   void CalcQuerkraefteSchraubAnker(core::TLastKombination& aKombi, const core::TSchnittkraefte& aDefault);
   bool EvaluateAnordnung(core::TLastKombination& aKombi, const core::TSchnittkraefte& aDefault,
                          const std::vector<int>& aSubset);
+  // The anchors bearing towards aEdge in an edge set of aAnordnung (null: every anchor).
+  const TIntList* BearingTowards(const TFreieDuebelEdge& aEdge,
+                                 const TFreieDuebelAnordnung& aAnordnung) const;
   void AddIfEdgeLoaded(core::TLastKombination& aKombi, const core::TSchnittkraefte& aSet);
   void ScaleBack(core::TSchnittkraefte& aSet) const;
 
-  double FScaleToCM = 0.1;
+  // Factors from the parameters' units into the solver's (the metric ones here); FScaleStress turns the
+  // plate model's kN/cm² into the document's stress unit.
+  double FScaleToCM = MillimetresToCentimetres(1.0);
   double FScaleToMM = 1.0;
   double FScaleToKN = 1.0;
   double FScaleToKNM = 1.0;
-  double FScaleStress = 10.0;  // kN/cm² to the document's stress unit
+  double FScaleStress = KNPerCm2ToNPerMm2(1.0);
   core::TCalcParameterDuebelPoint2DList FDuebelGruppe;
   TFreieDuebelAnordnung FDefaultKombi;
   std::vector<std::unique_ptr<TFreieDuebelEdge>> FRaender;

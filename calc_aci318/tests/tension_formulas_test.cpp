@@ -88,5 +88,26 @@ TEST(AnchorDesignFormulas, UtilisationFailsAPositiveDemandWithoutCapacity) {
   EXPECT_EQ(unlimited.FEta, 0.0);
 }
 
+TEST(AnchorDesignFormulas, UtilisationFailsARatioThatIsNoFiniteNumber) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double Demand, Capacity;
+  } cases[] = {
+      {1e308, 22.75},  // 100 × 1e308 / 22.75 overflows
+      {10.0, 5e-324},  // against the smallest subnormal strength
+      {inf, inf},      // ∞ / ∞ is undefined
+      {nan, 30.0},     // a demand that is no number is no "no demand"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Demand);
+    const TProofOutcome outcome = Utilisation(c.Demand, c.Capacity, 0.000001);
+    EXPECT_TRUE(outcome.FPerformed);
+    EXPECT_EQ(outcome.FEta, inf);
+    EXPECT_TRUE(outcome.FUndefined);
+    EXPECT_FALSE(outcome.FMissingCapacity);
+  }
+}
+
 }  // namespace
 }  // namespace calc_aci318

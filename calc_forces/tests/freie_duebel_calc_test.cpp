@@ -167,6 +167,98 @@ TEST(TFreieDuebelCalc, SlottedHoleReleasesItsDirectionOnlyWithTheAnnularGap) {
   }
 }
 
+// The program's own parameters: the default design method and the annular gap considered.
+void AsTheProgramWritesIt(core::TCalcParameterForces& p) {
+  p.FBemessungsmethode = catalogue::TBemessungsmethodeType::Default;
+  p.FGeometry.FAnchorGroup.FRingspalt = true;
+}
+
+void Slot(core::TCalcParameterForces& p, std::size_t aAnchor, double aAngle) {
+  p.FGeometry.FAnchorGroup.FPoints[aAnchor]->FIsSlottedHole = true;
+  p.FGeometry.FAnchorGroup.FPoints[aAnchor]->FHoleAngle = aAngle;
+}
+
+TEST(TFreieDuebelCalc, APairSharesTheShearOnlyOverTheAnchorsItsSlotsLetBear) {
+  // Two anchors at x = ±75 mm, y = 0, the shear at the centre; anchor 1 in a hole slotted along x.
+  //   Vy = 10 kN along the slot: anchor 1 slides, anchor 2 takes all 10 kN (not 10 / 2 = 5). Its torsion
+  //     centre is (mean x of the Vz anchors, mean y of the Vy anchors) = (0, 0), the load point itself,
+  //     so no eccentricity torsion arises.
+  //   Vz = 10 kN across the slot: both anchors bear, 10 / 2 = 5 kN each, as without the slot.
+  const struct {
+    double Vy, Vz;
+    double Anchor1, Anchor2;  // kN
+  } cases[] = {{10, 0, 0.0, 10.0}, {0, 10, 5.0, 5.0}, {-10, 0, 0.0, -10.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Vy);
+    core::TCalcParameterForces p;
+    p.FGeometry.FAnchorGroup.FPoints.NewPoint(-75, 0);
+    p.FGeometry.FAnchorGroup.FPoints.NewPoint(75, 0);
+    for (const auto& [x, y] : {std::pair{-150.0, -50.0}, {150.0, -50.0}, {150.0, 50.0}, {-150.0, 50.0}})
+      p.FGeometry.FAnchorPlate.FPoints.NewPoint(x, y);
+    p.FEs = 210000.0;
+    p.FEcm = 30000.0;
+    AsTheProgramWritesIt(p);
+    Slot(p, 0, 0);
+    core::TDuebelResult r;
+    AddKombi(r, 1, 0, c.Vy, c.Vz, 0, 0, 0);
+    ASSERT_TRUE(RunForces(p, r));
+    const TSchnittkraefte& set = DefaultSet(*r.FLastkombinationen[0]);
+    EXPECT_NEAR(c.Vy != 0 ? set[0]->Vy() : set[0]->Vz(), c.Anchor1, 1e-12);
+    EXPECT_NEAR(c.Vy != 0 ? set[1]->Vy() : set[1]->Vz(), c.Anchor2, 1e-12);
+    EXPECT_NEAR(set[0]->Vy() + set[0]->Vz() + set[1]->Vy() + set[1]->Vz(), c.Vy + c.Vz, 1e-12);
+  }
+}
+
+TEST(TFreieDuebelCalc, TheBackRowTakesTheShearWhenTheFrontPairIsSlottedTowardsTheEdge) {
+  // 2 × 2 at (±75, ±75) mm, edge along x at y = −200 mm (outward normal (0, −1)), Vz = −12 kN towards
+  // it. The front pair (anchors 1 and 2, y = −75, 125 mm from the edge) sits in holes slotted along y:
+  // they take no Vz. The back pair (anchors 3 and 4, y = +75, 275 mm away) takes 12 / 2 = 6 kN each (not
+  // 12 / 4 = 3 kN); torsion centre (0, 0) = the load point, so no torsion. Towards the edge
+  // VsenkRand = n·V = (−1)·(−6) = 6 kN for the back pair, 0 for the front pair, which bears nothing.
+  auto p = MakeParameter2x2();
+  test::AddBottomEdge(*p, -200);
+  AsTheProgramWritesIt(*p);
+  Slot(*p, 0, 90);
+  Slot(*p, 1, 90);
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 0, -12, 0, 0, 0);
+  ASSERT_TRUE(RunForces(*p, r));
+  const auto& sets = r.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList;
+  ASSERT_EQ(sets.Count(), 2u);
+  const TSchnittkraefte& def = *sets[0];
+  const TSchnittkraefte& edge = *sets[1];
+  EXPECT_EQ(edge.FSKType.FSKNachweisType, core::TSKNachweisType::skEdge);
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const bool front = k < 2;
+    EXPECT_NEAR(def[k]->Vz(), front ? 0.0 : -6.0, 1e-12);
+    EXPECT_NEAR(def[k]->Vy(), 0.0, 1e-12);
+    EXPECT_NEAR(edge[k]->FVsenkRand, front ? 0.0 : 6.0, 1e-12);
+    EXPECT_EQ(edge[k]->FVollTragfaehig, !front);
+    EXPECT_EQ(edge[k]->FIsSlottedHoleVertical, front);
+    EXPECT_NEAR(edge[k]->FAbstandRand, front ? 125.0 : 275.0, 1e-9);
+  }
+}
+
+TEST(TFreieDuebelCalc, AShearNoAnchorCanTakeIsRefused) {
+  // Every anchor of the 2 × 2 group slotted along x: nothing takes Vy, so combination 1 cannot be
+  // distributed and the driver reports it like any shear without anchors; Vz across the slots can.
+  auto p = MakeParameter2x2();
+  AsTheProgramWritesIt(*p);
+  for (std::size_t k = 0; k < 4; ++k) Slot(*p, k, 0);
+  core::TDuebelResult r;
+  AddKombi(r, 1, 0, 8, 0, 0, 0, 0);
+  AddKombi(r, 2, 0, 0, 8, 0, 0, 0);  // 8 / 4 = 2 kN each
+  EXPECT_FALSE(RunForces(*p, r));
+  ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FType, TType::ptCalcSchnittkraftQuer);
+  EXPECT_EQ(r.FPlausibilityList[0]->FSeverity, core::TSeverityType::Error);
+  ASSERT_EQ(r.FPlausibilityList[0]->FValues.size(), 1u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FValues[0].FValue, 1.0);  // combination 1 only
+  for (const auto& s : DefaultSet(*r.FLastkombinationen[0])) EXPECT_EQ(s->FVyiVy, 0.0);
+  for (const auto& s : DefaultSet(*r.FLastkombinationen[1])) EXPECT_NEAR(s->FVziVz, 2.0, 1e-12);
+}
+
 TEST(TFreieDuebelCalc, FrontRowTakesTheShearTowardsAnEdge) {
   // Edge along x at y = −200 mm (outward normal (0, −1)); with the annular gap the two anchors at
   // y = −75 (125 mm away) form the front row and take Vz = −10 kN alone: 5 kN each towards the edge.

@@ -515,6 +515,12 @@ void TCustomAnchorReport::FindLastkombination() {
   FLastkombination = CurrentResult()->LastKombinationen().GetLastKombinationMaxEta(types);
 }
 
+namespace {
+
+constexpr double cShearTolerance = 0.000001;  // kN or lbf, as the shear proofs count a demand
+
+}  // namespace
+
 void TCustomAnchorReport::AddSectionForces() {
   if (FLastkombination == nullptr) return;
   const core::TLastfallResult* loadCase = FLastkombination->LastfallResult();
@@ -536,6 +542,21 @@ void TCustomAnchorReport::AddSectionForces() {
                                            foundation::TForceValue::ConvertedValue(force.V(), unit),
                                            foundation::TForceValue::ConvertedValue(force.N(), unit)));
   }
+  // A zero in the shear column reads like a rounding: under a shear, the anchors that their slots
+  // leave without any are named.
+  if (!(forces->Vsdh() > cShearTolerance)) return;
+  const auto& anchors = GetCurrentposition().Geometry().AnchorGroup().Positions();
+  std::string released;
+  for (const auto& force : *forces) {
+    const auto number = static_cast<std::size_t>(force->FDuebelIndex);
+    if (number < 1 || number > anchors.Count() ||
+        anchors[number - 1]->Langloch() == core::TLangloch::llNone || force->V() > cShearTolerance)
+      continue;
+    released += (released.empty() ? "#" : ", #") + std::to_string(number);
+  }
+  if (released.empty()) return;
+  Add_Hinweise(foundation::Format(cSlottedNoShearText, {released}));
+  data.AddToContainer();
 }
 
 void TCustomAnchorReport::AddSectionForcesTable() {

@@ -264,5 +264,43 @@ TEST(TSampleProjects, AreWhatTheProjectWriterWritesToday) {
   }
 }
 
+// Project (a), combination 2, on the standard layout with the left column in slots along x (layout
+// da4_2: anchors 1 and 3, the front row 4 in from the left edge): the shear V_uy = 1500 lbf acts along
+// the slots, so the front row slides and the back row (anchors 2 and 4, c_a1 = 10 in) takes it all,
+// 750 lbf each (375 lbf each without slots).
+//   Steel (17.5.1): V_sa = 0.5 N_sa = 5939 lbf (catalogue), φ = 0.65: η = 750 / 3860.35 = 19.43 %.
+//   Edge breakout (17.5.2) from the back row: V_b = 7.19724 × 63.2456 × 10^1.5 = 14394.6 lbf; A_Vc =
+//     (15 + 6 + 15) × min(1.5 × 10, 12) = 432 in², A_Vco = 4.5 × 10² = 450 in²; ψ_h,V = √(15 / 12) =
+//     1.11803, the other factors 1; V_cbg = 0.96 × 1.11803 × 14394.6 = 15449.8 lbf; φ = 0.70:
+//     η = 1500 / 10814.8 = 13.87 %.
+//   Pry-out (17.5.3) of the back pair only: A_Nc = (4.875 + 4.875) × (4.875 + 6 + 4.875) = 153.5625 in²
+//     (c = 10 in ≥ 1.5 h_ef, ψ_ed,N = 1); N_cbg = 153.5625 / 95.0625 × 6299.47 = 10176.1 lbf; k_cp = 2;
+//     φ = 0.70: η = 1500 / (0.70 × 2 × 10176.1) = 10.53 %.
+//   The largest shear ratio, 19.43 %, stays below 20 % (17.6.2): tension alone governs, the breakout
+//   31.42 % of combination 2 unchanged.
+TEST_F(TSampleProjectsTest, AFrontRowInSlotsAlongTheShearLeavesItToTheBackRow) {
+  std::string text = FileText(cProjects / "mechanical_edge.json");
+  text = std::regex_replace(text, std::regex(R"("FArrangement":"da4_0")"), R"("FArrangement":"da4_2")");
+  text = std::regex_replace(
+      text,
+      std::regex(R"re(("FID":[02],"FPositionY":\{[^}]*\},"FPositionZ":\{[^}]*\},"FLangloch":)"llNone")re"),
+      R"($1"llHorizontal")");
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "slotted_edge.json";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  const auto outcomes = FRun.DesignProject({file, 2, "FWA 1/2\" x 3-1/4\" carbon steel", false});
+  ASSERT_EQ(outcomes.size(), 1u);
+  ASSERT_EQ(outcomes.at(0).Anchors.size(), 1u);
+  const TAnchorOutcome& anchor = outcomes.at(0).Anchors.at(0);
+  ExpectHandValues(anchor, "nkConcreteBreakout_ACI318_14",
+                   {{"nkConcreteBreakout_ACI318_14", 31.42},
+                    {"nkStahlversagenShear_ACI318_14", 19.43},
+                    {"nkConcreteEdgeFailure_ACI318_14", 13.87},
+                    {"nkPryoutGroup_Mechanical_ACI318_14", 10.53}});
+  EXPECT_TRUE(anchor.Passed);
+}
+
 }  // namespace
 }  // namespace tools

@@ -871,20 +871,37 @@ TEST_F(TDesignCommandTest, ChecksTheDocumentsItReadsAndNamesThem) {
       << library.Err;
 }
 
-// A project without the filter's diameter unit offers the diameters of its unit system: the metric
-// sample without "FDiameterType" designs the same metric anchors as with it, not fractional-inch ones.
-// The heading names the position's edition (the metric sample is designed to ACI 318-08).
-TEST_F(TDesignCommandTest, AMissingDiameterUnitKeepsTheAnchorsOfTheUnitSystem) {
-  const fs::path sample = cProjects / "metric_single.json";
-  const fs::path without = SampleWith("metric_single.json", ",\"FDiameterType\":\"adMetric\"", "");
-  const TRun full = Command(cProgram, {sample.string()});
-  const TRun missing = Command(cProgram, {without.string()});
+// Every key of the filter decides which anchors a position lists and designs: a file without one is
+// refused like one without any other deciding key, naming it, and lists no anchor of a guessed filter
+// (without its diameter unit a metric filter would list another unit's anchors, without "FIsRebar" an
+// adhesive filter no rebar).
+TEST_F(TDesignCommandTest, RefusesAFileThatLacksAKeyOfAFilter) {
+  const std::string sample = "metric_single.json";
+  const TRun full = Command(cProgram, {(cProjects / sample).string()});
   ASSERT_EQ(full.Status, 0) << full.Err;
   EXPECT_EQ(full.Out.rfind("Position 1 (ACI 318-08)\n  ", 0), 0u) << full.Out;
-  EXPECT_EQ(missing.Status, 0) << missing.Err;
-  EXPECT_EQ(missing.Out, full.Out);
-  EXPECT_EQ(Command(cProgram, {without.string(), "--list-anchors"}).Out,
-            Command(cProgram, {sample.string(), "--list-anchors"}).Out);
+  const std::vector<std::string> keys = {"\"FIsMechanical\":true", "\"FIsAdhesive\":false",
+                                         "\"FIsRebar\":false", "\"FIsThreadedRod\":false",
+                                         "\"FDiameterType\":\"adMetric\""};
+  const auto filterWithout = [&](std::size_t aLeftOut) {
+    std::string filter;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (k != aLeftOut) filter += (filter.empty() ? "" : ",") + keys[k];
+    return "\"FFilter\":{" + filter + "}";
+  };
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    SCOPED_TRACE(keys[k]);
+    const std::string key = keys[k].substr(1, keys[k].find(':') - 2);
+    const fs::path without = SampleWith(sample, filterWithout(keys.size()), filterWithout(k));
+    for (const auto& arguments : {std::vector<std::string>{without.string()},
+                                  std::vector<std::string>{without.string(), "--list-anchors"}}) {
+      const TRun run = Command(cProgram, arguments);
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_NE(run.Err.find("\"FPositions[0].FFilter." + key + "\" is missing"), std::string::npos)
+          << run.Err;
+    }
+  }
 }
 
 // Without its language library, or with a damaged one, every heading of the lines changes (German
@@ -958,6 +975,35 @@ TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
         << run.Err;
     EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.find("version 0"), std::string::npos) << run.Err;
+  }
+}
+
+// The hand-written documents above with a shear of 1e308 kN, and with k_cr = 5e-324: the steel shear
+// ratio 100 × 1e308 / (0.65 × 35) overflows, and the breakout strength 0.65 × 5e-324 / 7 × 35 kN is
+// below every double, so 10 kN against it cannot be a number either. Each such proof fails (+infinity,
+// written null) and the result says which, so that the anchor never reads as passing.
+TEST_F(TDesignCommandTest, AUtilisationThatIsNoNumberFailsItsProofAndSaysSo) {
+  std::string tinyKcr = AnchorDocument();
+  tinyKcr = std::regex_replace(tinyKcr, std::regex("\"Fk_cr\":7"), "\"Fk_cr\":5e-324");
+  const struct {
+    const char* Name;
+    fs::path Anchor, Result;
+    const char* Symbol;
+  } cases[] = {
+      {"huge shear", FAnchor, WriteFile(FFolder / "huge_shear.json", ResultDocument(10, 1e308)), "β_V,s"},
+      {"tiny k_cr", WriteFile(FFolder / "tiny_kcr.json", tinyKcr), FResult, "β_N,c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRun run =
+        Command(cProgram, {"--documents", FParameters.string(), c.Anchor.string(), c.Result.string()});
+    core::TDuebelResult result;
+    ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
+    const std::string message = std::string("The utilisation of ") + c.Symbol + " is too large or undefined";
+    bool said = false;
+    for (const auto& item : result.PlausibilityList()) said = said || item->FText.find(message) == 0;
+    EXPECT_TRUE(said) << run.Out;
+    EXPECT_FALSE(core::DescribeResult(result, false, catalogue::TUnitSystem::usMetric).Passed);
   }
 }
 

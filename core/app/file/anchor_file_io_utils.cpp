@@ -204,14 +204,14 @@ using TLoadIssue = xp::TJsonPersist::TLoadIssue;
 using TLoadIssueKind = xp::TJsonPersist::TLoadIssueKind;
 
 // The keys of a position that do not decide its design: a file without them still gives the design the
-// engineer saved (the anchor choice and the filter only narrow the candidates, the country is taken
-// from the settings, the European seismic data and strength class are not used by ACI 318, an anchor's
-// number is only its label). Every other key of a position decides it; the program writes them all,
-// so a missing one means an edited or damaged file, and a default (uncracked concrete, no load, the
-// lowest strength) would be a guess the engineer never made.
+// engineer saved (the anchor choice only names the one shown, the country is taken from the settings,
+// the European seismic data and strength class are not used by ACI 318, an anchor's number is only its
+// label). Every other key of a position decides it, the filter's too (it decides which anchors are
+// listed and designed); the program writes them all, so a missing one means an edited or damaged file,
+// and a default (uncracked concrete, no load, the lowest strength, no rebars) would be a guess the
+// engineer never made.
 bool DecidesTheDesign(std::string_view aPath) {
   if (!aPath.starts_with("FPositions[")) return false;
-  if (aPath.find(".FFilter") != std::string_view::npos) return false;
   static constexpr std::string_view kNotDeciding[] = {"FAnchorID",
                                                       "FCountryID",
                                                       "FEC_CompressiveStrength",
@@ -225,12 +225,6 @@ bool DecidesTheDesign(std::string_view aPath) {
                                                       "FID"};
   const std::string_view key = aPath.substr(aPath.find_last_of('.') + 1);
   return std::find(std::begin(kNotDeciding), std::end(kNotDeciding), key) == std::end(kNotDeciding);
-}
-
-bool IsMissing(const std::vector<TLoadIssue>& aIssues, const std::string& aPath) {
-  return std::any_of(aIssues.begin(), aIssues.end(), [&](const TLoadIssue& aIssue) {
-    return aIssue.Kind == TLoadIssueKind::Missing && aIssue.Path == aPath;
-  });
 }
 
 std::string DescribeIssue(const TLoadIssue& aIssue) {
@@ -387,16 +381,9 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aOb
   auto positions = std::make_unique<TAnchorPositionList>();
   // While they load, their parts follow the current position of the project's data module, as later.
   positions->SetDataModule(FProject.DataModule());
-  std::size_t index = 0;
   for (const auto& stored : record.FPositions) {
     TAnchorPosition& position = *positions->AddPosition();
     LoadPosition(position, *stored, FProject.DataModule());
-    // A filter without its diameter unit offers the diameters of the position's unit system, as a change
-    // of the unit system does; the record's default would offer fractional inches to a metric design.
-    if (IsMissing(record.LoadIssues(), "FPositions[" + std::to_string(index++) + "].FFilter.FDiameterType"))
-      position.FFilter.FDiameterType = position.FUnitSystem == catalogue::TUnitSystem::usMetric
-                                           ? catalogue::TAnchorDiameterType::adMetric
-                                           : catalogue::TAnchorDiameterType::adFractional;
   }
   TProjectInfo projectInfo;
   LoadProjectInfo(projectInfo, record.FProjectInfo);

@@ -331,6 +331,36 @@ std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
   return n;
 }
 
+// The same combination on layout da4_2, anchors 1 and 3 (the column at y = −3 in) in holes slotted
+// along x, the direction of V_uy: they slide, and anchors 2 and 4 take 1500 / 2 = 750 lbf each. The
+// table shows 0 lbf for the slotted pair, and the note under it names them, so that the zeros do not
+// read as a rounding.
+TEST_F(TAnchorReportTest, NamesTheAnchorsThatTheirSlotsLeaveWithoutShear) {
+  std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  text = std::regex_replace(text, std::regex(R"("FArrangement":"da4_0")"), R"("FArrangement":"da4_2")");
+  text = std::regex_replace(
+      text,
+      std::regex(R"re(("FID":[02],"FPositionY":\{[^}]*\},"FPositionZ":\{[^}]*\},"FLangloch":)"llNone")re"),
+      R"($1"llHorizontal")");
+  const test_support::TempDir folder;
+  const std::filesystem::path file = folder.File("slotted.json");
+  test_support::WriteFile(file, text);
+  Design(file.c_str(), 2);
+  const TAnchorReportOutput made = Make(false);
+  ASSERT_TRUE(made.Built());
+  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+  const auto table = pipelines.find("SubReport_Schnittkraefte");
+  const auto shear = pipelines.find("Schnittkraefte_Querkraft #2", table);
+  const auto note = pipelines.find("SubReport_Hinweise", shear);
+  ASSERT_NE(note, std::string::npos);
+  ASSERT_LT(note, pipelines.find("SubReport_Bild", table));
+  const std::string shearColumn = pipelines.substr(shear, note - shear);
+  EXPECT_EQ(Occurrences(shearColumn, "text \"750 lbf\""), 2u) << shearColumn;
+  EXPECT_EQ(Occurrences(shearColumn, "text \"0 lbf\""), 2u) << shearColumn;
+  EXPECT_NE(pipelines.find("Anchors #1, #3 sit in holes slotted along the shear", note), std::string::npos);
+}
+
 // The input rows of one sub-report "Eingabewerte" whose heading is aHeading (its labels' texts).
 std::string RowsUnder(const std::string& aPipelines, const std::string& aHeading) {
   const auto heading = aPipelines.find("text \"" + aHeading + "\"");
