@@ -364,9 +364,9 @@ TEST(DovettaProgram, PicturesTheFirstStartAt1024x768InEnglishAndSpanish) {
   program.FWindow.grab().save("first_start_1024x768_es_result.png");
 }
 
-// A switch of language or unit system while the program runs lays every page out again as a fresh
-// start would: at 1024x768, on a cracked-concrete project, English to Spanish, then inch to SI and back,
-// no page cuts a text off, the report page included.
+// A switch of language, unit system or edition while the program runs lays every page out again as a
+// fresh start would: at 1024x768, on a cracked-concrete project, English to Spanish, inch to SI and
+// back, and to ACI 318-08, no page cuts a text off, the report page included.
 TEST(DovettaProgram, CutsNoTextOffAfterASwitchAtRunTime) {
   TCommandsWindow program("mechanical_edge.json", QSize(1024, 768));
   ASSERT_TRUE(program.FExposed);
@@ -398,6 +398,10 @@ TEST(DovettaProgram, CutsNoTextOffAfterASwitchAtRunTime) {
   ExpectNoPageCutsATextOff(program, "English, SI");
   program.FWindow.ShowPage(pnMaterial);
   program.FWindow.grab().save("switch_1024x768_en_si.png");
+  // Another edition offers other items (the seismic options among them).
+  program.FWindow.ActButtonExecute(ctDesignMethodACI318_08);
+  ASSERT_EQ(program.FSession.Edition(), 1);
+  ExpectNoPageCutsATextOff(program, "English, SI, ACI 318-08");
   program.FWindow.ActButtonExecute(ctUnitSystemImperial);
   ASSERT_EQ(program.FSession.UnitSystem(), cUnitSystemImperial);
   ExpectNoPageCutsATextOff(program, "English, inch after SI");
