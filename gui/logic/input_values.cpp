@@ -223,16 +223,22 @@ double WriteRotation(core::TAnchorPosition& aPosition, double aShown, bool& aCha
 }
 
 std::optional<bool> ModelFlag(const core::TAnchorPosition& aPosition, std::int32_t aId) {
+  // The box says what the design does: a project of category D, E or F (written by another program or
+  // by hand) is designed for seismic loads and shows so, not only the C the box itself writes.
   if (aId == iiSeismicCategoryCDEF)
-    return aPosition.Seismic().FCategoryACI == catalogue::TACI_SeismicCategory::scC;
+    return catalogue::IsSeismicDesignCategory(aPosition.Seismic().FCategoryACI);
   bool* flag = FlagOf(const_cast<core::TAnchorPosition&>(aPosition), aId);
   return flag ? std::optional<bool>(*flag) : std::nullopt;
 }
 
 bool WriteFlag(core::TAnchorPosition& aPosition, std::int32_t aId, bool aChecked) {
   if (aId == iiSeismicCategoryCDEF) {
-    aPosition.Seismic().FCategoryACI =
-        aChecked ? catalogue::TACI_SeismicCategory::scC : catalogue::TACI_SeismicCategory::scA;
+    catalogue::TACI_SeismicCategory& category = aPosition.Seismic().FCategoryACI;
+    // A category above C that the box shows checked stays what it is.
+    if (!aChecked)
+      category = catalogue::TACI_SeismicCategory::scA;
+    else if (!catalogue::IsSeismicDesignCategory(category))
+      category = catalogue::TACI_SeismicCategory::scC;
     return true;
   }
   if (aId == iiPlateVisible) return WritePlateVisible(aPosition, aChecked);

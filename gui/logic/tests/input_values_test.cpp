@@ -148,6 +148,24 @@ TEST_F(InputValues, ChecksAndChoicesWriteOnlyChangesExceptZoneAndCategory) {
   EXPECT_FALSE(WriteChoice(FPosition, iiInspection, inspection));
 }
 
+// ACI 318 asks for seismic design in categories C to F: the box shows that for each of them, and
+// checking it keeps a category above C.
+TEST_F(InputValues, TheSeismicBoxIsCheckedForEveryCategoryFromCToF) {
+  using catalogue::TACI_SeismicCategory;
+  const std::pair<TACI_SeismicCategory, bool> cases[] = {
+      {TACI_SeismicCategory::scA, false}, {TACI_SeismicCategory::scB, false},
+      {TACI_SeismicCategory::scC, true},  {TACI_SeismicCategory::scD, true},
+      {TACI_SeismicCategory::scE, true},  {TACI_SeismicCategory::scF, true}};
+  for (const auto& [category, checked] : cases) {
+    FPosition.Seismic().FCategoryACI = category;
+    EXPECT_EQ(ModelFlag(FPosition, iiSeismicCategoryCDEF), checked) << static_cast<int>(category);
+    WriteFlag(FPosition, iiSeismicCategoryCDEF, true);
+    EXPECT_EQ(FPosition.Seismic().FCategoryACI, checked ? category : TACI_SeismicCategory::scC);
+  }
+  WriteFlag(FPosition, iiSeismicCategoryCDEF, false);
+  EXPECT_EQ(FPosition.Seismic().FCategoryACI, TACI_SeismicCategory::scA);
+}
+
 TEST_F(InputValues, CategoryC1MovesDesignOptionBToA1) {
   core::TSeismic& s = FPosition.Seismic();
   s.FPerformanceCategoryEU = catalogue::TErdbebenLeistungskategorieType::elktC2;
