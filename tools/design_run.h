@@ -23,10 +23,13 @@ using core::EDesignRunError;
 enum class TDocumentEdition { de08, de11, de14 };
 
 // What DesignDocuments gives back: the final result document and what the libraries flagged without
-// stopping (the ACI 318 entry's error flag).
+// stopping (the ACI 318 entry's error flag, the warnings of the result that say a proof fails) and the
+// Error entries of the result. The texts a library wrote in its built-in words stand in the program's
+// language, in the document as in these lists.
 struct TDocumentsOutcome {
   std::string ResultDocument;
   std::vector<std::string> Warnings;
+  std::vector<std::string> Errors;
 };
 
 // Calls the libraries of aLibraryFolder with the documents as the program passes them: the forces entry,
@@ -46,7 +49,8 @@ std::string UtilisationText(double aPercent);
 
 // The command line of dovetta-calc (without the program name): prints to aOut, messages to aErr;
 // answers the exit status (0 every position designed, or --help, --list-anchors, --documents done; 1 a
-// position not designed or the run failed; 2 bad command line). aPictureDrawer draws the anchor picture
+// position not designed, a result of --documents with an Error entry, or the run failed; 2 bad command
+// line). aPictureDrawer draws the anchor picture
 // of --report; without one the report says in its place that there is none.
 int RunDesignCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
                      std::ostream& aOut, std::ostream& aErr,

@@ -1007,5 +1007,49 @@ TEST_F(TDesignCommandTest, AUtilisationThatIsNoNumberFailsItsProofAndSaysSo) {
   }
 }
 
+// A bonded anchor of h_ef,min = 100 mm and h_min = h_ef + 30 mm in the 300 mm member of the documents
+// above, thinned to 120 mm: h_min = 130 mm > 120 mm, the library designs at h_ef,min and says so with
+// its Error entry, in its built-in words. The command words it in the program's language, in the
+// document it prints as on stderr, and exits 1; a proof that fails for want of a number is a warning
+// on stderr (see AUtilisationThatIsNoNumberFailsItsProofAndSaysSo's documents).
+TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnError) {
+  core::TCalcDuebelACI318_Adhesive bonded;
+  bonded.SetIsBonded(true);
+  bonded.Fd = 12;
+  bonded.Fd_bit = 14;
+  bonded.Fh_ef_min = 100;
+  bonded.Fh_ef_max = 200;
+  bonded.Fh_min = "hef+30";
+  bonded.FTau_cr = 10;
+  bonded.FTau_uncr = 15;
+  bonded.Fk_phi_bondstrength = 1;
+  bonded.Fk_sust = 1;
+  bonded.FConditionPhi = 0.65;
+  bonded.Fk_cr = 7;
+  bonded.Fk_ucr = 10;
+  bonded.FN_sa = 50;
+  bonded.FV_sa = 30;
+  bonded.Fk_cp = "2";
+  bonded.FIsPostInstalledAnchor = true;
+  const fs::path anchor = WriteFile(FFolder / "bonded.json",
+                                    "{\"FCoreDiameter\":10," + core::CalcDocumentToJson(bonded).substr(1));
+  const fs::path thin = WriteFile(
+      FFolder / "thin.json",
+      std::regex_replace(ParameterDocument(), std::regex("\"FThickness\":300"), "\"FThickness\":120"));
+  const TRun run = Command(cProgram, {"--documents", thin.string(), anchor.string(), FResult.string()});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  const std::string english =
+      "The member thickness h = 120 is smaller than the required minimum member thickness";
+  EXPECT_NE(run.Err.find("dovetta-calc: error: " + english), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find(english), std::string::npos);
+  EXPECT_EQ(run.Out.find("Bauteildicke"), std::string::npos);
+
+  const TRun huge = Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                                       WriteFile(FFolder / "huge.json", ResultDocument(10, 1e308)).string()});
+  EXPECT_EQ(huge.Status, 0) << huge.Err;
+  EXPECT_NE(huge.Err.find("dovetta-calc: warning: The utilisation of β_V,s is too large"), std::string::npos)
+      << huge.Err;
+}
+
 }  // namespace
 }  // namespace tools
