@@ -254,7 +254,7 @@ void ReadResultEntries(TDocumentsOutcome& aOutcome) {
 
 TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
                                   const std::string& aParameterDocument, const std::string& aAnchorDocument,
-                                  const std::string& aResultDocument, TDocumentEdition aEdition) {
+                                  const std::string* aResultDocument, TDocumentEdition aEdition) {
   const bool bonded = IsBondedAnchor(aAnchorDocument);
   const platform::TDynamicLibrary forces = OpenLibrary(aLibraryFolder, TCalcLibraries::cForcesLibrary);
   const platform::TDynamicLibrary aci318 = OpenLibrary(aLibraryFolder, TCalcLibraries::cACI318Library);
@@ -262,7 +262,7 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   const auto freeForces = EntryOf<TFreeText>(forces, "CalcFreeText");
   const auto calcACI318 = EntryOf<TACI318Entry>(aci318, ACI318EntryName(aEdition, bonded));
   const auto freeACI318 = EntryOf<TFreeText>(aci318, "CalcACI318_FreeText");
-  const std::string result = aResultDocument.empty() ? core::TDuebelResult().ToJson() : aResultDocument;
+  const std::string result = aResultDocument == nullptr ? core::TDuebelResult().ToJson() : *aResultDocument;
 
   const std::lock_guard lock(core::CalcLibraryLock());
   TLibraryText forcesResult(freeForces), forcesError(freeForces);
@@ -278,7 +278,8 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   if (aciCode == 1) outcome.Warnings.push_back(core::cNoLoadCombinationMessage);
   if (hasError != 0) outcome.Warnings.push_back(core::cACI318FlaggedMessage);
   for (std::string& warning :
-       AbsentKeyWarnings(aParameterDocument, aAnchorDocument, aResultDocument, aEdition, bonded))
+       AbsentKeyWarnings(aParameterDocument, aAnchorDocument,
+                         aResultDocument ? *aResultDocument : std::string(), aEdition, bonded))
     outcome.Warnings.push_back(std::move(warning));
   ReadResultEntries(outcome);
   return outcome;
@@ -540,11 +541,12 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
       aErr << "dovetta-calc: warning: no --edition given: the documents are designed to ACI 318-14\n";
     const std::string parameters = ReadDocument(aCommand.Files[0], "The parameter document");
     const std::string anchor = ReadDocument(aCommand.Files[1], "The anchor document");
-    const std::string result =
-        aCommand.Files.size() > 2 ? ReadDocument(aCommand.Files[2], "The result document") : std::string();
+    const std::optional<std::string> result =
+        aCommand.Files.size() > 2 ? std::optional(ReadDocument(aCommand.Files[2], "The result document"))
+                                  : std::nullopt;
     TDocumentsOutcome outcome;
     try {
-      outcome = DesignDocuments(aPaths.LibraryFolder(), parameters, anchor, result,
+      outcome = DesignDocuments(aPaths.LibraryFolder(), parameters, anchor, result ? &*result : nullptr,
                                 aCommand.Edition.value_or(TDocumentEdition::de14));
     } catch (const EDesignRunError& e) {
       throw EDesignRunError(WithFileNames(e.what(), aCommand.Files));

@@ -36,12 +36,13 @@ struct TDocumentsOutcome {
 // then, when it answered 0, the ACI 318 entry of aEdition for the anchor's kind (adhesive when the anchor
 // document says it is bonded). Both libraries read the one parameter document and the one anchor
 // document, each taking the keys of its own classes (the forces parameters' moduli FEcm and FEs beside
-// the ACI 318 keys) and ignoring the others. aResultDocument empty: a new anchor result. Throws
+// the ACI 318 keys) and ignoring the others. aResultDocument null: a new anchor result (a given text
+// is read as it stands, an empty one as well as one of blanks being no JSON). Throws
 // EDesignRunError with the library's own message (which document it could not read, and where) when an
 // entry fails or is missing, and with the problems the result lists when the forces cannot be found.
 TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
                                   const std::string& aParameterDocument, const std::string& aAnchorDocument,
-                                  const std::string& aResultDocument, TDocumentEdition aEdition);
+                                  const std::string* aResultDocument, TDocumentEdition aEdition);
 
 // A utilisation in percent as the lines print it: one decimal; beyond a million percent (up or down, and
 // infinity) the bounded "> 10^6" or "< -10^6"; NaN as "nan".

@@ -1051,5 +1051,20 @@ TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnErr
       << huge.Err;
 }
 
+// A result file that is given is read as it stands: an empty one is no JSON, as one of blanks is, and
+// both are refused with the same words; only a result that is not given starts a new anchor result.
+TEST_F(TDesignCommandTest, AnEmptyResultDocumentIsRefusedAsOneOfBlanksIs) {
+  const TRun empty = Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                                        WriteFile(FFolder / "empty.json", "").string()});
+  const TRun blanks = Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                                         WriteFile(FFolder / "blanks.json", " \n\t ").string()});
+  EXPECT_EQ(empty.Status, 1);
+  EXPECT_EQ(blanks.Status, 1);
+  EXPECT_EQ(empty.Out, "");
+  EXPECT_NE(empty.Err.find("The result document is not JSON"), std::string::npos) << empty.Err;
+  EXPECT_NE(blanks.Err.find("The result document is not JSON"), std::string::npos) << blanks.Err;
+  EXPECT_EQ(Command(cProgram, {"--documents", FParameters.string(), FAnchor.string()}).Status, 0);
+}
+
 }  // namespace
 }  // namespace tools
