@@ -733,6 +733,15 @@ TEST_F(TDesignCommandTest, WritesTheReportOfTheGoverningOrNamedAnchorAsAPdf) {
   EXPECT_NE(run.Err.find("no position 4"), std::string::npos) << run.Err;
   EXPECT_FALSE(fs::exists(none));
 
+  // A folder that is not there is refused, never made (as root the whole chain would have been).
+  const fs::path missing = FFolder / "no such folder" / "below" / "report.pdf";
+  run = Command(cProgram, {project, "--position", "2", "--report", missing.string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("Cannot create file \"" + missing.string() + "\". No such file or directory"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(FFolder / "no such folder"));
+
   const struct {
     std::vector<std::string> Arguments;
     const char* Message;
