@@ -18,8 +18,14 @@ bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
                        const core::TCalcDuebelForces& aCalcDuebel, core::TDuebelResult& aDuebelResult) {
   FFreieDuebelCalc.InitPosition(aCalcParameter, aCalcDuebel.CoreDiameter());
   for (const auto& kombi : aDuebelResult.FLastkombinationen) FFreieDuebelCalc.CalcSchnittkraefte(*kombi);
-  if (!FFreieDuebelCalc.HasPlausibilities()) return true;
   core::TDuebelPlausibilityList& list = aDuebelResult.FPlausibilityList;
+  // A combination without a load case sums to no load at all: every proof would pass at 0 %.
+  std::vector<std::int32_t> empty;
+  for (const auto& kombi : aDuebelResult.FLastkombinationen)
+    if (kombi->FLastfallItemList.IsEmpty()) empty.push_back(kombi->FLastkombinationsnummer);
+  if (!empty.empty())
+    list.AddItem(core::TSeverityType::Error, cTextNoLoadCase, TType::ptNone, CombinationValues(empty));
+  if (!FFreieDuebelCalc.HasPlausibilities()) return empty.empty();
   // A problem worded below gets no second, empty entry of its type in front of it.
   const auto hasWordedEntry = [this](TType aType) {
     return (aType == TType::ptCalcSchnittkraftZug && FFreieDuebelCalc.ModuliInvalid()) ||

@@ -29,6 +29,9 @@ inline constexpr std::string_view cTextSchraubAnkerLimit =
     "The screw-anchor shear distribution stopped after 4096 larger anchor subsets without one that carries "
     "the shear.";
 
+inline constexpr std::string_view cTextNoLoadCase =
+    "A load combination holds no load case: it has no loads to distribute.";
+
 class TCalcForces {
  public:
   // True when every combination was computed without a problem; false after adding the entries.

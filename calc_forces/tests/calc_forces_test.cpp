@@ -150,6 +150,22 @@ TEST(TCalcForces, AProblemWithItsOwnWordsHasOneEntryOfItsType) {
             std::vector<std::string>{std::string(cTextSchraubAnkerLimit)});
 }
 
+// A combination whose load cases are missing has no loads, not zero loads the engineer gave: it is an
+// error naming its number, and nothing is handed on to be designed at 0 %.
+TEST(TCalcForces, ACombinationWithoutALoadCaseIsAnError) {
+  auto p = MakeParameter2x2();
+  core::TDuebelResult r;
+  AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  core::TLastKombination* bare = r.FLastkombinationen.NewLastkombination();
+  bare->FLastkombinationsnummer = 2;
+  ASSERT_TRUE(bare->FLastfallItemList.IsEmpty());
+  EXPECT_FALSE(RunForces(*p, r));
+  ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FSeverity, core::TSeverityType::Error);
+  EXPECT_EQ(r.FPlausibilityList[0]->FText, cTextNoLoadCase);
+  EXPECT_EQ(Numbers(*r.FPlausibilityList[0]), std::vector<double>{2});
+}
+
 TEST(TCalcForces, NoCombinationComputesNothing) {
   auto p = MakeParameter2x2();
   core::TDuebelResult r;
