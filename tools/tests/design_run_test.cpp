@@ -987,40 +987,38 @@ TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
   }
 }
 
-// The hand-written documents above with a shear of 1e308 kN, and with k_cr = 5e-324: the steel shear
-// ratio 100 × 1e308 / (0.65 × 35) overflows, and the breakout strength 0.65 × 5e-324 / 7 × 35 kN is
-// below every double, so 10 kN against it cannot be a number either. Each such proof fails (+infinity,
-// written null) and the result says which, so that the anchor never reads as passing.
+// The hand-written documents above with k_cr = 5e-324: the breakout strength 0.65 × 5e-324 / 7 × 35 kN
+// is below every double, so 10 kN against it cannot be a number. The proof fails (+infinity, written
+// null) and the result says which, so that the anchor never reads as passing. A shear of 1e308 kN,
+// whose steel ratio would overflow, goes no further than the forces library: it lies beyond the
+// window's 1000000 kN.
 TEST_F(TDesignCommandTest, AUtilisationThatIsNoNumberFailsItsProofAndSaysSo) {
   std::string tinyKcr = AnchorDocument();
   tinyKcr = std::regex_replace(tinyKcr, std::regex("\"Fk_cr\":7"), "\"Fk_cr\":5e-324");
-  const struct {
-    const char* Name;
-    fs::path Anchor, Result;
-    const char* Symbol;
-  } cases[] = {
-      {"huge shear", FAnchor, WriteFile(FFolder / "huge_shear.json", ResultDocument(10, 1e308)), "β_V,s"},
-      {"tiny k_cr", WriteFile(FFolder / "tiny_kcr.json", tinyKcr), FResult, "β_N,c"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TRun run =
-        Command(cProgram, {"--documents", FParameters.string(), c.Anchor.string(), c.Result.string()});
-    core::TDuebelResult result;
-    ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
-    const std::string message = std::string("The utilisation of ") + c.Symbol + " is too large or undefined";
-    bool said = false;
-    for (const auto& item : result.PlausibilityList()) said = said || item->FText.find(message) == 0;
-    EXPECT_TRUE(said) << run.Out;
-    EXPECT_FALSE(core::DescribeResult(result, false, catalogue::TUnitSystem::usMetric).Passed);
-  }
+  const fs::path tiny = WriteFile(FFolder / "tiny_kcr.json", tinyKcr);
+  const TRun run = Command(cProgram, {"--documents", FParameters.string(), tiny.string(), FResult.string()});
+  core::TDuebelResult result;
+  ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
+  bool said = false;
+  for (const auto& item : result.PlausibilityList())
+    said = said || item->FText.find("The utilisation of β_N,c is too large or undefined") == 0;
+  EXPECT_TRUE(said) << run.Out;
+  EXPECT_FALSE(core::DescribeResult(result, false, catalogue::TUnitSystem::usMetric).Passed);
+  EXPECT_NE(run.Err.find("dovetta-calc: warning: The utilisation of β_N,c is too large"), std::string::npos)
+      << run.Err;
+
+  const TRun huge =
+      Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                         WriteFile(FFolder / "huge_shear.json", ResultDocument(10, 1e308)).string()});
+  EXPECT_EQ(huge.Status, 1);
+  EXPECT_NE(huge.Err.find("A load of a combination lies beyond 1000000 kN"), std::string::npos) << huge.Err;
 }
 
 // A bonded anchor of h_ef,min = 100 mm and h_min = h_ef + 30 mm in the 300 mm member of the documents
 // above, thinned to 120 mm: h_min = 130 mm > 120 mm, the library designs at h_ef,min and says so with
 // its Error entry, in its built-in words. The command words it in the program's language, in the
 // document it prints as on stderr, and exits 1; a proof that fails for want of a number is a warning
-// on stderr (see AUtilisationThatIsNoNumberFailsItsProofAndSaysSo's documents).
+// on stderr (AUtilisationThatIsNoNumberFailsItsProofAndSaysSo).
 TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnError) {
   core::TCalcDuebelACI318_Adhesive bonded;
   bonded.SetIsBonded(true);
@@ -1052,12 +1050,6 @@ TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnErr
   EXPECT_NE(run.Err.find("dovetta-calc: error: " + english), std::string::npos) << run.Err;
   EXPECT_NE(run.Out.find(english), std::string::npos);
   EXPECT_EQ(run.Out.find("Bauteildicke"), std::string::npos);
-
-  const TRun huge = Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
-                                       WriteFile(FFolder / "huge.json", ResultDocument(10, 1e308)).string()});
-  EXPECT_EQ(huge.Status, 0) << huge.Err;
-  EXPECT_NE(huge.Err.find("dovetta-calc: warning: The utilisation of β_V,s is too large"), std::string::npos)
-      << huge.Err;
 }
 
 // A result file that is given is read as it stands: an empty one is no JSON, as one of blanks is, and
