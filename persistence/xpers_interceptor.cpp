@@ -1,6 +1,7 @@
 // Built-in interceptors of the calculation-document persistence: GUIDs and the generic lists.
 #include "persistence/xpers_interceptor.h"
 
+#include "persistence/shared_utf8.h"
 #include "persistence/xpers.h"
 
 namespace persistence::xPers {
@@ -29,7 +30,9 @@ bool TGuidInterceptor::ToRecord(const TPersistValue* aSource, const TTypeInfo& a
     return true;
   }
   const std::optional<TGUID> parsed = GuidFromString(text->Value());
-  if (!parsed) throw EConvertError("'" + std::string(text->Value()) + "' is not a valid GUID value");
+  if (!parsed)
+    throw EConvertError("'" + shared::ControlCharactersEscaped(text->Value()) +
+                        "' is not a valid GUID value");
   guid = *parsed;
   return true;
 }

@@ -971,6 +971,9 @@ TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
     const char* Says;
   } cases[] = {
       {guid, "\"FSoftwareGUID\":\"{nonsense", "\"FSoftwareGUID\" holds '{nonsense"},
+      // An embedded NUL is shown, not the end of the message, and the message is one sentence.
+      {guid, "\"FSoftwareGUID\":\"{ab\\u0000cd", "\"FSoftwareGUID\" holds '{ab\\u0000cd"},
+      {guid, "\"FSoftwareGUID\":\"{nonsense", "}', which is not a valid GUID value"},
       {version, "\"FVersion\":\"1\"", "\"FVersion\" is no number"},
       {version, "\"FVersion\":1e20", "\"FVersion\" holds 1e20, which is no version number"},
       {version, "\"FVersion\":-1", "\"FVersion\" holds -1, which is no version number"},
