@@ -331,6 +331,17 @@ void TObjectListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* 
       }
       continue;
     }
+    if (fPersist.CheckedLoad()) {
+      // The writer names the class of an item as a text: a name that is no text (0, null, [], {}) was
+      // never written. An item without a name takes the declared class.
+      const std::string& typeKey = fPersist.Options().NameTypeString;
+      const TPersistValue* typeNode = object->Get_Value(typeKey);
+      if (typeNode && !typeNode->As<TPersistValue_String>()) {
+        fPersist.Path_Push(i);
+        fPersist.Path_Push(typeKey);
+        fPersist.Checked_Unreadable(typeNode);
+      }
+    }
     const TClassInfo* type = object->Load_TypeAsRttiType(itemClass);
     TInstance created = fPersist.CreateInstance(type);
     if (!created) continue;
