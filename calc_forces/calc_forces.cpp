@@ -1,10 +1,39 @@
 #include "calc_forces/calc_forces.h"
 
+#include <cmath>
+
 namespace calc_forces {
 
 namespace {
 
 using TType = catalogue::TDuebelPlausibilityType;
+
+constexpr double cMaxMagnitude = 1e6;  // kN, kNm, mm
+
+// A NaN is left to the calculation, which reports the forces it cannot compute from it.
+bool InRange(double aValue) {
+  return !(std::abs(aValue) > cMaxMagnitude);
+}
+
+bool LengthsInRange(const core::TCalcParameterForces& aParameter, double aToMM) {
+  const core::TCalcParameterGeometry& geo = aParameter.FGeometry;
+  bool ok = InRange(geo.FMember.FThickness * aToMM) && InRange(geo.FAnchorPlate.FThickness * aToMM) &&
+            InRange(geo.FAnchorPlate.FLastangriffspunkt.Fx * aToMM) &&
+            InRange(geo.FAnchorPlate.FLastangriffspunkt.Fy * aToMM);
+  for (const auto& p : geo.FMember.FPoints) ok = ok && InRange(p->Fx * aToMM) && InRange(p->Fy * aToMM);
+  for (const auto& p : geo.FAnchorPlate.FPoints) ok = ok && InRange(p->Fx * aToMM) && InRange(p->Fy * aToMM);
+  for (const auto& p : geo.FAnchorGroup.FPoints) ok = ok && InRange(p->Fx * aToMM) && InRange(p->Fy * aToMM);
+  return ok;
+}
+
+bool LoadsInRange(const core::TLastKombination& aKombi, double aToKN, double aToKNM) {
+  using L = core::TLastfallItemType;
+  for (const L type : {L::litN, L::litN_sus, L::litVy, L::litVz})
+    if (!InRange(aKombi.CalcLoad(type) * aToKN)) return false;
+  for (const L type : {L::litMx, L::litMy, L::litMy_sus, L::litMz, L::litMz_sus})
+    if (!InRange(aKombi.CalcLoad(type) * aToKNM)) return false;
+  return true;
+}
 
 core::TValueArray CombinationValues(const std::vector<std::int32_t>& aNumbers) {
   core::TValueArray values;
@@ -17,9 +46,27 @@ core::TValueArray CombinationValues(const std::vector<std::int32_t>& aNumbers) {
 bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
                        const core::TCalcDuebelForces& aCalcDuebel, core::TDuebelResult& aDuebelResult) {
   FFreieDuebelCalc.InitPosition(aCalcParameter, aCalcDuebel.CoreDiameter());
-  for (const auto& kombi : aDuebelResult.FLastkombinationen) FFreieDuebelCalc.CalcSchnittkraefte(*kombi);
-  if (!FFreieDuebelCalc.HasPlausibilities()) return true;
   core::TDuebelPlausibilityList& list = aDuebelResult.FPlausibilityList;
+  // The window refuses such inputs before a calculation; a document gets the same refusal here.
+  std::vector<std::int32_t> outOfRange;
+  for (const auto& kombi : aDuebelResult.FLastkombinationen) {
+    if (!LoadsInRange(*kombi, FFreieDuebelCalc.ScaleToKN(), FFreieDuebelCalc.ScaleToKNM()))
+      outOfRange.push_back(kombi->FLastkombinationsnummer);
+  }
+  const bool lengthsInRange = LengthsInRange(aCalcParameter, FFreieDuebelCalc.ScaleToMM());
+  if (!outOfRange.empty())
+    list.AddItem(core::TSeverityType::Error, cTextLoadOutOfRange, TType::ptNone,
+                 CombinationValues(outOfRange));
+  if (!lengthsInRange) list.AddItem(core::TSeverityType::Error, cTextLengthOutOfRange, TType::ptNone);
+  if (!outOfRange.empty() || !lengthsInRange) return false;
+  for (const auto& kombi : aDuebelResult.FLastkombinationen) FFreieDuebelCalc.CalcSchnittkraefte(*kombi);
+  // A combination without a load case sums to no load at all: every proof would pass at 0 %.
+  std::vector<std::int32_t> empty;
+  for (const auto& kombi : aDuebelResult.FLastkombinationen)
+    if (kombi->FLastfallItemList.IsEmpty()) empty.push_back(kombi->FLastkombinationsnummer);
+  if (!empty.empty())
+    list.AddItem(core::TSeverityType::Error, cTextNoLoadCase, TType::ptNone, CombinationValues(empty));
+  if (!FFreieDuebelCalc.HasPlausibilities()) return empty.empty();
   // A problem worded below gets no second, empty entry of its type in front of it.
   const auto hasWordedEntry = [this](TType aType) {
     return (aType == TType::ptCalcSchnittkraftZug && FFreieDuebelCalc.ModuliInvalid()) ||

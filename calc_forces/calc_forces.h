@@ -29,6 +29,14 @@ inline constexpr std::string_view cTextSchraubAnkerLimit =
     "The screw-anchor shear distribution stopped after 4096 larger anchor subsets without one that carries "
     "the shear.";
 
+// The limits of the window's inputs, which hold for documents too: 1000000 kN (kNm) and 1000000 mm.
+inline constexpr std::string_view cTextLoadOutOfRange =
+    "A load of a combination lies beyond 1000000 kN (1000000 kNm for a moment).";
+inline constexpr std::string_view cTextLengthOutOfRange =
+    "A length or coordinate of the parameters lies beyond 1000000 mm.";
+inline constexpr std::string_view cTextNoLoadCase =
+    "A load combination holds no load case: it has no loads to distribute.";
+
 class TCalcForces {
  public:
   // True when every combination was computed without a problem; false after adding the entries.

@@ -54,6 +54,7 @@ class TFreieDuebelCalc {
   const TAP& AP() const { return FAP; }
   double ScaleToKN() const { return FScaleToKN; }
   double ScaleToMM() const { return FScaleToMM; }
+  double ScaleToKNM() const { return FScaleToKNM; }
 
  private:
   void InitGeometrie(const core::TCalcParameterForces& aParameter);

@@ -191,9 +191,9 @@ void TAtomicFileWriter::Write(std::string_view aBytes) {
 void TAtomicFileWriter::Commit() {
   if (FFd < 0) Fail("The file is already closed");
   if (::fsync(FFd) != 0) FailErrno(errno);
-  const int closeResult = ::close(FFd);
-  FFd = -1;
-  if (closeResult != 0) FailErrno(errno);
+  // The descriptor, and with it the lock, stays open until the temporary's name is gone: closed before
+  // the rename, a finished temporary would look orphaned to the next save of the same target, which
+  // would remove it under this one's rename.
   if (FOptions.FReplaceExisting) {
     if (::rename(FTemporary.c_str(), FFinal.c_str()) != 0) FailErrno(errno);
   } else {
@@ -203,6 +203,9 @@ void TAtomicFileWriter::Commit() {
   }
   FCommitted = true;
   FTemporary.clear();
+  // The bytes are on disk (fsync above) and in place; a close that reports an error changes neither.
+  ::close(FFd);
+  FFd = -1;
   SyncFolder(FFinal.parent_path());
 }
 

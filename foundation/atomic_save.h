@@ -9,8 +9,9 @@
 //   stays a link. A loop of links is refused ("Too many levels of symbolic links").
 // - An existing target that is not a regular file (a folder, a pipe, a socket, a device) is refused.
 // - The temporary's name is at most 32 bytes, so any name the file system takes can be saved.
-// - A save holds a lock on its temporary while it lives; the temporaries of the same target that no
-//   save holds (left by a killed process) are removed when the next save of the target begins.
+// - A save holds a lock on its temporary while it lives, until its rename is done; the temporaries of
+//   the same target that no save holds (left by a killed process) are removed when the next save of
+//   the target begins.
 // - A replaced file keeps its permission bits; a new file gets TAtomicSaveOptions::FNewFileMode
 //   (less the process umask).
 // - A target nobody may write (no write bit) or that this process may not write is refused, as

@@ -110,6 +110,10 @@ TInflateResult Inflate(std::string_view aCompressed, std::string& aText, std::si
     aText.clear();
     return TInflateResult::irDamaged;
   }
+  if (stream.avail_in > 0 || offset < aCompressed.size()) {
+    aText.clear();
+    return TInflateResult::irTrailingBytes;
+  }
   return TInflateResult::irDone;
 }
 

@@ -21,9 +21,10 @@ inline constexpr std::size_t cMaxContainerBytes = std::size_t{256} * 1024 * 1024
 // The zlib stream of the bytes; nullopt when zlib fails.
 std::optional<std::string> Deflate(std::string_view aBytes);
 
-enum class TInflateResult { irDone, irDamaged, irTooLarge };
+enum class TInflateResult { irDone, irDamaged, irTooLarge, irTrailingBytes };
 // Inflates one zlib stream into aText (replacing it), never holding more than aMaxBytes inflated
-// bytes; bytes after the end of the stream are ignored. irDamaged for damaged or truncated data.
+// bytes. irDamaged for damaged or truncated data; irTrailingBytes (aText emptied) when bytes follow
+// the end of the stream: a writer never leaves any, so the file was joined to something or damaged.
 TInflateResult Inflate(std::string_view aCompressed, std::string& aText,
                        std::size_t aMaxBytes = cMaxContainerBytes);
 

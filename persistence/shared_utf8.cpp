@@ -40,4 +40,21 @@ std::string ToValidUtf8(std::string aText) {
   return result;
 }
 
+std::string ControlCharactersEscaped(std::string_view aText) {
+  static constexpr char cHex[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(aText.size());
+  for (const char c : aText) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      escaped += "\\u00";
+      escaped += cHex[byte >> 4];
+      escaped += cHex[byte & 0xf];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace persistence::shared

@@ -49,5 +49,8 @@ bool IsValidUtf8(std::string_view aBytes);
 // The text with every byte that starts no well-formed sequence replaced by U+FFFD; unchanged (and not
 // copied) when it is well-formed already.
 std::string ToValidUtf8(std::string aText);
+// The text for a message: every control character (a NUL too, which would end the message where it is
+// read as a C string) written as \u00XX, the rest as it is.
+std::string ControlCharactersEscaped(std::string_view aText);
 
 }  // namespace persistence::shared

@@ -1,6 +1,7 @@
 // Built-in interceptors of the calculation-document persistence: GUIDs and the generic lists.
 #include "persistence/xpers_interceptor.h"
 
+#include "persistence/shared_utf8.h"
 #include "persistence/xpers.h"
 
 namespace persistence::xPers {
@@ -29,7 +30,9 @@ bool TGuidInterceptor::ToRecord(const TPersistValue* aSource, const TTypeInfo& a
     return true;
   }
   const std::optional<TGUID> parsed = GuidFromString(text->Value());
-  if (!parsed) throw EConvertError("'" + std::string(text->Value()) + "' is not a valid GUID value");
+  if (!parsed)
+    throw EConvertError("'" + shared::ControlCharactersEscaped(text->Value()) +
+                        "' is not a valid GUID value");
   guid = *parsed;
   return true;
 }
@@ -327,6 +330,17 @@ void TObjectListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* 
         fPersist.Checked_Unreadable(value);
       }
       continue;
+    }
+    if (fPersist.CheckedLoad()) {
+      // The writer names the class of an item as a text: a name that is no text (0, null, [], {}) was
+      // never written. An item without a name takes the declared class.
+      const std::string& typeKey = fPersist.Options().NameTypeString;
+      const TPersistValue* typeNode = object->Get_Value(typeKey);
+      if (typeNode && !typeNode->As<TPersistValue_String>()) {
+        fPersist.Path_Push(i);
+        fPersist.Path_Push(typeKey);
+        fPersist.Checked_Unreadable(typeNode);
+      }
     }
     const TClassInfo* type = object->Load_TypeAsRttiType(itemClass);
     TInstance created = fPersist.CreateInstance(type);

@@ -462,6 +462,8 @@ std::string LoadJsonContainerText(std::istream& aStream, std::string& aWhy) {
     if (inflated == shared::TInflateResult::irDone && !IsValidUtf8(result))
       aWhy = "the inflated text is not UTF-8 (byte offset " + std::to_string(FirstInvalidUtf8Offset(result)) +
              ")";
+    if (inflated == shared::TInflateResult::irTrailingBytes)
+      aWhy = "bytes follow the end of its compressed data, which the program never writes";
     damaged = inflated != shared::TInflateResult::irDone;
     if (inflated != shared::TInflateResult::irDone || !IsValidUtf8(result)) result.clear();
   }

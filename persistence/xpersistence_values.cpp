@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "persistence/shared_utf8.h"
 #include "persistence/xpersistence_errors.h"
 #include "persistence/xpersistence_persist.h"
 
@@ -453,7 +454,8 @@ bool TGuidInterceptor::JsonToRecord(const TJSONValue* aSource, const TTypeInfo& 
   if (aSource == nullptr || !aSource->IsString() || &aType != &TypeInfoOf<TGUID>()) return false;
   const std::string& text = static_cast<const TJSONString&>(*aSource).Value();
   const std::optional<TGUID> guid = GuidFromString(text);
-  if (!guid) throw EConvertError("'" + text + "' is not a valid GUID value");
+  if (!guid)
+    throw EConvertError("'" + shared::ControlCharactersEscaped(text) + "' is not a valid GUID value");
   *static_cast<TGUID*>(aTarget) = *guid;
   return true;
 }

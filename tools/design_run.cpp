@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <regex>
 
 #include "core/app/checks/local_plausibility.h"
 #include "core/app/checks/plausibility_texts.h"
@@ -198,11 +199,62 @@ std::vector<std::string> AbsentKeyWarnings(const std::string& aParameterDocument
   return warnings;
 }
 
+std::string RegexEscaped(std::string_view aText) {
+  std::string escaped;
+  for (const char c : aText) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// The text in the program's language of a library's entry written in a message's built-in words (the
+// places read back from it), or nullopt when aText is no such text.
+std::optional<std::string> InProgramWords(const std::string& aText, const core::TPlausibilityTexts& aTexts) {
+  for (const core::TPlausibilityMessageInfo& info : core::PlausibilityMessages()) {
+    if (info.FTextId == 0 || info.FText.empty()) continue;
+    const std::string format = std::string(info.FText) + std::string(info.FSuffix);
+    std::string pattern;
+    std::size_t from = 0;
+    for (std::size_t at; (at = format.find("%s", from)) != std::string::npos; from = at + 2)
+      pattern += RegexEscaped(std::string_view(format).substr(from, at - from)) + "(.*?)";
+    pattern += RegexEscaped(std::string_view(format).substr(from));
+    std::smatch match;
+    if (!std::regex_match(aText, match, std::regex(pattern))) continue;
+    std::vector<std::string> args;
+    for (std::size_t i = 1; i < match.size(); ++i) args.push_back(match[i].str());
+    return aTexts.MessageText(info.FMessage, args);
+  }
+  return std::nullopt;
+}
+
+// Words the library's built-in texts of the result in the program's language and collects what the
+// engineer must read: its Error entries and the warnings that say a proof fails.
+void ReadResultEntries(TDocumentsOutcome& aOutcome) {
+  core::TDuebelResult result;
+  if (!result.FromJson(aOutcome.ResultDocument)) return;
+  const core::TPlausibilityTexts texts = core::TPlausibilityTexts::Capture();
+  bool worded = false;
+  for (const auto& item : result.PlausibilityList()) {
+    if (const std::optional<std::string> text = InProgramWords(item->FText, texts);
+        text && *text != item->FText) {
+      item->FText = *text;
+      worded = true;
+    }
+    if (item->FSeverity == core::TSeverityType::Error)
+      aOutcome.Errors.push_back(item->FText);
+    else if (item->FSeverity == core::TSeverityType::Warning &&
+             item->FText.find("the proof fails") != std::string::npos)
+      aOutcome.Warnings.push_back(item->FText);
+  }
+  if (worded) aOutcome.ResultDocument = result.ToJson();
+}
+
 }  // namespace
 
 TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
                                   const std::string& aParameterDocument, const std::string& aAnchorDocument,
-                                  const std::string& aResultDocument, TDocumentEdition aEdition) {
+                                  const std::string* aResultDocument, TDocumentEdition aEdition) {
   const bool bonded = IsBondedAnchor(aAnchorDocument);
   const platform::TDynamicLibrary forces = OpenLibrary(aLibraryFolder, TCalcLibraries::cForcesLibrary);
   const platform::TDynamicLibrary aci318 = OpenLibrary(aLibraryFolder, TCalcLibraries::cACI318Library);
@@ -210,7 +262,7 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   const auto freeForces = EntryOf<TFreeText>(forces, "CalcFreeText");
   const auto calcACI318 = EntryOf<TACI318Entry>(aci318, ACI318EntryName(aEdition, bonded));
   const auto freeACI318 = EntryOf<TFreeText>(aci318, "CalcACI318_FreeText");
-  const std::string result = aResultDocument.empty() ? core::TDuebelResult().ToJson() : aResultDocument;
+  const std::string result = aResultDocument == nullptr ? core::TDuebelResult().ToJson() : *aResultDocument;
 
   const std::lock_guard lock(core::CalcLibraryLock());
   TLibraryText forcesResult(freeForces), forcesError(freeForces);
@@ -222,12 +274,14 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   int hasError = 0;
   const int aciCode = calcACI318(aParameterDocument.c_str(), aAnchorDocument.c_str(), withForces.c_str(),
                                  aciResult.Out(), &hasError, aciError.Out());
-  TDocumentsOutcome outcome{Answer(TCalcLibraries::cACI318Library, aciResult, aciError), {}};
+  TDocumentsOutcome outcome{Answer(TCalcLibraries::cACI318Library, aciResult, aciError), {}, {}};
   if (aciCode == 1) outcome.Warnings.push_back(core::cNoLoadCombinationMessage);
   if (hasError != 0) outcome.Warnings.push_back(core::cACI318FlaggedMessage);
   for (std::string& warning :
-       AbsentKeyWarnings(aParameterDocument, aAnchorDocument, aResultDocument, aEdition, bonded))
+       AbsentKeyWarnings(aParameterDocument, aAnchorDocument,
+                         aResultDocument ? *aResultDocument : std::string(), aEdition, bonded))
     outcome.Warnings.push_back(std::move(warning));
+  ReadResultEntries(outcome);
   return outcome;
 }
 
@@ -261,7 +315,8 @@ const char* const cHelp =
     "governing tension and shear proofs) | what stopped the calculation.\n"
     "\n"
     "Exit status: 0 every position was designed (its anchors may still fail); 1 a position was not\n"
-    "designed (the line says why) or the run failed; 2 a bad command line.\n";
+    "designed (the line says why), the result of --documents holds an error (on stderr, with the\n"
+    "warnings that a proof fails) or the run failed; 2 a bad command line.\n";
 
 struct TCommand {
   bool Help = false;
@@ -487,18 +542,20 @@ int Run(const TCommand& aCommand, const platform::TProgramPaths& aPaths, std::os
       aErr << "dovetta-calc: warning: no --edition given: the documents are designed to ACI 318-14\n";
     const std::string parameters = ReadDocument(aCommand.Files[0], "The parameter document");
     const std::string anchor = ReadDocument(aCommand.Files[1], "The anchor document");
-    const std::string result =
-        aCommand.Files.size() > 2 ? ReadDocument(aCommand.Files[2], "The result document") : std::string();
+    const std::optional<std::string> result =
+        aCommand.Files.size() > 2 ? std::optional(ReadDocument(aCommand.Files[2], "The result document"))
+                                  : std::nullopt;
     TDocumentsOutcome outcome;
     try {
-      outcome = DesignDocuments(aPaths.LibraryFolder(), parameters, anchor, result,
+      outcome = DesignDocuments(aPaths.LibraryFolder(), parameters, anchor, result ? &*result : nullptr,
                                 aCommand.Edition.value_or(TDocumentEdition::de14));
     } catch (const EDesignRunError& e) {
       throw EDesignRunError(WithFileNames(e.what(), aCommand.Files));
     }
     for (const std::string& warning : outcome.Warnings) aErr << "dovetta-calc: warning: " << warning << "\n";
+    for (const std::string& error : outcome.Errors) aErr << "dovetta-calc: error: " << error << "\n";
     aOut << outcome.ResultDocument << "\n";
-    return 0;
+    return outcome.Errors.empty() ? 0 : 1;
   }
   core::TDesignSession session(aPaths);
   for (const std::string& message : session.LibraryMessages()) aErr << "dovetta-calc: " << message << "\n";

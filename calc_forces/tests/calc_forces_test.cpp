@@ -150,6 +150,61 @@ TEST(TCalcForces, AProblemWithItsOwnWordsHasOneEntryOfItsType) {
             std::vector<std::string>{std::string(cTextSchraubAnkerLimit)});
 }
 
+// A combination whose load cases are missing has no loads, not zero loads the engineer gave: it is an
+// error naming its number, and nothing is handed on to be designed at 0 %.
+TEST(TCalcForces, ACombinationWithoutALoadCaseIsAnError) {
+  auto p = MakeParameter2x2();
+  core::TDuebelResult r;
+  AddKombi(r, 1, 40, 0, 0, 0, 0, 0);
+  core::TLastKombination* bare = r.FLastkombinationen.NewLastkombination();
+  bare->FLastkombinationsnummer = 2;
+  ASSERT_TRUE(bare->FLastfallItemList.IsEmpty());
+  EXPECT_FALSE(RunForces(*p, r));
+  ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
+  EXPECT_EQ(r.FPlausibilityList[0]->FSeverity, core::TSeverityType::Error);
+  EXPECT_EQ(r.FPlausibilityList[0]->FText, cTextNoLoadCase);
+  EXPECT_EQ(Numbers(*r.FPlausibilityList[0]), std::vector<double>{2});
+}
+
+// The window's limits hold for documents: 1e6 kN, 1e6 kNm, 1e6 mm. Imperial: 1e6 kN = 224 808 943 lbf,
+// so 2.5e8 lbf is beyond and 2.0e8 lbf within; 1e6 mm = 39 370.08 in, so 40 000 in is beyond.
+TEST(TCalcForces, LoadsAndLengthsBeyondTheWindowsLimitsAreErrors) {
+  const struct {
+    const char* Name;
+    bool Imperial;
+    double N, Mx;   // document units
+    double Corner;  // x of the first member corner, document units
+    std::string_view Text;
+  } cases[] = {
+      {"shear within", true, 2.0e8, 0, -1000, {}},
+      {"tension beyond", true, 2.5e8, 0, -1000, cTextLoadOutOfRange},
+      {"moment beyond", false, 10, 1.5e6, -1000, cTextLoadOutOfRange},
+      {"corner beyond", true, 10, 0, -40000, cTextLengthOutOfRange},
+      {"corner within", false, 10, 0, -999999, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto p = MakeParameter2x2(c.Imperial ? 1.0 / 25.4 : 1.0);
+    if (c.Imperial) p->FUnitSystem = catalogue::TUnitSystem::usImperial;
+    test::AddBottomEdge(*p, -500);
+    p->FGeometry.FMember.FPoints[0]->Fx = c.Corner;
+    core::TDuebelResult r;
+    AddKombi(r, 3, c.N, 0, 0, c.Mx, 0, 0);
+    const bool computed = RunForces(*p, r);
+    bool named = false;
+    for (const auto& item : r.FPlausibilityList)
+      named = named || (item->FText == c.Text && item->FSeverity == core::TSeverityType::Error);
+    if (c.Text.empty()) {
+      EXPECT_FALSE(named);
+    } else {
+      EXPECT_FALSE(computed);
+      EXPECT_TRUE(named);
+      for (const auto& loadCase : r.FLastkombinationen[0]->FLastfallResultList)
+        EXPECT_TRUE(loadCase->FSchnittkraftList.IsEmpty());  // no forces to design from
+    }
+  }
+}
+
 TEST(TCalcForces, NoCombinationComputesNothing) {
   auto p = MakeParameter2x2();
   core::TDuebelResult r;

@@ -216,3 +216,44 @@ TEST(TAtomicFileWriter, DroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {
 
 }  // namespace
 }  // namespace foundation
+
+namespace foundation {
+namespace {
+
+// Four processes save one file 100 times each: every save lands, none takes another's finished
+// temporary for an orphan between its close and its rename, and the file is always one whole save.
+TEST(AtomicSaveFile, ConcurrentSavesOfOneFileAllComplete) {
+  TempDir dir;
+  const fs::path target = dir.Path() / "shared.qorvat";
+  WriteFile(target, "old");
+  constexpr int cProcesses = 4;
+  constexpr int cSaves = 100;
+  pid_t children[cProcesses] = {};
+  for (int p = 0; p < cProcesses; ++p) {
+    children[p] = ::fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] == 0) {
+      int failed = 0;
+      for (int i = 0; i < cSaves; ++i) {
+        try {
+          AtomicSaveFile(target,
+                         "save " + std::to_string(p) + " " + std::to_string(i) + std::string(4096, 'x'));
+        } catch (const EAtomicSaveError&) {
+          ++failed;
+        }
+      }
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string last = ReadFile(target);
+  EXPECT_TRUE(last.starts_with("save ") && last.ends_with(std::string(4096, 'x')));
+  EXPECT_EQ(OtherEntries(dir.Path(), "shared.qorvat"), 0);
+}
+
+}  // namespace
+}  // namespace foundation

@@ -353,7 +353,7 @@ TEST(TPersistUtilsContainer, ReadsDamagedOrShortContainersLeniently) {
       {"truncated zlib data falls back to plain bytes, which are no UTF-8",
        Signature() + good.substr(0, good.size() - 3), ""},
       {"garbage after the signature falls back to plain bytes", Signature() + "garbage", ""},
-      {"trailing bytes after the zlib stream are ignored", Signature() + good + "xyz", "{\"a\":1}"},
+      {"bytes after the zlib stream, which no writer leaves, give nothing", Signature() + good + "xyz", ""},
       {"a plain file beginning with the signature is read plain", Signature() + "{}", ""},
       {"compressed bytes that are no UTF-8 fall back", Signature() + ZlibCompress("\xFF\xFE"), ""},
       {"plain bytes that are no UTF-8 give nothing", "{\"a\":\"\xFF\"}", ""},

@@ -63,7 +63,10 @@ TAnchorReportOutput MakeAnchorReport(core::TDesignSession& aSession, const TAnch
 }
 
 void SaveReportPdf(const std::filesystem::path& aFile, std::span<const std::uint8_t> aPdf) {
-  foundation::TAtomicFileWriter writer(aFile);
+  // A folder that is not there is a mistyped name: the report never makes a chain of folders of it.
+  foundation::TAtomicSaveOptions options;
+  options.FCreateFolders = false;
+  foundation::TAtomicFileWriter writer(aFile, options);
   writer.Write(std::string_view(reinterpret_cast<const char*>(aPdf.data()), aPdf.size()));
   writer.Commit();
 }

@@ -40,7 +40,8 @@ TAnchorReportOutput MakeAnchorReport(core::TDesignSession& aSession, const TAnch
 // The number of pages a report archive holds as its header gives it; 0 for bytes that are no archive.
 int ArchivePageCount(std::span<const std::uint8_t> aArchive);
 
-// Writes aPdf to aFile through a temporary file beside it.
+// Writes aPdf to aFile through a temporary file beside it; a folder of aFile that does not exist is
+// refused (foundation::EAtomicSaveError "... No such file or directory"), never created.
 void SaveReportPdf(const std::filesystem::path& aFile, std::span<const std::uint8_t> aPdf);
 
 }  // namespace report

@@ -733,6 +733,15 @@ TEST_F(TDesignCommandTest, WritesTheReportOfTheGoverningOrNamedAnchorAsAPdf) {
   EXPECT_NE(run.Err.find("no position 4"), std::string::npos) << run.Err;
   EXPECT_FALSE(fs::exists(none));
 
+  // A folder that is not there is refused, never made (as root the whole chain would have been).
+  const fs::path missing = FFolder / "no such folder" / "below" / "report.pdf";
+  run = Command(cProgram, {project, "--position", "2", "--report", missing.string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("Cannot create file \"" + missing.string() + "\". No such file or directory"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(FFolder / "no such folder"));
+
   const struct {
     std::vector<std::string> Arguments;
     const char* Message;
@@ -962,6 +971,9 @@ TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
     const char* Says;
   } cases[] = {
       {guid, "\"FSoftwareGUID\":\"{nonsense", "\"FSoftwareGUID\" holds '{nonsense"},
+      // An embedded NUL is shown, not the end of the message, and the message is one sentence.
+      {guid, "\"FSoftwareGUID\":\"{ab\\u0000cd", "\"FSoftwareGUID\" holds '{ab\\u0000cd"},
+      {guid, "\"FSoftwareGUID\":\"{nonsense", "}', which is not a valid GUID value"},
       {version, "\"FVersion\":\"1\"", "\"FVersion\" is no number"},
       {version, "\"FVersion\":1e20", "\"FVersion\" holds 1e20, which is no version number"},
       {version, "\"FVersion\":-1", "\"FVersion\" holds -1, which is no version number"},
@@ -978,33 +990,84 @@ TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
   }
 }
 
-// The hand-written documents above with a shear of 1e308 kN, and with k_cr = 5e-324: the steel shear
-// ratio 100 × 1e308 / (0.65 × 35) overflows, and the breakout strength 0.65 × 5e-324 / 7 × 35 kN is
-// below every double, so 10 kN against it cannot be a number either. Each such proof fails (+infinity,
-// written null) and the result says which, so that the anchor never reads as passing.
+// The hand-written documents above with k_cr = 5e-324: the breakout strength 0.65 × 5e-324 / 7 × 35 kN
+// is below every double, so 10 kN against it cannot be a number. The proof fails (+infinity, written
+// null) and the result says which, so that the anchor never reads as passing. A shear of 1e308 kN,
+// whose steel ratio would overflow, goes no further than the forces library: it lies beyond the
+// window's 1000000 kN.
 TEST_F(TDesignCommandTest, AUtilisationThatIsNoNumberFailsItsProofAndSaysSo) {
   std::string tinyKcr = AnchorDocument();
   tinyKcr = std::regex_replace(tinyKcr, std::regex("\"Fk_cr\":7"), "\"Fk_cr\":5e-324");
-  const struct {
-    const char* Name;
-    fs::path Anchor, Result;
-    const char* Symbol;
-  } cases[] = {
-      {"huge shear", FAnchor, WriteFile(FFolder / "huge_shear.json", ResultDocument(10, 1e308)), "β_V,s"},
-      {"tiny k_cr", WriteFile(FFolder / "tiny_kcr.json", tinyKcr), FResult, "β_N,c"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TRun run =
-        Command(cProgram, {"--documents", FParameters.string(), c.Anchor.string(), c.Result.string()});
-    core::TDuebelResult result;
-    ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
-    const std::string message = std::string("The utilisation of ") + c.Symbol + " is too large or undefined";
-    bool said = false;
-    for (const auto& item : result.PlausibilityList()) said = said || item->FText.find(message) == 0;
-    EXPECT_TRUE(said) << run.Out;
-    EXPECT_FALSE(core::DescribeResult(result, false, catalogue::TUnitSystem::usMetric).Passed);
-  }
+  const fs::path tiny = WriteFile(FFolder / "tiny_kcr.json", tinyKcr);
+  const TRun run = Command(cProgram, {"--documents", FParameters.string(), tiny.string(), FResult.string()});
+  core::TDuebelResult result;
+  ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
+  bool said = false;
+  for (const auto& item : result.PlausibilityList())
+    said = said || item->FText.find("The utilisation of β_N,c is too large or undefined") == 0;
+  EXPECT_TRUE(said) << run.Out;
+  EXPECT_FALSE(core::DescribeResult(result, false, catalogue::TUnitSystem::usMetric).Passed);
+  EXPECT_NE(run.Err.find("dovetta-calc: warning: The utilisation of β_N,c is too large"), std::string::npos)
+      << run.Err;
+
+  const TRun huge =
+      Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                         WriteFile(FFolder / "huge_shear.json", ResultDocument(10, 1e308)).string()});
+  EXPECT_EQ(huge.Status, 1);
+  EXPECT_NE(huge.Err.find("A load of a combination lies beyond 1000000 kN"), std::string::npos) << huge.Err;
+}
+
+// A bonded anchor of h_ef,min = 100 mm and h_min = h_ef + 30 mm in the 300 mm member of the documents
+// above, thinned to 120 mm: h_min = 130 mm > 120 mm, the library designs at h_ef,min and says so with
+// its Error entry, in its built-in words. The command words it in the program's language, in the
+// document it prints as on stderr, and exits 1; a proof that fails for want of a number is a warning
+// on stderr (AUtilisationThatIsNoNumberFailsItsProofAndSaysSo).
+TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnError) {
+  core::TCalcDuebelACI318_Adhesive bonded;
+  bonded.SetIsBonded(true);
+  bonded.Fd = 12;
+  bonded.Fd_bit = 14;
+  bonded.Fh_ef_min = 100;
+  bonded.Fh_ef_max = 200;
+  bonded.Fh_min = "hef+30";
+  bonded.FTau_cr = 10;
+  bonded.FTau_uncr = 15;
+  bonded.Fk_phi_bondstrength = 1;
+  bonded.Fk_sust = 1;
+  bonded.FConditionPhi = 0.65;
+  bonded.Fk_cr = 7;
+  bonded.Fk_ucr = 10;
+  bonded.FN_sa = 50;
+  bonded.FV_sa = 30;
+  bonded.Fk_cp = "2";
+  bonded.FIsPostInstalledAnchor = true;
+  const fs::path anchor = WriteFile(FFolder / "bonded.json",
+                                    "{\"FCoreDiameter\":10," + core::CalcDocumentToJson(bonded).substr(1));
+  const fs::path thin = WriteFile(
+      FFolder / "thin.json",
+      std::regex_replace(ParameterDocument(), std::regex("\"FThickness\":300"), "\"FThickness\":120"));
+  const TRun run = Command(cProgram, {"--documents", thin.string(), anchor.string(), FResult.string()});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  const std::string english =
+      "The member thickness h = 120 is smaller than the required minimum member thickness";
+  EXPECT_NE(run.Err.find("dovetta-calc: error: " + english), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find(english), std::string::npos);
+  EXPECT_EQ(run.Out.find("Bauteildicke"), std::string::npos);
+}
+
+// A result file that is given is read as it stands: an empty one is no JSON, as one of blanks is, and
+// both are refused with the same words; only a result that is not given starts a new anchor result.
+TEST_F(TDesignCommandTest, AnEmptyResultDocumentIsRefusedAsOneOfBlanksIs) {
+  const TRun empty = Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                                        WriteFile(FFolder / "empty.json", "").string()});
+  const TRun blanks = Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(),
+                                         WriteFile(FFolder / "blanks.json", " \n\t ").string()});
+  EXPECT_EQ(empty.Status, 1);
+  EXPECT_EQ(blanks.Status, 1);
+  EXPECT_EQ(empty.Out, "");
+  EXPECT_NE(empty.Err.find("The result document is not JSON"), std::string::npos) << empty.Err;
+  EXPECT_NE(blanks.Err.find("The result document is not JSON"), std::string::npos) << blanks.Err;
+  EXPECT_EQ(Command(cProgram, {"--documents", FParameters.string(), FAnchor.string()}).Status, 0);
 }
 
 }  // namespace

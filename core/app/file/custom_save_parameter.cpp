@@ -42,8 +42,13 @@ TLoadProjectStatus TCustomSaveParameter::LoadFromJSON(const xp::TJSONObject& aOb
   try {
     guid = header.GetValueOrDefault<persistence::TGUID>("FSoftwareGUID");
   } catch (const xp::EConvertError& e) {
-    // The only text of the header that is read as a GUID: the message names its key.
-    throw xp::EConvertError(std::string("\"FSoftwareGUID\" holds ") + e.what());
+    // The only text of the header that is read as a GUID: the message names its key and reads as one
+    // sentence ("holds '…', which is not a valid GUID value").
+    std::string what = e.what();
+    const std::string_view tail = " is not a valid GUID value";
+    if (what.ends_with(tail))
+      what.replace(what.size() - tail.size(), tail.size(), ", which is not a valid GUID value");
+    throw xp::EConvertError("\"FSoftwareGUID\" holds " + what);
   }
   const auto software = header.GetValueOrDefault<TSoftwareType>("FSoftware", TSoftwareType::stNone);
   const auto version = header.GetValueOrDefault<std::uint32_t>("FVersion", 0);

@@ -1,8 +1,10 @@
 #include "core/app/session/dm_anchor.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "catalogue/catalogue_error.h"
 #include "catalogue/duebel_aci318.h"
@@ -55,6 +57,29 @@ TCustomDuebelAmerica* CopyInUnitSystem(catalogue::TLoadGeneration& aGeneration,
 bool ShowsUnitSystem(const TCustomDuebelAmerica& aDuebel, catalogue::TUnitSystem aUnitSystem) {
   const auto* aci318 = dynamic_cast<const catalogue::TCustomDuebel_ACI318*>(&aDuebel);
   return aDuebel.UnitSystem() == aUnitSystem && (aci318 == nullptr || aci318->Current() != nullptr);
+}
+
+// Why the catalogue did not open, said as it is: something else than a file under its name (a folder,
+// a pipe, a device) is no missing catalogue.
+std::string CatalogueNotOpened(const std::filesystem::path& aDatabase) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(aDatabase, error);
+  const std::string name = "Catalogue " + aDatabase.string();
+  switch (status.type()) {
+    case std::filesystem::file_type::directory:
+      return name + " is a folder, not a catalogue file";
+    case std::filesystem::file_type::fifo:
+      return name + " is a named pipe, not a catalogue file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+      return name + " is a device, not a catalogue file";
+    case std::filesystem::file_type::socket:
+      return name + " is a socket, not a catalogue file";
+    case std::filesystem::file_type::regular:
+      return name + " cannot be opened";
+    default:
+      return name + " not found";
+  }
 }
 
 }  // namespace
@@ -195,7 +220,7 @@ void TdmAnchor::OpenDatabase(const TdmAnchorOptions& aOptions) {
   FSession =
       catalogue::TCatalogueSession::Open(location, GetMapperClasses({catalogue::TVerfahrenSelect::veACI318}));
   if (!FSession) {
-    FLoadError = "Catalogue " + location.Database.string() + " not found";
+    FLoadError = CatalogueNotOpened(location.Database);
     return;
   }
   LoadOldGuids(aOptions.DataDirectory);

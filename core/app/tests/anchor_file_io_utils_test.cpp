@@ -541,6 +541,8 @@ TEST_F(TProjectFileTest, DamagedFilesSayWhatIsWrongAndWhere) {
       {"cut short", kProject.substr(0, 300), "no valid JSON"},
       {"compressed, cut short", Compressed(kProject).substr(0, 200),
        "compressed data is damaged or cut short"},
+      {"compressed, bytes after it", Compressed(kProject) + "more",
+       "bytes follow the end of its compressed data"},
       {"not UTF-8", Replaced(kProject, "Pump base", "Pump \xFF base"),
        "not UTF-8 (byte offset " + std::to_string(pump + 5) + ")"},
       {"compressed, not UTF-8", Compressed(Replaced(kProject, "Pump base", "Pump \xC0 base")),

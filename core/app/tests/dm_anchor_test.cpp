@@ -1,6 +1,7 @@
 #include "core/app/session/dm_anchor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -218,6 +219,36 @@ TEST_F(TdmAnchorTest, EndsTheStartWhenTheCatalogueIsMissing) {
   EXPECT_TRUE(dm.LoadError().starts_with("Database load error"));
   EXPECT_EQ(dm.ConvertAnchorIdToUniqueAnchorId(1), 1);
   EXPECT_EQ(dm.Laender(), nullptr);
+}
+
+// A folder, a pipe or a device under the catalogue's name is said as what it is, not as a missing file.
+TEST_F(TdmAnchorTest, SaysWhatStandsInThePlaceOfTheCatalogue) {
+  const std::filesystem::path database = FDir.Path() / "FenwaAnchor.db";
+  {
+    TdmAnchor dm(Options(FDir.Path()));
+    EXPECT_EQ(dm.LoadError(), "Database load error: Catalogue " + database.string() + " not found");
+  }
+  std::filesystem::create_directory(database);
+  {
+    TdmAnchor dm(Options(FDir.Path()));
+    EXPECT_TRUE(dm.Terminated());
+    EXPECT_EQ(dm.LoadError(),
+              "Database load error: Catalogue " + database.string() + " is a folder, not a catalogue file");
+  }
+  std::filesystem::remove(database);
+  ASSERT_EQ(::mkfifo(database.c_str(), 0600), 0);
+  {
+    TdmAnchor dm(Options(FDir.Path()));
+    EXPECT_EQ(dm.LoadError(), "Database load error: Catalogue " + database.string() +
+                                  " is a named pipe, not a catalogue file");
+  }
+  std::filesystem::remove(database);
+  std::filesystem::create_symlink("/dev/null", database);
+  {
+    TdmAnchor dm(Options(FDir.Path()));
+    EXPECT_EQ(dm.LoadError(),
+              "Database load error: Catalogue " + database.string() + " is a device, not a catalogue file");
+  }
 }
 
 // A country the catalogue does not know loads the standard product range.
