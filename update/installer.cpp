@@ -14,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 #include "update/machine_values.h"
 #include "update/service_log.h"
@@ -173,17 +174,12 @@ bool CopyInto(const std::filesystem::path& aSource, int aFolder, const std::stri
   if (!out.Valid()) return false;
   std::string buffer(1 << 16, '\0');
   for (;;) {
-    const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got =
+        foundation::RetryOnSignal([&] { return ::read(in.Get(), buffer.data(), buffer.size()); });
     if (got < 0) return false;
     if (got == 0) break;
-    for (ssize_t written = 0; written < got;) {
-      const ssize_t put =
-          ::write(out.Get(), buffer.data() + written, static_cast<std::size_t>(got - written));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return false;
-      written += put;
-    }
+    if (foundation::WriteAll(out.Get(), std::string_view(buffer.data(), static_cast<std::size_t>(got))) != 0)
+      return false;
   }
   // The mode is set explicitly: the file must not depend on the process's umask.
   return ::fchmod(out.Get(), aMode) == 0 && ::fsync(out.Get()) == 0;
@@ -311,13 +307,7 @@ bool WriteJournal(int aStage, const TJournal& aJournal) {
   {
     TFd out(::openat(aStage, JournalTemporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.Valid()) return false;
-    for (std::size_t written = 0; written < text.size();) {
-      const ssize_t put = ::write(out.Get(), text.data() + written, text.size() - written);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return false;
-      written += static_cast<std::size_t>(put);
-    }
-    if (::fsync(out.Get()) != 0) return false;
+    if (foundation::WriteAll(out.Get(), text) != 0 || ::fsync(out.Get()) != 0) return false;
   }
   return ::renameat(aStage, JournalTemporary, aStage, JournalName) == 0 && ::fsync(aStage) == 0;
 }
@@ -326,14 +316,8 @@ std::optional<std::string> ReadJournal(int aStage) {
   TFd in(::openat(aStage, JournalName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.Valid() || !IsServiceOwn(in.Get(), false)) return std::nullopt;
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > MaxJournalSize) return std::nullopt;
-  }
+  // A failed read ends the text where it stopped: a journal without its end is not carried out.
+  if (foundation::ReadToEnd(in.Get(), text, MaxJournalSize).FTooLarge) return std::nullopt;
   return text;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 
 namespace update {
@@ -512,13 +513,8 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
       return 0;  // stops the transfer before a byte too many is stored
     }
   }
-  for (std::size_t done = 0; done < size && !context.WriteFailed;) {
-    const ssize_t written = ::write(context.Fd, aData + done, size - done);
-    if (written <= 0)
-      context.WriteFailed = true;
-    else
-      done += static_cast<std::size_t>(written);
-  }
+  if (!context.WriteFailed && foundation::WriteAll(context.Fd, std::string_view(aData, size)) != 0)
+    context.WriteFailed = true;
   if (context.Pace && !context.WriteFailed) context.Pace(size);
   return context.WriteFailed ? 0 : size;
 }
