@@ -467,65 +467,6 @@ bool PackedDigestMatches(const std::string& aPacked, const TFile& aFile) {
   return digest && SameSha256(*digest, aFile.SHA256);
 }
 
-HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t aIndex,
-                        std::string& aUnpackedName, TZlibResult& aResult) {
-  aResult = TZlibResult::zrOK;
-  if (aPacker == nullptr) return E_POINTER;
-  if (aIndex >= aCheck.InstallFiles.size()) return E_INVALID_INDEX;
-  const TStructInfoItem& entry = *aCheck.InstallFiles[aIndex];
-  if (entry.Inst() == nullptr || entry.FileInfo() == nullptr) return STG_E_INVALIDPARAMETER;
-  const std::string& packed = entry.Inst()->SourceFile;
-  const std::string& target = entry.Inst()->Target;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(packed, error)) return STG_E_FILENOTFOUND;
-  try {
-    const auto parts = RelativeParts(aCheck.InstallRoot(), target);
-    if (!parts || !IsBeneathRoot(aCheck.InstallRoot(), target)) {
-      aCheck.Log("\tOutside the install root: " + target);
-      return STG_E_ACCESSDENIED;
-    }
-    const std::filesystem::path unpacked = UnpackBeside(*aPacker, packed, entry.FileInfo()->Size, aResult);
-    if (unpacked.empty()) {
-      aUnpackedName = aResult == TZlibResult::zrInputFailed ? target : packed;
-      aCheck.Log("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + aUnpackedName);
-      std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
-      return STG_E_ACCESSDENIED;
-    }
-    const auto digest = Sha256FileHex(unpacked);
-    if (!digest || !SameSha256(*digest, entry.FileInfo()->SHA256)) {
-      std::filesystem::remove(unpacked, error);
-      std::filesystem::remove(packed, error);
-      aCheck.Log("\tSHA-256 differs from the setup script: " + target);
-      return TRUST_E_BAD_DIGEST;
-    }
-    const TFd root = OpenRoot(aCheck.InstallRoot(), aCheck.Env().Log);
-    const TFd parent = root.Valid() ? OpenParent(root.Get(), *parts, true) : TFd();
-    const std::string temporary = "." + parts->back() + ".new";
-    const bool written =
-        parent.Valid() && CopyInto(unpacked, parent.Get(), temporary, NewFileMode(unpacked)) &&
-        ::renameat(parent.Get(), temporary.c_str(), parent.Get(), parts->back().c_str()) == 0;
-    std::filesystem::remove(unpacked, error);
-    if (!written) {
-      if (parent.Valid()) ::unlinkat(parent.Get(), temporary.c_str(), 0);
-      aCheck.Log("\tCannot put in place (a link or a folder others may write?): " + target);
-      return STG_E_ACCESSDENIED;
-    }
-    const TFile& file = *entry.FileInfo();
-    const TFileVersion version{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber};
-    TVersionsFile versions(aCheck.InstallRoot());
-    if (version == TFileVersion{})
-      versions.Remove(target);
-    else
-      versions.Set(target, version);
-    versions.Save();
-    aUnpackedName = target;
-    return S_OK;
-  } catch (const std::exception& failure) {
-    aCheck.Log(std::string("\t") + failure.what());
-    return STG_E_ACCESSDENIED;
-  }
-}
-
 namespace {
 
 // The delete list as journal entries, each logged; entries outside the root are left out.
