@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "foundation/descriptor_io.h"
+
 namespace foundation {
 
 namespace {
@@ -177,15 +179,7 @@ TAtomicFileWriter::~TAtomicFileWriter() {
 
 void TAtomicFileWriter::Write(std::string_view aBytes) {
   if (FFd < 0) Fail("The file is already closed");
-  std::size_t written = 0;
-  while (written < aBytes.size()) {
-    const ssize_t n = ::write(FFd, aBytes.data() + written, aBytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailErrno(errno);
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  if (const int error = WriteAll(FFd, aBytes)) FailErrno(error);
 }
 
 void TAtomicFileWriter::Commit() {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "foundation/descriptor_io.h"
+
 namespace foundation {
 
 namespace {
@@ -75,16 +77,10 @@ std::string ReadInputFile(const std::filesystem::path& aFile, std::size_t aMaxBy
   };
   if (static_cast<unsigned long long>(status.st_size) > aMaxBytes) tooLarge();
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(file.FFd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("cannot be read: " + ErrnoText(errno));
-    if (n == 0) break;
-    // A file that grows while it is read is held to the same bound.
-    if (text.size() + static_cast<std::size_t>(n) > aMaxBytes) tooLarge();
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  // A file that grows while it is read is held to the same bound.
+  const auto read = ReadToEnd(file.FFd, text, aMaxBytes);
+  if (read.FError != 0) fail("cannot be read: " + ErrnoText(read.FError));
+  if (read.FTooLarge) tooLarge();
   return text;
 }
 

@@ -1,6 +1,7 @@
 // The one owner of a POSIX file descriptor (files, folders, sockets, pipes, locks): it closes what it
 // holds when it goes or is given another, so no path of a function can leave a descriptor open.
-// Nothing here throws. A descriptor belongs to one owner and one thread at a time.
+// Nothing here throws. A descriptor belongs to one owner and one thread at a time. Reads and writes
+// that go on after a signal and a short count are foundation/descriptor_io.h's.
 #pragma once
 
 #include <unistd.h>

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "foundation/atomic_save.h"
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 
 extern char** environ;
@@ -166,8 +167,7 @@ TRunResult Run(std::vector<std::string> aArgs, milliseconds aWait) {
   }
   if (timedOut) ::kill(child, SIGKILL);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  foundation::RetryOnSignal([&] { return ::waitpid(child, &status, 0); });
   if (!timedOut && WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   return result;
 }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "foundation/atomic_save.h"
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 
 namespace platform {
@@ -122,17 +123,7 @@ std::optional<std::string> ReadSettingsText(const std::filesystem::path& aFile) 
   };
   if (fd < 0) throw fail(errno);
   std::string text;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      throw fail(errno);
-    }
-  }
+  if (const int error = foundation::ReadToEnd(fd, text).FError) throw fail(error);
   return text;
 }
 
@@ -233,10 +224,8 @@ class TWriteLock {
     const std::string lockFile = aFile.string() + ".lock";
     FFd.Reset(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!FFd.Valid()) throw ESettingsError("Cannot lock \"" + lockFile + "\". " + std::strerror(errno));
-    while (::flock(FFd.Get(), LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
+    if (foundation::RetryOnSignal([this] { return ::flock(FFd.Get(), LOCK_EX); }) != 0)
       throw ESettingsError("Cannot lock \"" + lockFile + "\". " + std::strerror(errno));
-    }
   }
 
  private:

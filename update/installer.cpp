@@ -14,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 #include "update/machine_values.h"
 #include "update/service_log.h"
@@ -173,17 +174,12 @@ bool CopyInto(const std::filesystem::path& aSource, int aFolder, const std::stri
   if (!out.Valid()) return false;
   std::string buffer(1 << 16, '\0');
   for (;;) {
-    const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got =
+        foundation::RetryOnSignal([&] { return ::read(in.Get(), buffer.data(), buffer.size()); });
     if (got < 0) return false;
     if (got == 0) break;
-    for (ssize_t written = 0; written < got;) {
-      const ssize_t put =
-          ::write(out.Get(), buffer.data() + written, static_cast<std::size_t>(got - written));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return false;
-      written += put;
-    }
+    if (foundation::WriteAll(out.Get(), std::string_view(buffer.data(), static_cast<std::size_t>(got))) != 0)
+      return false;
   }
   // The mode is set explicitly: the file must not depend on the process's umask.
   return ::fchmod(out.Get(), aMode) == 0 && ::fsync(out.Get()) == 0;
@@ -311,13 +307,7 @@ bool WriteJournal(int aStage, const TJournal& aJournal) {
   {
     TFd out(::openat(aStage, JournalTemporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.Valid()) return false;
-    for (std::size_t written = 0; written < text.size();) {
-      const ssize_t put = ::write(out.Get(), text.data() + written, text.size() - written);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return false;
-      written += static_cast<std::size_t>(put);
-    }
-    if (::fsync(out.Get()) != 0) return false;
+    if (foundation::WriteAll(out.Get(), text) != 0 || ::fsync(out.Get()) != 0) return false;
   }
   return ::renameat(aStage, JournalTemporary, aStage, JournalName) == 0 && ::fsync(aStage) == 0;
 }
@@ -326,14 +316,8 @@ std::optional<std::string> ReadJournal(int aStage) {
   TFd in(::openat(aStage, JournalName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.Valid() || !IsServiceOwn(in.Get(), false)) return std::nullopt;
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > MaxJournalSize) return std::nullopt;
-  }
+  // A failed read ends the text where it stopped: a journal without its end is not carried out.
+  if (foundation::ReadToEnd(in.Get(), text, MaxJournalSize).FTooLarge) return std::nullopt;
   return text;
 }
 
@@ -483,65 +467,6 @@ bool PackedDigestMatches(const std::string& aPacked, const TFile& aFile) {
   return digest && SameSha256(*digest, aFile.SHA256);
 }
 
-HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t aIndex,
-                        std::string& aUnpackedName, TZlibResult& aResult) {
-  aResult = TZlibResult::zrOK;
-  if (aPacker == nullptr) return E_POINTER;
-  if (aIndex >= aCheck.InstallFiles.size()) return E_INVALID_INDEX;
-  const TStructInfoItem& entry = *aCheck.InstallFiles[aIndex];
-  if (entry.Inst() == nullptr || entry.FileInfo() == nullptr) return STG_E_INVALIDPARAMETER;
-  const std::string& packed = entry.Inst()->SourceFile;
-  const std::string& target = entry.Inst()->Target;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(packed, error)) return STG_E_FILENOTFOUND;
-  try {
-    const auto parts = RelativeParts(aCheck.InstallRoot(), target);
-    if (!parts || !IsBeneathRoot(aCheck.InstallRoot(), target)) {
-      aCheck.Log("\tOutside the install root: " + target);
-      return STG_E_ACCESSDENIED;
-    }
-    const std::filesystem::path unpacked = UnpackBeside(*aPacker, packed, entry.FileInfo()->Size, aResult);
-    if (unpacked.empty()) {
-      aUnpackedName = aResult == TZlibResult::zrInputFailed ? target : packed;
-      aCheck.Log("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + aUnpackedName);
-      std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
-      return STG_E_ACCESSDENIED;
-    }
-    const auto digest = Sha256FileHex(unpacked);
-    if (!digest || !SameSha256(*digest, entry.FileInfo()->SHA256)) {
-      std::filesystem::remove(unpacked, error);
-      std::filesystem::remove(packed, error);
-      aCheck.Log("\tSHA-256 differs from the setup script: " + target);
-      return TRUST_E_BAD_DIGEST;
-    }
-    const TFd root = OpenRoot(aCheck.InstallRoot(), aCheck.Env().Log);
-    const TFd parent = root.Valid() ? OpenParent(root.Get(), *parts, true) : TFd();
-    const std::string temporary = "." + parts->back() + ".new";
-    const bool written =
-        parent.Valid() && CopyInto(unpacked, parent.Get(), temporary, NewFileMode(unpacked)) &&
-        ::renameat(parent.Get(), temporary.c_str(), parent.Get(), parts->back().c_str()) == 0;
-    std::filesystem::remove(unpacked, error);
-    if (!written) {
-      if (parent.Valid()) ::unlinkat(parent.Get(), temporary.c_str(), 0);
-      aCheck.Log("\tCannot put in place (a link or a folder others may write?): " + target);
-      return STG_E_ACCESSDENIED;
-    }
-    const TFile& file = *entry.FileInfo();
-    const TFileVersion version{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber};
-    TVersionsFile versions(aCheck.InstallRoot());
-    if (version == TFileVersion{})
-      versions.Remove(target);
-    else
-      versions.Set(target, version);
-    versions.Save();
-    aUnpackedName = target;
-    return S_OK;
-  } catch (const std::exception& failure) {
-    aCheck.Log(std::string("\t") + failure.what());
-    return STG_E_ACCESSDENIED;
-  }
-}
-
 namespace {
 
 // The delete list as journal entries, each logged; entries outside the root are left out.
@@ -644,146 +569,192 @@ bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServi
   return root.Valid() && SettleStage(aInstallRoot, root.Get(), aLog);
 }
 
+namespace {
+
+// One install: its root, the stage beside the release and the journal of what the stage holds.
+struct TInstallRun {
+  TFileCheck& Check;
+  std::vector<TUpdateFile>& Files;
+  std::filesystem::path RootPath;
+  TFd Root;
+  TFd Stage;
+  TJournal Journal;
+
+  // Throws the stage away with everything in it.
+  void DropStage() {
+    Stage.Reset();
+    RemoveTreeAt(Root.Get(), InstallStageFolderName);
+  }
+};
+
+// Opens the root and makes an empty stage in it.
+bool OpenStage(TInstallRun& aRun) {
+  TServiceLog* const log = aRun.Check.Env().Log;
+  aRun.Root = OpenRoot(aRun.RootPath, log);
+  if (!aRun.Root.Valid()) return false;
+  // An install an earlier run left behind is finished (or thrown away) before anything else.
+  if (!SettleStage(aRun.RootPath, aRun.Root.Get(), log)) {
+    aRun.Check.Log("\tAn interrupted install cannot be finished; nothing installed");
+    return false;
+  }
+  if (::mkdirat(aRun.Root.Get(), InstallStageFolderName, 0700) != 0) {
+    aRun.Check.Log("\tCannot make the install stage: " + ErrnoText());
+    return false;
+  }
+  aRun.Stage.Reset(
+      ::openat(aRun.Root.Get(), InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (aRun.Stage.Valid()) return true;
+  aRun.DropStage();
+  return false;
+}
+
+// The service's or the tray client's executable is put in place by the updater later: here it is
+// only checked and noted in aMetaData. False when it is not the file the signed script names.
+bool NoteForUpdater(TInstallRun& aRun, const TStructInfoItem& aEntry, const std::string& aTarget,
+                    bool aService, TInstallMetaData& aMetaData) {
+  const std::string& packed = aEntry.Inst()->SourceFile;
+  // The updater runs this file later: it must already be the one the signed script names.
+  if (!PackedDigestMatches(packed, *aEntry.FileInfo())) {
+    aRun.Check.Log("\tSHA-256 differs from the setup script: " + aTarget);
+    std::error_code error;
+    std::filesystem::remove(packed, error);
+    aRun.Files.push_back({aEntry.URL, aTarget, packed, TUpdateFileStatus::fsInstall_Error});
+    return false;
+  }
+  (aService ? aMetaData.ServiceNeedsUpdate : aMetaData.ClientNeedsUpdate) = true;
+  (aService ? aMetaData.ServiceTempPathPacked : aMetaData.ClientTempPathPacked) = packed;
+  (aService ? aMetaData.ServiceDestPath : aMetaData.ClientDestPath) = aTarget;
+  aRun.Check.Log(aService ? "\tServiceNeedsUpdate" : "\tClientNeedsUpdate");
+  return true;
+}
+
+// Unpacks one file, checks it against the signed script and copies it into the stage as the
+// journal's next file. False when it is refused; its record in aRun.Files says so.
+bool StageFile(TInstallRun& aRun, TZlibHandler& aPacker, const TStructInfoItem& aEntry,
+               const std::string& aTarget) {
+  const std::string& packed = aEntry.Inst()->SourceFile;
+  TUpdateFile record{aEntry.URL, aEntry.Inst()->Target, packed, TUpdateFileStatus::fsInstall_Error};
+  const auto refuse = [&](const std::string& aLine, TUpdateFileStatus aStatus) {
+    aRun.Check.Log(aLine);
+    record.Status = aStatus;
+    aRun.Files.push_back(record);
+    return false;
+  };
+  std::error_code error;
+  const auto parts = RelativeParts(aRun.RootPath, aTarget);
+  if (!parts || !IsBeneathRoot(aRun.RootPath, aTarget) || aTarget.find('\n') != std::string::npos)
+    return refuse("\tOutside the install root: " + aTarget, TUpdateFileStatus::fsInstall_Error);
+  if (!std::filesystem::is_regular_file(packed, error))
+    return refuse("\tInstallDownload Error: STG_E_FILENOTFOUND, " + aTarget,
+                  TUpdateFileStatus::fsInstall_Error);
+  TZlibResult unpackResult = TZlibResult::zrOK;
+  const std::filesystem::path unpacked = UnpackBeside(aPacker, packed, aEntry.FileInfo()->Size, unpackResult);
+  if (unpacked.empty()) {
+    std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
+    return refuse("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + packed,
+                  TUpdateFileStatus::fsInstall_ErrorUncompress);
+  }
+  const auto digest = Sha256FileHex(unpacked);
+  if (!digest || !SameSha256(*digest, aEntry.FileInfo()->SHA256)) {
+    std::filesystem::remove(unpacked, error);
+    std::filesystem::remove(packed, error);  // not what the script names: never used again
+    return refuse("\tSHA-256 differs from the setup script: " + aTarget, TUpdateFileStatus::fsInstall_Error);
+  }
+  const std::string staged = "f" + std::to_string(aRun.Journal.Files.size());
+  const bool copied = CopyInto(unpacked, aRun.Stage.Get(), staged, NewFileMode(unpacked));
+  std::filesystem::remove(unpacked, error);
+  if (!copied)
+    return refuse("\tCannot stage " + aTarget + ": " + ErrnoText(), TUpdateFileStatus::fsInstall_Error);
+  const TFile& file = *aEntry.FileInfo();
+  aRun.Journal.Files.push_back({{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber},
+                                file.SHA256,
+                                staged,
+                                *parts});
+  record.Status = TUpdateFileStatus::fsDownload_Complete;  // checked; in place after the switch
+  aRun.Files.push_back(record);
+  aRun.Check.Programs().KvCount.IncFilesDone();
+  if (InstallHooks().AfterStagedFile) InstallHooks().AfterStagedFile(aRun.Journal.Files.size());
+  return true;
+}
+
+// 1. Checks every file and stages it; nothing in the release changes yet. False when a file was
+// refused.
+bool StageRelease(TInstallRun& aRun, const std::string& aServicePath, const std::string& aClientPath,
+                  TInstallMetaData& aMetaData, const std::atomic<bool>& aStop) {
+  TZlibHandler packer;
+  bool verified = true;
+  const auto& files = aRun.Check.InstallFiles;
+  for (std::size_t i = 0; i < files.size() && !aStop; ++i) {
+    aRun.Check.CurrentIndex = static_cast<int>(i);
+    const TStructInfoItem& entry = *files[i];
+    const std::string target = LongPathName(entry.Inst()->Target);
+    const bool service = target == aServicePath, client = target == aClientPath;
+    const bool taken = service || client ? NoteForUpdater(aRun, entry, target, service, aMetaData)
+                                         : StageFile(aRun, packer, entry, target);
+    verified = verified && taken;
+  }
+  return verified;
+}
+
+// 2. Every target folder must be reachable without a link before the journal commits the release.
+bool CommitJournal(TInstallRun& aRun) {
+  for (const auto& file : aRun.Journal.Files) {
+    if (OpenParent(aRun.Root.Get(), file.Target, true).Valid()) continue;
+    aRun.Check.Log("\tRefused (a link or a folder others may write): " + JoinParts(file.Target));
+    for (TUpdateFile& record : aRun.Files) record.Status = TUpdateFileStatus::fsInstall_Error;
+    aRun.DropStage();
+    aRun.Check.Log("\tNothing installed: the old release stays");
+    return false;
+  }
+  if (!WriteJournal(aRun.Stage.Get(), aRun.Journal)) {
+    aRun.Check.Log("\tCannot write the install journal: " + ErrnoText());
+    aRun.DropStage();
+    return false;
+  }
+  return true;
+}
+
+// 3. Committed: switches the staged files in, writes the versions, deletes the obsolete entries and
+// drops the journal. True when all of it is done.
+bool SwitchRelease(TInstallRun& aRun) {
+  const bool complete =
+      ApplyJournal(aRun.RootPath, aRun.Root.Get(), aRun.Stage.Get(), aRun.Journal, aRun.Check.Env().Log);
+  if (complete) {
+    ::unlinkat(aRun.Stage.Get(), JournalName, 0);
+    aRun.DropStage();
+  }
+  std::error_code error;
+  for (TUpdateFile& record : aRun.Files) {
+    if (record.Status != TUpdateFileStatus::fsDownload_Complete) continue;
+    record.Status = complete ? TUpdateFileStatus::fsInstall_Complete : TUpdateFileStatus::fsInstall_Error;
+    if (complete) std::filesystem::remove(record.TempFile, error);
+  }
+  return complete;
+}
+
+}  // namespace
+
 bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::vector<TUpdateFile>& aFiles,
                     TInstallMetaData& aMetaData, const std::atomic<bool>& aStop) {
-  TServiceLog* const log = aCheck.Env().Log;
   const std::string servicePath = LongPathName(aServicePath);
   const std::string clientPath = LongPathName(GetClientExePath(aCheck.Env().Config));
   aCheck.Log("\tUpdateServicePath = " + servicePath);
   aCheck.Log("\tUpdateClientPath = " + clientPath);
   TWriteLock lock(aCheck.Programs());
-  const std::filesystem::path rootPath = aCheck.InstallRoot();
-  const TFd root = OpenRoot(rootPath, log);
-  if (!root.Valid()) return false;
-  // An install an earlier run left behind is finished (or thrown away) before anything else.
-  if (!SettleStage(rootPath, root.Get(), log)) {
-    aCheck.Log("\tAn interrupted install cannot be finished; nothing installed");
-    return false;
-  }
-  if (::mkdirat(root.Get(), InstallStageFolderName, 0700) != 0) {
-    aCheck.Log("\tCannot make the install stage: " + ErrnoText());
-    return false;
-  }
-  TFd stage(::openat(root.Get(), InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  auto dropStage = [&] {
-    stage.Reset();
-    RemoveTreeAt(root.Get(), InstallStageFolderName);
-  };
-  if (!stage.Valid()) {
-    dropStage();
-    return false;
-  }
-
-  // 1. Check every file and stage it; nothing in the release changes yet.
-  TZlibHandler packer;
-  TJournal journal;
-  bool verified = true;
-  std::error_code error;
-  for (std::size_t i = 0; i < aCheck.InstallFiles.size() && !aStop; ++i) {
-    aCheck.CurrentIndex = static_cast<int>(i);
-    const TStructInfoItem& entry = *aCheck.InstallFiles[i];
-    const std::string target = LongPathName(entry.Inst()->Target);
-    const std::string& packed = entry.Inst()->SourceFile;
-    const bool service = target == servicePath, client = target == clientPath;
-    if (service || client) {
-      // The updater runs this file later: it must already be the one the signed script names.
-      if (!PackedDigestMatches(packed, *entry.FileInfo())) {
-        aCheck.Log("\tSHA-256 differs from the setup script: " + target);
-        std::filesystem::remove(packed, error);
-        aFiles.push_back({entry.URL, target, packed, TUpdateFileStatus::fsInstall_Error});
-        verified = false;
-        continue;
-      }
-      (service ? aMetaData.ServiceNeedsUpdate : aMetaData.ClientNeedsUpdate) = true;
-      (service ? aMetaData.ServiceTempPathPacked : aMetaData.ClientTempPathPacked) = packed;
-      (service ? aMetaData.ServiceDestPath : aMetaData.ClientDestPath) = target;
-      aCheck.Log(service ? "\tServiceNeedsUpdate" : "\tClientNeedsUpdate");
-      continue;
-    }
-    TUpdateFile record{entry.URL, entry.Inst()->Target, packed, TUpdateFileStatus::fsInstall_Error};
-    auto refuse = [&](const std::string& aLine, TUpdateFileStatus aStatus) {
-      aCheck.Log(aLine);
-      record.Status = aStatus;
-      aFiles.push_back(record);
-      verified = false;
-    };
-    const auto parts = RelativeParts(rootPath, target);
-    if (!parts || !IsBeneathRoot(rootPath, target) || target.find('\n') != std::string::npos) {
-      refuse("\tOutside the install root: " + target, TUpdateFileStatus::fsInstall_Error);
-      continue;
-    }
-    if (!std::filesystem::is_regular_file(packed, error)) {
-      refuse("\tInstallDownload Error: STG_E_FILENOTFOUND, " + target, TUpdateFileStatus::fsInstall_Error);
-      continue;
-    }
-    TZlibResult unpackResult = TZlibResult::zrOK;
-    const std::filesystem::path unpacked = UnpackBeside(packer, packed, entry.FileInfo()->Size, unpackResult);
-    if (unpacked.empty()) {
-      std::filesystem::remove(packed, error);  // damaged: the next check downloads it again
-      refuse("\tTKvProgramCollection.InstallDownload: Uncompress failed, " + packed,
-             TUpdateFileStatus::fsInstall_ErrorUncompress);
-      continue;
-    }
-    const auto digest = Sha256FileHex(unpacked);
-    if (!digest || !SameSha256(*digest, entry.FileInfo()->SHA256)) {
-      std::filesystem::remove(unpacked, error);
-      std::filesystem::remove(packed, error);  // not what the script names: never used again
-      refuse("\tSHA-256 differs from the setup script: " + target, TUpdateFileStatus::fsInstall_Error);
-      continue;
-    }
-    const std::string staged = "f" + std::to_string(journal.Files.size());
-    const bool copied = CopyInto(unpacked, stage.Get(), staged, NewFileMode(unpacked));
-    std::filesystem::remove(unpacked, error);
-    if (!copied) {
-      refuse("\tCannot stage " + target + ": " + ErrnoText(), TUpdateFileStatus::fsInstall_Error);
-      continue;
-    }
-    const TFile& file = *entry.FileInfo();
-    journal.Files.push_back({{file.MajorNumber, file.MinorNumber, file.ReleaseNumber, file.BuildNumber},
-                             file.SHA256,
-                             staged,
-                             *parts});
-    record.Status = TUpdateFileStatus::fsDownload_Complete;  // checked; in place after the switch
-    aFiles.push_back(record);
-    aCheck.Programs().KvCount.IncFilesDone();
-    if (InstallHooks().AfterStagedFile) InstallHooks().AfterStagedFile(journal.Files.size());
-  }
+  TInstallRun run{aCheck, aFiles, aCheck.InstallRoot(), {}, {}, {}};
+  if (!OpenStage(run)) return false;
+  const bool verified = StageRelease(run, servicePath, clientPath, aMetaData, aStop);
   if (aStop || !verified) {
-    dropStage();
+    run.DropStage();
     aCheck.Log("\tNothing installed: the old release stays");
     return false;
   }
   aCheck.Log("+TKvProgramCollection.DeleteAllObsoleteFiles");
-  journal.Deletes = ObsoleteEntries(aCheck);
+  run.Journal.Deletes = ObsoleteEntries(aCheck);
   aCheck.Log("-TKvProgramCollection.DeleteAllObsoleteFiles");
   if (InstallHooks().BeforeSwitch) InstallHooks().BeforeSwitch();
-
-  // 2. Every target folder must be reachable without a link before the release is committed.
-  for (const auto& file : journal.Files) {
-    if (OpenParent(root.Get(), file.Target, true).Valid()) continue;
-    aCheck.Log("\tRefused (a link or a folder others may write): " + JoinParts(file.Target));
-    for (TUpdateFile& record : aFiles) record.Status = TUpdateFileStatus::fsInstall_Error;
-    dropStage();
-    aCheck.Log("\tNothing installed: the old release stays");
-    return false;
-  }
-  if (!WriteJournal(stage.Get(), journal)) {
-    aCheck.Log("\tCannot write the install journal: " + ErrnoText());
-    dropStage();
-    return false;
-  }
-
-  // 3. Committed: switch, write the versions, delete the obsolete entries, drop the journal.
-  const bool complete = ApplyJournal(rootPath, root.Get(), stage.Get(), journal, log);
-  if (complete) {
-    ::unlinkat(stage.Get(), JournalName, 0);
-    dropStage();
-  }
-  for (TUpdateFile& record : aFiles) {
-    if (record.Status != TUpdateFileStatus::fsDownload_Complete) continue;
-    record.Status = complete ? TUpdateFileStatus::fsInstall_Complete : TUpdateFileStatus::fsInstall_Error;
-    if (complete) std::filesystem::remove(record.TempFile, error);
-  }
+  if (!CommitJournal(run)) return false;
+  const bool complete = SwitchRelease(run);
   aCheck.Programs().Clear();
   return complete;
 }

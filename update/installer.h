@@ -57,12 +57,6 @@ struct TInstallMetaData {
   void Init() { *this = TInstallMetaData{}; }
 };
 
-// Unpacks InstallFiles[aIndex] into its target after checking its digest, on its own (the install
-// goes through InstallRelease). aPacker may be
-// null (E_POINTER). aUnpackedName: the target, or the packed file when the packed data was bad.
-HResult InstallDownload(TFileCheck& aCheck, TZlibHandler* aPacker, std::size_t aIndex,
-                        std::string& aUnpackedName, TZlibResult& aResult);
-
 // Points where a test stops or changes the install; each runs on the installing thread when set.
 struct TInstallHooks {
   std::function<void(std::size_t aStaged)> AfterStagedFile;      // aStaged files are in the stage

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "foundation/atomic_save.h"
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 #include "update/utf16_text.h"
 
@@ -60,15 +61,8 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, s
     return std::nullopt;
   std::string bytes;
   // The size is looked at again while reading: the file may grow after the fstat.
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
-    if (bytes.size() + static_cast<std::size_t>(got) > aMaxBytes) return std::nullopt;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  if (!foundation::ReadToEnd(in.Get(), bytes, aMaxBytes).Complete()) return std::nullopt;
+  return bytes;
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& aFile) {

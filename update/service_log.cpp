@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 #include "update/update_types.h"
 
@@ -249,12 +250,8 @@ void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string
   // Neither the umask nor an older, wider file decides who reads the log.
   if (::fstat(file.Get(), &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != LogFileMode)
     ::fchmod(file.Get(), LogFileMode);
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t written = ::write(file.Get(), text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
+  // A line that cannot be written is lost: the log has no place to say so.
+  foundation::WriteAll(file.Get(), text);
 }
 
 }  // namespace update

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 
 namespace update {
@@ -512,13 +513,8 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
       return 0;  // stops the transfer before a byte too many is stored
     }
   }
-  for (std::size_t done = 0; done < size && !context.WriteFailed;) {
-    const ssize_t written = ::write(context.Fd, aData + done, size - done);
-    if (written <= 0)
-      context.WriteFailed = true;
-    else
-      done += static_cast<std::size_t>(written);
-  }
+  if (!context.WriteFailed && foundation::WriteAll(context.Fd, std::string_view(aData, size)) != 0)
+    context.WriteFailed = true;
   if (context.Pace && !context.WriteFailed) context.Pace(size);
   return context.WriteFailed ? 0 : size;
 }
@@ -548,52 +544,81 @@ void SetupProxy(CURL* aCurl, const TProxySettings& aProxy) {
 
 }  // namespace
 
+// One attempt at one file: what it asks for, where its bytes go and what came back.
+struct TTransferJob::TAttempt {
+  std::size_t Index = 0;
+  std::string Remote;
+  std::string Url;
+  std::string Scheme;
+  std::filesystem::path Partial;
+  std::int64_t MaxBytes = -1;
+  TFd File;
+  struct stat Info {};
+  TTransferContext Context;
+  std::unique_ptr<CURL, TCurlDeleter> Curl;
+  steady_clock::time_point Deadline;
+  CURLcode Result = CURLE_OK;
+  long Status = 0;
+};
+
 TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
-  std::string remote, local;
-  std::int64_t maxBytes = -1;
+  TAttempt attempt;
+  attempt.Index = aIndex;
+  if (const auto refused = OpenPartialFile(attempt)) return *refused;
+  WatchProgress(attempt);
+  SetRequestOptions(attempt);
+  if (const auto refused = FollowRedirects(attempt)) return *refused;
+  if (const auto failed = JudgeAnswer(attempt)) return *failed;
+  return FinishFile(attempt);
+}
+
+std::optional<TTransferJob::TOutcome> TTransferJob::OpenPartialFile(TAttempt& aAttempt) {
+  std::string local;
   {
     std::lock_guard lock(FLock);
-    remote = FFiles[aIndex].RemoteName;
-    local = FFiles[aIndex].LocaleName;
-    maxBytes = FFiles[aIndex].MaxBytes;
+    const auto& entry = FFiles[aAttempt.Index];
+    aAttempt.Remote = entry.RemoteName;
+    local = entry.LocaleName;
+    aAttempt.MaxBytes = entry.MaxBytes;
     FState = TTransferJobState::jsConnecting;
   }
-  const auto url = TransferUrl(remote, FOptions.AllowPlainHttp);
-  if (!url) return SetError(TransferE_SchemeRefused, "Refused address: " + remote, aIndex), TOutcome::Fatal;
-  const auto localError = [&](const std::string& aWhat) {
-    SetError(TransferE_LocalFile, aWhat + ": " + std::strerror(errno), aIndex);
+  const auto url = TransferUrl(aAttempt.Remote, FOptions.AllowPlainHttp);
+  if (!url) {
+    SetError(TransferE_SchemeRefused, "Refused address: " + aAttempt.Remote, aAttempt.Index);
     return TOutcome::Fatal;
-  };
+  }
+  aAttempt.Url = *url;
+  aAttempt.Scheme = Lower(url->substr(0, url->find(':')));
   if (!MakeCacheFolder(std::filesystem::path(local).parent_path()))
-    return localError("Cannot create the folder");
-  const auto partial = PartialFileName(local);
-  TFd file{::open(partial.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
-  struct stat info {};
-  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) return localError("Cannot open " + partial.string());
+    return LocalFileError(aAttempt, "Cannot create the folder");
+  aAttempt.Partial = PartialFileName(local);
+  const auto& partial = aAttempt.Partial;
+  auto& info = aAttempt.Info;
+  aAttempt.File.Reset(::open(partial.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const int fd = aAttempt.File.Get();
+  if (fd < 0 || ::fstat(fd, &info) != 0) return LocalFileError(aAttempt, "Cannot open " + partial.string());
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     errno = EPERM;
-    return localError("Not a file of this service: " + partial.string());
+    return LocalFileError(aAttempt, "Not a file of this service: " + partial.string());
   }
-  if ((info.st_mode & 07777) != 0600) ::fchmod(file.Get(), 0600);
-  if (::lseek(file.Get(), 0, SEEK_END) < 0) return localError("Cannot seek " + partial.string());
+  if ((info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+  if (::lseek(fd, 0, SEEK_END) < 0) return LocalFileError(aAttempt, "Cannot seek " + partial.string());
+  if (aAttempt.MaxBytes >= 0 && info.st_size > aAttempt.MaxBytes) return RefuseTooLarge(aAttempt);
+  return std::nullopt;
+}
 
-  std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
-  TTransferContext context;
-  context.Curl = curl.get();
-  context.Fd = file.Get();
-  context.Offset = info.st_size;
-  context.MaxBytes = maxBytes;
-  const auto tooLarge = [&] {
-    // Nothing of an oversized answer is kept: the next attempt starts from nothing.
-    ::unlink(partial.c_str());
-    SetError(TransferE_TooLarge, remote + " is larger than " + std::to_string(maxBytes) + " bytes", aIndex);
-    return TOutcome::Fatal;
-  };
-  if (maxBytes >= 0 && context.Offset > maxBytes) return tooLarge();
-  const auto deadline = steady_clock::now() + FOptions.RequestTimeout;
-  context.Progress = [&](std::int64_t aTotal, std::int64_t aNow, bool aMoved) {
+void TTransferJob::WatchProgress(TAttempt& aAttempt) {
+  aAttempt.Curl.reset(curl_easy_init());
+  auto& context = aAttempt.Context;
+  context.Curl = aAttempt.Curl.get();
+  context.Fd = aAttempt.File.Get();
+  context.Offset = aAttempt.Info.st_size;
+  context.MaxBytes = aAttempt.MaxBytes;
+  aAttempt.Deadline = steady_clock::now() + FOptions.RequestTimeout;
+  context.Progress = [this, &aAttempt](std::int64_t aTotal, std::int64_t aNow, bool aMoved) {
+    auto& context = aAttempt.Context;
     std::lock_guard lock(FLock);
-    auto& entry = FFiles[aIndex];
+    auto& entry = FFiles[aAttempt.Index];
     entry.BytesTotal = aTotal > 0 ? context.Offset + aTotal : -1;
     entry.BytesTransferred = aTotal > 0 ? context.Offset + aNow : 0;
     const auto now = steady_clock::now();
@@ -603,7 +628,7 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
     }
     // libcurl's own low-speed check averages over several seconds; the stall time is counted here.
     context.Stalled = now - FLastProgress >= FOptions.NoProgressTimeout;
-    context.DeadlinePassed = now >= deadline;
+    context.DeadlinePassed = now >= aAttempt.Deadline;
     return !FStop && !context.Stalled && !context.DeadlinePassed;
   };
   // A capped file is paced here: libcurl's own receive cap lets through whatever the socket holds
@@ -618,107 +643,144 @@ TTransferJob::TOutcome TTransferJob::TransferFile(std::size_t aIndex) {
       FWake.wait_until(lock, due, [this] { return FStop; });
     };
   }
-  const std::string scheme = Lower(url->substr(0, url->find(':')));
+}
+
+void TTransferJob::SetRequestOptions(TAttempt& aAttempt) {
   const long stallSeconds =
       std::max<long>(1, static_cast<long>((FOptions.NoProgressTimeout.count() + 999) / 1000));
-  CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, scheme.c_str());
+  CURL* handle = aAttempt.Curl.get();
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, aAttempt.Scheme.c_str());
   // Redirects are followed here, not by libcurl, so one to another place is refused before it is
   // asked anything (the body of a redirect is never written: see WriteBody).
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, stallSeconds);
-  curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(context.Offset));
+  curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(aAttempt.Context.Offset));
   // An answer that announces more than the whole file may have is refused before its body. Whether
   // the answer continues the partial file (206) or starts it again (200, the range ignored) is known
   // only from its status, so the announced size is held to the whole file's bound here, and the bytes
   // stored beyond the partial ones are held to it as they come (WriteBody).
-  if (maxBytes >= 0) curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  if (aAttempt.MaxBytes >= 0)
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aAttempt.MaxBytes));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &aAttempt.Context);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &aAttempt.Context);
   SetupProxy(handle, FOptions.Proxy);
+}
 
-  CURLcode result = CURLE_OK;
-  long status = 0;
-  std::string current = *url;
+std::optional<TTransferJob::TOutcome> TTransferJob::FollowRedirects(TAttempt& aAttempt) {
+  CURL* handle = aAttempt.Curl.get();
+  auto& context = aAttempt.Context;
+  const auto& remote = aAttempt.Remote;
+  std::string current = aAttempt.Url;
   for (int redirects = 0;; ++redirects) {
     curl_easy_setopt(handle, CURLOPT_URL, current.c_str());
-    result = curl_easy_perform(handle);
-    if (context.ErrorBodyCut && result == CURLE_WRITE_ERROR) result = CURLE_OK;  // the status decides
+    aAttempt.Result = curl_easy_perform(handle);
+    // The status decides.
+    if (context.ErrorBodyCut && aAttempt.Result == CURLE_WRITE_ERROR) aAttempt.Result = CURLE_OK;
     context.ErrorBodyCut = false;
     context.ErrorBodyBytes = 0;
-    status = ResponseCode(handle, CURLINFO_RESPONSE_CODE);
+    aAttempt.Status = ResponseCode(handle, CURLINFO_RESPONSE_CODE);
     char* location = nullptr;
-    if (result != CURLE_OK || status < 300 || status > 399 ||
+    if (aAttempt.Result != CURLE_OK || aAttempt.Status < 300 || aAttempt.Status > 399 ||
         curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
-      break;  // a redirect without a place to go fails below with its status
+      return std::nullopt;  // a redirect without a place to go fails later with its status
     const std::string next = location;
-    if (Lower(next.substr(0, next.find(':'))) != scheme) {
-      SetError(TransferE_SchemeRefused, "Refused redirect of " + remote + " to another scheme", aIndex);
+    if (Lower(next.substr(0, next.find(':'))) != aAttempt.Scheme) {
+      SetError(TransferE_SchemeRefused, "Refused redirect of " + remote + " to another scheme",
+               aAttempt.Index);
       return TOutcome::Fatal;
     }
-    if (!IsSameOrigin(*url, next)) {
+    if (!IsSameOrigin(aAttempt.Url, next)) {
       SetError(TransferE_RedirectRefused, "Refused redirect of " + remote + " to another host or port",
-               aIndex);
+               aAttempt.Index);
       return TOutcome::Fatal;
     }
     if (redirects == MaxRedirects) {
-      SetError(TransferE_Network, "Too many redirects for " + remote, aIndex);
+      SetError(TransferE_Network, "Too many redirects for " + remote, aAttempt.Index);
       return TOutcome::Fatal;
     }
     current = next;
   }
-  const long connectStatus = ResponseCode(handle, CURLINFO_HTTP_CONNECTCODE);
+}
+
+std::optional<TTransferJob::TOutcome> TTransferJob::JudgeAnswer(TAttempt& aAttempt) {
+  const auto& context = aAttempt.Context;
+  const auto& remote = aAttempt.Remote;
+  const CURLcode result = aAttempt.Result;
+  const long status = aAttempt.Status;
+  const std::size_t index = aAttempt.Index;
+  const long connectStatus = ResponseCode(aAttempt.Curl.get(), CURLINFO_HTTP_CONNECTCODE);
   if (result == CURLE_ABORTED_BY_CALLBACK && context.DeadlinePassed && !context.Stalled &&
       !FOptions.KeepTrying) {
-    SetError(TransferE_Deadline, remote + " took longer than the request deadline", aIndex);
+    SetError(TransferE_Deadline, remote + " took longer than the request deadline", index);
     return TOutcome::Fatal;
   }
   if (result == CURLE_ABORTED_BY_CALLBACK)
     return context.Stalled || context.DeadlinePassed ? TOutcome::Transient : TOutcome::Stopped;
-  if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return tooLarge();
-  if (context.WriteFailed) return localError("Cannot write " + partial.string());
+  if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return RefuseTooLarge(aAttempt);
+  if (context.WriteFailed) return LocalFileError(aAttempt, "Cannot write " + aAttempt.Partial.string());
   const long httpError = connectStatus == 407 ? 407 : (result == CURLE_OK ? status : 0);
   // The range was refused, or answered with the whole file (libcurl then stops before the body).
   if ((status == 416 || result == CURLE_RANGE_ERROR) && context.Offset > 0) {
     // The partial file is no beginning of what the server has now: start it again.
-    if (::ftruncate(file.Get(), 0) != 0) return localError("Cannot truncate " + partial.string());
-    return TransferFile(aIndex);  // once: without bytes there is no range to refuse
+    if (::ftruncate(aAttempt.File.Get(), 0) != 0)
+      return LocalFileError(aAttempt, "Cannot truncate " + aAttempt.Partial.string());
+    return TransferFile(index);  // once: without bytes there is no range to refuse
   }
   if (httpError != 0 && httpError != 200 && httpError != 206) {
     SetError(TransferE_HttpStatusBase + static_cast<TTransferResult>(httpError),
-             "HTTP " + std::to_string(httpError) + " for " + remote, aIndex);
+             "HTTP " + std::to_string(httpError) + " for " + remote, index);
     return TOutcome::Fatal;
   }
   if (result == CURLE_UNSUPPORTED_PROTOCOL) {
-    SetError(TransferE_SchemeRefused, std::string("Refused: ") + curl_easy_strerror(result), aIndex);
+    SetError(TransferE_SchemeRefused, std::string("Refused: ") + curl_easy_strerror(result), index);
     return TOutcome::Fatal;
   }
   if (result != CURLE_OK) {
-    SetError(TransferE_Network, curl_easy_strerror(result), aIndex);
+    SetError(TransferE_Network, curl_easy_strerror(result), index);
     return IsTransient(result) ? TOutcome::Transient : TOutcome::Fatal;
   }
-  if (::fsync(file.Get()) != 0 || ::fstat(file.Get(), &info) != 0)
-    return localError("Cannot sync " + partial.string());
-  if (FOptions.ExactSizes && maxBytes >= 0 && info.st_size != maxBytes) {
+  return std::nullopt;
+}
+
+TTransferJob::TOutcome TTransferJob::FinishFile(TAttempt& aAttempt) {
+  auto& info = aAttempt.Info;
+  const auto& partial = aAttempt.Partial;
+  if (::fsync(aAttempt.File.Get()) != 0 || ::fstat(aAttempt.File.Get(), &info) != 0)
+    return LocalFileError(aAttempt, "Cannot sync " + partial.string());
+  if (FOptions.ExactSizes && aAttempt.MaxBytes >= 0 && info.st_size != aAttempt.MaxBytes) {
     // The server says it is done, short of the size the file has: it is no whole file, and asking
     // again by Range would only be told the same.
     ::unlink(partial.c_str());
     SetError(TransferE_Truncated,
-             remote + " ended after " + std::to_string(info.st_size) + " of " + std::to_string(maxBytes) +
-                 " bytes",
-             aIndex);
+             aAttempt.Remote + " ended after " + std::to_string(info.st_size) + " of " +
+                 std::to_string(aAttempt.MaxBytes) + " bytes",
+             aAttempt.Index);
     return TOutcome::Fatal;
   }
   std::lock_guard lock(FLock);
-  auto& entry = FFiles[aIndex];
+  auto& entry = FFiles[aAttempt.Index];
   entry.BytesTotal = entry.BytesTransferred = info.st_size;
   entry.Transferred = true;
   FError.reset();  // an earlier attempt's transient error is over
   return TOutcome::Done;
+}
+
+TTransferJob::TOutcome TTransferJob::LocalFileError(const TAttempt& aAttempt, const std::string& aWhat) {
+  SetError(TransferE_LocalFile, aWhat + ": " + std::strerror(errno), aAttempt.Index);
+  return TOutcome::Fatal;
+}
+
+TTransferJob::TOutcome TTransferJob::RefuseTooLarge(const TAttempt& aAttempt) {
+  // Nothing of an oversized answer is kept: the next attempt starts from nothing.
+  ::unlink(aAttempt.Partial.c_str());
+  SetError(TransferE_TooLarge,
+           aAttempt.Remote + " is larger than " + std::to_string(aAttempt.MaxBytes) + " bytes",
+           aAttempt.Index);
+  return TOutcome::Fatal;
 }
 
 }  // namespace update

@@ -211,7 +211,19 @@ class TTransferJob {
   void Execute();
   template <class Notify>
   void Run(std::size_t aCount, const Notify& aNotify);
+  // One file from its partial bytes to the whole, in the steps below.
   TOutcome TransferFile(std::size_t aIndex);
+  struct TAttempt;
+  // Each step answers the outcome that ends the attempt, or nullopt to go on.
+  std::optional<TOutcome> OpenPartialFile(TAttempt& aAttempt);
+  void WatchProgress(TAttempt& aAttempt);
+  void SetRequestOptions(TAttempt& aAttempt);
+  std::optional<TOutcome> FollowRedirects(TAttempt& aAttempt);
+  std::optional<TOutcome> JudgeAnswer(TAttempt& aAttempt);
+  TOutcome FinishFile(TAttempt& aAttempt);
+  // errno says why.
+  TOutcome LocalFileError(const TAttempt& aAttempt, const std::string& aWhat);
+  TOutcome RefuseTooLarge(const TAttempt& aAttempt);
   void SetState(TTransferJobState aState);
   void SetError(TTransferResult aCode, std::string aDescription, std::size_t aIndex);
   bool WaitStop(std::chrono::milliseconds aTime);

@@ -345,105 +345,122 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
       ~TAudience() { Node.SetBroadcastAudience(std::nullopt); }
     } audience{*fIPCNode};
     fIPCNode->SetBroadcastAudience(aMessage.FSender.FUid);
-    const auto reply = [&](TUpdateReply aReply, std::string_view aPayload) {
-      fIPCNode->Reply(aMessage, Code(aReply), aPayload);
-    };
-    const std::string& data = aMessage.FMessage.Data;
-    switch (static_cast<TUpdateRequest>(aMessage.FMessage.MessageType)) {
-      case TUpdateRequest::Start_FileCheck:
-        fAutoStartDownload = false;
-        Start_FileCheck();
-        break;
-      case TUpdateRequest::Start_FileCheckAndDownload:
-        fAutoStartDownload = true;
-        Start_FileCheck();
-        break;
-      case TUpdateRequest::Start_Download:
-      case TUpdateRequest::Start_DownloadForeground:
-        fAutoStartDownload = false;
-        fManager->SetForegroundDownload(aMessage.FMessage.MessageType ==
-                                        static_cast<std::int32_t>(TUpdateRequest::Start_DownloadForeground));
-        Start_Download();
-        break;
-      case TUpdateRequest::Start_Install:
-        Start_Install();
-        break;
-      case TUpdateRequest::Cancel_All:
-        CancelAll();
-        break;
-      case TUpdateRequest::Cancel_StopDownload:
-        fManager->Cancel_KeepFiles();
-        fCurrentStatus = TUpdateStatus::usIdle;
-        break;
-      case TUpdateRequest::Query_Status:
-        reply(TUpdateReply::Signal_Status, BytePayload(static_cast<std::uint8_t>(fCurrentStatus)));
-        break;
-      case TUpdateRequest::Query_ProgressDone:
-        reply(TUpdateReply::Signal_FilesDone, Int32Payload(fManager->GetFilesDone(fCurrentStatus)));
-        break;
-      case TUpdateRequest::Query_ProgressTotal:
-        reply(TUpdateReply::Signal_FilesTotal, Int32Payload(fManager->GetFilesTotal(fCurrentStatus)));
-        break;
-      case TUpdateRequest::Query_BytesDone:
-        reply(TUpdateReply::Signal_BytesDone,
-              Int32Payload(ByteCountSignal(fManager->GetBytesDone(fCurrentStatus))));
-        break;
-      case TUpdateRequest::Query_BytesTotal:
-        reply(TUpdateReply::Signal_BytesTotal,
-              Int32Payload(ByteCountSignal(fManager->GetBytesTotal(fCurrentStatus))));
-        break;
-      case TUpdateRequest::Query_State:
-        reply(TUpdateReply::Reply_State, TextPayload(fManager->State().SaveToJson(false)));
-        break;
-      case TUpdateRequest::Query_Progress: {
-        TUpdateProgress progress;
-        fManager->GetProgress(fCurrentStatus, progress);
-        reply(TUpdateReply::Reply_Progress, TextPayload(progress.SaveToJson()));
-        break;
-      }
-      case TUpdateRequest::Query_Job:
-        reply(TUpdateReply::Reply_Job, TextPayload(fManager->GetUpdateJob().SaveToJson(false)));
-        break;
-      case TUpdateRequest::Set_ProgramsParameter:
-        fManager->SetPrograms(PayloadText(data));
-        break;
-      case TUpdateRequest::Set_IPAddress:
-        fManager->SetIPAddress(PayloadText(data));
-        break;
-      case TUpdateRequest::Set_DownloadForeground:
-        fManager->SetForegroundDownload(PayloadByte(data) != 0);
-        break;
-      case TUpdateRequest::Set_Settings:
-        fSettings.LoadFromJson(PayloadText(data));
-        SaveSettings(FConfig, fSettings, true);
-        break;
-      case TUpdateRequest::Set_ProxySettings: {
-        if (before == TUpdateStatus::usFileChecking) fCurrentStatus = TUpdateStatus::usIdle;
-        TProxySettings proxy;
-        proxy.LoadFromJson(PayloadText(data), ProxyMessageKey);
-        fManager->UpdateProxySettings(proxy);
-        std::fill(proxy.Password.begin(), proxy.Password.end(), '\0');
-        break;
-      }
-      case TUpdateRequest::Set_Job: {
-        TUpdateJob job;
-        job.LoadFromJson(PayloadText(data), FConfig);
-        fManager->SetUpdateJob(job);
-        SaveUpdateJob(FConfig, fManager->GetUpdateJob());
-        break;
-      }
-      case TUpdateRequest::Stats_Prepare:
-      case TUpdateRequest::Stats_CleanUp:
-        // Known requests that ask for nothing here.
-        break;
-      default:
-        LogLine("\tUnknown MessageType " + std::to_string(aMessage.FMessage.MessageType));
-        break;
-    }
+    const auto request = static_cast<TUpdateRequest>(aMessage.FMessage.MessageType);
+    const bool handled = StartOrCancel(request) || AnswerQuery(aMessage, request) ||
+                         ApplySetting(request, aMessage.FMessage.Data, before);
+    // The statistics requests are known and ask for nothing here.
+    if (!handled && request != TUpdateRequest::Stats_Prepare && request != TUpdateRequest::Stats_CleanUp)
+      LogLine("\tUnknown MessageType " + std::to_string(aMessage.FMessage.MessageType));
     if (fCurrentStatus != before) Signal_Status();
   } catch (const std::exception& error) {
     FLog.LogError(error.what());
     Signal_Status();
+  }
+}
+
+bool TMerovanInchesUpdateSvc::StartOrCancel(TUpdateRequest aRequest) {
+  switch (aRequest) {
+    case TUpdateRequest::Start_FileCheck:
+      fAutoStartDownload = false;
+      Start_FileCheck();
+      return true;
+    case TUpdateRequest::Start_FileCheckAndDownload:
+      fAutoStartDownload = true;
+      Start_FileCheck();
+      return true;
+    case TUpdateRequest::Start_Download:
+    case TUpdateRequest::Start_DownloadForeground:
+      fAutoStartDownload = false;
+      fManager->SetForegroundDownload(aRequest == TUpdateRequest::Start_DownloadForeground);
+      Start_Download();
+      return true;
+    case TUpdateRequest::Start_Install:
+      Start_Install();
+      return true;
+    case TUpdateRequest::Cancel_All:
+      CancelAll();
+      return true;
+    case TUpdateRequest::Cancel_StopDownload:
+      fManager->Cancel_KeepFiles();
+      fCurrentStatus = TUpdateStatus::usIdle;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMerovanInchesUpdateSvc::AnswerQuery(const TIPCReceived& aMessage, TUpdateRequest aRequest) {
+  const auto reply = [&](TUpdateReply aReply, std::string_view aPayload) {
+    fIPCNode->Reply(aMessage, Code(aReply), aPayload);
+  };
+  switch (aRequest) {
+    case TUpdateRequest::Query_Status:
+      reply(TUpdateReply::Signal_Status, BytePayload(static_cast<std::uint8_t>(fCurrentStatus)));
+      return true;
+    case TUpdateRequest::Query_ProgressDone:
+      reply(TUpdateReply::Signal_FilesDone, Int32Payload(fManager->GetFilesDone(fCurrentStatus)));
+      return true;
+    case TUpdateRequest::Query_ProgressTotal:
+      reply(TUpdateReply::Signal_FilesTotal, Int32Payload(fManager->GetFilesTotal(fCurrentStatus)));
+      return true;
+    case TUpdateRequest::Query_BytesDone:
+      reply(TUpdateReply::Signal_BytesDone,
+            Int32Payload(ByteCountSignal(fManager->GetBytesDone(fCurrentStatus))));
+      return true;
+    case TUpdateRequest::Query_BytesTotal:
+      reply(TUpdateReply::Signal_BytesTotal,
+            Int32Payload(ByteCountSignal(fManager->GetBytesTotal(fCurrentStatus))));
+      return true;
+    case TUpdateRequest::Query_State:
+      reply(TUpdateReply::Reply_State, TextPayload(fManager->State().SaveToJson(false)));
+      return true;
+    case TUpdateRequest::Query_Progress: {
+      TUpdateProgress progress;
+      fManager->GetProgress(fCurrentStatus, progress);
+      reply(TUpdateReply::Reply_Progress, TextPayload(progress.SaveToJson()));
+      return true;
+    }
+    case TUpdateRequest::Query_Job:
+      reply(TUpdateReply::Reply_Job, TextPayload(fManager->GetUpdateJob().SaveToJson(false)));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMerovanInchesUpdateSvc::ApplySetting(TUpdateRequest aRequest, const std::string& aData,
+                                           TUpdateStatus aBefore) {
+  switch (aRequest) {
+    case TUpdateRequest::Set_ProgramsParameter:
+      fManager->SetPrograms(PayloadText(aData));
+      return true;
+    case TUpdateRequest::Set_IPAddress:
+      fManager->SetIPAddress(PayloadText(aData));
+      return true;
+    case TUpdateRequest::Set_DownloadForeground:
+      fManager->SetForegroundDownload(PayloadByte(aData) != 0);
+      return true;
+    case TUpdateRequest::Set_Settings:
+      fSettings.LoadFromJson(PayloadText(aData));
+      SaveSettings(FConfig, fSettings, true);
+      return true;
+    case TUpdateRequest::Set_ProxySettings: {
+      if (aBefore == TUpdateStatus::usFileChecking) fCurrentStatus = TUpdateStatus::usIdle;
+      TProxySettings proxy;
+      proxy.LoadFromJson(PayloadText(aData), ProxyMessageKey);
+      fManager->UpdateProxySettings(proxy);
+      std::fill(proxy.Password.begin(), proxy.Password.end(), '\0');
+      return true;
+    }
+    case TUpdateRequest::Set_Job: {
+      TUpdateJob job;
+      job.LoadFromJson(PayloadText(aData), FConfig);
+      fManager->SetUpdateJob(job);
+      SaveUpdateJob(FConfig, fManager->GetUpdateJob());
+      return true;
+    }
+    default:
+      return false;
   }
 }
 

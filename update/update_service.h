@@ -66,9 +66,15 @@ class TMerovanInchesUpdateSvc {
 
   void Init();
   void Cleanup();
+  // Admits one request and hands it to the step below that knows it.
   void ProcessMessage(const TIPCReceived& aMessage);
 
  private:
+  // Each answers whether it knew the request.
+  bool StartOrCancel(TUpdateRequest aRequest);
+  bool AnswerQuery(const TIPCReceived& aMessage, TUpdateRequest aRequest);
+  // aBefore: the status before the request came.
+  bool ApplySetting(TUpdateRequest aRequest, const std::string& aData, TUpdateStatus aBefore);
   void LogLine(const std::string& aLine) { FLog.LogLine(aLine); }
   void ProcessControlRequest(std::atomic<TServiceControl>& aControl);
   // The operators' group ids, looked up again at most once per OperatorGroupsLookupInterval.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 
+#include "foundation/descriptor_io.h"
 #include "platform/file_descriptor.h"
 #include "update/json_support.h"
 
@@ -92,13 +93,8 @@ bool TVersionsFile::Save() const {
     const platform::TFileDescriptor out(
         ::openat(root.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!out.Valid()) return false;
-    for (std::size_t written = 0; written < text.size();) {
-      const ssize_t put = ::write(out.Get(), text.data() + written, text.size() - written);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return ::unlinkat(root.Get(), temporary.c_str(), 0), false;
-      written += static_cast<std::size_t>(put);
-    }
-    if (::fchmod(out.Get(), 0644) != 0 || ::fsync(out.Get()) != 0)
+    if (foundation::WriteAll(out.Get(), text) != 0 || ::fchmod(out.Get(), 0644) != 0 ||
+        ::fsync(out.Get()) != 0)
       return ::unlinkat(root.Get(), temporary.c_str(), 0), false;
   }
   return ::renameat(root.Get(), temporary.c_str(), root.Get(), std::string(VersionsFileName).c_str()) == 0 &&

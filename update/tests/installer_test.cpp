@@ -330,6 +330,8 @@ TEST(TInstallManager, AnInstallKilledHalfwayIsFinishedOrThrownAwayOnTheNextStart
   }
 }
 
+// A file whose script gives no digest is never taken on trust, and a packed file that does not
+// unpack is thrown away so that the next check downloads it again; nothing is installed.
 TEST(TInstallManager, RefusesAFileWithoutDigestAndADamagedPackedFile) {
   TMachine machine;
   machine.CheckAndDownload(1);
@@ -337,15 +339,17 @@ TEST(TInstallManager, RefusesAFileWithoutDigestAndADamagedPackedFile) {
   ASSERT_EQ(check.InstallFiles.size(), 2u);
   check.InstallFiles[0]->FileInfo()->SHA256.clear();
   const std::string damaged = check.InstallFiles[1]->Inst()->SourceFile;
-  WriteFile(damaged, ReadFile(damaged).substr(0, 360));
-  TZlibHandler packer;
-  std::string unpacked;
-  TZlibResult unpack = TZlibResult::zrOK;
-  EXPECT_EQ(InstallDownload(check, &packer, 0, unpacked, unpack), TRUST_E_BAD_DIGEST);
-  EXPECT_EQ(InstallDownload(check, &packer, 1, unpacked, unpack), STG_E_ACCESSDENIED);
-  EXPECT_NE(unpack, TZlibResult::zrOK);
-  EXPECT_EQ(InstallDownload(check, nullptr, 0, unpacked, unpack), E_POINTER);
-  EXPECT_EQ(InstallDownload(check, &packer, 2, unpacked, unpack), E_INVALID_INDEX);
+  WriteFile(damaged, ReadFile(damaged).substr(0, 360));  // the 352-byte header and a few bytes more
+  const TMachine::TResult result = machine.Install();
+  EXPECT_FALSE(result.Success);
+  ASSERT_EQ(result.Files.size(), 2u);
+  for (const TUpdateFile& file : result.Files)
+    EXPECT_EQ(file.Status, file.TempFile == damaged ? TUpdateFileStatus::fsInstall_ErrorUncompress
+                                                    : TUpdateFileStatus::fsInstall_Error);
+  EXPECT_FALSE(fs::exists(damaged));
+  EXPECT_NE(machine.EventLog().find("SHA-256 differs"), std::string::npos);
+  EXPECT_NE(machine.EventLog().find("Uncompress failed"), std::string::npos);
+  EXPECT_FALSE(fs::exists(machine.Root() / InstallStageFolderName));
   EXPECT_TRUE(machine.Installed().empty());
 }
 
