@@ -353,6 +353,8 @@ TEST_F(LensFlares, DynamicFlareTakesTheOcclusionQueryOfThePreviousFrame) {
   EXPECT_EQ(CountCalls(Rec.Calls(), "BeginQuery 1"), 0);
   EXPECT_FALSE(f->FlareIsNotOccluded);
   EXPECT_EQ(CallsStartingWith(Rec.Calls(), "ReadDepth").size(), 1u);
+  // The flare still holds its query of the other renderer, which must outlive it as a context does.
+  List.reset();
 }
 
 // The query lives from frame to frame and goes with the flare; a query of one context is freed in
