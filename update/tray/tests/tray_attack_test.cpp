@@ -18,13 +18,7 @@ namespace {
 using tray_test::Code;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "update_tray_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return tray_test::TrayApp();
 }
 
 std::size_t VisibleMessageBoxes() {

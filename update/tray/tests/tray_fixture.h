@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -21,6 +22,17 @@
 #include "update/update_config.h"
 
 namespace tray_test {
+
+// The one application of the tray's tests, on Qt's offscreen platform: no display is needed.
+inline QApplication& TrayApp() {
+  static int argc = 1;
+  static char name[] = "update_tray_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
 
 inline std::int32_t Code(update::TUpdateRequest aRequest) {
   return static_cast<std::int32_t>(aRequest);

@@ -42,12 +42,7 @@ using test_support::WriteFile;
 using update::TUpdateClientForm;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "update_tray_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return tray_test::TrayApp();
 }
 
 // Runs the event loop until aDone or ten seconds.

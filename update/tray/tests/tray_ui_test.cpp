@@ -33,12 +33,7 @@ using update::TUpdateClientForm;
 using update::TUpdateRequest;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "update_tray_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return tray_test::TrayApp();
 }
 
 // Runs the event loop until aDone or five seconds.
