@@ -299,10 +299,13 @@ class TPersist {
   // Under a checked load every member that is there is read as it stands or the load raises
   // EDocumentContentError naming its key path: a value of the wrong kind, an unknown enumeration name,
   // a number where a name belongs, a fraction for an integer, a non-finite number, an unknown or a
-  // duplicated key. A member that is absent keeps its value; its path is appended to aAbsent (when
-  // given). Set before the text is parsed.
-  void SetCheckedLoad(std::vector<std::string>* aAbsent) {
+  // duplicated key, null for an object the member holds in place (its writer always writes it), a
+  // whole number beyond 64 bits for an integer. A member that is absent keeps its value; its path is
+  // appended to aAbsent (when given). With aFiniteNumbers a number must be finite, so null (the
+  // writer's form of a non-finite value) is refused too. Set before the text is parsed.
+  void SetCheckedLoad(std::vector<std::string>* aAbsent, bool aFiniteNumbers = false) {
     fChecked = true;
+    fFiniteNumbers = aFiniteNumbers;
     fAbsent = aAbsent;
   }
   bool CheckedLoad() const { return fChecked; }
@@ -439,6 +442,7 @@ class TPersist {
   }
   void GrowPath();
   bool fChecked = false;
+  bool fFiniteNumbers = false;
   std::vector<std::string>* fAbsent = nullptr;
   std::list<std::string> fOwnedPathNames;
   std::vector<TPathElement> fCurrentPath;
