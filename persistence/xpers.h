@@ -313,6 +313,8 @@ class TPersist {
   [[noreturn]] void Checked_Unreadable(const TPersistValue* aFound) const;
   // Raises for the key aKey of the object at the path, which its class aClass does not know.
   [[noreturn]] void Checked_Unknown(std::string_view aKey, const TClassInfo* aClass) const;
+  // Raises for the member named last on the path, which is absent though the writer always writes it.
+  [[noreturn]] void Checked_Missing() const;
   // Notes the member named last on the path as absent.
   void Checked_Absent() const;
   // Raises unless each member of aObject other than "@Type" and "@Items" is one aClass (with its

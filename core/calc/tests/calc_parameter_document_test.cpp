@@ -167,18 +167,18 @@ TEST(TCalcParameterDocument, Aci318RoundTripKeepsEveryChangedValue) {
 }
 
 // Whatever an item's "@Type" names (a class no program knows, a class of another kind, the item class's
-// own ancestor), the item is read into the list's declared item class with its fields.
+// own ancestor), the item is read into the list's declared item class with its fields. (An item
+// without "@Type" was never written: it is refused, see below.)
 TEST(TCalcParameterDocument, ForeignItemTypesLoadTheDeclaredItemClass) {
   const std::string text =
       R"({"FGeometry":{"FAnchorGroup":{"FPoints":{"@Items":[)"
       R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":1,"Fy":2,"@Type":"Elsewhere.TUnknownAnchor"},)"
       R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":3,"Fy":4,"@Type":"CalcParameterForces.TCalcParameterProfil"},)"
-      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"},)"
-      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":7,"Fy":8}]}}}})";
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"}]}}}})";
   TCalcParameterACI318_11 p;
   p.FromJson(text);
   const TCalcParameterDuebelPoint2DList& points = p.FGeometry.FAnchorGroup.FPoints;
-  ASSERT_EQ(points.Count(), 4u);
+  ASSERT_EQ(points.Count(), 3u);
   for (std::size_t i = 0; i < points.Count(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(typeid(*points[i]), typeid(TCalcParameterAnchorPoint2D));
@@ -274,6 +274,10 @@ TEST(TCalcParameterDocument, ContentThatCannotBeReadAsItStandsIsRefusedWithItsKe
        Replaced(cForcesDocument, R"({"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"})",
                 R"({"Fx":-100,"Fy":-100,"@Type":null})"),
        R"("FGeometry.FAnchorPlate.FPoints[0].@Type" holds null)"},
+      {"item without a class",
+       Replaced(cForcesDocument, R"({"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"})",
+                R"({"Fx":-100,"Fy":-100})"),
+       R"(the key "FGeometry.FAnchorPlate.FPoints[0].@Type" is missing, which the program always writes)"},
       {"item class as an object",
        Replaced(cForcesDocument, R"({"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"})",
                 R"({"Fx":-100,"Fy":-100,"@Type":{}})"),
