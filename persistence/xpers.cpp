@@ -503,6 +503,10 @@ void TPersist::Checked_Unknown(std::string_view aKey, const TClassInfo* aClass) 
                               " does not know");
 }
 
+void TPersist::Checked_Missing() const {
+  throw EDocumentContentError("the key \"" + Path_Text() + "\" is missing, which the program always writes");
+}
+
 void TPersist::Checked_Absent() const {
   if (fAbsent) fAbsent->push_back(Path_Text());
 }

@@ -299,10 +299,13 @@ class TPersist {
   // Under a checked load every member that is there is read as it stands or the load raises
   // EDocumentContentError naming its key path: a value of the wrong kind, an unknown enumeration name,
   // a number where a name belongs, a fraction for an integer, a non-finite number, an unknown or a
-  // duplicated key. A member that is absent keeps its value; its path is appended to aAbsent (when
-  // given). Set before the text is parsed.
-  void SetCheckedLoad(std::vector<std::string>* aAbsent) {
+  // duplicated key, null for an object the member holds in place (its writer always writes it), a
+  // whole number beyond 64 bits for an integer. A member that is absent keeps its value; its path is
+  // appended to aAbsent (when given). With aFiniteNumbers a number must be finite, so null (the
+  // writer's form of a non-finite value) is refused too. Set before the text is parsed.
+  void SetCheckedLoad(std::vector<std::string>* aAbsent, bool aFiniteNumbers = false) {
     fChecked = true;
+    fFiniteNumbers = aFiniteNumbers;
     fAbsent = aAbsent;
   }
   bool CheckedLoad() const { return fChecked; }
@@ -310,6 +313,8 @@ class TPersist {
   [[noreturn]] void Checked_Unreadable(const TPersistValue* aFound) const;
   // Raises for the key aKey of the object at the path, which its class aClass does not know.
   [[noreturn]] void Checked_Unknown(std::string_view aKey, const TClassInfo* aClass) const;
+  // Raises for the member named last on the path, which is absent though the writer always writes it.
+  [[noreturn]] void Checked_Missing() const;
   // Notes the member named last on the path as absent.
   void Checked_Absent() const;
   // Raises unless each member of aObject other than "@Type" and "@Items" is one aClass (with its
@@ -439,6 +444,7 @@ class TPersist {
   }
   void GrowPath();
   bool fChecked = false;
+  bool fFiniteNumbers = false;
   std::vector<std::string>* fAbsent = nullptr;
   std::list<std::string> fOwnedPathNames;
   std::vector<TPathElement> fCurrentPath;

@@ -62,7 +62,7 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
   bool Uint(unsigned u) { return Number(static_cast<double>(u)); }
   bool Int64(std::int64_t i) { return Number(static_cast<double>(i)); }
   bool Uint64(std::uint64_t u) {
-    if (Strict && u > static_cast<std::uint64_t>(INT64_MAX)) return Skip();
+    if (Strict && u > static_cast<std::uint64_t>(INT64_MAX)) return SkipUnlessChecked(static_cast<double>(u));
     return Number(static_cast<double>(u));
   }
   bool Double(double d) { return Number(d); }
@@ -76,7 +76,7 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
       text = *original;
     double d = 0;
     if (!shared::ReadNumberText(text, d)) return false;
-    if (Strict && d >= 0x1p63 && IsBeyondInt64(text)) return Skip();
+    if (Strict && d >= 0x1p63 && IsBeyondInt64(text)) return SkipUnlessChecked(d);
     return Number(d);
   }
   // The parse of a text whose oversized numbers were blanked: aText is the start of the parsed copy.
@@ -113,7 +113,9 @@ class TTreeBuilder : public rj::BaseReaderHandler<rj::UTF8<>, TTreeBuilder<Stric
   // program sets; a number beyond the largest double read from a text stays the infinity it rounds to,
   // as a double member then holds it.
   bool Number(double d) { return Add(fPersist.NewNode<TPersistValue_Number>(d)); }
-  bool Skip() { return true; }
+  // A checked load reads the number as it stands, so that an integer member refuses it with its key
+  // path instead of keeping its value as if the key were absent.
+  bool SkipUnlessChecked(double d) { return fPersist.CheckedLoad() ? Number(d) : true; }
   bool Add(TPersistValuePtr value) {
     if (fStack.empty()) {
       fRoot = std::move(value);
@@ -655,9 +657,10 @@ template <bool Strict>
 bool TPersist_JsonReader<Strict>::Object_LoadFromJsonStringChecked(std::string_view aSourceJson,
                                                                    TInstance aTargetObject,
                                                                    TPersistInstanceOptions aInstanceOptions,
-                                                                   std::vector<std::string>* aAbsent) {
+                                                                   std::vector<std::string>* aAbsent,
+                                                                   bool aFiniteNumbers) {
   std::unique_ptr<TPersist> persist = MakePersist();
-  persist->SetCheckedLoad(aAbsent);
+  persist->SetCheckedLoad(aAbsent, aFiniteNumbers);
   TPersistValue_Object* root = nullptr;
   if (!PersistObject_LoadFromJsonString(aSourceJson, persist.get(), root)) return false;
   return Object_LoadFromPersistObject(root, aTargetObject, aInstanceOptions);

@@ -81,15 +81,18 @@ class TPersist_JsonReader : public _TPersist_Json_Abstract {
   }
   // The same as a checked load (TPersist::SetCheckedLoad): content that cannot be read as it stands
   // raises EDocumentContentError naming its key path; the paths of absent members go to aAbsent.
+  // With aFiniteNumbers every number must be finite (TPersist::SetCheckedLoad).
   static bool Object_LoadFromJsonStringChecked(std::string_view aSourceJson, TInstance aTargetObject,
                                                TPersistInstanceOptions aInstanceOptions,
-                                               std::vector<std::string>* aAbsent);
+                                               std::vector<std::string>* aAbsent,
+                                               bool aFiniteNumbers = false);
   template <class C>
   static bool Object_LoadFromJsonStringChecked(std::string_view aSourceJson, C& aTargetObject,
-                                               std::vector<std::string>* aAbsent = nullptr) {
+                                               std::vector<std::string>* aAbsent = nullptr,
+                                               bool aFiniteNumbers = false) {
     return Object_LoadFromJsonStringChecked(aSourceJson, InstanceOf(aTargetObject),
                                             TPersistInstanceOptions::FromWord(cCalculationDocumentOptions),
-                                            aAbsent);
+                                            aAbsent, aFiniteNumbers);
   }
   // A new root node of the engine holding the parsed object; false without engine or object.
   static bool PersistObject_LoadFromJsonString(std::string_view aSourceJson, TPersist* aPersist,

@@ -290,6 +290,7 @@ bool TPersist::ToFloatDirect(const TPersistValue* aSource, TFloatFlavour aFlavou
       // The writer writes a non-finite value as null: a number beyond the doubles was never written.
       return !fChecked || std::isfinite(aValue);
     case TPersistValueKind::pvkNull:
+      if (fChecked && fFiniteNumbers) return false;
       if (fOptions.Diag_NumberConvertError)
         throw EConvertError("TPersist.ToFloatDirect: null could not be converted to Double" + Path_Print());
       aValue = std::numeric_limits<double>::quiet_NaN();

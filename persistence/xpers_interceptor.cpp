@@ -332,13 +332,14 @@ void TObjectListInterceptor_Auto::Load_Values(const TItemValues& aValues, void* 
       continue;
     }
     if (fPersist.CheckedLoad()) {
-      // The writer names the class of an item as a text: a name that is no text (0, null, [], {}) was
-      // never written. An item without a name takes the declared class.
+      // The writer names the class of every item as a text: an item without a name, or with a name
+      // that is no text (0, null, [], {}), was never written.
       const std::string& typeKey = fPersist.Options().NameTypeString;
       const TPersistValue* typeNode = object->Get_Value(typeKey);
-      if (typeNode && !typeNode->As<TPersistValue_String>()) {
+      if (!typeNode || !typeNode->As<TPersistValue_String>()) {
         fPersist.Path_Push(i);
         fPersist.Path_Push(typeKey);
+        if (!typeNode) fPersist.Checked_Missing();
         fPersist.Checked_Unreadable(typeNode);
       }
     }

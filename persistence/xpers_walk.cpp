@@ -334,11 +334,14 @@ void TPersistValue_Object::Load_InstanceValues(TInstance aInstance, TPersistInst
     if (field.Type->Kind() == TTypeKind::tkObject) {
       if (nested || planned.MarkedPersist) {
         if (checked) {
-          // An object member is an object, or null for an object the writer did not have.
+          // An object member is an object, or null for an object the writer did not have: only a member
+          // that holds its object through a pointer can lack one.
           const TPersistValue* node = Get_Value(name, hint);
+          const bool nullable = static_cast<const TObjectHolderInfo*>(field.Type)->CanAssign();
           if (!node)
             persist.Checked_Absent();
-          else if (node->Kind() != TPersistValueKind::pvkObject && node->Kind() != TPersistValueKind::pvkNull)
+          else if (node->Kind() != TPersistValueKind::pvkObject &&
+                   (node->Kind() != TPersistValueKind::pvkNull || !nullable))
             persist.Checked_Unreadable(node);
           read += node ? 1 : 0;
         }

@@ -21,15 +21,22 @@ std::string CalcDocumentToJson(const C& aObject) {
 
 // Reads the parameters or the anchor result into an existing object, as it stands: a value of the
 // wrong kind, an unknown, misspelt or duplicated key, an unknown enumeration name, a number where a
-// name belongs, a fraction for an integer or a number beyond the doubles raises
+// name belongs, a fraction for an integer, an integer beyond what its field holds (2^63 and up) or a
+// number beyond the doubles raises
 // persistence::xPers::EDocumentContentError naming the key path. Keys that are absent leave their
 // fields as they are (their paths go to aAbsent when given); list items replace a list's contents.
 // Text that is not JSON raises persistence::xPers::EJsonParserError; false when the text is JSON but
-// not an object.
+// not an object. Null for an object the class holds in place is refused; null for a number (the
+// writer's form of a non-finite value) is refused in a document whose class declares
+// cDocumentNumbersFinite, since its writer never has a non-finite number to write.
 template <class C>
 bool CalcDocumentFromJson(std::string_view aText, C& aTarget, std::vector<std::string>* aAbsent = nullptr) {
   RegisterCalcDocumentClasses();
-  return persistence::xPers::TPersist_Json_Jdo::Object_LoadFromJsonStringChecked(aText, aTarget, aAbsent);
+  constexpr bool finite = requires {
+    requires C::cDocumentNumbersFinite;
+  };
+  return persistence::xPers::TPersist_Json_Jdo::Object_LoadFromJsonStringChecked(aText, aTarget, aAbsent,
+                                                                                 finite);
 }
 
 // Reads the calculation anchor the same way, except that text which is not JSON gives false instead of

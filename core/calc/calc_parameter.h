@@ -374,6 +374,10 @@ class TCustomCalcParameter {
   double FUtilisationMax = 100.0;  // per cent
   catalogue::TNutzungsdauer FNutzungsdauer = catalogue::TNutzungsdauer::nd50Jahre;
 
+  // The parameters are filled from what the window accepts, finite numbers only: a document that
+  // holds null for a number (a corner, a load, a modulus) was not written by the program.
+  static constexpr bool cDocumentNumbersFinite = true;
+
   // The document of the object with its actual class: compact JSON, UTF-8.
   std::string ToJson() const;
   // Fills this object from a document: missing keys keep the current values, list items replace the

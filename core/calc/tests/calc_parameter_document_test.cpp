@@ -70,14 +70,13 @@ const std::string cFreshAci318_14 =
     cFreshGeometry + cFreshCommonTail;
 
 // A forces document with one item in every list: a profile outline (a list inside a list), a slotted
-// anchor, a plate corner, two member corners and one finite edge with working arrays; the modulus of
-// the concrete is +infinity, which the documents carry as null.
+// anchor, a plate corner, two member corners and one finite edge with working arrays.
 const std::string cForcesDocument =
     R"({"FProfile":{"FAngle":90,"FIsVisible":true,"FOutlineList":{"@Items":[{"@Items":[)"
     R"({"Fx":-10,"Fy":0,"@Type":"CalcParameter.TCalcParameterPoint2D"},)"
     R"({"Fx":10,"Fy":0.5,"@Type":"CalcParameter.TCalcParameterPoint2D"}],)"
     R"("@Type":"CalcParameter.TCalcParameterPoint2DList"}]}},)"
-    R"("FEs":210000,"FEcm":null,"FAbweichungQuerkraftUnguenstigsteDuebel":true,"FDuebelCanDruck":false,)"
+    R"("FEs":210000,"FEcm":33000,"FAbweichungQuerkraftUnguenstigsteDuebel":true,"FDuebelCanDruck":false,)"
     R"("FGeometry":{"FAnchorGroup":{"FLayout":"agl_1","FPoints":{"@Items":[{"FIsSlottedHole":true,"FHoleAngle":90,)"
     R"("Fx":-60,"Fy":0.25,"@Type":"CalcParameter.TCalcParameterAnchorPoint2D"}]},"FDuebelBiegung":"dbtNone",)"
     R"("FConstructiveMeasures":false,"FRingspalt":true,"FMountingDistance":0,"FAlphaM":1,"FMortarStrength":60,)"
@@ -100,7 +99,7 @@ void FillForcesDocument(TCalcParameterForces& p) {
   outline->NewPoint(-10, 0);
   outline->NewPoint(10, 0.5);
   p.FEs = 210000;
-  p.FEcm = std::numeric_limits<double>::infinity();
+  p.FEcm = 33000;
   p.FAbweichungQuerkraftUnguenstigsteDuebel = true;
   TCalcParameterGeometry& g = p.FGeometry;
   g.FAnchorGroup.FLayout = catalogue::TAnchorGroupLayout::agl_1;
@@ -143,7 +142,6 @@ TEST(TCalcParameterDocument, ForcesDocumentWithEveryListIsWrittenAndReadBackExac
   TCalcParameterForces read;
   read.FromJson(cForcesDocument);
   EXPECT_EQ(read.ToJson(), cForcesDocument);
-  EXPECT_TRUE(std::isnan(read.FEcm));  // null reads as not-a-number
   ASSERT_EQ(read.FGeometry.FAnchorGroup.FPoints.Count(), 1u);
   EXPECT_TRUE(read.FGeometry.FAnchorGroup.FPoints[0]->IsSlottedHoleDirZ());
   ASSERT_EQ(read.FProfile.FOutlineList.Count(), 1u);
@@ -169,18 +167,18 @@ TEST(TCalcParameterDocument, Aci318RoundTripKeepsEveryChangedValue) {
 }
 
 // Whatever an item's "@Type" names (a class no program knows, a class of another kind, the item class's
-// own ancestor), the item is read into the list's declared item class with its fields.
+// own ancestor), the item is read into the list's declared item class with its fields. (An item
+// without "@Type" was never written: it is refused, see below.)
 TEST(TCalcParameterDocument, ForeignItemTypesLoadTheDeclaredItemClass) {
   const std::string text =
       R"({"FGeometry":{"FAnchorGroup":{"FPoints":{"@Items":[)"
       R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":1,"Fy":2,"@Type":"Elsewhere.TUnknownAnchor"},)"
       R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":3,"Fy":4,"@Type":"CalcParameterForces.TCalcParameterProfil"},)"
-      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"},)"
-      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":7,"Fy":8}]}}}})";
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"}]}}}})";
   TCalcParameterACI318_11 p;
   p.FromJson(text);
   const TCalcParameterDuebelPoint2DList& points = p.FGeometry.FAnchorGroup.FPoints;
-  ASSERT_EQ(points.Count(), 4u);
+  ASSERT_EQ(points.Count(), 3u);
   for (std::size_t i = 0; i < points.Count(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(typeid(*points[i]), typeid(TCalcParameterAnchorPoint2D));
@@ -213,6 +211,22 @@ std::string Replaced(std::string aText, const std::string& aFrom, const std::str
   EXPECT_NE(at, std::string::npos) << aFrom;
   if (at != std::string::npos) aText.replace(at, aFrom.size(), aTo);
   return aText;
+}
+
+// aText with the object or array that follows "aKey": replaced by null.
+std::string Nulled(std::string aText, const std::string& aKey) {
+  const std::string key = "\"" + aKey + "\":";
+  const auto at = aText.find(key);
+  EXPECT_NE(at, std::string::npos) << aKey;
+  if (at == std::string::npos) return aText;
+  const auto start = at + key.size();
+  std::size_t end = start, depth = 0;
+  do {
+    if (aText[end] == '{' || aText[end] == '[') ++depth;
+    if (aText[end] == '}' || aText[end] == ']') --depth;
+    ++end;
+  } while (depth > 0 && end < aText.size());
+  return aText.replace(start, end - start, "null");
 }
 
 // A document is read as it stands, or refused with the key path: a value of the wrong kind, a misspelt
@@ -260,10 +274,33 @@ TEST(TCalcParameterDocument, ContentThatCannotBeReadAsItStandsIsRefusedWithItsKe
        Replaced(cForcesDocument, R"({"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"})",
                 R"({"Fx":-100,"Fy":-100,"@Type":null})"),
        R"("FGeometry.FAnchorPlate.FPoints[0].@Type" holds null)"},
+      {"item without a class",
+       Replaced(cForcesDocument, R"({"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"})",
+                R"({"Fx":-100,"Fy":-100})"),
+       R"(the key "FGeometry.FAnchorPlate.FPoints[0].@Type" is missing, which the program always writes)"},
       {"item class as an object",
        Replaced(cForcesDocument, R"({"Fx":-100,"Fy":-100,"@Type":"CalcParameter.TCalcParameterPoint2D"})",
                 R"({"Fx":-100,"Fy":-100,"@Type":{}})"),
        R"("FGeometry.FAnchorPlate.FPoints[0].@Type" holds {})"},
+      // The parameters hold finite numbers, objects in place and integers within 64 bits only: what
+      // stood in place of null would be the class's default (a member corner at NaN designs at 0 %,
+      // the default material, no edges) and the number beyond 64 bits was passed over as absent.
+      {"null for a number",
+       Replaced(cForcesDocument, R"({"Fx":-1000,"Fy":-1000,)", R"({"Fx":null,"Fy":-1000,)"),
+       R"(the key "FGeometry.FMember.FPoints[0].Fx" holds null, which cannot be read)"},
+      {"null for a number of an array",
+       Replaced(cForcesDocument, R"("BreakPointsTop":[1.5])", R"("BreakPointsTop":[null])"),
+       R"("FGeometry.FMember.FEdges[0].BreakPointsTop[0]" holds null)"},
+      {"null for a list", Nulled(cForcesDocument, "FEdges"),
+       R"(the key "FGeometry.FMember.FEdges" holds null)"},
+      {"null for an object", Nulled(cForcesDocument, "FAnchorPlate"),
+       R"(the key "FGeometry.FAnchorPlate" holds null)"},
+      {"null for a point", Nulled(cForcesDocument, "FLastangriffspunkt"),
+       R"(the key "FGeometry.FAnchorPlate.FLastangriffspunkt" holds null)"},
+      {"2^63 for an integer", Replaced(cForcesDocument, R"("FP2":1)", R"("FP2":9223372036854775808)"),
+       R"(the key "FGeometry.FMember.FEdges[0].FP2" holds 9)"},
+      {"2^64 for an integer", Replaced(cForcesDocument, R"("FP2":1)", R"("FP2":18446744073709551616)"),
+       R"(the key "FGeometry.FMember.FEdges[0].FP2" holds 1)"},
       {"duplicated key", Replaced(cForcesDocument, R"("FEs":210000)", R"("FEs":210000,"FEs":21000)"),
        R"(the document holds the key "FEs" twice)"},
       {"duplicated nested key", Replaced(cForcesDocument, R"("FP2":1)", R"("FP2":1,"FP2":0)"),
@@ -285,6 +322,24 @@ TEST(TCalcParameterDocument, ContentThatCannotBeReadAsItStandsIsRefusedWithItsKe
                persistence::xPers::EDocumentContentError);
   EXPECT_THROW(aci.FromJson(Replaced(cFreshAci318_14, R"("FValue":2500)", R"("FValue":"2500")")),
                persistence::xPers::EDocumentContentError);
+  const std::pair<std::string, const char*> aciCases[] = {
+      {Nulled(cFreshAci318_14, "FMaterial"), R"(the key "FMaterial" holds null)"},
+      {Nulled(cFreshAci318_14, "FCompressiveStrength"),
+       R"(the key "FMaterial.FCompressiveStrength" holds null)"},
+      {Replaced(cFreshAci318_14, R"("FValue":2500)", R"("FValue":null)"),
+       R"(the key "FMaterial.FCompressiveStrength.FValue" holds null)"},
+      {Replaced(cFreshAci318_14, R"("FOmega":2.5)", R"("FOmega":null)"),
+       R"(the key "FLoads.FOmega" holds null)"},
+  };
+  for (const auto& [text, message] : aciCases) {
+    SCOPED_TRACE(message);
+    try {
+      aci.FromJson(text);
+      ADD_FAILURE() << "read";
+    } catch (const persistence::xPers::EDocumentContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  }
 }
 
 // Keys that are absent keep the values the object had, and the reader says which they were.

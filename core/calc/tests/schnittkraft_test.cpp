@@ -8,6 +8,7 @@
 
 #include "core/calc/calc_document.h"
 #include "core/calc/tests/assign_check.h"
+#include "persistence/xpers_errors.h"
 #include "test_support/described_fields.h"
 #include "test_support/persistence_round_trip.h"
 
@@ -323,17 +324,20 @@ TEST(TSchnittkraefte, WritesTheDocumentFormAndReadsItBack) {
   EXPECT_EQ(CalcDocumentToJson(read), cTwoAnchorSet);
 }
 
-TEST(TSchnittkraftList, ItemsCarryTheirTypeAndNullLeavesTheKindInPlace) {
+TEST(TSchnittkraftList, ItemsCarryTheirTypeAndNullForAnObjectInPlaceIsRefused) {
   TSchnittkraftList list;
   list.Emplace();
   const std::string text = CalcDocumentToJson(list);
   EXPECT_EQ(text.rfind(R"({"@Items":[{"@Items":[],"FSKType":{"FSKNachweisType":"skDefault")", 0), 0u) << text;
   EXPECT_NE(text.find(R"("@Type":"CalcResult.TSchnittkraefte"}]})"), std::string::npos) << text;
 
-  TSchnittkraefte set;
-  set.FSKType.FEdgeIndex = 4;
-  ASSERT_TRUE(CalcDocumentFromJson(R"({"FSKType":null,"FInPointsDruck":null})", set));
-  EXPECT_EQ(set.FSKType.FEdgeIndex, 4);
+  // The kind and the point lists are held in place and always written: null for them was never
+  // written, and reading it as "no change" would keep whatever kind the set had before.
+  for (const char* text : {R"({"FSKType":null})", R"({"FInPointsDruck":null})"}) {
+    SCOPED_TRACE(text);
+    TSchnittkraefte set;
+    EXPECT_THROW(CalcDocumentFromJson(text, set), persistence::xPers::EDocumentContentError);
+  }
 }
 
 TEST(TSchnittkraft, AssignCopiesEveryDescribedField) {
