@@ -10,16 +10,13 @@
 #include <functional>
 
 #include "update/tray/tests/tray_fixture.h"
+#include "update/tray/tests/tray_window_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/update_types.h"
 
 namespace {
 
 using tray_test::Code;
-
-QApplication& App() {
-  return tray_test::TrayApp();
-}
 
 std::size_t VisibleMessageBoxes() {
   std::size_t count = 0;
@@ -34,26 +31,7 @@ void CloseMessageBoxes() {
   QApplication::processEvents();
 }
 
-class TTrayAttackTest : public ::testing::Test {
- protected:
-  TTrayAttackTest() { App(); }
-  std::unique_ptr<update::TFenwaUpdateTray> MakeTray(const update::TPeerCredentials& aUser) {
-    update::TTrayOptions options;
-    options.FInterop = FRoot.Options(aUser);
-    options.FSystemProxy = [] { return update::TSystemProxyConfig{}; };
-    return std::make_unique<update::TFenwaUpdateTray>(options, tray_test::Text, FStatus);
-  }
-  void Reply(update::TFenwaUpdateTray& aTray, update::TUpdateReply aCode, std::string aData) {
-    update::TIPCMessage message;
-    message.MessageType = Code(aCode);
-    message.Data = std::move(aData);
-    aTray.Controller().Interop().HandleMessage(message);
-  }
-
-  tray_test::TTrayRoot FRoot;
-  tray_test::TFakeService FService{FRoot.Endpoint()};
-  update::TSocketOnlyServiceStatus FStatus;
-};
+class TTrayAttackTest : public tray_test::TTrayWindowTest {};
 
 // 300 notifications that each want a box: one box is shown, with the newest text.
 TEST_F(TTrayAttackTest, AFloodOfNotificationsShowsOneBoxAtATime) {

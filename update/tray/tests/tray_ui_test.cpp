@@ -19,6 +19,7 @@
 #include "test_support/temp_dir.h"
 #include "update/machine_values.h"
 #include "update/tray/tests/tray_fixture.h"
+#include "update/tray/tests/tray_window_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/tray/ui/single_instance.h"
 #include "update/tray/ui/update_client_form.h"
@@ -44,26 +45,7 @@ bool ProcessUntil(const std::function<bool()>& aDone) {
   return aDone();
 }
 
-class TTrayUiTest : public ::testing::Test {
- protected:
-  TTrayUiTest() { App(); }
-  std::unique_ptr<update::TFenwaUpdateTray> MakeTray(const update::TPeerCredentials& aUser) {
-    update::TTrayOptions options;
-    options.FInterop = FRoot.Options(aUser);
-    options.FSystemProxy = [] { return update::TSystemProxyConfig{}; };
-    return std::make_unique<update::TFenwaUpdateTray>(options, tray_test::Text, FStatus);
-  }
-  void Reply(update::TFenwaUpdateTray& aTray, update::TUpdateReply aCode, std::string aData) {
-    update::TIPCMessage message;
-    message.MessageType = Code(aCode);
-    message.Data = std::move(aData);
-    aTray.Controller().Interop().HandleMessage(message);
-  }
-
-  tray_test::TTrayRoot FRoot;
-  TFakeService FService{FRoot.Endpoint()};
-  update::TSocketOnlyServiceStatus FStatus;
-};
+class TTrayUiTest : public tray_test::TTrayWindowTest {};
 
 TEST_F(TTrayUiTest, DownloadPageShowsKilobytesAndTheSuccessPageStays) {
   auto tray = MakeTray(tray_test::Root());
