@@ -428,6 +428,11 @@ class TInterfaceInfo : public TTypeInfo {
   virtual const TInterfaceInfo* Parent() const = 0;
   // The interface held by a field of this type (a null reference when the field is empty).
   virtual TInterface Get(const void* holder) const = 0;
+  // Attributes of the interface type itself (DV_INTERFACE_ATTRIBUTES), not of those it extends.
+  const TAttributes& Attributes() const { return FAttributes; }
+
+ protected:
+  TAttributes FAttributes;
 };
 
 // The run-time type of an interface reference: among the interfaces that the implementing object's

@@ -21,6 +21,15 @@ namespace persistence {
 template <class Type>
 struct TDescribe;
 
+// Attributes as a description holds them, each a copy of one given.
+template <class... Attrs>
+TAttributes MakeAttributes(Attrs&&... aAttributes) {
+  TAttributes result;
+  (result.push_back(std::make_shared<const std::remove_cvref_t<Attrs>>(std::forward<Attrs>(aAttributes))),
+   ...);
+  return result;
+}
+
 template <class Owner>
 using TClassBuilder = TMembersBuilder<Owner, TClassInfo>;
 template <class Owner>
@@ -62,6 +71,14 @@ template <class I>
 concept DescribedInterface = requires {
   typename I::DvInterfaceSelf;
   requires std::is_same_v<typename I::DvInterfaceSelf, I>;
+};
+
+// One that gives attributes of its own (DV_INTERFACE_ATTRIBUTES), not only inherits a parent's.
+template <class I>
+concept InterfaceWithAttributes = requires {
+  typename I::DvInterfaceAttributesOf;
+  requires std::is_same_v<typename I::DvInterfaceAttributesOf, I>;
+  { I::DvInterfaceAttributes() } -> std::same_as<TAttributes>;
 };
 
 template <class D>
@@ -428,14 +445,6 @@ class TMembersBuilder {
   static void* FieldAddress(const void* access, void* self) {
     return &(static_cast<Owner*>(self)->*(*static_cast<V Owner::*const*>(access)));
   }
-  template <class... Attrs>
-  static TAttributes MakeAttributes(Attrs&&... attributes) {
-    TAttributes result;
-    (result.push_back(std::make_shared<const std::remove_cvref_t<Attrs>>(std::forward<Attrs>(attributes))),
-     ...);
-    return result;
-  }
-
   Info& FInfo;
 };
 
@@ -655,7 +664,9 @@ class TInterfaceInfoImpl final : public TValueInfo<std::shared_ptr<I>, TInterfac
  public:
   TInterfaceInfoImpl()
       : TValueInfo<std::shared_ptr<I>, TInterfaceInfo>(TTypeKind::tkInterface, std::string(I::DvUnitName()),
-                                                       std::string(I::DvTypeName())) {}
+                                                       std::string(I::DvTypeName())) {
+    if constexpr (InterfaceWithAttributes<I>) this->FAttributes = I::DvInterfaceAttributes();
+  }
   const TInterfaceInfo* Parent() const override {
     using P = typename I::DvInterfaceParent;
     if constexpr (std::is_void_v<P>)
@@ -812,6 +823,13 @@ const TTypeInfo& TypeInfoOfImpl() {
   static constexpr std::string_view DvTypeName() { \
     return #Intf;                                  \
   }
+
+// In a DV_INTERFACE interface whose type carries attributes (an interceptor for every reference of
+// it): declares `static persistence::TAttributes DvInterfaceAttributes()`, which the interface defines
+// where what it names is known, e.g. `return persistence::MakeAttributes(PersistInterceptorAttribute(…));`.
+#define DV_INTERFACE_ATTRIBUTES(Intf)   \
+  using DvInterfaceAttributesOf = Intf; \
+  static ::persistence::TAttributes DvInterfaceAttributes()
 
 // The name and member pointer of a field of the class being described: c.Field(DV_FIELD(FValue)).
 #define DV_FIELD(Name) #Name, &DvSelf::Name

@@ -67,6 +67,9 @@ TInterfaceInterceptorClass TPersist::GetInterfaceInterceptorClass(
     if (const auto* a = FindAttribute<PersistInterceptorAttribute>(*aMemberAttributes);
         a && a->InterfaceInterceptorClass())
       return a->InterfaceInterceptorClass();
+  if (const auto* a = FindAttribute<PersistInterceptorAttribute>(aType->Attributes());
+      a && a->InterfaceInterceptorClass())
+    return a->InterfaceInterceptorClass();
   const auto& global = GlobalInterfaceInterceptors();
   for (const TInterfaceInfo* t = aType; t; t = t->Parent()) {
     if (auto it = fInterfaceInterceptors.find(t->QualifiedName()); it != fInterfaceInterceptors.end())

@@ -200,6 +200,103 @@ TEST(TPersistInterfaceRegistry, LooksUpTheMemberAttributeThenTheEngineThenThePro
   EXPECT_EQ(persist.GetInterfaceInterceptorClass(&circle, nullptr), nullptr);
 }
 
+// ---- an interceptor named by the interface type ----
+
+// Its type names its interceptor, so every reference of it is written without a registration.
+class IGauge : public IShape {
+ public:
+  DV_INTERFACE(IGauge, IShape, "IntfTypes")
+  DV_INTERFACE_ATTRIBUTES(IGauge);
+};
+
+// Extends IGauge without an attribute of its own.
+class IDialGauge : public IGauge {
+ public:
+  DV_INTERFACE(IDialGauge, IGauge, "IntfTypes")
+};
+
+// Writes a shape as {"Gauge": n}.
+class TGaugeInterceptor : public TInterfaceInterceptor {
+ public:
+  using TInterfaceInterceptor::TInterfaceInterceptor;
+  void Persist_InterfaceValues(TPersistValue_Object* aParent, const std::string& aName,
+                               const persistence::TInterface& aInterface, const persistence::TAttributes*,
+                               TPersistInstanceOptions) override {
+    aParent->Add_Object(aName)->Add_Number("Gauge", static_cast<IShape*>(aInterface.Pointer)->Size());
+  }
+  void Load_InterfaceValues(TPersistValue_Object* aParent, const std::string& aName,
+                            const persistence::TInterface& aInterface, const persistence::TAttributes*,
+                            TPersistInstanceOptions) override {
+    const TPersistValue_Object* node = aParent->Get_Object(aName);
+    const TPersistValue_Number* size = node ? node->Get_Number("Gauge") : nullptr;
+    if (size) static_cast<IShape*>(aInterface.Pointer)->SetSize(size->Value());
+  }
+};
+
+persistence::TAttributes IGauge::DvInterfaceAttributes() {
+  return persistence::MakeAttributes(PersistInterceptorAttribute(InterceptorClass<TGaugeInterceptor>()));
+}
+
+class TGauge : public IDialGauge {
+ public:
+  double FSize = 0;
+  double Size() const override { return FSize; }
+  void SetSize(double aSize) override { FSize = aSize; }
+  DV_CLASS(TGauge, void, "IntfTypes")
+  static void DvDescribe(persistence::TClassBuilder<TGauge>& c) {
+    c.Field(DV_FIELD(FSize));
+    c.Implements<IGauge>();
+  }
+};
+
+class TGaugeHolder {
+ public:
+  virtual ~TGaugeHolder() = default;
+  std::shared_ptr<IShape> FShape;
+  DV_CLASS(TGaugeHolder, void, "IntfTypes")
+  static void DvDescribe(persistence::TClassBuilder<TGaugeHolder>& c) {
+    c.Field(DV_FIELD(FShape), xPers::Persist());
+  }
+};
+
+TEST_F(TInterfaceMembers, TakeTheInterceptorTheirInterfaceTypeNamesWithoutARegistration) {
+  TGaugeHolder source;
+  auto gauge = std::make_shared<TGauge>();
+  gauge->FSize = 1.5;
+  source.FShape = gauge;
+  EXPECT_EQ(Save(source), R"({"FShape":{"Gauge":1.5}})");
+  TGaugeHolder loaded;
+  auto target = std::make_shared<TGauge>();
+  loaded.FShape = target;
+  ASSERT_TRUE(TPersist_Json::Object_LoadFromJsonString(R"({"FShape":{"Gauge":6}})", loaded));
+  EXPECT_EQ(target->FSize, 6);
+}
+
+// The member's attribute, then the interface type's own, then the registries of the type and of each
+// interface it extends: the same order as for a record or an instance.
+TEST(TPersistInterfaceRegistry, TakesTheInterfaceTypesAttributeAfterTheMembersAndBeforeTheRegistries) {
+  const auto& gauge = persistence::InterfaceInfoOf<IGauge>();
+  const auto& dial = persistence::InterfaceInfoOf<IDialGauge>();
+  const TInterfaceInterceptorClass other = [](TPersist& p) -> std::unique_ptr<TInterfaceInterceptor> {
+    return std::make_unique<TShapeInterceptor>(p);
+  };
+  TPersist persist;
+  persist.Register_InterfaceInterceptor(&gauge, other);
+  TPersist::Register_Global_InterfaceInterceptor(&gauge, other);
+  const TInterfaceInterceptorClass byType = persist.GetInterfaceInterceptorClass(&gauge, nullptr);
+  ASSERT_NE(byType, nullptr);
+  EXPECT_NE(byType, other);
+  EXPECT_NE(dynamic_cast<TGaugeInterceptor*>(byType(persist).get()), nullptr);
+  const persistence::TAttributes byMember{std::make_shared<PersistInterceptorAttribute>(other)};
+  EXPECT_EQ(persist.GetInterfaceInterceptorClass(&gauge, &byMember), other);
+  // An extending interface has no attribute of its own: the registries, walked up to IGauge, answer.
+  EXPECT_TRUE(dial.Attributes().empty());
+  EXPECT_EQ(persist.GetInterfaceInterceptorClass(&dial, nullptr), other);
+  persist.Unregister_InterfaceInterceptor(&gauge);
+  TPersist::Unregister_Global_InterfaceInterceptor(&gauge);
+  EXPECT_EQ(persist.GetInterfaceInterceptorClass(&dial, nullptr), nullptr);
+}
+
 // ---- the constructor chain ----
 
 class TMadeBase {
