@@ -7,6 +7,7 @@
 
 #include <QOpenGLContext>
 #include <type_traits>
+#include <utility>
 
 namespace cad {
 
@@ -332,6 +333,7 @@ std::optional<float> TGLRenderer::ReadDepth(int aX, int aY) {
   GLint bits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &bits);
   if (bits <= 0) return std::nullopt;
+  KeepPendingError();
   GLfloat depth = 1.0f;
   glReadPixels(aX, aY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   if (glGetError() != GL_NO_ERROR) return std::nullopt;
@@ -391,8 +393,7 @@ bool ReadResolved(int aX, int aY, int aWidth, int aHeight, std::uint8_t* aRgba) 
 
 std::optional<std::vector<std::uint8_t>> TGLRenderer::ReadPixels(int aX, int aY, int aWidth, int aHeight) {
   if (aWidth <= 0 || aHeight <= 0) return std::nullopt;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  KeepPendingError();
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GLint sampleBuffers = 0;
@@ -454,7 +455,17 @@ void TGLRenderer::DeleteQuery(std::uint32_t aName) {
     FPendingQueries.push_back(aName);
 }
 
+void TGLRenderer::KeepPendingError() {
+  // OpenGL may hold one pending error per kind; a bounded loop, as a lost context answers forever.
+  for (int kind = 0; kind < 16; ++kind) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    if (FKeptError == 0) FKeptError = error;
+  }
+}
+
 std::uint32_t TGLRenderer::TakeError() {
+  if (FKeptError != 0) return std::exchange(FKeptError, 0);
   return glGetError();
 }
 

@@ -132,6 +132,11 @@ class TGLRenderer final : public IGLRenderer {
   std::optional<TQueryFunctions> FQueries;
   std::set<std::uint32_t> FEndedQueries;
   std::uint32_t FActiveQuery = 0;
+
+  // A read checks its own errors; the first error pending before it is kept here for TakeError, so
+  // that what the drawing before the read did wrong is still reported.
+  void KeepPendingError();
+  std::uint32_t FKeptError = 0;
 };
 
 }  // namespace cad

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_lensflare.h"
@@ -125,4 +128,51 @@ TEST_F(ViewOverlays, ALensFlareDrawsItsRaysFromTheTextureAndAsksTheDriverWhether
   viewer->grabFramebuffer();
   viewer->grabFramebuffer();
   EXPECT_TRUE(flare->FlareIsNotOccluded);
+}
+
+// An OpenGL error left pending before the rays are prepared is found on the real renderer, whose pixel
+// read checks its own errors: the frame fails with the scene's OpenGL error, the view's paint handler
+// reports it instead of letting it out into Qt, and no texture is kept. The next frame prepares it.
+TEST_F(ViewOverlays, AnOpenGLErrorPendingBeforeTheFlaresRaysFailsTheFrameAndKeepsNoTexture) {
+  QWidget host;
+  host.resize(400, 300);
+  TCAD_Document doc;
+  InstallEntityListFactory(doc);
+  doc.New(true);
+  auto& list = static_cast<TCAD_EntityList&>(*doc.CurrentConstruction()->Entities());
+  auto* flare = dynamic_cast<TLensFlare_*>(list.AddLensflare(0, {0, 0, 0}));
+  ASSERT_NE(flare, nullptr);
+  flare->SetSize(60);
+  doc.Initialize(&host);
+  TCAD_View& view = *doc.CurrentView();
+  view.SetVisibleZoomButtons(0);
+  host.show();
+  QApplication::processEvents();
+  QOpenGLWidget* viewer = Viewer(view);
+  ASSERT_NE(viewer, nullptr);
+  view.ClickButton(TCADViewButton::ZoomAllesSBtn);
+  viewer->grabFramebuffer();  // the first frame sizes the flare
+
+  // Called before the flare's preparation: glEnd without glBegin leaves GL_INVALID_OPERATION pending.
+  static std::vector<std::string> warnings;
+  warnings.clear();
+  const QtMessageHandler before =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& aText) {
+        warnings.push_back(aText.toStdString());
+      });
+  const int owner = 0;
+  TGLRenderPoint& point = view.RootGLObject().PreRenderPoint;
+  point.RegisterCallback(
+      &owner, [](TRenderContextInfo& rci) { rci.Renderer->End(); }, [] {});
+  flare->SetPreRenderPoint(&point);
+  EXPECT_NO_THROW(viewer->grabFramebuffer());
+  qInstallMessageHandler(before);
+  EXPECT_EQ(flare->RaysTexture(), nullptr);
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& aWarning) {
+    return aWarning.find("could not be painted: OpenGL error 0x502") != std::string::npos;
+  }));
+
+  point.UnRegisterCallback(&owner);
+  viewer->grabFramebuffer();
+  EXPECT_NE(flare->RaysTexture(), nullptr);
 }
