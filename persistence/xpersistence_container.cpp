@@ -445,6 +445,19 @@ std::string TPersistUtils::_LoadJsonString(std::istream* aStream) {
   return LoadJsonContainerText(*aStream, why);
 }
 
+namespace {
+
+// The header alone is too short to be taken for the compressed form, so it arrives as plain bytes.
+bool IsOnlyCompressedHeader(const std::string& aBytes) {
+  return aBytes.size() == kCompressedSignature.size() &&
+         std::equal(aBytes.begin(), aBytes.end(), kCompressedSignature.begin(),
+                    [](char aByte, unsigned char aSignature) {
+                      return static_cast<unsigned char>(aByte) == aSignature;
+                    });
+}
+
+}  // namespace
+
 std::string LoadJsonContainerText(std::istream& aStream, std::string& aWhy) {
   std::string result;
   aWhy.clear();
@@ -475,8 +488,9 @@ std::string LoadJsonContainerText(std::istream& aStream, std::string& aWhy) {
       result = std::move(plain);
     } else if (aWhy.empty()) {
       aWhy =
-          damaged
-              ? "it begins as a compressed project file, but its compressed data is damaged or cut short"
+          damaged ? "it begins as a compressed project file, but its compressed data is damaged or cut short"
+          : IsOnlyCompressedHeader(plain)
+              ? "it is the header of a compressed project file and holds no data after it"
               : "the text is not UTF-8 (byte offset " + std::to_string(FirstInvalidUtf8Offset(plain)) + ")";
     }
   }

@@ -541,6 +541,8 @@ TEST_F(TProjectFileTest, DamagedFilesSayWhatIsWrongAndWhere) {
       {"cut short", kProject.substr(0, 300), "no valid JSON"},
       {"compressed, cut short", Compressed(kProject).substr(0, 200),
        "compressed data is damaged or cut short"},
+      {"compressed, its header only", Compressed(kProject).substr(0, 4),
+       "the header of a compressed project file and holds no data"},
       {"compressed, bytes after it", Compressed(kProject) + "more",
        "bytes follow the end of its compressed data"},
       {"not UTF-8", Replaced(kProject, "Pump base", "Pump \xFF base"),
