@@ -145,7 +145,7 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
   const bool calculated = aKind == TAnchorKind::Mechanical
                               ? RunMechanical(aEdition, *parameter, *anchor, result, hasError)
                               : RunAdhesive(aEdition, *parameter, *anchor, result, hasError);
-  char* text = core::HandOutCalcText(result.ToJson());
+  char* text = foundation::MallocCopy(result.ToJson());
   if (text == nullptr) throw std::bad_alloc();
   *aOutput.NewResultDocument = text;
   if (aOutput.HasError != nullptr) *aOutput.HasError = hasError ? 1 : 0;
@@ -165,7 +165,7 @@ int RunEntry(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocumen
       [&aOutput](std::string_view aMessage) {
         if (aOutput.ErrorMessage != nullptr)
           *aOutput.ErrorMessage =
-              core::HandOutCalcText("ACI 318 calculation failed: " + std::string(aMessage));
+              foundation::MallocCopy("ACI 318 calculation failed: " + std::string(aMessage));
       },
       "unknown error");
 }

@@ -67,7 +67,7 @@ DOVETTA_C_ENTRY int CalcJson(const char* aParamJson, const char* aAnchorJson, co
         std::string out;
         const int code = CalcDocuments(aParamJson, aAnchorJson, aResultJson, out);
         if (aNewResultJson != nullptr) {
-          *aNewResultJson = core::HandOutCalcText(out);
+          *aNewResultJson = foundation::MallocCopy(out);
           if (*aNewResultJson == nullptr) throw std::bad_alloc();
         }
         return code;
@@ -78,7 +78,7 @@ DOVETTA_C_ENTRY int CalcJson(const char* aParamJson, const char* aAnchorJson, co
           *aNewResultJson = nullptr;
         }
         if (aErrorText != nullptr)
-          *aErrorText = core::HandOutCalcText(aMessage.empty() ? "CalcJson: error" : aMessage);
+          *aErrorText = foundation::MallocCopy(aMessage.empty() ? "CalcJson: error" : aMessage);
       },
       "CalcJson: unknown error");
 }

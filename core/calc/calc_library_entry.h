@@ -1,12 +1,11 @@
-// What both calculation libraries do at every C entry, written once: hand out text the caller frees
-// with the library's free function, read the documents so that one that cannot be read is named with
-// where its text went wrong, keep the parameter document a run hands over with every anchor, and run
-// the calculation so that no exception leaves the library (foundation/c_entry.h's guard). Header-only: each
-// library links its own copy. Threads: any; the kept parameters are guarded by their own lock.
+// What both calculation libraries do at every C entry, written once (the text they hand out is
+// foundation::MallocCopy's, which the library's free function releases): read the documents so that one that
+// cannot be read is named with where its text went wrong, keep the parameter document a run hands over with
+// every anchor, and run the calculation so that no exception leaves the library (foundation/c_entry.h's
+// guard). Header-only: each library links its own copy. Threads: any; the kept parameters are guarded by
+// their own lock.
 #pragma once
 
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -18,15 +17,6 @@
 #include "foundation/c_entry.h"
 
 namespace core {
-
-// A copy of aText in memory from malloc, for the library's free function; null when memory runs out.
-inline char* HandOutCalcText(std::string_view aText) noexcept {
-  auto* copy = static_cast<char*>(std::malloc(aText.size() + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, aText.data(), aText.size());
-  copy[aText.size()] = '\0';
-  return copy;
-}
 
 // Reads the document aName with aRead (true when read); one that cannot be read raises Error with the
 // message that names it and says where its text went wrong (the reader's own message, or that it is no

@@ -19,13 +19,13 @@ namespace {
 
 using namespace print;
 
+// Every field is read and written only under FEntry's lock.
 struct TLibraryState {
-  std::mutex FMutex;
+  foundation::TCEntryLastError FEntry;
   std::int32_t FMasterReportID = 0;
   TPrintOptions FOptions;
   std::vector<TStaticModule> FStatics;
   std::optional<std::vector<TPrintBlock>> FPipelines;
-  std::string FLastError;
 };
 
 TLibraryState& State() {
@@ -44,27 +44,20 @@ bool EnsureGuiApplication() {
 }
 
 char* CopyToMalloc(const char* aData, std::size_t aSize) {
-  auto* copy = static_cast<char*>(std::malloc(aSize + 1));
-  if (copy == nullptr) throw std::bad_alloc();
-  if (aSize > 0) std::memcpy(copy, aData, aSize);
-  copy[aSize] = '\0';
-  return copy;
+  return foundation::CheckedMallocCopy(std::string_view(aData, aSize));
 }
 
 // Runs aBody under the library's lock; every exception becomes the entry's result and its text.
 template <typename Body>
 std::int32_t Guarded(Body&& aBody) {
   TLibraryState& state = State();
-  const std::lock_guard lock(state.FMutex);
-  state.FLastError.clear();
-  return foundation::GuardCEntry(
-      [&]() -> std::int32_t { return aBody(state); },
-      [&state](std::string_view aMessage, const std::exception* aError) -> std::int32_t {
-        state.FLastError = aMessage;
-        return dynamic_cast<const EPrintTreeError*>(aError) != nullptr ? report::prDamagedTree
-                                                                       : report::prInternal;
-      },
-      std::int32_t{report::prInternal});
+  return state.FEntry.Run([&]() -> std::int32_t { return aBody(state); },
+                          [](std::string_view, const std::exception* aError) -> std::int32_t {
+                            return dynamic_cast<const EPrintTreeError*>(aError) != nullptr
+                                       ? report::prDamagedTree
+                                       : report::prInternal;
+                          },
+                          std::int32_t{report::prInternal});
 }
 
 std::span<const std::uint8_t> Bytes(const std::uint8_t* aData, std::size_t aSize) {
@@ -126,7 +119,7 @@ DOVETTA_C_ENTRY std::int32_t GetPictureDimensions(const char* aModule, const cha
     } else if (module == "Master" && (picture == "Header_Logo" || picture == "Footer_Logo")) {
       *aWidth = 140, *aHeight = 60;
     } else {
-      aState.FLastError = "No picture \"" + picture + "\" in module \"" + module + "\"";
+      aState.FEntry.Set("No picture \"" + picture + "\" in module \"" + module + "\"");
       return report::prUnknownPicture;
     }
     return report::prOk;
@@ -138,17 +131,17 @@ DOVETTA_C_ENTRY std::int32_t GetReport(std::uint8_t** aData, std::size_t* aSize)
     if (aData == nullptr || aSize == nullptr) return report::prBadArgument;
     *aData = nullptr, *aSize = 0;
     if (!aState.FPipelines) {
-      aState.FLastError = "No pipelines were handed over before the report was asked for";
+      aState.FEntry.Set("No pipelines were handed over before the report was asked for");
       return report::prWrongOrder;
     }
     if (!EnsureGuiApplication()) {
-      aState.FLastError = "The report library needs a graphical application object for its fonts";
+      aState.FEntry.Set("The report library needs a graphical application object for its fonts");
       return report::prInternal;
     }
     const QByteArray archive =
         WriteReportArchive(LayoutReport(aState.FOptions, aState.FStatics, *aState.FPipelines));
     if (archive.isEmpty()) {
-      aState.FLastError = "The report archive could not be written";
+      aState.FEntry.Set("The report archive could not be written");
       return report::prInternal;
     }
     *aData = reinterpret_cast<std::uint8_t*>(
@@ -165,18 +158,18 @@ DOVETTA_C_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::siz
       return report::prBadArgument;
     *aPdf = nullptr, *aPdfSize = 0;
     if (!EnsureGuiApplication()) {
-      aState.FLastError = "The report library needs a graphical application object for its fonts";
+      aState.FEntry.Set("The report library needs a graphical application object for its fonts");
       return report::prInternal;
     }
     const auto archive =
         ReadReportArchive(QByteArray(reinterpret_cast<const char*>(aArchive), static_cast<qsizetype>(aSize)));
     if (!archive) {
-      aState.FLastError = "The report archive is damaged";
+      aState.FEntry.Set("The report archive is damaged");
       return report::prDamagedTree;
     }
     const QByteArray pdf = ReportArchiveToPdf(*archive, QString::fromUtf8(aTitle != nullptr ? aTitle : ""));
     if (pdf.isEmpty()) {
-      aState.FLastError = "The PDF could not be written";
+      aState.FEntry.Set("The PDF could not be written");
       return report::prInternal;
     }
     *aPdf =
@@ -189,7 +182,7 @@ DOVETTA_C_ENTRY std::int32_t ArchiveToPdf(const std::uint8_t* aArchive, std::siz
 DOVETTA_C_ENTRY std::int32_t CreateConstFile(const char* aModule, const char* aFilePath) {
   return Guarded([&](TLibraryState& aState) -> std::int32_t {
     if (aModule == nullptr || aFilePath == nullptr) return report::prBadArgument;
-    aState.FLastError = "The report library keeps no constant files";
+    aState.FEntry.Set("The report library keeps no constant files");
     return report::prInternal;
   });
 }
@@ -204,16 +197,8 @@ DOVETTA_C_ENTRY std::int32_t GetModuleList(char** aText) {
 }
 
 DOVETTA_C_ENTRY std::int32_t PrintGetLastErrorText(char** aText) {
-  if (aText == nullptr) return report::prBadArgument;
-  try {
-    TLibraryState& state = State();
-    const std::lock_guard lock(state.FMutex);
-    *aText = CopyToMalloc(state.FLastError.data(), state.FLastError.size());
-    return report::prOk;
-  } catch (...) {
-    *aText = nullptr;
-    return report::prInternal;
-  }
+  return State().FEntry.HandOut(aText, std::int32_t{report::prOk}, std::int32_t{report::prBadArgument},
+                                std::int32_t{report::prInternal});
 }
 
 DOVETTA_C_ENTRY void PrintFreeMemory(void* aMemory) {

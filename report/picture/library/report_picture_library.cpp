@@ -23,14 +23,9 @@
 
 namespace {
 
-struct TLibraryState {
-  std::mutex FMutex;
-  std::string FLastError;
-};
-
-TLibraryState& State() {
-  static TLibraryState state;
-  return state;
+foundation::TCEntryLastError& Entry() {
+  static foundation::TCEntryLastError entry;
+  return entry;
 }
 
 // A failure of one entry with the result code it answers.
@@ -43,30 +38,18 @@ class EPictureFailure : public foundation::EDovettaError {
   std::int32_t FResult;
 };
 
-void* CopyToMalloc(const void* aData, std::size_t aSize) {
-  void* copy = std::malloc(aSize + 1);
-  if (copy == nullptr) throw std::bad_alloc();
-  if (aSize > 0) std::memcpy(copy, aData, aSize);
-  static_cast<char*>(copy)[aSize] = '\0';
-  return copy;
-}
-
 // Runs aBody under the library's lock; every exception becomes the entry's result and its text.
 template <typename Body>
 std::int32_t Guarded(Body&& aBody) {
-  TLibraryState& state = State();
-  const std::lock_guard lock(state.FMutex);
-  state.FLastError.clear();
-  return foundation::GuardCEntry(
-      [&]() -> std::int32_t { return aBody(); },
-      [&state](std::string_view aMessage, const std::exception* aError) -> std::int32_t {
-        state.FLastError = aMessage;
-        if (const auto* failure = dynamic_cast<const EPictureFailure*>(aError)) return failure->Result();
-        if (dynamic_cast<const report::EPictureDisplaySettingsError*>(aError) != nullptr)
-          return report::rprDamagedInput;
-        return report::rprInternal;
-      },
-      std::int32_t{report::rprInternal});
+  return Entry().Run([&]() -> std::int32_t { return aBody(); },
+                     [](std::string_view, const std::exception* aError) -> std::int32_t {
+                       if (const auto* failure = dynamic_cast<const EPictureFailure*>(aError))
+                         return failure->Result();
+                       if (dynamic_cast<const report::EPictureDisplaySettingsError*>(aError) != nullptr)
+                         return report::rprDamagedInput;
+                       return report::rprInternal;
+                     },
+                     std::int32_t{report::rprInternal});
 }
 
 void CheckArguments(const char* aProject, const char* aDisplay, std::int32_t aWidth, std::int32_t aHeight,
@@ -127,23 +110,16 @@ DOVETTA_C_ENTRY std::int32_t ReportPictureDrawPosition(const char* aProject, std
     report::InstallDisplaySettings(std::string(aDisplay, aDisplaySize));
     const auto png = report::PngPicture(Drawn(position, aWidth, aHeight, aSamples));
     if (!png) throw EPictureFailure(report::rprInternal, "The picture could not be written as PNG");
-    *aPng = static_cast<std::uint8_t*>(CopyToMalloc(png->FData.data(), png->FData.size()));
+    *aPng = reinterpret_cast<std::uint8_t*>(foundation::CheckedMallocCopy(
+        std::string_view(reinterpret_cast<const char*>(png->FData.data()), png->FData.size())));
     *aPngSize = png->FData.size();
     return report::rprOk;
   });
 }
 
 DOVETTA_C_ENTRY std::int32_t ReportPictureGetLastErrorText(char** aText) {
-  if (aText == nullptr) return report::rprBadArgument;
-  *aText = nullptr;
-  try {
-    TLibraryState& state = State();
-    const std::lock_guard lock(state.FMutex);
-    *aText = static_cast<char*>(CopyToMalloc(state.FLastError.data(), state.FLastError.size()));
-    return report::rprOk;
-  } catch (...) {
-    return report::rprInternal;
-  }
+  return Entry().HandOut(aText, std::int32_t{report::rprOk}, std::int32_t{report::rprBadArgument},
+                         std::int32_t{report::rprInternal});
 }
 
 DOVETTA_C_ENTRY void ReportPictureFreeMemory(void* aMemory) {
