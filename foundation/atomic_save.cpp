@@ -89,13 +89,12 @@ void RemoveOrphanedTemporaries(const std::filesystem::path& aFinal) {
   for (const auto& entry : std::filesystem::directory_iterator(aFinal.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
     if (!IsTemporaryNameOf(name, stem)) continue;
-    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const TFileDescriptor fd(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) continue;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
       ::unlink(entry.path().c_str());
-    ::close(fd);
   }
 }
 
@@ -110,10 +109,8 @@ bool StillNamed(const std::filesystem::path& aPath, int aFd) {
 
 void SyncFolder(const std::filesystem::path& aFolder) {
   // A folder that cannot be synchronised does not undo a save that is already in place.
-  const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const TFileDescriptor fd(::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) ::fsync(fd.Get());
 }
 
 }  // namespace
@@ -142,35 +139,32 @@ TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& aTarget, const
   if (exists && S_ISREG(existing.st_mode) && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     Fail(std::generic_category().message(EACCES));
   RemoveOrphanedTemporaries(FFinal);
-  for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
+  for (int attempt = 0; attempt < 100 && !FFd.Valid(); ++attempt) {
     FTemporary = folder / TemporaryName(FFinal);
-    FFd = ::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                 FOptions.FNewFileMode);
-    if (FFd < 0 && errno != EEXIST) {
+    FFd.Reset(::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     FOptions.FNewFileMode));
+    if (!FFd.Valid() && errno != EEXIST) {
       const int error = errno;
       FTemporary.clear();
       Fail(std::generic_category().message(error));
     }
     // The lock marks the temporary as in use until the descriptor closes.
-    if (FFd >= 0 && ::flock(FFd, LOCK_EX) != 0) {
+    if (FFd.Valid() && ::flock(FFd.Get(), LOCK_EX) != 0) {
       const int error = errno;
       ::unlink(FTemporary.c_str());
-      ::close(FFd);
-      FFd = -1;
+      FFd.Reset();
       FTemporary.clear();
       Fail(std::generic_category().message(error));
     }
-    if (FFd >= 0 && !StillNamed(FTemporary, FFd)) {
-      ::close(FFd);
-      FFd = -1;
-    }
+    if (FFd.Valid() && !StillNamed(FTemporary, FFd.Get())) FFd.Reset();
   }
-  if (FFd < 0) {
+  if (!FFd.Valid()) {
     FTemporary.clear();
     Fail("No temporary file name is free");
   }
   // The replacement keeps the permissions of the file it replaces.
-  if (exists && S_ISREG(existing.st_mode) && ::fchmod(FFd, existing.st_mode & 07777) != 0) FailErrno(errno);
+  if (exists && S_ISREG(existing.st_mode) && ::fchmod(FFd.Get(), existing.st_mode & 07777) != 0)
+    FailErrno(errno);
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
@@ -178,13 +172,13 @@ TAtomicFileWriter::~TAtomicFileWriter() {
 }
 
 void TAtomicFileWriter::Write(std::string_view aBytes) {
-  if (FFd < 0) Fail("The file is already closed");
-  if (const int error = WriteAll(FFd, aBytes)) FailErrno(error);
+  if (!FFd.Valid()) Fail("The file is already closed");
+  if (const int error = WriteAll(FFd.Get(), aBytes)) FailErrno(error);
 }
 
 void TAtomicFileWriter::Commit() {
-  if (FFd < 0) Fail("The file is already closed");
-  if (::fsync(FFd) != 0) FailErrno(errno);
+  if (!FFd.Valid()) Fail("The file is already closed");
+  if (::fsync(FFd.Get()) != 0) FailErrno(errno);
   // The descriptor, and with it the lock, stays open until the temporary's name is gone: closed before
   // the rename, a finished temporary would look orphaned to the next save of the same target, which
   // would remove it under this one's rename.
@@ -198,8 +192,7 @@ void TAtomicFileWriter::Commit() {
   FCommitted = true;
   FTemporary.clear();
   // The bytes are on disk (fsync above) and in place; a close that reports an error changes neither.
-  ::close(FFd);
-  FFd = -1;
+  FFd.Reset();
   SyncFolder(FFinal.parent_path());
 }
 
@@ -213,8 +206,7 @@ void TAtomicFileWriter::FailErrno(int aError) {
 }
 
 void TAtomicFileWriter::Discard() noexcept {
-  if (FFd >= 0) ::close(FFd);
-  FFd = -1;
+  FFd.Reset();
   if (!FCommitted && !FTemporary.empty()) ::unlink(FTemporary.c_str());
   FTemporary.clear();
 }

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "foundation/file_descriptor.h"
 #include "foundation/foundation_error.h"
 
 namespace foundation {
@@ -72,7 +73,7 @@ class TAtomicFileWriter {
   std::filesystem::path FFinal;      // the symbolic links resolved
   std::filesystem::path FTemporary;  // in the final path's folder
   TAtomicSaveOptions FOptions;
-  int FFd = -1;
+  TFileDescriptor FFd;
   bool FCommitted = false;
 };
 

@@ -1,7 +1,7 @@
 // Reads and writes on a POSIX file descriptor that finish what they start: a call a signal
 // interrupts (EINTR) is made again, and a short read or write goes on where it stopped. Every loop of
 // the program over read() and write() goes through these; the descriptor's owner is
-// platform::TFileDescriptor, which stands above this module. Nothing here throws; errors come back as
+// foundation::TFileDescriptor, which stands above this module. Nothing here throws; errors come back as
 // errno values. For blocking descriptors (files, pipes, blocking sockets): on a non-blocking one an
 // EAGAIN ends the call as any other error does.
 #pragma once

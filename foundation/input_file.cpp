@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "foundation/descriptor_io.h"
+#include "foundation/file_descriptor.h"
 
 namespace foundation {
 
@@ -40,14 +41,6 @@ std::string StatProblem(int aError) {
   }
 }
 
-// Closes the descriptor when the read ends, however it ends.
-struct TDescriptor {
-  int FFd;
-  ~TDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-};
-
 }  // namespace
 
 std::optional<std::string> InputFileProblem(const std::filesystem::path& aFile) {
@@ -67,10 +60,10 @@ std::string ReadInputFile(const std::filesystem::path& aFile, std::size_t aMaxBy
   };
   if (const auto problem = InputFileProblem(aFile)) fail(*problem);
   // O_NONBLOCK: a file replaced by a FIFO since the check must not hang the open.
-  TDescriptor file{::open(aFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.FFd < 0) fail(StatProblem(errno));
+  const TFileDescriptor file(::open(aFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.Valid()) fail(StatProblem(errno));
   struct stat status {};
-  if (::fstat(file.FFd, &status) != 0) fail(StatProblem(errno));
+  if (::fstat(file.Get(), &status) != 0) fail(StatProblem(errno));
   if (auto problem = KindProblem(status.st_mode)) fail(*problem);
   const auto tooLarge = [&] {
     fail("is larger than " + std::to_string(aMaxBytes) + " bytes, more than such a file can hold");
@@ -78,7 +71,7 @@ std::string ReadInputFile(const std::filesystem::path& aFile, std::size_t aMaxBy
   if (static_cast<unsigned long long>(status.st_size) > aMaxBytes) tooLarge();
   std::string text;
   // A file that grows while it is read is held to the same bound.
-  const auto read = ReadToEnd(file.FFd, text, aMaxBytes);
+  const auto read = ReadToEnd(file.Get(), text, aMaxBytes);
   if (read.FError != 0) fail("cannot be read: " + ErrnoText(read.FError));
   if (read.FTooLarge) tooLarge();
   return text;

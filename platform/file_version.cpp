@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 
 namespace platform {
+
+using foundation::TFileDescriptor;
 
 namespace {
 

@@ -18,11 +18,13 @@
 
 #include "foundation/atomic_save.h"
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 
 extern char** environ;
 
 namespace platform {
+
+using foundation::TFileDescriptor;
 
 namespace {
 

@@ -16,9 +16,11 @@
 
 #include "foundation/atomic_save.h"
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 
 namespace platform {
+
+using foundation::TFileDescriptor;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "foundation/atomic_save.h"
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/utf16_text.h"
 
 namespace update::json {
@@ -54,7 +54,7 @@ std::optional<rapidjson::Document> ParseObject(std::string_view aText) {
 }
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes) {
-  const platform::TFileDescriptor in(::open(aFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const foundation::TFileDescriptor in(::open(aFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
   if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<std::uint64_t>(info.st_size) > aMaxBytes)

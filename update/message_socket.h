@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/winapi_consumer.h"
 
 namespace update {
@@ -71,7 +71,7 @@ struct TConnectionCounts {
 // Whether a new connection of aUser (its login user) may join.
 bool AdmitConnection(uid_t aUser, bool aOperator, const TConnectionCounts& aOpen);
 
-using platform::TFileDescriptor;
+using foundation::TFileDescriptor;
 
 class TMessageSocketServer : public TWinAPIConsumerPublic {
  public:

@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/update_types.h"
 
 namespace update {
@@ -240,7 +240,7 @@ void TServiceLog::AddEntryLocked(const std::filesystem::path& aFile, std::string
     }
   }
   constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-  platform::TFileDescriptor file(::open(aFile.c_str(), flags, LogFileMode));
+  foundation::TFileDescriptor file(::open(aFile.c_str(), flags, LogFileMode));
   if (!file.Valid() && errno == ENOENT) {
     std::error_code ignored;
     MakeFolders(aFile.parent_path(), LogFolderMode, ignored);

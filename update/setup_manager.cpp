@@ -8,7 +8,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/machine_values.h"
 #include "update/packed_file_info.h"
 #include "update/release_manifest.h"
@@ -68,7 +68,7 @@ void AddUpdateFiles(const TStructInfoItem& aEntry, std::vector<TUpdateFile>& aFi
 
 std::optional<TEd25519Key> ReadUpdatePublicKey(const TUpdateConfig& aConfig) {
   const std::filesystem::path file = aConfig.MachineDir() / PublicKeyFileName;
-  platform::TFileDescriptor key(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  foundation::TFileDescriptor key(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   const int fd = key.Get();
   if (fd < 0) return std::nullopt;
   struct stat info {};

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/json_support.h"
 #include "update/service_log.h"
 #include "update/update_settings.h"
@@ -224,7 +224,7 @@ bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_
     return false;
   };
   constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-  platform::TFileDescriptor current(::open(aFolder.is_absolute() ? "/" : ".", folderFlags));
+  foundation::TFileDescriptor current(::open(aFolder.is_absolute() ? "/" : ".", folderFlags));
   if (!current.Valid()) return fail(errno);
   std::filesystem::path reached = aFolder.is_absolute() ? aFolder.root_path() : std::filesystem::path();
   std::vector<std::string> names;
@@ -248,7 +248,7 @@ bool MakeFolders(const std::filesystem::path& aFolder, mode_t aMode, std::error_
       if (next >= 0 && made && ::fstat(next, &info) == 0 && info.st_uid == ::geteuid()) ::fchmod(next, mode);
     }
     if (next < 0) return fail(errno == ELOOP ? ENOTDIR : errno);
-    current = platform::TFileDescriptor(next);
+    current = foundation::TFileDescriptor(next);
   }
   return true;
 }

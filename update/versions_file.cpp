@@ -8,7 +8,7 @@
 #include <charconv>
 
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/json_support.h"
 
 namespace update {
@@ -86,11 +86,11 @@ bool TVersionsFile::Save() const {
   // link: a link planted under this name is replaced, not followed.
   const std::string text = "\xEF\xBB\xBF" + json::Render(document, true);
   const std::string temporary = std::string(VersionsFileName) + ".tmp";
-  const platform::TFileDescriptor root(::open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const foundation::TFileDescriptor root(::open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root.Valid()) return false;
   ::unlinkat(root.Get(), temporary.c_str(), 0);
   {
-    const platform::TFileDescriptor out(
+    const foundation::TFileDescriptor out(
         ::openat(root.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!out.Valid()) return false;
     if (foundation::WriteAll(out.Get(), text) != 0 || ::fchmod(out.Get(), 0644) != 0 ||

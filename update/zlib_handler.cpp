@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/atomic_save.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/update_error.h"
 
 namespace update {
@@ -86,7 +86,7 @@ class TZStream {
 
 // Writes the final header over the placeholder at the start of the unfinished packed file.
 void RewriteHeader(const std::filesystem::path& aTemporary, const std::string& aHeader) {
-  platform::TFileDescriptor file(::open(aTemporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+  foundation::TFileDescriptor file(::open(aTemporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file.Valid()) throw EUpdateError("cannot reopen the packed file");
   const ssize_t written = ::pwrite(file.Get(), aHeader.data(), aHeader.size(), 0);
   const int closed = file.Close();

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace foundation {
 
 class TFileDescriptor {
  public:
@@ -44,4 +44,4 @@ class TFileDescriptor {
   int FFd = -1;
 };
 
-}  // namespace platform
+}  // namespace foundation

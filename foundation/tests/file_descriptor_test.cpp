@@ -1,4 +1,4 @@
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace foundation {
 namespace {
 
 // Whether aFd names an open descriptor of this process.
@@ -58,4 +58,4 @@ TEST(TFileDescriptor, ReleasesWithoutClosingAndClosesOnDemand) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace foundation
