@@ -348,8 +348,8 @@ void DistributeTorsionPair(TSchnittkraft& a, TSchnittkraft& b, double x) {
     if (!s->FIsSlottedHoleParallel) g += (s->FAbstandRand - h) * (s->FAbstandRand - h);
   }
   if (IsZero(g)) return;
-  // One mm of g in m: the torsion share x (kNm) times a distance (mm) over m gives kN.
-  const double m = MillimetresToMetres(g);
+  // The torsion share x (kNm) times a distance (mm) over the polar sum g (mm²) gives kN.
+  const double m = TorsionDivisorKNm(g);
   for (TSchnittkraft* s : {&a, &b}) {
     if (!s->FIsSlottedHoleParallel) s->FVparRand -= x * (s->FAbstandRand - h) / m;
     if (!s->FIsSlottedHoleVertical) s->FVsenkRand -= x * (s->FAbstandP1 - f) / m;

@@ -36,6 +36,13 @@ constexpr double MillimetresToMetres(double aMillimetres) {
   return aMillimetres / cMillimetresPerMetre;
 }
 
+// The divisor of a torsion moment in kNm over a polar sum in mm² that gives kN per mm of lever arm:
+// x / (g / 1000) is (1000 · x) / g, the moment taken in kN·mm.
+constexpr double TorsionDivisorKNm(double aPolarSumMm2) {
+  return aPolarSumMm2 / cMillimetresPerMetre;
+}
+static_assert(TorsionDivisorKNm(2000.0) == 2.0);
+
 // A moment, or a quotient with a moment above the line, from kNm into kN·cm and into kN·mm.
 constexpr double KNmToKNcm(double aKNm) {
   return aKNm * cCentimetresPerMetre;
