@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/machine_values.h"
 #include "update/service_log.h"
 #include "update/signature.h"
@@ -60,7 +60,7 @@ mode_t NewFileMode(const std::filesystem::path& aFile) {
 
 // ---- folder handles below the install root ----
 
-using TFd = platform::TFileDescriptor;
+using TFd = foundation::TFileDescriptor;
 
 std::string ErrnoText() {
   return std::strerror(errno);
@@ -499,21 +499,6 @@ std::vector<TJournal::TDeleteEntry> ObsoleteEntries(TFileCheck& aCheck) {
 }
 
 }  // namespace
-
-void DeleteAllObsoleteFiles(TFileCheck& aCheck) {
-  aCheck.Log("+TKvProgramCollection.DeleteAllObsoleteFiles");
-  const TFd root = OpenRoot(aCheck.InstallRoot(), aCheck.Env().Log);
-  if (root.Valid()) {
-    TVersionsFile versions(aCheck.InstallRoot());
-    for (const auto& entry : ObsoleteEntries(aCheck)) {
-      if (!entry.Folder) versions.Remove(JoinParts(entry.Target));
-      DeleteBelow(root.Get(), entry.Target, entry.Folder);
-    }
-    versions.Save();
-  }
-  aCheck.Programs().Clear();
-  aCheck.Log("-TKvProgramCollection.DeleteAllObsoleteFiles");
-}
 
 std::filesystem::path HandOverPath(const std::filesystem::path& aTarget) {
   return aTarget.parent_path() / ("." + aTarget.filename().string() + ".new");

@@ -97,9 +97,6 @@ bool SwitchHandOver(const std::filesystem::path& aInstallRoot, const std::filesy
 // True when the packed file unpacks to content with aFile's digest, unpacking no more than aFile's
 // size (nothing is installed).
 bool PackedDigestMatches(const std::string& aPacked, const TFile& aFile);
-// Removes the delete list's files and folders beneath the install root (never through a symbolic
-// link); errors are skipped.
-void DeleteAllObsoleteFiles(TFileCheck& aCheck);
 // Replaces the placeholders of every action of the merged tree, sets FilePath and FileName and
 // answers the actions sorted by Order.
 bool PrepareModules(TFileCheck& aCheck, std::vector<TExecModuleItem*>& aModules);

@@ -367,9 +367,11 @@ TEST(TInstallManager, SetsTheServiceExecutableAsideForTheUpdater) {
   ASSERT_EQ(result.Files.size(), 1u);  // only the readme got a record
 }
 
-// Obsolete entries are removed only beneath the install root, never the root itself.
+// Obsolete entries are removed only beneath the install root, never the root itself: the delete list
+// of a release is carried out by its install.
 TEST(TInstallManager, DeletesObsoleteEntriesOnlyInsideTheRoot) {
   TMachine machine;
+  machine.CheckAndDownload(1);
   const fs::path root = machine.Root();
   fs::create_directories(root / "old" / "deep");
   WriteFile(root / "old" / "deep" / "f", "x");
@@ -385,7 +387,7 @@ TEST(TInstallManager, DeletesObsoleteEntriesOnlyInsideTheRoot) {
   list.NewItem(root.string(), TKvDeleteMeItemType::dmDirectory);
   list.NewItem((root / "..").string(), TKvDeleteMeItemType::dmDirectory);
   list.NewItem((root / "gone").string(), TKvDeleteMeItemType::dmDirectory);
-  DeleteAllObsoleteFiles(machine.Manager->Check());
+  ASSERT_TRUE(machine.Install().Success);
   EXPECT_FALSE(fs::exists(root / "old"));
   EXPECT_FALSE(fs::exists(root / "stale.txt"));
   EXPECT_TRUE(fs::exists(machine.Dir.File("outside") / "keep"));
