@@ -14,7 +14,7 @@
 #include <random>
 
 #include "foundation/descriptor_io.h"
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 
 namespace update {
 
@@ -83,7 +83,7 @@ bool MakeCacheFolder(const std::filesystem::path& aFolder) {
   return true;
 }
 
-using TFd = platform::TFileDescriptor;
+using TFd = foundation::TFileDescriptor;
 
 struct TCurlDeleter {
   void operator()(CURL* aCurl) const { curl_easy_cleanup(aCurl); }
@@ -468,7 +468,7 @@ struct TTransferContext {
   int Fd = -1;
   std::int64_t Offset = 0;  // bytes of the partial file the answer continues
   bool Started = false;
-  bool WriteFailed = false;
+  int WriteError = 0;  // the errno of the write into the partial file that failed, read after libcurl returns
   bool Stalled = false;
   bool DeadlinePassed = false;
   bool ErrorBodyCut = false;
@@ -502,7 +502,7 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
     // A server that ignores the range sends the whole file again.
     if (code == 200 && context.Offset > 0) {
       if (::ftruncate(context.Fd, 0) != 0 || ::lseek(context.Fd, 0, SEEK_SET) != 0)
-        context.WriteFailed = true;
+        context.WriteError = errno;
       context.Offset = 0;
     }
   }
@@ -513,10 +513,10 @@ std::size_t WriteBody(char* aData, std::size_t aSize, std::size_t aCount, void* 
       return 0;  // stops the transfer before a byte too many is stored
     }
   }
-  if (!context.WriteFailed && foundation::WriteAll(context.Fd, std::string_view(aData, size)) != 0)
-    context.WriteFailed = true;
-  if (context.Pace && !context.WriteFailed) context.Pace(size);
-  return context.WriteFailed ? 0 : size;
+  if (context.WriteError == 0)
+    context.WriteError = foundation::WriteAll(context.Fd, std::string_view(aData, size));
+  if (context.Pace && context.WriteError == 0) context.Pace(size);
+  return context.WriteError != 0 ? 0 : size;
 }
 
 int Progress(void* aContext, curl_off_t aTotal, curl_off_t aNow, curl_off_t, curl_off_t) {
@@ -590,19 +590,19 @@ std::optional<TTransferJob::TOutcome> TTransferJob::OpenPartialFile(TAttempt& aA
   aAttempt.Url = *url;
   aAttempt.Scheme = Lower(url->substr(0, url->find(':')));
   if (!MakeCacheFolder(std::filesystem::path(local).parent_path()))
-    return LocalFileError(aAttempt, "Cannot create the folder");
+    return LocalFileError(aAttempt, "Cannot create the folder", errno);
   aAttempt.Partial = PartialFileName(local);
   const auto& partial = aAttempt.Partial;
   auto& info = aAttempt.Info;
   aAttempt.File.Reset(::open(partial.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   const int fd = aAttempt.File.Get();
-  if (fd < 0 || ::fstat(fd, &info) != 0) return LocalFileError(aAttempt, "Cannot open " + partial.string());
+  if (fd < 0 || ::fstat(fd, &info) != 0)
+    return LocalFileError(aAttempt, "Cannot open " + partial.string(), errno);
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    errno = EPERM;
-    return LocalFileError(aAttempt, "Not a file of this service: " + partial.string());
+    return LocalFileError(aAttempt, "Not a file of this service: " + partial.string(), EPERM);
   }
   if ((info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
-  if (::lseek(fd, 0, SEEK_END) < 0) return LocalFileError(aAttempt, "Cannot seek " + partial.string());
+  if (::lseek(fd, 0, SEEK_END) < 0) return LocalFileError(aAttempt, "Cannot seek " + partial.string(), errno);
   if (aAttempt.MaxBytes >= 0 && info.st_size > aAttempt.MaxBytes) return RefuseTooLarge(aAttempt);
   return std::nullopt;
 }
@@ -721,13 +721,14 @@ std::optional<TTransferJob::TOutcome> TTransferJob::JudgeAnswer(TAttempt& aAttem
   if (result == CURLE_ABORTED_BY_CALLBACK)
     return context.Stalled || context.DeadlinePassed ? TOutcome::Transient : TOutcome::Stopped;
   if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return RefuseTooLarge(aAttempt);
-  if (context.WriteFailed) return LocalFileError(aAttempt, "Cannot write " + aAttempt.Partial.string());
+  if (context.WriteError != 0)
+    return LocalFileError(aAttempt, "Cannot write " + aAttempt.Partial.string(), context.WriteError);
   const long httpError = connectStatus == 407 ? 407 : (result == CURLE_OK ? status : 0);
   // The range was refused, or answered with the whole file (libcurl then stops before the body).
   if ((status == 416 || result == CURLE_RANGE_ERROR) && context.Offset > 0) {
     // The partial file is no beginning of what the server has now: start it again.
     if (::ftruncate(aAttempt.File.Get(), 0) != 0)
-      return LocalFileError(aAttempt, "Cannot truncate " + aAttempt.Partial.string());
+      return LocalFileError(aAttempt, "Cannot truncate " + aAttempt.Partial.string(), errno);
     return TransferFile(index);  // once: without bytes there is no range to refuse
   }
   if (httpError != 0 && httpError != 200 && httpError != 206) {
@@ -750,7 +751,7 @@ TTransferJob::TOutcome TTransferJob::FinishFile(TAttempt& aAttempt) {
   auto& info = aAttempt.Info;
   const auto& partial = aAttempt.Partial;
   if (::fsync(aAttempt.File.Get()) != 0 || ::fstat(aAttempt.File.Get(), &info) != 0)
-    return LocalFileError(aAttempt, "Cannot sync " + partial.string());
+    return LocalFileError(aAttempt, "Cannot sync " + partial.string(), errno);
   if (FOptions.ExactSizes && aAttempt.MaxBytes >= 0 && info.st_size != aAttempt.MaxBytes) {
     // The server says it is done, short of the size the file has: it is no whole file, and asking
     // again by Range would only be told the same.
@@ -769,8 +770,9 @@ TTransferJob::TOutcome TTransferJob::FinishFile(TAttempt& aAttempt) {
   return TOutcome::Done;
 }
 
-TTransferJob::TOutcome TTransferJob::LocalFileError(const TAttempt& aAttempt, const std::string& aWhat) {
-  SetError(TransferE_LocalFile, aWhat + ": " + std::strerror(errno), aAttempt.Index);
+TTransferJob::TOutcome TTransferJob::LocalFileError(const TAttempt& aAttempt, const std::string& aWhat,
+                                                    int aError) {
+  SetError(TransferE_LocalFile, aWhat + ": " + std::strerror(aError), aAttempt.Index);
   return TOutcome::Fatal;
 }
 

@@ -221,8 +221,8 @@ class TTransferJob {
   std::optional<TOutcome> FollowRedirects(TAttempt& aAttempt);
   std::optional<TOutcome> JudgeAnswer(TAttempt& aAttempt);
   TOutcome FinishFile(TAttempt& aAttempt);
-  // errno says why.
-  TOutcome LocalFileError(const TAttempt& aAttempt, const std::string& aWhat);
+  // aError (an errno value, taken where the call failed) says why.
+  TOutcome LocalFileError(const TAttempt& aAttempt, const std::string& aWhat, int aError);
   TOutcome RefuseTooLarge(const TAttempt& aAttempt);
   void SetState(TTransferJobState aState);
   void SetError(TTransferResult aCode, std::string aDescription, std::size_t aIndex);
