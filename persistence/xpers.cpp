@@ -550,9 +550,9 @@ void TPersist::Checked_OtherMembers(const TPersistValue_Object& aObject, std::si
   if (aObject.Count() == aRead + special) return;
   // An object that names another class than the one it is read as (one this program does not know,
   // or a foreign one) holds that class's keys: those are passed over, as the class is.
-  if (const auto* type = aObject.Get_String(fOptions.NameTypeString)) {
+  if (const auto* typeName = aObject.Get_String(fOptions.NameTypeString)) {
     std::string storage;
-    const std::string_view named = GetMappedTypeName(type->Value(), storage);
+    const std::string_view named = GetMappedTypeName(typeName->Value(), storage);
     if (!foundation::SameTextAscii(named, aClass->QualifiedName())) return;
   }
   for (const TPersistValue_Object::TMember& member : aObject) {

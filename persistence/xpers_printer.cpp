@@ -77,9 +77,6 @@ char* WriteEscape(char* aOut, unsigned char aCharacter) {
   return aOut;
 }
 
-// The escaped text (as EscapeString describes it) written at aOut, which has room for six characters
-// per byte of aString; returns the end. A stray byte would make the whole document
-// unreadable for both readers: it becomes U+FFFD.
 // The top bit of each byte of the word that needs a look: one below 0x20, a quote, a backslash or one
 // from 0x80 on.
 template <class Word>
@@ -142,6 +139,9 @@ template <class Word>
 }
 #endif
 
+// The escaped text (as EscapeString describes it) written at aOut, which has room for six characters
+// per byte of aString; returns the end. A stray byte would make the whole document
+// unreadable for both readers: it becomes U+FFFD.
 char* WriteEscaped(char* aOut, std::string_view aString) {
   const std::size_t n = aString.size();
 #if defined(__SSE2__)
@@ -162,10 +162,7 @@ char* WriteEscaped(char* aOut, std::string_view aString) {
     while (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
-      constexpr std::uint64_t cOnes = 0x0101010101010101ULL, cHigh = 0x8080808080808080ULL;
-      const auto hasZero = [](std::uint64_t v) { return (v - cOnes) & ~v & cHigh; };
-      const std::uint64_t special = hasZero(word & 0xE0E0E0E0E0E0E0E0ULL) | hasZero(word ^ (cOnes * '"')) |
-                                    hasZero(word ^ (cOnes * '\\')) | (word & cHigh);
+      const std::uint64_t special = SpecialBytes(word);
       if (special) break;
       std::memcpy(aOut, p, 8);
       aOut += 8;
@@ -176,10 +173,7 @@ char* WriteEscaped(char* aOut, std::string_view aString) {
     if (p != end && end - p < 8 && aString.size() >= 8) {
       std::uint64_t word;
       std::memcpy(&word, end - 8, 8);
-      constexpr std::uint64_t cOnes = 0x0101010101010101ULL, cHigh = 0x8080808080808080ULL;
-      const auto hasZero = [](std::uint64_t v) { return (v - cOnes) & ~v & cHigh; };
-      const std::uint64_t special = hasZero(word & 0xE0E0E0E0E0E0E0E0ULL) | hasZero(word ^ (cOnes * '"')) |
-                                    hasZero(word ^ (cOnes * '\\')) | (word & cHigh);
+      const std::uint64_t special = SpecialBytes(word);
       if (!special) {
         // Plain bytes come out one for one, so the output just before the cursor holds the bytes
         // just before p: the eight are copied over them in one go.

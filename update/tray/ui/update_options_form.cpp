@@ -59,7 +59,7 @@ TUpdateOptionsForm::TUpdateOptionsForm(TTrayController& aTray, QWidget* aParent)
 
   tsSettings = new QWidget(pgcMain);
   auto* settings = new QGridLayout(tsSettings);
-  const auto label = [&](QWidget* aParent) { return new QLabel(aParent); };
+  const auto label = [](QWidget* aPage) { return new QLabel(aPage); };
   lblAllowCheckForUpdates = label(tsSettings);
   cbAllowCheckForUpdates = new QComboBox(tsSettings);
   lblIntervalCheckForUpdates = label(tsSettings);
