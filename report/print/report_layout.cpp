@@ -17,18 +17,12 @@
 #include "report/equations/equation_errors.h"
 #include "report/equations/paint/formula_layout.h"
 #include "report/equations/paint/formula_picture.h"
+#include "report/print/page_metrics.h"
 #include "report/print/tree/rtf_text.h"
 
 namespace print {
 namespace {
 
-constexpr double cMarginLeft = 42.5;  // 15 mm
-constexpr double cMarginRight = 42.5;
-constexpr double cMarginTop = 34.0;
-constexpr double cMarginBottom = 34.0;
-constexpr double cHeaderHeight = 70.0;
-constexpr double cFooterHeight = 52.0;
-constexpr double cBandGap = 10.0;
 const char* const cFontFamily = "Liberation Sans";
 constexpr qsizetype cMaxLineChars = 1024;
 
@@ -220,9 +214,9 @@ class TLayouter {
       : FOptions(aOptions), FPage(PaperSizePoints(aOptions.FPaperSize)) {
     for (const TStaticModule& module : aStatics)
       if (module.FName == "Master") FMaster = module;
-    FBodyWidth = FPage.width() - cMarginLeft - cMarginRight;
-    FBodyTop = cMarginTop + cHeaderHeight + cBandGap;
-    FBodyHeight = FPage.height() - FBodyTop - cMarginBottom - cFooterHeight - cBandGap;
+    FBodyWidth = BodyWidth(FPage.width());
+    FBodyTop = cBodyTop;
+    FBodyHeight = BodyHeight(FPage.height());
   }
 
   TReportArchive Layout(const std::vector<TPrintBlock>& aBlocks) {

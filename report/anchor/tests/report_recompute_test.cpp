@@ -28,7 +28,9 @@
 #include "core/calc/calc_result.h"
 #include "report/anchor/anchor_report_output.h"
 #include "report/content/proofs/proof_report.h"
+#include "report/print/page_metrics.h"
 #include "test_support/command_output.h"
+#include "test_support/pdf_words.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
 
@@ -38,15 +40,10 @@ namespace {
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 const std::filesystem::path cOutput = DOVETTA_REPORT_OUTPUT_DIR;
 
-// The page's body as the report library lays it out: 15 mm margins, proof tables of six equal columns
-// whose texts stand flush right 4 pt inside their column.
-constexpr double cMarginLeft = 42.5;
-constexpr double cMarginRight = 42.5;
-
-struct TWord {
-  double FXMin, FYMin, FXMax, FYMax;
-  std::string FText;
-};
+// The report library lays out proof tables of six equal columns across the page's body, whose texts
+// stand flush right 4 pt inside their column.
+using print::cMarginLeft;
+using TWord = test_support::TPdfWord;
 
 // One value table of a proof block: the column headings' symbols (without their units) and the values.
 struct TTable {
@@ -54,18 +51,6 @@ struct TTable {
   std::map<std::string, double> FValues;
   std::vector<std::string> FSymbols;  // in column order
 };
-
-std::string Unescaped(std::string aText) {
-  for (const auto& [from, to] : {std::pair<const char*, const char*>{"&amp;", "&"},
-                                 {"&lt;", "<"},
-                                 {"&gt;", ">"},
-                                 {"&quot;", "\""},
-                                 {"&apos;", "'"}}) {
-    for (auto at = aText.find(from); at != std::string::npos; at = aText.find(from, at + 1))
-      aText.replace(at, std::string(from).size(), to);
-  }
-  return aText;
-}
 
 std::optional<double> Number(const std::string& aText) {
   static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
@@ -83,28 +68,10 @@ std::string Symbol(const std::string& aHeading) {
 
 // Every proof table of a PDF in reading order.
 std::vector<TTable> ProofTables(const std::filesystem::path& aPdf) {
-  const std::string html =
-      test_support::CommandOutput("pdftotext -bbox " + test_support::Quoted(aPdf) + " -");
-  static const std::regex pageTag(R"re(<page width="([0-9.]+)")re");
-  static const std::regex wordTag(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   std::vector<TTable> tables;
-  std::vector<std::size_t> pageStarts;
-  std::vector<double> pageWidths;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), pageTag); it != std::sregex_iterator();
-       ++it) {
-    pageStarts.push_back(static_cast<std::size_t>(it->position()));
-    pageWidths.push_back(std::stod((*it)[1]));
-  }
-  pageStarts.push_back(html.size());
-  for (std::size_t page = 0; page + 1 < pageStarts.size(); ++page) {
-    const std::string text = html.substr(pageStarts[page], pageStarts[page + 1] - pageStarts[page]);
-    std::vector<TWord> words;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), wordTag); it != std::sregex_iterator();
-         ++it)
-      words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                       Unescaped((*it)[5])});
-    const double column = (pageWidths[page] - cMarginLeft - cMarginRight) / 6;
+  for (const test_support::TPdfPage& page : test_support::PdfPages(aPdf)) {
+    const std::vector<TWord>& words = page.FWords;
+    const double column = print::BodyWidth(page.FWidth) / 6;
     auto columnOfRightEdge = [&](double aXMax) -> int {
       const double c = (aXMax + 4 - cMarginLeft) / column - 1;
       const double nearest = std::round(c);
@@ -135,7 +102,7 @@ std::vector<TTable> ProofTables(const std::filesystem::path& aPdf) {
         const int c = static_cast<int>(std::floor(((word.FXMin + word.FXMax) / 2 - cMarginLeft) / column));
         if (c >= 0 && c < 6) headings[c].push_back(&word);
       }
-      TTable table{static_cast<int>(page) + 1, {}, {}};
+      TTable table{page.FNumber, {}, {}};
       for (auto& [c, cell] : headings) {
         std::sort(cell.begin(), cell.end(),
                   [](const TWord* a, const TWord* b) { return a->FXMin < b->FXMin; });

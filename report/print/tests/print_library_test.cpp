@@ -15,11 +15,15 @@
 #include "core/app/texts/language_resources.h"
 #include "platform/dynamic_library.h"
 #include "report/content/custom_report.h"
+#include "report/print/page_metrics.h"
 #include "test_support/pdf_foot_text.h"
+#include "test_support/pdf_words.h"
 #include "test_support/temp_dir.h"
 
 namespace report {
 namespace {
+
+using TWord = test_support::TPdfWord;
 
 std::string Shell(const std::string& aCommand) {
   std::string output;
@@ -176,8 +180,8 @@ TEST_F(TPrintLibraryTest, EmbedsEveryFontItUses) {
 // next page only from a page already three quarters full; on an emptier page it starts there and runs
 // on, its heading with its first row. A page break starts a page.
 TEST_F(TPrintLibraryTest, KeepsAContainerTogetherOnlyWhereThatLeavesNoPageHalfEmpty) {
-  // The letter page's body: below the header band (34 + 70 + 10 pt), above the footer band (34 + 52 + 10).
-  constexpr double cBodyTop = 114, cBodyHeight = 792 - 114 - 96;
+  // The letter page's body, 792 pt high.
+  constexpr double cBodyTop = print::cBodyTop, cBodyHeight = print::BodyHeight(792);
   int moved = 0, ranOn = 0;
   for (const int filler : {20, 30, 40, 50, 60, 70, 80}) {
     SCOPED_TRACE(std::to_string(filler) + " filler rows");
@@ -200,13 +204,9 @@ TEST_F(TPrintLibraryTest, KeepsAContainerTogetherOnlyWhereThatLeavesNoPageHalfEm
     }
     ASSERT_GT(fillerPage, 0);
     // Where the last filler row ends on its page: the lowest of the words "Filler" there.
-    const std::string html = Shell("pdftotext -bbox -f " + std::to_string(fillerPage) + " -l " +
-                                   std::to_string(fillerPage) + " " + pdf + " -");
-    std::smatch word;
-    for (auto at = html.cbegin();
-         std::regex_search(at, html.cend(), word, std::regex(R"re(yMax="([0-9.]+)">Filler<)re"));
-         at = word.suffix().first)
-      fillerBottom = std::max(fillerBottom, std::stod(word[1]));
+    for (const test_support::TPdfPage& page : test_support::PdfPages(pdf, fillerPage, fillerPage))
+      for (const TWord& word : page.FWords)
+        if (word.FText == "Filler") fillerBottom = std::max(fillerBottom, word.FYMax);
     const double fill = (fillerBottom - cBodyTop) / cBodyHeight;
     EXPECT_EQ(headingPage, firstRowPage);
     if (headingPage > fillerPage) {
@@ -320,23 +320,10 @@ class TFormulaReport : public TCustomTovoReport {
   std::string FFormula;
 };
 
-// The words of page 1 with their boxes (points, y downwards), as pdftotext -bbox gives them.
-struct TWord {
-  std::string FText;
-  double FTop = 0.0;
-  double FBottom = 0.0;
-  double FLeft = 0.0;
-  double FRight = 0.0;
-};
+// The words of page 1.
 std::vector<TWord> Words(const std::string& aPdf) {
-  const std::string html = Shell("pdftotext -bbox -f 1 -l 1 " + aPdf + " -");
-  const std::regex word(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  std::vector<TWord> words;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-    words.push_back(
-        {(*it)[5], std::stod((*it)[2]), std::stod((*it)[4]), std::stod((*it)[1]), std::stod((*it)[3])});
-  return words;
+  const std::vector<test_support::TPdfPage> pages = test_support::PdfPages(aPdf, 1, 1);
+  return pages.empty() ? std::vector<TWord>{} : pages.front().FWords;
 }
 const TWord* Find(const std::vector<TWord>& aWords, const std::string& aText) {
   for (const TWord& word : aWords)
@@ -370,10 +357,10 @@ TEST_F(TPrintLibraryTest, GivesEachLineOfATwoLineAddressARowOfItsOwn) {
   ASSERT_TRUE(name && label && first && second && phone);
   // Top to bottom, no two of them sharing height on the page: name, the address's first line beside its
   // label, its second line, the phone number.
-  EXPECT_LE(name->FBottom, first->FTop + 0.5);
-  EXPECT_NEAR(label->FTop, first->FTop, 1.0);
-  EXPECT_LE(first->FBottom, second->FTop + 0.5);
-  EXPECT_LE(second->FBottom, phone->FTop + 0.5);
+  EXPECT_LE(name->FYMax, first->FYMin + 0.5);
+  EXPECT_NEAR(label->FYMin, first->FYMin, 1.0);
+  EXPECT_LE(first->FYMax, second->FYMin + 0.5);
+  EXPECT_LE(second->FYMax, phone->FYMin + 0.5);
 }
 
 // A heading and a project name far too long for the cover are cut at the edge of their room: nothing
@@ -413,12 +400,12 @@ TEST_F(TPrintLibraryTest, CutsATitleAndAProjectNameTooLongForTheCoverAboveWhatFo
   EXPECT_EQ(lastName, nullptr);
   double lowestTitle = 0.0, lowestName = 0.0;
   for (const TWord& word : words) {
-    if (word.FText.rfind("Heading", 0) == 0) lowestTitle = std::max(lowestTitle, word.FBottom);
-    if (word.FText.rfind("Name", 0) == 0) lowestName = std::max(lowestName, word.FBottom);
+    if (word.FText.rfind("Heading", 0) == 0) lowestTitle = std::max(lowestTitle, word.FYMax);
+    if (word.FText.rfind("Name", 0) == 0) lowestName = std::max(lowestName, word.FYMax);
   }
-  EXPECT_LT(lowestTitle, label->FTop);
-  EXPECT_LT(lowestName, number->FTop);
-  EXPECT_LT(number->FBottom, company->FTop);
+  EXPECT_LT(lowestTitle, label->FYMin);
+  EXPECT_LT(lowestName, number->FYMin);
+  EXPECT_LT(number->FYMax, company->FYMin);
 }
 
 // Two input tables side by side under their headings, and a JPEG picture set from the working folder's
@@ -457,14 +444,14 @@ TEST_F(TPrintLibraryTest, LaysOutTheHorizontalInputTableAndAPictureFileFromImage
   const TWord* edge = Find(words, "4.000");
   ASSERT_TRUE(left && right && leftValue && rightValue && text && edge);
   // The headings on one line, the right one in the right half of the 510-point body (from 42.5 pt).
-  EXPECT_NEAR(left->FTop, right->FTop, 0.5);
-  EXPECT_LT(left->FRight, 42.5 + 255);
-  EXPECT_GT(right->FLeft, 42.5 + 255);
+  EXPECT_NEAR(left->FYMin, right->FYMin, 0.5);
+  EXPECT_LT(left->FXMax, print::cMarginLeft + 255);
+  EXPECT_GT(right->FXMin, print::cMarginLeft + 255);
   // Each row holds both sides; a value text stands in the value's place.
-  EXPECT_NEAR(leftValue->FTop, rightValue->FTop, 1.0);
-  EXPECT_NEAR(text->FTop, edge->FTop, 1.0);
-  EXPECT_GT(leftValue->FTop, left->FBottom - 0.5);
-  EXPECT_GT(text->FTop, leftValue->FBottom - 0.5);
+  EXPECT_NEAR(leftValue->FYMin, rightValue->FYMin, 1.0);
+  EXPECT_NEAR(text->FYMin, edge->FYMin, 1.0);
+  EXPECT_GT(leftValue->FYMin, left->FYMax - 0.5);
+  EXPECT_GT(text->FYMin, leftValue->FYMax - 0.5);
   // The JPEG (200 × 320 pixels) is in the PDF once: the missing file set nothing.
   const std::string images = Shell("pdfimages -list " + pdf);
   EXPECT_TRUE(std::regex_search(images, std::regex(R"(\s200\s+320\s)"))) << images;
@@ -504,8 +491,8 @@ TEST_F(TPrintLibraryTest, SetsAHeadingWiderThanItsColumnSmallerInsideItsColumn) 
   // points; the fourth heading ends 4 points before the fifth column starts, where "Next" stands
   // right-aligned.
   const double column = 510.0 / 6;
-  EXPECT_LT(last->FRight, next->FLeft);
-  EXPECT_LE(last->FRight - first->FLeft, column);
+  EXPECT_LT(last->FXMax, next->FXMin);
+  EXPECT_LE(last->FXMax - first->FXMin, column);
 }
 
 // aFillerRows input rows, then a heading of its own and a kept-together block after it.
@@ -612,14 +599,14 @@ TEST_F(TPrintLibraryTest, TypesetsAFormulaLineAsTallAsItsLayoutBetweenTheLinesAr
     const TWord* numerator = Find(words, "ua");
     const TWord* denominator = Find(words, "cb");
     ASSERT_TRUE(above && below && numerator && denominator) << formulas[i];
-    heights[i] = below->FTop - above->FBottom;
+    heights[i] = below->FYMin - above->FYMax;
     // The formula's ink lies in its row, between the two headings.
     for (const TWord* letters : {numerator, denominator}) {
-      EXPECT_GT(letters->FTop, above->FBottom) << formulas[i];
-      EXPECT_LT(letters->FBottom, below->FTop) << formulas[i];
+      EXPECT_GT(letters->FYMin, above->FYMax) << formulas[i];
+      EXPECT_LT(letters->FYMax, below->FYMin) << formulas[i];
     }
     if (i == 1) {
-      EXPECT_GT(denominator->FTop, numerator->FBottom - 1) << "the denominator stands below";
+      EXPECT_GT(denominator->FYMin, numerator->FYMax - 1) << "the denominator stands below";
     }
   }
   EXPECT_GT(heights[1], heights[0] + 7) << heights[0] << " " << heights[1];
