@@ -267,11 +267,7 @@ void TDesignWindowSession::SetLanguage(int aIndex) {
   const catalogue::ISprachList* languages = LanguageList(DataModule());
   if (!languages || aIndex < 0 || static_cast<std::size_t>(aIndex) >= languages->Count()) return;
   catalogue::TSprache* language = languages->GetItem(static_cast<std::size_t>(aIndex));
-  DataModule().SetCurrentLanguage(language);
-  DataModule().SetCurrentLanguageID(language->LCID());
-  const std::string library =
-      core::LanguageLibraryFileName(language->SprachDllName()).value_or(core::cDefaultLanguageLibrary);
-  if (core::TLanguageResources* texts = core::TLanguageResources::Instance()) texts->Initialize(library);
+  FSession->SetLanguage(*language);
   core::TCommonRegistryUtils settings;
   settings.SetLanguageID(language->LCID());
   settings.SetLanguageDll(language->SprachDllName());
