@@ -114,6 +114,58 @@ TEST_F(TDesignReportCommandTest, WritesTheReportInTheStoredOrTheChosenLanguage) 
   }
 }
 
+// The project file with aFrom replaced by aTo, in the test's folder.
+fs::path SampleWith(const fs::path& aFolder, const std::string& aFrom, const std::string& aTo) {
+  std::string text = test_support::ReadFile(cProjects / "seismic_sdc_d.json");
+  const std::size_t at = text.find(aFrom);
+  if (at != std::string::npos) text.replace(at, aFrom.size(), aTo);
+  const fs::path file = aFolder / "project.json";
+  test_support::WriteFile(file, text);
+  return file;
+}
+
+// The load factors the report names are those the design used: under ACI 318-14 its one set (5.3)
+// whatever the file keeps (the sample keeps the set of the earlier editions, 9.2); under 318-11 and
+// 318-08 the set the file keeps.
+TEST_F(TDesignReportCommandTest, NamesTheLoadFactorsTheDesignUsed) {
+  const std::string edition = R"("FDesignMethodACI318":"dmACI318_14")";
+  const std::string factors = R"("FACI_LoadFactor":"lfACI318_Section_9_2")";
+  const struct {
+    const char* Name;
+    std::string From, To;
+    const char* Printed;
+    std::vector<const char*> NotPrinted;
+  } cases[] = {
+      {"318-14 keeping 9.2", edition, edition, "ACI 318 Section 5.3", {"Section 9.2", "Appendix C"}},
+      {"318-14 keeping Appendix C",
+       factors,
+       R"("FACI_LoadFactor":"lfACI318_Appendix_C")",
+       "ACI 318 Section 5.3",
+       {"Section 9.2", "Appendix C"}},
+      {"318-11 keeping 9.2",
+       edition,
+       R"("FDesignMethodACI318":"dmACI318_11")",
+       "ACI 318 Section 9.2",
+       {"Section 5.3", "Appendix C"}},
+      {"318-08 keeping 9.2",
+       edition,
+       R"("FDesignMethodACI318":"dmACI318_08")",
+       "ACI 318 Section 9.2",
+       {"Section 5.3", "Appendix C"}},
+  };
+  core::TCommonRegistryUtils().SetLanguageID(1033);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path project = SampleWith(FFolder.Path(), c.From, c.To);
+    const fs::path pdf = FFolder.Path() / "factors.pdf";
+    const TRun run = Command({project.string(), "--report", pdf.string()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find(c.Printed), std::string::npos) << text;
+    for (const char* other : c.NotPrinted) EXPECT_EQ(text.find(other), std::string::npos) << other;
+  }
+}
+
 TEST_F(TDesignReportCommandTest, RefusesALanguageItHasNotAndALanguageWithoutAReport) {
   const std::string project = (cProjects / "seismic_sdc_d.json").string();
   const std::string pdf = (FFolder.Path() / "refused.pdf").string();
