@@ -1,6 +1,7 @@
 #include "tools/design_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <ostream>
 #include <regex>
 
+#include "catalogue/sprache.h"
 #include "core/app/checks/local_plausibility.h"
 #include "core/app/checks/plausibility_texts.h"
 #include "core/app/model/anchor_project.h"
@@ -26,6 +28,7 @@
 #include "persistence/xpersistence_container.h"
 #include "platform/dynamic_library.h"
 #include "report/anchor/anchor_report_output.h"
+#include "report/content/report_string_utils.h"
 
 namespace tools {
 
@@ -291,7 +294,7 @@ namespace {
 
 const char* const cUsage =
     "usage: dovetta-calc PROJECT [--position N] [--anchor NAME] [--json]\n"
-    "       dovetta-calc PROJECT --report OUT.pdf [--position N] [--anchor NAME]\n"
+    "       dovetta-calc PROJECT --report OUT.pdf [--position N] [--anchor NAME] [--language LANGUAGE]\n"
     "       dovetta-calc PROJECT [--position N] --list-anchors\n"
     "       dovetta-calc --documents PARAMS.json ANCHOR.json [RESULT.json] [--edition 08|11|14]\n"
     "       dovetta-calc --help\n";
@@ -306,6 +309,8 @@ const char* const cHelp =
     "  --json               print each anchor's result document with its anchor id and name\n"
     "  --report OUT.pdf     write the design report of the governing anchor (or the one --anchor\n"
     "                       names) of position N (default 1) as a PDF; no display is needed\n"
+    "  --language LANGUAGE  the report's language: English or Spanish; default the language the\n"
+    "                       program was last used in\n"
     "  --documents          hand hand-written calculation documents to the libraries and print the\n"
     "                       result document; --edition chooses the ACI 318 edition (default 14)\n"
     "  --help               this text\n"
@@ -323,6 +328,7 @@ struct TCommand {
   bool Documents = false;
   bool Json = false;
   std::optional<std::filesystem::path> Report;
+  std::optional<std::string> LanguageLibrary;  // of --language
   std::vector<std::string> Files;
   TDesignRunOptions Options;
   std::optional<TDocumentEdition> Edition;
@@ -347,6 +353,15 @@ TDocumentEdition EditionOf(const std::string& aText) {
   throw EUsage("--edition takes 08, 11 or 14");
 }
 
+// The language library of a --language value, in any case.
+std::string LanguageLibraryOf(std::string aText) {
+  std::transform(aText.begin(), aText.end(), aText.begin(),
+                 [](unsigned char aChar) { return static_cast<char>(std::tolower(aChar)); });
+  if (aText == "english") return "Language.en_US.so";
+  if (aText == "spanish") return "Language.es_ES.so";
+  throw EUsage("--language takes English or Spanish");
+}
+
 // Sets the switch an argument names; false when it names none.
 bool SetSwitch(const std::string& aArgument, TCommand& aCommand) {
   if (aArgument == "--help" || aArgument == "-h") return aCommand.Help = true;
@@ -367,6 +382,7 @@ void CheckCombination(TCommand& aCommand) {
     throw EUsage("--list-anchors takes no --json or --anchor");
   if (aCommand.Report && (aCommand.Documents || aCommand.Json || aCommand.Options.ListAnchors))
     throw EUsage("--report takes no --documents, --json or --list-anchors");
+  if (aCommand.LanguageLibrary && !aCommand.Report) throw EUsage("--language goes with --report");
   if (!aCommand.Documents) aCommand.Options.ProjectFile = aCommand.Files[0];
   aCommand.Options.ResultDocuments = aCommand.Json;
 }
@@ -378,7 +394,8 @@ TCommand ParseCommand(std::span<const std::string> aArguments) {
     const bool hasValue = i + 1 < aArguments.size();
     if (SetSwitch(arg, command)) {
       continue;
-    } else if ((arg == "--position" || arg == "--anchor" || arg == "--edition" || arg == "--report") &&
+    } else if ((arg == "--position" || arg == "--anchor" || arg == "--edition" || arg == "--report" ||
+                arg == "--language") &&
                !hasValue) {
       throw EUsage(arg + " needs a value");
     } else if (arg == "--position") {
@@ -387,6 +404,8 @@ TCommand ParseCommand(std::span<const std::string> aArguments) {
       command.Options.Anchor = aArguments[++i];
     } else if (arg == "--report") {
       command.Report = aArguments[++i];
+    } else if (arg == "--language") {
+      command.LanguageLibrary = LanguageLibraryOf(aArguments[++i]);
     } else if (arg == "--edition") {
       command.Edition = EditionOf(aArguments[++i]);
     } else if (arg.starts_with("--")) {
@@ -484,9 +503,31 @@ int LibraryStatus(const core::TDesignSession& aSession, const std::vector<TPosit
   return 1;
 }
 
+// The language a report is written in, for as long as it is made: the one --language names, else the
+// one the window starts in (the stored language); the report's dates as the window's report writes them
+// in that language.
+class TReportLanguage {
+ public:
+  TReportLanguage(core::TDesignSession& aSession, const std::optional<std::string>& aLibrary) {
+    catalogue::TSprache* language =
+        aLibrary ? aSession.LanguageOfLibrary(*aLibrary) : aSession.StoredLanguage();
+    if (aLibrary && language == nullptr)
+      throw EDesignRunError("The catalogue offers no language of the library " + *aLibrary);
+    if (language == nullptr) return;
+    aSession.SetLanguage(*language);
+    const std::optional<std::string> library = core::LanguageLibraryFileName(language->SprachDllName());
+    report::SetShortDateFormatter(report::LanguageShortDateFormatter(library.value_or("")));
+  }
+  ~TReportLanguage() { report::SetShortDateFormatter({}); }
+  TReportLanguage(const TReportLanguage&) = delete;
+  TReportLanguage& operator=(const TReportLanguage&) = delete;
+};
+
 // Designs the one position, keeps its result and writes the report of the governing (or named) anchor.
 int WriteReport(const TCommand& aCommand, core::TDesignSession& aSession, std::ostream& aOut,
                 std::ostream& aErr, const report::TReportPictureDrawer& aPictureDrawer) {
+  // Before the design: the texts the libraries leave in the result are worded in the report's language.
+  const TReportLanguage language(aSession, aCommand.LanguageLibrary);
   TDesignRun run(aSession);
   run.SetKeepResults(true);
   run.Open(aCommand.Options.ProjectFile);

@@ -1,6 +1,7 @@
 #include "gui/logic/startup_choice.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "core/app/session/registry_utils.h"
 
@@ -17,13 +18,10 @@ bool IsNorthAmerica(int aCountry) {
 std::optional<TStartupChoice> ChooseStartupSettings(const TStoredStartupSettings& aStored,
                                                     std::span<const TStartupLanguage> aLanguages) {
   if (aLanguages.empty()) return std::nullopt;
-  const int lcid = core::TCommonRegistryUtils::GetRecodedLanguageID(aStored.FLanguageId);
-  const auto found =
-      std::find_if(aLanguages.begin(), aLanguages.end(),
-                   [lcid](const TStartupLanguage& aLanguage) { return aLanguage.FLCID == lcid; });
+  std::vector<std::int32_t> ids;
+  for (const TStartupLanguage& language : aLanguages) ids.push_back(language.FLCID);
   TStartupChoice choice;
-  choice.FLanguageIndex =
-      found == aLanguages.end() ? 0 : static_cast<std::size_t>(found - aLanguages.begin());
+  choice.FLanguageIndex = core::StoredLanguageIndex(aStored.FLanguageId, ids);
 
   if (aStored.FCountryId && *aStored.FCountryId != -1) {
     choice.FCountryId = *aStored.FCountryId;

@@ -651,8 +651,9 @@ bool TfrmReport::ExportPdf(const std::string& aFile, std::string& aError) const 
 
 std::filesystem::path TfrmReport::ProposedPdfFile() const {
   const std::filesystem::path project = FSession.DataModule().ProjectFilePath();
-  std::filesystem::path folder = FDialogs.FSaveFolder ? FDialogs.FSaveFolder() : std::filesystem::path();
-  if (folder.empty()) folder = project.parent_path();
+  // Beside the project file; a project never saved has none, and goes where projects were saved last.
+  std::filesystem::path folder = project.parent_path();
+  if (folder.empty() && FDialogs.FSaveFolder) folder = FDialogs.FSaveFolder();
   const std::string name = project.empty() ? std::string("Report") : project.stem().string();
   return folder / (name + ".pdf");
 }

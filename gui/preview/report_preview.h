@@ -98,7 +98,8 @@ struct TReportDialogs {
   // True when the user confirmed printing on aPrinter.
   std::function<bool(QPrinter& aPrinter)> FAskPrint;
   std::function<void(const std::string& aText)> FShowError;
-  // The folder projects are saved to; the PDF is proposed there. Empty: the project's own folder.
+  // The folder projects are saved to: the PDF is proposed there when the project has no file yet (else
+  // beside the project file).
   std::function<std::filesystem::path()> FSaveFolder;
   // Hands the written PDF to the desktop, true when a program took it; empty: QDesktopServices.
   std::function<bool(const std::filesystem::path& aFile)> FOpenFile;

@@ -177,8 +177,10 @@ void TDesignWindowSession::ApplyEdition(int aEdition) {
   Position().Loads().FACI_LoadFactor = LoadFactorOf(aEdition);
 }
 
-// ACI 318-14 has one set of load factors and the loads page offers no choice under it: a new or opened
-// position of that edition holds that set (a new position starts with the set of the earlier editions).
+// ACI 318-14 has one set of load factors and the loads page offers no choice under it: a new position of
+// that edition holds that set (a new position starts with the set of the earlier editions). An opened
+// file keeps the set it holds, so that opening changes nothing that is saved: the design under 318-14
+// uses 5.3 whatever is kept (core::DesignLoadFactors), and the report prints that set.
 void TDesignWindowSession::FitLoadFactorToEdition() {
   if (Position().DesignMethodACI318() == TDesignMethodACI318Type::dmACI318_14) ApplyEdition(3);
 }
@@ -231,7 +233,6 @@ bool TDesignWindowSession::LoadFrom(const std::filesystem::path& aPath) {
   }
   DataModule().SetCurrentPosition(project.CurrentPosition());
   Position().SetUnitSystem(Position().GetUnitSystem(), false);
-  FitLoadFactorToEdition();
   DataModule().SetProjectFilePath(aPath);
   project.SetChanged(false);
   return true;
@@ -267,11 +268,7 @@ void TDesignWindowSession::SetLanguage(int aIndex) {
   const catalogue::ISprachList* languages = LanguageList(DataModule());
   if (!languages || aIndex < 0 || static_cast<std::size_t>(aIndex) >= languages->Count()) return;
   catalogue::TSprache* language = languages->GetItem(static_cast<std::size_t>(aIndex));
-  DataModule().SetCurrentLanguage(language);
-  DataModule().SetCurrentLanguageID(language->LCID());
-  const std::string library =
-      core::LanguageLibraryFileName(language->SprachDllName()).value_or(core::cDefaultLanguageLibrary);
-  if (core::TLanguageResources* texts = core::TLanguageResources::Instance()) texts->Initialize(library);
+  FSession->SetLanguage(*language);
   core::TCommonRegistryUtils settings;
   settings.SetLanguageID(language->LCID());
   settings.SetLanguageDll(language->SprachDllName());

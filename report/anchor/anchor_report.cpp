@@ -479,7 +479,8 @@ void TCustomAnchorReport::AddLoadData() {
   if (aci) {
     AddRow(TReportUtils::GetSustainedTension(loads.FSustainedLoad));
     AddRow(TReportUtils::GetBuiltUpGroutPads(loads.FBuiltUpGroutPads));
-    AddRow(TReportUtils::GetLoadFactor(loads.FACI_LoadFactor));
+    // The set the design used, which under ACI 318-14 is not the one a file may keep.
+    AddRow(TReportUtils::GetLoadFactor(core::DesignLoadFactors(position)));
   }
   AddSeismicRows();
 }

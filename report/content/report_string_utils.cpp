@@ -56,6 +56,21 @@ void SetShortDateFormatter(TShortDateFormatter aFormatter) {
   ShortDateFormatter() = std::move(aFormatter);
 }
 
+TShortDateFormatter LanguageShortDateFormatter(std::string_view aLanguageLibrary) {
+  const std::string_view locale = aLanguageLibrary.substr(0, aLanguageLibrary.rfind('.'));
+  // The locales of the language libraries the program has: month first in the United States, day first
+  // in Spain, neither with leading zeros.
+  if (locale == "Language.en_US")
+    return [](int aYear, int aMonth, int aDay) {
+      return foundation::Format("%d/%d/%.4d", {aMonth, aDay, aYear});
+    };
+  if (locale == "Language.es_ES")
+    return [](int aYear, int aMonth, int aDay) {
+      return foundation::Format("%d/%d/%.4d", {aDay, aMonth, aYear});
+    };
+  return {};
+}
+
 std::string ShortDateText(double aDateTime) {
   using namespace std::chrono;
   if (!std::isfinite(aDateTime) || std::fabs(aDateTime) > 3.0e6) return "";

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "catalogue/duebel_types.h"
 #include "core/app/model/anchor_types.h"
@@ -43,6 +44,11 @@ std::string LoadFactorText(catalogue::TAmerica_LoadFactors aValue);
 // Threads: installed on the interface thread between builds.
 using TShortDateFormatter = std::function<std::string(int aYear, int aMonth, int aDay)>;
 void SetShortDateFormatter(TShortDateFormatter aFormatter);
+// The short date of the locale a language library is named after ("Language.es_ES.so" or its ".dll"
+// name), with the year in four digits, as the window's report writes it: "3/5/2026" in en_US,
+// "5/3/2026" in es_ES; an empty formatter (the "yyyy-mm-dd" form) for a library of another locale.
+// For a program without Qt's locales, such as dovetta-calc.
+TShortDateFormatter LanguageShortDateFormatter(std::string_view aLanguageLibrary);
 // aDateTime (days since 1899-12-30) as a short date; empty when it is no date.
 std::string ShortDateText(double aDateTime);
 // dtNone: empty; dtCurrent: aToday; dtSelected: aSelected (both days since 1899-12-30) as short dates.

@@ -39,6 +39,12 @@ void SetDisplayUnits(catalogue::TUnitSystem aValue) {
 
 }  // namespace
 
+catalogue::TAmerica_LoadFactors DesignLoadFactors(const TAnchorPosition& aPosition) {
+  return aPosition.FDesignMethodACI318 == TDesignMethodACI318Type::dmACI318_14
+             ? catalogue::TAmerica_LoadFactors::lfACI318_Section_5_3
+             : aPosition.Loads().FACI_LoadFactor;
+}
+
 const TAnchorPosition* FollowedPosition(const TCustomParameter& aPart) {
   const TAnchorPosition* position = aPart.OwnerPosition();
   if (!position || !position->DataModule()) return position;

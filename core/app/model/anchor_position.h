@@ -147,6 +147,11 @@ class TAnchorPosition : public TCustomParameter {
 // for a part of no position or a data module without current position.
 const TAnchorPosition* FollowedPosition(const TCustomParameter& aPart);
 
+// The load factors an ACI 318 design of the position uses: ACI 318-14 has one set (5.3) and offers no
+// choice, so the set kept in the position (from an earlier edition or a file) does not act under it;
+// the earlier editions use the set kept. The calculation sends it and the report prints it.
+catalogue::TAmerica_LoadFactors DesignLoadFactors(const TAnchorPosition& aPosition);
+
 class TAnchorPositionList : public persistence::TObjectList<TAnchorPosition> {
  public:
   // A new position (not initialised) of the list's data module, appended; the list owns it.

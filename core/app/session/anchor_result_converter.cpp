@@ -145,11 +145,7 @@ void TAnchorResultConverter::Convert_ACI318(TCustomCalcParameterACI318* aCalcPar
 
   const TLoads& loads = position->Loads();
   TCalcParameterLoads& calcLoads = aCalcParameter->FLoads;
-  // ACI 318-14 has one set of load factors (5.3); the choice of the earlier editions is not offered
-  // under it, so a choice kept from one of them (or from a file) does not act.
-  calcLoads.FLoadFactors = position->FDesignMethodACI318 == TDesignMethodACI318Type::dmACI318_14
-                               ? catalogue::TAmerica_LoadFactors::lfACI318_Section_5_3
-                               : loads.FACI_LoadFactor;
+  calcLoads.FLoadFactors = DesignLoadFactors(*position);
   calcLoads.FACI_SeismicCategory = position->Seismic().FCategoryACI;
   calcLoads.FBuiltUpGroutPads = loads.FBuiltUpGroutPads;
   calcLoads.FSustainedLoad = loads.FSustainedLoad;

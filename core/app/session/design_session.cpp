@@ -1,14 +1,21 @@
 #include "core/app/session/design_session.h"
 
+#include "catalogue/sprache.h"
 #include "core/app/model/anchor_types_to_str.h"
 #include "core/app/model/notify_change_manager.h"
 #include "core/app/session/calc_library_binding.h"
 #include "core/app/session/class_registry.h"
+#include "core/app/session/registry_utils.h"
 #include "core/app/texts/language_resources.h"
 
 namespace core {
 
 namespace {
+
+const catalogue::ISprachList* LanguagesOf(const TdmAnchor& aDataModule) {
+  const auto reader = aDataModule.DuebelDBReader();
+  return reader ? reader->Sprachen().get() : nullptr;
+}
 
 TdmAnchorOptions EnglishTexts() {
   TdmAnchorOptions options;
@@ -46,6 +53,30 @@ TDesignSession::~TDesignSession() = default;
 
 const std::vector<std::string>& TDesignSession::LibraryMessages() const {
   return FLibraries->Messages();
+}
+
+catalogue::TSprache* TDesignSession::StoredLanguage() const {
+  const catalogue::ISprachList* languages = LanguagesOf(*FDataModule);
+  if (!languages || languages->Count() == 0) return nullptr;
+  std::vector<std::int32_t> ids;
+  for (std::size_t i = 0; i < languages->Count(); ++i) ids.push_back(languages->GetItem(i)->LCID());
+  return languages->GetItem(StoredLanguageIndex(TCommonRegistryUtils().LanguageID(), ids));
+}
+
+catalogue::TSprache* TDesignSession::LanguageOfLibrary(std::string_view aLibraryFile) const {
+  const catalogue::ISprachList* languages = LanguagesOf(*FDataModule);
+  for (std::size_t i = 0; languages && i < languages->Count(); ++i) {
+    catalogue::TSprache* language = languages->GetItem(i);
+    if (LanguageLibraryFileName(language->SprachDllName()) == aLibraryFile) return language;
+  }
+  return nullptr;
+}
+
+void TDesignSession::SetLanguage(catalogue::TSprache& aLanguage) {
+  FDataModule->SetCurrentLanguage(&aLanguage);
+  const std::string library =
+      LanguageLibraryFileName(aLanguage.SprachDllName()).value_or(cDefaultLanguageLibrary);
+  if (TLanguageResources* texts = TLanguageResources::Instance()) texts->Initialize(library);
 }
 
 TNotifyChangeManager& TDesignSession::Changes() const {

@@ -13,11 +13,16 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/session/dm_anchor.h"
 #include "foundation/dovetta_error.h"
 #include "platform/program_paths.h"
+
+namespace catalogue {
+class TSprache;
+}  // namespace catalogue
 
 namespace core {
 
@@ -56,6 +61,16 @@ class TDesignSession {
   // What the binding found missing or broken ("Dovetta.ACI318.so not found!"), one line each; empty
   // when every library and entry is bound. The window and dovetta-calc show them at start.
   const std::vector<std::string>& LibraryMessages() const;
+
+  // The language the window starts in: the stored language id (the setting "LanguageID", StoredLanguageIndex)
+  // among the catalogue's languages; nullptr when the catalogue has none.
+  catalogue::TSprache* StoredLanguage() const;
+  // The first of the catalogue's languages whose library is aLibraryFile ("Language.es_ES.so"; the
+  // stored ".dll" name is the same library); nullptr when none is.
+  catalogue::TSprache* LanguageOfLibrary(std::string_view aLibraryFile) const;
+  // Makes aLanguage the session's language: the texts of its library (the default library when its
+  // library is not installed) and the documents of its language. Writes no setting.
+  void SetLanguage(catalogue::TSprache& aLanguage);
 
  private:
   platform::TProgramPaths FPaths;

@@ -1,5 +1,6 @@
 #include "core/app/session/registry_utils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -129,6 +130,12 @@ bool TCommonRegistryUtils::PrintOptionsPrintProjectInfo() const {
 
 void TCommonRegistryUtils::SetPrintOptionsPrintProjectInfo(bool aValue) const {
   FRegistry.WriteBool(PrintOptionsKey(), "PrintProjectInfo", aValue);
+}
+
+std::size_t StoredLanguageIndex(std::int32_t aStoredLanguageID, std::span<const std::int32_t> aLanguageIDs) {
+  const std::int32_t id = TCommonRegistryUtils::GetRecodedLanguageID(aStoredLanguageID);
+  const auto found = std::find(aLanguageIDs.begin(), aLanguageIDs.end(), id);
+  return found == aLanguageIDs.end() ? 0 : static_cast<std::size_t>(found - aLanguageIDs.begin());
 }
 
 std::int32_t TCommonRegistryUtils::GetRecodedLanguageID(std::int32_t aLanguageID) {

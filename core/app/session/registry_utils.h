@@ -11,7 +11,9 @@
 // Threads: interface thread; objects hold no shared state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "catalogue/duebel_types.h"
@@ -25,6 +27,11 @@ namespace core {
 inline constexpr const char* cRegistryKeyProduct = "Software\\Fenwa\\Merovan inches";
 inline constexpr const char* cRegistryKeySupervisor = "Software\\Fenwa\\Merovan inches Supervisor";
 inline constexpr std::int32_t cDefaultLanguageID = 1033;  // English, United States
+
+// The language the program speaks for the stored language id aStoredLanguageID (recoded as
+// GetRecodedLanguageID does): its index among the catalogue's languages of the ids aLanguageIDs, the
+// first one when none matches; 0 for an empty list.
+std::size_t StoredLanguageIndex(std::int32_t aStoredLanguageID, std::span<const std::int32_t> aLanguageIDs);
 
 class TCommonRegistryUtils {
  public:

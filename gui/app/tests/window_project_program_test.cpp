@@ -27,6 +27,7 @@
 #include "gui/pages/arrangement_gallery.h"
 #include "gui/pages/temperature_range_edit.h"
 #include "persistence/xpersistence_utils.h"
+#include "test_support/command_output.h"
 #include "test_support/temp_dir.h"
 
 namespace gui {
@@ -137,6 +138,55 @@ TEST(DovettaProgram, AnotherProjectNeverShowsTheVerdictsOfTheOneBefore) {
     EXPECT_FALSE(after.empty());
     for (const std::int32_t id : after) EXPECT_EQ(before.count(id), 0u) << id;
   }
+}
+
+// An ACI 318-14 project file that keeps the load factors of the earlier editions (as the sample does):
+// opening it (Ctrl+O) changes nothing that is saved, so Save As (Ctrl+Shift+S) of the file only opened
+// writes the key as the file held it; the design uses the one set 318-14 has, and the report says so.
+// The PDF export then proposes the project's own folder, not the folder the project was last saved to.
+TEST(DovettaProgram, OpeningAFileChangesNothingSavedAndTheReportNamesTheLoadFactorsUsed) {
+  TFirstStart start;
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  const std::filesystem::path opened = start.FFolder.Path() / "opened" / "sdc_d.json";
+  const std::filesystem::path saved = start.FFolder.Path() / "saved" / "copy.qorvat";
+  std::filesystem::create_directories(opened.parent_path());
+  std::filesystem::create_directories(saved.parent_path());
+  std::filesystem::copy_file(cSampleProjects / "seismic_sdc_d.json", opened);
+  const std::string stored = "\"FACI_LoadFactor\":\"lfACI318_Section_9_2\"";
+  ASSERT_NE(ProjectText(opened).find(stored), std::string::npos);
+
+  program.FDialogs.FFile = opened;
+  program.Press(Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(program.FSession.FilePath(), opened);
+  EXPECT_FALSE(program.FSession.IsChanged());
+  program.FDialogs.FSaveFile = saved;
+  program.Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_NE(ProjectText(saved).find(stored), std::string::npos) << ProjectText(saved);
+
+  // The file again: the folder saved to stays the one above.
+  program.Press(Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(program.FSession.FilePath(), opened);
+  ASSERT_EQ(program.FWindow.ProjectCommands().SaveDialog().FInitialFolder, saved.parent_path());
+  ASSERT_TRUE(program.Calculate());
+  program.ClickTab(rtPrintPreview);
+  TfrmReport& report = *program.FWindow.findChild<TfrmReportPage*>()->Report();
+  ASSERT_GT(report.PageCount(), 0) << report.Message().toStdString();
+  program.FDialogs.FSaveSpecs.clear();
+  program.FDialogs.FSaveFile = start.FFolder.Path() / "exported.pdf";
+  report.ExportPdfAction()->trigger();
+  ASSERT_EQ(program.FDialogs.FSaveSpecs.size(), 1u);
+  EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FInitialFolder, opened.parent_path());
+  EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FFileName, "sdc_d.pdf");
+  const std::string text = test_support::CommandOutput(
+      "pdftotext -layout " + test_support::Quoted(start.FFolder.Path() / "exported.pdf") + " -");
+  EXPECT_NE(text.find("ACI 318 Section 5.3"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ACI 318 Section 9.2"), std::string::npos);
+  // Designing and reporting changed nothing either.
+  EXPECT_FALSE(program.FSession.IsChanged());
 }
 
 // On a new project Calculate waits for a load; the first one typed and not yet left is taken by

@@ -120,7 +120,7 @@ QString PdfText(const std::filesystem::path& aFile) {
 }
 
 // The print preview tab's two buttons, clicked with the mouse, print and export the report shown; the
-// export proposes the project's name in the folder projects are saved to.
+// export proposes the project's name in the project's folder (not in the folder projects are saved to).
 TEST(DovettaProgram, ThePrintPreviewTabsButtonsPrintAndExportTheReport) {
   TCommandsWindow program("mechanical_edge.json");
   ASSERT_TRUE(program.FExposed);
@@ -142,7 +142,7 @@ TEST(DovettaProgram, ThePrintPreviewTabsButtonsPrintAndExportTheReport) {
   program.FDialogs.FSaveFile = folder.Path() / "exported";
   QTest::mouseClick(pdf, Qt::LeftButton);
   ASSERT_EQ(program.FDialogs.FSaveSpecs.size(), 1u);
-  EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FInitialFolder, folder.Path() / "saved");
+  EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FInitialFolder, cProjects);
   EXPECT_EQ(program.FDialogs.FSaveSpecs[0].FFileName, "mechanical_edge.pdf");
   ASSERT_TRUE(std::filesystem::exists(folder.Path() / "exported.pdf"));
   EXPECT_TRUE(PdfText(folder.Path() / "exported.pdf").contains("FWA wedge"));

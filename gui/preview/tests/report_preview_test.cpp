@@ -25,6 +25,7 @@
 #include "foundation/quantity_values.h"
 #include "gui/widgets/progress_window.h"
 #include "gui/widgets/tests/widget_test_app.h"
+#include "report/content/report_string_utils.h"
 #include "test_support/command_output.h"
 #include "test_support/pdf_foot_text.h"
 #include "test_support/temp_dir.h"
@@ -396,3 +397,23 @@ TEST(TReportPageLibraryTest, SaysWhyWhenTheReportLibraryGivesNoReport) {
 
 }  // namespace
 }  // namespace gui
+
+// dovetta-calc has no Qt locales: its short dates of the two language libraries are the window's, the
+// locale's short date with the year in four digits, for days of either order and of short years.
+TEST(TReportShortDateTest, TheCommandLineWritesTheDatesAsTheWindowsReportDoes) {
+  const QDate days[] = {QDate(2023, 3, 15), QDate(2026, 12, 24), QDate(2024, 2, 29), QDate(987, 1, 5)};
+  for (const char* library : {"Language.en_US.dll", "Language.es_ES.so"}) {
+    SCOPED_TRACE(library);
+    const report::TShortDateFormatter formatter = report::LanguageShortDateFormatter(library);
+    ASSERT_TRUE(formatter);
+    QString name = QString::fromLatin1(library).mid(9, 5);
+    const QLocale locale(name);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+      format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    for (const QDate& day : days)
+      EXPECT_EQ(formatter(day.year(), day.month(), day.day()), locale.toString(day, format).toStdString());
+  }
+  // A library of another locale: the "yyyy-mm-dd" form.
+  EXPECT_FALSE(report::LanguageShortDateFormatter("Language.de_DE.so"));
+}

@@ -8,7 +8,9 @@
 //   - printed design strength = product of the printed factors and the printed nominal strength;
 //   - the basic bond strength = λ_a · k_sust · τ · κ · α_n · π · d · h_ef of the printed values;
 //   - ℓ_e = min(h_ef; 8 d) where an edge block prints it;
-//   - τ, h_ef, d and f'c have one value wherever a report prints them under the same symbol.
+//   - τ, h_ef, d, f'c and the bond factors λ_a, k_sust, κ and α_n have one value wherever a report prints
+//     them under the same symbol (a pry-out block that printed τ already reduced by α_N,seis gave the
+//     same N_ba as the bond block with another τ).
 // Each holds within the rounding of what is printed.
 #include <gtest/gtest.h>
 
@@ -19,7 +21,9 @@
 #include <numbers>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/model/anchor_project.h"
@@ -253,7 +257,19 @@ struct TReportCase {
   int FPosition;
   bool FSeismic;  // the project in seismic design category D
   std::optional<std::string> FAnchor;
+  // Texts of the project file replaced before it is designed (another edition, adhesive anchors).
+  std::vector<std::pair<std::string, std::string>> FReplacements = {};
+  bool FSeismicAdhesivePryout = false;  // the report holds a seismic adhesive pry-out block
 };
+
+// The project's anchors made adhesive (threaded rods), in the edition given.
+std::vector<std::pair<std::string, std::string>> Adhesive(const char* aEdition) {
+  return {{R"("FIsMechanical":true)", R"("FIsMechanical":false)"},
+          {R"("FIsAdhesive":false)", R"("FIsAdhesive":true)"},
+          {R"("FIsThreadedRod":false)", R"("FIsThreadedRod":true)"},
+          {R"("FDesignMethodACI318":"dmACI318_14")",
+           std::string(R"("FDesignMethodACI318":")") + aEdition + "\""}};
+}
 
 void PrintTo(const TReportCase& aCase, std::ostream* aOut) {
   *aOut << aCase.FName;
@@ -270,6 +286,11 @@ class TReportRecomputeTest : public ::testing::TestWithParam<TReportCase> {
     std::string project = test_support::ReadFile(cProjects / aCase.FProject);
     if (aCase.FSeismic)
       project = std::regex_replace(project, std::regex(R"("FCategoryACI":"scA")"), R"("FCategoryACI":"scD")");
+    for (const auto& [from, to] : aCase.FReplacements) {
+      EXPECT_NE(project.find(from), std::string::npos) << from;
+      for (auto at = project.find(from); at != std::string::npos; at = project.find(from, at + to.size()))
+        project.replace(at, from.size(), to);
+    }
     const std::filesystem::path file = FTemp.File(aCase.FProject);
     test_support::WriteFile(file, project);
     core::TDesignSession session{platform::TProgramPaths(DOVETTA_PROGRAM_DIR)};
@@ -317,25 +338,47 @@ TEST_P(TReportRecomputeTest, EveryBlocksUtilisationFollowsFromTheValuesItPrints)
   std::map<std::string, double> seen;
   for (const TTable& table : tables)
     for (const auto& [symbol, value] : table.FValues) {
-      if (symbol != "\u03C4k,cr" && symbol != "\u03C4k,uncr" && symbol != "hef" && symbol != "d" &&
-          symbol != "f\u00B4c")
-        continue;
+      static const std::set<std::string> cOneValue = {
+          "\u03C4k,cr", "\u03C4k,uncr", "hef", "d", "f\u00B4c", "\u03BBa", "ksust", "\u03BA", "\u03B1n"};
+      if (cOneValue.count(symbol) == 0) continue;
       const auto [it, inserted] = seen.emplace(symbol, value);
       EXPECT_TRUE(inserted || Near(it->second, value, 0, 0.001))
           << symbol << " is printed as " << it->second << " and as " << value << " (page " << table.FPage
           << ")";
     }
+  // The case reaches what it is there for: a seismic adhesive pry-out block, with α_n beside τ.
+  if (reportCase.FSeismicAdhesivePryout) {
+    const bool found = std::any_of(blocks.begin(), blocks.end(), [](const auto& aBlock) {
+      return (aBlock.count("Vcp") > 0 || aBlock.count("Vcpg") > 0) && aBlock.count("\u03B1n") > 0 &&
+             (aBlock.count("\u03C4k,cr") > 0 || aBlock.count("\u03C4k,uncr") > 0);
+    });
+    EXPECT_TRUE(found) << "no seismic adhesive pry-out block with \u03B1n in " << pdf;
+  }
 }
 
 // A seismic mechanical group near an edge (steel, breakout, pull-out, edge and pry-out blocks, all
 // seismic); the single seismic wedge anchor; an adhesive anchor under sustained load, seismic and not;
-// the undercut anchor of 7 in whose ℓ_e is limited to 8 d = 5 in.
+// the undercut anchor of 7 in whose ℓ_e is limited to 8 d = 5 in; the group near an edge with adhesive
+// anchors in seismic design category D, in each edition, whose pry-out block and bond block both print τ.
 const TReportCase cCases[] = {
     {"seismic-mechanical-edge", "mechanical_edge.json", 2, true, std::nullopt},
     {"seismic-mechanical", "seismic_sdc_d.json", 1, false, std::nullopt},
     {"seismic-adhesive-sustained", "adhesive_sustained.json", 1, true, std::nullopt},
     {"adhesive-sustained", "adhesive_sustained.json", 1, false, std::nullopt},
     {"undercut-edge", "mechanical_edge.json", 2, false, std::string("FUA 5/8\" x 7\" carbon steel")},
+    {"seismic-adhesive-single-14",
+     "adhesive_sustained.json",
+     1,
+     true,
+     std::nullopt,
+     {{R"("FVuy":{"FValue":0,)", R"("FVuy":{"FValue":1500,)"}},
+     true},
+    {"seismic-adhesive-group-14", "mechanical_edge.json", 2, true, std::nullopt, Adhesive("dmACI318_14"),
+     true},
+    {"seismic-adhesive-group-11", "mechanical_edge.json", 2, true, std::nullopt, Adhesive("dmACI318_11"),
+     true},
+    {"seismic-adhesive-group-08", "mechanical_edge.json", 2, true, std::nullopt, Adhesive("dmACI318_08"),
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reports, TReportRecomputeTest, ::testing::ValuesIn(cCases),

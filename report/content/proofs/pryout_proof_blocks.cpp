@@ -1,5 +1,6 @@
 #include "report/content/proofs/pryout_proof_blocks.h"
 
+#include <optional>
 #include <string>
 
 #include "calc_aci318/proofs/pryout_group_proofs.h"
@@ -120,12 +121,47 @@ void WriteGroupBreakout(IProofReportHost& aReport, const TCustomPryoutFailure_Gr
              {q.Force(p.FN_b), q.Force(p.FN_cbg)});
 }
 
-// The basic bond strength as the calculator formed it: over the bond's own embedment depth, and in
-// editions 11 and 14 with the sustained-load factor it carries (1 when no sustained load is designed for).
+// The bond stress before the seismic reduction and α_N,seis of a seismic adhesive proof (null for an
+// ordinary combination). The proof's τ is already reduced; its block shows τ before the reduction and the
+// factor, as the bond block of the same combination does, so that one symbol has one value in the report.
+// Edition 08 keeps no τ before the reduction: it is the reduced τ over α_N,seis.
+struct TSeismicBond {
+  double Tau = 0;    // stress
+  double Alpha = 0;  // α_N,seis
+};
+std::optional<TSeismicBond> SeismicBond(const TCustomPryoutFailure_ACI318& aProof, double aReducedTau) {
+  const auto bond = [aReducedTau](double aAlpha, double aTauBefore) {
+    if (aTauBefore > 0) return TSeismicBond{aTauBefore, aAlpha};
+    return TSeismicBond{aAlpha > 0 ? aReducedTau / aAlpha : aReducedTau, aAlpha};
+  };
+  if (const auto* p = dynamic_cast<const TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_08*>(&aProof))
+    return bond(p->FAlpha_N_seis, 0);
+  if (const auto* p = dynamic_cast<const TCustomPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11_14*>(&aProof))
+    return bond(p->FAlpha_N_seis, p->FTau_Bondstrength);
+  if (const auto* p = dynamic_cast<const TPryoutFailure_Group_Adhesive_Seismic_ACI318_08*>(&aProof))
+    return bond(p->FAlpha_N_Seis, 0);
+  if (const auto* p = dynamic_cast<const TCustomPryoutFailure_Group_Adhesive_Seismic_ACI318_11_14*>(&aProof))
+    return bond(p->FAlpha_N_Seis, p->FTau_Bondstrength);
+  return std::nullopt;
+}
+
+// The basic bond strength as the calculator formed it: over the bond's own embedment depth, in editions
+// 11 and 14 with the sustained-load factor it carries (1 when no sustained load is designed for), and in
+// a seismic combination with α_N,seis.
 void WriteBasicBond(IProofReportHost& aReport, const TCustomPryoutFailure_ACI318& p,
                     TBasicBondValues aValues) {
   const TProofQuantities q(p.FUnitSystem);
-  if (IsEdition08(p.FNachweisKind))
+  const bool edition08 = IsEdition08(p.FNachweisKind);
+  if (const std::optional<TSeismicBond> seismic = SeismicBond(p, aValues.Tau)) {
+    aValues.Tau = seismic->Tau;
+    aValues.Alpha_n = seismic->Alpha;
+    if (edition08)
+      WriteBasicBondSeismic_08(aReport, q, aValues);
+    else
+      WriteBasicBondSeismic_11_14(aReport, q, aValues);
+    return;
+  }
+  if (edition08)
     WriteBasicBond_08(aReport, q, aValues);
   else
     WriteBasicBond_11_14(aReport, q, aValues);

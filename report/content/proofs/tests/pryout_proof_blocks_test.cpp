@@ -182,6 +182,36 @@ std::string BasicBond11(const std::string& aTau, const std::string& aN_ba) {
          aN_ba + "\n";
 }
 
+// The seismic forms: τ before the reduction (10 N/mm²) and α_N,seis 0.8 beside it, as the bond block
+// prints them; N = 0.8 · 10 · π · 12 · 100 N = 30.16 kN.
+std::string BasicBondSeismic08() {
+  return "Formel N_{a0}= τ_{k,uncr} * \\alpha_n * π * d * h_{ef}\n"
+         "Tabelle\n"
+         "  1 τ_{k,uncr} \\Quad \\Text{[N/mm²]} | 10\n"
+         "  2 \\alpha_n | 0.80\n"
+         "  3 d \\Quad \\Text{[mm]} | 12.0\n"
+         "  4 h_{ef} \\Quad \\Text{[mm]} | 100.0\n"
+         "  5 N_{a0} \\Quad \\Text{[kN]} | 30.16\n";
+}
+
+std::string BasicBondSeismic11() {
+  return "Formel N_{ba}= \\lambda_a * \\k_{sust} * τ_{k,uncr} * \\alpha_n * π * d * h_{ef}\n"
+         "Tabelle\n"
+         "  1 \\lambda_a | 1.00\n"
+         "  2 \\k_{sust} | 1.00\n"
+         "  3 τ_{k,uncr} \\Quad \\Text{[N/mm²]} | 10\n"
+         "  4 \\alpha_n | 0.80\n"
+         "  5 d \\Quad \\Text{[mm]} | 12.0\n"
+         "Tabelle\n"
+         "  1 h_{ef} \\Quad \\Text{[mm]} | 100.0\n"
+         "  2 N_{ba} \\Quad \\Text{[kN]} | 30.16\n";
+}
+
+std::string BasicBond(bool a08, bool aSeismic, const std::string& aN) {
+  if (aSeismic) return a08 ? BasicBondSeismic08() : BasicBondSeismic11();
+  return a08 ? BasicBond08("10", aN) : BasicBond11("10", aN);
+}
+
 std::string AnchorBond(bool a08, const std::string& aN) {
   const std::string basic = a08 ? "N_{a0}" : "N_{ba}";
   return std::string("Formel N_{a} = {A_{Na} / A_{Na0}} * ψ_{ed,Na} * ") + (a08 ? "ψ_{p,Na}" : "ψ_{cp,Na}") +
@@ -253,10 +283,9 @@ std::string AnchorMechanical(const std::string& aBreakout, bool aSeismic) {
 }
 
 std::string AnchorAdhesive(bool a08, bool aSeismic) {
-  const std::string tau = aSeismic ? "8" : "10";
   const std::string n = aSeismic ? "30.16" : "37.70";
-  return cSingleHeading + (a08 ? cBreakout08 : cBreakout11) + cAnchorBreakout +
-         (a08 ? BasicBond08(tau, n) : BasicBond11(tau, n)) + AnchorBond(a08, n) +
+  return cSingleHeading + (a08 ? cBreakout08 : cBreakout11) + cAnchorBreakout + BasicBond(a08, aSeismic, n) +
+         AnchorBond(a08, n) +
          Strength("V_{cp}", "N_{cb}", "N_{a}", "2", "35.00", n, aSeismic ? "60.32" : "70.00") +
          (aSeismic ? SeismicUtilisation("V_{cp}", "10.00", "0.70", "0.75", "60.32", "31.67", "31.58")
                    : cAnchorUse);
@@ -270,11 +299,10 @@ std::string GroupMechanical(const std::string& aBreakout, bool aSeismic) {
 }
 
 std::string GroupAdhesive(bool a08, bool aSeismic) {
-  const std::string tau = aSeismic ? "8" : "10";
   const std::string n = aSeismic ? "30.16" : "37.70";
   const std::string nag = aSeismic ? "45.24" : "56.55";
-  return cGroupHeading + (a08 ? cBreakout08 : cBreakout11) + cGroupBreakout +
-         (a08 ? BasicBond08(tau, n) : BasicBond11(tau, n)) + GroupBond(a08, n, nag) +
+  return cGroupHeading + (a08 ? cBreakout08 : cBreakout11) + cGroupBreakout + BasicBond(a08, aSeismic, n) +
+         GroupBond(a08, n, nag) +
          Strength("V_{cpg}", "N_{cbg}", "N_{ag}", "2", "52.50", nag, aSeismic ? "90.48" : "105.00") +
          (aSeismic ? SeismicUtilisation("V_{cpg}", "30.00", "0.75", "0.80", "90.48", "54.29", "55.26")
                    : Utilisation("V_{cpg}", "30.00", "0.75", "105.00", "78.75", "38.10"));
@@ -369,7 +397,7 @@ TEST_F(TPryoutBlocksTest, WithConcreteTensionNotEvaluatedTheBreakoutPartStaysOnl
   FillAnchorAdhesive(*seismic);
   ASSERT_TRUE(FillReport(*seismic, bondGoverns));
   EXPECT_EQ(bondGoverns.Dump(),
-            cSingleHeading + BasicBond11("8", "30.16") + AnchorBond(false, "30.16") +
+            cSingleHeading + BasicBondSeismic11() + AnchorBond(false, "30.16") +
                 Strength("V_{cp}", "", "N_{a}", "2", "", "30.16", "60.32") +
                 SeismicUtilisation("V_{cp}", "10.00", "0.70", "0.75", "60.32", "31.67", "31.58"));
 
