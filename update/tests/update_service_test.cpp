@@ -26,6 +26,7 @@
 #include "update/date_time.h"
 #include "update/ipc_node.h"
 #include "update/machine_values.h"
+#include "update/service_lock.h"
 #include "update/signature.h"
 #include "update/tests/update_fixture.h"
 #include "update/update_config.h"
@@ -229,6 +230,44 @@ TEST_F(TUpdateServiceTest, UpdateCtlUpdatesTheRootToVersionOneAndThenTwo) {
   const TCtlResult status = Ctl("status");
   EXPECT_EQ(status.Status, 0);
   EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+}
+
+// A second service started on the same installation is refused at once and says why; the first one
+// keeps its socket and goes on answering.
+TEST_F(TUpdateServiceTest, ASecondServiceOnTheSameInstallationRefusesToStartAndSaysWhoRuns) {
+  Start();
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  struct stat before {};
+  ASSERT_EQ(::lstat(socket.c_str(), &before), 0);
+  const std::string command = std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
+                              "' timeout 10 " + DOVETTA_UPDATE_SERVICE + " --foreground 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  // Ended by itself with a failure, not by the timeout (124).
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_NE(output.find("another FenwaUpdateService (pid " + std::to_string(FService) + ") runs"),
+            std::string::npos)
+      << output;
+  // The first service's socket is the same file, and it answers.
+  struct stat after {};
+  ASSERT_EQ(::lstat(socket.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  const TCtlResult answer = Ctl("status");
+  EXPECT_TRUE(Has(answer, "200100006 Signal_Status 0")) << answer.Output;
+  // The lock is the service's own: no other user may open it to hold the service off.
+  struct stat lock {};
+  ASSERT_EQ(::lstat((FConfig.DataDir() / update::ServiceLockFileName).c_str(), &lock), 0);
+  EXPECT_EQ(lock.st_mode & 07777, 0600u);
+
+  // Once the first one ended, a service starts again on the installation.
+  Stop(SIGTERM);
+  Start();
+  EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
 }
 
 // The service manager's pause (SIGTSTP) stops the service's work and gives up its socket while the
