@@ -131,6 +131,8 @@ std::string FormatUpdateTime(TTimePoint aTime, TTimePoint aNow, const TTextLooku
   const int days = LocalDaysBetween(aTime, aNow);
   if (days == 0) return FillText(aTexts(tray_text::DayAtTime), {aTexts(tray_text::Today), time});
   if (days == 1) return FillText(aTexts(tray_text::DayAtTime), {aTexts(tray_text::Yesterday), time});
+  // A time ahead of the clock (a clock set back, another machine's clock) is no number of days ago.
+  if (days < 0) return FillText(aTexts(tray_text::DayAtTime), {aFormat.FShortDate(aTime), time});
   return FillText(aTexts(tray_text::DayAtTime), {aFormat.FShortDate(aTime), time}) + " (" +
          FillText(aTexts(tray_text::DaysAgo), {Number(days)}) + ")";
 }

@@ -117,7 +117,8 @@ struct TDateTimeFormat {
 TDateTimeFormat IsoDateTimeFormat();
 // Whole local calendar days from aTime's date to aNow's date.
 int LocalDaysBetween(TTimePoint aTime, TTimePoint aNow);
-// "Today at 14:05", "Yesterday at 14:05", or "<date> at <time> (3 days ago)".
+// "Today at 14:05", "Yesterday at 14:05", or "<date> at <time> (3 days ago)"; a day after today
+// has no days-ago part.
 std::string FormatUpdateTime(TTimePoint aTime, TTimePoint aNow, const TTextLookup& aTexts,
                              const TDateTimeFormat& aFormat);
 

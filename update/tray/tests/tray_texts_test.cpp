@@ -85,6 +85,11 @@ TEST(TTrayTexts, UpdateTimeSaysTodayYesterdayOrHowManyDaysAgo) {
       // Calendar days count, not 24-hour spans: 7 June 23:59 is three days before 10 June.
       {Local(2026, 6, 7, 23, 59), "2026-06-07 at 23:59 (3 days ago)"},
       {Local(2026, 5, 31, 8, 0), "2026-05-31 at 08:00 (10 days ago)"},
+      // Ahead of the clock (a clock set back): later today is today; a later day is only its date and
+      // time, never a negative number of days.
+      {Local(2026, 6, 10, 18, 0), "Today at 18:00"},
+      {Local(2026, 6, 11, 8, 0), "2026-06-11 at 08:00"},
+      {Local(2026, 7, 10, 8, 0), "2026-07-10 at 08:00"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(update::FormatUpdateTime(c.FTime, now, tray_test::Text, format), c.FText);
