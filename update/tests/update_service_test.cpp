@@ -603,9 +603,10 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
 }
 
 // A release whose service executable does not start: the service updater puts the old one back
-// after its wait, and the service that runs again says the installation failed, logs why, and a
-// check does not offer that release again (each try would cost another wait without a service).
-TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOfferedAgain) {
+// after its wait, and the service that runs again says the installation failed and logs why. Its own
+// checks do not offer that release again (each try would cost another wait without a service); a
+// check a user asks for does.
+TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndOfferedAgainOnlyToAUsersCheck) {
   const fs::path services = FDir.Path() / "services";
   fs::create_directories(services);
   std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
@@ -657,8 +658,30 @@ TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOf
       std::string::npos)
       << log;
 
-  result = Ctl("check");
-  EXPECT_TRUE(Has(result, "200100004 NoUpdateDownloadable")) << result.Output;
+  // The service's own check after its start (the left-over work resumes it) does not offer the
+  // release again, and its state keeps the failed installation instead of "up to date".
+  std::string own;
+  for (int i = 0; i < 300 && own.find("it is not offered again") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(20ms);
+    own = ReadFile(FConfig.LogDir() / update::EventLogName);
+  }
+  ASSERT_NE(own.find("\tThe release's service did not start before; it is not offered again"),
+            std::string::npos)
+      << own;
+  result = Ctl("state");
+  std::smatch install;
+  ASSERT_TRUE(std::regex_search(result.Output, install, std::regex("\"fInstall\":\\{[^}]*\\}")))
+      << result.Output;
+  EXPECT_NE(install.str().find("\"Error\":true"), std::string::npos) << result.Output;
+
+  // A check the user asks for offers it again: the user has been told, and may have mended the cause.
+  for (int i = 0; i < 100; ++i) {
+    result = Ctl("check");
+    if (!Has(result, "200200000 Error_Busy")) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(Has(result, "200100003 UpdateDownloadable") || Has(result, "200100005 UpdateInstallable"))
+      << result.Output;
   EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
 }
 

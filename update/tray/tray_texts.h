@@ -122,7 +122,8 @@ int LocalDaysBetween(TTimePoint aTime, TTimePoint aNow);
 std::string FormatUpdateTime(TTimePoint aTime, TTimePoint aNow, const TTextLookup& aTexts,
                              const TDateTimeFormat& aFormat);
 
-// The start page of the update dialog.
+// The start page of the update dialog: what can be downloaded or installed, else a failed
+// installation, else whether the last check found the program up to date.
 struct TStartPageView {
   std::int32_t FCaption = 0;  // 0: the product title
   std::int32_t FInfo = tray_text::StartInfo;

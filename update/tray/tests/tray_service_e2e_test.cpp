@@ -12,14 +12,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "core/app/texts/language_resources.h"
+#include "platform/service_control.h"
 #include "test_support/temp_dir.h"
 #include "update/download_manager.h"
 #include "update/machine_values.h"
@@ -45,11 +49,11 @@ QApplication& App() {
   return tray_test::TrayApp();
 }
 
-// Runs the event loop until aDone or ten seconds.
-bool ProcessUntil(const std::function<bool()>& aDone) {
+// Runs the event loop until aDone or aLimitMs (ten seconds).
+bool ProcessUntil(const std::function<bool()>& aDone, int aLimitMs = 10000) {
   QElapsedTimer timer;
   timer.start();
-  while (!aDone() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!aDone() && timer.elapsed() < aLimitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return aDone();
 }
 
@@ -125,12 +129,15 @@ class TTrayServiceTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(socket));
   }
   // The tray as its program makes it, acting for this test's user (an operator by the configuration).
-  void StartTray() {
+  // aEdit may change its options (the language hooks of its program) before it is made.
+  void StartTray(const update::TTextLookup& aTexts = tray_test::Text,
+                 const std::function<void(update::TTrayOptions&)>& aEdit = {}) {
     update::TTrayOptions options;
     options.FInterop.FConfig = update::LoadUpdateConfig(ConfigFile());
     options.FInterop.FPollIntervalMs = 20;
     options.FSystemProxy = [] { return update::TSystemProxyConfig{}; };
-    FTray = std::make_unique<update::TFenwaUpdateTray>(options, tray_test::Text, FStatus);
+    if (aEdit) aEdit(options);
+    FTray = std::make_unique<update::TFenwaUpdateTray>(options, aTexts, FStatus);
     FTray->FAnswerInstall = [this] {
       ++FInstallQuestions;
       return true;
@@ -447,3 +454,130 @@ TEST_F(TTrayServiceFailureTest, TheFirstOKOfTheOptionsKeepsTheTrayClientStarting
   EXPECT_TRUE(update::LoadSettings(FConfig, false).ClientAutoStart);
   EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
 }
+
+namespace {
+
+// A release whose new service does not start, installed under the default notification settings
+// (balloons, the icon only when the user must act) with the update dialog closed: the service the
+// updater put back says the installation failed, and the tray brings its icon up with the error's
+// balloon. The dialog opened then shows the error; a tray started afresh finds the failed
+// installation on the start page, and the user's own check offers the release again.
+TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClosedIsToldByIconAndBalloon) {
+  const fs::path services = FDir.Path() / "services";
+  fs::create_directories(services);
+  std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
+  FConfig = update::LoadUpdateConfig(ConfigFile());
+  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
+  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+  platform::TProcessServiceControl control(services);
+  const std::string name = "MerovanInchesUpdateSvc";
+  struct TCleanup {
+    platform::TProcessServiceControl& Control;
+    std::string Name;
+    ~TCleanup() {
+      Control.Stop(Name, std::chrono::seconds(5));
+      ::unsetenv(platform::kServiceControlFolderVariable);
+      ::unsetenv(update::UpdateConfigVariable);
+    }
+  } cleanup{control, name};
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(DOVETTA_UPDATE_SERVICE, bin / "FenwaUpdateService");
+  fs::copy_file(DOVETTA_UPDATE_UPDATER, bin / "FenwaUpdateUpdater");
+  const std::string oldService = ReadFile(bin / "FenwaUpdateService");
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
+  const fs::path tree = FDir.Path() / "server3";
+  FFixture.WriteServerFiles(files, tree, "Merovan", 3);
+  for (const auto& entry : fs::recursive_directory_iterator(tree))
+    if (entry.is_regular_file())
+      FServer.Add("/" + entry.path().lexically_relative(tree).generic_string(), ReadFile(entry.path()));
+  // The default notifications: balloons, and the icon only when the user must act.
+  update::TUpdateSettings settings = update::LoadSettings(FConfig, false);
+  settings.NotificationStyle = update::TSettings_NotificationStyle::nsBalloonHint;
+  settings.TrayVisible = update::TSettings_TrayVisible::tvOnUserInteractionRequired;
+  update::SaveSettings(FConfig, settings, false);
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, std::chrono::seconds(5)));
+  const pid_t first = control.MainPid(name);
+  const fs::path socket = update::ServiceEndpoint(FConfig).FSocketPath;
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(socket));
+
+  // The tray speaks English, as its program would with the default library.
+  core::TLanguageResources language("Language.en_US.so");
+  const update::TTextLookup texts = [&language](std::int32_t aID) { return language.Text(aID); };
+  const auto text = [&language](std::int32_t aID) { return QString::fromStdString(language.Text(aID)); };
+  StartTray(texts);
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return Interop().State().CanDownload() && form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  // The user downloads; asked whether to install, says yes and closes the dialog.
+  FTray->FAnswerInstall = [&] {
+    ++FInstallQuestions;
+    form->hide();
+    return true;
+  };
+  form->DoItButton()->click();
+  ASSERT_TRUE(ProcessUntil([&] { return FInstallQuestions == 1; }, 20000));
+  ASSERT_FALSE(form->isVisible());
+
+  // The updater stops the service, the new one does not start, the old one is put back and runs
+  // again: the tray, its dialog closed, shows its icon and the error's notification. This desktop
+  // has no tray to show balloons at, so the notification comes as the tray's notification box.
+  ASSERT_FALSE(FTray->CanShowBalloons());
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return FTray->TrayIconVisible() && Shows(language.Text(update::tray_text::AnErrorOccurred)); },
+      40000))
+      << "icon " << FTray->TrayIconVisible() << " service log:\n"
+      << ServiceLog();
+  EXPECT_NE(control.MainPid(name), first);
+  EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
+  EXPECT_TRUE(form->ErrorTextLabel()->text().contains(text(update::tray_text::ErrorInstall)))
+      << form->ErrorTextLabel()->text().toStdString();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+      EXPECT_TRUE(box->grab().save("tray_broken_service_release_notification.png"));
+    }
+  }
+  EXPECT_FALSE(form->isVisible());
+
+  // The dialog the user opens shows the error; the error seen, the icon follows its rule again
+  // (nothing is left to do).
+  CloseMessageBoxes();
+  FTray->ShowAction()->trigger();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgError; }));
+  EXPECT_TRUE(form->grab().save("tray_broken_service_release_dialog.png"));
+  EXPECT_FALSE(FTray->TrayIconVisible());
+
+  // A tray started afresh (a new logon) finds the failed installation on the start page.
+  FTray.reset();
+  CloseMessageBoxes();
+  StartTray(texts);
+  form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return Interop().State().fInstall.Error && form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  ASSERT_TRUE(ProcessUntil([&] {
+    return form->CaptionLabel(TUpdateClientForm::pgStart)->text() == text(update::tray_text::ErrorCaption);
+  })) << form->CaptionLabel(TUpdateClientForm::pgStart)->text().toStdString();
+  EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text(), text(update::tray_text::ErrorInstall));
+  EXPECT_TRUE(form->grab().save("tray_broken_service_release_start_page.png"));
+
+  // The user's own check offers the release again (the cause may be mended); the failure is left
+  // behind by the check.
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return (Interop().State().CanDownload() || Interop().State().CanInstall()) &&
+           form->CurrentPage() == TUpdateClientForm::pgStart;
+  })) << ServiceLog();
+  EXPECT_EQ(form->CaptionLabel(TUpdateClientForm::pgStart)->text(),
+            text(update::tray_text::UpdatesAvailableCaption));
+  EXPECT_FALSE(Interop().State().fInstall.Error);
+}
+
+}  // namespace

@@ -108,6 +108,12 @@ TEST(TTrayTexts, StartPageOffersWhatTheStateAllows) {
   downloadable.SetCanInstall(true);
   update::TUpdateState installable;
   installable.SetCanInstall(true);
+  // An installation that failed (a new service rolled back among them) after a check that found
+  // nothing else: not "up to date" until the next check.
+  update::TUpdateState failed = checked(1);
+  failed.fInstall = {update::ToDateTime(now), update::ToDateTime(now), true};
+  update::TUpdateState done = checked(1);
+  done.fInstall = {update::ToDateTime(now), update::ToDateTime(now), false};
   const struct {
     update::TUpdateState FState;
     std::int32_t FCaption, FInfo, FButton;
@@ -115,6 +121,8 @@ TEST(TTrayTexts, StartPageOffersWhatTheStateAllows) {
       {downloadable, 20000475, 20000509, 20000508},
       {installable, 20000475, 20000514, 20000513},
       {checked(35), 20000477, 20000478, 0},
+      {failed, 20000489, 20000500, 0},
+      {done, 20000477, 20000478, 0},
       // A check 37 hours back no longer says "up to date": the product title and the start info.
       {checked(37), 0, 20000476, 0},
       {update::TUpdateState{}, 0, 20000476, 0},
