@@ -30,6 +30,7 @@
 #include "update/proxy_settings.h"
 #include "update/tests/download_test_server.h"
 #include "update/tests/update_fixture.h"
+#include "update/tray/app/tray_language.h"
 #include "update/tray/tests/tray_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/tray/ui/update_client_form.h"
@@ -456,6 +457,84 @@ TEST_F(TTrayServiceFailureTest, TheFirstOKOfTheOptionsKeepsTheTrayClientStarting
 }
 
 namespace {
+
+// The folders of language-library copies below aFolder.
+std::size_t LanguageCopies(const fs::path& aFolder) {
+  std::size_t count = 0;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(aFolder, ignored))
+    if (entry.path().filename().string().starts_with("dovetta-language-")) ++count;
+  return count;
+}
+
+// A Spanish tray whose installation fails (asked for before anything could be installed), then one
+// that succeeds: the second installation's texts come from a copy of the Spanish library, not of the
+// default English one, and no copy is left behind after either.
+TEST_F(TTrayServiceFailureTest, AFailedInstallFollowedByAGoodOneKeepsTheSpanishTexts) {
+  const fs::path temp = FDir.Path() / "tmp";
+  fs::create_directories(temp);
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.string().c_str());
+  struct TRestore {
+    QByteArray Old;
+    ~TRestore() { Old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", Old); }
+  } restore{oldTemp};
+  core::TLanguageResources language("Language.es_ES.so");
+  const update::TTextLookup texts = [&language](std::int32_t aID) { return language.Text(aID); };
+  // The Spanish and English texts this test tells apart.
+  const std::string update = language.Text(update::tray_text::Update);
+  const std::string installed = language.Text(update::tray_text::InstalledText);
+  {
+    core::TLanguageResources english("Language.en_US.so");
+    ASSERT_NE(english.Text(update::tray_text::Update), update);
+    ASSERT_NE(english.Text(update::tray_text::InstalledText), installed);
+  }
+  ASSERT_EQ(language.Text(update::tray_text::Update), update);
+  std::vector<std::string> duringInstall;  // a text looked up right after each switch to the copy
+  StartService();
+  StartTray(texts, [&](update::TTrayOptions& aOptions) {
+    update::BindLanguageToInstall(aOptions.FInterop, language,
+                                  [] { return std::string("Language.es_ES.so"); });
+    aOptions.FInterop.FBeforeInstall = [before = aOptions.FInterop.FBeforeInstall, &language,
+                                        &duringInstall] {
+      before();
+      duringInstall.push_back(language.IsCopy() ? language.Text(update::tray_text::Update) : "(no copy)");
+    };
+  });
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return Interop().State().CanDownload() && Shows(language.Text(update::tray_text::Downloadable));
+  }));
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  CloseMessageBoxes();
+
+  // Asked for before the download, the installation fails: the copy ends with it.
+  FTray->Controller().Install_Start();
+  const QString failed = QString::fromStdString(language.Text(update::tray_text::ErrorInstall));
+  ASSERT_TRUE(ProcessUntil([&] { return form->ErrorTextLabel()->text().contains(failed); }))
+      << form->ErrorTextLabel()->text().toStdString();
+  ASSERT_TRUE(
+      ProcessUntil([&] { return Interop().Progress().CurrentAction == update::TUpdateStatus::usIdle; }));
+  EXPECT_FALSE(language.IsCopy());
+  EXPECT_EQ(LanguageCopies(temp), 0u);
+  EXPECT_EQ(language.Text(update::tray_text::Update), update);
+
+  // The download and the installation the tray asks for: done, and told in Spanish.
+  CloseMessageBoxes();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  ASSERT_TRUE(Interop().State().CanDownload());
+  form->DoItButton()->click();
+  ASSERT_TRUE(ProcessUntil([&] { return Shows(installed); }))
+      << "state " << Interop().State().SaveToJson(false);
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
+  EXPECT_EQ(duringInstall, (std::vector<std::string>{update, update}));
+  EXPECT_FALSE(language.IsCopy());
+  EXPECT_EQ(LanguageCopies(temp), 0u);
+  EXPECT_EQ(language.Text(update::tray_text::Update), update);
+}
 
 // A release whose new service does not start, installed under the default notification settings
 // (balloons, the icon only when the user must act) with the update dialog closed: the service the
