@@ -630,6 +630,12 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
   CloseMessageBoxes();
   FTray->ShowAction()->trigger();
   ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgError; }));
+  // With its details, although the error came while the dialog was closed, and uncut.
+  QLabel* details = form->ErrorTextLabel();
+  EXPECT_TRUE(details->text().contains(text(update::tray_text::ErrorInstall)))
+      << details->text().toStdString();
+  ProcessUntil([] { return false; }, 300);
+  EXPECT_GE(details->height(), details->heightForWidth(details->width())) << details->text().toStdString();
   EXPECT_TRUE(form->grab().save("tray_broken_service_release_dialog.png"));
   EXPECT_FALSE(FTray->TrayIconVisible());
 
