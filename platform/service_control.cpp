@@ -305,6 +305,14 @@ bool TSystemdServiceControl::Stop(const std::string& aName, milliseconds aWait) 
       aWait);
 }
 
+bool TSystemdServiceControl::Uninstall(const std::string& aName, milliseconds aWait) {
+  if (!IsValidServiceName(aName)) return false;
+  if (GetState(aName) == TServiceState::ssNotInstalled) return true;
+  // Stopped first: a unit disabled while it still runs would run on until the next boot.
+  if (!Stop(aName, aWait)) return false;
+  return Run({FSystemctl.string(), "disable", "--", UnitName(aName)}, kSystemctlWait).ExitCode == 0;
+}
+
 // ---- supervised processes ----
 
 namespace {
@@ -399,6 +407,17 @@ bool TProcessServiceControl::Stop(const std::string& aName, milliseconds aWait) 
   if (!WaitFor([&] { return MainPid(aName) == 0; }, aWait)) return false;
   std::error_code ignored;
   std::filesystem::remove(FFolder / (aName + ".pid"), ignored);
+  return true;
+}
+
+bool TProcessServiceControl::Uninstall(const std::string& aName, milliseconds aWait) {
+  if (!IsValidServiceName(aName)) return false;
+  if (!Stop(aName, aWait)) return false;
+  std::error_code error;
+  for (const char* suffix : {".cmd", ".pid", ".log"}) {
+    std::filesystem::remove(FFolder / (aName + suffix), error);
+    if (error) return false;
+  }
   return true;
 }
 

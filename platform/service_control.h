@@ -59,6 +59,10 @@ class IServiceControl {
   // Asks the service to stop (SIGTERM) and answers true once it stopped (at most aWait). A service
   // that does not run is stopped already: true.
   virtual bool Stop(const std::string& aName, std::chrono::milliseconds aWait) = 0;
+  // Stops the service (at most aWait) and takes back what Install registered; answers true once the
+  // manager knows no such service to start. A service that does not stop keeps its registration:
+  // false. A service that is not installed is uninstalled already: true.
+  virtual bool Uninstall(const std::string& aName, std::chrono::milliseconds aWait) = 0;
 };
 
 bool IsServiceInstalled(IServiceControl& aControl, const std::string& aName);
@@ -66,7 +70,8 @@ bool IsServiceRunning(IServiceControl& aControl, const std::string& aName);
 
 // systemd: the service aName is the unit "<aName>.service" (a name with a unit suffix is taken as is).
 // Each call runs aSystemctl with a fixed argument vector and reads its output; Install only enables a
-// unit file that the package installed.
+// unit file that the package installed, and Uninstall stops and disables it again (the unit file is
+// the package's, removed with the package).
 class TSystemdServiceControl final : public IServiceControl {
  public:
   explicit TSystemdServiceControl(std::filesystem::path aSystemctl = "/usr/bin/systemctl");
@@ -77,6 +82,7 @@ class TSystemdServiceControl final : public IServiceControl {
                const std::vector<std::string>& aArgs) override;
   bool Start(const std::string& aName, std::chrono::milliseconds aWait) override;
   bool Stop(const std::string& aName, std::chrono::milliseconds aWait) override;
+  bool Uninstall(const std::string& aName, std::chrono::milliseconds aWait) override;
 
  private:
   std::filesystem::path FSystemctl;
@@ -96,6 +102,8 @@ class TProcessServiceControl final : public IServiceControl {
                const std::vector<std::string>& aArgs) override;
   bool Start(const std::string& aName, std::chrono::milliseconds aWait) override;
   bool Stop(const std::string& aName, std::chrono::milliseconds aWait) override;
+  // Stops the service and removes its three files.
+  bool Uninstall(const std::string& aName, std::chrono::milliseconds aWait) override;
 
   // The file the service's output goes to.
   std::filesystem::path LogFile(const std::string& aName) const;

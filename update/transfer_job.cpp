@@ -614,13 +614,20 @@ void TTransferJob::WatchProgress(TAttempt& aAttempt) {
   context.Fd = aAttempt.File.Get();
   context.Offset = aAttempt.Info.st_size;
   context.MaxBytes = aAttempt.MaxBytes;
+  {
+    std::lock_guard lock(FLock);
+    FFiles[aAttempt.Index].BytesTransferred = context.Offset;
+  }
   aAttempt.Deadline = steady_clock::now() + FOptions.RequestTimeout;
   context.Progress = [this, &aAttempt](std::int64_t aTotal, std::int64_t aNow, bool aMoved) {
     auto& context = aAttempt.Context;
     std::lock_guard lock(FLock);
     auto& entry = FFiles[aAttempt.Index];
-    entry.BytesTotal = aTotal > 0 ? context.Offset + aTotal : -1;
-    entry.BytesTransferred = aTotal > 0 ? context.Offset + aNow : 0;
+    // Progress counts only within an answer of known length; until then (a retry waiting for its
+    // answer, an answer without a length) the file holds what earlier attempts stored, and its size
+    // stays the one known before.
+    if (aTotal > 0) entry.BytesTotal = context.Offset + aTotal;
+    entry.BytesTransferred = context.Offset + (aTotal > 0 ? aNow : 0);
     const auto now = steady_clock::now();
     if (aMoved) {
       FLastProgress = now;
@@ -718,8 +725,16 @@ std::optional<TTransferJob::TOutcome> TTransferJob::JudgeAnswer(TAttempt& aAttem
     SetError(TransferE_Deadline, remote + " took longer than the request deadline", index);
     return TOutcome::Fatal;
   }
-  if (result == CURLE_ABORTED_BY_CALLBACK)
-    return context.Stalled || context.DeadlinePassed ? TOutcome::Transient : TOutcome::Stopped;
+  if (result == CURLE_ABORTED_BY_CALLBACK && context.Stalled) {
+    // Named here, so the retry that follows says why (Run's own stall error comes only without one).
+    SetError(TransferE_NoProgress, "No byte arrived for the stall timeout", index);
+    return TOutcome::Transient;
+  }
+  if (result == CURLE_ABORTED_BY_CALLBACK && context.DeadlinePassed) {
+    SetError(TransferE_Deadline, remote + " took longer than the request deadline", index);
+    return TOutcome::Transient;
+  }
+  if (result == CURLE_ABORTED_BY_CALLBACK) return TOutcome::Stopped;
   if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return RefuseTooLarge(aAttempt);
   if (context.WriteError != 0)
     return LocalFileError(aAttempt, "Cannot write " + aAttempt.Partial.string(), context.WriteError);

@@ -256,10 +256,17 @@ void TUpdateManager::FileCheck_FileCheckDone() {
     toDownload = Check().DownloadFiles.size();
     toInstall = Check().InstallFiles.size();
   }
+  bool refusedKept = false;
   if ((toDownload > 0 || toInstall > 0) && RefusedServiceInCheck()) {
-    // Offered again it would cost another service outage and another roll-back; a new release is.
-    Log("\tThe release's service did not start before; it is not offered again");
-    toDownload = toInstall = 0;
+    if (fOfferRefusedService) {
+      Log("\tThe release's service did not start before; it is offered again, as a user asked for the check");
+    } else {
+      // Offered by every check of the service's own it would cost an outage and a roll-back each time;
+      // a new release is offered as usual.
+      Log("\tThe release's service did not start before; it is not offered again");
+      toDownload = toInstall = 0;
+      refusedKept = true;
+    }
   }
   if (toDownload == 0 && toInstall == 0) {
     SetLastUpdateRemind();
@@ -272,6 +279,8 @@ void TUpdateManager::FileCheck_FileCheckDone() {
   fState->SetCanDownload(toDownload > 0);
   fState->SetCanInstall(canInstall);
   fState->fFileCheck.Finish(true, Now());
+  // The release is still there and still failed: not "up to date".
+  if (refusedKept) fState->fInstall.Finish(false, Now());
   fBusy = false;
   if (OnFileCheck_Done) OnFileCheck_Done(false, toDownload > 0, toInstall > 0);
 }

@@ -62,8 +62,13 @@ class TUpdateManager : public TKvSetupManager {
   bool ServiceReplacePending() const { return fServiceReplacePending; }
   enum class TServiceReplacement { srNone, srReplaced, srRolledBack };
   // At a start: whether an earlier run replaced this service's executable, and how it went. Logs it;
-  // a rolled-back release is remembered, so a check does not offer its service again (below).
+  // a rolled-back release is remembered: the service's own checks do not offer its service again
+  // (each try would cost another outage and roll-back), and such a check keeps the failed install in
+  // the state instead of saying "up to date". A check a user asks for offers it again, since the user
+  // has been told of the failure and may have mended its cause.
   TServiceReplacement TakeServiceReplacement();
+  // Whether the next file checks offer a release whose service did not start before.
+  void SetOfferRefusedService(bool aOffer) { fOfferRefusedService = aOffer; }
 
   bool Busy() const { return fBusy; }
   const TUpdateState& State() const { return *fState; }
@@ -111,6 +116,7 @@ class TUpdateManager : public TKvSetupManager {
   std::string FServicePath;
   bool fBusy = false;
   bool fServiceReplacePending = false;
+  bool fOfferRefusedService = false;
   std::unique_ptr<TUpdateState> fState;
   bool fForegroundDownload = false;
   int fDownloadRetries = 0;

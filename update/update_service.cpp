@@ -217,6 +217,7 @@ void TMerovanInchesUpdateSvc::EnableAutoStartTimer() {
 void TMerovanInchesUpdateSvc::tmrDelayTimer() {
   TLogScope scope(FLog, "tmrDelayTimer");
   TimerOff();
+  if (fManager && !fManager->Busy()) fManager->SetOfferRefusedService(false);
   Start_FileCheck();
 }
 
@@ -234,6 +235,7 @@ void TMerovanInchesUpdateSvc::CheckInterval() {
   fLastIntervalCheck = now;
   if (fSettings.CheckForUpdatesIntervalExpired(ReadLastUpdateCheck(FConfig), now)) {
     LogLine("\tCheckForUpdates Interval triggered");
+    if (!fManager->Busy()) fManager->SetOfferRefusedService(false);
     Start_FileCheck();
   }
 }
@@ -361,11 +363,10 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
 bool TMerovanInchesUpdateSvc::StartOrCancel(TUpdateRequest aRequest) {
   switch (aRequest) {
     case TUpdateRequest::Start_FileCheck:
-      fAutoStartDownload = false;
-      Start_FileCheck();
-      return true;
     case TUpdateRequest::Start_FileCheckAndDownload:
-      fAutoStartDownload = true;
+      fAutoStartDownload = aRequest == TUpdateRequest::Start_FileCheckAndDownload;
+      // A user who asks for a check is offered even a release whose service did not start before.
+      if (!fManager->Busy()) fManager->SetOfferRefusedService(true);
       Start_FileCheck();
       return true;
     case TUpdateRequest::Start_Download:

@@ -90,6 +90,31 @@ TEST_F(TProcessServiceControlTest, InstallsStartsAndStopsAServiceAndCollectsItsO
   EXPECT_TRUE(FControl.Stop("svc", 1s));  // stopped already
 }
 
+TEST_F(TProcessServiceControlTest, UninstallStopsTheServiceAndRemovesItsFilesButKeepsOneThatDoesNotStop) {
+  EXPECT_TRUE(FControl.Uninstall("svc", 1s));  // not installed: nothing to do
+  ASSERT_TRUE(FControl.Install("svc", "/bin/sh", {"-c", "echo up; exec sleep 30"}));
+  ASSERT_TRUE(FControl.Start("svc", 1s));
+  const pid_t pid = FControl.MainPid("svc");
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(Output("svc"), "up\n");
+  EXPECT_TRUE(FControl.Uninstall("svc", 2s));
+  EXPECT_EQ(::kill(pid, 0), -1);  // stopped, not only forgotten
+  EXPECT_EQ(FControl.GetState("svc"), TServiceState::ssNotInstalled);
+  EXPECT_FALSE(FControl.Start("svc", 1s));
+  for (const char* file : {"svc.cmd", "svc.pid", "svc.log"})
+    EXPECT_FALSE(std::filesystem::exists(FDir.Path() / file)) << file;
+
+  // A service that ignores the stop stays installed and running.
+  ASSERT_TRUE(
+      FControl.Install("stubborn", "/bin/sh", {"-c", "trap '' TERM; echo ready; while :; do sleep 1; done"}));
+  ASSERT_TRUE(FControl.Start("stubborn", 1s));
+  EXPECT_EQ(Output("stubborn"), "ready\n");
+  EXPECT_FALSE(FControl.Uninstall("stubborn", 300ms));
+  EXPECT_TRUE(IsServiceRunning(FControl, "stubborn"));
+  EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "stubborn.cmd"));
+  EXPECT_FALSE(FControl.Uninstall("../svc", 1s));
+}
+
 TEST_F(TProcessServiceControlTest, AServiceThatIgnoresTheStopIsWaitedForOnlyAsLongAsAsked) {
   ASSERT_TRUE(
       FControl.Install("stubborn", "/bin/sh", {"-c", "trap '' TERM; echo ready; while :; do sleep 1; done"}));
@@ -197,6 +222,29 @@ TEST_F(TSystemdServiceControlTest, StartsAndStopsWithFixedArgumentsAndNeverPasse
   EXPECT_EQ(FControl.GetState("-H"), TServiceState::ssUnknown);
   EXPECT_EQ(FControl.GetState("   "), TServiceState::ssUnknown);
   EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(TSystemdServiceControlTest, UninstallStopsTheUnitThenDisablesItAndLeavesAnUnknownOneAlone) {
+  Show("LoadState=loaded\nActiveState=inactive\n");
+  EXPECT_TRUE(FControl.Uninstall("fenwa-update", 1s));
+  const std::string calls = Calls();
+  const auto stop = calls.find("stop --no-block -- fenwa-update.service\n");
+  const auto disable = calls.find("disable -- fenwa-update.service\n");
+  ASSERT_NE(stop, std::string::npos) << calls;
+  ASSERT_NE(disable, std::string::npos) << calls;
+  EXPECT_LT(stop, disable) << calls;
+
+  // A unit that does not stop is not disabled; one the manager does not know is not asked to.
+  WriteFile(FDir.Path() / "calls.txt", "");
+  Show("LoadState=loaded\nActiveState=deactivating\n");
+  EXPECT_FALSE(FControl.Uninstall("fenwa-update", 100ms));
+  EXPECT_EQ(Calls().find("disable"), std::string::npos) << Calls();
+  WriteFile(FDir.Path() / "calls.txt", "");
+  Show("LoadState=not-found\nActiveState=inactive\n");
+  EXPECT_TRUE(FControl.Uninstall("fenwa-update", 1s));
+  EXPECT_EQ(Calls().find("disable"), std::string::npos) << Calls();
+  EXPECT_EQ(Calls().find("stop"), std::string::npos) << Calls();
+  EXPECT_FALSE(FControl.Uninstall("--host=evil", 1s));
 }
 
 TEST(MakeServiceControl, TakesTheProcessBackEndWhenTheFolderIsNamed) {

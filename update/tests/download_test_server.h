@@ -61,6 +61,8 @@ class TTestServer {
     std::lock_guard lock(FLock);
     FHangOn = std::move(aPath);
   }
+  // While held, a request with a Range gets no answer at all (not even its headers) until released.
+  void HoldRangedAnswers(bool aHold) { FHoldRanged = aHold; }
   // Every answer needs "Proxy-Authorization: <aValue>", else 407.
   void RequireProxyAuthorization(std::string aValue) { FProxyAuthorization = std::move(aValue); }
   std::vector<std::string> Ranges() const {
@@ -118,6 +120,8 @@ class TTestServer {
       }
       content = found->second;
     }
+    while (FHoldRanged && !FRelease && aRequest.has_header("Range"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (path == Hang || path == HangOnPath()) return ServeHang(content, aResponse);
     if (path == Breaks && FBroken++ == 0) return ServeBroken(content, aResponse);
     if (path == NoRanges) return ServeWhole(content, aResponse);
@@ -223,6 +227,7 @@ class TTestServer {
   std::atomic<int> FBroken{0};
   std::atomic<std::int64_t> FErrorBodyBytes{0};
   std::atomic<bool> FRelease{false};
+  std::atomic<bool> FHoldRanged{false};
 };
 
 // The owner's thread of a download manager: posted calls run in RunUntil, on the test's thread.

@@ -43,6 +43,11 @@ class TRecordingControl : public platform::IServiceControl {
     if (!StopFails) State = TServiceState::ssStopped;
     return !StopFails;
   }
+  bool Uninstall(const std::string&, std::chrono::milliseconds) override {
+    Calls.push_back("Uninstall");
+    State = TServiceState::ssNotInstalled;
+    return true;
+  }
 };
 
 TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestartsIt) {

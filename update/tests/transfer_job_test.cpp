@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
+#include <mutex>
+
 #include "test_support/temp_dir.h"
 #include "update/tests/download_test_server.h"
 
@@ -469,6 +472,50 @@ TEST_F(TTransferJobTest, AJobThatKeepsTryingGoesOnAfterAStallByRange) {
   const auto ranges = FServer.Ranges();
   ASSERT_GE(ranges.size(), 3u);
   EXPECT_EQ(ranges.back(), "bytes=100-");
+}
+
+// A retry after a stall says why it tries again, and while its request waits for an answer the
+// progress still counts the bytes the partial file holds (100 of 2000 here), never 0.
+TEST_F(TTransferJobTest, ARetryAfterAStallSaysWhyAndKeepsCountingThePartialBytes) {
+  FOptions.KeepTrying = true;
+  FOptions.RetryDelay = 100ms;
+  std::mutex lock;
+  std::vector<std::string> reasons;
+  FOptions.OnRetry = [&](const TTransferError& aError, std::chrono::milliseconds) {
+    std::lock_guard guard(lock);
+    reasons.push_back(aError.Description);
+  };
+  FServer.Add("/file", Content(2000));
+  FServer.HangOn("/file");
+  FServer.HoldRangedAnswers(true);
+  TTransferFileList files;
+  files.AddFile(FServer.Url("/file"), Local("file"));
+  auto job = std::make_unique<TTransferJob>("test", FOptions);
+  ASSERT_TRUE(job->AddFiles(files));
+  ASSERT_TRUE(job->Resume());
+  const auto retried = [&] {
+    std::lock_guard guard(lock);
+    return !reasons.empty();
+  };
+  for (int i = 0; i < 500 && !retried(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(retried());
+  // The retry's request is held for 1.5 s (longer than the stall time, so it is retried again).
+  std::int64_t least = std::numeric_limits<std::int64_t>::max();
+  for (const auto end = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < end;) {
+    least = std::min(least, job->GetProgress().BytesTransferred);
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(least, 100);
+  FServer.HoldRangedAnswers(false);
+  FServer.HangOn("");
+  for (int i = 0; i < 500 && job->GetState() != TTransferJobState::jsTransferred; ++i)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(job->GetState(), TTransferJobState::jsTransferred);
+  ASSERT_TRUE(job->Complete());
+  EXPECT_EQ(ReadFile(Local("file")), Content(2000));
+  std::lock_guard guard(lock);
+  ASSERT_GE(reasons.size(), 2u);
+  for (const auto& reason : reasons) EXPECT_EQ(reason, "No byte arrived for the stall timeout");
 }
 
 }  // namespace

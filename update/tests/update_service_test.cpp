@@ -26,6 +26,7 @@
 #include "update/date_time.h"
 #include "update/ipc_node.h"
 #include "update/machine_values.h"
+#include "update/service_lock.h"
 #include "update/signature.h"
 #include "update/tests/update_fixture.h"
 #include "update/update_config.h"
@@ -229,6 +230,44 @@ TEST_F(TUpdateServiceTest, UpdateCtlUpdatesTheRootToVersionOneAndThenTwo) {
   const TCtlResult status = Ctl("status");
   EXPECT_EQ(status.Status, 0);
   EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+}
+
+// A second service started on the same installation is refused at once and says why; the first one
+// keeps its socket and goes on answering.
+TEST_F(TUpdateServiceTest, ASecondServiceOnTheSameInstallationRefusesToStartAndSaysWhoRuns) {
+  Start();
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  struct stat before {};
+  ASSERT_EQ(::lstat(socket.c_str(), &before), 0);
+  const std::string command = std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
+                              "' timeout 10 " + DOVETTA_UPDATE_SERVICE + " --foreground 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  // Ended by itself with a failure, not by the timeout (124).
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_NE(output.find("another FenwaUpdateService (pid " + std::to_string(FService) + ") runs"),
+            std::string::npos)
+      << output;
+  // The first service's socket is the same file, and it answers.
+  struct stat after {};
+  ASSERT_EQ(::lstat(socket.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  const TCtlResult answer = Ctl("status");
+  EXPECT_TRUE(Has(answer, "200100006 Signal_Status 0")) << answer.Output;
+  // The lock is the service's own: no other user may open it to hold the service off.
+  struct stat lock {};
+  ASSERT_EQ(::lstat((FConfig.DataDir() / update::ServiceLockFileName).c_str(), &lock), 0);
+  EXPECT_EQ(lock.st_mode & 07777, 0600u);
+
+  // Once the first one ended, a service starts again on the installation.
+  Stop(SIGTERM);
+  Start();
+  EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
 }
 
 // The service manager's pause (SIGTSTP) stops the service's work and gives up its socket while the
@@ -564,9 +603,10 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
 }
 
 // A release whose service executable does not start: the service updater puts the old one back
-// after its wait, and the service that runs again says the installation failed, logs why, and a
-// check does not offer that release again (each try would cost another wait without a service).
-TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOfferedAgain) {
+// after its wait, and the service that runs again says the installation failed and logs why. Its own
+// checks do not offer that release again (each try would cost another wait without a service); a
+// check a user asks for does.
+TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndOfferedAgainOnlyToAUsersCheck) {
   const fs::path services = FDir.Path() / "services";
   fs::create_directories(services);
   std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
@@ -618,8 +658,30 @@ TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndNotOf
       std::string::npos)
       << log;
 
-  result = Ctl("check");
-  EXPECT_TRUE(Has(result, "200100004 NoUpdateDownloadable")) << result.Output;
+  // The service's own check after its start (the left-over work resumes it) does not offer the
+  // release again, and its state keeps the failed installation instead of "up to date".
+  std::string own;
+  for (int i = 0; i < 300 && own.find("it is not offered again") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(20ms);
+    own = ReadFile(FConfig.LogDir() / update::EventLogName);
+  }
+  ASSERT_NE(own.find("\tThe release's service did not start before; it is not offered again"),
+            std::string::npos)
+      << own;
+  result = Ctl("state");
+  std::smatch install;
+  ASSERT_TRUE(std::regex_search(result.Output, install, std::regex("\"fInstall\":\\{[^}]*\\}")))
+      << result.Output;
+  EXPECT_NE(install.str().find("\"Error\":true"), std::string::npos) << result.Output;
+
+  // A check the user asks for offers it again: the user has been told, and may have mended the cause.
+  for (int i = 0; i < 100; ++i) {
+    result = Ctl("check");
+    if (!Has(result, "200200000 Error_Busy")) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(Has(result, "200100003 UpdateDownloadable") || Has(result, "200100005 UpdateInstallable"))
+      << result.Output;
   EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
 }
 

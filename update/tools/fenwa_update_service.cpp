@@ -4,7 +4,8 @@
 // DOVETTA_UPDATE_CONFIG or the default file; "--config FILE" names another. SIGTERM and SIGINT end
 // the loop; the service then stops its work, keeping a running download for the next start.
 // SIGTSTP pauses the service (it stops its work as at an end and gives up its socket, but the
-// process stays) and SIGCONT lets it continue, as a fresh start would.
+// process stays) and SIGCONT lets it continue, as a fresh start would. A second service on the same
+// installation (its data folder locked by a running one) is refused at once (service_lock.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "update/service_lock.h"
 #include "update/update_config.h"
 #include "update/update_service.h"
 
@@ -86,10 +88,17 @@ int main(int argc, char** argv) {
   const update::TUpdateConfig config =
       configFile.empty() ? update::LoadUpdateConfig() : update::LoadUpdateConfig(configFile);
   const std::string self = SelfPath(argv[0]);
+  // Taken before the daemon leaves the terminal, so a refusal is seen where the service was started.
+  update::TServiceLock lock(config);
+  if (!lock.Held()) {
+    std::fprintf(stderr, "FenwaUpdateService: not started: %s\n", lock.Problem().c_str());
+    return 1;
+  }
   if (!foreground && !Daemonize()) {
     std::perror("FenwaUpdateService: cannot become a daemon");
     return 1;
   }
+  lock.NameHolder();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);

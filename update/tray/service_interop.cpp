@@ -355,6 +355,9 @@ void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage) {
       break;
     case TUpdateReply::Error_Install:
       ErrorReply(&TUpdateNotifier::Error_Install);
+      // A failed installation ends the library copy as a finished one does: the next one copies the
+      // user's library again, not the default one.
+      if (fOptions.FAfterInstall) fOptions.FAfterInstall();
       break;
     case TUpdateReply::Error_BITSUnavailabe:
       ErrorReply(&TUpdateNotifier::Error_BITSUnavailabe);

@@ -66,7 +66,8 @@ struct TInteropOptions {
   int FPollIntervalMs = 1000;
   int FCheckTries = 3;
   int FCheckRetryMs = 5000;
-  // Before an installation the text lookup switches to a copy of its library, afterwards back.
+  // Before an installation the text lookup switches to a copy of its library, afterwards (done or
+  // failed) back.
   std::function<void()> FBeforeInstall;
   std::function<void()> FAfterInstall;
 };

@@ -147,8 +147,9 @@ void TTrayController::UpdateStatus() {
 }
 
 bool TTrayController::IconVisible(TSettings_TrayVisible aMode, const TUpdateProgress& aProgress,
-                                  const TUpdateState& aState) {
+                                  const TUpdateState& aState, bool aErrorToSee) {
   const TUpdateStatus action = aProgress.CurrentAction;
+  if (aErrorToSee && aMode != TSettings_TrayVisible::tvNever) return true;
   switch (aMode) {
     case TSettings_TrayVisible::tvAlways:
       return true;
@@ -166,9 +167,16 @@ bool TTrayController::IconVisible(TSettings_TrayVisible aMode, const TUpdateProg
 }
 
 void TTrayController::UpdateTrayIconVisibility() {
-  const bool visible = IconVisible(fTrayVisible, fInterop->Progress(), fInterop->State());
+  TUpdateNotifier& notifier = fInterop->Notifier();
+  // The error is seen in the open dialog; a new action of the service leaves it behind.
+  if (fView.UpdateDialogVisible() || (fInterop->Progress().CurrentAction != TUpdateStatus::usIdle &&
+                                      fInterop->Progress().CurrentAction != TUpdateStatus::usError &&
+                                      fInterop->Progress().CurrentAction != TUpdateStatus::usErrorTransient))
+    notifier.ErrorSeen();
+  const bool visible =
+      IconVisible(fTrayVisible, fInterop->Progress(), fInterop->State(), notifier.ErrorToSee());
   fView.SetTrayIconVisible(visible);
-  if (visible) fInterop->Notifier().TrayIconShown();
+  if (visible) notifier.TrayIconShown();
 }
 
 void TTrayController::SetTrayVisible(TSettings_TrayVisible aValue) {

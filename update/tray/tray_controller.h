@@ -67,9 +67,10 @@ class TTrayController : public ITrayForm {
   const TTextLookup& Texts() const { return fTexts; }
   TTimePoint Now() const { return fOptions.FNow(); }
 
-  // The icon's visibility for a mode, the current action and the state.
+  // The icon's visibility for a mode, the current action and the state; an error the user has not
+  // seen yet shows it in every mode but tvNever.
   static bool IconVisible(TSettings_TrayVisible aMode, const TUpdateProgress& aProgress,
-                          const TUpdateState& aState);
+                          const TUpdateState& aState, bool aErrorToSee = false);
 
  private:
   bool DownloadRunning() const;

@@ -131,6 +131,8 @@ std::string FormatUpdateTime(TTimePoint aTime, TTimePoint aNow, const TTextLooku
   const int days = LocalDaysBetween(aTime, aNow);
   if (days == 0) return FillText(aTexts(tray_text::DayAtTime), {aTexts(tray_text::Today), time});
   if (days == 1) return FillText(aTexts(tray_text::DayAtTime), {aTexts(tray_text::Yesterday), time});
+  // A time ahead of the clock (a clock set back, another machine's clock) is no number of days ago.
+  if (days < 0) return FillText(aTexts(tray_text::DayAtTime), {aFormat.FShortDate(aTime), time});
   return FillText(aTexts(tray_text::DayAtTime), {aFormat.FShortDate(aTime), time}) + " (" +
          FillText(aTexts(tray_text::DaysAgo), {Number(days)}) + ")";
 }
@@ -140,6 +142,10 @@ TStartPageView StartPageView(const TUpdateState& aState, TTimePoint aNow) {
     return {tray_text::UpdatesAvailableCaption, tray_text::Downloadable, tray_text::DownloadButton};
   if (aState.CanInstall())
     return {tray_text::UpdatesAvailableCaption, tray_text::Installable, tray_text::InstallButton};
+  // A failed installation (also a new service that did not start and was rolled back) stays in sight
+  // until a new check: the service's state keeps it until then.
+  if (aState.fInstall.EndTime > 0 && aState.fInstall.Error)
+    return {tray_text::ErrorCaption, tray_text::ErrorInstall, 0};
   if (aState.fFileCheck.IsFinishedAndNotExpired(aNow))
     return {tray_text::NoUpdatesCaption, tray_text::UpToDateInfo, 0};
   return {};

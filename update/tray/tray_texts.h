@@ -117,11 +117,13 @@ struct TDateTimeFormat {
 TDateTimeFormat IsoDateTimeFormat();
 // Whole local calendar days from aTime's date to aNow's date.
 int LocalDaysBetween(TTimePoint aTime, TTimePoint aNow);
-// "Today at 14:05", "Yesterday at 14:05", or "<date> at <time> (3 days ago)".
+// "Today at 14:05", "Yesterday at 14:05", or "<date> at <time> (3 days ago)"; a day after today
+// has no days-ago part.
 std::string FormatUpdateTime(TTimePoint aTime, TTimePoint aNow, const TTextLookup& aTexts,
                              const TDateTimeFormat& aFormat);
 
-// The start page of the update dialog.
+// The start page of the update dialog: what can be downloaded or installed, else a failed
+// installation, else whether the last check found the program up to date.
 struct TStartPageView {
   std::int32_t FCaption = 0;  // 0: the product title
   std::int32_t FInfo = tray_text::StartInfo;

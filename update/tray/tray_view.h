@@ -21,6 +21,8 @@ class ITrayView {
   virtual ~ITrayView() = default;
 
   virtual bool TrayIconVisible() const = 0;
+  // Whether the desktop has a tray that shows the icon's balloons at all.
+  virtual bool CanShowBalloons() const { return true; }
   virtual void SetTrayIconVisible(bool aVisible) = 0;
   virtual void BalloonHint(const std::string& aHeading, const std::string& aText, TNotifyKind aKind) = 0;
   virtual void ShowMessageBox(const std::string& aTitle, const std::string& aText, TNotifyKind aKind) = 0;
@@ -69,7 +71,10 @@ class THeadlessTrayView : public ITrayView {
   int FShowUpdateDialog = 0;
   bool FClosed = false;
 
+  bool FCanShowBalloons = true;
+
   bool TrayIconVisible() const override { return FTrayVisible; }
+  bool CanShowBalloons() const override { return FCanShowBalloons; }
   void SetTrayIconVisible(bool aVisible) override { FTrayVisible = aVisible; }
   void BalloonHint(const std::string& aHeading, const std::string& aText, TNotifyKind aKind) override {
     FBalloons.push_back({aHeading, aText, aKind});

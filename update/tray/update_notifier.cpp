@@ -9,7 +9,11 @@ TUpdateNotifier::TUpdateNotifier(INotifierHost& aHost, ITrayView& aView, TTextLo
 void TUpdateNotifier::Notify(const std::string& aHeading, const std::string& aText, TNotifyKind aKind,
                              bool aClickForDetails, bool aAwaitIcon) {
   fWaitingBalloon.reset();
-  if (fNotificationStyle == TSettings_NotificationStyle::nsBalloonHint) {
+  const bool balloons = fNotificationStyle == TSettings_NotificationStyle::nsBalloonHint;
+  if (balloons && !fView.CanShowBalloons() && aKind == TNotifyKind::nkError) {
+    // A desktop without a tray never shows a balloon: an error comes as the notification box.
+    fView.ShowMessageBox(aHeading, aText, aKind);
+  } else if (balloons) {
     const std::string text = aClickForDetails ? aText + " " + Text(tray_text::ClickForDetails) : aText;
     if (fView.TrayIconVisible())
       fView.BalloonHint(aHeading, text, aKind);
@@ -29,16 +33,18 @@ void TUpdateNotifier::SetErrorText(const std::string& aText, bool aCritical) {
   if (aCritical) fHost.SetCriticalError(true);
 }
 
-void TUpdateNotifier::ShowErrorNotification() {
+void TUpdateNotifier::ShowErrorNotification(bool aAwaitIcon) {
   if (fErrorShown) return;
   fErrorShown = true;
-  Notify(ProductTitle(fTexts), Text(tray_text::AnErrorOccurred), TNotifyKind::nkError, true);
+  Notify(ProductTitle(fTexts), Text(tray_text::AnErrorOccurred), TNotifyKind::nkError, true, aAwaitIcon);
 }
 
 void TUpdateNotifier::ShowError(std::int32_t aText, bool aCritical) {
   fTransientError = false;
   SetErrorText(Text(aText), aCritical);
-  ShowErrorNotification();
+  // The icon comes up for it with the tray's status update that follows the reply.
+  fErrorToSee = true;
+  ShowErrorNotification(true);
 }
 
 void TUpdateNotifier::Error_ServiceUnavailable() {

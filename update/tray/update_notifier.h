@@ -2,7 +2,9 @@
 // (by the notification style), the update dialog's error text, the options command's enabling and
 // the question before an installation. One error notification is shown until a notification of
 // another kind clears it (a critical error keeps it up until the next check), so a failing service
-// does not flood the user.
+// does not flood the user. An error of the service brings the tray icon up (ErrorToSee) and its
+// balloon waits for the icon, so it is seen also when the icon rule would keep the icon hidden; on a
+// desktop without a tray it comes as the notification box.
 // Threads: the interface thread only.
 #pragma once
 
@@ -38,6 +40,11 @@ class TUpdateNotifier {
   TSettings_NotificationStyle NotificationStyle() const { return fNotificationStyle; }
   void SetNotificationStyle(TSettings_NotificationStyle aStyle) { fNotificationStyle = aStyle; }
   bool ErrorShown() const { return fErrorShown; }
+  // An error of the service the user has not looked at yet: it brings the tray icon up whatever the
+  // icon rule (but "never"), so its balloon can be seen, until the user opens the update dialog or the
+  // service starts another action.
+  bool ErrorToSee() const { return fErrorToSee; }
+  void ErrorSeen() { fErrorToSee = false; }
   bool TransientError() const { return fTransientError; }
 
   void Complete_FileCheck() {}
@@ -73,7 +80,7 @@ class TUpdateNotifier {
  private:
   void ShowError(std::int32_t aText, bool aCritical);
   void SetErrorText(const std::string& aText, bool aCritical);
-  void ShowErrorNotification();
+  void ShowErrorNotification(bool aAwaitIcon = false);
   std::string Text(std::int32_t aID) const { return fTexts(aID); }
 
   INotifierHost& fHost;
@@ -81,6 +88,7 @@ class TUpdateNotifier {
   TTextLookup fTexts;
   TSettings_NotificationStyle fNotificationStyle;
   bool fErrorShown = false;
+  bool fErrorToSee = false;
   bool fTransientError = false;
   struct TBalloon {
     std::string FHeading, FText;

@@ -183,7 +183,14 @@ void TLanguageResources::FreeDll() {
 }
 
 void TLanguageResources::MakeCopy() {
-  if (FIsCopy) DeleteCopy();
+  // A copy still in use is a copy already: a second installation before the end of the first one
+  // keeps it. Deleting it here would fall back to the default library and copy that instead.
+  if (FIsCopy && FDllName == FCopyFile && IsLoaded()) return;
+  if (FIsCopy) {
+    FreeDll();
+    RemoveCopy();
+    FIsCopy = false;
+  }
   const std::filesystem::path source = FDllName;
   std::string folderTemplate = (TemporaryFolder() / "dovetta-language-XXXXXX").string();
   // mkdtemp makes the folder with mode 0700: no other user can put a library in our place.

@@ -71,7 +71,8 @@ class TLanguageResources {
   // Unbinds both entries, then unloads the library.
   void FreeDll();
   // Switches to a copy of the library in a private temporary folder, so that an update may replace the
-  // installed file. A copy in use is deleted first. A copy that fails leaves lookups at "?".
+  // installed file. A copy in use stays in use; one left behind by a change of language is deleted
+  // first and the library now bound is copied. A copy that fails leaves lookups at "?".
   void MakeCopy();
   // Deletes the copy and binds the default library.
   void DeleteCopy();

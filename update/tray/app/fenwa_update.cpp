@@ -11,6 +11,7 @@
 #include "core/app/texts/language_setting.h"
 #include "platform/file_version.h"
 #include "platform/settings.h"
+#include "update/tray/app/tray_language.h"
 #include "update/tray/command_line.h"
 #include "update/tray/service_status.h"
 #include "update/tray/tray_settings.h"
@@ -50,11 +51,7 @@ int main(int argc, char* argv[]) {
   update::TTrayOptions options;
   options.FInterop.FConfig = update::LoadUpdateConfig();
   // The installation may replace the language library: lookups use a private copy meanwhile.
-  options.FInterop.FBeforeInstall = [&language] { language.MakeCopy(); };
-  options.FInterop.FAfterInstall = [&language] {
-    language.DeleteCopy();
-    language.Initialize(LanguageLibrary());
-  };
+  update::BindLanguageToInstall(options.FInterop, language, LanguageLibrary);
   std::error_code error;
   options.FOwnExePath = std::filesystem::read_symlink("/proc/self/exe", error).string();
   update::TServiceControlStatus serviceStatus;

@@ -84,6 +84,9 @@ TEST_F(TTrayControllerTest, TrayIconFollowsItsVisibilityMode) {
     progress.CurrentAction = c.FAction;
     EXPECT_EQ(update::TTrayController::IconVisible(c.FMode, progress, c.FState), c.FVisible)
         << static_cast<int>(c.FMode) << " " << static_cast<int>(c.FAction);
+    // An error the user has not seen shows the icon in every mode but "never", whatever the action.
+    EXPECT_EQ(update::TTrayController::IconVisible(c.FMode, progress, c.FState, true), c.FMode != V::tvNever)
+        << static_cast<int>(c.FMode) << " " << static_cast<int>(c.FAction);
   }
 }
 

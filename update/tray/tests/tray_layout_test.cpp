@@ -5,14 +5,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <filesystem>
 
 #include "core/app/texts/language_resources.h"
 #include "update/tray/tests/tray_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/tray/ui/update_client_form.h"
+#include "update/tray/ui/update_install_dialog.h"
 #include "update/tray/ui/update_options_form.h"
 
 namespace {
@@ -99,6 +102,23 @@ TEST_P(TTrayLayoutTest, WindowTitlesAreNotDoubled) {
   tray->LoadResourceStrings();
   EXPECT_NE(QGuiApplication::applicationDisplayName().toStdString(),
             update::ProductTitle([this](std::int32_t aID) { return FLanguage.Text(aID); }));
+}
+
+// The question's title is not cut by the window manager: the dialog is as wide as the title (in a
+// bold face) with the frame's buttons beside it.
+TEST_P(TTrayLayoutTest, TheInstallQuestionIsWideEnoughForItsWholeTitle) {
+  const update::TTextLookup texts = [this](std::int32_t aID) { return FLanguage.Text(aID); };
+  update::TUpdateInstallDialog dialog(texts);
+  dialog.show();
+  QApplication::processEvents();
+  const QString title = dialog.windowTitle();
+  EXPECT_EQ(title.toStdString(), update::ProductTitle(texts));
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int needed = QFontMetrics(bold).horizontalAdvance(title) +
+                     4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_GE(dialog.width(), needed) << title.toStdString();
+  dialog.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TTrayLayoutTest,

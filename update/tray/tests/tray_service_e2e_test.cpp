@@ -12,20 +12,25 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "core/app/texts/language_resources.h"
+#include "platform/service_control.h"
 #include "test_support/temp_dir.h"
 #include "update/download_manager.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
 #include "update/tests/download_test_server.h"
 #include "update/tests/update_fixture.h"
+#include "update/tray/app/tray_language.h"
 #include "update/tray/tests/tray_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
 #include "update/tray/ui/update_client_form.h"
@@ -45,11 +50,11 @@ QApplication& App() {
   return tray_test::TrayApp();
 }
 
-// Runs the event loop until aDone or ten seconds.
-bool ProcessUntil(const std::function<bool()>& aDone) {
+// Runs the event loop until aDone or aLimitMs (ten seconds).
+bool ProcessUntil(const std::function<bool()>& aDone, int aLimitMs = 10000) {
   QElapsedTimer timer;
   timer.start();
-  while (!aDone() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!aDone() && timer.elapsed() < aLimitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return aDone();
 }
 
@@ -125,12 +130,15 @@ class TTrayServiceTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(socket));
   }
   // The tray as its program makes it, acting for this test's user (an operator by the configuration).
-  void StartTray() {
+  // aEdit may change its options (the language hooks of its program) before it is made.
+  void StartTray(const update::TTextLookup& aTexts = tray_test::Text,
+                 const std::function<void(update::TTrayOptions&)>& aEdit = {}) {
     update::TTrayOptions options;
     options.FInterop.FConfig = update::LoadUpdateConfig(ConfigFile());
     options.FInterop.FPollIntervalMs = 20;
     options.FSystemProxy = [] { return update::TSystemProxyConfig{}; };
-    FTray = std::make_unique<update::TFenwaUpdateTray>(options, tray_test::Text, FStatus);
+    if (aEdit) aEdit(options);
+    FTray = std::make_unique<update::TFenwaUpdateTray>(options, aTexts, FStatus);
     FTray->FAnswerInstall = [this] {
       ++FInstallQuestions;
       return true;
@@ -447,3 +455,214 @@ TEST_F(TTrayServiceFailureTest, TheFirstOKOfTheOptionsKeepsTheTrayClientStarting
   EXPECT_TRUE(update::LoadSettings(FConfig, false).ClientAutoStart);
   EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
 }
+
+namespace {
+
+// The folders of language-library copies below aFolder.
+std::size_t LanguageCopies(const fs::path& aFolder) {
+  std::size_t count = 0;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(aFolder, ignored))
+    if (entry.path().filename().string().starts_with("dovetta-language-")) ++count;
+  return count;
+}
+
+// A Spanish tray whose installation fails (asked for before anything could be installed), then one
+// that succeeds: the second installation's texts come from a copy of the Spanish library, not of the
+// default English one, and no copy is left behind after either.
+TEST_F(TTrayServiceFailureTest, AFailedInstallFollowedByAGoodOneKeepsTheSpanishTexts) {
+  const fs::path temp = FDir.Path() / "tmp";
+  fs::create_directories(temp);
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.string().c_str());
+  struct TRestore {
+    QByteArray Old;
+    ~TRestore() { Old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", Old); }
+  } restore{oldTemp};
+  core::TLanguageResources language("Language.es_ES.so");
+  const update::TTextLookup texts = [&language](std::int32_t aID) { return language.Text(aID); };
+  // The Spanish and English texts this test tells apart.
+  const std::string update = language.Text(update::tray_text::Update);
+  const std::string installed = language.Text(update::tray_text::InstalledText);
+  {
+    core::TLanguageResources english("Language.en_US.so");
+    ASSERT_NE(english.Text(update::tray_text::Update), update);
+    ASSERT_NE(english.Text(update::tray_text::InstalledText), installed);
+  }
+  ASSERT_EQ(language.Text(update::tray_text::Update), update);
+  std::vector<std::string> duringInstall;  // a text looked up right after each switch to the copy
+  StartService();
+  StartTray(texts, [&](update::TTrayOptions& aOptions) {
+    update::BindLanguageToInstall(aOptions.FInterop, language,
+                                  [] { return std::string("Language.es_ES.so"); });
+    aOptions.FInterop.FBeforeInstall = [before = aOptions.FInterop.FBeforeInstall, &language,
+                                        &duringInstall] {
+      before();
+      duringInstall.push_back(language.IsCopy() ? language.Text(update::tray_text::Update) : "(no copy)");
+    };
+  });
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return Interop().State().CanDownload() && Shows(language.Text(update::tray_text::Downloadable));
+  }));
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  CloseMessageBoxes();
+
+  // Asked for before the download, the installation fails: the copy ends with it.
+  FTray->Controller().Install_Start();
+  const QString failed = QString::fromStdString(language.Text(update::tray_text::ErrorInstall));
+  ASSERT_TRUE(ProcessUntil([&] { return form->ErrorTextLabel()->text().contains(failed); }))
+      << form->ErrorTextLabel()->text().toStdString();
+  ASSERT_TRUE(
+      ProcessUntil([&] { return Interop().Progress().CurrentAction == update::TUpdateStatus::usIdle; }));
+  EXPECT_FALSE(language.IsCopy());
+  EXPECT_EQ(LanguageCopies(temp), 0u);
+  EXPECT_EQ(language.Text(update::tray_text::Update), update);
+
+  // The download and the installation the tray asks for: done, and told in Spanish.
+  CloseMessageBoxes();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  ASSERT_TRUE(Interop().State().CanDownload());
+  form->DoItButton()->click();
+  ASSERT_TRUE(ProcessUntil([&] { return Shows(installed); }))
+      << "state " << Interop().State().SaveToJson(false);
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
+  EXPECT_EQ(duringInstall, (std::vector<std::string>{update, update}));
+  EXPECT_FALSE(language.IsCopy());
+  EXPECT_EQ(LanguageCopies(temp), 0u);
+  EXPECT_EQ(language.Text(update::tray_text::Update), update);
+}
+
+// A release whose new service does not start, installed under the default notification settings
+// (balloons, the icon only when the user must act) with the update dialog closed: the service the
+// updater put back says the installation failed, and the tray brings its icon up with the error's
+// balloon. The dialog opened then shows the error; a tray started afresh finds the failed
+// installation on the start page, and the user's own check offers the release again.
+TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClosedIsToldByIconAndBalloon) {
+  const fs::path services = FDir.Path() / "services";
+  fs::create_directories(services);
+  std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
+  FConfig = update::LoadUpdateConfig(ConfigFile());
+  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
+  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+  platform::TProcessServiceControl control(services);
+  const std::string name = "MerovanInchesUpdateSvc";
+  struct TCleanup {
+    platform::TProcessServiceControl& Control;
+    std::string Name;
+    ~TCleanup() {
+      Control.Stop(Name, std::chrono::seconds(5));
+      ::unsetenv(platform::kServiceControlFolderVariable);
+      ::unsetenv(update::UpdateConfigVariable);
+    }
+  } cleanup{control, name};
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(DOVETTA_UPDATE_SERVICE, bin / "FenwaUpdateService");
+  fs::copy_file(DOVETTA_UPDATE_UPDATER, bin / "FenwaUpdateUpdater");
+  const std::string oldService = ReadFile(bin / "FenwaUpdateService");
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
+  const fs::path tree = FDir.Path() / "server3";
+  FFixture.WriteServerFiles(files, tree, "Merovan", 3);
+  for (const auto& entry : fs::recursive_directory_iterator(tree))
+    if (entry.is_regular_file())
+      FServer.Add("/" + entry.path().lexically_relative(tree).generic_string(), ReadFile(entry.path()));
+  // The default notifications: balloons, and the icon only when the user must act.
+  update::TUpdateSettings settings = update::LoadSettings(FConfig, false);
+  settings.NotificationStyle = update::TSettings_NotificationStyle::nsBalloonHint;
+  settings.TrayVisible = update::TSettings_TrayVisible::tvOnUserInteractionRequired;
+  update::SaveSettings(FConfig, settings, false);
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, std::chrono::seconds(5)));
+  const pid_t first = control.MainPid(name);
+  const fs::path socket = update::ServiceEndpoint(FConfig).FSocketPath;
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(socket));
+
+  // The tray speaks English, as its program would with the default library.
+  core::TLanguageResources language("Language.en_US.so");
+  const update::TTextLookup texts = [&language](std::int32_t aID) { return language.Text(aID); };
+  const auto text = [&language](std::int32_t aID) { return QString::fromStdString(language.Text(aID)); };
+  StartTray(texts);
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Interop().Job().IPAddress == FConfig.FServerAddress; }));
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return Interop().State().CanDownload() && form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  // The user downloads; asked whether to install, says yes and closes the dialog.
+  FTray->FAnswerInstall = [&] {
+    ++FInstallQuestions;
+    form->hide();
+    return true;
+  };
+  form->DoItButton()->click();
+  ASSERT_TRUE(ProcessUntil([&] { return FInstallQuestions == 1; }, 20000));
+  ASSERT_FALSE(form->isVisible());
+
+  // The updater stops the service, the new one does not start, the old one is put back and runs
+  // again: the tray, its dialog closed, shows its icon and the error's notification. This desktop
+  // has no tray to show balloons at, so the notification comes as the tray's notification box.
+  ASSERT_FALSE(FTray->CanShowBalloons());
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return FTray->TrayIconVisible() && Shows(language.Text(update::tray_text::AnErrorOccurred)); },
+      40000))
+      << "icon " << FTray->TrayIconVisible() << " service log:\n"
+      << ServiceLog();
+  EXPECT_NE(control.MainPid(name), first);
+  EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
+  EXPECT_TRUE(form->ErrorTextLabel()->text().contains(text(update::tray_text::ErrorInstall)))
+      << form->ErrorTextLabel()->text().toStdString();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+      EXPECT_TRUE(box->grab().save("tray_broken_service_release_notification.png"));
+    }
+  }
+  EXPECT_FALSE(form->isVisible());
+
+  // The dialog the user opens shows the error; the error seen, the icon follows its rule again
+  // (nothing is left to do).
+  CloseMessageBoxes();
+  FTray->ShowAction()->trigger();
+  ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgError; }));
+  // With its details, although the error came while the dialog was closed, and uncut.
+  QLabel* details = form->ErrorTextLabel();
+  EXPECT_TRUE(details->text().contains(text(update::tray_text::ErrorInstall)))
+      << details->text().toStdString();
+  ProcessUntil([] { return false; }, 300);
+  EXPECT_GE(details->height(), details->heightForWidth(details->width())) << details->text().toStdString();
+  EXPECT_TRUE(form->grab().save("tray_broken_service_release_dialog.png"));
+  EXPECT_FALSE(FTray->TrayIconVisible());
+
+  // A tray started afresh (a new logon) finds the failed installation on the start page.
+  FTray.reset();
+  CloseMessageBoxes();
+  StartTray(texts);
+  form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return Interop().State().fInstall.Error && form->CurrentPage() == TUpdateClientForm::pgStart; }));
+  ASSERT_TRUE(ProcessUntil([&] {
+    return form->CaptionLabel(TUpdateClientForm::pgStart)->text() == text(update::tray_text::ErrorCaption);
+  })) << form->CaptionLabel(TUpdateClientForm::pgStart)->text().toStdString();
+  EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text(), text(update::tray_text::ErrorInstall));
+  EXPECT_TRUE(form->grab().save("tray_broken_service_release_start_page.png"));
+
+  // The user's own check offers the release again (the cause may be mended); the failure is left
+  // behind by the check.
+  form->CheckButton(TUpdateClientForm::pgStart)->click();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return (Interop().State().CanDownload() || Interop().State().CanInstall()) &&
+           form->CurrentPage() == TUpdateClientForm::pgStart;
+  })) << ServiceLog();
+  EXPECT_EQ(form->CaptionLabel(TUpdateClientForm::pgStart)->text(),
+            text(update::tray_text::UpdatesAvailableCaption));
+  EXPECT_FALSE(Interop().State().fInstall.Error);
+}
+
+}  // namespace

@@ -85,6 +85,11 @@ TEST(TTrayTexts, UpdateTimeSaysTodayYesterdayOrHowManyDaysAgo) {
       // Calendar days count, not 24-hour spans: 7 June 23:59 is three days before 10 June.
       {Local(2026, 6, 7, 23, 59), "2026-06-07 at 23:59 (3 days ago)"},
       {Local(2026, 5, 31, 8, 0), "2026-05-31 at 08:00 (10 days ago)"},
+      // Ahead of the clock (a clock set back): later today is today; a later day is only its date and
+      // time, never a negative number of days.
+      {Local(2026, 6, 10, 18, 0), "Today at 18:00"},
+      {Local(2026, 6, 11, 8, 0), "2026-06-11 at 08:00"},
+      {Local(2026, 7, 10, 8, 0), "2026-07-10 at 08:00"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(update::FormatUpdateTime(c.FTime, now, tray_test::Text, format), c.FText);
@@ -103,6 +108,12 @@ TEST(TTrayTexts, StartPageOffersWhatTheStateAllows) {
   downloadable.SetCanInstall(true);
   update::TUpdateState installable;
   installable.SetCanInstall(true);
+  // An installation that failed (a new service rolled back among them) after a check that found
+  // nothing else: not "up to date" until the next check.
+  update::TUpdateState failed = checked(1);
+  failed.fInstall = {update::ToDateTime(now), update::ToDateTime(now), true};
+  update::TUpdateState done = checked(1);
+  done.fInstall = {update::ToDateTime(now), update::ToDateTime(now), false};
   const struct {
     update::TUpdateState FState;
     std::int32_t FCaption, FInfo, FButton;
@@ -110,6 +121,8 @@ TEST(TTrayTexts, StartPageOffersWhatTheStateAllows) {
       {downloadable, 20000475, 20000509, 20000508},
       {installable, 20000475, 20000514, 20000513},
       {checked(35), 20000477, 20000478, 0},
+      {failed, 20000489, 20000500, 0},
+      {done, 20000477, 20000478, 0},
       // A check 37 hours back no longer says "up to date": the product title and the start info.
       {checked(37), 0, 20000476, 0},
       {update::TUpdateState{}, 0, 20000476, 0},

@@ -75,6 +75,39 @@ TEST_F(TUpdateNotifierTest, AnUpdateFoundWhileTheIconIsHiddenShowsItsBalloonWhen
   EXPECT_EQ(FView.FBalloons.size(), 1u);
 }
 
+// An error while the icon is hidden (the default rule hides it when nothing is to be done): its
+// balloon waits for the icon, which the error itself brings up until the user has seen it.
+TEST_F(TUpdateNotifierTest, AnErrorWhileTheIconIsHiddenAsksForTheIconAndShowsItsBalloonThen) {
+  FView.FTrayVisible = false;
+  FNotifier.Error_Install();
+  EXPECT_TRUE(FView.FBalloons.empty());
+  EXPECT_TRUE(FNotifier.ErrorToSee());
+  EXPECT_EQ(FView.FErrorText, "#20000490\n\n#20000492\n#20000500");
+  FView.FTrayVisible = true;
+  FNotifier.TrayIconShown();
+  ASSERT_EQ(FView.FBalloons.size(), 1u);
+  EXPECT_EQ(FView.FBalloons[0].FKind, TNotifyKind::nkError);
+  EXPECT_EQ(FView.FBalloons[0].FText, "#20000502 #20000503");
+  FNotifier.ErrorSeen();
+  EXPECT_FALSE(FNotifier.ErrorToSee());
+}
+
+// A desktop without a tray shows no balloon at all: an error comes as the notification box, the
+// information stays a balloon (the icon rule and the questions bring what the user must act on).
+TEST_F(TUpdateNotifierTest, WithoutATrayAnErrorComesAsTheNotificationBox) {
+  FView.FCanShowBalloons = false;
+  FNotifier.Error_Install();
+  EXPECT_TRUE(FView.FBalloons.empty());
+  ASSERT_EQ(FView.FMessageBoxes.size(), 1u);
+  EXPECT_EQ(FView.FMessageBoxes[0].FHeading, "Merovan inches - Update");
+  EXPECT_EQ(FView.FMessageBoxes[0].FText, "#20000502");
+  EXPECT_EQ(FView.FMessageBoxes[0].FKind, TNotifyKind::nkError);
+  FHost.FSettings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+  FNotifier.UpdateDownloadable();
+  EXPECT_EQ(FView.FMessageBoxes.size(), 1u);
+  EXPECT_EQ(FView.FBalloons.size(), 1u);
+}
+
 // A message box has nothing to click: it does not say "click here".
 TEST_F(TUpdateNotifierTest, MessageBoxesLeaveOutTheClickHereSentence) {
   FNotifier.SetNotificationStyle(update::TSettings_NotificationStyle::nsMessageBox);

@@ -136,6 +136,8 @@ void TFenwaUpdateTray::ActShow() {
   form->show();
   form->raise();
   form->activateWindow();
+  // An error the icon was up for is seen now.
+  fController->UpdateTrayIconVisibility();
 }
 
 void TFenwaUpdateTray::ActShowOptions() {
@@ -157,6 +159,10 @@ void TFenwaUpdateTray::ActExit() {
 
 bool TFenwaUpdateTray::TrayIconVisible() const {
   return tiTrayIcon->isVisible();
+}
+
+bool TFenwaUpdateTray::CanShowBalloons() const {
+  return QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages();
 }
 
 void TFenwaUpdateTray::SetTrayIconVisible(bool aVisible) {

@@ -52,6 +52,7 @@ class TFenwaUpdateTray : public QObject, public ITrayView {
 
   // ITrayView
   bool TrayIconVisible() const override;
+  bool CanShowBalloons() const override;
   void SetTrayIconVisible(bool aVisible) override;
   void BalloonHint(const std::string& aHeading, const std::string& aText, TNotifyKind aKind) override;
   void ShowMessageBox(const std::string& aTitle, const std::string& aText, TNotifyKind aKind) override;

@@ -198,8 +198,9 @@ void TUpdateClientForm::LoadResourceStrings() {
   lblSuccess_Caption->setText(Text(tray_text::InstalledCaption));
   lblError_Caption->setText(Text(tray_text::ErrorCaption));
   lblStart_Info->setText(Text(tray_text::StartInfo));
-  // The error page's details stay while it shows (the dialog shown again reloads its texts).
-  if (CurrentPage() != pgError) lblError_Text->setText(Text(tray_text::ErrorOccurred));
+  // The error page's details stay while it shows, and also when the error came while the dialog was
+  // closed (the dialog shown again reloads its texts before it turns to the error page).
+  if (CurrentPage() != pgError && !fErrorTextSet) lblError_Text->setText(Text(tray_text::ErrorOccurred));
   lblSuccess_Text->setText(Text(tray_text::InstalledText));
   QString version = QStringLiteral("0.0.0.0");
   if (const auto file = platform::ReadFileVersion("/proc/self/exe"))
@@ -238,6 +239,7 @@ void TUpdateClientForm::ResetProgress() {
     Marquee(page->FBar);
   }
   lblError_Text->setText(Text(tray_text::ErrorOccurred));
+  fErrorTextSet = false;
 }
 
 void TUpdateClientForm::UpdateInfo() {
@@ -345,6 +347,7 @@ void TUpdateClientForm::ShowSuccessPage() {
 }
 void TUpdateClientForm::SetErrorText(const QString& aText) {
   lblError_Text->setText(aText);
+  fErrorTextSet = true;
 }
 void TUpdateClientForm::SetOptionsEnabled(bool aEnabled) {
   lblOptions->setEnabled(aEnabled);

@@ -106,6 +106,7 @@ class TUpdateClientForm : public QDialog {
   QPushButton* lblOptions = nullptr;
   QTimer* tmrQueryProgress = nullptr;
   QTimer* tmrQueryStatus = nullptr;
+  bool fErrorTextSet = false;  // the error's details are shown until the next check or action
 };
 
 }  // namespace update

@@ -1,9 +1,13 @@
 #include "update/tray/ui/update_install_dialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace update {
 
@@ -30,6 +34,16 @@ TUpdateInstallDialog::TUpdateInstallDialog(const TTextLookup& aTexts, QWidget* a
   layout->addLayout(buttons);
   connect(btnYes, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnNo, &QPushButton::clicked, this, &QDialog::reject);
+  // A window manager cuts a title wider than its window ("Merovan in… Actualizar"): the dialog is
+  // as wide as its title in a bold face, with room for the frame's buttons beside it.
+  setMinimumWidth(std::max(minimumSizeHint().width(), TitleWidth(windowTitle())));
+}
+
+int TUpdateInstallDialog::TitleWidth(const QString& aTitle) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(font).horizontalAdvance(aTitle) + buttons;
 }
 
 }  // namespace update

@@ -1,5 +1,5 @@
 // The modal question before an installation: updates can be installed, install them now? Yes answers
-// the question.
+// the question. The dialog is wide enough to show its title whole.
 // Threads: the interface thread only.
 #pragma once
 
@@ -20,6 +20,8 @@ class TUpdateInstallDialog : public QDialog {
   QLabel* TextLabel() const { return lblText; }
   QPushButton* YesButton() const { return btnYes; }
   QPushButton* NoButton() const { return btnNo; }
+  // The width a window needs to show aTitle whole: the title in a bold face and the frame's buttons.
+  static int TitleWidth(const QString& aTitle);
 
  private:
   QLabel* lblCaption = nullptr;

@@ -100,6 +100,8 @@ TEST_F(TLanguageResourcesTest, KeepsOneCopyInAPrivateFolderAndDeletesItAfterward
   texts.MakeCopy();
   ASSERT_TRUE(texts.IsCopy());
   ASSERT_TRUE(texts.IsLoaded());
+  // The second copy (an installation before the first one ended) is still of the user's library.
+  EXPECT_EQ(GetLanguageText(20000466), "Cerrar");
   EXPECT_EQ(EntriesIn(FTemp.Path()), 2u);  // one folder with one library
   const fs::path folder = texts.DllName().parent_path();
   EXPECT_EQ(folder.parent_path(), FTemp.Path());
@@ -135,6 +137,14 @@ TEST_F(TLanguageResourcesTest, ALanguageChosenWhileACopyIsInUseNeverDeletesTheIn
   }
   EXPECT_TRUE(fs::exists(FLib / "Language.es_ES.so"));
   EXPECT_EQ(EntriesIn(FTemp.Path()), 0u);  // the copy goes all the same
+  // A copy made after the change is of the language chosen, and the one before it is gone.
+  TLanguageResources texts(FLib, "Language.en_US.so");
+  texts.MakeCopy();
+  texts.Initialize("Language.es_ES.so");
+  texts.MakeCopy();
+  EXPECT_TRUE(texts.IsCopy());
+  EXPECT_EQ(GetLanguageText(20000466), "Cerrar");
+  EXPECT_EQ(EntriesIn(FTemp.Path()), 2u);  // one folder with one library
 }
 
 TEST_F(TLanguageResourcesTest, ACopyThatCannotBeMadeAnswersQuestionMarks) {
