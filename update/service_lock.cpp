@@ -31,7 +31,7 @@ TServiceLock::TServiceLock(const TUpdateConfig& aConfig) {
   const std::filesystem::path file = folder / ServiceLockFileName;
   std::error_code error;
   MakeFolders(folder, 0755, error);
-  platform::TFileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  foundation::TFileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.Valid()) {
     FProblem = "cannot open " + file.string() + ": " + std::strerror(errno);
     return;

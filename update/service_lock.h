@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/file_descriptor.h"
+#include "foundation/file_descriptor.h"
 #include "update/update_config.h"
 
 namespace update {
@@ -31,7 +31,7 @@ class TServiceLock {
   void NameHolder();
 
  private:
-  platform::TFileDescriptor FFile;
+  foundation::TFileDescriptor FFile;
   std::string FProblem;
 };
 
