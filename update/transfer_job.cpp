@@ -620,23 +620,23 @@ void TTransferJob::WatchProgress(TAttempt& aAttempt) {
   }
   aAttempt.Deadline = steady_clock::now() + FOptions.RequestTimeout;
   context.Progress = [this, &aAttempt](std::int64_t aTotal, std::int64_t aNow, bool aMoved) {
-    auto& context = aAttempt.Context;
+    auto& watched = aAttempt.Context;
     std::lock_guard lock(FLock);
     auto& entry = FFiles[aAttempt.Index];
     // Progress counts only within an answer of known length; until then (a retry waiting for its
     // answer, an answer without a length) the file holds what earlier attempts stored, and its size
     // stays the one known before.
-    if (aTotal > 0) entry.BytesTotal = context.Offset + aTotal;
-    entry.BytesTransferred = context.Offset + (aTotal > 0 ? aNow : 0);
+    if (aTotal > 0) entry.BytesTotal = watched.Offset + aTotal;
+    entry.BytesTransferred = watched.Offset + (aTotal > 0 ? aNow : 0);
     const auto now = steady_clock::now();
     if (aMoved) {
       FLastProgress = now;
       FState = TTransferJobState::jsTransferring;
     }
     // libcurl's own low-speed check averages over several seconds; the stall time is counted here.
-    context.Stalled = now - FLastProgress >= FOptions.NoProgressTimeout;
-    context.DeadlinePassed = now >= aAttempt.Deadline;
-    return !FStop && !context.Stalled && !context.DeadlinePassed;
+    watched.Stalled = now - FLastProgress >= FOptions.NoProgressTimeout;
+    watched.DeadlinePassed = now >= aAttempt.Deadline;
+    return !FStop && !watched.Stalled && !watched.DeadlinePassed;
   };
   // A capped file is paced here: libcurl's own receive cap lets through whatever the socket holds
   // at once (on a fast line the better part of a megabyte) before it slows down. Waiting after each
