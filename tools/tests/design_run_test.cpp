@@ -704,7 +704,10 @@ TEST_F(TDesignCommandTest, TheBindingWordsALibrarysAnswerInsteadOfItsCode) {
   core::TDuebelResult result;
   result.SetCustomDuebel(run.DataModule().CurrentAnchorList_ACI()->HandleAt(0));
   const core::TCalcLibraries libraries(cProgram / "lib");
-  const core::TCalcCall call = libraries.CalcACI318(core::TCalcParameterACI318_14(), result);
+  // The parameters in the unit system of the sample's anchors (inches), as a run writes them.
+  core::TCalcParameterACI318_14 parameters;
+  parameters.FUnitSystem = catalogue::TUnitSystem::usImperial;
+  const core::TCalcCall call = libraries.CalcACI318(parameters, result);
   EXPECT_EQ(call.FCode, 1);
   EXPECT_EQ(call.FMessage, core::cNoLoadCombinationMessage);
 }
