@@ -502,6 +502,27 @@ TEST(TACI318Library, RefusesAValueOutsideWhatTheCodeAndTheAnchorCanBeNamingItsKe
         c.InAnchor ? "The anchor document cannot be read: " : "The parameter document cannot be read: ";
     EXPECT_NE(call.Message.find(document + c.Message), std::string::npos) << call.Message;
   }
+  // The same bounds in the metric documents' units: k_c = 24 in inch-pound units is 24 × 4.44822 N /
+  // (25.4^1.5 mm^1.5 × √0.00689476 N/mm²) = 10.04 in N, mm and N/mm²; 1000000 mm is the length limit, of
+  // h_ef as of the h_min = 2 h_ef its formula gives.
+  const TDocuments metric = EmptyDocuments();
+  const struct {
+    const char* From;
+    const char* To;
+    int Answer;  // 1: read, and nothing to calculate
+  } metricCases[] = {
+      {"\"Fk_cr\":0,", "\"Fk_cr\":10,", 1},
+      {"\"Fk_cr\":0,", "\"Fk_cr\":11,", 2},
+      {"\"Fh_ef\":100,", "\"Fh_ef\":400000,", 1},  // h_min = 2 h_ef = 800000 mm
+      {"\"Fh_ef\":100,", "\"Fh_ef\":1000001,", 2},
+  };
+  for (const auto& c : metricCases) {
+    SCOPED_TRACE(c.To);
+    const std::string anchor = Replaced(metric.Anchor, c.From, c.To);
+    const TEntryCall call =
+        Call("CalcACI318_14_Mech", metric.Parameters.c_str(), anchor.c_str(), metric.Result.c_str());
+    EXPECT_EQ(call.Answer, c.Answer) << call.Message;
+  }
 }
 
 // A slot is a line: its angle counts modulo 180°, so −90°, 270° and 450° run along y and −180° and 180°
