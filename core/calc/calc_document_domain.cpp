@@ -129,13 +129,15 @@ void CheckMaterial(const TCalcParameterMaterial& aMaterial) {
   // concrete, at most 1 also when taken from the splitting strength; 0 takes the concrete type's value.
   Require("FMaterial.FLambda", aMaterial.FLambda, cReduction,
           "λ is at most 1, ACI 318-14 19.2.4 and 318-11 8.6.1; 0 takes the value of the concrete type");
-  // Table 19.2.1.1 (318-14): structural concrete has at least 2500 psi (17 MPa in SI); the anchor chapter
-  // takes at most 10000 psi into its formulas (17.2.7, D.3.7), and no concrete reaches 30000 psi.
+  // Table 19.2.1.1 (318-14): structural concrete has at least 2500 psi, 17 MPa in the SI code (the lower
+  // of the two, 2466 psi, bounds both); the anchor chapter takes at most 10000 psi into its formulas
+  // (17.2.7, D.3.7), and no concrete reaches 30000 psi.
   const double fc = aMaterial.FCompressiveStrength.GetValueIn(foundation::TStressUnit::su_N_mm2);
   if (!Holds(TDomain{17, false, 30000 / cPsiPerNewtonPerMm2, ""}, fc))
-    RefuseDocumentValue("FMaterial.FCompressiveStrength.FValue", aMaterial.FCompressiveStrength.FValue,
-                        "is no compressive strength f'c of structural concrete: it lies outside 2500 psi "
-                        "(17 N/mm², ACI 318-14 table 19.2.1.1) to 30000 psi (207 N/mm²)");
+    RefuseDocumentValue(
+        "FMaterial.FCompressiveStrength.FValue", aMaterial.FCompressiveStrength.FValue,
+        "is no compressive strength f'c of structural concrete: it lies outside 17 N/mm² "
+        "(2466 psi; 2500 psi and 17 MPa, ACI 318-14 table 19.2.1.1) to 207 N/mm² (30000 psi)");
 }
 
 void CheckGroup(const TCalcParameterAnchorGroup& aGroup, const TUnits& aUnits) {
