@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "core/app/checks/plausibility_texts.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/calc_library_binding.h"
+#include "core/app/session/calc_local_checks.h"
 #include "core/app/session/calc_thread.h"
 #include "core/app/texts/language_resources.h"
 #include "core/calc/calc_document.h"
@@ -253,6 +255,53 @@ void ReadResultEntries(TDocumentsOutcome& aOutcome) {
   if (worded) aOutcome.ResultDocument = result.ToJson();
 }
 
+core::TDesignMethodACI318Type DesignMethodOf(TDocumentEdition aEdition) {
+  switch (aEdition) {
+    case TDocumentEdition::de08:
+      return core::TDesignMethodACI318Type::dmACI318_08;
+    case TDocumentEdition::de11:
+      return core::TDesignMethodACI318Type::dmACI318_11;
+    case TDocumentEdition::de14:
+      break;
+  }
+  return core::TDesignMethodACI318Type::dmACI318_14;
+}
+
+// The parameters of the edition's class, read as the ACI 318 library reads them.
+std::unique_ptr<core::TCustomCalcParameterACI318> NewParameters(TDocumentEdition aEdition) {
+  if (aEdition == TDocumentEdition::de08) return std::make_unique<core::TCalcParameterACI318_08>();
+  if (aEdition == TDocumentEdition::de11) return std::make_unique<core::TCalcParameterACI318_11>();
+  return std::make_unique<core::TCalcParameterACI318_14>();
+}
+
+// The checks the calculation thread makes for an anchor before it calls the libraries, made here with
+// the anchor of the document in place of the catalogue's: the result with their entries, or none when a
+// document cannot be read (the libraries then say why).
+std::unique_ptr<core::TDuebelResult> CheckBeforeCalculation(const std::string& aParameterDocument,
+                                                            const std::string& aAnchorDocument,
+                                                            const std::string& aResultDocument,
+                                                            TDocumentEdition aEdition, bool aBonded) {
+  auto result = std::make_unique<core::TDuebelResult>();
+  try {
+    const std::unique_ptr<core::TCustomCalcParameterACI318> parameters = NewParameters(aEdition);
+    parameters->FromJson(aParameterDocument);
+    std::unique_ptr<core::TCustomCalcDuebelACI318> anchor;
+    if (aBonded)
+      anchor = std::make_unique<core::TCalcDuebelACI318_Adhesive>();
+    else
+      anchor = std::make_unique<core::TCalcDuebelACI318_Mechanic>();
+    if (!core::CalcAnchorDocumentFromJson(aAnchorDocument, *anchor)) return nullptr;
+    if (!result->FromJson(aResultDocument)) return nullptr;
+    result->SetCalcAnchor(anchor.get());
+    core::MakeCalcLocalChecks(DesignMethodOf(aEdition), core::TPlausibilityTexts::Capture())
+        ->CheckBeforCalc(*parameters, *result);
+    result->SetCalcAnchor(nullptr);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return result;
+}
+
 }  // namespace
 
 TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
@@ -266,6 +315,18 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   const auto calcACI318 = EntryOf<TACI318Entry>(aci318, ACI318EntryName(aEdition, bonded));
   const auto freeACI318 = EntryOf<TFreeText>(aci318, "CalcACI318_FreeText");
   const std::string result = aResultDocument == nullptr ? core::TDuebelResult().ToJson() : *aResultDocument;
+  const auto absentKeyWarnings = [&] {
+    return AbsentKeyWarnings(aParameterDocument, aAnchorDocument,
+                             aResultDocument ? *aResultDocument : std::string(), aEdition, bonded);
+  };
+  // As the calculation thread does: an anchor whose checks found an error is not calculated.
+  if (const std::unique_ptr<core::TDuebelResult> checked =
+          CheckBeforeCalculation(aParameterDocument, aAnchorDocument, result, aEdition, bonded);
+      checked && checked->PlausibilityList().HasErrorOrHigher()) {
+    TDocumentsOutcome outcome{checked->ToJson(), absentKeyWarnings(), {}};
+    ReadResultEntries(outcome);
+    return outcome;
+  }
 
   const std::lock_guard lock(core::CalcLibraryLock());
   TLibraryText forcesResult(freeForces), forcesError(freeForces);
@@ -280,10 +341,7 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   TDocumentsOutcome outcome{Answer(TCalcLibraries::cACI318Library, aciResult, aciError), {}, {}};
   if (aciCode == 1) outcome.Warnings.push_back(core::cNoLoadCombinationMessage);
   if (hasError != 0) outcome.Warnings.push_back(core::cACI318FlaggedMessage);
-  for (std::string& warning :
-       AbsentKeyWarnings(aParameterDocument, aAnchorDocument,
-                         aResultDocument ? *aResultDocument : std::string(), aEdition, bonded))
-    outcome.Warnings.push_back(std::move(warning));
+  for (std::string& warning : absentKeyWarnings()) outcome.Warnings.push_back(std::move(warning));
   ReadResultEntries(outcome);
   return outcome;
 }

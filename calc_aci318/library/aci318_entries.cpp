@@ -14,6 +14,7 @@
 #include "calc_aci318/calc_aci318_li.h"
 #include "calc_aci318/calc_aci318_li_adhesive.h"
 #include "core/calc/calc_document.h"
+#include "core/calc/calc_document_domain.h"
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_library_entry.h"
 #include "core/calc/calc_parameter_aci318.h"
@@ -56,6 +57,7 @@ std::shared_ptr<const core::TCustomCalcParameterACI318> ReadParameter(TEdition a
   return kept[static_cast<std::size_t>(aEdition)].Get(aDocument, [aEdition](std::string_view aText) {
     std::shared_ptr<core::TCustomCalcParameterACI318> parameter = NewParameter(aEdition);
     parameter->FromJson(aText);
+    core::CheckCalcParameterDomain(*parameter);
     return std::shared_ptr<const core::TCustomCalcParameterACI318>(std::move(parameter));
   });
 }
@@ -137,7 +139,12 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
   });
   const std::unique_ptr<core::TCustomCalcDuebelACI318> anchor = NewAnchor(aKind);
   const std::string_view anchorText = Document(aAnchorDocument, "anchor");
-  ReadDocument("anchor", anchorText, [&] { return core::CalcAnchorDocumentFromJson(anchorText, *anchor); });
+  ReadDocument("anchor", anchorText, [&] {
+    if (!core::CalcAnchorDocumentFromJson(anchorText, *anchor)) return false;
+    // The anchor's lengths, forces and stresses are those of the parameters' unit system.
+    core::CheckCalcAnchorDomain(*anchor, parameter->FUnitSystem);
+    return true;
+  });
   core::TDuebelResult result;
   const std::string_view resultText = Document(aResultDocument, "result");
   ReadDocument("result", resultText, [&] { return result.FromJson(resultText); });

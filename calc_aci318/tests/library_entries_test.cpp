@@ -82,8 +82,14 @@ TDocuments EmptyDocuments() {
   TDocuments documents;
   documents.Parameters = test::MakeParameter(test::TMemberSides{})->ToJson();
   core::TCalcDuebelACI318_Mechanic anchor;
+  // A diameter, a drill bit and the two formula texts: the library refuses an anchor without them.
+  anchor.Fd = 12;
+  anchor.Fd_bit = 14;
+  anchor.Fk_cp = "2";
+  anchor.Fh_min = "2*hef";
   anchor.Fh_ef = 100;
-  documents.Anchor = core::CalcDocumentToJson(anchor);
+  // The adhesive entries read the same document: its range of embedment depths beside the mechanical keys.
+  documents.Anchor = "{\"Fh_ef_min\":100,\"Fh_ef_max\":200," + core::CalcDocumentToJson(anchor).substr(1);
   core::TDuebelResult result;
   documents.Result = result.ToJson();
   return documents;
@@ -409,16 +415,148 @@ TEST(TACI318Library, TheAlternativeEdgeMethodsAreCalculatorsOfTheirOwnNotFailure
     parameters->FBemessungsmethode = method;
     const std::string text = parameters->ToJson();
     for (const char* entry : cEntries) {
-      // The mechanical entries calculate the anchor; the adhesive ones find no adhesive data and answer
-      // 0 or 1 as the calculator decides, but never fail for the method itself.
+      // The mechanical entries calculate the anchor; the adhesive ones find no adhesive data in it and
+      // refuse it for its embedment depth, never for the method itself.
       const TEntryCall call = Call(entry, text.c_str(), documents.Anchor.c_str(), documents.Result.c_str());
       const bool mechanical = std::string(entry).ends_with("_Mech");
       if (mechanical) {
         EXPECT_EQ(call.Answer, 0) << entry << ": " << call.Message;
+      } else {
+        EXPECT_EQ(call.Answer, 2) << entry;
+        EXPECT_NE(call.Message.find("the key \"Fh_ef_min\" holds 0"), std::string::npos) << call.Message;
       }
-      EXPECT_TRUE(call.Answer == 0 || call.Answer == 1) << entry << ": " << call.Message;
     }
   }
+}
+
+// aDocument with the first text aFrom replaced by aTo.
+std::string Replaced(std::string aDocument, const std::string& aFrom, const std::string& aTo) {
+  const std::size_t at = aDocument.find(aFrom);
+  EXPECT_NE(at, std::string::npos) << aFrom;
+  if (at != std::string::npos) aDocument.replace(at, aFrom.size(), aTo);
+  return aDocument;
+}
+
+// A document that reads but holds a value no anchor and no concrete can have is refused, naming its key
+// path, instead of designed: the anchor above (imperial, passing) with one value changed at a time.
+TEST(TACI318Library, RefusesAValueOutsideWhatTheCodeAndTheAnchorCanBeNamingItsKey) {
+  const TDocuments good = SingleAnchorDocuments();
+  ASSERT_EQ(
+      Call("CalcACI318_14_Mech", good.Parameters.c_str(), good.Anchor.c_str(), good.Result.c_str()).Answer,
+      0);
+  const struct {
+    bool InAnchor;  // else in the parameters
+    const char* From;
+    const char* To;
+    const char* Message;
+  } cases[] = {
+      // 2^31 in and 10^5 in lie beyond the 1000000 mm (39370 in) the window takes.
+      {true, "\"Fh_ef\":4,", "\"Fh_ef\":2147483648,",
+       "the key \"Fh_ef\" holds 2147483648, which lies outside (0"},
+      {true, "\"Fd\":0.5,", "\"Fd\":100000,", "the key \"Fd\" holds 100000"},
+      {true, "\"Fd\":0.5,", "\"Fd\":0,", "the key \"Fd\" holds 0"},
+      {true, "\"Fh_ef\":4,", "\"Fh_ef\":-4,", "the key \"Fh_ef\" holds -4"},
+      // k_c at most 24 (17.4.2.2); 2^53 + 1 reads as 2^53.
+      {true, "\"Fk_cr\":17,", "\"Fk_cr\":9007199254740993,", "the key \"Fk_cr\" holds 9007199254740992"},
+      {true, "\"Fk_cr\":17,", "\"Fk_cr\":25,", "the key \"Fk_cr\" holds 25, which lies outside [0, 24]"},
+      {true, "\"Fk_ucr\":24,", "\"Fk_ucr\":31,", "the key \"Fk_ucr\" holds 31, which lies outside [0, 30]"},
+      // 2^63 lbf is beyond the 1000000 kN (224808943 lbf) of the window.
+      {true, "\"FN_sa\":10000,", "\"FN_sa\":9223372036854775808,",
+       "the key \"FN_sa\" holds 9223372036854775808"},
+      {true, "\"FV_sa\":6000,", "\"FV_sa\":-6000,", "the key \"FV_sa\" holds -6000"},
+      {true, "\"FN_p_cr\":3000,", "\"FN_p_cr\":-1,", "the key \"FN_p_cr\" holds -1"},
+      {true, "\"Fn_cr\":0.5,", "\"Fn_cr\":3,", "the key \"Fn_cr\" holds 3"},
+      {true, "\"Fccr\":8,", "\"Fccr\":-8,", "the key \"Fccr\" holds -8"},
+      {true, "\"FLambda_Concrete\":0,", "\"FLambda_Concrete\":2,", "the key \"FLambda_Concrete\" holds 2"},
+      // The formula texts read whole with a decimal comma: "1.5" is no k_cp, nor an empty text.
+      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"1.5\"", "the key \"Fk_cp\" holds \"1.5\""},
+      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"2 garbage\"",
+       "the key \"Fk_cp\" holds \"2 garbage\", which does not read"},
+      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"\"", "the key \"Fk_cp\" holds \"\", which does not read"},
+      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"3\"", "the key \"Fk_cp\" holds \"3\", which gives 3 at hef = 4"},
+      {true, "\"Fh_min\":\"1,5*hef\"", "\"Fh_min\":\"\"",
+       "the key \"Fh_min\" holds \"\", which does not read"},
+      {true, "\"Fh_min\":\"1,5*hef\"", "\"Fh_min\":\"-hef\"",
+       "the key \"Fh_min\" holds \"-hef\", which gives -4"},
+      // λ at most 1 (19.2.4), Ω0 from 1 to 3, f'c of structural concrete, no utilisation above 100 %.
+      {false, "\"FLambda\":0,", "\"FLambda\":2,",
+       "the key \"FMaterial.FLambda\" holds 2, which lies outside [0, 1]"},
+      {false, "\"FOmega\":2.5", "\"FOmega\":30", "the key \"FLoads.FOmega\" holds 30"},
+      {false, "\"FOmega\":2.5", "\"FOmega\":0.5", "the key \"FLoads.FOmega\" holds 0.5"},
+      {false, "{\"FValue\":4000,", "{\"FValue\":4000000,",
+       "the key \"FMaterial.FCompressiveStrength.FValue\" holds 4000000"},
+      {false, "{\"FValue\":4000,", "{\"FValue\":-4000,",
+       "the key \"FMaterial.FCompressiveStrength.FValue\" holds -4000"},
+      {false, "\"FUtilisationMax\":100", "\"FUtilisationMax\":150", "the key \"FUtilisationMax\" holds 150"},
+      {false, "\"FAlphaM\":1,", "\"FAlphaM\":5,", "the key \"FGeometry.FAnchorGroup.FAlphaM\" holds 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.To);
+    const std::string parameters = c.InAnchor ? good.Parameters : Replaced(good.Parameters, c.From, c.To);
+    const std::string anchor = c.InAnchor ? Replaced(good.Anchor, c.From, c.To) : good.Anchor;
+    const TEntryCall call =
+        Call("CalcACI318_14_Mech", parameters.c_str(), anchor.c_str(), good.Result.c_str());
+    EXPECT_EQ(call.Answer, 2);
+    EXPECT_FALSE(call.HasNewResult);
+    const std::string document =
+        c.InAnchor ? "The anchor document cannot be read: " : "The parameter document cannot be read: ";
+    EXPECT_NE(call.Message.find(document + c.Message), std::string::npos) << call.Message;
+  }
+  // The same bounds in the metric documents' units: k_c = 24 in inch-pound units is 24 × 4.44822 N /
+  // (25.4^1.5 mm^1.5 × √0.00689476 N/mm²) = 10.04 in N, mm and N/mm²; 1000000 mm is the length limit, of
+  // h_ef as of the h_min = 2 h_ef its formula gives.
+  const TDocuments metric = EmptyDocuments();
+  const struct {
+    const char* From;
+    const char* To;
+    int Answer;  // 1: read, and nothing to calculate
+  } metricCases[] = {
+      {"\"Fk_cr\":0,", "\"Fk_cr\":10,", 1},
+      {"\"Fk_cr\":0,", "\"Fk_cr\":11,", 2},
+      {"\"Fh_ef\":100,", "\"Fh_ef\":400000,", 1},  // h_min = 2 h_ef = 800000 mm
+      {"\"Fh_ef\":100,", "\"Fh_ef\":1000001,", 2},
+  };
+  for (const auto& c : metricCases) {
+    SCOPED_TRACE(c.To);
+    const std::string anchor = Replaced(metric.Anchor, c.From, c.To);
+    const TEntryCall call =
+        Call("CalcACI318_14_Mech", metric.Parameters.c_str(), anchor.c_str(), metric.Result.c_str());
+    EXPECT_EQ(call.Answer, c.Answer) << call.Message;
+  }
+}
+
+// A slot is a line: its angle counts modulo 180°, so −90°, 270° and 450° run along y and −180° and 180°
+// along x, as 90° and 0° do; the program writes only 0° and 90°. An oblique slot (45°) is refused naming
+// the anchor, since no calculation designs it. The forces library reads the same angles alike.
+TEST(TACI318Library, ReadsASlotAngleModulo180AndRefusesAnObliqueSlotNamingTheAnchor) {
+  const TDocuments good = SingleAnchorDocuments();
+  // The parameters with the anchor at the origin in a hole of the given kind and angle.
+  const auto withHole = [&](bool aSlotted, double aAngle) {
+    auto parameters = test::MakeParameter(test::TMemberSides{}, 12, catalogue::TUnitSystem::usImperial);
+    core::CalcDocumentFromJson(good.Parameters, *parameters);
+    parameters->FGeometry.FAnchorGroup.FPoints.NewPoint(0, 0, aSlotted, aAngle);
+    return parameters->ToJson();
+  };
+  const auto call = [&](const std::string& aParameters) {
+    return Call("CalcACI318_14_Mech", aParameters.c_str(), good.Anchor.c_str(), good.Result.c_str());
+  };
+  for (const double angle : {-90.0, 270.0, 450.0, -180.0, 180.0, 0.0, 90.0}) {
+    SCOPED_TRACE(angle);
+    const TEntryCall answer = call(withHole(true, angle));
+    EXPECT_EQ(answer.Answer, 0) << answer.Message;
+  }
+  for (const auto& [angle, text] : {std::pair{45.0, "45"}, {-30.0, "-30"}, {135.5, "135.5"}}) {
+    SCOPED_TRACE(angle);
+    const TEntryCall answer = call(withHole(true, angle));
+    EXPECT_EQ(answer.Answer, 2);
+    EXPECT_NE(answer.Message.find("The parameter document cannot be read: the key "
+                                  "\"FGeometry.FAnchorGroup.FPoints[0].FHoleAngle\" holds " +
+                                  std::string(text) + ", which makes the slotted hole of anchor 1 oblique"),
+              std::string::npos)
+        << answer.Message;
+  }
+  // An oblique angle of a round hole means nothing and is no fault.
+  EXPECT_EQ(call(withHole(false, 45)).Answer, 0);
 }
 
 TEST(TACI318Library, ChecksASingleMechanicalAnchorUnderSeismicLoadsThroughTheEntry) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc_forces/calc_forces.h"
+#include "core/calc/calc_document_domain.h"
 #include "core/calc/calc_duebel_forces.h"
 #include "core/calc/calc_library_entry.h"
 #include "core/calc/calc_parameter_forces.h"
@@ -20,6 +21,7 @@ std::shared_ptr<const core::TCalcParameterForces> ReadParameter(const char* aPar
   return kept.Get(aParamJson, [](std::string_view aText) {
     auto parameter = std::make_shared<core::TCalcParameterForces>();
     parameter->FromJson(aText);
+    core::CheckCalcParameterDomain(*parameter);
     return std::shared_ptr<const core::TCalcParameterForces>(std::move(parameter));
   });
 }

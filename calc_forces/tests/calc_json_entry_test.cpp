@@ -101,6 +101,50 @@ TEST_F(CalcJsonEntry, ReadsEachCallsOwnParametersWhenTheyChangeBetweenCalls) {
   }
 }
 
+// A slot is a line: its angle counts modulo 180°. Anchor 1 of the 2 × 2 group in a slot along x takes
+// no V_y (the other three share 12 kN, 4 kN each) and a slot along y takes no V_z: −180°, 180° and
+// 360° run along x as 0° does, −90°, 270° and 450° along y as 90° does. An oblique slot is refused
+// naming the anchor, as the ACI 318 library refuses it.
+TEST_F(CalcJsonEntry, ReadsASlotAngleModulo180AndRefusesAnObliqueSlotNamingTheAnchor) {
+  const auto anchor1 = [&](double aAngle, double aVy, double aVz) {
+    auto p = test::MakeParameter2x2();
+    p->FBemessungsmethode = catalogue::TBemessungsmethodeType::Default;
+    p->FGeometry.FAnchorGroup.FRingspalt = true;
+    p->FGeometry.FAnchorGroup.FPoints[0]->FIsSlottedHole = true;
+    p->FGeometry.FAnchorGroup.FPoints[0]->FHoleAngle = aAngle;
+    core::TDuebelResult r;
+    test::AddKombi(r, 1, 0, aVy, aVz, 0, 0, 0);
+    const std::string resultDoc = r.ToJson();
+    EXPECT_EQ(Call(p->ToJson(), AnchorDoc(16), resultDoc.c_str()), 0) << FError;
+    core::TDuebelResult back;
+    EXPECT_TRUE(back.FromJson(FOut));
+    const auto& set = *back.FLastkombinationen[0]->FLastfallResultList[0]->FSchnittkraftList[0];
+    return std::pair{set[0]->FVyiVy, set[0]->FVziVz};
+  };
+  for (const double angle : {0.0, 180.0, -180.0, 360.0}) {
+    SCOPED_TRACE(angle);
+    EXPECT_NEAR(anchor1(angle, 12, 0).first, 0.0, 1e-12);
+    EXPECT_NEAR(anchor1(angle, 0, 12).second, 3.0, 1e-12);
+  }
+  for (const double angle : {90.0, -90.0, 270.0, 450.0}) {
+    SCOPED_TRACE(angle);
+    EXPECT_NEAR(anchor1(angle, 12, 0).first, 3.0, 1e-12);
+    EXPECT_NEAR(anchor1(angle, 0, 12).second, 0.0, 1e-12);
+  }
+  auto p = test::MakeParameter2x2();
+  p->FGeometry.FAnchorGroup.FPoints[2]->FIsSlottedHole = true;
+  p->FGeometry.FAnchorGroup.FPoints[2]->FHoleAngle = 45;
+  core::TDuebelResult r;
+  test::AddKombi(r, 1, 0, 12, 0, 0, 0, 0);
+  const std::string resultDoc = r.ToJson();
+  EXPECT_EQ(Call(p->ToJson(), AnchorDoc(16), resultDoc.c_str()), 2);
+  EXPECT_NE(FError.find("The parameter document cannot be read: the key "
+                        "\"FGeometry.FAnchorGroup.FPoints[2].FHoleAngle\" holds 45, which makes the slotted "
+                        "hole of anchor 3 oblique"),
+            std::string::npos)
+      << FError;
+}
+
 TEST_F(CalcJsonEntry, AnswersOneWithTheEntriesInTheResult) {
   core::TDuebelResult r;
   test::AddKombi(r, 1, 40, 0, 0, 0, 0, 0);

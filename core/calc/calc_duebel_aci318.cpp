@@ -23,22 +23,6 @@ double PhiOf(const TPhiRow& aRow, TAmerica_LoadFactors aLoadFactors) {
   return index < aRow.size() ? aRow[index] : 0.0;
 }
 
-// The formula's value, or NaN when the parser cannot read it (its errors, foundation::EParserError
-// and kin, are met here and nowhere else).
-double EvaluateFormula(const std::string& aFormula, double aHef, const double* aD0) {
-  try {
-    foundation::TExpressionParser parser;
-    TCustomCalcDuebelACI318::SetupParser(parser);
-    double hef = aHef;
-    double d0 = aD0 ? *aD0 : 0.0;
-    parser.DefineVariable("hef", &hef);
-    if (aD0) parser.DefineVariable("d0", &d0);
-    return parser.GetResults(parser.AddExpression(aFormula));
-  } catch (const std::exception&) {
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-}
-
 }  // namespace
 
 void TCustomCalcDuebelACI318::DvDescribe(persistence::TClassBuilder<TCustomCalcDuebelACI318>& c) {
@@ -55,6 +39,21 @@ void TCustomCalcDuebelACI318::DvDescribe(persistence::TClassBuilder<TCustomCalcD
   c.Field(DV_FIELD(Fh_min));
   c.Field(DV_FIELD(FIsPostInstalledAnchor));
   c.Field(DV_FIELD(Ffu));
+}
+
+double TCustomCalcDuebelACI318::EvaluateFormula(const std::string& aFormula, double aHef, const double* aD0) {
+  // The parser's errors (foundation::EParserError and kin) are met here and nowhere else.
+  try {
+    foundation::TExpressionParser parser;
+    SetupParser(parser);
+    double hef = aHef;
+    double d0 = aD0 ? *aD0 : 0.0;
+    parser.DefineVariable("hef", &hef);
+    if (aD0) parser.DefineVariable("d0", &d0);
+    return parser.GetResults(parser.AddExpression(aFormula));
+  } catch (const std::exception&) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
 }
 
 void TCustomCalcDuebelACI318::SetupParser(foundation::TExpressionParser& aParser) {

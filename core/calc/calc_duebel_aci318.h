@@ -34,6 +34,9 @@ class TCustomCalcDuebelACI318 : public TCustomCalcAnchor {
   double Get_k_cp(double h_ef) const;
   // Decimal separator ",", thousands separator ".", argument separator ";" (the catalogue's texts).
   static void SetupParser(foundation::TExpressionParser& aParser);
+  // A formula text of the catalogue evaluated with "hef" = aHef and, when aD0 is given, "d0" = *aD0;
+  // NaN when the parser cannot read it whole (a syntax error, an empty text, a name it does not know).
+  static double EvaluateFormula(const std::string& aFormula, double aHef, const double* aD0);
 
   // Strength reduction factors φ for the load-factor set (and, for concrete, with or without
   // supplementary reinforcement); 0 for lfCSA_23_3 and any value outside the tables.

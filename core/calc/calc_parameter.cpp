@@ -80,13 +80,25 @@ void TCalcParameterPoint2D::Assign(const TCalcParameterPoint2D& aSource) {
   AssignDescribed(*this, aSource);
 }
 
+namespace {
+
+// A slot is a line: the angle of its direction in [0°, 180°); NaN stays NaN and is no direction.
+double SlotDirection(double aAngle) {
+  const double direction = std::fmod(aAngle, 180.0);
+  return direction < 0 ? direction + 180.0 : direction;
+}
+
+}  // namespace
+
 bool TCalcParameterAnchorPoint2D::IsSlottedHoleDirY() const {
-  return FIsSlottedHole &&
-         (SameValue(FHoleAngle, 0) || SameValue(FHoleAngle, 180) || SameValue(FHoleAngle, 360));
+  if (!FIsSlottedHole) return false;
+  // 180 itself: a slightly negative angle lands just below it.
+  const double direction = SlotDirection(FHoleAngle);
+  return SameValue(direction, 0) || SameValue(direction, 180);
 }
 
 bool TCalcParameterAnchorPoint2D::IsSlottedHoleDirZ() const {
-  return FIsSlottedHole && (SameValue(FHoleAngle, 90) || SameValue(FHoleAngle, 270));
+  return FIsSlottedHole && SameValue(SlotDirection(FHoleAngle), 90);
 }
 
 TCalcParameterPoint2D* TCalcParameterPoint2DList::NewPoint(double aX, double aY) {

@@ -68,7 +68,8 @@ class TCalcParameterAnchorPoint2D : public TCalcParameterPoint2D {
   bool FIsSlottedHole = false;
   double FHoleAngle = 0;  // direction of the slot in degrees
 
-  // Slotted hole along x (angle 0, 180 or 360) or along y (90 or 270); other angles are neither.
+  // Slotted hole along x (angle 0 or 180, modulo 180: -180, 360, ...) or along y (90 modulo 180: -90,
+  // 270, 450, ...); other angles are neither (the libraries refuse such a slot, calc_document_domain.h).
   bool IsSlottedHoleDirY() const;
   bool IsSlottedHoleDirZ() const;
 

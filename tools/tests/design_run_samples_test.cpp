@@ -192,6 +192,44 @@ TEST_F(TSampleProjectsTest, DesignsEveryOfferedAnchorOfEverySample) {
       FRun.DesignProject({cProjects / "mechanical_edge.json", std::nullopt, std::nullopt, false}).size(), 3u);
 }
 
+// The libraries hold every number of the documents to what the code and an anchor can be: every
+// document the program writes for the samples, in both unit systems and all three editions, with every
+// anchor the catalogue offers there, is one they read. An anchor may still be refused by a check of its
+// own (its approval's limits), never because a library could not read what the program wrote.
+TEST_F(TSampleProjectsTest, TheLibrariesReadEveryDocumentTheProgramWritesForTheSamples) {
+  using catalogue::TUnitSystem;
+  using core::TDesignMethodACI318Type;
+  std::size_t calculated = 0;
+  for (const char* file :
+       {"mechanical_edge.json", "adhesive_sustained.json", "seismic_sdc_d.json", "metric_single.json"}) {
+    FRun.Open(cProjects / file);
+    for (int number = 1; number <= FRun.PositionCount(); ++number) {
+      core::TAnchorPosition& position =
+          *FRun.DataModule().Project()->Positions()[static_cast<std::size_t>(number - 1)];
+      for (const TUnitSystem units : {TUnitSystem::usImperial, TUnitSystem::usMetric}) {
+        for (const TDesignMethodACI318Type edition :
+             {TDesignMethodACI318Type::dmACI318_08, TDesignMethodACI318Type::dmACI318_11,
+              TDesignMethodACI318Type::dmACI318_14}) {
+          SCOPED_TRACE(testing::Message()
+                       << file << " position " << number << " units " << static_cast<int>(units)
+                       << " edition " << static_cast<int>(edition));
+          position.SetUnitSystem(units, true);
+          position.SetDesignMethodACI318(edition);
+          const TPositionOutcome outcome = FRun.DesignPosition(number, std::nullopt);
+          ASSERT_TRUE(outcome.GlobalErrors.empty());
+          for (const TAnchorOutcome& anchor : outcome.Anchors) {
+            calculated += anchor.Calculated ? 1 : 0;
+            for (const std::string& error : anchor.Errors)
+              EXPECT_EQ(error.find("cannot be read"), std::string::npos) << anchor.Name << ": " << error;
+          }
+        }
+      }
+    }
+  }
+  // 4 samples, 6 positions, 6 unit systems and editions each: several hundred anchors are designed.
+  EXPECT_GT(calculated, 500u);
+}
+
 // The calculation thread sends the forces library's answer on to the ACI 318 library as the result
 // document instead of writing the result it was read into once more: that answer, for every anchor of
 // every sample position, is exactly what the result writes.

@@ -419,6 +419,47 @@ TEST_F(TDesignCommandTest, DesignsHandWrittenDocumentsWithTheLibraries) {
   EXPECT_NE(edition11.Out.find("nkStahlversagen_ACI318_11"), std::string::npos);
 }
 
+// The documents meet the checks the program makes for an anchor before it calculates: a mechanical
+// anchor with h_ef = 40 in in a member of 10 in (h_min = 1.5 h_ef = 60 in) is not calculated, the
+// result says why and the status is 1; in a member of 70 in the same anchor is designed.
+TEST_F(TDesignCommandTest, ChecksTheMemberThicknessOfADocumentsAnchorBeforeItCalculates) {
+  const auto replaced = [](std::string aText, const std::string& aFrom, const std::string& aTo) {
+    const std::size_t at = aText.find(aFrom);
+    EXPECT_NE(at, std::string::npos) << aFrom;
+    return at == std::string::npos ? aText : aText.replace(at, aFrom.size(), aTo);
+  };
+  const std::string imperial =
+      replaced(ParameterDocument(), "\"FUnitSystem\":\"usMetric\"", "\"FUnitSystem\":\"usImperial\"");
+  std::string anchor = replaced(AnchorDocument(), "\"Fh_ef\":100,", "\"Fh_ef\":40,");
+  anchor = replaced(anchor, "\"Fh_min\":\"hef+100\"", "\"Fh_min\":\"max(1,5*hef;4)\"");
+  const fs::path anchorFile = WriteFile(FFolder / "deep_anchor.json", anchor);
+  for (const auto& [thickness, designed] : {std::pair{"10", false}, {"70", true}}) {
+    SCOPED_TRACE(thickness);
+    const fs::path parameters = WriteFile(
+        FFolder / (std::string("member_") + thickness + ".json"),
+        replaced(imperial, "\"FThickness\":300,", std::string("\"FThickness\":") + thickness + ","));
+    const TRun run =
+        Command(cProgram, {"--documents", parameters.string(), anchorFile.string(), FResult.string()});
+    core::TDuebelResult result;
+    ASSERT_TRUE(result.FromJson(run.Out)) << run.Err;
+    if (designed) {
+      EXPECT_EQ(run.Err.find("The member thickness"), std::string::npos) << run.Err;
+      EXPECT_FALSE(ProofsOf(result).empty());
+      continue;
+    }
+    EXPECT_EQ(run.Status, 1);
+    // In the command's display unit: 10 in = 254 mm, 60 in = 1524 mm.
+    EXPECT_NE(
+        run.Err.find("dovetta-calc: error: The member thickness h = 254 mm is smaller than the required "
+                     "minimum member thickness h,min = 1524 mm."),
+        std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(ProofsOf(result).empty());
+    ASSERT_EQ(result.PlausibilityList().Count(), 1u);
+    EXPECT_EQ(result.PlausibilityList()[0]->FType, catalogue::TDuebelPlausibilityType::ptAnchorHmin);
+  }
+}
+
 // A document that lacks what a library needs: the library's own error, status 1, no crash.
 TEST_F(TDesignCommandTest, GivesTheLibrarysErrorForADocumentMissingAKey) {
   const fs::path noGeometry =
@@ -429,9 +470,10 @@ TEST_F(TDesignCommandTest, GivesTheLibrarysErrorForADocumentMissingAKey) {
     std::vector<std::string> Arguments;
     const char* Message;
   } cases[] = {
+      // Its member is 0 thick: the check before the calculation finds it thinner than h_min.
       {"parameters without geometry",
        {"--documents", noGeometry.string(), FAnchor.string(), FResult.string()},
-       "The forces on the anchors could not be determined: "},
+       "The member thickness h = 0 mm is smaller than the required minimum member thickness h,min = 200 mm"},
       {"anchor not an object",
        {"--documents", FParameters.string(), notAnObject.string(), FResult.string()},
        "anchor document"},
@@ -704,7 +746,10 @@ TEST_F(TDesignCommandTest, TheBindingWordsALibrarysAnswerInsteadOfItsCode) {
   core::TDuebelResult result;
   result.SetCustomDuebel(run.DataModule().CurrentAnchorList_ACI()->HandleAt(0));
   const core::TCalcLibraries libraries(cProgram / "lib");
-  const core::TCalcCall call = libraries.CalcACI318(core::TCalcParameterACI318_14(), result);
+  // The parameters in the unit system of the sample's anchors (inches), as a run writes them.
+  core::TCalcParameterACI318_14 parameters;
+  parameters.FUnitSystem = catalogue::TUnitSystem::usImperial;
+  const core::TCalcCall call = libraries.CalcACI318(parameters, result);
   EXPECT_EQ(call.FCode, 1);
   EXPECT_EQ(call.FMessage, core::cNoLoadCombinationMessage);
 }
@@ -1018,10 +1063,10 @@ TEST_F(TDesignCommandTest, AUtilisationThatIsNoNumberFailsItsProofAndSaysSo) {
 }
 
 // A bonded anchor of h_ef,min = 100 mm and h_min = h_ef + 30 mm in the 300 mm member of the documents
-// above, thinned to 120 mm: h_min = 130 mm > 120 mm, the library designs at h_ef,min and says so with
-// its Error entry, in its built-in words. The command words it in the program's language, in the
-// document it prints as on stderr, and exits 1; a proof that fails for want of a number is a warning
-// on stderr (AUtilisationThatIsNoNumberFailsItsProofAndSaysSo).
+// above, thinned to 120 mm: h_min = 130 mm > 120 mm. The check the program makes before it calculates
+// says so with its Error entry (as the library would after it, in its built-in words); the command
+// words it in the program's language, in the document it prints as on stderr, and exits 1; a proof
+// that fails for want of a number is a warning on stderr (AUtilisationThatIsNoNumberFailsItsProofAndSaysSo).
 TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnError) {
   core::TCalcDuebelACI318_Adhesive bonded;
   bonded.SetIsBonded(true);
@@ -1049,7 +1094,7 @@ TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnErr
   const TRun run = Command(cProgram, {"--documents", thin.string(), anchor.string(), FResult.string()});
   EXPECT_EQ(run.Status, 1) << run.Err;
   const std::string english =
-      "The member thickness h = 120 is smaller than the required minimum member thickness";
+      "The member thickness h = 120 mm is smaller than the required minimum member thickness h,min = 130 mm";
   EXPECT_NE(run.Err.find("dovetta-calc: error: " + english), std::string::npos) << run.Err;
   EXPECT_NE(run.Out.find(english), std::string::npos);
   EXPECT_EQ(run.Out.find("Bauteildicke"), std::string::npos);

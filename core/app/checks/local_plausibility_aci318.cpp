@@ -7,6 +7,7 @@
 
 #include "catalogue/anchor_data_aci318.h"
 #include "catalogue/temperaturbereich.h"
+#include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/minimum_length.h"
 
 namespace core {
@@ -43,6 +44,14 @@ TMinValues CalcCminSmin(const catalogue::TCustomAnchorData_ACI318& aData, double
   return v;
 }
 
+double ApprovedHef(const TCustomCalcDuebelACI318& aAnchor) {
+  if (const auto* mechanical = dynamic_cast<const TCalcDuebelACI318_Mechanic*>(&aAnchor))
+    return mechanical->h_ef();
+  if (const auto* adhesive = dynamic_cast<const TCalcDuebelACI318_Adhesive*>(&aAnchor))
+    return adhesive->h_ef_min();
+  return 0;
+}
+
 double ApprovedHef(const TCustomDuebel_ACI318& aDuebel) {
   if (const auto* mechanical = dynamic_cast<const TDuebel_ACI318_Mechanical*>(&aDuebel))
     return mechanical->Current() ? mechanical->Current()->h_ef() : 0;
@@ -58,6 +67,9 @@ const TCustomDuebel_ACI318* TCustomLocalPlausibilityACI318::Duebel() const {
 
 double TCustomLocalPlausibilityACI318::GetAnchorDiameter() const {
   const TCustomDuebel_ACI318* duebel = DuebelResult() ? Duebel() : nullptr;
+  if (!duebel && DuebelResult())
+    if (const auto* calcAnchor = dynamic_cast<const TCustomCalcDuebelACI318*>(DuebelResult()->CalcAnchor()))
+      return calcAnchor->d();
   if (!duebel || !(IsMechanical(*duebel) || IsAdhesive(*duebel))) return 0;
   return duebel->Current()->d();
 }
@@ -84,12 +96,10 @@ void TCustomLocalPlausibilityACI318::CheckEdgeAndSpacing(const TMinValues& aMin)
   }
 }
 
-void TCustomLocalPlausibilityACI318::CheckThickness(const catalogue::TCustomAnchorData_ACI318& aData,
-                                                    double aHef) {
+void TCustomLocalPlausibilityACI318::CheckThickness(double aHMin) {
   const double h = FParameter.FGeometry.FMember.FThickness;
-  const double hMin = aData.Get_h_min(aHef);
-  if (IsBelowMinimumLength(h, hMin, FParameter.FUnitSystem)) {
-    const std::vector<std::string> args{Length(h), Length(hMin)};
+  if (IsBelowMinimumLength(h, aHMin, FParameter.FUnitSystem)) {
+    const std::vector<std::string> args{Length(h), Length(aHMin)};
     Texts().Add(*List(), TPlausibilityMessage::pmAnchorHmin, args);
   }
 }
@@ -112,15 +122,28 @@ void TCustomLocalPlausibilityACI318::CheckInterpolation(const TMinValues& aMin) 
   }
 }
 
+void TCustomLocalPlausibilityACI318::CheckCalcAnchorBeforCalc(const TCustomCalcDuebelACI318& aAnchor) {
+  // The document carries the formula of the minimum member thickness, not the catalogue's diagram of
+  // minimum spacings and edge distances: those checks need the catalogue anchor.
+  const TCalcParameterAnchorGroup& group = FParameter.FGeometry.FAnchorGroup;
+  CheckThickness(
+      aAnchor.Get_h_min(group.FIsUserEinbindetiefe ? group.FHefNutzerdefiniert : ApprovedHef(aAnchor)));
+}
+
 void TCustomLocalPlausibilityACI318::CheckBeforCalc(TDuebelResult& aDuebelResult) {
   TCustomLocalPlausibilities::CheckBeforCalc(aDuebelResult);
   const TCustomDuebel_ACI318* duebel = Duebel();
-  if (!duebel) return;
+  if (!duebel) {
+    if (const auto* calcAnchor = dynamic_cast<const TCustomCalcDuebelACI318*>(aDuebelResult.CalcAnchor()))
+      CheckCalcAnchorBeforCalc(*calcAnchor);
+    return;
+  }
   const catalogue::TCustomAnchorData_ACI318& data = *duebel->Current();
   const TMinValues v = CalcCminSmin(data, ApprovedHef(*duebel));
   CheckEdgeAndSpacing(v);
   const TCalcParameterAnchorGroup& group = FParameter.FGeometry.FAnchorGroup;
-  CheckThickness(data, group.FIsUserEinbindetiefe ? group.FHefNutzerdefiniert : ApprovedHef(*duebel));
+  CheckThickness(
+      data.Get_h_min(group.FIsUserEinbindetiefe ? group.FHefNutzerdefiniert : ApprovedHef(*duebel)));
 
   // Concrete strength within the tested range, in the anchor's stress unit.
   const bool metric = FParameter.FUnitSystem == catalogue::TUnitSystem::usMetric;
@@ -233,7 +256,7 @@ void TCustomLocalPlausibilityACI318::CheckAfterCalc(TDuebelResult& aDuebelResult
   if (!duebel) return;
   const catalogue::TCustomAnchorData_ACI318& data = *duebel->Current();
   const double hef = aDuebelResult.FHefOptimiert.GetValueIn(AnchorUnit());
-  CheckThickness(data, hef);
+  CheckThickness(data.Get_h_min(hef));
   const TMinValues v = CalcCminSmin(data, hef);
   CheckEdgeAndSpacing(v);
   CheckInterpolation(v);

@@ -11,6 +11,8 @@
 
 namespace core {
 
+class TCustomCalcDuebelACI318;
+
 // Two corners of the approval's minimum spacing and edge distance diagram.
 struct TMinValues {
   double c1 = 0;  // with the small spacing s1: the large edge distance
@@ -23,8 +25,10 @@ struct TMinValues {
 
 // The corners at the embedment depth aHef (the anchor's unit).
 TMinValues CalcCminSmin(const catalogue::TCustomAnchorData_ACI318& aData, double aHef);
-// The approved embedment depth: h_ef of a mechanical anchor, h_ef_min of an adhesive one, else 0.
+// The approved embedment depth: h_ef of a mechanical anchor, h_ef_min of an adhesive one, else 0; of a
+// catalogue anchor or of a calculation anchor (a document).
 double ApprovedHef(const catalogue::TCustomDuebel_ACI318& aDuebel);
+double ApprovedHef(const TCustomCalcDuebelACI318& aAnchor);
 
 class TCustomLocalPlausibilityACI318 : public TCustomLocalPlausibilities {
  public:
@@ -32,15 +36,19 @@ class TCustomLocalPlausibilityACI318 : public TCustomLocalPlausibilities {
                                  const TPlausibilityTexts& aTexts)
       : TCustomLocalPlausibilities(aCalcParameter, aTexts), FParameter(aCalcParameter) {}
 
+  // Without a catalogue anchor, the anchor result's calculation anchor (a document's) is checked as far
+  // as it carries the data: the minimum member thickness of its formula, and the base checks.
   void CheckBeforCalc(TDuebelResult& aDuebelResult) override;
   void CheckAfterCalc(TDuebelResult& aDuebelResult) override;
-  // d of the current data set of a mechanical or adhesive anchor, else 0.
+  // d of the current data set of a mechanical or adhesive anchor, else d of the calculation anchor of an
+  // ACI 318 document, else 0.
   double GetAnchorDiameter() const override;
 
  private:
   const catalogue::TCustomDuebel_ACI318* Duebel() const;
   void CheckEdgeAndSpacing(const TMinValues& aMin);
-  void CheckThickness(const catalogue::TCustomAnchorData_ACI318& aData, double aHef);
+  void CheckThickness(double aHMin);
+  void CheckCalcAnchorBeforCalc(const TCustomCalcDuebelACI318& aAnchor);
   void CheckInterpolation(const TMinValues& aMin);
   // Bond, temperature, seismic category, direction, concrete condition and inspection.
   void CheckApproval(const catalogue::TCustomDuebel_ACI318& aDuebel);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/anchor_data_aci318.h"
+#include "core/calc/calc_duebel_aci318.h"
 
 namespace core {
 namespace {
@@ -272,6 +273,36 @@ TEST_F(LocalPlausibilityACI318, PlateEdgeUsesTheAnchorDiameter) {
   TCustomLocalPlausibilityACI318 checks(FParameter, FTexts);
   checks.CheckAfterCalc(FResult);
   EXPECT_EQ(checks.GetAnchorDiameter(), 12);
+}
+
+// A result with only a calculation anchor (a document's) is held to the minimum member thickness of its
+// own formula: h_ef = 80 mm, h_min = 3 · 80 / 2 = 120 mm against the 200 mm member passes, against a 100 mm
+// member it is refused; an adhesive anchor is checked at its h_ef,min (100 mm: h_min 150 mm). The anchor
+// document has no diagram of spacings and edge distances: an anchor 10 mm from the edge gives no entry.
+TEST_F(LocalPlausibilityACI318, ADocumentsAnchorIsHeldToItsMinimumMemberThickness) {
+  TDuebelResult result;
+  TCalcDuebelACI318_Mechanic mechanic;
+  mechanic.Fd = 12;
+  mechanic.Fh_ef = 80;
+  mechanic.Fh_min = "3*hef/2";
+  TCalcDuebelACI318_Adhesive adhesive;
+  adhesive.Fh_ef_min = 100;
+  adhesive.Fh_min = "3*hef/2";
+  Anchors({{10, 0}});
+  const auto before = [&](TCustomCalcDuebelACI318& aAnchor, double aThickness) {
+    FParameter.FGeometry.FMember.FThickness = aThickness;
+    result.FPlausibilityList.Clear();
+    result.SetCalcAnchor(&aAnchor);
+    TLocalPlausibilityACI318_14::CheckBeforCalc(FParameter, FTexts, result);
+    std::vector<P> types;
+    for (const auto& item : result.FPlausibilityList) types.push_back(item->FType);
+    return types;
+  };
+  EXPECT_EQ(before(mechanic, 200), std::vector<P>{});
+  EXPECT_EQ(before(mechanic, 120), std::vector<P>{});
+  EXPECT_EQ(before(mechanic, 100), std::vector<P>{P::ptAnchorHmin});
+  EXPECT_EQ(before(adhesive, 140), std::vector<P>{P::ptAnchorHmin});
+  EXPECT_EQ(before(adhesive, 150), std::vector<P>{});
 }
 
 }  // namespace

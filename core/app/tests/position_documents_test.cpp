@@ -2,11 +2,17 @@
 // sample catalogue, read back as a library reads them.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "catalogue/duebel_aci318.h"
 #include "core/app/session/anchor_result_converter.h"
 #include "core/app/session/dm_anchor.h"
 #include "core/calc/calc_document.h"
+#include "core/calc/calc_document_domain.h"
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_duebel_converter.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "test_support/unit_state_guard.h"
@@ -120,6 +126,60 @@ TEST_F(TPositionDocumentsTest, GivesTheLibrariesTheAdhesivePositionInInches) {
     ASSERT_NE(aci318, nullptr);
     EXPECT_EQ(aci318->Current(), aci318->Imperial());
   }
+}
+
+// The libraries hold an anchor document to what the code and an anchor can be: every ACI 318 anchor of
+// the sample catalogue, as the program writes its document in either unit system (for the adhesive ones
+// in cracked and in uncracked concrete), reads back within those bounds. The samples' designs offer only
+// some of them; this takes them all.
+TEST_F(TPositionDocumentsTest, EveryCatalogueAnchorsDocumentLiesWithinWhatTheLibrariesAccept) {
+  ASSERT_FALSE(FDataModule.Terminated()) << FDataModule.LoadError();
+  std::size_t checked = 0;
+  for (const TUnitSystem units : {TUnitSystem::usImperial, TUnitSystem::usMetric}) {
+    for (const bool cracked : {true, false}) {
+      TCalcParameterACI318_14 parameters;
+      TAnchorPosition& position = Position(units);
+      position.Material().FIsCracked = cracked;
+      TAnchorResultConverter(position).Convert_ACI318(&parameters);
+      EXPECT_NO_THROW(CheckCalcParameterDomain(parameters));
+      for (catalogue::TCustomDuebel* duebel : FDataModule.DuebelDBReader()->AllDuebelList()->Items()) {
+        auto* aci318 = dynamic_cast<catalogue::TCustomDuebel_ACI318*>(duebel);
+        if (aci318 == nullptr) continue;
+        aci318->SetUnitSystem(units);
+        ASSERT_NE(aci318->Current(), nullptr) << aci318->Bezeichnung();
+        SCOPED_TRACE(testing::Message() << aci318->Bezeichnung() << " units " << static_cast<int>(units)
+                                        << " cracked " << cracked);
+        std::unique_ptr<TCustomCalcDuebelACI318> anchor;
+        if (const auto* mechanical = dynamic_cast<const catalogue::TDuebel_ACI318_Mechanical*>(aci318)) {
+          auto filled = std::make_unique<TCalcDuebelACI318_Mechanic>();
+          FillCalcAnchorACI318Mechanic(*filled, mechanical);
+          anchor = std::move(filled);
+        } else if (const auto* adhesive = dynamic_cast<const catalogue::TDuebel_ACI318_Adhesive*>(aci318)) {
+          auto filled = std::make_unique<TCalcDuebelACI318_Adhesive>();
+          FillCalcAnchorACI318Adhesive(*filled, adhesive, units, cracked, parameters.FLongTimeTemperature,
+                                       parameters.FShortTimeTemperature,
+                                       parameters.FMaterial.FConcreteCondition,
+                                       parameters.FMaterial.FInspection);
+          anchor = std::move(filled);
+        } else {
+          continue;
+        }
+        const std::string document = anchor->ToJson();
+        if (dynamic_cast<TCalcDuebelACI318_Mechanic*>(anchor.get())) {
+          TCalcDuebelACI318_Mechanic read;
+          ASSERT_TRUE(CalcAnchorDocumentFromJson(document, read));
+          EXPECT_NO_THROW(CheckCalcAnchorDomain(read, units)) << document;
+        } else {
+          TCalcDuebelACI318_Adhesive read;
+          ASSERT_TRUE(CalcAnchorDocumentFromJson(document, read));
+          EXPECT_NO_THROW(CheckCalcAnchorDomain(read, units)) << document;
+        }
+        ++checked;
+      }
+    }
+  }
+  // 128 anchors, four times each.
+  EXPECT_EQ(checked, 4u * 128u);
 }
 
 // A change of country reloads the anchors of the country's range and tells the interface (item 3).

@@ -82,12 +82,25 @@ TEST(TCalcParameterAnchorPoint2D, SlottedHoleDirectionFollowsTheAngle) {
     double angle;
     bool dirY, dirZ;
   } cases[] = {
-      {true, 0, true, false},          {true, 180, true, false},
-      {true, 360, true, false},        {true, 90, false, true},
-      {true, 270, false, true},        {true, 45, false, false},
-      {false, 0, false, false},        {false, 90, false, false},
+      {true, 0, true, false},
+      {true, 180, true, false},
+      {true, 360, true, false},
+      {true, 90, false, true},
+      {true, 270, false, true},
+      {true, 45, false, false},
+      {false, 0, false, false},
+      {false, 90, false, false},
       {true, 1e-13, true, false},       // within the absolute 1e-12 of zero
       {true, 90 + 1e-9, false, false},  // beyond 90 × 1e-12
+      // A slot is a line: its angle counts modulo 180°.
+      {true, -90, false, true},
+      {true, 450, false, true},
+      {true, -270, false, true},
+      {true, -180, true, false},
+      {true, 540, true, false},
+      {true, -1e-13, true, false},
+      {true, -45, false, false},
+      {true, 135, false, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.slotted << " " << c.angle);

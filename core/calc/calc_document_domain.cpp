@@ -1,0 +1,266 @@
+#include "core/calc/calc_document_domain.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "persistence/xpers_errors.h"
+
+namespace core {
+namespace {
+
+using catalogue::TUnitSystem;
+
+// The window's limits, which hold for the documents too (core/app/checks/global_plausibility.h).
+constexpr double cMaxLengthMillimetres = 1e6;
+constexpr double cMaxForceKilonewtons = 1e6;
+// No anchor steel and no bond of a mortar comes near 2000 N/mm² (290 ksi): the strongest bolt grade,
+// 12.9, has 1200 N/mm². A stress beyond it is no anchor's.
+constexpr double cMaxStressNewtonsPerMm2 = 2000;
+
+constexpr double cInchesPerMillimetre = 1 / 25.4;
+constexpr double cNewtonsPerPound = 4.4482216152605;
+constexpr double cPoundsPerKilonewton = 1000 / cNewtonsPerPound;
+constexpr double cPsiPerNewtonPerMm2 = 645.16 / cNewtonsPerPound;
+
+// An interval of the values a key can hold, with its unit for the message.
+struct TDomain {
+  double Low;
+  bool LowOpen;  // Low itself is outside
+  double High;
+  const char* Unit;
+};
+
+// The shortest text that reads back to the value, without an exponent below 1e21 (as a document
+// holds it: 100000, 2147483648); never through the C locale.
+std::string NumberText(double aValue) {
+  char buffer[400];
+  const auto format = std::abs(aValue) < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, format);
+  return std::string(buffer, result.ptr);
+}
+
+// A limit shown with six significant digits.
+std::string LimitText(double aValue) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, std::chars_format::general, 6);
+  return std::string(buffer, result.ptr);
+}
+
+bool Holds(const TDomain& aDomain, double aValue) {
+  // NaN holds in no domain; the comparisons are written so that it fails each.
+  const bool low = aDomain.LowOpen ? aValue > aDomain.Low : aValue >= aDomain.Low;
+  return low && aValue <= aDomain.High;
+}
+
+std::string DomainText(const TDomain& aDomain) {
+  return std::string("lies outside ") + (aDomain.LowOpen ? "(" : "[") + LimitText(aDomain.Low) + ", " +
+         LimitText(aDomain.High) + "]" + (*aDomain.Unit ? " " : "") + aDomain.Unit;
+}
+
+// aValue at aPath within aDomain, or the document is refused; aWhy says what bounds it.
+void Require(std::string_view aPath, double aValue, const TDomain& aDomain, std::string_view aWhy) {
+  if (Holds(aDomain, aValue)) return;
+  RefuseDocumentValue(aPath, aValue, DomainText(aDomain) + ": " + std::string(aWhy));
+}
+
+[[noreturn]] void RefuseDocumentText(std::string_view aPath, std::string_view aText, std::string_view aWhy) {
+  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds \"" +
+                                                  std::string(aText) + "\", which " + std::string(aWhy));
+}
+
+// The units of one document's lengths, forces and stresses.
+struct TUnits {
+  explicit TUnits(TUnitSystem aUnits) : Metric(aUnits == TUnitSystem::usMetric) {}
+  bool Metric;
+  TDomain Length(bool aZeroAllowed) const {
+    return {0, !aZeroAllowed, cMaxLengthMillimetres * (Metric ? 1 : cInchesPerMillimetre),
+            Metric ? "mm" : "in"};
+  }
+  TDomain Force(bool aZeroAllowed) const {
+    return {0, !aZeroAllowed, cMaxForceKilonewtons * (Metric ? 1 : cPoundsPerKilonewton),
+            Metric ? "kN" : "lbf"};
+  }
+  TDomain Stress(bool aZeroAllowed) const {
+    return {0, !aZeroAllowed, cMaxStressNewtonsPerMm2 * (Metric ? 1 : cPsiPerNewtonPerMm2),
+            Metric ? "N/mm²" : "psi"};
+  }
+};
+
+constexpr const char* cLengthLimit = "the program's limit of 1000000 mm";
+constexpr const char* cForceLimit = "0: the approval gives none; at most the program's limit of 1000000 kN";
+constexpr const char* cSteelForceLimit =
+    "0: the approval gives none, and the steel proof fails; at most the program's limit of 1000000 kN";
+constexpr const char* cSteelStressLimit =
+    "0: the approval gives none, and the proof with lever arm fails; no anchor steel reaches 2000 N/mm²";
+constexpr const char* cStressLimit = "0: the approval gives none; no anchor steel or bond reaches 2000 N/mm²";
+// A factor of the code or of an approval that reduces a strength: 0 where the approval gives none (the
+// proof then fails for want of a strength), never above 1.
+constexpr TDomain cReduction{0, false, 1, ""};
+
+// 17.4.2.2 (318-14), D.5.2.2 (318-08, 318-11): k_c of a post-installed anchor may be raised above 17
+// by its product tests but not above 24, the value of cast-in anchors; the inch-pound factor, whose
+// SI form (N, mm, N/mm²) is 0.4185 times it.
+constexpr double cMaxKCracked = 24;
+// Uncracked, a cast-in anchor takes 24 × ψ_c,N = 1.25 (17.4.2.6, D.5.2.6): no anchor's k_uncr is larger.
+constexpr double cMaxKUncracked = 30;
+
+double KFactorToMetric() {
+  // N per lbf over mm^1.5 per in^1.5 and √(N/mm² per psi).
+  return cNewtonsPerPound / (std::pow(25.4, 1.5) * std::sqrt(cNewtonsPerPound / 645.16));
+}
+
+void CheckSlots(const TCalcParameterDuebelPoint2DList& aPoints) {
+  for (std::size_t i = 0; i < aPoints.Count(); ++i) {
+    const TCalcParameterAnchorPoint2D& point = *aPoints[i];
+    if (!point.FIsSlottedHole || point.IsSlottedHoleDirY() || point.IsSlottedHoleDirZ()) continue;
+    RefuseDocumentValue("FGeometry.FAnchorGroup.FPoints[" + std::to_string(i) + "].FHoleAngle",
+                        point.FHoleAngle,
+                        "makes the slotted hole of anchor " + std::to_string(i + 1) +
+                            " oblique: a slot runs along x (0° or 180°) or along y (90° or 270°), and no "
+                            "calculation designs an anchor in a slot of another direction");
+  }
+}
+
+void CheckMaterial(const TCalcParameterMaterial& aMaterial) {
+  // 19.2.4 (318-14), 8.6.1 (318-08, 318-11): λ is 1 for normal-weight concrete and less for lightweight
+  // concrete, at most 1 also when taken from the splitting strength; 0 takes the concrete type's value.
+  Require("FMaterial.FLambda", aMaterial.FLambda, cReduction,
+          "λ is at most 1, ACI 318-14 19.2.4 and 318-11 8.6.1; 0 takes the value of the concrete type");
+  // Table 19.2.1.1 (318-14): structural concrete has at least 2500 psi, 17 MPa in the SI code (the lower
+  // of the two, 2466 psi, bounds both); the anchor chapter takes at most 10000 psi into its formulas
+  // (17.2.7, D.3.7), and no concrete reaches 30000 psi.
+  const double fc = aMaterial.FCompressiveStrength.GetValueIn(foundation::TStressUnit::su_N_mm2);
+  if (!Holds(TDomain{17, false, 30000 / cPsiPerNewtonPerMm2, ""}, fc))
+    RefuseDocumentValue(
+        "FMaterial.FCompressiveStrength.FValue", aMaterial.FCompressiveStrength.FValue,
+        "is no compressive strength f'c of structural concrete: it lies outside 17 N/mm² "
+        "(2466 psi; 2500 psi and 17 MPa, ACI 318-14 table 19.2.1.1) to 207 N/mm² (30000 psi)");
+}
+
+void CheckGroup(const TCalcParameterAnchorGroup& aGroup, const TUnits& aUnits) {
+  // The degree of restraint of the lever arm: 1 for a free, 2 for a fully restrained attachment.
+  Require("FGeometry.FAnchorGroup.FAlphaM", aGroup.FAlphaM, TDomain{1, false, 2, ""},
+          "the degree of restraint α_M runs from 1 (free) to 2 (restrained)");
+  Require("FGeometry.FAnchorGroup.FMountingDistance", aGroup.FMountingDistance, aUnits.Length(true),
+          cLengthLimit);
+  if (aGroup.FIsUserEinbindetiefe)
+    Require("FGeometry.FAnchorGroup.FHefNutzerdefiniert", aGroup.FHefNutzerdefiniert, aUnits.Length(false),
+            cLengthLimit);
+}
+
+// The formula text at aPath evaluated at aHef: it must read whole and lie within aDomain.
+void CheckFormula(std::string_view aPath, const std::string& aText, double aHef, const double* aD0,
+                  const TDomain& aDomain, std::string_view aWhy) {
+  const double value = TCustomCalcDuebelACI318::EvaluateFormula(aText, aHef, aD0);
+  if (std::isnan(value))
+    RefuseDocumentText(aPath, aText,
+                       aD0 ? "does not read as a formula over hef and d0 (decimal comma, \";\" between "
+                             "arguments)"
+                           : "does not read as a formula over hef (decimal comma, \";\" between arguments)");
+  if (!Holds(aDomain, value))
+    RefuseDocumentText(aPath, aText,
+                       "gives " + NumberText(value) + " at hef = " + NumberText(aHef) + ", which " +
+                           DomainText(aDomain) + ": " + std::string(aWhy));
+}
+
+// The formula texts at the anchor's embedment depth aHef (the depths it may be designed at).
+void CheckFormulas(const TCustomCalcDuebelACI318& aAnchor, double aHef, const TUnits& aUnits) {
+  // 17.5.3.1 (318-14), D.6.3.1 (318-08, 318-11): k_cp is 1.0 below h_ef = 2.5 in and 2.0 from there.
+  CheckFormula("Fk_cp", aAnchor.Fk_cp, aHef, nullptr, TDomain{1, false, 2, ""},
+               "k_cp is 1.0 or 2.0, ACI 318-14 17.5.3.1 and 318-11 D.6.3.1");
+  CheckFormula("Fh_min", aAnchor.Fh_min, aHef, &aAnchor.Fd_bit, aUnits.Length(false), cLengthLimit);
+}
+
+void CheckCommonAnchor(const TCustomCalcDuebelACI318& aAnchor, const TUnits& aUnits) {
+  const double k = aUnits.Metric ? KFactorToMetric() : 1.0;
+  Require("Fk_cr", aAnchor.Fk_cr, TDomain{0, false, cMaxKCracked * k, ""},
+          "k_c in cracked concrete is at most 24 (10 in SI), ACI 318-14 17.4.2.2 and 318-11 D.5.2.2; 0: the "
+          "anchor is not qualified for cracked concrete");
+  Require("Fk_ucr", aAnchor.Fk_ucr, TDomain{0, false, cMaxKUncracked * k, ""},
+          "k_c in uncracked concrete is at most 24 × ψ_c,N = 1.25 (12.5 in SI), ACI 318-14 17.4.2.6 and "
+          "318-11 D.5.2.6; 0: the anchor is not qualified for uncracked concrete");
+  Require("Fd", aAnchor.Fd, aUnits.Length(false), cLengthLimit);
+  Require("Fd_bit", aAnchor.Fd_bit, aUnits.Length(false), cLengthLimit);
+  Require("FN_sa", aAnchor.FN_sa, aUnits.Force(true), cSteelForceLimit);
+  Require("FV_sa", aAnchor.FV_sa, aUnits.Force(true), cSteelForceLimit);
+  Require("Ffu", aAnchor.Ffu, aUnits.Stress(true), cSteelStressLimit);
+  // 17.2.6 (318-14), D.3.6 (318-11): λ_a is λ or a fraction of it; 0 takes the code's fraction.
+  Require("FLambda_Concrete", aAnchor.FLambda_Concrete, cReduction,
+          "λ_a is at most 1, ACI 318-14 17.2.6 and 318-11 D.3.6; 0 takes the code's value");
+}
+
+// (f'c / 2500 psi)^n: the strength grows with the concrete, never faster than f'c itself.
+constexpr TDomain cExponent{0, false, 1, ""};
+constexpr const char* cExponentWhy = "the exponent of (f'c / 2500 psi)^n";
+
+void CheckMechanic(const TCalcDuebelACI318_Mechanic& aAnchor, const TUnits& aUnits) {
+  Require("Fn_cr", aAnchor.Fn_cr, cExponent, cExponentWhy);
+  Require("Fn_uncr", aAnchor.Fn_uncr, cExponent, cExponentWhy);
+  Require("FN_eq", aAnchor.FN_eq, aUnits.Force(true), cForceLimit);
+  Require("FN_p_cr", aAnchor.FN_p_cr, aUnits.Force(true), cForceLimit);
+  Require("FN_p_uncr", aAnchor.FN_p_uncr, aUnits.Force(true), cForceLimit);
+  Require("Fh_ef", aAnchor.Fh_ef, aUnits.Length(false), cLengthLimit);
+  Require("FV_eq", aAnchor.FV_eq, aUnits.Force(true), cForceLimit);
+  Require("Fccr", aAnchor.Fccr, aUnits.Length(true), cLengthLimit);
+  CheckFormulas(aAnchor, aAnchor.Fh_ef, aUnits);
+}
+
+void CheckAdhesive(const TCalcDuebelACI318_Adhesive& aAnchor, const TUnits& aUnits) {
+  Require("FTau_uncr", aAnchor.FTau_uncr, aUnits.Stress(true), cStressLimit);
+  Require("FLambda_BondStrength", aAnchor.FLambda_BondStrength, cReduction,
+          "λ_a is at most 1, ACI 318-14 17.2.6 and 318-11 D.3.6; 0 takes the code's value");
+  Require("Fh_ef_min", aAnchor.Fh_ef_min, aUnits.Length(false), cLengthLimit);
+  Require("Fk_sust", aAnchor.Fk_sust, cReduction, "a reduction of the bond under sustained load");
+  Require("Fk_phi_bondstrength", aAnchor.Fk_phi_bondstrength, cReduction,
+          "a reduction of the bond for the inspection and the concrete condition");
+  Require("Fh_ef_max", aAnchor.Fh_ef_max,
+          TDomain{aAnchor.Fh_ef_min, false, aUnits.Length(false).High, aUnits.Length(false).Unit},
+          "from h_ef,min up to the program's limit of 1000000 mm");
+  Require("FConditionPhi", aAnchor.FConditionPhi, cReduction, "a strength reduction factor φ");
+  Require("FTau_cr", aAnchor.FTau_cr, aUnits.Stress(true), cStressLimit);
+  Require("FAlpha_v_seis", aAnchor.FAlpha_v_seis, cReduction, "a seismic reduction α_V,seis");
+  Require("FAlpha_n_seis", aAnchor.FAlpha_n_seis, cReduction, "a seismic reduction α_N,seis");
+  Require("Fn_cr", aAnchor.Fn_cr, cExponent, cExponentWhy);
+  Require("Fn_uncr", aAnchor.Fn_uncr, cExponent, cExponentWhy);
+  // The depth search runs from h_ef,min to h_ef,max: the formulas hold at both ends.
+  CheckFormulas(aAnchor, aAnchor.Fh_ef_min, aUnits);
+  CheckFormulas(aAnchor, aAnchor.Fh_ef_max, aUnits);
+}
+
+}  // namespace
+
+void RefuseDocumentValue(std::string_view aPath, double aValue, std::string_view aWhy) {
+  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds " +
+                                                  NumberText(aValue) + ", which " + std::string(aWhy));
+}
+
+void CheckCalcParameterDomain(const TCustomCalcParameter& aParameter) {
+  CheckSlots(aParameter.FGeometry.FAnchorGroup.FPoints);
+}
+
+void CheckCalcParameterDomain(const TCustomCalcParameterACI318& aParameter) {
+  CheckCalcParameterDomain(static_cast<const TCustomCalcParameter&>(aParameter));
+  const TUnits units(aParameter.FUnitSystem);
+  // ASCE/SEI 7 table 12.2-1, which 17.2.3.4.3 (318-14) and D.3.3.4.3 (318-11) refer to: Ω0 runs from
+  // 1.25 to 3 for the systems it lists; below 1 it would lower the loads it is meant to raise.
+  Require("FLoads.FOmega", aParameter.FLoads.FOmega, TDomain{1, false, 3, ""},
+          "the overstrength factor Ω0 of the building code lies from 1 to 3");
+  CheckMaterial(aParameter.FMaterial);
+  Require("FUtilisationMax", aParameter.FUtilisationMax, TDomain{0, true, 100, "%"},
+          "a design above 100 % of its strength fails");
+  CheckGroup(aParameter.FGeometry.FAnchorGroup, units);
+}
+
+void CheckCalcAnchorDomain(const TCustomCalcDuebelACI318& aAnchor, TUnitSystem aUnits) {
+  const TUnits units(aUnits);
+  CheckCommonAnchor(aAnchor, units);
+  if (const auto* mechanic = dynamic_cast<const TCalcDuebelACI318_Mechanic*>(&aAnchor))
+    CheckMechanic(*mechanic, units);
+  else if (const auto* adhesive = dynamic_cast<const TCalcDuebelACI318_Adhesive*>(&aAnchor))
+    CheckAdhesive(*adhesive, units);
+}
+
+}  // namespace core

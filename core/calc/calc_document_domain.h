@@ -1,0 +1,33 @@
+// What the numbers of the calculation documents can be: after a document was read as it stands
+// (calc_document.h), each value a library calculates with is held to what ACI 318 and an anchor can be,
+// so that a document outside it is refused naming its key path instead of designed without a word.
+// Raises persistence::xPers::EDocumentContentError, as the reader does for a value it cannot read, so
+// the libraries answer both alike ("The anchor document cannot be read: the key ..."). Any thread.
+#pragma once
+
+#include <string_view>
+
+#include "catalogue/duebel_types.h"
+
+namespace core {
+
+class TCustomCalcParameter;
+class TCustomCalcParameterACI318;
+class TCustomCalcDuebelACI318;
+
+// Raises EDocumentContentError for the key aPath, which holds aValue, worded "the key "<aPath>" holds
+// <aValue>, which <aWhy>".
+[[noreturn]] void RefuseDocumentValue(std::string_view aPath, double aValue, std::string_view aWhy);
+
+// The parameters both libraries read: every slotted hole runs along x or along y (its angle taken
+// modulo 180°); an oblique one is refused naming the anchor, since no library designs it.
+void CheckCalcParameterDomain(const TCustomCalcParameter& aParameter);
+// The same, and the factors and strengths of the ACI 318 parameters (λ, Ω0, f'c, the utilisation limit,
+// the degree of restraint, the mounting distance, a user's embedment depth) within what the code allows.
+void CheckCalcParameterDomain(const TCustomCalcParameterACI318& aParameter);
+// Every number of an ACI 318 anchor document, in the lengths, forces and stresses of aUnits (the
+// parameters' unit system), and its two formula texts, which must read whole at the anchor's embedment
+// depths: a text the parser cannot read, or one whose value lies outside what it can be, is refused.
+void CheckCalcAnchorDomain(const TCustomCalcDuebelACI318& aAnchor, catalogue::TUnitSystem aUnits);
+
+}  // namespace core
