@@ -130,5 +130,55 @@ TEST(TDesignedPositions, InputsWithinTheWindowsLimitsAreNeverRefusedAsTooLong) {
   }
 }
 
+// The sample's wedge anchor in seismic category A to F under each edition: from C on, every anchor
+// line is followed by the warning of what the design assumes, with the edition's clause, and the FUA
+// 3/8″ × 3″, whose tension breakout governs (55.1 % against 30.7 % for steel under 318-14), by the
+// warning that the ductile-steel option is not met. A and B say neither.
+TEST(TDesignedPositions, ASeismicDesignSaysWhatItAssumesInEachEdition) {
+  test_support::UnitStateGuard units;
+  using C = catalogue::TACI_SeismicCategory;
+  using E = core::TDesignMethodACI318Type;
+  const struct {
+    E Edition;
+    const char* Clause;
+    const char* Option;
+  } editions[] = {{E::dmACI318_08, "ACI 318-08 D.3.3:", "D.3.3.4 of ACI 318-08 is not met"},
+                  {E::dmACI318_11, "ACI 318-11 D.3.3:", "option (a) of D.3.3.4.3 of ACI 318-11"},
+                  {E::dmACI318_14, "ACI 318-14 17.2.3:", "option (a) of 17.2.3.4.3 of ACI 318-14"}};
+  for (const auto& e : editions) {
+    for (const C category : {C::scA, C::scB, C::scC, C::scD, C::scE, C::scF}) {
+      SCOPED_TRACE(::testing::Message() << e.Clause << " category " << static_cast<int>(category));
+      const TRun run = DesignChanged("seismic_sdc_d.json", "seismic", [&](core::TAnchorPosition& p) {
+        p.SetDesignMethodACI318(e.Edition);
+        p.Seismic().FCategoryACI = category;
+      });
+      ASSERT_EQ(run.Status, 0) << run.Err;
+      const bool seismic = category >= C::scC;
+      const std::string letter =
+          std::string("Seismic Design Category ") + "ABCDEF"[static_cast<int>(category)];
+      const std::string assumption = "    warning: " + letter + ", " + e.Clause;
+      std::istringstream lines(run.Out);
+      std::vector<std::string> all;
+      for (std::string line; std::getline(lines, line);) all.push_back(line);
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].find("| calculated |") == std::string::npos) continue;
+        const std::string following = i + 1 < all.size() ? all[i + 1] : std::string();
+        EXPECT_EQ(following.rfind(assumption, 0) == 0, seismic) << all[i] << "\n" << following;
+      }
+      EXPECT_EQ(run.Out.find("Seismic Design Category") != std::string::npos, seismic) << run.Out;
+      const std::string breakout = LineOf(run.Out, "FUA 3/8\" x 3\" carbon steel");
+      ASSERT_NE(breakout.find("Concrete breakout failure - Tension"), std::string::npos) << run.Out;
+      const std::size_t at = run.Out.find(breakout);
+      const std::size_t next = run.Out.find("\n  FUA", at + 1);
+      const std::string own = run.Out.substr(at, next - at);
+      EXPECT_EQ(
+          own.find("does not govern (a concrete or bond failure governs the tension)") != std::string::npos,
+          seismic)
+          << own;
+      EXPECT_EQ(own.find(e.Option) != std::string::npos, seismic) << own;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tools
