@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "calc_forces/tests/plate_equilibrium.h"
 
@@ -158,6 +160,37 @@ TEST(TAP, SolvesASingleAnchorWithAMomentAtEveryConcreteStrength) {
         }
       }
     }
+  }
+}
+
+// Random rectangular plates of 2 to 42 cm with one to four anchors whose holes lie inside the plate,
+// under tension or compression with moments about one or both axes, anchors taking compression or
+// not: the cracked joint always settles in equilibrium (it failed for about one in ten of them when
+// the first cut compressed no concrete).
+TEST(TAP, SettlesEveryPlateWhoseAnchorsLieInside) {
+  std::mt19937 random(64);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 3000; ++i) {
+    TAP ap;
+    const double w = 2 + unit(random) * 40, l = 2 + unit(random) * 40;
+    ap.AddPoint(-w / 2, -l / 2);
+    ap.AddPoint(w / 2, -l / 2);
+    ap.AddPoint(w / 2, l / 2);
+    ap.AddPoint(-w / 2, l / 2);
+    const int n = 1 + static_cast<int>(unit(random) * 3.999);
+    for (int k = 0; k < n; ++k) {
+      const double d = std::min(0.6 + unit(random) * 2, std::min(w, l) / 3);
+      ap.AddDuebel((unit(random) - 0.5) * (w - 2 * d), (unit(random) - 0.5) * (l - 2 * d), d);
+    }
+    ap.SetEsdurchEb(5 + unit(random) * 6);
+    ap.SetDuebelCanDruck(unit(random) < 0.5);
+    ap.SetN((unit(random) - 0.3) * 100);
+    ap.SetMy((unit(random) - 0.5) * 10 * unit(random));
+    ap.SetMz(unit(random) < 0.3 ? 0.0 : (unit(random) - 0.5) * 10 * unit(random));
+    SCOPED_TRACE(::testing::Message() << "case " << i << ": " << w << " x " << l << " cm, " << n
+                                      << " anchors, N " << ap.N() << " My " << ap.My() << " Mz " << ap.Mz());
+    ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+    ExpectEquilibrium(ap);
   }
 }
 
