@@ -168,9 +168,9 @@ TEST(TCalcForces, ACombinationWithoutALoadCaseIsAnError) {
 
 // The window's limits hold for documents: 1e6 kN, 1e6 kNm, 1e6 mm, and a length beyond its limit is
 // named by its key. Imperial: 1e6 kN = 224 808 943 lbf, so 2.5e8 lbf is beyond and 2.0e8 lbf within;
-// 1e6 mm = 39 370.08 in. A member corner lies an edge distance beyond an anchor, each of which the window
-// takes up to 1e6 mm: an anchor at 999 999 mm with its edge 1e6 mm beyond is designed (corner at
-// 1 999 999 mm), a corner at 80 000 in = 2 032 000 mm is beyond any such input.
+// 1e6 mm = 39 370.08 in. A member corner lies an edge distance beyond an anchor, each of which the
+// position's check takes up to 1e6 mm: an anchor at 999 999 mm with its edge 1e6 mm beyond is designed
+// (corner at 1 999 999 mm), a corner at 80 000 in = 2 032 000 mm is beyond any such input.
 TEST(TCalcForces, LoadsAndLengthsBeyondTheWindowsLimitsAreErrorsNamingTheKey) {
   const struct {
     const char* Name;

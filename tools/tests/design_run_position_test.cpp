@@ -101,10 +101,10 @@ TEST(TDesignedPositions, ASingleAnchorWithAMomentIsDesignedAtEveryConcreteStreng
   }
 }
 
-// The window takes an anchor position and an edge distance each up to 1 000 000 mm (39 370 in): an
-// anchor 3 in right of the origin with its edge 1 000 000 mm beyond puts the member's corner beyond
-// 1 000 000 mm, and the position is designed, not refused as a length beyond the limit. An edge
-// distance beyond the limit is refused naming its input.
+// The position's check takes an anchor position and an edge distance each up to 1 000 000 mm (39 370 in,
+// 1000 m in the window's edits): an anchor 3 in right of the origin with its edge 39 370 in beyond puts
+// the member's corner beyond 1 000 000 mm, and the position is designed, not refused as a length beyond
+// the limit. An edge distance beyond the limit is refused naming its input.
 TEST(TDesignedPositions, InputsWithinTheWindowsLimitsAreNeverRefusedAsTooLong) {
   test_support::UnitStateGuard units;
   const double far = 39370;  // in, 999 998 mm; 39 371 in is 1 000 023 mm
