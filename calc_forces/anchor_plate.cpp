@@ -11,6 +11,7 @@
 namespace calc_forces {
 
 using foundation::IsZero;
+using foundation::TGerade;
 using foundation::TPoint2D;
 using foundation::TPolygon;
 
@@ -19,6 +20,7 @@ namespace {
 constexpr double cSolveEps = 1e-5;
 constexpr double cForceTolerance = 0.001;  // kN: the cracked state has settled
 constexpr int cMaxPasses = 50;
+constexpr int cMaxShortenings = 60;  // halvings of steps into planes that compress nothing
 constexpr double cInf = std::numeric_limits<double>::infinity();
 
 bool Finite(double v) {
@@ -231,6 +233,68 @@ void TAP::CutCompressed(const TPolygon& aSource, TPolygon& aTarget) const {
   aSource.CutAboveLine(FNulllinie, aTarget);
 }
 
+// Each pass solves the plane over the part the last plane compressed: a Newton step of the cracked
+// section's equilibrium (the stress vanishes on the moving neutral line, so the section of the cut is
+// the exact stiffness). Started from the uncracked plane it can overshoot into a plane that compresses
+// no concrete, and a section of anchors alone cannot carry a moment about them: a single anchor under
+// a tension with a small moment, which the uncracked joint carries all in tension. The cracked section
+// has its equilibrium all the same (the plate bears at its edge), so such a step is shortened towards
+// the last solvable plane instead of giving up, and the first start falls back to the moments' plane
+// (the uncracked slope, zero stress at the section's centre), which compresses one side of the joint.
+TGerade TAP::MomentsPlane(const TGerade& aPlane) const {
+  double area = FAllPoints.Flaeche();
+  const TPoint2D s = FAllPoints.Schwerpunkt();
+  double sx = area * s.x;
+  double sy = area * s.y;
+  for (const TDuebelrec& d : FDuebelreclist) {
+    area += d.Flaeche;
+    sx += d.Flaeche * d.Position.x;
+    sy += d.Flaeche * d.Position.y;
+  }
+  TGerade plane;
+  const TPoint2D centre = IsZero(area) ? TPoint2D() : TPoint2D(sx / area, sy / area);
+  plane.SetKonstanten(aPlane.A(), aPlane.B(), -aPlane.A() * centre.x - aPlane.B() * centre.y);
+  return plane;
+}
+
+bool TAP::IterateCracked() {
+  const TGerade start = FNulllinie;
+  TGerade last = FNulllinie;
+  bool lastSolved = false;  // whether the section that `last` compresses was solved
+  bool fromMoments = false;
+  int shortened = 0;
+  int counter = 0;
+  double change = 0;
+  do {
+    const TGerade plane = FNulllinie;
+    CutCompressed(FAllPoints, FInPoints);
+    if (!FDuebelCanDruck) CalcDuebelSchwerpunkt(false);
+    if (SolveStressPlane(FInPoints)) {
+      last = plane;
+      lastSolved = true;
+      change = UpdateTrialForces();
+      ++counter;
+      continue;
+    }
+    if (lastSolved && shortened < cMaxShortenings) {
+      // Half-way back to the last plane whose section could be solved.
+      ++shortened;
+      FNulllinie.SetKonstanten((last.A() + plane.A()) / 2, (last.B() + plane.B()) / 2,
+                               (last.C() + plane.C()) / 2);
+      change = cForceTolerance;
+      continue;
+    }
+    if (!fromMoments && !lastSolved) {
+      fromMoments = true;
+      FNulllinie = MomentsPlane(start);
+      change = cForceTolerance;
+      continue;
+    }
+    return false;
+  } while (counter <= cMaxPasses && change >= cForceTolerance);
+  return counter <= cMaxPasses;
+}
+
 int TAP::iterate(TZustand Zustand) {
   int result = -1;
   CalcDuebelFlaechen();
@@ -247,24 +311,7 @@ int TAP::iterate(TZustand Zustand) {
     result = 0;
   } else if (SolveStressPlane(FAllPoints)) {
     UpdateTrialForces();
-    if (Zustand == TZustand::Zustand1) {
-      result = 0;
-    } else {
-      int counter = 0;
-      double change = 0;
-      do {
-        CutCompressed(FAllPoints, FInPoints);
-        if (!FDuebelCanDruck) CalcDuebelSchwerpunkt(false);
-        if (SolveStressPlane(FInPoints)) {
-          change = UpdateTrialForces();
-        } else {
-          change = 0;
-          counter = cMaxPasses;
-        }
-        ++counter;
-      } while (counter <= cMaxPasses && change >= cForceTolerance);
-      if (counter <= cMaxPasses) result = 0;
-    }
+    result = Zustand == TZustand::Zustand1 || IterateCracked() ? 0 : -1;
   }
   CalcDuebelKraefte();
   return result;

@@ -95,6 +95,10 @@ class TAP {
   void BuildAllPoints();
   bool SolveStressPlane(const foundation::TPolygon& Q);
   double UpdateTrialForces();
+  // The passes of the cracked state from the uncracked plane; false when they do not settle.
+  bool IterateCracked();
+  // aPlane's slope through the centre of the transformed joint (plate with holes and every anchor).
+  foundation::TGerade MomentsPlane(const foundation::TGerade& aPlane) const;
   void CalcDuebelKraefte();
   void CutCompressed(const foundation::TPolygon& aSource, foundation::TPolygon& aTarget) const;
   bool CalcResultierende(bool aDruck, foundation::TPoint2D& aPoint, double& aKraft);

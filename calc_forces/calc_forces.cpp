@@ -1,6 +1,8 @@
 #include "calc_forces/calc_forces.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace calc_forces {
 
@@ -15,15 +17,42 @@ bool InRange(double aValue) {
   return !(std::abs(aValue) > cMaxMagnitude);
 }
 
-bool LengthsInRange(const core::TCalcParameterForces& aParameter, double aToMM) {
+// Each value as the window's check takes it: what the engineer typed arrives here as it stands, except
+// the member corners, which the program places an edge distance beyond the outermost anchor. The limit
+// is met with a margin of rounding, since an inch input comes back from millimetres and goes there again.
+struct TLengthOutOfRange {
+  std::string Key;
+  double ValueMM = 0;
+  double LimitMM = 0;
+};
+
+std::optional<TLengthOutOfRange> LengthOutOfRange(const core::TCalcParameterForces& aParameter,
+                                                  double aToMM) {
   const core::TCalcParameterGeometry& geo = aParameter.FGeometry;
-  bool ok = InRange(geo.FMember.FThickness * aToMM) && InRange(geo.FAnchorPlate.FThickness * aToMM) &&
-            InRange(geo.FAnchorPlate.FLastangriffspunkt.Fx * aToMM) &&
-            InRange(geo.FAnchorPlate.FLastangriffspunkt.Fy * aToMM);
-  for (const auto& p : geo.FMember.FPoints) ok = ok && InRange(p->Fx * aToMM) && InRange(p->Fy * aToMM);
-  for (const auto& p : geo.FAnchorPlate.FPoints) ok = ok && InRange(p->Fx * aToMM) && InRange(p->Fy * aToMM);
-  for (const auto& p : geo.FAnchorGroup.FPoints) ok = ok && InRange(p->Fx * aToMM) && InRange(p->Fy * aToMM);
-  return ok;
+  std::optional<TLengthOutOfRange> found;
+  const auto check = [&](double aValue, double aLimitMM, const auto& aKey) {
+    const double mm = aValue * aToMM;
+    // Written so that a NaN is left to the calculation (it reports the forces it cannot compute).
+    if (found || !(std::abs(mm) > aLimitMM * (1 + 1e-12))) return;
+    found = TLengthOutOfRange{std::string(aKey), mm, aLimitMM};
+  };
+  const auto checkPoints = [&](const auto& aPoints, double aLimitMM, const std::string& aKey) {
+    for (std::size_t i = 0; i < aPoints.Count(); ++i) {
+      const std::string key = aKey + "[" + std::to_string(i) + "]";
+      check(aPoints[i]->Fx, aLimitMM, key + ".Fx");
+      check(aPoints[i]->Fy, aLimitMM, key + ".Fy");
+    }
+  };
+  check(geo.FMember.FThickness, cMaxMagnitude, "FGeometry.FMember.FThickness");
+  check(geo.FAnchorPlate.FThickness, cMaxMagnitude, "FGeometry.FAnchorPlate.FThickness");
+  check(geo.FAnchorPlate.FLastangriffspunkt.Fx, cMaxMagnitude,
+        "FGeometry.FAnchorPlate.FLastangriffspunkt.Fx");
+  check(geo.FAnchorPlate.FLastangriffspunkt.Fy, cMaxMagnitude,
+        "FGeometry.FAnchorPlate.FLastangriffspunkt.Fy");
+  checkPoints(geo.FAnchorGroup.FPoints, cMaxMagnitude, "FGeometry.FAnchorGroup.FPoints");
+  checkPoints(geo.FAnchorPlate.FPoints, cMaxMagnitude, "FGeometry.FAnchorPlate.FPoints");
+  checkPoints(geo.FMember.FPoints, 2 * cMaxMagnitude, "FGeometry.FMember.FPoints");
+  return found;
 }
 
 bool LoadsInRange(const core::TLastKombination& aKombi, double aToKN, double aToKNM) {
@@ -41,7 +70,20 @@ core::TValueArray CombinationValues(const std::vector<std::int32_t>& aNumbers) {
   return values;
 }
 
+// The shortest text that reads back as the same double, without an exponent below 1e15.
+std::string NumberText(double aValue) {
+  char buffer[64];
+  const auto format = std::abs(aValue) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, aValue, format);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
 }  // namespace
+
+std::string LengthOutOfRangeText(std::string_view aKey, double aValueMM, double aLimitMM) {
+  return std::string(cTextLengthOutOfRange) + " " + NumberText(aLimitMM) + " mm: " + std::string(aKey) +
+         " is " + NumberText(aValueMM) + " mm.";
+}
 
 bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
                        const core::TCalcDuebelForces& aCalcDuebel, core::TDuebelResult& aDuebelResult) {
@@ -53,12 +95,15 @@ bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
     if (!LoadsInRange(*kombi, FFreieDuebelCalc.ScaleToKN(), FFreieDuebelCalc.ScaleToKNM()))
       outOfRange.push_back(kombi->FLastkombinationsnummer);
   }
-  const bool lengthsInRange = LengthsInRange(aCalcParameter, FFreieDuebelCalc.ScaleToMM());
+  const std::optional<TLengthOutOfRange> length =
+      LengthOutOfRange(aCalcParameter, FFreieDuebelCalc.ScaleToMM());
   if (!outOfRange.empty())
     list.AddItem(core::TSeverityType::Error, cTextLoadOutOfRange, TType::ptNone,
                  CombinationValues(outOfRange));
-  if (!lengthsInRange) list.AddItem(core::TSeverityType::Error, cTextLengthOutOfRange, TType::ptNone);
-  if (!outOfRange.empty() || !lengthsInRange) return false;
+  if (length)
+    list.AddItem(core::TSeverityType::Error,
+                 LengthOutOfRangeText(length->Key, length->ValueMM, length->LimitMM), TType::ptNone);
+  if (!outOfRange.empty() || length) return false;
   for (const auto& kombi : aDuebelResult.FLastkombinationen) FFreieDuebelCalc.CalcSchnittkraefte(*kombi);
   // A combination without a load case sums to no load at all: every proof would pass at 0 %.
   std::vector<std::int32_t> empty;

@@ -5,6 +5,7 @@
 // entries; one thread at a time; nothing is kept between calls.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "calc_forces/freie_duebel_calc.h"
@@ -32,8 +33,13 @@ inline constexpr std::string_view cTextSchraubAnkerLimit =
 // The limits of the window's inputs, which hold for documents too: 1000000 kN (kNm) and 1000000 mm.
 inline constexpr std::string_view cTextLoadOutOfRange =
     "A load of a combination lies beyond 1000000 kN (1000000 kNm for a moment).";
+// A member corner lies an edge distance beyond an anchor, each within the limit: its own limit is twice it.
 inline constexpr std::string_view cTextLengthOutOfRange =
-    "A length or coordinate of the parameters lies beyond 1000000 mm.";
+    "A length or coordinate of the parameters lies beyond";
+// The entry of a length beyond its limit, naming the document's key:
+//   "A length or coordinate of the parameters lies beyond 1000000 mm: FGeometry.FMember.FThickness is 2e+06
+//   mm."
+std::string LengthOutOfRangeText(std::string_view aKey, double aValueMM, double aLimitMM);
 inline constexpr std::string_view cTextNoLoadCase =
     "A load combination holds no load case: it has no loads to distribute.";
 

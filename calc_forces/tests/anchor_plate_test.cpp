@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "calc_forces/tests/plate_equilibrium.h"
 
@@ -82,6 +84,112 @@ TEST(TAP, MatchesTheHandSolvedCrackedSectionUnderTensionAndMoment) {
     EXPECT_NEAR(p1.x, -10.0, 1e-9);
     EXPECT_NEAR(p2.x, 10.0, 1e-9);
     EXPECT_NEAR(p1.y, -9.0, 1e-2);
+    ExpectEquilibrium(ap);
+  }
+}
+
+// One anchor at the centre of a 3 × 3 in plate (b = 7.62 cm, h = b/2 = 3.81 cm), d = 2.2 cm, n = 6.57
+// (Es = 29000 ksi over Ec = 57000·√6000 psi): transformed area A = 6.57·π·2.2²/4 = 24.975 cm².
+void SetupSingle(TAP& ap, double aRatio, bool aDuebelCanDruck) {
+  const double h = 3.0 * 2.54 / 2.0;
+  ap.AddPoint(-h, -h);
+  ap.AddPoint(h, -h);
+  ap.AddPoint(h, h);
+  ap.AddPoint(-h, h);
+  ap.AddDuebel(0, 0, 2.2);
+  ap.SetEsdurchEb(aRatio);
+  ap.SetDuebelCanDruck(aDuebelCanDruck);
+}
+
+TEST(TAP, SolvesASingleAnchorWhoseUncrackedJointIsAllInTension) {
+  // Worked backwards from a chosen cracked state: the plate bears on a strip of depth t = 1.5 cm at
+  // its edge y = −3.81, neutral line y0 = −2.31 cm, σ(y) = k·(y − y0) with k = 0.01 kN/cm³.
+  //   anchor at y = 0: σ = 2.31k, T = 24.975·2.31·0.01 = 0.57692 kN
+  //   concrete: ∫ b·k·u du over u ∈ [−t, 0] = −b·k·t²/2 = −7.62·0.01·1.125 = −0.085725 kN
+  //   N = T + C = 0.49120 kN
+  //   moment of the concrete about x: ∫ b·k·u·(u + y0) du = b·k·(t³/3 − y0·t²/2)
+  //     = 7.62·0.01·(1.125 + 2.31·1.125) = 0.28376 kN·cm = 100·My, so My = 0.0028376 kNm
+  //   (the anchor at y = 0 has no lever; the hole, radius 1.1 cm, lies outside the strip).
+  // The uncracked joint under these loads is all in tension (N/A = 0.0062 against M/W = 0.0038 kN/cm²),
+  // so the first cut leaves no concrete and the anchor alone cannot carry the moment: the passes must
+  // find the strip from a plane that compresses one side.
+  const double h = 3.0 * 2.54 / 2.0, b = 2.0 * h, t = 1.5, k = 0.01;
+  const double y0 = -h + t;
+  const double area = 6.57 * cPi * 2.2 * 2.2 / 4.0;
+  const double T = area * k * -y0;
+  const double N = T - b * k * t * t / 2.0;
+  const double My = b * k * (t * t * t / 3.0 - y0 * t * t / 2.0) / 100.0;
+  for (const bool canDruck : {false, true}) {
+    SCOPED_TRACE(canDruck);
+    TAP ap;
+    SetupSingle(ap, 6.57, canDruck);
+    ap.SetN(N);
+    ap.SetMy(My);
+    ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+    EXPECT_NEAR(ap.Duebelkraft(0, false), T, 1e-3);
+    EXPECT_NEAR(-ap.Nulllinie().C() / ap.Nulllinie().B(), y0, 1e-2);
+    ExpectEquilibrium(ap);
+  }
+}
+
+// A single anchor with a moment is solved whatever the concrete's modulus (f'c from 2500 to 10000 psi),
+// the moment's size, sign and axis, and under tension, none or compression: the plate always bears
+// at one edge, so the anchor takes at least the tension and the joint stays in equilibrium.
+TEST(TAP, SolvesASingleAnchorWithAMomentAtEveryConcreteStrength) {
+  constexpr double cLbf = 0.00444822;     // kN
+  constexpr double cLbfIn = 0.000112985;  // kNm
+  for (double fc = 2500; fc <= 10000; fc += 500) {
+    const double ratio = 29000.0 / (57.0 * std::sqrt(fc));
+    for (const double n : {4900.0, 1000.0, 0.0, -4900.0}) {
+      for (const double m : {10.0, 300.0, 1700.0, 5000.0, 20000.0, 100000.0}) {
+        for (const int axis : {0, 1}) {
+          for (const double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "fc " << fc << " N " << n << " M " << sign * m << " axis " << axis);
+            TAP ap;
+            SetupSingle(ap, ratio, false);
+            ap.SetN(n * cLbf);
+            if (axis == 0)
+              ap.SetMy(sign * m * cLbfIn);
+            else
+              ap.SetMz(sign * m * cLbfIn);
+            ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
+            EXPECT_GE(ap.Duebelkraft(0, false), n * cLbf - 1e-9);
+            ExpectEquilibrium(ap);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Random rectangular plates of 2 to 42 cm with one to four anchors whose holes lie inside the plate,
+// under tension or compression with moments about one or both axes, anchors taking compression or
+// not: the cracked joint always settles in equilibrium (it failed for about one in ten of them when
+// the first cut compressed no concrete).
+TEST(TAP, SettlesEveryPlateWhoseAnchorsLieInside) {
+  std::mt19937 random(64);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 3000; ++i) {
+    TAP ap;
+    const double w = 2 + unit(random) * 40, l = 2 + unit(random) * 40;
+    ap.AddPoint(-w / 2, -l / 2);
+    ap.AddPoint(w / 2, -l / 2);
+    ap.AddPoint(w / 2, l / 2);
+    ap.AddPoint(-w / 2, l / 2);
+    const int n = 1 + static_cast<int>(unit(random) * 3.999);
+    for (int k = 0; k < n; ++k) {
+      const double d = std::min(0.6 + unit(random) * 2, std::min(w, l) / 3);
+      ap.AddDuebel((unit(random) - 0.5) * (w - 2 * d), (unit(random) - 0.5) * (l - 2 * d), d);
+    }
+    ap.SetEsdurchEb(5 + unit(random) * 6);
+    ap.SetDuebelCanDruck(unit(random) < 0.5);
+    ap.SetN((unit(random) - 0.3) * 100);
+    ap.SetMy((unit(random) - 0.5) * 10 * unit(random));
+    ap.SetMz(unit(random) < 0.3 ? 0.0 : (unit(random) - 0.5) * 10 * unit(random));
+    SCOPED_TRACE(::testing::Message() << "case " << i << ": " << w << " x " << l << " cm, " << n
+                                      << " anchors, N " << ap.N() << " My " << ap.My() << " Mz " << ap.Mz());
+    ASSERT_EQ(ap.iterate(TZustand::Zustand2), 0);
     ExpectEquilibrium(ap);
   }
 }

@@ -166,21 +166,31 @@ TEST(TCalcForces, ACombinationWithoutALoadCaseIsAnError) {
   EXPECT_EQ(Numbers(*r.FPlausibilityList[0]), std::vector<double>{2});
 }
 
-// The window's limits hold for documents: 1e6 kN, 1e6 kNm, 1e6 mm. Imperial: 1e6 kN = 224 808 943 lbf,
-// so 2.5e8 lbf is beyond and 2.0e8 lbf within; 1e6 mm = 39 370.08 in, so 40 000 in is beyond.
-TEST(TCalcForces, LoadsAndLengthsBeyondTheWindowsLimitsAreErrors) {
+// The window's limits hold for documents: 1e6 kN, 1e6 kNm, 1e6 mm, and a length beyond its limit is
+// named by its key. Imperial: 1e6 kN = 224 808 943 lbf, so 2.5e8 lbf is beyond and 2.0e8 lbf within;
+// 1e6 mm = 39 370.08 in. A member corner lies an edge distance beyond an anchor, each of which the
+// position's check takes up to 1e6 mm: an anchor at 999 999 mm with its edge 1e6 mm beyond is designed
+// (corner at 1 999 999 mm), a corner at 80 000 in = 2 032 000 mm is beyond any such input.
+TEST(TCalcForces, LoadsAndLengthsBeyondTheWindowsLimitsAreErrorsNamingTheKey) {
   const struct {
     const char* Name;
     bool Imperial;
     double N, Mx;   // document units
     double Corner;  // x of the first member corner, document units
+    double Anchor;  // x of the first anchor, document units
     std::string_view Text;
+    std::string_view Key;
   } cases[] = {
-      {"shear within", true, 2.0e8, 0, -1000, {}},
-      {"tension beyond", true, 2.5e8, 0, -1000, cTextLoadOutOfRange},
-      {"moment beyond", false, 10, 1.5e6, -1000, cTextLoadOutOfRange},
-      {"corner beyond", true, 10, 0, -40000, cTextLengthOutOfRange},
-      {"corner within", false, 10, 0, -999999, {}},
+      {"shear within", true, 2.0e8, 0, -1000, -75 / 25.4, {}, {}},
+      {"tension beyond", true, 2.5e8, 0, -1000, -75 / 25.4, cTextLoadOutOfRange, {}},
+      {"moment beyond", false, 10, 1.5e6, -1000, -75, cTextLoadOutOfRange, {}},
+      {"corner beyond", true, 10, 0, -80000, -75 / 25.4, cTextLengthOutOfRange,
+       "FGeometry.FMember.FPoints[0].Fx"},
+      {"corner within", false, 10, 0, -1999999, -75, {}, {}},
+      {"corner an edge beyond an anchor at the limit", false, 10, 0, -1999999, -999999, {}, {}},
+      {"the same in inches", true, 10, 0, -1999999 / 25.4, -999999 / 25.4, {}, {}},
+      {"anchor beyond", false, 10, 0, -1999999, -1000001, cTextLengthOutOfRange,
+       "FGeometry.FAnchorGroup.FPoints[0].Fx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -188,13 +198,23 @@ TEST(TCalcForces, LoadsAndLengthsBeyondTheWindowsLimitsAreErrors) {
     if (c.Imperial) p->FUnitSystem = catalogue::TUnitSystem::usImperial;
     test::AddBottomEdge(*p, -500);
     p->FGeometry.FMember.FPoints[0]->Fx = c.Corner;
+    p->FGeometry.FAnchorGroup.FPoints[0]->Fx = c.Anchor;
     core::TDuebelResult r;
     AddKombi(r, 3, c.N, 0, 0, c.Mx, 0, 0);
     const bool computed = RunForces(*p, r);
     bool named = false;
-    for (const auto& item : r.FPlausibilityList)
-      named = named || (item->FText == c.Text && item->FSeverity == core::TSeverityType::Error);
+    bool lengthRefused = false;
+    for (const auto& item : r.FPlausibilityList) {
+      if (item->FSeverity != core::TSeverityType::Error) continue;
+      const bool length = item->FText.rfind(cTextLengthOutOfRange, 0) == 0;
+      lengthRefused = lengthRefused || length;
+      if (c.Text.empty()) continue;
+      named =
+          named || (length ? c.Text == cTextLengthOutOfRange && item->FText.find(c.Key) != std::string::npos
+                           : item->FText == c.Text);
+    }
     if (c.Text.empty()) {
+      EXPECT_FALSE(lengthRefused);
       EXPECT_FALSE(named);
     } else {
       EXPECT_FALSE(computed);
@@ -203,6 +223,11 @@ TEST(TCalcForces, LoadsAndLengthsBeyondTheWindowsLimitsAreErrors) {
         EXPECT_TRUE(loadCase->FSchnittkraftList.IsEmpty());  // no forces to design from
     }
   }
+  // The entry says the limit, the key and the value.
+  EXPECT_EQ(
+      LengthOutOfRangeText("FGeometry.FMember.FThickness", 2500000, 1000000),
+      "A length or coordinate of the parameters lies beyond 1000000 mm: FGeometry.FMember.FThickness is "
+      "2500000 mm.");
 }
 
 TEST(TCalcForces, NoCombinationComputesNothing) {

@@ -29,6 +29,9 @@ inline void ExpectEquilibrium(const TAP& ap) {
   double mx = g.A() * q.Iy(o) + g.B() * q.Ixy(o) + g.C() * a * s.x;
   double my = g.A() * q.Ixy(o) + g.B() * q.Ix(o) + g.C() * a * s.y;
   double scaleN = std::fabs(n), scaleX = std::fabs(mx), scaleY = std::fabs(my);
+  // A moment about an axis nothing loads sums to rounding of the forces times their levers.
+  double lever = 0;
+  for (const foundation::TPoint2D& p : q) lever = std::max({lever, std::fabs(p.x), std::fabs(p.y)});
   for (int i = 0; i < ap.DuebelCount(); ++i) {
     const TDuebelrec& d = ap.Duebel(i);
     n += d.Kraft;
@@ -38,6 +41,10 @@ inline void ExpectEquilibrium(const TAP& ap) {
     scaleX += std::fabs(d.Kraft * d.Position.x);
     scaleY += std::fabs(d.Kraft * d.Position.y);
   }
+  for (int i = 0; i < ap.DuebelCount(); ++i)
+    lever = std::max({lever, std::fabs(ap.Duebel(i).Position.x), std::fabs(ap.Duebel(i).Position.y)});
+  scaleX = std::max(scaleX, scaleN * lever);
+  scaleY = std::max(scaleY, scaleN * lever);
   const foundation::TPoint2D e = ap.Exzentizitaet_cm();
   ExpectNear1e9(ap.N(), n, scaleN, "normal force");
   ExpectNear1e9(ap.N() * e.x - 100.0 * ap.Mz(), mx, scaleX, "moment about y (kN·cm)");

@@ -186,8 +186,20 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmTemperatureBelowAbsoluteZero,     // no type
   pmAnchorPlateThicknessTooSmall,     // no type
   pmStandOffRestraintOutOfRange,      // no type
+  // What a seismic design (category C to F) assumes, per edition; no type, warnings.
+  pmSeismicAssumption_ACI318_08,
+  pmSeismicAssumption_ACI318_11,
+  pmSeismicAssumption_ACI318_14,
+  // An anchor of such a design that the steel of a ductile element does not govern, per edition.
+  pmSeismicNoDuctileSteel_ACI318_08,
+  pmSeismicNoDuctileSteel_ACI318_11,
+  pmSeismicNoDuctileSteel_ACI318_14,
+  // The reasons that fill the place of the last three; texts only, never an entry of their own.
+  pmSeismicReasonConcreteTension,
+  pmSeismicReasonConcreteShear,
+  pmSeismicReasonBrittleSteel,
 };
-inline constexpr int cPlausibilityMessageCount = 61;
+inline constexpr int cPlausibilityMessageCount = 70;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

@@ -638,6 +638,11 @@ void TCustomAnchorReport::AddNotes() {
       america->DiameterType() == catalogue::TAnchorDiameterType::adFractional &&
       GetCurrentposition().GetUnitSystem() == TUnitSystem::usMetric)
     notes += "\r\n" + T(20000801);
+  // The warnings of the selected anchor qualify the design that is signed (what a seismic design
+  // assumes, above all): the report says them as the window's plausibility list does.
+  for (const auto& item : CurrentResult()->PlausibilityList())
+    if (item->Severity() == core::TSeverityType::Warning && !item->Text().empty())
+      notes += "\r\n" + item->Text();
   Add_Hinweise(notes);
   data.AddToContainer();
   Add_Disclaimer(DisclaimerFile());

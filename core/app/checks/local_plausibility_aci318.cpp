@@ -1,8 +1,11 @@
 #include "core/app/checks/local_plausibility_aci318.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/anchor_data_aci318.h"
@@ -27,10 +30,25 @@ bool IsAdhesive(const TCustomDuebel_ACI318& aDuebel) {
 }
 
 // The proof classes live in the calculation library; the result document names them.
-bool IsSteelFailureTension(const TCustomNachweis& aProof) {
+bool IsProofOfClass(const TCustomNachweis& aProof, std::initializer_list<std::string_view> aClasses) {
   for (const persistence::TClassInfo* c = persistence::InstanceOf(aProof).Class; c; c = c->Parent())
-    if (c->Name() == "TSteelFailureTension_ACI318") return true;
+    for (const std::string_view name : aClasses)
+      if (c->Name() == name) return true;
   return false;
+}
+
+bool IsSteelFailureTension(const TCustomNachweis& aProof) {
+  return IsProofOfClass(aProof, {"TSteelFailureTension_ACI318"});
+}
+
+bool IsSteelFailureShear(const TCustomNachweis& aProof) {
+  return IsProofOfClass(aProof, {"TSteelFailureShear_ACI318", "TSteelFailureLeverArmShear_ACI318"});
+}
+
+std::string SeismicCategoryLetter(catalogue::TACI_SeismicCategory aCategory) {
+  static constexpr const char* cLetters[] = {"A", "B", "C", "D", "E", "F"};
+  const auto index = static_cast<std::size_t>(catalogue::Ordinal(aCategory));
+  return index < std::size(cLetters) ? cLetters[index] : "?";
 }
 
 }  // namespace
@@ -250,8 +268,59 @@ void TCustomLocalPlausibilityACI318::CheckEmbedmentRange(const TCustomDuebel_ACI
   }
 }
 
+// The program applies the seismic factor 0.75 and nothing else of the code's seismic provisions: what
+// the engineer must still show is said for every design in category C to F, and where the proofs show
+// that the steel of a ductile element does not govern, that option is struck for the anchor. ACI
+// 318-08 asks it of the whole anchorage; 318-11 and 318-14 of the tension (their shear options all ask
+// for the attachment or for Ω0, which the general warning names).
+void TCustomLocalPlausibilityACI318::CheckSeismicAssumptions(const TDuebelResult& aDuebelResult) {
+  const catalogue::TACI_SeismicCategory category = FParameter.FLoads.FACI_SeismicCategory;
+  if (!catalogue::IsSeismicDesignCategory(category)) return;
+  int edition = -1;
+  if (dynamic_cast<const TCalcParameterACI318_08*>(&FParameter)) edition = 0;
+  if (dynamic_cast<const TCalcParameterACI318_11*>(&FParameter)) edition = 1;
+  if (dynamic_cast<const TCalcParameterACI318_14*>(&FParameter)) edition = 2;
+  if (edition < 0) return;
+  using M = TPlausibilityMessage;
+  static constexpr M cAssumption[] = {M::pmSeismicAssumption_ACI318_08, M::pmSeismicAssumption_ACI318_11,
+                                      M::pmSeismicAssumption_ACI318_14};
+  static constexpr M cNoDuctileSteel[] = {M::pmSeismicNoDuctileSteel_ACI318_08,
+                                          M::pmSeismicNoDuctileSteel_ACI318_11,
+                                          M::pmSeismicNoDuctileSteel_ACI318_14};
+  const auto index = static_cast<std::size_t>(edition);
+  const std::string letter[] = {SeismicCategoryLetter(category)};
+  Texts().Add(*List(), cAssumption[index], letter);
+
+  const bool shearCounts = edition == 0;
+  bool concreteTension = false, concreteShear = false, loaded = false;
+  for (const auto& combination : aDuebelResult.LastKombinationen()) {
+    const TLastfallResult* loadCase = combination->LastfallResult();
+    if (!loadCase) continue;
+    TCustomNachweis* tension = nullptr;
+    TCustomNachweis* shear = nullptr;
+    loadCase->Nachweise().betaN(tension);
+    loadCase->Nachweise().betaV(shear);
+    loaded = loaded || tension || (shearCounts && shear);
+    concreteTension = concreteTension || (tension && !IsSteelFailureTension(*tension));
+    concreteShear = concreteShear || (shearCounts && shear && !IsSteelFailureShear(*shear));
+  }
+  std::string reasons;
+  const auto add = [&](M aReason) {
+    reasons += (reasons.empty() ? "" : "; ") + Texts().MessageText(aReason);
+  };
+  if (concreteTension) add(M::pmSeismicReasonConcreteTension);
+  if (concreteShear) add(M::pmSeismicReasonConcreteShear);
+  const TCustomDuebel_ACI318* duebel = Duebel();
+  if (loaded && duebel && duebel->SteelDuctility() == catalogue::TSteelDuctility::sdBrittle)
+    add(M::pmSeismicReasonBrittleSteel);
+  if (reasons.empty()) return;
+  const std::string args[] = {reasons};
+  Texts().Add(*List(), cNoDuctileSteel[index], args);
+}
+
 void TCustomLocalPlausibilityACI318::CheckAfterCalc(TDuebelResult& aDuebelResult) {
   TCustomLocalPlausibilities::CheckAfterCalc(aDuebelResult);
+  CheckSeismicAssumptions(aDuebelResult);
   const TCustomDuebel_ACI318* duebel = Duebel();
   if (!duebel) return;
   const catalogue::TCustomAnchorData_ACI318& data = *duebel->Current();

@@ -1,6 +1,7 @@
 // The checks of a candidate anchor against its ACI 318 approval data: before the calculation the
 // position against the catalogue anchor's current data set, after it the geometry again at the
-// embedment depth the library chose and that depth against the approved range. Every entry is an error.
+// embedment depth the library chose and that depth against the approved range, each an error; and for a
+// seismic design, the warnings of what it assumes.
 // The catalogue anchor must be set to the unit system of the position: parameter and anchor values are
 // compared as they stand.
 #pragma once
@@ -53,6 +54,9 @@ class TCustomLocalPlausibilityACI318 : public TCustomLocalPlausibilities {
   // Bond, temperature, seismic category, direction, concrete condition and inspection.
   void CheckApproval(const catalogue::TCustomDuebel_ACI318& aDuebel);
   void CheckEmbedmentRange(const catalogue::TCustomDuebel_ACI318& aDuebel);
+  // Warnings of what a design in seismic category C to F assumes, and for this anchor that the steel of
+  // a ductile element does not govern where its proofs show it.
+  void CheckSeismicAssumptions(const TDuebelResult& aDuebelResult);
   std::string Length(double aValue) const;
   foundation::TLengthUnit AnchorUnit() const;
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "catalogue/anchor_data_aci318.h"
 #include "core/calc/calc_duebel_aci318.h"
 
@@ -13,6 +17,13 @@ class TSteelFailureTension_ACI318 : public TCustomNachweis {
  public:
   DV_CLASS(TSteelFailureTension_ACI318, TCustomNachweis, "LocalPlausibilityACI318Test")
   static void DvDescribe(persistence::TClassBuilder<TSteelFailureTension_ACI318>&) {}
+};
+
+// The same for the steel shear proof.
+class TSteelFailureShear_ACI318 : public TCustomNachweis {
+ public:
+  DV_CLASS(TSteelFailureShear_ACI318, TCustomNachweis, "LocalPlausibilityACI318Test")
+  static void DvDescribe(persistence::TClassBuilder<TSteelFailureShear_ACI318>&) {}
 };
 
 using catalogue::TDuebelBiegungType;
@@ -69,9 +80,11 @@ class LocalPlausibilityACI318 : public ::testing::Test {
     TLocalPlausibilityACI318_14::CheckAfterCalc(FParameter, FTexts, FResult);
     return Types();
   }
+  // The errors' types: the warnings of a seismic design have tests of their own.
   std::vector<P> Types() const {
     std::vector<P> types;
-    for (const auto& item : FResult.FPlausibilityList) types.push_back(item->FType);
+    for (const auto& item : FResult.FPlausibilityList)
+      if (item->FSeverity != TSeverityType::Warning) types.push_back(item->FType);
     return types;
   }
 
@@ -265,6 +278,102 @@ TEST_F(LocalPlausibilityACI318, SeismicTensionOptionAWantsGoverningSteelFailure)
   FParameter.FLoads.FSeismicTensionType = catalogue::TACI_SeismicTensionType::sta;
   proofs[1]->FEta = 30;  // now steel governs
   EXPECT_EQ(After(), std::vector<P>{});
+}
+
+// The texts of the warnings a check of edition aEdition writes after the calculation.
+template <int Edition>
+std::vector<std::string> SeismicWarnings(catalogue::TACI_SeismicCategory aCategory, TDuebelResult& aResult) {
+  std::conditional_t<Edition == 8, TCalcParameterACI318_08,
+                     std::conditional_t<Edition == 11, TCalcParameterACI318_11, TCalcParameterACI318_14>>
+      parameter;
+  parameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
+  parameter.FLoads.FACI_SeismicCategory = aCategory;
+  aResult.FPlausibilityList.Clear();
+  TLocalPlausibilityACI318<Edition>::CheckAfterCalc(parameter, TPlausibilityTexts(), aResult);
+  std::vector<std::string> texts;
+  for (const auto& item : aResult.FPlausibilityList)
+    if (item->FSeverity == TSeverityType::Warning) texts.push_back(item->FText);
+  return texts;
+}
+
+bool Holds(const std::string& aText, std::initializer_list<const char*> aParts) {
+  for (const char* part : aParts)
+    if (aText.find(part) == std::string::npos) return false;
+  return true;
+}
+
+// A design in seismic category C to F says, in each edition, what the program assumed (the factor 0.75
+// and nothing else) and what the engineer must still show, with the edition's clauses; A and B say
+// nothing. Where breakout or pull-out governs the tension (in 318-08 also where concrete governs the
+// shear), or the steel is brittle, the anchor is told that the ductile-steel option is not met.
+TEST_F(LocalPlausibilityACI318, ASeismicDesignSaysWhatItAssumesInEachEdition) {
+  using C = catalogue::TACI_SeismicCategory;
+  TNachweisList& proofs = FResult.FLastkombinationen.NewLastkombination()->FLastfallResultList[0]->FNachweise;
+  const auto add = [&](TCustomNachweis* aProof, double aEta, TNachweisType aType) {
+    aProof->FEta = aEta;
+    aProof->FNachweisGefuehrt = true;
+    aProof->FNachweisType = aType;
+    return aProof;
+  };
+  add(proofs.AddNew<TSteelFailureTension_ACI318>(), 40, TNachweisType::nwtTension);
+  TCustomNachweis* breakout = add(proofs.AddNew<TCustomNachweis>(), 30, TNachweisType::nwtTension);
+  add(proofs.AddNew<TSteelFailureShear_ACI318>(), 20, TNachweisType::nwtShear);
+  TCustomNachweis* pryout = add(proofs.AddNew<TCustomNachweis>(), 10, TNachweisType::nwtShear);
+  struct TEdition {
+    std::vector<std::string> (*Warnings)(C, TDuebelResult&);
+    std::initializer_list<const char*> Assumption;
+    std::initializer_list<const char*> NoDuctile;
+    bool ShearCounts;
+  };
+  const TEdition editions[] = {
+      {SeismicWarnings<8>,
+       {"ACI 318-08", "0.75", "D.3.3.4", "D.3.3.5", "0.4 times", "D.3.3.6"},
+       {"does not govern", "D.3.3.5", "D.3.3.6"},
+       true},
+      {SeismicWarnings<11>,
+       {"ACI 318-11", "0.75", "D.3.3.4.3 (a) to (d)", "Ω0", "D.3.3.5.3 (a) to (c)"},
+       {"does not govern", "option (a) of D.3.3.4.3"},
+       false},
+      {SeismicWarnings<14>,
+       {"ACI 318-14", "0.75", "17.2.3.4.3 (a) to (d)", "Ω0", "17.2.3.5.3 (a) to (c)"},
+       {"does not govern", "option (a) of 17.2.3.4.3"},
+       false},
+  };
+  for (const TEdition& e : editions) {
+    SCOPED_TRACE(*e.Assumption.begin());
+    for (const C category : {C::scA, C::scB}) EXPECT_TRUE(e.Warnings(category, FResult).empty());
+    for (const C category : {C::scC, C::scD, C::scE, C::scF}) {
+      const std::string letter = std::string("Category ") + "ABCDEF"[static_cast<int>(category)] + ",";
+      // Steel governs tension and shear, the steel is ductile: the assumption alone.
+      breakout->FEta = 30;
+      pryout->FEta = 10;
+      std::vector<std::string> texts = e.Warnings(category, FResult);
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_TRUE(Holds(texts[0], e.Assumption)) << texts[0];
+      EXPECT_TRUE(Holds(texts[0], {letter.c_str()})) << texts[0];
+      // Breakout governs the tension: the anchor is told.
+      breakout->FEta = 60;
+      texts = e.Warnings(category, FResult);
+      ASSERT_EQ(texts.size(), 2u);
+      EXPECT_TRUE(Holds(texts[1], e.NoDuctile)) << texts[1];
+      EXPECT_TRUE(Holds(texts[1], {"a concrete or bond failure governs the tension"})) << texts[1];
+      // Pry-out governs the shear: only 318-08 asks it of the shear.
+      breakout->FEta = 30;
+      pryout->FEta = 25;
+      texts = e.Warnings(category, FResult);
+      ASSERT_EQ(texts.size(), e.ShearCounts ? 2u : 1u);
+      if (e.ShearCounts) {
+        EXPECT_TRUE(Holds(texts[1], {"a concrete failure governs the shear"})) << texts[1];
+      }
+      // Brittle steel, steel governing.
+      pryout->FEta = 10;
+      FDuebel.SetSteelDuctility(catalogue::TSteelDuctility::sdBrittle);
+      texts = e.Warnings(category, FResult);
+      FDuebel.SetSteelDuctility(catalogue::TSteelDuctility::sdDuctile);
+      ASSERT_EQ(texts.size(), 2u);
+      EXPECT_TRUE(Holds(texts[1], {"the steel of the anchor is brittle"})) << texts[1];
+    }
+  }
 }
 
 TEST_F(LocalPlausibilityACI318, PlateEdgeUsesTheAnchorDiameter) {
