@@ -26,6 +26,7 @@
 #include "update/date_time.h"
 #include "update/ipc_node.h"
 #include "update/machine_values.h"
+#include "update/proxy_settings.h"
 #include "update/signature.h"
 #include "update/tests/update_fixture.h"
 #include "update/update_config.h"
@@ -168,8 +169,10 @@ class TUpdateServiceTest : public ::testing::Test {
     FService = -1;
     fs::remove(FConfig.RuntimeDir() / "update-service.sock");
   }
-  TCtlResult Ctl(const std::string& aRequest) {
-    const std::string command = std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
+  // aInput: what update-ctl reads on its standard input (none when empty); no single quote in it.
+  TCtlResult Ctl(const std::string& aRequest, const std::string& aInput = {}) {
+    const std::string command = (aInput.empty() ? std::string() : "printf '%s' '" + aInput + "' | ") +
+                                std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
                                 "' " + DOVETTA_UPDATE_CTL + " --timeout 15 " + aRequest + " 2>&1";
     TCtlResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -316,6 +319,32 @@ TEST_F(TUpdateServiceTest, WritesTheTrayClientsLogonEntryUnlessTheSettingsTurnIt
     EXPECT_EQ(entry.ClientAutoStart, autoStart);
     Stop(SIGTERM);
   }
+}
+
+// The proxy's password never stands on update-ctl's command line, where every user reads it in
+// /proc: the request takes it from standard input, and DATA after the request name is refused.
+TEST_F(TUpdateServiceTest, UpdateCtlTakesTheProxyFromStandardInputAndRefusesItOnTheCommandLine) {
+  Start();
+  update::TProxySettings proxy;
+  proxy.UseProxy = true;
+  proxy.Address = "127.0.0.1";
+  proxy.Port = 3128;
+  proxy.UseProxyAuth = true;
+  proxy.Username = "someone";
+  proxy.Password = "s3cret";
+  const std::string json = proxy.SaveToJson(update::ProxyMessageKey, false);
+  const TCtlResult refused = Ctl("Set_ProxySettings '" + json + "'");
+  EXPECT_EQ(refused.Status, 2) << refused.Output;
+  EXPECT_NE(refused.Output.find("standard input"), std::string::npos) << refused.Output;
+  EXPECT_TRUE(update::LoadProxySettings(FConfig).Password.empty());
+  const TCtlResult taken = Ctl("Set_ProxySettings", json + "\n");
+  EXPECT_EQ(taken.Status, 0) << taken.Output;
+  for (int i = 0; i < 200 && update::LoadProxySettings(FConfig).Password.empty(); ++i)
+    std::this_thread::sleep_for(10ms);
+  const update::TProxySettings kept = update::LoadProxySettings(FConfig);
+  EXPECT_EQ(kept.Password, "s3cret");
+  EXPECT_EQ(kept.Username, "someone");
+  EXPECT_EQ(kept.Port, 3128);
 }
 
 // Started with umask 0, the service still makes nothing that others may write: no folder where a
