@@ -123,6 +123,8 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   };
   void Accept();
   bool Admit(const TConnection& aConnection) const;
+  // Whether the user of aConnection holds as many connections as one user may.
+  bool AtOwnLimit(const TConnection& aConnection) const;
   // Forgets connections whose peer closed them with nothing left to read.
   void ReapClosed();
   // Closes the non-root connection that has sent nothing for longest, when that is over the idle

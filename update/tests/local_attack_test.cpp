@@ -333,6 +333,72 @@ TEST_F(TLocalAttackTest, SilentConnectionsMakeRoomAndOperatorsKeepTheirs) {
             update::MaxConnections - update::ConnectionsKeptForRoot - update::ConnectionsKeptForOperators);
 }
 
+// A child that connects aCount times as aUid and holds the connections until Release; Wait returns
+// once all are made.
+struct THeldConnections {
+  THeldConnections(const fs::path& aSocket, uid_t aUid, int aCount) {
+    if (::pipe(FReady) != 0 || ::pipe(FRelease) != 0) return;
+    FPid = ::fork();
+    if (FPid == 0) {
+      ::close(FRelease[1]);
+      if (::setresgid(aUid, aUid, aUid) != 0 || ::setgroups(0, nullptr) != 0 ||
+          ::setresuid(aUid, aUid, aUid) != 0)
+        ::_exit(2);
+      std::vector<std::unique_ptr<TMessageSocketClient>> held;
+      for (int i = 0; i < aCount; ++i) {
+        held.push_back(std::make_unique<TMessageSocketClient>(aSocket));
+        held.back()->Connect();
+      }
+      ::write(FReady[1], "x", 1);
+      char byte = 0;
+      ::read(FRelease[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(FRelease[0]);
+    ::close(FReady[1]);
+  }
+  bool Wait() {
+    char byte = 0;
+    return ::read(FReady[0], &byte, 1) == 1;
+  }
+  ~THeldConnections() {
+    ::close(FRelease[1]);
+    ::close(FReady[0]);
+    if (FPid > 0) ::waitpid(FPid, nullptr, 0);
+  }
+  pid_t FPid = -1;
+  int FReady[2] = {-1, -1};
+  int FRelease[2] = {-1, -1};
+};
+
+// A user at its own limit asks for one more: it is refused before any silent connection of another
+// user is closed to make room (closing them could not have let it in).
+TEST_F(TLocalAttackTest, AUserAtItsOwnLimitClosesNobodyElsesSilentConnection) {
+  if (::geteuid() != 0) GTEST_SKIP() << "connecting as other users needs root";
+  TMessageSocketServer server(Socket());
+  server.SetIdleTimeout(100ms);
+  ASSERT_TRUE(server.Start());
+  THeldConnections other(Socket(), 30301, 1);  // the silent connection that is older than all
+  ASSERT_TRUE(other.Wait());
+  Accept(server, 20ms);
+  THeldConnections full(Socket(), 30300, static_cast<int>(update::MaxConnectionsPerUser));
+  ASSERT_TRUE(full.Wait());
+  Accept(server, 20ms);
+  ASSERT_EQ(server.Connections().size(), update::MaxConnectionsPerUser + 1);
+  std::this_thread::sleep_for(150ms);  // every connection is silent past the timeout now
+  THeldConnections oneMore(Socket(), 30300, 1);
+  ASSERT_TRUE(oneMore.Wait());
+  Accept(server, 50ms);
+  std::size_t ofOther = 0, ofFull = 0;
+  for (const std::uint64_t id : server.Connections()) {
+    ofOther += server.Peer(id)->FUid == 30301 ? 1 : 0;
+    ofFull += server.Peer(id)->FUid == 30300 ? 1 : 0;
+  }
+  EXPECT_EQ(ofOther, 1u);
+  EXPECT_EQ(ofFull, update::MaxConnectionsPerUser);
+  EXPECT_EQ(server.TakeRefusedConnections(), 1u);
+}
+
 // A user who closes its connections and opens new ones at once finds them admitted: the closed
 // ones are forgotten before the new ones are counted.
 TEST_F(TLocalAttackTest, ConnectionsClosedAndOpenedAgainAtOnceAreAdmitted) {
