@@ -158,11 +158,13 @@ void TIPCNode::SetBroadcastAudience(std::optional<uid_t> aUid) {
 }
 
 void TIPCNode::SetConnectionRules(std::function<uid_t(uid_t)> aUserOf,
-                                  std::function<bool(const TPeerCredentials&)> aIsOperator) {
+                                  std::function<bool(const TPeerCredentials&)> aIsOperator,
+                                  std::function<std::vector<gid_t>(const TPeerCredentials&)> aGroupsOf) {
   std::lock_guard lock(FLock);
   if (!FServer) return;
   FServer->SetUserOf(std::move(aUserOf));
   FServer->SetIsOperator(std::move(aIsOperator));
+  FServer->SetGroupsOf(std::move(aGroupsOf));
 }
 
 std::uint64_t TIPCNode::TakeRefusedConnections() {

@@ -81,9 +81,12 @@ class TIPCNode {
   // aUid or as root (what one user's request sets off is no news for another user's tray); unset,
   // every connection of that name. Replies are not affected.
   void SetBroadcastAudience(std::optional<uid_t> aUid);
-  // Service: how the socket counts its peers (TMessageSocketServer::SetUserOf, SetIsOperator).
+  // Service: how the socket counts its peers and which groups count for them
+  // (TMessageSocketServer::SetUserOf, SetIsOperator, SetGroupsOf; an empty aGroupsOf keeps the
+  // kernel's).
   void SetConnectionRules(std::function<uid_t(uid_t)> aUserOf,
-                          std::function<bool(const TPeerCredentials&)> aIsOperator);
+                          std::function<bool(const TPeerCredentials&)> aIsOperator,
+                          std::function<std::vector<gid_t>(const TPeerCredentials&)> aGroupsOf = {});
   // Service: the connections refused for want of room since the last call.
   std::uint64_t TakeRefusedConnections();
 

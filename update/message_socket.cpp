@@ -201,6 +201,10 @@ void TMessageSocketServer::Accept() {
     // A connection whose peer the kernel cannot name, or one too many, is closed at once.
     if (!ReadPeerCredentials(connection.FFd.Get(), connection.FPeer)) continue;
     if (FUserOf) connection.FPeer.FUser = FUserOf(connection.FPeer.FUid);
+    if (FGroupsOf) {
+      connection.FPeer.FGroups = FGroupsOf(connection.FPeer);
+      connection.FPeer.FGid = static_cast<gid_t>(-1);
+    }
     connection.FOperator = !connection.FPeer.IsRoot() && FIsOperator && FIsOperator(connection.FPeer);
     if (!Admit(connection)) ReapClosed();
     // Room held by connections that say nothing goes to one that asks for it; the user's own limit

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "update/installer.h"
+#include "update/login_groups.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
 #include "update/subordinate_ids.h"
@@ -126,13 +127,21 @@ void TMerovanInchesUpdateSvc::Init() {
     fIPCNode = std::make_unique<TUpdateIPCNode>(std::string(ServiceNodeName), true, ServiceEndpoint(FConfig));
     fIPCNode->SetDefaultRecipient(std::string(ClientNodeName));
     fIPCNode->SetRaiseExceptionsOnSend(false);
-    // The uids of one user's namespaces are that user; operators keep room of their own.
-    auto subordinate = std::make_shared<TSubordinateIds>(FConfig.SubordinateUidsFile());
+    // The uids of one user's namespaces are that user; operators keep room of their own. A peer's
+    // groups are its login user's in the group database, never the gids its process carries (which
+    // a namespace chooses); a namespace's uid is no login user and has none.
+    auto subordinate = std::make_shared<TSubordinateIds>(FConfig.SubordinateUidsFile(), FLog.AsLogLine());
+    auto loginGroups = std::make_shared<TLoginGroups>();
     fIPCNode->SetConnectionRules([subordinate](uid_t aUid) { return subordinate->UserOf(aUid); },
                                  [this](const TPeerCredentials& aPeer) {
                                    const auto& groups = OperatorGroups();
                                    return std::any_of(groups.begin(), groups.end(),
                                                       [&](gid_t aGroup) { return aPeer.InGroup(aGroup); });
+                                 },
+                                 [subordinate, loginGroups](const TPeerCredentials& aPeer) {
+                                   return subordinate->IsDelegated(aPeer.FUid)
+                                              ? std::vector<gid_t>{}
+                                              : loginGroups->GroupsOf(aPeer.FUid);
                                  });
     fManager = std::make_unique<TUpdateManager>(
         FConfig, FLog, [this](std::function<void()> aCall) { Post(std::move(aCall)); }, FServicePath);
