@@ -87,9 +87,11 @@ TMerovanInchesUpdateSvc::~TMerovanInchesUpdateSvc() {
 void TMerovanInchesUpdateSvc::Post(std::function<void()> aCall) {
   {
     std::lock_guard lock(FQueueLock);
-    FQueue.push_back([anchor = std::weak_ptr(FAnchor), call = std::move(aCall)] {
+    // A call posted by the work of a request runs for that request's user (its lines count against
+    // that user's share of the log); one the service's own work posts runs as the service's.
+    FQueue.push_back(CarryRequester([anchor = std::weak_ptr(FAnchor), call = std::move(aCall)] {
       if (anchor.lock()) call();
-    });
+    }));
   }
   FQueueWake.notify_all();
 }

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -955,6 +956,85 @@ TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
   // limited per user and minute before they reach the share; the share's own counting of what it
   // leaves out is the log's test (service_log_test).
   EXPECT_NE(log.find("; further refusals this minute are only counted"), std::string::npos);
+}
+
+// An operator that starts one check after another once rotated root's history away within the hour:
+// the lines a check writes on its worker thread and in its completion handlers counted against
+// nobody's share. They count against the operator's now; here its share (and all users' together)
+// is 30 entries with no refill, so six checks leave the log at that, while all of them are made and
+// answered.
+TEST_F(TServiceInProcess, AnOperatorsChecksOneAfterAnotherWriteNoMoreThanItsShare) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second local user needs root";
+  const passwd* daemonUser = ::getpwnam("daemon");
+  if (daemonUser == nullptr) GTEST_SKIP() << "no system account daemon here";
+  const uid_t operatorUid = daemonUser->pw_uid;
+  const gid_t operatorGid = daemonUser->pw_gid;
+  const group* operators = ::getgrgid(operatorGid);
+  if (operators == nullptr) GTEST_SKIP() << "daemon's group has no name here";
+  FConfig.FOperatorGroups = {operators->gr_name};  // daemon is in it by its passwd entry
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);
+  constexpr int cChecks = 6;
+  int go[2] = {-1, -1};
+  ASSERT_EQ(::pipe(go), 0);
+  const update::TIPCEndpoint endpoint = update::ServiceEndpoint(FConfig);
+  // Forked before the service's threads exist; it waits on the pipe until the service listens.
+  const pid_t checker = ::fork();
+  if (checker == 0) {
+    ::alarm(60);
+    ::close(go[1]);
+    char byte = 0;
+    if (::read(go[0], &byte, 1) != 1) ::_exit(9);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(operatorGid, operatorGid, operatorGid) != 0 ||
+        ::setresuid(operatorUid, operatorUid, operatorUid) != 0)
+      ::_exit(10);
+    update::TUpdateIPCNode node(std::string(update::ClientNodeName), false, endpoint);
+    int answered = 0;
+    for (int i = 0; i < cChecks; ++i) {
+      if (!node.Send(std::string(update::ServiceNodeName),
+                     static_cast<std::int32_t>(update::TUpdateRequest::Start_FileCheck)))
+        ::_exit(11);
+      // Each check fails at once (nothing listens at the server's port) and says so.
+      bool done = false;
+      for (const auto end = std::chrono::steady_clock::now() + 5s;
+           !done && std::chrono::steady_clock::now() < end;) {
+        node.WaitForMessages(20);
+        std::vector<update::TIPCReceived> messages;
+        node.GetMessages(messages);
+        for (const auto& message : messages) {
+          if (message.FMessage.MessageType ==
+              static_cast<std::int32_t>(update::TUpdateReply::Error_AccessDenied))
+            ::_exit(12);
+          done = done || message.FMessage.MessageType ==
+                             static_cast<std::int32_t>(update::TUpdateReply::Error_FileCheck);
+        }
+      }
+      answered += done ? 1 : 0;
+    }
+    ::_exit(answered == cChecks ? 0 : 13);
+  }
+  ::close(go[0]);
+  ASSERT_GT(checker, 0);
+  FService = std::make_unique<update::TMerovanInchesUpdateSvc>(FConfig, "/nonexistent/FenwaUpdateService");
+  FService->Log().SetRequestLimit(30, 0);
+  FService->Log().SetSharedRequestLimit(30, 0);
+  FService->ServiceStart();
+  FLoop = std::thread([this] { FService->ServiceExecute(FTerminated); });
+  EXPECT_EQ(::write(go[1], "g", 1), 1);
+  ::close(go[1]);
+  int status = 0;
+  ::waitpid(checker, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::this_thread::sleep_for(100ms);  // the last check's handlers have run
+  StopLoop();
+  const std::string log = LogText();
+  // A check writes about 15 entries, a line "Transfer job created" from its worker thread among
+  // them: 30 entries hold two checks (the third's first lines), not six.
+  EXPECT_LE(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 3u) << log;
+  EXPECT_LE(Count(log, "\tTransfer job created"), 2u) << log;
+  // The service's own lines keep their room.
+  EXPECT_NE(log.find("-TQMVUpdateSvc.Execute"), std::string::npos);
+  EXPECT_NE(log.find("-TQMVUpdateSvc.Cleanup"), std::string::npos);
 }
 
 // A runtime folder that another user made or that others may write could have the service's socket
