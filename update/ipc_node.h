@@ -77,6 +77,11 @@ class TIPCNode {
   virtual bool Send(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData = {});
   // Service: an answer over the connection aRequest came by, addressed to its sender.
   bool Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, std::string_view aData = {});
+  // Service: the open connections whose node has aRecipient's name or has not named itself yet.
+  std::vector<std::uint64_t> ConnectionsOf(const std::string& aRecipient) const;
+  // Service: one message to aRecipient over one connection only.
+  bool SendTo(std::uint64_t aConnection, const std::string& aRecipient, std::int32_t aMessageType,
+              std::string_view aData = {});
   // Service: while set, a send by recipient name reaches only the connections whose peer runs as
   // aUid or as root (what one user's request sets off is no news for another user's tray); unset,
   // every connection of that name. Replies are not affected.

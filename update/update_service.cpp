@@ -152,12 +152,15 @@ void TMerovanInchesUpdateSvc::Init() {
     fManager->OnClientNeedsUpdate = [this](const std::string& aPath) { Signal_ClientNeedsUpdate(aPath); };
     fManager->OnServiceReplaceFailed = [this] { Send(TUpdateReply::Error_Install); };
     // An installation that replaced the service is said done or failed by the service that runs now.
+    const auto notice = [](TUpdateReply aReply) {
+      return TPendingNotice{aReply, TSteady::now() + PendingNoticeTime, {}};
+    };
     switch (fManager->TakeServiceReplacement()) {
       case TUpdateManager::TServiceReplacement::srReplaced:
-        fPendingNotice = TUpdateReply::Complete_Install;
+        fPendingNotice = notice(TUpdateReply::Complete_Install);
         break;
       case TUpdateManager::TServiceReplacement::srRolledBack:
-        fPendingNotice = TUpdateReply::Error_Install;
+        fPendingNotice = notice(TUpdateReply::Error_Install);
         break;
       case TUpdateManager::TServiceReplacement::srNone:
         break;
@@ -287,6 +290,8 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
       if (FTimerDue && TSteady::now() >= *FTimerDue) tmrDelayTimer();
       messages.clear();
       const bool received = fIPCNode && fIPCNode->GetMessages(messages);
+      // Also in a round busy with requests: a flood of them does not keep the notice from a tray.
+      SendPendingNotice();
       LogRefusedConnections();
       if (received) {
         for (const TIPCReceived& message : messages) {
@@ -297,7 +302,6 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
         }
         continue;
       }
-      SendPendingNotice();
       CheckInterval();
       WaitForWork();
     }
@@ -598,8 +602,18 @@ void TMerovanInchesUpdateSvc::DoOnInstall_Done(bool aError) {
 }
 
 void TMerovanInchesUpdateSvc::SendPendingNotice() {
-  // Kept until a tray is there to hear it.
-  if (fPendingNotice && fIPCNode && fIPCNode->SendNone(Code(*fPendingNotice))) fPendingNotice.reset();
+  if (!fPendingNotice || !fIPCNode) return;
+  if (TSteady::now() >= fPendingNotice->FUntil) return fPendingNotice.reset();
+  const std::string tray(ClientNodeName);
+  const std::vector<std::uint64_t> open = fIPCNode->ConnectionsOf(tray);
+  // Closed connections are forgotten: their ids never come again.
+  std::erase_if(fPendingNotice->FTold, [&](std::uint64_t aConnection) {
+    return std::find(open.begin(), open.end(), aConnection) == open.end();
+  });
+  for (const std::uint64_t connection : open)
+    if (!fPendingNotice->FTold.contains(connection) &&
+        fIPCNode->SendTo(connection, tray, Code(fPendingNotice->FReply)))
+      fPendingNotice->FTold.insert(connection);
 }
 
 void TMerovanInchesUpdateSvc::DoOnResumedDownload_Done(bool aError, bool aCanInstall,
