@@ -348,6 +348,42 @@ TEST_F(TUpdateServiceTest, UpdateCtlTakesTheProxyFromStandardInputAndRefusesItOn
   EXPECT_EQ(kept.Port, 3128);
 }
 
+// The logon entry is a state file like the others: a FIFO planted under its name once hung the
+// service at its start (it read the entry before it made its socket), and a link there made it
+// write the entry where the link led. Now the service starts and answers, and the entry is a file of
+// its own in both cases.
+TEST_F(TUpdateServiceTest, AFifoOrALinkAtTheLogonEntryNeitherHangsTheStartNorLeadsTheWrite) {
+  const fs::path entry = FConfig.AutostartDir() / "fenwa-update.desktop";
+  const fs::path elsewhere = FDir.Path() / "elsewhere";
+  WriteFile(elsewhere, "not the entry\n");
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    fs::create_directories(FConfig.AutostartDir());
+    fs::remove(entry);
+    if (fifo)
+      ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+    else
+      fs::create_symlink(elsewhere, entry);
+    FService = ::fork();
+    if (FService == 0) {
+      ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+      ::execl(DOVETTA_UPDATE_SERVICE, DOVETTA_UPDATE_SERVICE, "--foreground", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+    if (!fs::exists(socket)) {
+      Stop(SIGKILL);  // a service that hangs in its start answers no SIGTERM
+      FAIL() << "the service did not start";
+    }
+    const TCtlResult status = Ctl("status");
+    EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+    Stop(SIGTERM);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+    EXPECT_EQ(ReadFile(elsewhere), "not the entry\n");
+  }
+}
+
 // Started with umask 0, the service still makes nothing that others may write: no folder where a
 // link or a program could be planted, no file that could be changed.
 TEST_F(TUpdateServiceTest, StartedWithUmaskZeroMakesNothingOthersMayWrite) {
