@@ -180,6 +180,8 @@ void TMerovanInchesUpdateSvc::Cleanup() {
     // The manager stops its work (a running download is kept for the next start) and saves the state.
     fManager.reset();
     fIPCNode.reset();
+    // The next node counts its connections from 1 again: none of them was told the notice yet.
+    if (fPendingNotice) fPendingNotice->FTold.clear();
   } catch (const std::exception& error) {
     FLog.LogError(error.what());
   }

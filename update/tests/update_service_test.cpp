@@ -1102,6 +1102,37 @@ TEST_F(TServiceInProcess, ARuntimeFolderOthersMayWriteIsRefused) {
   service.ServiceStop();
 }
 
+// What a replacement of the service came to reaches each client that connects in the first ten
+// minutes, once: the first one takes it from none after it.
+TEST_F(TServiceInProcess, TheReplacementNoticeReachesEveryClientOnce) {
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  fs::create_directories(FConfig.DataDir());
+  // A new service's digest that is not this one's: the updater put the old service back.
+  WriteFile(FConfig.DataDir() / "ServiceReplacement", std::string(64, '0') + "\n");
+  FService = std::make_unique<update::TMerovanInchesUpdateSvc>(FConfig, "/nonexistent/FenwaUpdateService");
+  FService->ServiceStart();
+  FLoop = std::thread([this] { FService->ServiceExecute(FTerminated); });
+  // A fresh client asks for the status: how often the notice reaches it within 300 ms.
+  const auto told = [&] {
+    update::TUpdateIPCNode client(std::string(update::ClientNodeName), false,
+                                  update::ServiceEndpoint(FConfig));
+    client.Send(std::string(update::ServiceNodeName),
+                static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
+    int count = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;) {
+      client.WaitForMessages(10);
+      std::vector<update::TIPCReceived> messages;
+      client.GetMessages(messages);
+      for (const auto& message : messages)
+        count +=
+            message.FMessage.MessageType == static_cast<std::int32_t>(update::TUpdateReply::Error_Install);
+    }
+    return count;
+  };
+  for (int client = 0; client < 3; ++client) EXPECT_EQ(told(), 1) << "client " << client;
+  StopLoop();
+}
+
 TEST_F(TServiceInProcess, PauseAndContinueMakeAFreshNodeAndAStopAfterAPauseFreesNothingTwice) {
   Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
   update::TMerovanInchesUpdateSvc service(FConfig, "/nonexistent/FenwaUpdateService");
