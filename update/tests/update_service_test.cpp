@@ -348,6 +348,18 @@ TEST_F(TUpdateServiceTest, UpdateCtlTakesTheProxyFromStandardInputAndRefusesItOn
   EXPECT_EQ(kept.Port, 3128);
 }
 
+// After a replacement every client is told for a while what it came to; update-ctl prints that
+// notice but takes it for the answer of an installation only, so a status asked meanwhile ends with
+// the status.
+TEST_F(TUpdateServiceTest, UpdateCtlTakesTheReplacementNoticeForTheAnswerOfAnInstallationOnly) {
+  fs::create_directories(FConfig.DataDir());
+  WriteFile(FConfig.DataDir() / "ServiceReplacement", std::string(64, '0') + "\n");
+  Start();
+  const TCtlResult status = Ctl("status");
+  EXPECT_EQ(status.Status, 0) << status.Output;
+  EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+}
+
 // The logon entry is a state file like the others: a FIFO planted under its name once hung the
 // service at its start (it read the entry before it made its socket), and a link there made it
 // write the entry where the link led. Now the service starts and answers, and the entry is a file of

@@ -267,7 +267,10 @@ int main(int argc, char** argv) {
     for (const TIPCReceived& message : messages) {
       std::printf("%s\n", Describe(message.FMessage).c_str());
       const std::int32_t code = message.FMessage.MessageType;
-      if (!ended && (answers.contains(code) || IsError(code))) {
+      // What an installation came to is told to every client for a while after the service's start:
+      // it answers only an installation.
+      const bool installNotice = code == Code(TReply::Error_Install) && request != TRequest::Start_Install;
+      if (!ended && (answers.contains(code) || (IsError(code) && !installNotice))) {
         ended = true;
         result = IsError(code) ? 1 : 0;
         // What the service sends in the same breath (an error's cause) is printed too.
