@@ -98,7 +98,7 @@ class TDownloadManager::TDownloadThread {
   ~TDownloadThread() { Join(); }
 
   void Start() {
-    FThread = std::thread([this] { Execute(); });
+    FThread = std::thread(CarryRequester([this] { Execute(); }));
   }
   void Join() {
     Terminate();

@@ -814,7 +814,7 @@ void TInstallManager::Install() {
   FCheck.Programs().KvCount.SetFilesTotal(static_cast<int>(FCheck.InstallFiles.size()));
   FCheck.Programs().EndRead();
   FStop = false;
-  FThread = std::thread([this] { Execute(); });
+  FThread = std::thread(CarryRequester([this] { Execute(); }));
 }
 
 void TInstallManager::Cancel() {

@@ -152,17 +152,38 @@ bool TIPCNode::Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, st
   return SendLocked(aRequest.FMessage.Sender, aMessageType, aData, aRequest.FConnection);
 }
 
+std::vector<std::uint64_t> TIPCNode::ConnectionsOf(const std::string& aRecipient) const {
+  std::lock_guard lock(FLock);
+  std::vector<std::uint64_t> connections;
+  if (!FServer) return connections;
+  const auto open = FServer->Connections();
+  for (const TConnectionName& entry : FConnectionNames)
+    if ((entry.FName == aRecipient || entry.FName.empty()) &&
+        std::find(open.begin(), open.end(), entry.FConnection) != open.end())
+      connections.push_back(entry.FConnection);
+  return connections;
+}
+
+bool TIPCNode::SendTo(std::uint64_t aConnection, const std::string& aRecipient, std::int32_t aMessageType,
+                      std::string_view aData) {
+  std::lock_guard lock(FLock);
+  if (!FServer) return Fail(EINVAL, "Only the service sends to one connection");
+  return SendLocked(aRecipient, aMessageType, aData, aConnection);
+}
+
 void TIPCNode::SetBroadcastAudience(std::optional<uid_t> aUid) {
   std::lock_guard lock(FLock);
   FBroadcastAudience = aUid;
 }
 
 void TIPCNode::SetConnectionRules(std::function<uid_t(uid_t)> aUserOf,
-                                  std::function<bool(const TPeerCredentials&)> aIsOperator) {
+                                  std::function<bool(const TPeerCredentials&)> aIsOperator,
+                                  std::function<std::vector<gid_t>(const TPeerCredentials&)> aGroupsOf) {
   std::lock_guard lock(FLock);
   if (!FServer) return;
   FServer->SetUserOf(std::move(aUserOf));
   FServer->SetIsOperator(std::move(aIsOperator));
+  FServer->SetGroupsOf(std::move(aGroupsOf));
 }
 
 std::uint64_t TIPCNode::TakeRefusedConnections() {

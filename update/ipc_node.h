@@ -77,13 +77,21 @@ class TIPCNode {
   virtual bool Send(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData = {});
   // Service: an answer over the connection aRequest came by, addressed to its sender.
   bool Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, std::string_view aData = {});
+  // Service: the open connections whose node has aRecipient's name or has not named itself yet.
+  std::vector<std::uint64_t> ConnectionsOf(const std::string& aRecipient) const;
+  // Service: one message to aRecipient over one connection only.
+  bool SendTo(std::uint64_t aConnection, const std::string& aRecipient, std::int32_t aMessageType,
+              std::string_view aData = {});
   // Service: while set, a send by recipient name reaches only the connections whose peer runs as
   // aUid or as root (what one user's request sets off is no news for another user's tray); unset,
   // every connection of that name. Replies are not affected.
   void SetBroadcastAudience(std::optional<uid_t> aUid);
-  // Service: how the socket counts its peers (TMessageSocketServer::SetUserOf, SetIsOperator).
+  // Service: how the socket counts its peers and which groups count for them
+  // (TMessageSocketServer::SetUserOf, SetIsOperator, SetGroupsOf; an empty aGroupsOf keeps the
+  // kernel's).
   void SetConnectionRules(std::function<uid_t(uid_t)> aUserOf,
-                          std::function<bool(const TPeerCredentials&)> aIsOperator);
+                          std::function<bool(const TPeerCredentials&)> aIsOperator,
+                          std::function<std::vector<gid_t>(const TPeerCredentials&)> aGroupsOf = {});
   // Service: the connections refused for want of room since the last call.
   std::uint64_t TakeRefusedConnections();
 

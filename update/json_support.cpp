@@ -78,6 +78,26 @@ std::optional<std::string> ReadText(const std::filesystem::path& aFile) {
   return text;
 }
 
+bool SaveRegularFile(const std::filesystem::path& aFolder, std::string_view aName, std::string_view aBytes,
+                     mode_t aMode) {
+  const std::string name(aName);
+  const std::string temporary = name + ".tmp";
+  const foundation::TFileDescriptor folder(::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.Valid()) return false;
+  ::unlinkat(folder.Get(), temporary.c_str(), 0);
+  {
+    const foundation::TFileDescriptor out(::openat(
+        folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, aMode));
+    if (!out.Valid()) return false;
+    if (foundation::WriteAll(out.Get(), aBytes) != 0 || ::fchmod(out.Get(), aMode) != 0 ||
+        ::fsync(out.Get()) != 0)
+      return ::unlinkat(folder.Get(), temporary.c_str(), 0), false;
+  }
+  if (::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0)
+    return ::unlinkat(folder.Get(), temporary.c_str(), 0), false;
+  return ::fsync(folder.Get()) == 0;
+}
+
 std::string Render(const rapidjson::Value& aValue, bool aIndent) {
   rapidjson::StringBuffer buffer;
   if (aIndent) {

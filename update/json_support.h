@@ -29,6 +29,11 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, s
 // The text of a file read as ReadRegularFile with MaxFileBytes (a UTF-8 or UTF-16 byte-order mark
 // decides the encoding, else UTF-8); nullopt when the file cannot be read or is refused.
 std::optional<std::string> ReadText(const std::filesystem::path& aFile);
+// Writes aBytes as the regular file aName of aFolder: a temporary beside it, renamed over it, both
+// relative to the folder's handle and never through a link (a link or FIFO planted under the name is
+// replaced, not followed or opened). The file gets aMode. False on failure, the old file then stays.
+bool SaveRegularFile(const std::filesystem::path& aFolder, std::string_view aName, std::string_view aBytes,
+                     mode_t aMode);
 // Indented (CR LF) or compact text of a value.
 std::string Render(const rapidjson::Value& aValue, bool aIndent);
 // Writes the indented text with a byte-order mark through the atomic save; false on failure.

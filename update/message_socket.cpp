@@ -160,6 +160,14 @@ bool TMessageSocketServer::Admit(const TConnection& aConnection) const {
   return AdmitConnection(aConnection.FPeer.User(), aConnection.FOperator, open);
 }
 
+bool TMessageSocketServer::AtOwnLimit(const TConnection& aConnection) const {
+  const uid_t user = aConnection.FPeer.User();
+  if (user == 0) return false;
+  const auto own = std::count_if(FConnections.begin(), FConnections.end(),
+                                 [&](const auto& aOther) { return aOther.second.FPeer.User() == user; });
+  return static_cast<std::size_t>(own) >= MaxConnectionsPerUser;
+}
+
 void TMessageSocketServer::ReapClosed() {
   for (auto it = FConnections.begin(); it != FConnections.end();) {
     // A closed connection with frames still waiting keeps them for the next read (a client may
@@ -193,11 +201,17 @@ void TMessageSocketServer::Accept() {
     // A connection whose peer the kernel cannot name, or one too many, is closed at once.
     if (!ReadPeerCredentials(connection.FFd.Get(), connection.FPeer)) continue;
     if (FUserOf) connection.FPeer.FUser = FUserOf(connection.FPeer.FUid);
+    if (FGroupsOf) {
+      connection.FPeer.FGroups = FGroupsOf(connection.FPeer);
+      connection.FPeer.FGid = static_cast<gid_t>(-1);
+    }
     connection.FOperator = !connection.FPeer.IsRoot() && FIsOperator && FIsOperator(connection.FPeer);
     if (!Admit(connection)) ReapClosed();
     // Room held by connections that say nothing goes to one that asks for it; the user's own limit
-    // is not lifted that way.
-    for (std::size_t evicted = 0; !Admit(connection) && evicted < MaxConnections && EvictIdle(); ++evicted) {
+    // is not lifted that way, so a user already at it is refused before anybody's place is taken.
+    for (std::size_t evicted = 0;
+         !Admit(connection) && !AtOwnLimit(connection) && evicted < MaxConnections && EvictIdle();
+         ++evicted) {
     }
     if (!Admit(connection)) {
       ++FRefusedConnections;

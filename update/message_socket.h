@@ -28,7 +28,9 @@ struct TPeerCredentials {
   pid_t FPid = 0;
   uid_t FUid = static_cast<uid_t>(-1);
   gid_t FGid = static_cast<gid_t>(-1);
-  std::vector<gid_t> FGroups;  // supplementary groups
+  // Supplementary groups as the kernel reports them, or, where the server was given the rule
+  // (TMessageSocketServer::SetGroupsOf), the groups that rule gives the peer (FGid is then -1).
+  std::vector<gid_t> FGroups;
   // The login user the uid belongs to (a subordinate uid of a user namespace counts as the user the
   // range is delegated to); -1: the uid itself.
   uid_t FUser = static_cast<uid_t>(-1);
@@ -103,6 +105,11 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   const TPeerCredentials* Peer(std::uint64_t aConnection) const;
   // The login user of a peer's uid (TPeerCredentials::FUser); unset: every uid is its own user.
   void SetUserOf(std::function<uid_t(uid_t)> aUserOf) { FUserOf = std::move(aUserOf); }
+  // The groups that count for a peer in place of the gids the kernel reports (which a user chooses
+  // inside a namespace of its own); unset: the kernel's.
+  void SetGroupsOf(std::function<std::vector<gid_t>(const TPeerCredentials&)> aGroupsOf) {
+    FGroupsOf = std::move(aGroupsOf);
+  }
   // Who counts as an operator (room is kept for them); unset: nobody but root.
   void SetIsOperator(std::function<bool(const TPeerCredentials&)> aIsOperator) {
     FIsOperator = std::move(aIsOperator);
@@ -123,6 +130,8 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   };
   void Accept();
   bool Admit(const TConnection& aConnection) const;
+  // Whether the user of aConnection holds as many connections as one user may.
+  bool AtOwnLimit(const TConnection& aConnection) const;
   // Forgets connections whose peer closed them with nothing left to read.
   void ReapClosed();
   // Closes the non-root connection that has sent nothing for longest, when that is over the idle
@@ -139,6 +148,7 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   std::uint64_t FNextConnection = 1;
   std::uint64_t FLastRead = 0;  // the connection read last: the next round starts after it
   std::function<uid_t(uid_t)> FUserOf;
+  std::function<std::vector<gid_t>(const TPeerCredentials&)> FGroupsOf;
   std::function<bool(const TPeerCredentials&)> FIsOperator;
   std::chrono::milliseconds FIdleTimeout{DefaultConnectionIdleTimeout};
   std::uint64_t FRefusedConnections = 0;

@@ -1,5 +1,6 @@
 #include "update/release_manifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "foundation/atomic_save.h"
 #include "update/json_support.h"
+#include "update/setup_manager.h"
 
 namespace update {
 
@@ -66,10 +68,25 @@ struct TAccepted {
   std::string ScriptSha256;  // empty: written before the digest was kept
 };
 
+// Program keys are one key whatever their case: a floor written as "merovan" is Merovan's too.
+struct TKeyLess {
+  using is_transparent = void;
+  bool operator()(std::string_view aLeft, std::string_view aRight) const {
+    return std::lexicographical_compare(aLeft.begin(), aLeft.end(), aRight.begin(), aRight.end(),
+                                        [](char aA, char aB) { return Lower(aA) < Lower(aB); });
+  }
+  static char Lower(char aChar) {
+    return aChar >= 'A' && aChar <= 'Z' ? static_cast<char>(aChar + 32) : aChar;
+  }
+};
+using TReleases = std::map<std::string, TAccepted, TKeyLess>;
+
 // Program key -> release and script ("<key>=<release>" or "<key>=<release>:<sha256>" lines);
-// nullopt when the file exists but is damaged.
-std::optional<std::map<std::string, TAccepted, std::less<>>> ReadReleases(const TUpdateConfig& aConfig) {
-  std::map<std::string, TAccepted, std::less<>> releases;
+// nullopt when the file exists but is damaged. A key given twice (in any case) or one that is no
+// program key (a byte-order mark before it) is damage too: which of two floors holds cannot be
+// told, and the lower one must never win.
+std::optional<TReleases> ReadReleases(const TUpdateConfig& aConfig) {
+  TReleases releases;
   std::error_code error;
   if (!std::filesystem::exists(ReleasesFile(aConfig), error)) return releases;
   const auto text = ReadLimited(ReleasesFile(aConfig), MaxReleasesFileSize);
@@ -85,8 +102,10 @@ std::optional<std::map<std::string, TAccepted, std::less<>>> ReadReleases(const 
       if (script.size() != 64) return std::nullopt;
     }
     const auto release = Number<std::uint64_t>(value);
-    if (!release) return std::nullopt;
-    releases[std::string(line.substr(0, equals))] = {*release, std::string(script)};
+    const std::string_view key = line.substr(0, equals);
+    if (!release || !IsValidProgramKey(key) ||
+        !releases.emplace(std::string(key), TAccepted{*release, std::string(script)}).second)
+      return std::nullopt;
   }
   return releases;
 }

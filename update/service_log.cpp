@@ -52,6 +52,15 @@ TServiceLog::TRequestScope::TRequestScope(TServiceLog& aLog, uid_t aUid)
   tRequester = {&aLog, aUid};
 }
 
+TServiceLog::TRequestScope::TRequestScope(const TRequester& aCarried)
+    : FPreviousLog(tRequester.Log), FPreviousUid(tRequester.Uid) {
+  tRequester = {aCarried.FLog, aCarried.FUid};
+}
+
+TServiceLog::TRequester TServiceLog::CurrentRequester() {
+  return {tRequester.Log, tRequester.Uid};
+}
+
 TServiceLog::TRequestScope::~TRequestScope() {
   tRequester = {FPreviousLog, FPreviousUid};
 }

@@ -69,10 +69,21 @@ class TServiceLog {
   // LogLine, and the same text to the system log as a security event.
   void LogSecurityEvent(std::string_view aText);
 
+  // Whom a thread writes for: the log and the (login) user of the request it works on.
+  struct TRequester {
+    const TServiceLog* FLog = nullptr;
+    uid_t FUid = 0;
+  };
+  // The calling thread's, to be carried into the work its request starts (a worker thread, a call
+  // posted for later: CarryRequester), so that work's lines count against the same share.
+  static TRequester CurrentRequester();
+
   // While it lives, the event lines this thread writes to aLog count against aUid's share.
   class TRequestScope {
    public:
     TRequestScope(TServiceLog& aLog, uid_t aUid);
+    // Takes up a requester carried from another thread.
+    explicit TRequestScope(const TRequester& aCarried);
     ~TRequestScope();
     TRequestScope(const TRequestScope&) = delete;
     TRequestScope& operator=(const TRequestScope&) = delete;
@@ -127,5 +138,15 @@ class TServiceLog {
   std::uint64_t FDroppedWhileFull = 0;
   std::mutex FLock;
 };
+
+// aCall wrapped so that it runs for the requester of the thread that wraps it, wherever it runs:
+// what a thread or a posted call writes for a request counts against the asker's share.
+template <typename Call>
+auto CarryRequester(Call aCall) {
+  return [requester = TServiceLog::CurrentRequester(), call = std::move(aCall)]() mutable {
+    const TServiceLog::TRequestScope scope(requester);
+    call();
+  };
+}
 
 }  // namespace update

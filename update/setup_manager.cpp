@@ -250,7 +250,7 @@ bool TFileManager::CheckFiles() {
     return false;
   }
   FStop = false;
-  FThread = std::thread([this] { Execute(); });
+  FThread = std::thread(CarryRequester([this] { Execute(); }));
   return true;
 }
 

@@ -1,13 +1,15 @@
 #include "update/subordinate_ids.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <unistd.h>
 
 #include <charconv>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "update/json_support.h"
+#include "foundation/descriptor_io.h"
+#include "foundation/file_descriptor.h"
 
 namespace update {
 
@@ -33,12 +35,62 @@ std::optional<uid_t> UserNamed(const std::string& aName) {
   return found->pw_uid;
 }
 
+bool SameTime(const timespec& aLeft, const timespec& aRight) {
+  return aLeft.tv_sec == aRight.tv_sec && aLeft.tv_nsec == aRight.tv_nsec;
+}
+
 }  // namespace
 
-TSubordinateIds::TSubordinateIds(const std::filesystem::path& aFile) {
-  const auto text = json::ReadRegularFile(aFile, MaxFileBytes);
-  if (!text) return;
-  std::string_view rest = *text;
+bool TSubordinateIds::TIdentity::operator==(const TIdentity& aOther) const {
+  return FDevice == aOther.FDevice && FInode == aOther.FInode && FSize == aOther.FSize &&
+         SameTime(FModified, aOther.FModified) && SameTime(FChanged, aOther.FChanged);
+}
+
+TSubordinateIds::TSubordinateIds(std::filesystem::path aFile, TLogLine aLog)
+    : FFile(std::move(aFile)), FLog(std::move(aLog)) {
+  std::lock_guard lock(FLock);
+  Refresh();
+}
+
+uid_t TSubordinateIds::UserOf(uid_t aUid) const {
+  std::lock_guard lock(FLock);
+  Refresh();
+  for (const TRange& range : FRanges)
+    if (aUid >= range.FFirst && aUid - range.FFirst < range.FCount) return range.FUser;
+  return aUid;
+}
+
+void TSubordinateIds::Refresh() const {
+  struct stat info {};
+  std::optional<TIdentity> now;
+  if (::lstat(FFile.c_str(), &info) == 0)
+    now = TIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  const bool retryNames = FUnresolvedNames && std::chrono::steady_clock::now() - FReadAt >= NameRetryInterval;
+  if (FEverRead && now == FRead && !retryNames) return;
+  Read();
+}
+
+void TSubordinateIds::Read() const {
+  const bool wasReadable = !FEverRead || FRead.has_value();
+  FEverRead = true;
+  FReadAt = std::chrono::steady_clock::now();
+  FRanges.clear();
+  FUnresolvedNames = false;
+  FRead.reset();
+  // Opened as every state file: no link followed, no FIFO waited on, a bounded size; the identity
+  // is that of the file actually read.
+  const foundation::TFileDescriptor in(::open(FFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  std::string text;
+  if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) > MaxFileBytes ||
+      !foundation::ReadToEnd(in.Get(), text, MaxFileBytes).Complete()) {
+    if (wasReadable && FLog)
+      FLog("\tSubordinate id file missing or unreadable, no uid counts as another user's: " + FFile.string());
+    return;
+  }
+  FRead = TIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
@@ -49,14 +101,9 @@ TSubordinateIds::TSubordinateIds(const std::filesystem::path& aFile) {
     const auto user = UserNamed(std::string(line.substr(0, first)));
     const auto start = Number(line.substr(first + 1, second - first - 1));
     const auto count = Number(line.substr(second + 1));
+    if (!user) FUnresolvedNames = true;
     if (user && start && count && *count > 0) FRanges.push_back({*user, *start, *count});
   }
-}
-
-uid_t TSubordinateIds::UserOf(uid_t aUid) const {
-  for (const TRange& range : FRanges)
-    if (aUid >= range.FFirst && aUid - range.FFirst < range.FCount) return range.FUser;
-  return aUid;
 }
 
 }  // namespace update

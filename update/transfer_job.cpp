@@ -15,6 +15,7 @@
 
 #include "foundation/descriptor_io.h"
 #include "foundation/file_descriptor.h"
+#include "update/service_log.h"
 
 namespace update {
 
@@ -245,7 +246,7 @@ bool TTransferJob::Resume() {
     FError.reset();
     FLastProgress = steady_clock::now();
     FState = TTransferJobState::jsQueued;
-    FWorker = std::thread([this] { Execute(); });
+    FWorker = std::thread(CarryRequester([this] { Execute(); }));
   }
   lock.unlock();
   return Succeed();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "update/installer.h"
+#include "update/login_groups.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
 #include "update/subordinate_ids.h"
@@ -86,9 +87,11 @@ TMerovanInchesUpdateSvc::~TMerovanInchesUpdateSvc() {
 void TMerovanInchesUpdateSvc::Post(std::function<void()> aCall) {
   {
     std::lock_guard lock(FQueueLock);
-    FQueue.push_back([anchor = std::weak_ptr(FAnchor), call = std::move(aCall)] {
+    // A call posted by the work of a request runs for that request's user (its lines count against
+    // that user's share of the log); one the service's own work posts runs as the service's.
+    FQueue.push_back(CarryRequester([anchor = std::weak_ptr(FAnchor), call = std::move(aCall)] {
       if (anchor.lock()) call();
-    });
+    }));
   }
   FQueueWake.notify_all();
 }
@@ -126,13 +129,21 @@ void TMerovanInchesUpdateSvc::Init() {
     fIPCNode = std::make_unique<TUpdateIPCNode>(std::string(ServiceNodeName), true, ServiceEndpoint(FConfig));
     fIPCNode->SetDefaultRecipient(std::string(ClientNodeName));
     fIPCNode->SetRaiseExceptionsOnSend(false);
-    // The uids of one user's namespaces are that user; operators keep room of their own.
-    auto subordinate = std::make_shared<TSubordinateIds>(FConfig.SubordinateUidsFile());
+    // The uids of one user's namespaces are that user; operators keep room of their own. A peer's
+    // groups are its login user's in the group database, never the gids its process carries (which
+    // a namespace chooses); a namespace's uid is no login user and has none.
+    auto subordinate = std::make_shared<TSubordinateIds>(FConfig.SubordinateUidsFile(), FLog.AsLogLine());
+    auto loginGroups = std::make_shared<TLoginGroups>();
     fIPCNode->SetConnectionRules([subordinate](uid_t aUid) { return subordinate->UserOf(aUid); },
                                  [this](const TPeerCredentials& aPeer) {
                                    const auto& groups = OperatorGroups();
                                    return std::any_of(groups.begin(), groups.end(),
                                                       [&](gid_t aGroup) { return aPeer.InGroup(aGroup); });
+                                 },
+                                 [subordinate, loginGroups](const TPeerCredentials& aPeer) {
+                                   return subordinate->IsDelegated(aPeer.FUid)
+                                              ? std::vector<gid_t>{}
+                                              : loginGroups->GroupsOf(aPeer.FUid);
                                  });
     fManager = std::make_unique<TUpdateManager>(
         FConfig, FLog, [this](std::function<void()> aCall) { Post(std::move(aCall)); }, FServicePath);
@@ -141,12 +152,15 @@ void TMerovanInchesUpdateSvc::Init() {
     fManager->OnClientNeedsUpdate = [this](const std::string& aPath) { Signal_ClientNeedsUpdate(aPath); };
     fManager->OnServiceReplaceFailed = [this] { Send(TUpdateReply::Error_Install); };
     // An installation that replaced the service is said done or failed by the service that runs now.
+    const auto notice = [](TUpdateReply aReply) {
+      return TPendingNotice{aReply, TSteady::now() + PendingNoticeTime, {}};
+    };
     switch (fManager->TakeServiceReplacement()) {
       case TUpdateManager::TServiceReplacement::srReplaced:
-        fPendingNotice = TUpdateReply::Complete_Install;
+        fPendingNotice = notice(TUpdateReply::Complete_Install);
         break;
       case TUpdateManager::TServiceReplacement::srRolledBack:
-        fPendingNotice = TUpdateReply::Error_Install;
+        fPendingNotice = notice(TUpdateReply::Error_Install);
         break;
       case TUpdateManager::TServiceReplacement::srNone:
         break;
@@ -166,6 +180,8 @@ void TMerovanInchesUpdateSvc::Cleanup() {
     // The manager stops its work (a running download is kept for the next start) and saves the state.
     fManager.reset();
     fIPCNode.reset();
+    // The next node counts its connections from 1 again: none of them was told the notice yet.
+    if (fPendingNotice) fPendingNotice->FTold.clear();
   } catch (const std::exception& error) {
     FLog.LogError(error.what());
   }
@@ -278,6 +294,8 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
       if (FTimerDue && TSteady::now() >= *FTimerDue) tmrDelayTimer();
       messages.clear();
       const bool received = fIPCNode && fIPCNode->GetMessages(messages);
+      // Also in a round busy with requests: a flood of them does not keep the notice from a tray.
+      SendPendingNotice();
       LogRefusedConnections();
       if (received) {
         for (const TIPCReceived& message : messages) {
@@ -288,7 +306,6 @@ void TMerovanInchesUpdateSvc::ServiceExecute(const std::atomic<bool>& aTerminate
         }
         continue;
       }
-      SendPendingNotice();
       CheckInterval();
       WaitForWork();
     }
@@ -588,8 +605,18 @@ void TMerovanInchesUpdateSvc::DoOnInstall_Done(bool aError) {
 }
 
 void TMerovanInchesUpdateSvc::SendPendingNotice() {
-  // Kept until a tray is there to hear it.
-  if (fPendingNotice && fIPCNode && fIPCNode->SendNone(Code(*fPendingNotice))) fPendingNotice.reset();
+  if (!fPendingNotice || !fIPCNode) return;
+  if (TSteady::now() >= fPendingNotice->FUntil) return fPendingNotice.reset();
+  const std::string tray(ClientNodeName);
+  const std::vector<std::uint64_t> open = fIPCNode->ConnectionsOf(tray);
+  // Closed connections are forgotten: their ids never come again.
+  std::erase_if(fPendingNotice->FTold, [&](std::uint64_t aConnection) {
+    return std::find(open.begin(), open.end(), aConnection) == open.end();
+  });
+  for (const std::uint64_t connection : open)
+    if (!fPendingNotice->FTold.contains(connection) &&
+        fIPCNode->SendTo(connection, tray, Code(fPendingNotice->FReply)))
+      fPendingNotice->FTold.insert(connection);
 }
 
 void TMerovanInchesUpdateSvc::DoOnResumedDownload_Done(bool aError, bool aCanInstall,

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,9 @@ class TMerovanInchesUpdateSvc {
   void Signal_Error(TUpdateError aErrorType);
   void Signal_ClientNeedsUpdate(const std::string& aPath);
   void Send(TUpdateReply aReply);
-  // What a replacement of the service's executable came to, told to the trays once one listens.
+  // What a replacement of the service's executable came to: told to every tray (and update-ctl)
+  // that connects within PendingNoticeTime of the start, each connection once, so no client's
+  // connection takes it from the others.
   void SendPendingNotice();
   void RunPosted();
   void WaitForWork();
@@ -119,7 +122,13 @@ class TMerovanInchesUpdateSvc {
   std::unique_ptr<TUpdateManager> fManager;
   TUpdateSettings fSettings;
   bool fAutoStartDownload = false;
-  std::optional<TUpdateReply> fPendingNotice;
+  struct TPendingNotice {
+    TUpdateReply FReply;
+    std::chrono::steady_clock::time_point FUntil;
+    std::set<std::uint64_t> FTold;  // the open connections told already
+  };
+  static constexpr std::chrono::minutes PendingNoticeTime{10};
+  std::optional<TPendingNotice> fPendingNotice;
   std::optional<std::chrono::system_clock::time_point> fLastIntervalCheck;
   bool fPaused = false;
   bool fCleanedUp = true;

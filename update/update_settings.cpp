@@ -1,10 +1,10 @@
 #include "update/update_settings.h"
 
 #include <ctime>
-#include <fstream>
+#include <string_view>
 
-#include "foundation/atomic_save.h"
 #include "update/json_support.h"
+#include "update/update_types.h"
 
 namespace update {
 
@@ -49,6 +49,9 @@ int LocalDayNumber(std::chrono::system_clock::time_point aTime) {
   localtime_r(&t, &local);
   return (local.tm_year + 1900) * 400 + local.tm_yday;  // orders days; a year has fewer than 400
 }
+
+// A logon entry is a few short lines.
+constexpr std::size_t MaxAutostartEntryBytes = 64u << 10;
 
 std::filesystem::path AutostartFile(const TUpdateConfig& aConfig) {
   return aConfig.AutostartDir() / AutostartFileName;
@@ -134,28 +137,32 @@ std::string ClientAutoStartCommand(const TUpdateConfig& aConfig) {
 
 void TUpdateSettings::ClientAutoStartFromRegistry(const TUpdateConfig& aConfig) {
   ClientAutoStart = false;
-  std::ifstream in(AutostartFile(aConfig));
+  // Read as the other state files: no link followed, no FIFO waited on, a bounded size.
+  const auto text = json::ReadRegularFile(AutostartFile(aConfig), MaxAutostartEntryBytes);
+  if (!text) return;
   const std::string expected = "Exec=" + ClientAutoStartCommand(aConfig);
-  for (std::string line; std::getline(in, line);)
-    if (line == expected) ClientAutoStart = true;
+  std::string_view rest = *text;
+  while (!rest.empty() && !ClientAutoStart) {
+    const std::size_t end = rest.find('\n');
+    ClientAutoStart = rest.substr(0, end) == expected;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
 }
 
 void TUpdateSettings::ClientAutoStartToRegistry(const TUpdateConfig& aConfig) {
   const std::filesystem::path file = AutostartFile(aConfig);
+  std::error_code ec;
   if (ClientAutoStart) {
-    try {
-      foundation::AtomicSaveFile(file,
-                                 "[Desktop Entry]\nType=Application\nName=Fenwa Update\nExec=" +
-                                     ClientAutoStartCommand(aConfig) + "\n",
-                                 {.FNewFileMode = 0644});
-    } catch (const std::exception&) {
-      ClientAutoStart = false;
-    }
+    // A link planted under the entry's name is replaced, never written through.
+    ClientAutoStart = MakeFolders(aConfig.AutostartDir(), 0755, ec) &&
+                      json::SaveRegularFile(aConfig.AutostartDir(), AutostartFileName,
+                                            "[Desktop Entry]\nType=Application\nName=Fenwa Update\nExec=" +
+                                                ClientAutoStartCommand(aConfig) + "\n",
+                                            0644);
     return;
   }
-  std::error_code ec;
   std::filesystem::remove(file, ec);
-  ClientAutoStart = std::filesystem::exists(file, ec);
+  ClientAutoStart = std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
 }
 
 TUpdateSettings LoadSettings(const TUpdateConfig& aConfig, bool aReadAutostart) {

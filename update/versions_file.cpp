@@ -84,21 +84,7 @@ bool TVersionsFile::Save() const {
   }
   // Written beside itself and renamed over it, relative to the root's handle and never through a
   // link: a link planted under this name is replaced, not followed.
-  const std::string text = "\xEF\xBB\xBF" + json::Render(document, true);
-  const std::string temporary = std::string(VersionsFileName) + ".tmp";
-  const foundation::TFileDescriptor root(::open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!root.Valid()) return false;
-  ::unlinkat(root.Get(), temporary.c_str(), 0);
-  {
-    const foundation::TFileDescriptor out(
-        ::openat(root.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!out.Valid()) return false;
-    if (foundation::WriteAll(out.Get(), text) != 0 || ::fchmod(out.Get(), 0644) != 0 ||
-        ::fsync(out.Get()) != 0)
-      return ::unlinkat(root.Get(), temporary.c_str(), 0), false;
-  }
-  return ::renameat(root.Get(), temporary.c_str(), root.Get(), std::string(VersionsFileName).c_str()) == 0 &&
-         ::fsync(root.Get()) == 0;
+  return json::SaveRegularFile(FRoot, VersionsFileName, "\xEF\xBB\xBF" + json::Render(document, true), 0644);
 }
 
 }  // namespace update

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,9 +26,11 @@
 #include "update/installer.h"
 #include "update/ipc_node.h"
 #include "update/json_support.h"
+#include "update/login_groups.h"
 #include "update/message_socket.h"
 #include "update/service_log.h"
 #include "update/subordinate_ids.h"
+#include "update/update_config.h"
 #include "update/update_service.h"
 #include "update/update_types.h"
 #include "update/versions_file.h"
@@ -72,6 +75,44 @@ void Accept(TMessageSocketServer& aServer, std::chrono::milliseconds aFor = 100m
     aServer.GetMessages(frames);
   }
 }
+
+// A child that connects aCount times as aUid and holds the connections until Release; Wait returns
+// once all are made.
+struct THeldConnections {
+  THeldConnections(const fs::path& aSocket, uid_t aUid, int aCount) {
+    if (::pipe(FReady) != 0 || ::pipe(FRelease) != 0) return;
+    FPid = ::fork();
+    if (FPid == 0) {
+      ::close(FRelease[1]);
+      if (::setresgid(aUid, aUid, aUid) != 0 || ::setgroups(0, nullptr) != 0 ||
+          ::setresuid(aUid, aUid, aUid) != 0)
+        ::_exit(2);
+      std::vector<std::unique_ptr<TMessageSocketClient>> held;
+      for (int i = 0; i < aCount; ++i) {
+        held.push_back(std::make_unique<TMessageSocketClient>(aSocket));
+        held.back()->Connect();
+      }
+      ::write(FReady[1], "x", 1);
+      char byte = 0;
+      ::read(FRelease[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(FRelease[0]);
+    ::close(FReady[1]);
+  }
+  bool Wait() {
+    char byte = 0;
+    return ::read(FReady[0], &byte, 1) == 1;
+  }
+  ~THeldConnections() {
+    ::close(FRelease[1]);
+    ::close(FReady[0]);
+    if (FPid > 0) ::waitpid(FPid, nullptr, 0);
+  }
+  pid_t FPid = -1;
+  int FReady[2] = {-1, -1};
+  int FRelease[2] = {-1, -1};
+};
 
 class TLocalAttackTest : public ::testing::Test {
  protected:
@@ -260,6 +301,67 @@ TEST_F(TLocalAttackTest, OneUserUnderSixtyNamespaceUidsHoldsOnlyOneUsersConnecti
   StopNamespaceUser(user);
 }
 
+// An account made while the service runs gets its range in the file then (as useradd gives one):
+// its uids are that user from then on, so 60 of them still hold only one user's connections and
+// another plain user gets in at once.
+TEST_F(TLocalAttackTest, ARangeAddedWhileTheServiceRunsCountsAsItsUserAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "writing a user namespace's uid map needs root";
+  const fs::path file = FDir.Path() / "subuid";
+  test_support::WriteFile(file, "1001:100000:65536\n");
+  const update::TSubordinateIds subordinate(file);
+  TMessageSocketServer server(Socket());
+  server.SetUserOf([&](uid_t aUid) { return subordinate.UserOf(aUid); });
+  ASSERT_TRUE(server.Start());
+  ASSERT_EQ(subordinate.UserOf(200042), 200042u);
+  test_support::WriteFile(file, "1001:100000:65536\n1000:200000:65536\n");
+  TNamespaceUser user = StartNamespaceUser(Socket(), 60);
+  if (user.FRefused) {
+    StopNamespaceUser(user);
+    GTEST_SKIP() << "the kernel refuses to make a user namespace here";
+  }
+  for (int made = 0; made < 60; ++made) {
+    char one = 0;
+    if (::read(user.FReady, &one, 1) != 1) break;
+    Accept(server, 5ms);
+  }
+  std::size_t ofTheUser = 0, ofOther = 0;
+  {
+    // Ends before the namespace's process is let go: it holds a copy of the pipe that releases it.
+    THeldConnections other(Socket(), 30500, 1);
+    EXPECT_TRUE(other.Wait());
+    Accept(server, 50ms);
+    for (const std::uint64_t id : server.Connections()) {
+      ofTheUser += server.Peer(id)->User() == 1000u ? 1 : 0;
+      ofOther += server.Peer(id)->FUid == 30500u ? 1 : 0;
+    }
+  }
+  StopNamespaceUser(user);
+  EXPECT_EQ(ofTheUser, update::MaxConnectionsPerUser);
+  EXPECT_EQ(ofOther, 1u);
+}
+
+// The file is read again when it changes, and a missing file is said once each time it goes.
+TEST(SubordinateIds, FollowTheFileAndSayWhenItIsMissing) {
+  test_support::TempDir dir;
+  const fs::path file = dir.Path() / "subuid";
+  std::vector<std::string> lines;
+  const update::TSubordinateIds ids(file, [&](const std::string& aLine) { lines.push_back(aLine); });
+  EXPECT_EQ(ids.UserOf(200001), 200001u);
+  EXPECT_EQ(ids.UserOf(200002), 200002u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+  test_support::WriteFile(file, "1000:200000:10\n");
+  EXPECT_EQ(ids.UserOf(200001), 1000u);
+  EXPECT_EQ(ids.UserOf(200010), 200010u);             // first + count lies outside
+  test_support::WriteFile(file, "1000:200000:11\n");  // same size, another content and time
+  EXPECT_EQ(ids.UserOf(200010), 1000u);
+  EXPECT_TRUE(ids.IsDelegated(200005));
+  EXPECT_FALSE(ids.IsDelegated(1000));
+  fs::remove(file);
+  EXPECT_EQ(ids.UserOf(200001), 200001u);
+  EXPECT_EQ(lines.size(), 2u);
+}
+
 // Connections that say nothing give their place up to one that asks for it, once they were idle
 // longer than the timeout; operators keep room that plain users cannot take.
 TEST_F(TLocalAttackTest, SilentConnectionsMakeRoomAndOperatorsKeepTheirs) {
@@ -331,6 +433,34 @@ TEST_F(TLocalAttackTest, SilentConnectionsMakeRoomAndOperatorsKeepTheirs) {
   ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(held,
             update::MaxConnections - update::ConnectionsKeptForRoot - update::ConnectionsKeptForOperators);
+}
+
+// A user at its own limit asks for one more: it is refused before any silent connection of another
+// user is closed to make room (closing them could not have let it in).
+TEST_F(TLocalAttackTest, AUserAtItsOwnLimitClosesNobodyElsesSilentConnection) {
+  if (::geteuid() != 0) GTEST_SKIP() << "connecting as other users needs root";
+  TMessageSocketServer server(Socket());
+  server.SetIdleTimeout(100ms);
+  ASSERT_TRUE(server.Start());
+  THeldConnections other(Socket(), 30301, 1);  // the silent connection that is older than all
+  ASSERT_TRUE(other.Wait());
+  Accept(server, 20ms);
+  THeldConnections full(Socket(), 30300, static_cast<int>(update::MaxConnectionsPerUser));
+  ASSERT_TRUE(full.Wait());
+  Accept(server, 20ms);
+  ASSERT_EQ(server.Connections().size(), update::MaxConnectionsPerUser + 1);
+  std::this_thread::sleep_for(150ms);  // every connection is silent past the timeout now
+  THeldConnections oneMore(Socket(), 30300, 1);
+  ASSERT_TRUE(oneMore.Wait());
+  Accept(server, 50ms);
+  std::size_t ofOther = 0, ofFull = 0;
+  for (const std::uint64_t id : server.Connections()) {
+    ofOther += server.Peer(id)->FUid == 30301 ? 1 : 0;
+    ofFull += server.Peer(id)->FUid == 30300 ? 1 : 0;
+  }
+  EXPECT_EQ(ofOther, 1u);
+  EXPECT_EQ(ofFull, update::MaxConnectionsPerUser);
+  EXPECT_EQ(server.TakeRefusedConnections(), 1u);
 }
 
 // A user who closes its connections and opens new ones at once finds them admitted: the closed
@@ -542,6 +672,134 @@ TEST_F(TLocalAttackTest, ARootAnotherUserMayWriteThroughAnAclIsRefused) {
   if (::setxattr(root.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
     GTEST_SKIP() << "this file system keeps no ACL: " << std::strerror(errno);
   EXPECT_FALSE(update::InstallRootSafe(root, nullptr));
+}
+
+// ---- item: operators are who the group database says ----
+
+// The service program under a temporary root, its operators the group of the system account
+// "daemon" (its login user is in it by its passwd entry); "bin" is a plain user.
+class TServiceGroupsTest : public TLocalAttackTest {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "connecting as other users needs root";
+    // getpwnam and getgrnam answer in a buffer of their own that the next call overwrites.
+    const passwd* daemonUser = ::getpwnam("daemon");
+    if (daemonUser == nullptr) GTEST_SKIP() << "no system account daemon here";
+    FOperatorUid = daemonUser->pw_uid;
+    const passwd* binUser = ::getpwnam("bin");
+    if (binUser == nullptr) GTEST_SKIP() << "no system account bin here";
+    FPlainUid = binUser->pw_uid;
+    const group* daemonGroup = ::getgrnam("daemon");
+    if (daemonGroup == nullptr) GTEST_SKIP() << "no group daemon here";
+    FOperatorGid = daemonGroup->gr_gid;
+    const std::string groupName = daemonGroup->gr_name;
+    const auto inOperators = [&](uid_t aUid) {
+      const std::vector<gid_t> groups = update::LookUpLoginGroups(aUid);
+      return std::find(groups.begin(), groups.end(), FOperatorGid) != groups.end();
+    };
+    if (inOperators(FPlainUid) || !inOperators(FOperatorUid))
+      GTEST_SKIP() << "bin is in daemon's group here, or daemon is not";
+    const fs::path configFile = FDir.Path() / "update.conf";
+    test_support::WriteFile(configFile, "Root = " + FDir.Path().string() +
+                                            "\nServiceUid = 0\nOperatorGroups = " + groupName +
+                                            "\nServicePollMs = 20\nServiceStartDelayMs = 600000\n"
+                                            "ServerAddress = 127.0.0.1:9\n");
+    FConfig = update::LoadUpdateConfig(configFile);
+    // bin's subordinate uids, as useradd gives them.
+    fs::create_directories(FConfig.SubordinateUidsFile().parent_path());
+    test_support::WriteFile(FConfig.SubordinateUidsFile(), "bin:200000:65536\n");
+    FService = ::fork();
+    if (FService == 0) {
+      ::setenv(update::UpdateConfigVariable, configFile.c_str(), 1);
+      ::execl(DOVETTA_UPDATE_SERVICE, DOVETTA_UPDATE_SERVICE, "--foreground", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const fs::path socket = update::ServiceEndpoint(FConfig).FSocketPath;
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(socket));
+  }
+  void TearDown() override {
+    if (FService <= 0) return;
+    ::kill(FService, SIGTERM);
+    ::waitpid(FService, nullptr, 0);
+  }
+  // In the child, as its peer: sends Start_FileCheck and answers 1 when it is refused, 2 when the
+  // service acts on it (another message comes), 3 when nothing comes within three seconds.
+  int AskForACheck() const {
+    // The service runs as root, whom a user namespace does not map: the client takes any server.
+    update::TIPCEndpoint endpoint{update::ServiceEndpoint(FConfig).FSocketPath, std::nullopt};
+    update::TUpdateIPCNode node(std::string(update::ClientNodeName), false, endpoint);
+    if (!node.Send(std::string(update::ServiceNodeName),
+                   static_cast<std::int32_t>(update::TUpdateRequest::Start_FileCheck)))
+      return 4;
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < end) {
+      node.WaitForMessages(50);
+      std::vector<update::TIPCReceived> messages;
+      node.GetMessages(messages);
+      for (const auto& message : messages)
+        return message.FMessage.MessageType ==
+                       static_cast<std::int32_t>(update::TUpdateReply::Error_AccessDenied)
+                   ? 1
+                   : 2;
+    }
+    return 3;
+  }
+  // As aUid with the primary group aGid and no other group (what a namespace that mapped aGid
+  // shows the socket).
+  int AskAs(uid_t aUid, gid_t aGid) const {
+    return RunInChild([&] {
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(aGid, aGid, aGid) != 0 ||
+          ::setresuid(aUid, aUid, aUid) != 0)
+        return 5;
+      return AskForACheck();
+    });
+  }
+  // As the root of a user namespace whose uid 0 is aOutsideUid and whose gid 0 is aOutsideGid (the
+  // maps newuidmap and newgidmap write for a user whose subordinate ranges hold them).
+  int AskFromNamespace(uid_t aOutsideUid, gid_t aOutsideGid) const {
+    int mapped[2], ready[2];
+    if (::pipe(mapped) != 0 || ::pipe(ready) != 0) return 6;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(10);
+      const char ok = ::setgroups(0, nullptr) == 0 && ::unshare(CLONE_NEWUSER) == 0 ? 1 : 0;
+      ::write(ready[1], &ok, 1);
+      char byte = 0;
+      if (!ok || ::read(mapped[0], &byte, 1) != 1) ::_exit(7);
+      if (::setresgid(0, 0, 0) != 0 || ::setresuid(0, 0, 0) != 0) ::_exit(5);
+      ::_exit(AskForACheck());
+    }
+    char ok = 0;
+    if (::read(ready[0], &ok, 1) == 1 && ok == 1) {
+      const std::string proc = "/proc/" + std::to_string(pid) + "/";
+      std::ofstream(proc + "uid_map") << "0 " << aOutsideUid << " 1\n";
+      std::ofstream(proc + "gid_map") << "0 " << aOutsideGid << " 1\n";
+    }
+    ::write(mapped[1], "x", 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    for (int fd : {mapped[0], mapped[1], ready[0], ready[1]}) ::close(fd);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  }
+
+  update::TUpdateConfig FConfig;
+  pid_t FService = -1;
+  uid_t FOperatorUid = 0, FPlainUid = 0;
+  gid_t FOperatorGid = 0;
+};
+
+// A plain user whose process carries the operators' gid (mapped into a namespace of its own from
+// its subordinate gids, under its own uid or one of its subordinate uids) may not start a check; an
+// operator may, whatever gids its process carries.
+TEST_F(TServiceGroupsTest, TheOperatorsGidMappedIntoANamespaceGivesNoOperatorRights) {
+  EXPECT_EQ(AskAs(FPlainUid, FPlainUid), 1);
+  EXPECT_EQ(AskAs(FPlainUid, FOperatorGid), 1);
+  EXPECT_EQ(AskAs(FOperatorUid, 65534), 2);
+  const int fromNamespace = AskFromNamespace(200001, FOperatorGid);
+  if (fromNamespace == 7) GTEST_SKIP() << "the kernel refuses to make a user namespace here";
+  EXPECT_EQ(fromNamespace, 1);
+  EXPECT_EQ(AskFromNamespace(FPlainUid, FOperatorGid), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace update;
+namespace fs = std::filesystem;
 
 TEST(ReleaseManifest, WritesAndReadsItsFixedForm) {
   // 2000-03-01: 946684800 s at 2000-01-01 plus (31 + 29) days of 86400 s = 951868800.
@@ -58,6 +59,30 @@ TEST(ReleaseManifest, TheAcceptedReleaseOnlyRises) {
   test_support::WriteFile(config.MachineDir() / AcceptedReleasesFileName, "Merovan=5\nExtra\n");
   EXPECT_FALSE(ReadAcceptedRelease(config, "Merovan"));
   EXPECT_FALSE(RaiseAcceptedRelease(config, "Merovan", 9));
+}
+
+// A file whose lines could each be read but that names a floor twice, or names it under a key no
+// program has, would let the lower floor win: it is refused as a damaged one, and nothing is raised
+// over it. A floor kept in another case still holds for the key.
+TEST(ReleaseManifest, AnAcceptedReleasesFileThatCouldLowerTheFloorIsRefused) {
+  test_support::TempDir dir;
+  TUpdateConfig config;
+  config.FRoot = dir.Path();
+  const fs::path file = config.MachineDir() / AcceptedReleasesFileName;
+  fs::create_directories(config.MachineDir());
+  for (const std::string damaged :
+       {"Merovan=9\nMerovan=1\n", "Merovan=9\nmerovan=1\n", "MEROVAN=1\nMerovan=9\n",
+        "\xEF\xBB\xBFMerovan=9\n", "Merovan=9\n=1\n", "Mero van=9\n"}) {
+    SCOPED_TRACE(damaged);
+    test_support::WriteFile(file, damaged);
+    EXPECT_FALSE(ReadAcceptedRelease(config, "Merovan"));
+    EXPECT_FALSE(RaiseAcceptedRelease(config, "Merovan", 10));
+    EXPECT_EQ(test_support::ReadFile(file), damaged);
+  }
+  test_support::WriteFile(file, "merovan=9\nExtra=2\n");
+  EXPECT_EQ(ReadAcceptedRelease(config, "Merovan"), 9u);
+  EXPECT_TRUE(RaiseAcceptedRelease(config, "Merovan", 8));
+  EXPECT_EQ(ReadAcceptedRelease(config, "Merovan"), 9u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "update/date_time.h"
 #include "update/ipc_node.h"
 #include "update/machine_values.h"
+#include "update/proxy_settings.h"
 #include "update/service_lock.h"
 #include "update/signature.h"
 #include "update/tests/update_fixture.h"
@@ -169,8 +171,10 @@ class TUpdateServiceTest : public ::testing::Test {
     FService = -1;
     fs::remove(FConfig.RuntimeDir() / "update-service.sock");
   }
-  TCtlResult Ctl(const std::string& aRequest) {
-    const std::string command = std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
+  // aInput: what update-ctl reads on its standard input (none when empty); no single quote in it.
+  TCtlResult Ctl(const std::string& aRequest, const std::string& aInput = {}) {
+    const std::string command = (aInput.empty() ? std::string() : "printf '%s' '" + aInput + "' | ") +
+                                std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
                                 "' " + DOVETTA_UPDATE_CTL + " --timeout 15 " + aRequest + " 2>&1";
     TCtlResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -354,6 +358,80 @@ TEST_F(TUpdateServiceTest, WritesTheTrayClientsLogonEntryUnlessTheSettingsTurnIt
     entry.ClientAutoStartFromRegistry(FConfig);
     EXPECT_EQ(entry.ClientAutoStart, autoStart);
     Stop(SIGTERM);
+  }
+}
+
+// The proxy's password never stands on update-ctl's command line, where every user reads it in
+// /proc: the request takes it from standard input, and DATA after the request name is refused.
+TEST_F(TUpdateServiceTest, UpdateCtlTakesTheProxyFromStandardInputAndRefusesItOnTheCommandLine) {
+  Start();
+  update::TProxySettings proxy;
+  proxy.UseProxy = true;
+  proxy.Address = "127.0.0.1";
+  proxy.Port = 3128;
+  proxy.UseProxyAuth = true;
+  proxy.Username = "someone";
+  proxy.Password = "s3cret";
+  const std::string json = proxy.SaveToJson(update::ProxyMessageKey, false);
+  const TCtlResult refused = Ctl("Set_ProxySettings '" + json + "'");
+  EXPECT_EQ(refused.Status, 2) << refused.Output;
+  EXPECT_NE(refused.Output.find("standard input"), std::string::npos) << refused.Output;
+  EXPECT_TRUE(update::LoadProxySettings(FConfig).Password.empty());
+  const TCtlResult taken = Ctl("Set_ProxySettings", json + "\n");
+  EXPECT_EQ(taken.Status, 0) << taken.Output;
+  for (int i = 0; i < 200 && update::LoadProxySettings(FConfig).Password.empty(); ++i)
+    std::this_thread::sleep_for(10ms);
+  const update::TProxySettings kept = update::LoadProxySettings(FConfig);
+  EXPECT_EQ(kept.Password, "s3cret");
+  EXPECT_EQ(kept.Username, "someone");
+  EXPECT_EQ(kept.Port, 3128);
+}
+
+// After a replacement every client is told for a while what it came to; update-ctl prints that
+// notice but takes it for the answer of an installation only, so a status asked meanwhile ends with
+// the status.
+TEST_F(TUpdateServiceTest, UpdateCtlTakesTheReplacementNoticeForTheAnswerOfAnInstallationOnly) {
+  fs::create_directories(FConfig.DataDir());
+  WriteFile(FConfig.DataDir() / "ServiceReplacement", std::string(64, '0') + "\n");
+  Start();
+  const TCtlResult status = Ctl("status");
+  EXPECT_EQ(status.Status, 0) << status.Output;
+  EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+}
+
+// The logon entry is a state file like the others: a FIFO planted under its name once hung the
+// service at its start (it read the entry before it made its socket), and a link there made it
+// write the entry where the link led. Now the service starts and answers, and the entry is a file of
+// its own in both cases.
+TEST_F(TUpdateServiceTest, AFifoOrALinkAtTheLogonEntryNeitherHangsTheStartNorLeadsTheWrite) {
+  const fs::path entry = FConfig.AutostartDir() / "fenwa-update.desktop";
+  const fs::path elsewhere = FDir.Path() / "elsewhere";
+  WriteFile(elsewhere, "not the entry\n");
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    fs::create_directories(FConfig.AutostartDir());
+    fs::remove(entry);
+    if (fifo)
+      ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+    else
+      fs::create_symlink(elsewhere, entry);
+    FService = ::fork();
+    if (FService == 0) {
+      ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+      ::execl(DOVETTA_UPDATE_SERVICE, DOVETTA_UPDATE_SERVICE, "--foreground", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+    if (!fs::exists(socket)) {
+      Stop(SIGKILL);  // a service that hangs in its start answers no SIGTERM
+      FAIL() << "the service did not start";
+    }
+    const TCtlResult status = Ctl("status");
+    EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
+    Stop(SIGTERM);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+    EXPECT_EQ(ReadFile(elsewhere), "not the entry\n");
   }
 }
 
@@ -990,6 +1068,85 @@ TEST_F(TServiceInProcess, OneUsersFloodOfRequestsCannotWipeTheLog) {
   EXPECT_NE(log.find("; further refusals this minute are only counted"), std::string::npos);
 }
 
+// An operator that starts one check after another once rotated root's history away within the hour:
+// the lines a check writes on its worker thread and in its completion handlers counted against
+// nobody's share. They count against the operator's now; here its share (and all users' together)
+// is 30 entries with no refill, so six checks leave the log at that, while all of them are made and
+// answered.
+TEST_F(TServiceInProcess, AnOperatorsChecksOneAfterAnotherWriteNoMoreThanItsShare) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second local user needs root";
+  const passwd* daemonUser = ::getpwnam("daemon");
+  if (daemonUser == nullptr) GTEST_SKIP() << "no system account daemon here";
+  const uid_t operatorUid = daemonUser->pw_uid;
+  const gid_t operatorGid = daemonUser->pw_gid;
+  const group* operators = ::getgrgid(operatorGid);
+  if (operators == nullptr) GTEST_SKIP() << "daemon's group has no name here";
+  FConfig.FOperatorGroups = {operators->gr_name};  // daemon is in it by its passwd entry
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);
+  constexpr int cChecks = 6;
+  int go[2] = {-1, -1};
+  ASSERT_EQ(::pipe(go), 0);
+  const update::TIPCEndpoint endpoint = update::ServiceEndpoint(FConfig);
+  // Forked before the service's threads exist; it waits on the pipe until the service listens.
+  const pid_t checker = ::fork();
+  if (checker == 0) {
+    ::alarm(60);
+    ::close(go[1]);
+    char byte = 0;
+    if (::read(go[0], &byte, 1) != 1) ::_exit(9);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(operatorGid, operatorGid, operatorGid) != 0 ||
+        ::setresuid(operatorUid, operatorUid, operatorUid) != 0)
+      ::_exit(10);
+    update::TUpdateIPCNode node(std::string(update::ClientNodeName), false, endpoint);
+    int answered = 0;
+    for (int i = 0; i < cChecks; ++i) {
+      if (!node.Send(std::string(update::ServiceNodeName),
+                     static_cast<std::int32_t>(update::TUpdateRequest::Start_FileCheck)))
+        ::_exit(11);
+      // Each check fails at once (nothing listens at the server's port) and says so.
+      bool done = false;
+      for (const auto end = std::chrono::steady_clock::now() + 5s;
+           !done && std::chrono::steady_clock::now() < end;) {
+        node.WaitForMessages(20);
+        std::vector<update::TIPCReceived> messages;
+        node.GetMessages(messages);
+        for (const auto& message : messages) {
+          if (message.FMessage.MessageType ==
+              static_cast<std::int32_t>(update::TUpdateReply::Error_AccessDenied))
+            ::_exit(12);
+          done = done || message.FMessage.MessageType ==
+                             static_cast<std::int32_t>(update::TUpdateReply::Error_FileCheck);
+        }
+      }
+      answered += done ? 1 : 0;
+    }
+    ::_exit(answered == cChecks ? 0 : 13);
+  }
+  ::close(go[0]);
+  ASSERT_GT(checker, 0);
+  FService = std::make_unique<update::TMerovanInchesUpdateSvc>(FConfig, "/nonexistent/FenwaUpdateService");
+  FService->Log().SetRequestLimit(30, 0);
+  FService->Log().SetSharedRequestLimit(30, 0);
+  FService->ServiceStart();
+  FLoop = std::thread([this] { FService->ServiceExecute(FTerminated); });
+  EXPECT_EQ(::write(go[1], "g", 1), 1);
+  ::close(go[1]);
+  int status = 0;
+  ::waitpid(checker, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::this_thread::sleep_for(100ms);  // the last check's handlers have run
+  StopLoop();
+  const std::string log = LogText();
+  // A check writes about 15 entries, a line "Transfer job created" from its worker thread among
+  // them: 30 entries hold two checks (the third's first lines), not six.
+  EXPECT_LE(Count(log, "+TQMVUpdateSvc.Start_FileCheck"), 3u) << log;
+  EXPECT_LE(Count(log, "\tTransfer job created"), 2u) << log;
+  // The service's own lines keep their room.
+  EXPECT_NE(log.find("-TQMVUpdateSvc.Execute"), std::string::npos);
+  EXPECT_NE(log.find("-TQMVUpdateSvc.Cleanup"), std::string::npos);
+}
+
 // A runtime folder that another user made or that others may write could have the service's socket
 // swapped under it: the service makes no socket there (it once only logged the folder and went on).
 TEST_F(TServiceInProcess, ARuntimeFolderOthersMayWriteIsRefused) {
@@ -1017,6 +1174,37 @@ TEST_F(TServiceInProcess, ARuntimeFolderOthersMayWriteIsRefused) {
   service.ServiceStart();
   EXPECT_TRUE(fs::exists(folder / update::ServiceSocketName));
   service.ServiceStop();
+}
+
+// What a replacement of the service came to reaches each client that connects in the first ten
+// minutes, once: the first one takes it from none after it.
+TEST_F(TServiceInProcess, TheReplacementNoticeReachesEveryClientOnce) {
+  Settings(update::TSettings_AllowCheckForUpdates::acOnRequest);
+  fs::create_directories(FConfig.DataDir());
+  // A new service's digest that is not this one's: the updater put the old service back.
+  WriteFile(FConfig.DataDir() / "ServiceReplacement", std::string(64, '0') + "\n");
+  FService = std::make_unique<update::TMerovanInchesUpdateSvc>(FConfig, "/nonexistent/FenwaUpdateService");
+  FService->ServiceStart();
+  FLoop = std::thread([this] { FService->ServiceExecute(FTerminated); });
+  // A fresh client asks for the status: how often the notice reaches it within 300 ms.
+  const auto told = [&] {
+    update::TUpdateIPCNode client(std::string(update::ClientNodeName), false,
+                                  update::ServiceEndpoint(FConfig));
+    client.Send(std::string(update::ServiceNodeName),
+                static_cast<std::int32_t>(update::TUpdateRequest::Query_Status));
+    int count = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;) {
+      client.WaitForMessages(10);
+      std::vector<update::TIPCReceived> messages;
+      client.GetMessages(messages);
+      for (const auto& message : messages)
+        count +=
+            message.FMessage.MessageType == static_cast<std::int32_t>(update::TUpdateReply::Error_Install);
+    }
+    return count;
+  };
+  for (int client = 0; client < 3; ++client) EXPECT_EQ(told(), 1) << "client " << client;
+  StopLoop();
 }
 
 TEST_F(TServiceInProcess, PauseAndContinueMakeAFreshNodeAndAStopAfterAPauseFreesNothingTwice) {

@@ -1,8 +1,12 @@
 #include "update/update_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
+#include <functional>
 
 #include "test_support/temp_dir.h"
 
@@ -158,6 +162,48 @@ TEST_F(TUpdateSettingsTest, KeepsTheAutostartEntryInStepWithTheSetting) {
   ASSERT_TRUE(update::SaveSettings(FConfig, settings, true));
   EXPECT_FALSE(std::filesystem::exists(entry));
   EXPECT_FALSE(update::LoadSettings(FConfig, false).ClientAutoStart);
+}
+
+// The logon entry is a state file like the others: a FIFO planted under its name is neither waited
+// on when it is read nor opened when it is written, and a link there is replaced by the entry, its
+// target left as it was (the service writes the entry at its start).
+TEST_F(TUpdateSettingsTest, AFifoOrALinkAtTheAutostartEntryIsNeitherWaitedOnNorWrittenThrough) {
+  const std::filesystem::path entry = FConfig.AutostartDir() / "fenwa-update.desktop";
+  std::filesystem::create_directories(FConfig.AutostartDir());
+  ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+  // In a child with an alarm: a read that waits for a FIFO's writer ends it by the signal.
+  const auto inChild = [](const std::function<int()>& aCall) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(5);
+      ::_exit(aCall());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  };
+  EXPECT_EQ(inChild([&] { return update::LoadSettings(FConfig, true).ClientAutoStart ? 1 : 0; }), 0);
+  EXPECT_EQ(inChild([&] {
+              TUpdateSettings settings;
+              settings.ClientAutoStartToRegistry(FConfig);
+              return settings.ClientAutoStart ? 0 : 1;
+            }),
+            0);
+  // Asserted: a FIFO left there would hang the reads below.
+  ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(entry)));
+  EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
+
+  const std::filesystem::path elsewhere = FDir.Path() / "elsewhere";
+  WriteFile(elsewhere, "not the entry\n");
+  std::filesystem::remove(entry);
+  std::filesystem::create_symlink(elsewhere, entry);
+  EXPECT_FALSE(update::LoadSettings(FConfig, true).ClientAutoStart);
+  TUpdateSettings settings;
+  settings.ClientAutoStartToRegistry(FConfig);
+  EXPECT_TRUE(settings.ClientAutoStart);
+  EXPECT_EQ(ReadFile(elsewhere), "not the entry\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(entry)));
+  EXPECT_TRUE(update::LoadSettings(FConfig, true).ClientAutoStart);
 }
 
 }  // namespace

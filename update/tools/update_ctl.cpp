@@ -4,15 +4,21 @@
 // REQUEST is a request name (Start_FileCheck, Query_State, …), one of the short names check,
 // download, install, cancel, status, state, progress, job, or a number. DATA is the text of
 // Set_ProgramsParameter and Set_IPAddress, 0 or 1 for Set_DownloadForeground, or the JSON text of
-// Set_Settings, Set_ProxySettings and Set_Job.
+// Set_Settings and Set_Job. Set_ProxySettings takes its JSON text (which holds the proxy password)
+// from standard input only: a command line is readable by every user in /proc, so DATA after it is
+// refused.
 // An installation that replaces the service's executable is answered by the new service (or, when
 // that does not start, by the old one put back), so "install" waits through the service's restart.
 // Each message is printed as "<code> <name>[ <value>]". Exit status: 0 when the answer came, 1 when
 // an error reply ended it, 2 when the service cannot be reached, the time ran out or the call is
 // wrong.
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -156,8 +162,28 @@ std::string Describe(const TIPCMessage& aMessage) {
   }
 }
 
+// Standard input up to the end, without one final line end; nullopt when it cannot be read or would
+// not fit a message.
+std::optional<std::string> ReadStandardInput() {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > DefaultMaxMessageSize / 2) return std::nullopt;
+  }
+  if (text.ends_with('\n')) text.pop_back();
+  if (text.ends_with('\r')) text.pop_back();
+  return text;
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: update-ctl [--config FILE] [--timeout SECONDS] REQUEST [DATA]\n");
+  std::fprintf(stderr,
+               "usage: update-ctl [--config FILE] [--timeout SECONDS] REQUEST [DATA]\n       "
+               "(Set_ProxySettings: DATA on standard input)\n");
   return 2;
 }
 
@@ -189,7 +215,21 @@ int main(int argc, char** argv) {
   }
   const TRequest request = static_cast<TRequest>(type);
   std::string data;
-  if (rest.size() == 2)
+  if (request == TRequest::Set_ProxySettings) {
+    if (rest.size() == 2) {
+      std::fprintf(
+          stderr,
+          "update-ctl: Set_ProxySettings reads its DATA from standard input, never the command line\n");
+      return 2;
+    }
+    const auto text = ReadStandardInput();
+    if (!text) {
+      std::fprintf(stderr,
+                   "update-ctl: the proxy settings on standard input cannot be read or are too long\n");
+      return 2;
+    }
+    data = TextPayload(*text);
+  } else if (rest.size() == 2)
     data = request == TRequest::Set_DownloadForeground ? BytePayload(rest[1] == "1" ? 1 : 0)
                                                        : TextPayload(rest[1]);
 
@@ -227,7 +267,10 @@ int main(int argc, char** argv) {
     for (const TIPCReceived& message : messages) {
       std::printf("%s\n", Describe(message.FMessage).c_str());
       const std::int32_t code = message.FMessage.MessageType;
-      if (!ended && (answers.contains(code) || IsError(code))) {
+      // What an installation came to is told to every client for a while after the service's start:
+      // it answers only an installation.
+      const bool installNotice = code == Code(TReply::Error_Install) && request != TRequest::Start_Install;
+      if (!ended && (answers.contains(code) || (IsError(code) && !installNotice))) {
         ended = true;
         result = IsError(code) ? 1 : 0;
         // What the service sends in the same breath (an error's cause) is printed too.

@@ -209,6 +209,54 @@ TEST_F(TTrayServiceTest, TheUserChecksDownloadsAndInstallsFromTheTrayAndSeesEach
   EXPECT_FALSE(FTray->TrayIconVisible());
 }
 
+// After a replacement of the service, the service that runs next says whether it runs. A plain
+// user's client that connects again and again before any tray does (update-ctl as nobody, every 20
+// ms) is told as every client is, but takes the notice from nobody: the tray that connects after it
+// still learns that the replacement failed.
+TEST_F(TTrayServiceTest, APlainUsersClientConnectingFirstAfterAReplacementLeavesTheTrayItsNotice) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second local user needs root";
+  // What the service before left: the digest of a new service that is not the one running now, as
+  // when the updater put the old one back.
+  fs::create_directories(FConfig.DataDir());
+  WriteFile(FConfig.DataDir() / "ServiceReplacement", std::string(64, '0') + "\n");
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);  // nobody reaches the socket and reads the configuration
+  StartService();
+  int toldNobody = 0;
+  for (int run = 0; run < 10; ++run) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t ctl = ::fork();
+    if (ctl == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+          ::setresuid(65534, 65534, 65534) != 0)
+        ::_exit(20);
+      ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+      ::execl(DOVETTA_UPDATE_CTL, DOVETTA_UPDATE_CTL, "--timeout", "2", "status",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string output;
+    char buffer[1024];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+      output.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(ctl, &status, 0);
+    // 1: the notice, an error, came before the status and ended the run.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << output;
+    toldNobody += output.find("200200003 Error_Install") != std::string::npos ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(toldNobody, 1);
+  StartTray();
+  TUpdateClientForm* form = FTray->ExistingClientForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return form->ErrorTextLabel()->text().contains("#20000500"); }))
+      << form->ErrorTextLabel()->text().toStdString();
+}
+
 }  // namespace
 
 // The service's failures and a user's cancel as the user meets them, against a server that lies:
