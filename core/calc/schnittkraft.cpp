@@ -264,12 +264,18 @@ int TSchnittkraefte::GetAnzahlRaender(double aDistance, const TDblRect& aConcret
 }
 
 bool TSchnittkraefte::GetIsShearAlternating() const {
-  const auto alternates = [this](double (TSchnittkraft::*aComponent)() const) {
+  // A share below a millionth of the largest anchor shear is the round-off of the forces' sums (the
+  // torsion of a load point that lies on the centroid leaves some 1e-9 of the shear): it points no way.
+  double largest = 0.0;
+  for (const auto& sk : *this) largest = std::max({largest, std::fabs(sk->Vy()), std::fabs(sk->Vz())});
+  const double zero = std::max(foundation::cDoubleResolution, largest * 1e-6);
+  const auto alternates = [this, zero](double (TSchnittkraft::*aComponent)() const) {
     bool negative = false;
     bool positive = false;
     for (const auto& sk : *this) {
-      negative = negative || IsNegative(((*sk).*aComponent)());
-      positive = positive || IsPositive(((*sk).*aComponent)());
+      const double v = ((*sk).*aComponent)();
+      negative = negative || v < -zero;
+      positive = positive || v > zero;
     }
     return negative && positive;
   };

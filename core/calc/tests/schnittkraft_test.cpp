@@ -193,6 +193,11 @@ TEST(TSchnittkraefte, ShearAlternatesWhenOneDirectionHasBothSigns) {
       {-1, 0, 1, 0, true},       // Vy both signs
       {0, 1, 0, -1, true},       // Vz both signs
       {-1e-13, 0, 1, 0, false},  // -1e-13 is zero within tolerance
+      // The round-off a torsion share leaves beside 936.7 lbf of shear points no way; a real share of
+      // 0.48 lbf against 213 lbf (a load point off a row of three) does.
+      {-9.2e-7, 0, 936.7, 0, false},
+      {0, 9.2e-7, 936.7, -2.0, false},
+      {-0.48, 0, 213.0, 0, true},
   };
   for (const Case& c : cases) {
     TSchnittkraefte set;
