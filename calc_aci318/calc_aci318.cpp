@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc_aci318/calc_aci318_outcome.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/shear_carriers.h"
 #include "catalogue/duebel_plausibility_type.h"
 #include "foundation/tolerance.h"
 
@@ -290,20 +293,71 @@ bool TCalcACI318_Mechanical::Calc(const core::TCustomCalcParameter& aCalcParamet
   return computed;
 }
 
+const core::TSchnittkraftList& TCustomCalcACI318::ShearCarrierEdgeSets(
+    const core::TSchnittkraftList& aSchnittkraftList, core::TSchnittkraftList& aViews) const {
+  bool split = false;
+  for (const auto& set : aSchnittkraftList) {
+    const bool edge = set->SKType().SKNachweisType() == core::TSKNachweisType::skEdge;
+    // The near-edge torsion sets carry edge shares of their own that no single component explains.
+    auto views =
+        edge && !set->SKType().ForRandnahOnly()
+            ? ShearCarrierViews(*set, Parameter().FGeometry.FAnchorGroup.FPoints,
+                                EdgeOutwardNormal(Parameter().FGeometry.FMember, set->SKType().FEdgeIndex),
+                                cForceLimit)
+            : std::vector<std::unique_ptr<core::TSchnittkraefte>>{};
+    split = split || !views.empty();
+    if (views.empty()) {
+      aViews.Emplace<core::TSchnittkraefte>()->Assign(*set);
+    } else {
+      for (auto& view : views) aViews.Add(std::move(view));
+    }
+  }
+  return split ? aViews : aSchnittkraftList;
+}
+
+void TCustomCalcACI318::ProvePerView(const std::vector<std::unique_ptr<core::TSchnittkraefte>>& aViews,
+                                     const core::TSchnittkraefte& aShear,
+                                     const std::function<void(const core::TSchnittkraefte&)>& aProve) {
+  if (aViews.empty()) {
+    aProve(aShear);
+    return;
+  }
+  // Each view's governing proof lands in a list of its own; the governing one of them is kept.
+  core::TNachweisList collected;
+  core::TNachweisList* target = FCurNachweisList;
+  FCurNachweisList = &collected;
+  for (const auto& view : aViews) {
+    auto sheared = SelectAnchors(*view, [](const auto& a) { return std::fabs(a.V()) > cForceLimit; });
+    sheared->SKType().Assign(view->SKType());
+    aProve(*sheared);
+  }
+  FCurNachweisList = target;
+  std::vector<core::TCustomNachweis*> proofs;
+  for (const auto& proof : collected) proofs.push_back(proof.get());
+  AppendGoverningCopy(proofs, *FCurNachweisList);
+}
+
 void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& aSchnittkraftList,
                                                 const core::TSchnittkraefte& aShear, TLoadType aLoadType) {
   const bool seismic = aLoadType == TLoadType::ltSeismic;
+  // The concrete proofs see each shear component only on the anchors that carry it (slotted holes).
+  core::TSchnittkraftList edgeViews;
+  const core::TSchnittkraftList& edgeSets = ShearCarrierEdgeSets(aSchnittkraftList, edgeViews);
+  const auto shearViews =
+      ShearCarrierViews(aShear, Parameter().FGeometry.FAnchorGroup.FPoints, std::nullopt, cForceLimit);
   if (seismic && SeismicShearType() != catalogue::TACI_SeismicShearType::ssNone) {
     CalcSteelShear_Seismic(aShear);
-    CalcConcreteEdge_Seismic(aSchnittkraftList);
-    CalcPryoutAnchor_Seismic(aShear);
-    CalcPryoutGroup_Seismic(aShear);
+    CalcConcreteEdge_Seismic(edgeSets);
+    ProvePerView(shearViews, aShear,
+                 [this](const core::TSchnittkraefte& aSet) { CalcPryoutAnchor_Seismic(aSet); });
+    ProvePerView(shearViews, aShear,
+                 [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup_Seismic(aSet); });
   } else {
     CalcSteelShear(aShear);
     CalcSteelShearLeverArm(aShear);
-    CalcConcreteEdge(aSchnittkraftList);
-    CalcPryoutAnchor(aShear);
-    CalcPryoutGroup(aShear);
+    CalcConcreteEdge(edgeSets);
+    ProvePerView(shearViews, aShear, [this](const core::TSchnittkraefte& aSet) { CalcPryoutAnchor(aSet); });
+    ProvePerView(shearViews, aShear, [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup(aSet); });
   }
   RemoveDuplicatePryout(aLoadType);
   if (seismic) {
