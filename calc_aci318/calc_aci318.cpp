@@ -295,7 +295,7 @@ bool TCalcACI318_Mechanical::Calc(const core::TCustomCalcParameter& aCalcParamet
 
 const core::TSchnittkraftList& TCustomCalcACI318::ShearCarrierEdgeSets(
     const core::TSchnittkraftList& aSchnittkraftList, core::TSchnittkraftList& aViews) const {
-  bool split = false;
+  bool changed = false;
   for (const auto& set : aSchnittkraftList) {
     const bool edge = set->SKType().SKNachweisType() == core::TSKNachweisType::skEdge;
     // The near-edge torsion sets carry edge shares of their own that no single component explains.
@@ -305,14 +305,27 @@ const core::TSchnittkraftList& TCustomCalcACI318::ShearCarrierEdgeSets(
                                 EdgeOutwardNormal(Parameter().FGeometry.FMember, set->SKType().FEdgeIndex),
                                 cForceLimit)
             : std::vector<std::unique_ptr<core::TSchnittkraefte>>{};
-    split = split || !views.empty();
+    // A slot towards the edge releases its anchor from the shear towards the edge, which the forces
+    // give it none of, and from nothing else: grouped like any other, the slotted front row takes the
+    // whole of the shear it carries, along the edge, as an unslotted one does.
+    const bool slotTowards = edge && std::any_of(set->begin(), set->end(), [](const auto& anchor) {
+                               return anchor->FIsSlottedHoleVertical;
+                             });
+    if (views.empty() && slotTowards) {
+      views.push_back(std::make_unique<core::TSchnittkraefte>());
+      views.back()->Assign(*set);
+    }
+    changed = changed || !views.empty();
     if (views.empty()) {
       aViews.Emplace<core::TSchnittkraefte>()->Assign(*set);
-    } else {
-      for (auto& view : views) aViews.Add(std::move(view));
+      continue;
+    }
+    for (auto& view : views) {
+      for (const auto& anchor : *view) anchor->FIsSlottedHoleVertical = false;
+      aViews.Add(std::move(view));
     }
   }
-  return split ? aViews : aSchnittkraftList;
+  return changed ? aViews : aSchnittkraftList;
 }
 
 void TCustomCalcACI318::ProvePerView(const std::vector<std::unique_ptr<core::TSchnittkraefte>>& aViews,
