@@ -258,6 +258,9 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
       "The anchor plate thickness must be at least 1 mm (0.04 in)."),
   Row(pmStandOffRestraintOutOfRange, TType::ptNone, cError, 20012333,
       "The degree of restraint of the stand-off must lie between 1.00 and 2.00."),
+  Row(pmCalcSchnittkraftQuerSlotted, TType::ptNone, cError, 20012440,
+      "The internal anchor forces cannot be calculated for the shear load: every anchor sits in a hole "
+      "slotted along %s, so no anchor can take the shear along %s."),
 }};
 // clang-format on
 

@@ -186,8 +186,9 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmTemperatureBelowAbsoluteZero,     // no type
   pmAnchorPlateThicknessTooSmall,     // no type
   pmStandOffRestraintOutOfRange,      // no type
+  pmCalcSchnittkraftQuerSlotted,      // no type of its own: worded on a ptCalcSchnittkraftQuer entry
 };
-inline constexpr int cPlausibilityMessageCount = 61;
+inline constexpr int cPlausibilityMessageCount = 62;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;
