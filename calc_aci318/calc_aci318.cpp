@@ -353,7 +353,9 @@ void TCustomCalcACI318::ProvePerView(const std::vector<std::unique_ptr<core::TSc
 void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& aSchnittkraftList,
                                                 const core::TSchnittkraefte& aShear, TLoadType aLoadType) {
   const bool seismic = aLoadType == TLoadType::ltSeismic;
-  // The concrete proofs see each shear component only on the anchors that carry it (slotted holes).
+  // The concrete proofs of a group see each shear component only on the anchors that carry it (slotted
+  // holes). The single-anchor pry-out keeps the whole set: each anchor with its own shear, against its
+  // share of the cones of every anchor under shear, whenever the group's shears oppose.
   core::TSchnittkraftList edgeViews;
   const core::TSchnittkraftList& edgeSets = ShearCarrierEdgeSets(aSchnittkraftList, edgeViews);
   const auto shearViews =
@@ -361,15 +363,14 @@ void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& a
   if (seismic && SeismicShearType() != catalogue::TACI_SeismicShearType::ssNone) {
     CalcSteelShear_Seismic(aShear);
     CalcConcreteEdge_Seismic(edgeSets);
-    ProvePerView(shearViews, aShear,
-                 [this](const core::TSchnittkraefte& aSet) { CalcPryoutAnchor_Seismic(aSet); });
+    CalcPryoutAnchor_Seismic(aShear);
     ProvePerView(shearViews, aShear,
                  [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup_Seismic(aSet); });
   } else {
     CalcSteelShear(aShear);
     CalcSteelShearLeverArm(aShear);
     CalcConcreteEdge(edgeSets);
-    ProvePerView(shearViews, aShear, [this](const core::TSchnittkraefte& aSet) { CalcPryoutAnchor(aSet); });
+    CalcPryoutAnchor(aShear);
     ProvePerView(shearViews, aShear, [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup(aSet); });
   }
   RemoveDuplicatePryout(aLoadType);
