@@ -300,5 +300,26 @@ TEST_F(TSlottedShearTest, AShareOfHalfAPercentAcrossTheSlotsMovesNoProofByMoreTh
   EXPECT_GE(compared, 100);
 }
 
+// Two anchors both in holes slotted along y under V_uy: no anchor can take it, and the anchor is refused
+// with the reason and the direction in the program's own wording; V_uz across the slots is designed.
+TEST_F(TSlottedShearTest, RefusesAShearEverySlotLetsSlideNamingItsDirection) {
+  for (const bool alongSlots : {true, false}) {
+    SCOPED_TRACE(alongSlots);
+    TCase c;
+    c.Arrangement = core::TAnchorArrangement::da2_0;
+    (alongSlots ? c.Vy : c.Vz) = 1000;
+    c.Slots = {{0, core::TLangloch::llHorizontal}, {1, core::TLangloch::llHorizontal}};
+    const TAnchorOutcome anchor = Design(c, cWedge58);
+    EXPECT_EQ(anchor.Calculated, !alongSlots);
+    const bool named = std::any_of(anchor.Errors.begin(), anchor.Errors.end(), [](const std::string& e) {
+      return e ==
+             "The internal anchor forces cannot be calculated for the shear load: every anchor sits in a "
+             "hole "
+             "slotted along y, so no anchor can take the shear along y.";
+    });
+    EXPECT_EQ(named, alongSlots);
+  }
+}
+
 }  // namespace
 }  // namespace tools
