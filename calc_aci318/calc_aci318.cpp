@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calc_aci318/calc_aci318_outcome.h"
 #include "calc_aci318/proofs/breakout_pullout_proofs.h"
+#include "calc_aci318/shear_carriers.h"
 #include "catalogue/duebel_plausibility_type.h"
 #include "foundation/tolerance.h"
 
@@ -290,20 +293,85 @@ bool TCalcACI318_Mechanical::Calc(const core::TCustomCalcParameter& aCalcParamet
   return computed;
 }
 
+const core::TSchnittkraftList& TCustomCalcACI318::ShearCarrierEdgeSets(
+    const core::TSchnittkraftList& aSchnittkraftList, core::TSchnittkraftList& aViews) const {
+  bool changed = false;
+  for (const auto& set : aSchnittkraftList) {
+    const bool edge = set->SKType().SKNachweisType() == core::TSKNachweisType::skEdge;
+    // The near-edge torsion sets carry edge shares of their own that no single component explains.
+    auto views =
+        edge && !set->SKType().ForRandnahOnly()
+            ? ShearCarrierViews(*set, Parameter().FGeometry.FAnchorGroup.FPoints,
+                                EdgeOutwardNormal(Parameter().FGeometry.FMember, set->SKType().FEdgeIndex),
+                                cForceLimit)
+            : std::vector<std::unique_ptr<core::TSchnittkraefte>>{};
+    // A slot towards the edge releases its anchor from the shear towards the edge, which the forces
+    // give it none of, and from nothing else: grouped like any other, the slotted front row takes the
+    // whole of the shear it carries, along the edge, as an unslotted one does.
+    const bool slotTowards = edge && std::any_of(set->begin(), set->end(), [](const auto& anchor) {
+                               return anchor->FIsSlottedHoleVertical;
+                             });
+    if (views.empty() && slotTowards) {
+      views.push_back(std::make_unique<core::TSchnittkraefte>());
+      views.back()->Assign(*set);
+    }
+    changed = changed || !views.empty();
+    if (views.empty()) {
+      aViews.Emplace<core::TSchnittkraefte>()->Assign(*set);
+      continue;
+    }
+    for (auto& view : views) {
+      for (const auto& anchor : *view) anchor->FIsSlottedHoleVertical = false;
+      aViews.Add(std::move(view));
+    }
+  }
+  return changed ? aViews : aSchnittkraftList;
+}
+
+void TCustomCalcACI318::ProvePerView(const std::vector<std::unique_ptr<core::TSchnittkraefte>>& aViews,
+                                     const core::TSchnittkraefte& aShear,
+                                     const std::function<void(const core::TSchnittkraefte&)>& aProve) {
+  if (aViews.empty()) {
+    aProve(aShear);
+    return;
+  }
+  // Each view's governing proof lands in a list of its own; the governing one of them is kept.
+  core::TNachweisList collected;
+  core::TNachweisList* target = FCurNachweisList;
+  FCurNachweisList = &collected;
+  for (const auto& view : aViews) {
+    auto sheared = SelectAnchors(*view, [](const auto& a) { return std::fabs(a.V()) > cForceLimit; });
+    sheared->SKType().Assign(view->SKType());
+    aProve(*sheared);
+  }
+  FCurNachweisList = target;
+  std::vector<core::TCustomNachweis*> proofs;
+  for (const auto& proof : collected) proofs.push_back(proof.get());
+  AppendGoverningCopy(proofs, *FCurNachweisList);
+}
+
 void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& aSchnittkraftList,
                                                 const core::TSchnittkraefte& aShear, TLoadType aLoadType) {
   const bool seismic = aLoadType == TLoadType::ltSeismic;
+  // The concrete proofs of a group see each shear component only on the anchors that carry it (slotted
+  // holes). The single-anchor pry-out keeps the whole set: each anchor with its own shear, against its
+  // share of the cones of every anchor under shear, whenever the group's shears oppose.
+  core::TSchnittkraftList edgeViews;
+  const core::TSchnittkraftList& edgeSets = ShearCarrierEdgeSets(aSchnittkraftList, edgeViews);
+  const auto shearViews =
+      ShearCarrierViews(aShear, Parameter().FGeometry.FAnchorGroup.FPoints, std::nullopt, cForceLimit);
   if (seismic && SeismicShearType() != catalogue::TACI_SeismicShearType::ssNone) {
     CalcSteelShear_Seismic(aShear);
-    CalcConcreteEdge_Seismic(aSchnittkraftList);
+    CalcConcreteEdge_Seismic(edgeSets);
     CalcPryoutAnchor_Seismic(aShear);
-    CalcPryoutGroup_Seismic(aShear);
+    ProvePerView(shearViews, aShear,
+                 [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup_Seismic(aSet); });
   } else {
     CalcSteelShear(aShear);
     CalcSteelShearLeverArm(aShear);
-    CalcConcreteEdge(aSchnittkraftList);
+    CalcConcreteEdge(edgeSets);
     CalcPryoutAnchor(aShear);
-    CalcPryoutGroup(aShear);
+    ProvePerView(shearViews, aShear, [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup(aSet); });
   }
   RemoveDuplicatePryout(aLoadType);
   if (seismic) {

@@ -13,7 +13,10 @@
 // Threads: one calculator per call, one call at a time (the library's module-wide path scale).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "calc_aci318/custom_calc.h"
 #include "catalogue/duebel_types.h"
@@ -156,6 +159,16 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   // that repeats the group's removed, then the interaction proofs: the same for every anchor type.
   void CalcShearAndInteraction(const core::TSchnittkraftList& aSchnittkraftList,
                                const core::TSchnittkraefte& aShear, catalogue::TLoadType aLoadType);
+  // The force sets of aSchnittkraftList with every edge set whose slotted anchors carry only one shear
+  // component replaced by its views (ShearCarrierViews, copies into aViews); aSchnittkraftList itself
+  // when no set needs it.
+  const core::TSchnittkraftList& ShearCarrierEdgeSets(const core::TSchnittkraftList& aSchnittkraftList,
+                                                      core::TSchnittkraftList& aViews) const;
+  // aProve on aShear when aViews is empty; otherwise on the anchors under shear of each view, keeping
+  // only the governing proof of all of them in FCurNachweisList.
+  void ProvePerView(const std::vector<std::unique_ptr<core::TSchnittkraefte>>& aViews,
+                    const core::TSchnittkraefte& aShear,
+                    const std::function<void(const core::TSchnittkraefte&)>& aProve);
   // A new proof of aClass with the unit system set, appended to aList (which owns it).
   core::TCustomNachweis* NewProof(core::TNachweisList& aList, const persistence::TClassInfo& aClass) const;
   // The governing-proof rule: a copy of the proof of aLocal with the highest utilisation (by

@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/format_text.h"
 
 namespace calc_forces {
 
@@ -122,6 +126,16 @@ bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
     if (!FFreieDuebelCalc.HasPlausibilities(type) || hasWordedEntry(type)) continue;
     list.AddItem(core::TSeverityType::Error, "", type,
                  CombinationValues(FFreieDuebelCalc.FailedCombinations(type)));
+  }
+  for (const bool alongY : {true, false}) {
+    const std::vector<std::int32_t>& refused = FFreieDuebelCalc.SlotRefusals(alongY);
+    if (refused.empty()) continue;
+    const std::string axis = alongY ? "y" : "z";
+    // The axis closes the values, after the combination numbers, for the program's own wording.
+    core::TValueArray values = CombinationValues(refused);
+    values.push_back(core::TPlausibilityValue::Text(axis));
+    list.AddItem(core::TSeverityType::Error, foundation::Format(cTextSlottedShear, {axis, axis}),
+                 TType::ptCalcSchnittkraftQuer, values);
   }
   if (FFreieDuebelCalc.HasPlausibilities(TType::ptCalcSchnittkraftZug_Sus)) {
     list.AddItem(core::TSeverityType::Error, cTextZugSus, TType::ptCalcSchnittkraftZug_Sus,

@@ -30,6 +30,12 @@ inline constexpr std::string_view cTextSchraubAnkerLimit =
     "The screw-anchor shear distribution stopped after 4096 larger anchor subsets without one that carries "
     "the shear.";
 
+// A shear component that every anchor's slotted hole lets slide (%s: y or z, the direction of V_uy or
+// V_uz); the program words it by its text id, a document gets this text.
+inline constexpr std::string_view cTextSlottedShear =
+    "The internal anchor forces cannot be calculated for the shear load: every anchor sits in a hole slotted "
+    "along %s, so no anchor can take the shear along %s.";
+
 // The limits of the window's inputs, which hold for documents too: 1000000 kN (kNm) and 1000000 mm.
 inline constexpr std::string_view cTextLoadOutOfRange =
     "A load of a combination lies beyond 1000000 kN (1000000 kNm for a moment).";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 #include "foundation/tolerance.h"
 #include "foundation/unit_helper.h"
@@ -65,6 +66,8 @@ void TFreieDuebelCalc::Flag(TDuebelPlausibilityType aType) {
 void TFreieDuebelCalc::InitPosition(const core::TCalcParameterForces& CalcParameterForces,
                                     double aDuebelKerndurchmesser) {
   FPlausibilities.clear();
+  FSlotRefusals[0].clear();
+  FSlotRefusals[1].clear();
   FInInit = true;
   FModuliInvalid = false;
   FSchraubAnkerLimitReached = false;
@@ -288,6 +291,17 @@ const TIntList* TFreieDuebelCalc::BearingTowards(const TFreieDuebelEdge& aEdge,
   return nullptr;
 }
 
+bool TFreieDuebelCalc::RefuseForSlots(double aVy, double aVz, bool aAllSlottedY, bool aAllSlottedZ) {
+  bool refused = false;
+  for (const auto& [shear, allSlotted, list] :
+       {std::tuple{aVy, aAllSlottedY, &FSlotRefusals[0]}, std::tuple{aVz, aAllSlottedZ, &FSlotRefusals[1]}}) {
+    if (IsZero(shear) || !allSlotted) continue;
+    if (list->empty() || list->back() != FKombiNummer) list->push_back(FKombiNummer);
+    refused = true;
+  }
+  return refused;
+}
+
 void TFreieDuebelCalc::AddIfEdgeLoaded(TLastKombination& aKombi, const TSchnittkraefte& aSet) {
   bool loaded = false;
   for (const auto& s : aSet) loaded = loaded || !IsZero(s->FVparRand) || s->FVsenkRand > 1e-12;
@@ -303,7 +317,12 @@ void TFreieDuebelCalc::CalcQuerkraefte(TLastKombination& aKombi) {
     return;
   }
   TSchnittkraefte& def = *aKombi.FLastfallResultList[0]->FSchnittkraftList[0];
-  if (!FDefaultKombi.DistributeShear(FLastangriffspunkt, def, vy, vz)) Flag(TType::ptCalcSchnittkraftQuer);
+  // An arrangement without anchors for a direction has them all in slots along it (the group is never
+  // empty here): the slots are the reason, and the entry says so.
+  const bool slotsRefuse = !FDuebelGruppe.IsEmpty() &&
+                           RefuseForSlots(vy, vz, FDefaultKombi.FAnzahlVy == 0, FDefaultKombi.FAnzahlVz == 0);
+  if (!slotsRefuse && !FDefaultKombi.DistributeShear(FLastangriffspunkt, def, vy, vz))
+    Flag(TType::ptCalcSchnittkraftQuer);
   if (!FDefaultKombi.DistributeTorsion(def, mx)) Flag(TType::ptCalcSchnittkraftQuer);
   for (const auto& edge : FRaender) {
     for (const auto& anordnung : edge->FDuebelAnordnungen) {
@@ -404,6 +423,10 @@ void TFreieDuebelCalc::CalcQuerkraefteSchraubAnker(TLastKombination& aKombi,
   }
   if (IsZero(vy) && IsZero(vz) && IsZero(mx)) return;
   const int n = static_cast<int>(FDuebelGruppe.Count());
+  // No subset can take a shear along the slots of every anchor.
+  if (n > 0 && RefuseForSlots(vy, vz, static_cast<int>(FSlottedY.size()) == n,
+                              static_cast<int>(FSlottedZ.size()) == n))
+    return;
   int larger = 0;
   for (int size = 1; size <= n; ++size) {
     if (size > 2 && !aKombi.FLastfallResultList.IsEmpty()) break;

@@ -41,12 +41,18 @@ class TFreieDuebelCalc {
   // Replaces the combination's load-case results by the computed ones.
   void CalcSchnittkraefte(core::TLastKombination& aLastKombination);
 
-  bool HasPlausibilities() const { return !FPlausibilities.empty(); }
+  bool HasPlausibilities() const {
+    return !FPlausibilities.empty() || !FSlotRefusals[0].empty() || !FSlotRefusals[1].empty();
+  }
   bool HasPlausibilities(TDuebelPlausibilityType aType) const { return FPlausibilities.count(aType) > 0; }
   // The numbers of the combinations that raised a flag, in the order they were calculated.
   const std::vector<std::int32_t>& FailedCombinations(TDuebelPlausibilityType aType) const;
   // The concrete modulus was zero or the ratio of the moduli not finite: no tension was computed.
   bool ModuliInvalid() const { return FModuliInvalid; }
+  // The combinations, in the order they were calculated, with a shear along y (Vy, aAlongY) or along z
+  // (Vz) that no anchor can take because every anchor sits in a hole slotted along it. Such a
+  // combination raises no ptCalcSchnittkraftQuer flag for the shear itself.
+  const std::vector<std::int32_t>& SlotRefusals(bool aAlongY) const { return FSlotRefusals[aAlongY ? 0 : 1]; }
   // The screw-anchor distribution gave up at cMaxSchraubAnkerSubsets without a fitting subset.
   bool SchraubAnkerLimitReached() const { return FSchraubAnkerLimitReached; }
 
@@ -74,6 +80,9 @@ class TFreieDuebelCalc {
   // The anchors bearing towards aEdge in an edge set of aAnordnung (null: every anchor).
   const TIntList* BearingTowards(const TFreieDuebelEdge& aEdge,
                                  const TFreieDuebelAnordnung& aAnordnung) const;
+  // Notes the current combination under SlotRefusals when its shear along y (aVy) or z (aVz) is there
+  // and every anchor is slotted along it (aAllSlottedY, aAllSlottedZ); true when it did.
+  bool RefuseForSlots(double aVy, double aVz, bool aAllSlottedY, bool aAllSlottedZ);
   void AddIfEdgeLoaded(core::TLastKombination& aKombi, const core::TSchnittkraefte& aSet);
   void ScaleBack(core::TSchnittkraefte& aSet) const;
 
@@ -103,6 +112,7 @@ class TFreieDuebelCalc {
   std::vector<int> FSlottedY;  // anchor numbers from 1
   std::vector<int> FSlottedZ;
   std::map<TDuebelPlausibilityType, std::vector<std::int32_t>> FPlausibilities;
+  std::vector<std::int32_t> FSlotRefusals[2];  // along y, along z
 };
 
 }  // namespace calc_forces

@@ -137,12 +137,13 @@ TEST(TCalcForces, AProblemWithItsOwnWordsHasOneEntryOfItsType) {
   EXPECT_EQ(entriesOf(moduli, TType::ptCalcSchnittkraftZug),
             std::vector<std::string>{std::string(cTextModuli)});
 
-  // Sixteen anchors all slotted along x take no Vy: the screw-anchor search gives up at its limit.
+  // Sixteen anchors in a row, the load point off it: no subset takes the torsion of Vy, and the
+  // screw-anchor search gives up at its limit.
   auto slotted = MakeParameter2x2();
   slotted->FAbweichungQuerkraftUnguenstigsteDuebel = true;
   slotted->FGeometry.FAnchorGroup.FPoints.Clear();
-  for (int i = 0; i < 16; ++i)
-    slotted->FGeometry.FAnchorGroup.FPoints.NewPoint(-75 + 10 * i, -75 + (i % 4) * 50, true, 0);
+  for (int i = 0; i < 16; ++i) slotted->FGeometry.FAnchorGroup.FPoints.NewPoint(-75 + 10 * i, 0, true, 90);
+  slotted->FGeometry.FAnchorPlate.FLastangriffspunkt = core::TCalcParameterPoint2D(0, 13);
   core::TDuebelResult screw;
   AddKombi(screw, 3, 0, 5, 0, 0, 0, 0);
   EXPECT_FALSE(RunForces(*slotted, screw));

@@ -240,23 +240,43 @@ TEST(TFreieDuebelCalc, TheBackRowTakesTheShearWhenTheFrontPairIsSlottedTowardsTh
   }
 }
 
-TEST(TFreieDuebelCalc, AShearNoAnchorCanTakeIsRefused) {
-  // Every anchor of the 2 × 2 group slotted along x: nothing takes Vy, so combination 1 cannot be
-  // distributed and the driver reports it like any shear without anchors; Vz across the slots can.
-  auto p = MakeParameter2x2();
-  AsTheProgramWritesIt(*p);
-  for (std::size_t k = 0; k < 4; ++k) Slot(*p, k, 0);
-  core::TDuebelResult r;
-  AddKombi(r, 1, 0, 8, 0, 0, 0, 0);
-  AddKombi(r, 2, 0, 0, 8, 0, 0, 0);  // 8 / 4 = 2 kN each
-  EXPECT_FALSE(RunForces(*p, r));
-  ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
-  EXPECT_EQ(r.FPlausibilityList[0]->FType, TType::ptCalcSchnittkraftQuer);
-  EXPECT_EQ(r.FPlausibilityList[0]->FSeverity, core::TSeverityType::Error);
-  ASSERT_EQ(r.FPlausibilityList[0]->FValues.size(), 1u);
-  EXPECT_EQ(r.FPlausibilityList[0]->FValues[0].FValue, 1.0);  // combination 1 only
-  for (const auto& s : DefaultSet(*r.FLastkombinationen[0])) EXPECT_EQ(s->FVyiVy, 0.0);
-  for (const auto& s : DefaultSet(*r.FLastkombinationen[1])) EXPECT_NEAR(s->FVziVz, 2.0, 1e-12);
+TEST(TFreieDuebelCalc, AShearNoAnchorCanTakeIsRefusedNamingTheSlotsAndTheDirection) {
+  // Every anchor of the 2 × 2 group slotted along x (angle 0, the direction of Vy) or along y (90, the
+  // direction of Vz): nothing takes the shear along the slots, so combination 1 cannot be distributed,
+  // and the entry says that the slots are why and which direction no anchor can take ("y" for Vy, "z"
+  // for Vz, the window's axes); the shear across the slots (combination 2) is shared, 8 / 4 = 2 kN
+  // each. The screw-anchor distribution refuses it alike, without trying its subsets in vain.
+  const struct {
+    double Angle;
+    bool SchraubAnker;
+    const char* Axis;
+  } cases[] = {{0, false, "y"}, {90, false, "z"}, {0, true, "y"}, {90, true, "z"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Axis + std::string(c.SchraubAnker ? " screw anchor" : ""));
+    auto p = MakeParameter2x2();
+    AsTheProgramWritesIt(*p);
+    p->FAbweichungQuerkraftUnguenstigsteDuebel = c.SchraubAnker;
+    for (std::size_t k = 0; k < 4; ++k) Slot(*p, k, c.Angle);
+    const bool alongY = c.Angle == 0;
+    core::TDuebelResult r;
+    AddKombi(r, 1, 0, alongY ? 8 : 0, alongY ? 0 : 8, 0, 0, 0);
+    AddKombi(r, 2, 0, alongY ? 0 : 8, alongY ? 8 : 0, 0, 0, 0);
+    EXPECT_FALSE(RunForces(*p, r));
+    ASSERT_EQ(r.FPlausibilityList.Count(), 1u);
+    const core::TDuebelPlausibilityItem& item = *r.FPlausibilityList[0];
+    EXPECT_EQ(item.FType, TType::ptCalcSchnittkraftQuer);
+    EXPECT_EQ(item.FSeverity, core::TSeverityType::Error);
+    EXPECT_EQ(item.FText,
+              std::string("The internal anchor forces cannot be calculated for the shear load: every "
+                          "anchor sits in a hole slotted along ") +
+                  c.Axis + ", so no anchor can take the shear along " + c.Axis + ".");
+    ASSERT_EQ(item.FValues.size(), 2u);
+    EXPECT_EQ(item.FValues[0].FValue, 1.0);  // combination 1 only
+    EXPECT_EQ(item.FValues[1], core::TPlausibilityValue::Text(c.Axis));
+    for (const auto& s : DefaultSet(*r.FLastkombinationen[0])) EXPECT_EQ(s->V(), 0.0);
+    if (c.SchraubAnker) continue;  // which anchors take combination 2 is the subsets' matter
+    for (const auto& s : DefaultSet(*r.FLastkombinationen[1])) EXPECT_NEAR(s->V(), 2.0, 1e-12);
+  }
 }
 
 TEST(TFreieDuebelCalc, FrontRowTakesTheShearTowardsAnEdge) {
@@ -298,13 +318,16 @@ TEST(TFreieDuebelCalc, ScrewAnchorModeStoresEveryFittingPair) {
 }
 
 TEST(TFreieDuebelCalc, ScrewAnchorModeStopsAtTheSubsetLimit) {
-  // Sixteen anchors all slotted along x: no subset takes Vy, so without a bound all 2^16 subsets would
-  // be tried; the search stops after the limit and says so.
+  // Sixteen anchors in a row along x, in holes slotted along y (Vz = 0, so the slots release nothing),
+  // the load point 13 mm off the row: no subset can take the torsion of Vy about its centre (their
+  // polar moment is 0), so without a bound all 2^16 subsets would be tried; the search stops after the
+  // limit and says so. (A row all slotted along the shear is refused before any search: the slots are
+  // the reason.)
   auto p = MakeParameter2x2();
   p->FAbweichungQuerkraftUnguenstigsteDuebel = true;
   p->FGeometry.FAnchorGroup.FPoints.Clear();
-  for (int i = 0; i < 16; ++i)
-    p->FGeometry.FAnchorGroup.FPoints.NewPoint(-75 + 10 * i, -75 + (i % 4) * 50, true, 0);
+  for (int i = 0; i < 16; ++i) p->FGeometry.FAnchorGroup.FPoints.NewPoint(-75 + 10 * i, 0, true, 90);
+  p->FGeometry.FAnchorPlate.FLastangriffspunkt = core::TCalcParameterPoint2D(0, 13);
   core::TDuebelResult r;
   AddKombi(r, 3, 0, 5, 0, 0, 0, 0);
   TFreieDuebelCalc calc;

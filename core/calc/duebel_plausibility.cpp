@@ -291,6 +291,9 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
       "a concrete failure governs the shear"),
   Row(pmSeismicReasonBrittleSteel, TType::ptNone, cWarning, 20012349,
       "the steel of the anchor is brittle"),
+  Row(pmCalcSchnittkraftQuerSlotted, TType::ptNone, cError, 20012440,
+      "The internal anchor forces cannot be calculated for the shear load: every anchor sits in a hole "
+      "slotted along %s, so no anchor can take the shear along %s."),
 }};
 // clang-format on
 

@@ -198,8 +198,9 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmSeismicReasonConcreteTension,
   pmSeismicReasonConcreteShear,
   pmSeismicReasonBrittleSteel,
+  pmCalcSchnittkraftQuerSlotted,      // no type of its own: worded on a ptCalcSchnittkraftQuer entry
 };
-inline constexpr int cPlausibilityMessageCount = 70;
+inline constexpr int cPlausibilityMessageCount = 71;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

@@ -1,5 +1,6 @@
 #include "report/anchor/anchor_report.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -543,20 +544,33 @@ void TCustomAnchorReport::AddSectionForces() {
                                            foundation::TForceValue::ConvertedValue(force.V(), unit),
                                            foundation::TForceValue::ConvertedValue(force.N(), unit)));
   }
-  // A zero in the shear column reads like a rounding: under a shear, the anchors that their slots
-  // leave without any are named.
+  // A zero in the shear column reads like a rounding: under a shear along a slot, the anchors in such
+  // slots that take none of it are named, also when they take a shear across their slots.
   if (!(forces->Vsdh() > cShearTolerance)) return;
+  bool carriedY = false;
+  bool carriedZ = false;
+  for (const auto& force : *forces) {
+    carriedY = carriedY || std::fabs(force->Vy()) > cShearTolerance;
+    carriedZ = carriedZ || std::fabs(force->Vz()) > cShearTolerance;
+  }
   const auto& anchors = GetCurrentposition().Geometry().AnchorGroup().Positions();
   std::string released;
+  bool takesAcross = false;
   for (const auto& force : *forces) {
     const auto number = static_cast<std::size_t>(force->FDuebelIndex);
-    if (number < 1 || number > anchors.Count() ||
-        anchors[number - 1]->Langloch() == core::TLangloch::llNone || force->V() > cShearTolerance)
-      continue;
+    if (number < 1 || number > anchors.Count()) continue;
+    const core::TLangloch slot = anchors[number - 1]->Langloch();
+    // A slot along the window's y lets the anchor slide under V_uy, one along z under V_uz.
+    const bool alongY = slot == core::TLangloch::llHorizontal;
+    const bool alongZ = slot == core::TLangloch::llVertical;
+    const bool slides = (alongY && carriedY && !(std::fabs(force->Vy()) > cShearTolerance)) ||
+                        (alongZ && carriedZ && !(std::fabs(force->Vz()) > cShearTolerance));
+    if (!slides) continue;
+    takesAcross = takesAcross || force->V() > cShearTolerance;
     released += (released.empty() ? "#" : ", #") + std::to_string(number);
   }
   if (released.empty()) return;
-  Add_Hinweise(foundation::Format(cSlottedNoShearText, {released}));
+  Add_Hinweise(foundation::Format(takesAcross ? cSlottedNoShearAlongText : cSlottedNoShearText, {released}));
   data.AddToContainer();
 }
 

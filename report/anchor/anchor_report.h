@@ -75,6 +75,10 @@ inline constexpr const char* cPictureNotAvailableText = "The anchor picture is n
 // (%s: their numbers, "#1, #3"); the other anchors carry the whole shear.
 inline constexpr const char* cSlottedNoShearText =
     "Anchors %s sit in holes slotted along the shear and take none of it; the other anchors carry it.";
+// The same note when some of them take a shear across their slots.
+inline constexpr const char* cSlottedNoShearAlongText =
+    "Anchors %s sit in holes slotted along the shear and take none of it along their slots; the other "
+    "anchors carry that part.";
 // The note that stands in the place of a performed proof's block when none can be written for it.
 inline constexpr const char* cProofBlockNotAvailableText = "The report block of this proof is not available.";
 

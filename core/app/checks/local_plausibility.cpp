@@ -116,6 +116,15 @@ void TCustomLocalPlausibilities::DoCheckAfterCalcForces(TDuebelPlausibilityList&
       default:
         continue;
     }
+    // The forces library closes the values of a shear that slotted holes leave to no anchor with the
+    // direction ("y" or "z") after the combination numbers.
+    if (message == TPlausibilityMessage::pmCalcSchnittkraftQuer && !item->FValues.empty() &&
+        item->FValues.back().FKind == TPlausibilityValueKind::pvkText) {
+      const std::string axis = item->FValues.back().FText;
+      item->FText = aTexts.MessageText(TPlausibilityMessage::pmCalcSchnittkraftQuerSlotted,
+                                       std::vector<std::string>{axis, axis});
+      continue;
+    }
     item->FText = aTexts.MessageText(message);
   }
 }

@@ -180,6 +180,19 @@ TEST(LocalPlausibilityForces, TheForcesLibrarysEntriesGetTheirTexts) {
   EXPECT_EQ(list[2]->FText, PlausibilityMessageInfo(TPlausibilityMessage::pmCalcSchnittkraftQuer).FText);
 }
 
+// A shear that the slotted holes leave to no anchor: the entry's values end with the direction, and the
+// text says that the slots are why and which direction it is, in the language of the program.
+TEST(LocalPlausibilityForces, AShearTheSlotsLeaveToNoAnchorIsWordedWithItsDirection) {
+  TPlausibilityTexts texts;
+  texts.SetText(20012440, "Slots along %s: nothing takes the shear along %s.");
+  TDuebelPlausibilityList list;
+  TDuebelPlausibilityItem* item = list.AddError("raw", TDuebelPlausibilityType::ptCalcSchnittkraftQuer);
+  item->FValues = {TPlausibilityValue::Number(1), TPlausibilityValue::Number(3),
+                   TPlausibilityValue::Text("z")};
+  TCustomLocalPlausibilities::DoCheckAfterCalcForces(list, texts);
+  EXPECT_EQ(list[0]->FText, "Slots along z: nothing takes the shear along z.");
+}
+
 }  // namespace
 }  // namespace core
 

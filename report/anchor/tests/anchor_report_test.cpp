@@ -334,31 +334,48 @@ std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
 // The same combination on layout da4_2, anchors 1 and 3 (the column at y = −3 in) in holes slotted
 // along x, the direction of V_uy: they slide, and anchors 2 and 4 take 1500 / 2 = 750 lbf each. The
 // table shows 0 lbf for the slotted pair, and the note under it names them, so that the zeros do not
-// read as a rounding.
+// read as a rounding. With V_uz = 7.5 lbf (0.5 % of the shear) across the slots every anchor takes
+// 7.5 / 4 = 1.9 lbf of it: the slotted pair still takes none of V_uy, and the note still names it, now
+// saying that it takes none of the shear along the slots.
 TEST_F(TAnchorReportTest, NamesTheAnchorsThatTheirSlotsLeaveWithoutShear) {
-  std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  text = std::regex_replace(text, std::regex(R"("FArrangement":"da4_0")"), R"("FArrangement":"da4_2")");
-  text = std::regex_replace(
-      text,
-      std::regex(R"re(("FID":[02],"FPositionY":\{[^}]*\},"FPositionZ":\{[^}]*\},"FLangloch":)"llNone")re"),
-      R"($1"llHorizontal")");
-  const test_support::TempDir folder;
-  const std::filesystem::path file = folder.File("slotted.json");
-  test_support::WriteFile(file, text);
-  Design(file.c_str(), 2);
-  const TAnchorReportOutput made = Make(false);
-  ASSERT_TRUE(made.Built());
-  const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
-  const auto table = pipelines.find("SubReport_Schnittkraefte");
-  const auto shear = pipelines.find("Schnittkraefte_Querkraft #2", table);
-  const auto note = pipelines.find("SubReport_Hinweise", shear);
-  ASSERT_NE(note, std::string::npos);
-  ASSERT_LT(note, pipelines.find("SubReport_Bild", table));
-  const std::string shearColumn = pipelines.substr(shear, note - shear);
-  EXPECT_EQ(Occurrences(shearColumn, "text \"750 lbf\""), 2u) << shearColumn;
-  EXPECT_EQ(Occurrences(shearColumn, "text \"0 lbf\""), 2u) << shearColumn;
-  EXPECT_NE(pipelines.find("Anchors #1, #3 sit in holes slotted along the shear", note), std::string::npos);
+  const struct {
+    const char* Vz;
+    const char* Slotted;  // the slotted pair's shear in the table
+    const char* Note;
+  } cases[] = {{"0", "0 lbf", "Anchors #1, #3 sit in holes slotted along the shear and take none of it; "},
+               {"7.5", "2 lbf",
+                "Anchors #1, #3 sit in holes slotted along the shear and take none of it along "
+                "their slots; "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Vz);
+    std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text = std::regex_replace(text, std::regex(R"("FArrangement":"da4_0")"), R"("FArrangement":"da4_2")");
+    text = std::regex_replace(
+        text,
+        std::regex(R"re(("FID":[02],"FPositionY":\{[^}]*\},"FPositionZ":\{[^}]*\},"FLangloch":)"llNone")re"),
+        R"($1"llHorizontal")");
+    const std::string loads = R"("FVuy":{"FValue":-1500,"FUnit":"fu_lbf"},"FVuz":{"FValue":0,)";
+    const auto at = text.find(loads);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + loads.size() - 2, 1, c.Vz);
+    const test_support::TempDir folder;
+    const std::filesystem::path file = folder.File("slotted.json");
+    test_support::WriteFile(file, text);
+    Design(file.c_str(), 2);
+    const TAnchorReportOutput made = Make(false);
+    ASSERT_TRUE(made.Built());
+    const std::string& pipelines = made.FTreeDumps.at("CreatePipelines");
+    const auto table = pipelines.find("SubReport_Schnittkraefte");
+    const auto shear = pipelines.find("Schnittkraefte_Querkraft #2", table);
+    const auto note = pipelines.find("SubReport_Hinweise", shear);
+    ASSERT_NE(note, std::string::npos);
+    ASSERT_LT(note, pipelines.find("SubReport_Bild", table));
+    const std::string shearColumn = pipelines.substr(shear, note - shear);
+    EXPECT_EQ(Occurrences(shearColumn, "text \"750 lbf\""), 2u) << shearColumn;
+    EXPECT_EQ(Occurrences(shearColumn, std::string("text \"") + c.Slotted + "\""), 2u) << shearColumn;
+    EXPECT_NE(pipelines.find(c.Note, note), std::string::npos);
+  }
 }
 
 // The input rows of one sub-report "Eingabewerte" whose heading is aHeading (its labels' texts).

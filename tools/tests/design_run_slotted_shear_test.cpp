@@ -1,0 +1,325 @@
+// Anchors in slotted holes under a shear with two components, designed end to end over the real
+// libraries and the sample catalogue: an anchor takes no shear along its slot, and the concrete proofs
+// in shear are formed from the anchors that carry the shear each of them checks.
+//
+// ACI 318-14 R17.5.2.1 and the commentary on slotted holes: the anchors in slots take no shear in the
+// slot's direction, so the edge breakout towards an edge is checked from the row that does take the
+// shear towards it, with the whole of it; a small shear across the slots, which the slotted anchors do
+// take, adds its own small check and leaves that one as it was. Pry-out (17.5.3) likewise resists the
+// shear of the anchors that carry it, with their cones only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/model/anchor_position.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/model/position_parts.h"
+#include "core/app/session/dm_anchor.h"
+#include "test_support/temp_dir.h"
+#include "test_support/unit_state_guard.h"
+#include "tools/design_run.h"
+
+namespace tools {
+namespace {
+
+using core::TAnchorOutcome;
+using core::TDesignRun;
+using foundation::TForceUnit;
+using foundation::TLengthUnit;
+namespace fs = std::filesystem;
+
+const fs::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
+
+// One position of a test project, set up from the mechanical sample's first position.
+struct TCase {
+  core::TAnchorArrangement Arrangement = core::TAnchorArrangement::da4_0;
+  double Sy = 6, Sz = 6;                     // spacings, in
+  double PlateWidth = 10, PlateLength = 10;  // in
+  double Thickness = 12;                     // member, in
+  double Edge = 0;      // in from the outer anchors to the left edge (bottom edge when turned); 0: none
+  bool Turned = false;  // the layout turned by 90°
+  catalogue::TACI_ConcreteCompressiveStrength Strength = catalogue::TACI_ConcreteCompressiveStrength::ccs4000;
+  core::TDesignMethodACI318Type Edition = core::TDesignMethodACI318Type::dmACI318_14;
+  bool Adhesive = false;
+  double Vy = 0, Vz = 0;  // lbf
+  // Slots set by hand after the layout's own (anchor index from 0, slot).
+  std::vector<std::pair<std::size_t, core::TLangloch>> Slots;
+};
+
+class TSlottedShearTest : public ::testing::Test {
+ protected:
+  test_support::UnitStateGuard FUnits;
+  test_support::TempDir FFolder;
+  core::TDesignSession FSession{platform::TProgramPaths(DOVETTA_PROGRAM_DIR)};
+  TDesignRun FRun{FSession};
+
+  fs::path Write(const TCase& aCase) {
+    const fs::path file = FFolder.File("slotted.json");
+    FRun.Open(cProjects / "mechanical_edge.json");
+    core::TAnchorPosition& position = *FRun.DataModule().Project()->Positions()[0];
+    position.SetDesignMethodACI318(aCase.Edition);
+    core::TAnchorGroup& group = position.Geometry().AnchorGroup();
+    group.SetArrangement(aCase.Arrangement);
+    if (aCase.Turned) group.SetRotationAngle(270);
+    for (foundation::TLengthValue* s : {&group.Achsabstand_Sy1(), &group.Achsabstand_Sy2()})
+      s->SetValueAndUnit(aCase.Sy, TLengthUnit::lu_in, false);
+    for (foundation::TLengthValue* s : {&group.Achsabstand_Sz1(), &group.Achsabstand_Sz2()})
+      s->SetValueAndUnit(aCase.Sz, TLengthUnit::lu_in, false);
+    for (const auto& [index, slot] : aCase.Slots) group.Positions()[index]->SetLangloch(slot);
+    core::TAnchorPlate& plate = position.Geometry().AnchorPlate();
+    plate.FWidth.SetValueAndUnit(aCase.PlateWidth, TLengthUnit::lu_in, true);
+    plate.FLength.SetValueAndUnit(aCase.PlateLength, TLengthUnit::lu_in, true);
+    core::TConcrete& concrete = position.Geometry().Concrete();
+    concrete.FThickness.SetValueAndUnit(aCase.Thickness, TLengthUnit::lu_in, true);
+    concrete.FEdgeLeft = aCase.Edge > 0 && !aCase.Turned;
+    concrete.FEdgeBottom = aCase.Edge > 0 && aCase.Turned;
+    if (aCase.Edge > 0)
+      (aCase.Turned ? concrete.FEdgeDistanceBottom : concrete.FEdgeDistanceLeft)
+          .SetValueAndUnit(aCase.Edge, TLengthUnit::lu_in, true);
+    position.Material().FACI_CompressiveStrength = aCase.Strength;
+    position.Filter().FIsAdhesive = aCase.Adhesive;
+    position.Filter().FIsMechanical = !aCase.Adhesive;
+    position.Filter().FIsThreadedRod = aCase.Adhesive;
+    core::TLoads& loads = position.Loads();
+    loads.FN_u.SetValueAndUnit(0, TForceUnit::fu_lbf, true);
+    loads.FV_uy.SetValueAndUnit(aCase.Vy, TForceUnit::fu_lbf, true);
+    loads.FV_uz.SetValueAndUnit(aCase.Vz, TForceUnit::fu_lbf, true);
+    loads.FM_uy.SetValueAndUnit(0, foundation::TMomentUnit::mu_lbf_in, true);
+    FRun.DataModule().Project()->SaveToFile(file);
+    return file;
+  }
+
+  TAnchorOutcome Design(const TCase& aCase, const std::string& aAnchor) {
+    const auto outcomes = FRun.DesignProject({Write(aCase), 1, aAnchor, false});
+    EXPECT_EQ(outcomes.size(), 1u);
+    if (outcomes.empty() || outcomes[0].Anchors.empty()) return {};
+    EXPECT_TRUE(outcomes[0].GlobalErrors.empty());
+    return outcomes[0].Anchors[0];
+  }
+};
+
+// The proof kind of an edition: "nkConcreteEdgeFailure_ACI318" → "nkConcreteEdgeFailure_ACI318_14".
+std::string EditionKind(const std::string& aStem, core::TDesignMethodACI318Type aEdition) {
+  switch (aEdition) {
+    case core::TDesignMethodACI318Type::dmACI318_08:
+      return aStem + "_08";
+    case core::TDesignMethodACI318Type::dmACI318_11:
+      return aStem + "_11";
+    default:
+      return aStem + "_14";
+  }
+}
+
+std::optional<double> EtaOf(const TAnchorOutcome& aAnchor, const std::string& aKind) {
+  for (const auto& proof : aAnchor.Proofs)
+    if (proof.Kind == aKind) return proof.Eta;
+  return std::nullopt;
+}
+
+const char* const cWedge58 = "FWA 5/8\" x 5\" carbon steel";
+const char* const cWedge34 = "FWA 3/4\" x 4-3/4\" carbon steel";
+const char* const cScrew38 = "FSA 3/8\" x 1-5/8\" stainless steel";
+const char* const cAdhesive58 = "FIA 500 FIA-R 5/8\" carbon steel";
+
+constexpr core::TDesignMethodACI318Type cEditions[] = {core::TDesignMethodACI318Type::dmACI318_08,
+                                                       core::TDesignMethodACI318Type::dmACI318_11,
+                                                       core::TDesignMethodACI318Type::dmACI318_14};
+
+// The 2 × 3 plate of layout da6_2: anchors at y = −6, 0, 6 in and z = ±3 in on a 16 × 10 in plate, the
+// left edge 7 in from the column at y = −6 (anchors 1 and 4, which the layout slots along y), h = 18 in,
+// cracked 4000 psi. aTurned: the same group turned by 90°, the slotted row along z nearest the bottom
+// edge, so that the shear towards the edge is V_uz.
+TCase EdgeRepro(core::TAnchorArrangement aArrangement, bool aTurned) {
+  TCase c;
+  c.Arrangement = aArrangement;
+  c.PlateWidth = aTurned ? 10 : 16;
+  c.PlateLength = aTurned ? 16 : 10;
+  c.Thickness = 18;
+  c.Edge = 7;
+  c.Turned = aTurned;
+  return c;
+}
+
+// ACI 318-14 17.5.2 (318-11 D.6.2, 318-08 D.6.2 alike) from the column at y = 0, c_a1 = 13 in, which takes
+// the whole of V_uy = −20 kip towards the edge (R17.5.2.1: the slotted column slides along its slots and
+// takes none of it; the column behind passes its share to the one in front):
+//   FWA 5/8" × 5": d_a = 0.625 in, h_ef = 5 in, l_e = min(h_ef, 8 d_a) = 5 in;
+//   V_b = min(7 (l_e / d_a)^0.2 √d_a, 9) λ √f'c c_a1^1.5 = min(7 × 8^0.2 × 0.790569, 9) × 63.2456 × 13^1.5
+//       = 8.38777 × 63.2456 × 46.8722 = 24865.7 lbf (318-08 has no bound of 9; 8.39 lies below it);
+//   A_Vc = (1.5 c_a1 + 6 + 1.5 c_a1) × min(1.5 c_a1, h) = (19.5 + 6 + 19.5) × 18 = 810 in² (the anchors at
+//       z = ±3, the edge endless); A_Vco = 4.5 c_a1² = 760.5 in²;
+//   ψ_ec,V = 1 (no eccentricity), ψ_ed,V = 1 (c_a2 endless), ψ_c,V = 1.0 (cracked, no edge bars),
+//   ψ_h,V = √(1.5 c_a1 / h) = √(19.5 / 18) = 1.040833;
+//   V_cbg = 810 / 760.5 × 1.040833 × 24865.7 = 27565.6 lbf; φ = 0.70 (Condition B);
+//   η = 20000 / (0.70 × 27565.6) = 103.65 %: fails.
+// With V_uz = ±100 lbf across the slots every anchor takes 100 / 6 = 16.7 lbf of it: the front column
+// (anchors 1, 4 at 7 in) carries only 33 lbf along the edge, against 2 V_cb at 7 in (17.5.2.1(c)); the
+// column at 13 in carries the whole V_uy and 67 lbf along the edge: α = atan(67 / 20000) = 0.19°, and
+// η stays 103.65 % (to 0.0001 %).
+//
+// Layout da3_1 (a row of three at y = −6, 0, 6 in, the first slotted along the row), V_uy = −9 kip,
+// FWA 3/4" × 4-3/4": d_a = 0.75 in, h_ef = l_e = 4.75 in; from anchor 2 at c_a1 = 13 in with all of it:
+//   V_b = min(7 × (4.75 / 0.75)^0.2 × √0.75, 9) × 63.2456 × 46.8722 = 8.76910 × 2964.45 = 25995.6 lbf;
+//   A_Vc = 3 × 13 × 18 = 702 in², A_Vco = 760.5 in², ψ_h,V = 1.040833, the other ψ 1;
+//   V_cb = 702 / 760.5 × 1.040833 × 25995.6 = 24975.8 lbf; η = 9000 / (0.70 × 24975.8) = 51.48 %.
+TEST_F(TSlottedShearTest, ChecksTheEdgeFromTheRowThatTakesTheShearWhateverSmallShearCrossesTheSlots) {
+  const struct {
+    core::TAnchorArrangement Arrangement;
+    const char* Anchor;
+    double Shear;  // lbf, towards the edge
+    double Eta;    // %
+  } cases[] = {{core::TAnchorArrangement::da6_2, cWedge58, -20000, 103.65},
+               {core::TAnchorArrangement::da3_1, cWedge34, -9000, 51.48}};
+  for (const auto& k : cases) {
+    for (const bool turned : {false, true}) {
+      for (const auto edition : cEditions) {
+        for (const double across : {0.0, 100.0, -100.0}) {
+          SCOPED_TRACE(testing::Message()
+                       << static_cast<int>(k.Arrangement) << (turned ? " turned" : "") << " edition "
+                       << static_cast<int>(edition) << " across " << across);
+          TCase c = EdgeRepro(k.Arrangement, turned);
+          c.Edition = edition;
+          (turned ? c.Vz : c.Vy) = k.Shear;
+          (turned ? c.Vy : c.Vz) = across;
+          const TAnchorOutcome anchor = Design(c, k.Anchor);
+          ASSERT_TRUE(anchor.Calculated);
+          const std::string kind = EditionKind("nkConcreteEdgeFailure_ACI318", edition);
+          const std::optional<double> eta = EtaOf(anchor, kind);
+          ASSERT_TRUE(eta.has_value());
+          EXPECT_NEAR(*eta, k.Eta, 0.005 * k.Eta);
+          EXPECT_EQ(anchor.Passed, k.Eta < 100);
+        }
+      }
+    }
+  }
+}
+
+// Layout da4_0 with anchors at y = ±6 in, z = ±1.75 in on a 15 × 6.5 × 3/8 in plate, the pair at
+// z = −1.75 in slotted along z, no edges, h = 5 in, cracked 4500 psi, V_uz = 4050 lbf along the slots:
+// the pair at z = +1.75 takes it, 2025 lbf each. The anchors 12 in apart have cones of their own
+// (12 > 3 h_ef).
+//   FSA 3/8" × 1-5/8": h_ef = 1.625 in, k_c = 17 (cracked), k_cp = 1 (h_ef < 2.5 in);
+//   N_b = 17 × √4500 × 1.625^1.5 = 17 × 67.0820 × 2.07148 = 2362.30 lbf; A_Nc = A_Nco = (3 h_ef)² =
+//   23.77 in² (the cone of the one anchor, the slotted anchor beside it taking none of this shear);
+//   ψ_ec,N = ψ_ed,N = ψ_c,N = ψ_cp,N = 1; V_cp = k_cp N_cb = 2362.30 lbf; φ = 0.70;
+//   η = 2025 / (0.70 × 2362.30) = 122.46 %: fails, in every edition (D.6.3 of 318-08 and 318-11 alike).
+// With V_uy = ±20 lbf every anchor takes 5 lbf of it; the pair's cone of both anchors (A_Nc = 40.8 in²)
+// resists only those 10 lbf, and the anchor with 2025 lbf keeps its own cone: 122.46 % again.
+TEST_F(TSlottedShearTest, PryOutResistsOnlyTheShearOfTheAnchorsThatCarryIt) {
+  for (const auto edition : cEditions) {
+    for (const double across : {0.0, 20.0, -20.0}) {
+      SCOPED_TRACE(testing::Message() << "edition " << static_cast<int>(edition) << " across " << across);
+      TCase c;
+      c.Arrangement = core::TAnchorArrangement::da4_0;
+      c.Sy = 12;
+      c.Sz = 3.5;
+      c.PlateWidth = 15;
+      c.PlateLength = 6.5;
+      c.Thickness = 5;
+      c.Strength = catalogue::TACI_ConcreteCompressiveStrength::ccs4500;
+      c.Edition = edition;
+      c.Vz = 4050;
+      c.Vy = across;
+      c.Slots = {{0, core::TLangloch::llVertical}, {1, core::TLangloch::llVertical}};
+      const TAnchorOutcome anchor = Design(c, cScrew38);
+      ASSERT_TRUE(anchor.Calculated);
+      const std::optional<double> eta =
+          EtaOf(anchor, EditionKind("nkPryoutGroup_Mechanical_ACI318", edition));
+      ASSERT_TRUE(eta.has_value());
+      EXPECT_NEAR(*eta, 122.46, 0.005 * 122.46);
+      EXPECT_FALSE(anchor.Passed);
+    }
+  }
+}
+
+// The neighbourhood of the cases above: for slotted layouts near an edge and away from edges, mechanical
+// and adhesive, every edition, the main shear along or across the slots and a second component of 0.5 %
+// of it of either sign, no proof's utilisation moves by more than about that share (1 % of it, or
+// 0.05 percentage points). A proof the second component adds must stay as small.
+TEST_F(TSlottedShearTest, AShareOfHalfAPercentAcrossTheSlotsMovesNoProofByMoreThanThat) {
+  struct TPosition {
+    TCase Base;
+    const char* Anchor;
+  };
+  std::vector<TPosition> positions;
+  for (const bool turned : {false, true}) {
+    for (const auto arrangement : {core::TAnchorArrangement::da6_2, core::TAnchorArrangement::da3_1,
+                                   core::TAnchorArrangement::da4_2}) {
+      for (const char* anchor : {cWedge58, cAdhesive58}) {
+        TCase c = EdgeRepro(arrangement, turned);
+        c.Adhesive = anchor == cAdhesive58;
+        positions.push_back({c, anchor});
+        c.Edge = 0;  // the same without an edge: pry-out and steel alone
+        positions.push_back({c, anchor});
+      }
+    }
+  }
+  int compared = 0;
+  for (const TPosition& position : positions) {
+    for (const auto edition : cEditions) {
+      for (const bool alongSlots : {true, false}) {
+        // The main shear towards the edge side (along the slots of a layout that is not turned) or
+        // across it; the small one at right angles.
+        const double main = -8000;
+        TCase c = position.Base;
+        c.Edition = edition;
+        const bool mainIsVy = alongSlots != c.Turned;
+        (mainIsVy ? c.Vy : c.Vz) = main;
+        const TAnchorOutcome reference = Design(c, position.Anchor);
+        if (!reference.Calculated) continue;
+        for (const double sign : {1.0, -1.0}) {
+          SCOPED_TRACE(testing::Message() << position.Anchor << " layout " << static_cast<int>(c.Arrangement)
+                                          << (c.Turned ? " turned" : "") << " edge " << c.Edge << " edition "
+                                          << static_cast<int>(edition) << (alongSlots ? " along" : " across")
+                                          << " sign " << sign);
+          TCase nudged = c;
+          (mainIsVy ? nudged.Vz : nudged.Vy) = sign * 0.005 * std::fabs(main);
+          const TAnchorOutcome moved = Design(nudged, position.Anchor);
+          ASSERT_TRUE(moved.Calculated);
+          for (const auto& proof : moved.Proofs) {
+            SCOPED_TRACE(proof.Kind);
+            const std::optional<double> before = EtaOf(reference, proof.Kind);
+            EXPECT_NEAR(proof.Eta, before.value_or(0.0), 0.05 + 0.01 * before.value_or(0.0));
+          }
+          for (const auto& proof : reference.Proofs) {
+            SCOPED_TRACE(proof.Kind);
+            EXPECT_TRUE(EtaOf(moved, proof.Kind).has_value());
+          }
+          EXPECT_NEAR(moved.MaxEta, reference.MaxEta, 0.05 + 0.01 * reference.MaxEta);
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GE(compared, 100);
+}
+
+// Two anchors both in holes slotted along y under V_uy: no anchor can take it, and the anchor is refused
+// with the reason and the direction in the program's own wording; V_uz across the slots is designed.
+TEST_F(TSlottedShearTest, RefusesAShearEverySlotLetsSlideNamingItsDirection) {
+  for (const bool alongSlots : {true, false}) {
+    SCOPED_TRACE(alongSlots);
+    TCase c;
+    c.Arrangement = core::TAnchorArrangement::da2_0;
+    (alongSlots ? c.Vy : c.Vz) = 1000;
+    c.Slots = {{0, core::TLangloch::llHorizontal}, {1, core::TLangloch::llHorizontal}};
+    const TAnchorOutcome anchor = Design(c, cWedge58);
+    EXPECT_EQ(anchor.Calculated, !alongSlots);
+    const bool named = std::any_of(anchor.Errors.begin(), anchor.Errors.end(), [](const std::string& e) {
+      return e ==
+             "The internal anchor forces cannot be calculated for the shear load: every anchor sits in a "
+             "hole "
+             "slotted along y, so no anchor can take the shear along y.";
+    });
+    EXPECT_EQ(named, alongSlots);
+  }
+}
+
+}  // namespace
+}  // namespace tools
