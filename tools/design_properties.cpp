@@ -59,8 +59,12 @@ const char* const cTwentyPercentRule =
 const char* const cParallelToInclined =
     "edge breakout: shear parallel to the edge becomes inclined (318-14 17.5.2.1(c); 318-08/11 "
     "D.6.2.1(c))";
+const char* const cWiderSplittingDistance =
+    "bonded anchors in uncracked concrete: c_ac of the product evaluation grows with f'c through tau_uncr "
+    "(splitting factor 318-14 17.4.5.5; 318-11 D.5.5.5; the 2008 rules' psi_p,Na)";
 const char* const cWiderBondArea =
-    "bonded anchors: c_Na grows with f'c through tau_uncr (318-14 17.4.5.1; 318-08/11 D.5.5.1)";
+    "bonded anchors: c_Na grows with f'c through tau_uncr (318-14 17.4.5.1; 318-11 D.5.5.1; the 2008 rules' "
+    "s_Na)";
 // The 20 % rule and the parallel-to-inclined switch decide the verdict of a design close to the limit.
 const char* const cVerdictAtTheLimit = "verdict of a design at the limit";
 
@@ -539,7 +543,9 @@ struct TCombination {
 };
 
 struct TDesign {
-  bool Offered = false;
+  bool Loaded = false;      // the project file loads
+  bool Designable = false;  // the project-wide check lets the position be designed
+  bool Offered = false;     // the position offers the anchor
   bool Calculated = false;
   bool Passed = false;
   double MaxEta = 0;
@@ -635,19 +641,25 @@ class TDesigner {
   }
 
   TDesign Design(const std::string& aJson, const std::string& aAnchor) {
-    Open(aJson);
     TDesign design;
+    try {
+      Open(aJson);
+    } catch (const core::EDesignRunError& e) {
+      design.Messages.push_back(e.what());
+      return design;
+    }
+    design.Loaded = true;
     design.Metric = FRun.DataModule().Project()->Positions()[0]->GetUnitSystem() == TUnitSystem::usMetric;
-    const core::TPositionOutcome position = [&] {
-      try {
-        return FRun.DesignPosition(1, aAnchor, true);
-      } catch (const core::EDesignRunError& e) {
-        // The position does not offer the anchor.
-        core::TPositionOutcome none;
-        none.GlobalErrors.push_back(e.what());
-        return none;
-      }
-    }();
+    core::TPositionOutcome position;
+    try {
+      position = FRun.DesignPosition(1, aAnchor, true);
+    } catch (const core::EDesignRunError& e) {
+      // The position does not offer the anchor.
+      design.Designable = true;
+      design.Messages.push_back(e.what());
+      return design;
+    }
+    design.Designable = position.Designed();
     design.Messages = position.GlobalErrors;
     if (position.Anchors.empty()) return design;
     const core::TAnchorOutcome& anchor = position.Anchors.front();
@@ -889,6 +901,18 @@ bool WiderBondArea(const TProof& aBase, const TProof& aBetter) {
   return bonded && wider && aBetter.Capacity >= 0.99 * aBase.Capacity;
 }
 
+// In uncracked concrete a bonded anchor's c_ac = h_ef·(τ_uncr/1160)^0.4·(3.1 − 0.7·h/h_ef) (the product
+// evaluation's formula, which the library takes) grows with the strength-adjusted τ_uncr, and the
+// splitting factor max(c_a,min, c_Na)/c_ac falls; where c_Na is held at its bound (3·h_ef under the 2008
+// rules) or grows less, the bond strength can fall a little.
+bool WiderSplittingDistance(const TProof& aBase, const TProof& aBetter) {
+  const bool bonded = Contains(aBase.Class, "BondStrength") || Contains(aBase.Class, "Adhesive");
+  bool falls = false;
+  for (const char* key : {"Fpsi_pNa", "Fpsi_cpNa", "Fpsi_cpN"})
+    falls = falls || aBetter.Number(key, 1) < aBase.Number(key, 1);
+  return bonded && falls && aBetter.Capacity >= 0.95 * aBase.Capacity;
+}
+
 bool SameForces(const TCombination& aFirst, const TCombination& aSecond) {
   for (const auto& [index, force] : aFirst.Forces) {
     const auto found = aSecond.Forces.find(index);
@@ -912,6 +936,10 @@ void CompareCapacity(TRelation aRelation, std::size_t aCombination, const TProof
   }
   if (aRelation == TRelation::reStrongerConcrete && WiderBondArea(aBase, aBetter)) {
     aVerdict.Exceptions.insert(cWiderBondArea);
+    return;
+  }
+  if (aRelation == TRelation::reStrongerConcrete && WiderSplittingDistance(aBase, aBetter)) {
+    aVerdict.Exceptions.insert(cWiderSplittingDistance);
     return;
   }
   aVerdict.Faults.push_back(Where(aCombination, aBase) + ": capacity falls from " + Number(aBase.Capacity) +
@@ -1131,8 +1159,18 @@ bool SameLoadsButShear(const TDesign& aFirst, const TDesign& aSecond) {
 
 void Compare(TRelation aRelation, double aFactor, const TDesign& aFirst, const TDesign& aSecond,
              TVerdict& aVerdict) {
-  if (!aSecond.Offered && aRelation == TRelation::reUnits) {
-    aVerdict.NotCompared = "the other units offer not the same anchor";
+  if (!aSecond.Loaded || !aSecond.Designable) {
+    aVerdict.Faults.push_back(std::string(aSecond.Loaded ? "the related position is refused"
+                                                         : "the related position does not load") +
+                              (aSecond.Messages.empty() ? "" : ": " + aSecond.Messages.front()));
+    return;
+  }
+  if (!aSecond.Offered) {
+    // The other unit system's filter may offer other anchors; every other relation keeps the filter.
+    if (aRelation == TRelation::reUnits)
+      aVerdict.NotCompared = "the other units offer not the same anchor";
+    else
+      aVerdict.Faults.push_back("the related position does not offer the anchor");
     return;
   }
   if (!aFirst.Calculated && aRelation == TRelation::reScaledLoads) {
