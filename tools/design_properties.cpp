@@ -947,16 +947,36 @@ void CompareCapacity(TRelation aRelation, std::size_t aCombination, const TProof
                             Number(aBetter.Eta) + ")");
 }
 
+// The named exception by which ACI 318 may let a proof of aBetter lose strength against aBase, if one
+// acts in them; empty when none does. Decides where the proofs cannot be set side by side: the
+// embedment-depth search went deeper, or the verdict turned.
+std::string MethodChange(TRelation aRelation, const TDesign& aBase, const TDesign& aBetter) {
+  for (std::size_t c = 0; c < aBase.Combinations.size() && c < aBetter.Combinations.size(); ++c) {
+    for (const TProof& proof : aBetter.Combinations[c].Proofs) {
+      if (!proof.Performed) continue;
+      if (aRelation == TRelation::reUncracked && SplittingFactorActs(proof)) return cSplittingFactor;
+      const TProof* base = FindProof(aBase.Combinations[c].Proofs, proof.Class);
+      if (aRelation != TRelation::reStrongerConcrete || base == nullptr) continue;
+      if (WiderBondArea(*base, proof)) return cWiderBondArea;
+      if (WiderSplittingDistance(*base, proof)) return cWiderSplittingDistance;
+    }
+  }
+  return {};
+}
+
 void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& aBetter, TVerdict& aVerdict) {
   if (!aBetter.Calculated) {
     aVerdict.Faults.push_back("not calculated where the base is:" +
                               (aBetter.Messages.empty() ? std::string() : " " + aBetter.Messages.front()));
     return;
   }
+  const std::string change = MethodChange(aRelation, aBase, aBetter);
   if (!Close(aBase.HefMm, aBetter.HefMm, 1e-9, 1e-9)) {
-    if (aBase.Passed && aBetter.HefMm > aBase.HefMm)
+    if (aBase.Passed && aBetter.HefMm > aBase.HefMm && change.empty())
       aVerdict.Faults.push_back("the better position needs a deeper embedment: " + Number(aBase.HefMm) +
                                 " mm to " + Number(aBetter.HefMm) + " mm");
+    else if (aBase.Passed && aBetter.HefMm > aBase.HefMm)
+      aVerdict.Exceptions.insert(change);
     else
       aVerdict.NotCompared = "the embedment-depth search chose another depth";
     return;
@@ -965,8 +985,12 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
     aVerdict.NotCompared = "the window takes another load in one of them";
     return;
   }
-  if (aBase.Passed && !aBetter.Passed)
-    aVerdict.Faults.push_back("the base passes, the better position fails");
+  if (aBase.Passed && !aBetter.Passed) {
+    if (change.empty())
+      aVerdict.Faults.push_back("the base passes, the better position fails");
+    else
+      aVerdict.Exceptions.insert(change);
+  }
   for (std::size_t c = 0; c < aBase.Combinations.size() && c < aBetter.Combinations.size(); ++c) {
     const TCombination& base = aBase.Combinations[c];
     const TCombination& better = aBetter.Combinations[c];
