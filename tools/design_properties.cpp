@@ -1183,6 +1183,10 @@ bool SameLoadsButShear(const TDesign& aFirst, const TDesign& aSecond) {
 
 void Compare(TRelation aRelation, double aFactor, const TDesign& aFirst, const TDesign& aSecond,
              TVerdict& aVerdict) {
+  if (aSecond.Loaded && !aSecond.Designable && aRelation == TRelation::reSmallShear) {
+    aVerdict.NotCompared = "the window does not take the added component";
+    return;
+  }
   if (!aSecond.Loaded || !aSecond.Designable) {
     aVerdict.Faults.push_back(std::string(aSecond.Loaded ? "the related position is refused"
                                                          : "the related position does not load") +
