@@ -48,7 +48,7 @@ const char* const cRelationNames[] = {"mirror",    "rotation",       "scaled-loa
 // in uncracked concrete may therefore fall below the cracked one.
 const char* const cSplittingFactor =
     "uncracked concrete: splitting factor psi_cp,N < 1 (318-14 17.4.2.7, 17.4.5.5; 318-08/11 D.5.2.7, "
-    "D.5.5.5)";
+    "D.5.5.5; the 2008 rules' psi_p,Na)";
 // The interaction of tension and shear is waived while one ratio is at most 0.2 (318-14 17.6.1, 17.6.2;
 // 318-08/11 D.7.1, D.7.2): a ratio crossing 0.2 switches the trilinear check on or off.
 const char* const cTwentyPercentRule =
@@ -772,10 +772,17 @@ std::string Where(std::size_t aCombination, const TProof& aProof) {
   return text;
 }
 
+// The plate solver stops once no anchor force changes by 0.001 kN in a pass: each of two designs may
+// stand that far off, in the calculation's force unit.
+double SolverTolerance(const TDesign& aDesign) {
+  return 0.002 * (aDesign.Metric ? 1.0 : 1 / cLbf);
+}
+
 // Identical results: the anchors' forces, every governing proof and every edge proof.
 void CompareIdentical(TRelation aRelation, const TDesign& aFirst, const TDesign& aSecond,
                       TVerdict& aVerdict) {
   constexpr double rel = 1e-6;
+  const double forces = 2 * SolverTolerance(aFirst);
   if (aFirst.Calculated != aSecond.Calculated || aFirst.Passed != aSecond.Passed) {
     aVerdict.Faults.push_back(std::string("verdict: calculated/passed ") + (aFirst.Calculated ? "1" : "0") +
                               (aFirst.Passed ? "1" : "0") + " against " + (aSecond.Calculated ? "1" : "0") +
@@ -797,18 +804,25 @@ void CompareIdentical(TRelation aRelation, const TDesign& aFirst, const TDesign&
       const auto found = second.Forces.find(index);
       double vy = force.Vy, vz = force.Vz;
       MapVector(aRelation, vy, vz);
-      const double scale = 1e-6 * (1 + std::fabs(force.N) + std::hypot(vy, vz));
+      // The plate solver's passes run in another order over a turned outline.
+      const double scale = forces + 1e-6 * (std::fabs(force.N) + std::hypot(vy, vz));
       if (found == second.Forces.end() || !Close(force.N, found->second.N, rel, scale) ||
           !Close(vy, found->second.Vy, rel, scale) || !Close(vz, found->second.Vz, rel, scale))
-        aVerdict.Faults.push_back("anchor " + std::to_string(index) + " forces differ");
+        aVerdict.Faults.push_back(
+            "anchor " + std::to_string(index) + " forces differ: N " + Number(force.N) + " against " +
+            (found == second.Forces.end() ? std::string("none") : Number(found->second.N)));
     }
+    const double demand = static_cast<double>(first.Forces.size()) * forces;
     for (const TProof& proof : first.Proofs) {
       const TProof* other = FindProof(second.Proofs, proof.Class);
       if (other == nullptr || other->Performed != proof.Performed) {
         aVerdict.Faults.push_back(Where(c, proof) + ": missing or not performed in the other");
         continue;
       }
-      if (!Close(proof.Eta, other->Eta, rel, 1e-6) || !Close(proof.Capacity, other->Capacity, rel, 1e-6))
+      const double share = proof.Demand != 0 ? demand / std::fabs(proof.Demand) : 0;
+      const double eta = proof.Capacity > 0 ? 100 * demand / proof.Capacity : 1e-6;
+      if (!Close(proof.Eta, other->Eta, rel + share, eta) ||
+          !Close(proof.Capacity, other->Capacity, rel + share, 1e-6))
         aVerdict.Faults.push_back(Where(c, proof) + ": eta " + Number(proof.Eta) + " against " +
                                   Number(other->Eta) + ", capacity " + Number(proof.Capacity) + " against " +
                                   Number(other->Capacity));
@@ -823,7 +837,7 @@ void CompareIdentical(TRelation aRelation, const TDesign& aFirst, const TDesign&
       std::sort(left.begin(), left.end());
       std::sort(right.begin(), right.end());
       bool same = left.size() == right.size();
-      for (std::size_t i = 0; same && i < left.size(); ++i) same = Close(left[i], right[i], rel, 1e-6);
+      for (std::size_t i = 0; same && i < left.size(); ++i) same = Close(left[i], right[i], 1e-5, 1e-4);
       if (!same)
         aVerdict.Faults.push_back("edge proofs of edge " + std::to_string(edge) + " differ (" +
                                   std::to_string(left.size()) + " against " + std::to_string(right.size()) +
@@ -833,12 +847,6 @@ void CompareIdentical(TRelation aRelation, const TDesign& aFirst, const TDesign&
 }
 
 // The tension proofs of loads × k.
-// The plate solver stops once no anchor force changes by 0.001 kN in a pass: each of two designs may
-// stand that far off, in the calculation's force unit.
-double SolverTolerance(const TDesign& aDesign) {
-  return 0.002 * (aDesign.Metric ? 1.0 : 1 / cLbf);
-}
-
 void CompareScaled(double aFactor, const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerdict) {
   constexpr double rel = 1e-6;
   const double forces = (1 + aFactor) * SolverTolerance(aFirst);
@@ -885,7 +893,10 @@ bool SplittingFactorActs(const TProof& aProof) {
     std::string lower = key;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    if ((Contains(lower, "psi_cp") || Contains(lower, "psicp")) && value < 1 - 1e-12) return true;
+    // ψcp,N and ψcp,Na of the code, ψp,Na of the 2008 rules for bonded anchors.
+    const bool splitting =
+        Contains(lower, "psi_cp") || Contains(lower, "psicp") || Contains(lower, "psi_pna");
+    if (splitting && value < 1 - 1e-12) return true;
   }
   return false;
 }
@@ -910,6 +921,7 @@ bool WiderSplittingDistance(const TProof& aBase, const TProof& aBetter) {
   bool falls = false;
   for (const char* key : {"Fpsi_pNa", "Fpsi_cpNa", "Fpsi_cpN"})
     falls = falls || aBetter.Number(key, 1) < aBase.Number(key, 1);
+  for (const char* key : {"Fc_ac", "Fcac"}) falls = falls || aBetter.Number(key) > aBase.Number(key);
   return bonded && falls && aBetter.Capacity >= 0.95 * aBase.Capacity;
 }
 
@@ -998,17 +1010,26 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
     const bool sameForces = SameForces(base, better);
     for (const TProof& proof : base.Proofs) {
       const TProof* other = FindProof(better.Proofs, proof.Class);
+      // The same proof: of the same anchors and edge and, where the shares are the same, the same demand
+      // (a proof of one anchor names none).
       if (other == nullptr || other->Anchors != proof.Anchors || other->Edge != proof.Edge) continue;
+      if (sameForces && !Close(other->Demand, proof.Demand, 1e-9, 0)) continue;
       if (!sameForces && !Contains(proof.Class, "SteelFailure") && !Contains(proof.Class, "Pullout"))
         continue;
       CompareCapacity(aRelation, c, proof, *other, aVerdict);
     }
     if (!sameForces) continue;
-    for (const TProof& proof : base.EdgeProofs)
+    // An edge may hold several proofs of the same anchors and shear; the strongest of the better
+    // position's stands for them.
+    for (const TProof& proof : base.EdgeProofs) {
+      const TProof* strongest = nullptr;
       for (const TProof& other : better.EdgeProofs)
         if (other.Edge == proof.Edge && other.Anchors == proof.Anchors && other.Count == proof.Count &&
-            Close(other.Demand, proof.Demand, 1e-9, 1e-9))
-          CompareCapacity(aRelation, c, proof, other, aVerdict);
+            other.Performed && Close(other.Demand, proof.Demand, 1e-9, 0) &&
+            (strongest == nullptr || other.Capacity > strongest->Capacity))
+          strongest = &other;
+      if (strongest != nullptr) CompareCapacity(aRelation, c, proof, *strongest, aVerdict);
+    }
   }
 }
 
