@@ -560,12 +560,18 @@ double NumberOr(const TValue& aObject, const char* aKey, double aDefault) {
   return aObject[aKey].GetDouble();
 }
 
+// A count or index of the result document; aDefault for anything but a small whole number.
+int WholeOr(const TValue& aObject, const char* aKey, int aDefault) {
+  const double value = NumberOr(aObject, aKey, aDefault);
+  return std::fabs(value) < 1e6 && value == std::trunc(value) ? static_cast<int>(value) : aDefault;
+}
+
 TProof ReadProof(const TValue& aValue) {
   TProof proof;
   proof.Class = aValue.HasMember("@Type") ? aValue["@Type"].GetString() : "";
   proof.Type = aValue.HasMember("FNachweisType") ? aValue["FNachweisType"].GetString() : "";
-  proof.Edge = static_cast<int>(NumberOr(aValue, "FEdgeIndex", -1));
-  proof.Count = static_cast<int>(NumberOr(aValue, "fn", NumberOr(aValue, "Fn", 0)));
+  proof.Edge = WholeOr(aValue, "FEdgeIndex", -1);
+  proof.Count = WholeOr(aValue, "fn", WholeOr(aValue, "Fn", 0));
   if (aValue.HasMember("FMassgebendeDuebel") && aValue["FMassgebendeDuebel"].IsString())
     proof.Anchors = aValue["FMassgebendeDuebel"].GetString();
   proof.Performed = aValue.HasMember("FNachweisGefuehrt") && aValue["FNachweisGefuehrt"].GetBool();
@@ -589,7 +595,7 @@ void ReadForces(const TValue& aSets, TCombination& aCombination) {
   for (const auto& set : aSets["@Items"].GetArray()) {
     if (std::string(set["FSKType"]["FSKNachweisType"].GetString()) != "skDefault") continue;
     for (const auto& anchor : set["@Items"].GetArray()) {
-      TAnchorForce& force = aCombination.Forces[static_cast<int>(NumberOr(anchor, "FDuebelIndex", 0))];
+      TAnchorForce& force = aCombination.Forces[WholeOr(anchor, "FDuebelIndex", 0)];
       force.N = NumberOr(anchor, "FN", 0);
       force.Vy =
           NumberOr(anchor, "FVyiVy", 0) + NumberOr(anchor, "FVyiEx", 0) + NumberOr(anchor, "FVyiMx", 0);
