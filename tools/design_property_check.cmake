@@ -1,0 +1,27 @@
+# design-property-check: the design engine against its own symmetries (tools/design_properties.h). The
+# ctest runs a few hundred pairs of fixed seeds; the command runs any number with any seed.
+add_library(design_properties STATIC ${CMAKE_CURRENT_LIST_DIR}/design_properties.cpp)
+target_include_directories(design_properties PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(design_properties PUBLIC design_run)
+
+add_executable(design_property_check ${CMAKE_CURRENT_LIST_DIR}/design_property_check.cpp)
+set_target_properties(design_property_check PROPERTIES OUTPUT_NAME design-property-check)
+target_link_libraries(design_property_check PRIVATE design_properties)
+add_dependencies(design_property_check dovetta_calc)
+if(DOVETTA_BUILD_TESTS)
+  add_test(NAME design_property_check.RelatedPositionsDesignAlike
+           COMMAND design_property_check --pairs 300 --seed 64
+                   --failures ${CMAKE_CURRENT_BINARY_DIR}/design-property-failures)
+  set_tests_properties(design_property_check.RelatedPositionsDesignAlike PROPERTIES
+    LABELS "tools;design_run;design_properties" TIMEOUT 120)
+  # The pair check itself on sample positions: it holds for the right related position and reports a
+  # wrong one.
+  add_executable(design_properties_tests ${CMAKE_CURRENT_LIST_DIR}/tests/design_properties_test.cpp)
+  target_link_libraries(design_properties_tests PRIVATE design_properties GTest::gtest_main)
+  target_compile_definitions(design_properties_tests PRIVATE
+    DOVETTA_SAMPLE_PROJECTS_DIR="${PROJECT_SOURCE_DIR}/data/projects"
+    DOVETTA_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
+  add_dependencies(design_properties_tests dovetta_calc)
+  gtest_discover_tests(design_properties_tests PROPERTIES LABELS design_properties
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+endif()

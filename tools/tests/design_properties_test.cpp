@@ -1,0 +1,138 @@
+// The pair check of tools/design_properties.h on sample positions with the real libraries: a related
+// position made as the relation makes it holds the relation, and one made wrong on purpose is caught,
+// so a clean long run means the engine held, not that the check looked away.
+#include "tools/design_properties.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+using TDocument = rapidjson::Document;
+
+const fs::path cProgram = DOVETTA_PROGRAM_DIR;
+const fs::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
+// Calculated in every position of mechanical_edge.json (4 in from the left edge is enough for it).
+const std::string cAnchor = "FWA 1/2\" x 4\" carbon steel";
+
+std::string Text(const rapidjson::Value& aValue) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  aValue.Accept(writer);
+  return {buffer.GetString(), buffer.GetSize()};
+}
+
+// The sample mechanical_edge.json with its position aIndex alone: four anchors at (±3, ±3) in, the left
+// edge 4 in from the left column, 12 in slab, cracked 4000 psi, 318-14. Positions: 0 N = 6000 lbf;
+// 1 N = 3000 lbf, V_uy = −1500 lbf (towards the edge); 2 N = 4000 lbf, V_uz = 1200 lbf, M_uy = 6000 lbf·in.
+TDocument SamplePosition(int aIndex) {
+  std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  TDocument document;
+  document.Parse(text.c_str());
+  rapidjson::Value& items = document["FPositions"]["@Items"];
+  rapidjson::Value kept(items[static_cast<rapidjson::SizeType>(aIndex)], document.GetAllocator());
+  items.Clear();
+  items.PushBack(kept, document.GetAllocator());
+  document["FCurrentPositionID"].SetInt(0);
+  return document;
+}
+
+rapidjson::Value& Loads(TDocument& aDocument) {
+  return aDocument["FPositions"]["@Items"][0]["FLoads"];
+}
+
+class TDesignProperties : public ::testing::Test {
+ protected:
+  static TPairChecker& Checker() {
+    static TPairChecker checker{platform::TProgramPaths(cProgram)};
+    return checker;
+  }
+};
+
+// Mirrored in y, the left edge becomes the right one and V_uy = −1500 lbf becomes +1500 lbf, again
+// towards the edge: the same design. Turning the anchors and the shear but leaving the edge on the left
+// points the shear away from the edge, which changes the edge breakout: that must be reported.
+TEST_F(TDesignProperties, MirrorHoldsAndAHalfMirrorIsReported) {
+  std::string first = Text(SamplePosition(1));
+  const std::string mirrored = RelatedPosition(TRelation::reMirror, first, 1);
+  const TPairVerdict held = Checker().Check(TRelation::reMirror, first, mirrored, cAnchor);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  EXPECT_EQ(held.NotCompared, "");
+
+  TDocument half = SamplePosition(1);
+  rapidjson::Value& vy = Loads(half)["FVuy"]["FValue"];
+  vy.SetDouble(-vy.GetDouble());
+  for (auto& anchor : half["FPositions"]["@Items"][0]["FAnchorGroup"]["FPositions"]["@Items"].GetArray())
+    anchor["FPositionY"]["FValue"].SetDouble(-anchor["FPositionY"]["FValue"].GetDouble());
+  EXPECT_FALSE(Checker().Check(TRelation::reMirror, first, Text(half), cAnchor).Faults.empty());
+}
+
+// Turned 90° clockwise the left edge is the top one and V_uz = 1200 lbf becomes V_uy = 1200 lbf along
+// the top edge, M_uy = 6000 lbf·in (pulling the upper row) becomes M_uz = −6000 lbf·in (pulling the
+// right column): the same design. With the edge kept on the left, the turned shear points away from it
+// instead of along one: reported.
+TEST_F(TDesignProperties, RotationHoldsAndAnUnturnedEdgeIsReported) {
+  std::string first = Text(SamplePosition(2));
+  const std::string turned = RelatedPosition(TRelation::reRotation, first, 1);
+  const TPairVerdict held = Checker().Check(TRelation::reRotation, first, turned, cAnchor);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  EXPECT_EQ(held.NotCompared, "");
+
+  TDocument wrong;
+  wrong.Parse(turned.c_str());
+  rapidjson::Value& concrete = wrong["FPositions"]["@Items"][0]["FConcrete"];
+  concrete["FEdgeTop"].SetBool(false);
+  concrete["FEdgeLeft"].SetBool(true);
+  EXPECT_FALSE(Checker().Check(TRelation::reRotation, first, Text(wrong), cAnchor).Faults.empty());
+}
+
+// N = 6000 lbf × k: the steel, breakout and pull-out demands and utilisations are k times as large at
+// the same strengths. Claiming a k 1 % off is caught.
+TEST_F(TDesignProperties, ScaledTensionHoldsAndAWrongFactorIsReported) {
+  std::string first = Text(SamplePosition(0));
+  double k = 0;
+  const std::string scaled = RelatedPosition(TRelation::reScaledLoads, first, 7, &k);
+  ASSERT_GT(k, 0);
+  const TPairVerdict held = Checker().Check(TRelation::reScaledLoads, first, scaled, cAnchor, k);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  EXPECT_EQ(held.NotCompared, "");
+  EXPECT_FALSE(Checker().Check(TRelation::reScaledLoads, first, scaled, cAnchor, k * 1.01).Faults.empty());
+}
+
+// A weaker concrete in place of a stronger one is no improvement: the breakout strength falls with
+// √f'c (4000 → 2500 psi: × 0.79), which the monotony relation reports.
+TEST_F(TDesignProperties, AFallingStrengthIsReported) {
+  const std::string first = Text(SamplePosition(0));
+  TDocument weaker = SamplePosition(0);
+  weaker["FPositions"]["@Items"][0]["FMaterial"]["FACI_CompressiveStrength"].SetString("ccs2500");
+  EXPECT_FALSE(Checker().Check(TRelation::reStrongerConcrete, first, Text(weaker), cAnchor).Faults.empty());
+  std::string base = first;
+  const std::string stronger = RelatedPosition(TRelation::reStrongerConcrete, base, 3);
+  const TPairVerdict held = Checker().Check(TRelation::reStrongerConcrete, base, stronger, cAnchor);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  EXPECT_EQ(held.NotCompared, "");
+}
+
+// 12 in of slab and 4 in of edge distance are 304.8 mm and 101.6 mm: the same verdict and, away from the
+// 20 % rule, utilisations within ACI 318's own rounding of its SI constants.
+TEST_F(TDesignProperties, MillimetresDesignAsInches) {
+  std::string first = Text(SamplePosition(1));
+  const std::string metric = RelatedPosition(TRelation::reUnits, first, 1);
+  ASSERT_NE(metric.find("\"usMetric\""), std::string::npos);
+  const TPairVerdict held = Checker().Check(TRelation::reUnits, first, metric, cAnchor);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  EXPECT_EQ(held.NotCompared, "");
+}
+
+}  // namespace
+}  // namespace tools
