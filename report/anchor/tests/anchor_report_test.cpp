@@ -358,7 +358,8 @@ TEST_F(TAnchorReportTest, NamesTheAnchorsThatTheirSlotsLeaveWithoutShear) {
   const std::string shearColumn = pipelines.substr(shear, note - shear);
   EXPECT_EQ(Occurrences(shearColumn, "text \"750 lbf\""), 2u) << shearColumn;
   EXPECT_EQ(Occurrences(shearColumn, "text \"0 lbf\""), 2u) << shearColumn;
-  EXPECT_NE(pipelines.find("Anchors #1, #3 sit in holes slotted along the shear", note), std::string::npos);
+  EXPECT_NE(pipelines.find("Anchors #1, #3 sit in holes slotted along the shear", note), std::string::npos)
+      << pipelines.substr(note, 400);
 }
 
 // The input rows of one sub-report "Eingabewerte" whose heading is aHeading (its labels' texts).
