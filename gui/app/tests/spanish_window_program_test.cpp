@@ -220,6 +220,18 @@ std::string ReplacedFirst(std::string aText, const std::string& aFrom, const std
   return aText;
 }
 
+// mechanical_edge.json on layout da4_2, anchors 1 and 3 in holes slotted along x, the direction of
+// the second position's V_uy = -1500 lbf, with that position current.
+std::string SlottedSample() {
+  std::string slotted = ReadText(cProjects / "mechanical_edge.json");
+  slotted = std::regex_replace(slotted, std::regex(R"("FArrangement":"da4_0")"), R"("FArrangement":"da4_2")");
+  slotted = std::regex_replace(
+      slotted,
+      std::regex(R"re(("FID":[02],"FPositionY":\{[^}]*\},"FPositionZ":\{[^}]*\},"FLangloch":)"llNone")re"),
+      R"($1"llHorizontal")");
+  return ReplacedFirst(slotted, R"("FCurrentPositionID":0)", R"("FCurrentPositionID":1)");
+}
+
 // The messages the window builds itself, in Spanish: a path that names no project file (three kinds),
 // a refused file, a file that could not give everything, a PDF that no program opened, and the report
 // page's reason while there is no result. Each is shown once, in the right kind of box.
@@ -358,13 +370,7 @@ TEST(DovettaProgram, ShowsEveryPageAndTheReportInSpanish) {
 
   // The report of the second position (V_uy = -1500 lbf) on layout da4_2 with anchors 1 and 3 in holes
   // slotted along the shear: the note under the anchor forces names them.
-  std::string slotted = ReadText(cProjects / "mechanical_edge.json");
-  slotted = std::regex_replace(slotted, std::regex(R"("FArrangement":"da4_0")"), R"("FArrangement":"da4_2")");
-  slotted = std::regex_replace(
-      slotted,
-      std::regex(R"re(("FID":[02],"FPositionY":\{[^}]*\},"FPositionZ":\{[^}]*\},"FLangloch":)"llNone")re"),
-      R"($1"llHorizontal")");
-  slotted = ReplacedFirst(slotted, R"("FCurrentPositionID":0)", R"("FCurrentPositionID":1)");
+  const std::string slotted = SlottedSample();
   const std::filesystem::path slottedFile = folder.File("slotted.json");
   std::ofstream(slottedFile, std::ios::binary) << slotted;
   ASSERT_TRUE(program.FWindow.LoadProject(slottedFile));
@@ -394,6 +400,32 @@ TEST(DovettaProgram, ShowsEveryPageAndTheReportInSpanish) {
     program.FWindow.grab().save("spanish_report_slotted_note.png");
   }
   EXPECT_EQ(Joined(EnglishSentences(ShownTexts(program.FWindow))), "");
+}
+
+// dovetta-calc writes the same report in Spanish when told to: the note in Spanish, no English
+// sentence. (Skipped by a dovetta-calc that has no --language yet.)
+TEST(SpanishCalcReport, HasTheSlottedHoleNoteAndNoEnglishSentence) {
+  const TFreshSettings settings;
+  QProcess help;
+  help.start(DOVETTA_CALC_PROGRAM, {"--help"});
+  ASSERT_TRUE(help.waitForFinished(30000));
+  if (!QString::fromUtf8(help.readAllStandardOutput() + help.readAllStandardError()).contains("--language"))
+    GTEST_SKIP() << "this dovetta-calc has no --language";
+  const test_support::TempDir folder;
+  const std::filesystem::path project = folder.File("slotted.json");
+  std::ofstream(project, std::ios::binary) << SlottedSample();
+  QProcess calc;
+  calc.start(DOVETTA_CALC_PROGRAM, {QString::fromStdString(project.string()), "--report",
+                                    QString::fromStdString(folder.File("informe.pdf").string()), "--position",
+                                    "2", "--language", "Spanish"});
+  ASSERT_TRUE(calc.waitForFinished(120000));
+  ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+  const QString pdf = PdfText(folder.File("informe.pdf"));
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_TRUE(pdf.simplified().contains(
+      QString::fromUtf8("Los anclajes #1, #3 están en agujeros ranurados en la dirección del cortante")))
+      << pdf.toStdString();
+  EXPECT_EQ(Joined(EnglishSentences(pdf.toStdString())), "") << pdf.toStdString();
 }
 
 }  // namespace
