@@ -60,6 +60,8 @@ class TSilentDialogs : public gui::IWindowDialogs {
  public:
   gui::TAskResult AskYesNoCancel(const std::string&) override { return gui::TAskResult::arNo; }
   void ShowError(const std::string&) override {}
+  void ShowWarning(const std::string&) override {}
+  void ShowInformation(const std::string&) override {}
   std::optional<std::filesystem::path> AskOpenFileName(const gui::TFileDialogSpec&) override { return {}; }
   std::optional<std::filesystem::path> AskSaveFileName(const gui::TFileDialogSpec&) override { return {}; }
   bool AskPrint(QPrinter&) override { return false; }

@@ -262,10 +262,14 @@ void TCustomGrafik::AddMasskette(const TPoint3D& aP1, const TPoint3D& aP2, doubl
   int attachment = 1;
   if (!vertical) {
     attachment = 8;
-    if (aP2.x > aP1.x)
+    if (aP2.x > aP1.x) {
       at = middle + TPoint3D{0, 20, 0};
-    else
+    } else {
       at = middle + TPoint3D{aOppositeSide ? -20.0 : 20.0, 0, 0};
+      // Beside a chain that runs along y, not across it: a centred text as wide as "152.4" would cross
+      // the chain's own line and reach the labels beside it.
+      if (std::abs(aP2.y - aP1.y) > std::abs(aP2.x - aP1.x)) attachment = aOppositeSide ? 6 : 4;
+    }
   }
   const std::string label = foundation::FormatGeneral(aValue, 4, foundation::FormatSettings());
   // A text never taller than half its chain: the texts of two short neighbouring chains (close anchors)

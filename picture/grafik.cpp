@@ -325,9 +325,11 @@ void TGrafik::AddLoads(const core::TAnchorPosition& aPosition, const TGrafikMeas
        true,
        loads.FN_u.Value(),
        n,
-       {30, 0, 0},
-       {30, 0, -150},
-       4,
+       // Beside the arrow and below the group's centre line, where the chains of the spacings in z
+       // put their texts on that line.
+       {30, -30, 0},
+       {30, -30, -150},
+       1,
        false,
        {0, 0, 1}},
       {3003,

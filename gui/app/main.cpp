@@ -58,7 +58,7 @@ gui::TTrayClientStarter MakeTrayStarter(const update::TUpdateConfig& aConfig) {
       aConfig, platform::RunningExecutable(), [](const gui::TProcessStart& aStart) {
         QStringList arguments;
         for (const std::string& argument : aStart.FArguments) arguments << QString::fromStdString(argument);
-        QProcess::startDetached(QString::fromStdString(aStart.FProgram.string()), arguments);
+        return QProcess::startDetached(QString::fromStdString(aStart.FProgram.string()), arguments);
       });
 }
 

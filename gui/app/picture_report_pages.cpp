@@ -104,6 +104,7 @@ void TfrmReportPage::SetWindowServices(IWindowDialogs& aDialogs,
   TReportDialogs dialogs;
   dialogs.FAskPrint = [&aDialogs](QPrinter& aPrinter) { return aDialogs.AskPrint(aPrinter); };
   dialogs.FShowError = [&aDialogs](const std::string& aText) { aDialogs.ShowError(aText); };
+  dialogs.FShowInformation = [&aDialogs](const std::string& aText) { aDialogs.ShowInformation(aText); };
   dialogs.FAskPdfFile = [&aDialogs](const std::filesystem::path& aProposed) {
     TFileDialogSpec spec;
     spec.FTitle = core::GetLanguageText(20000073);

@@ -25,6 +25,10 @@ class IDialogs {
   // A confirmation with Yes, No and Cancel; closing the box answers Cancel.
   virtual TAskResult AskYesNoCancel(const std::string& aText) = 0;
   virtual void ShowError(const std::string& aText) = 0;
+  // What the user should know although nothing failed (what a file could not give).
+  virtual void ShowWarning(const std::string& aText) = 0;
+  // A notice after a command that succeeded.
+  virtual void ShowInformation(const std::string& aText) = 0;
   // The chosen file, std::nullopt when cancelled.
   virtual std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec& aSpec) = 0;
   virtual std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) = 0;

@@ -113,13 +113,21 @@ bool TProjectCommands::LoadProject(const std::filesystem::path& aPath) {
     const bool exists = std::filesystem::exists(aPath, error);
     const bool folder = exists && std::filesystem::is_directory(aPath, error);
     FDialogs.ShowError(Text(cTextProjectLoadError) + "\n" + aPath.string() + "\n" +
-                       (!exists  ? "There is no such file: it may have been moved, renamed or deleted."
-                        : folder ? "This is a folder, not a project file."
-                                 : "This is no ordinary file, so it holds no project."));
+                       Text(!exists  ? cTextNoSuchFile
+                            : folder ? cTextIsAFolder
+                                     : cTextNoOrdinaryFile));
     return false;
   }
   if (FOnReplacing) FOnReplacing();
-  if (FDocument.LoadFrom(aPath)) return true;
+  if (FDocument.LoadFrom(aPath)) {
+    // The engineer must know what the file held that the project shown does not.
+    if (const auto warnings = FDocument.LastLoadWarnings(); !warnings.empty()) {
+      std::string text = Text(cTextPartNotRead) + "\n" + aPath.string();
+      for (const std::string& warning : warnings) text += "\n" + warning;
+      FDialogs.ShowWarning(text);
+    }
+    return true;
+  }
   // The project open before stays, with its edits and its file: a refused file costs the user nothing.
   ShowFileError(cTextProjectLoadError, aPath);
   return false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "gui/logic/dialogs.h"
 
@@ -21,6 +22,10 @@ inline constexpr std::int32_t cTextProjectLoadError = 20000648;
 inline constexpr std::int32_t cTextProjectSaveError = 20012330;  // "The project could not be saved."
 inline constexpr std::int32_t cTextNewProject = 20000095;
 inline constexpr std::int32_t cTextAllFiles = 20000630;
+inline constexpr std::int32_t cTextNoSuchFile = 20012380;
+inline constexpr std::int32_t cTextIsAFolder = 20012381;
+inline constexpr std::int32_t cTextNoOrdinaryFile = 20012382;
+inline constexpr std::int32_t cTextPartNotRead = 20012402;  // "Part of the project file was not read:"
 
 // The project as the commands use it; the design session implements it.
 class IProjectDocument {
@@ -36,8 +41,12 @@ class IProjectDocument {
   virtual void NewProject() = 0;
   // Replaces the project by the file's; false (project untouched) when it does not load.
   virtual bool LoadFrom(const std::filesystem::path& aPath) = 0;
-  // Why the last SaveTo or LoadFrom that answered false failed, in English; empty when unknown.
+  // Why the last SaveTo or LoadFrom that answered false failed, in the program's language; empty when
+  // unknown.
   virtual std::string LastFileError() const { return {}; }
+  // What the last LoadFrom that answered true could not read (keys this version does not know, project
+  // information of the wrong kind), one sentence each; empty when the file gave everything.
+  virtual std::vector<std::string> LastLoadWarnings() const { return {}; }
 };
 
 // The project the program's first parameter names (made absolute), whatever it names: the window
@@ -64,7 +73,8 @@ class TProjectCommands {
   bool OpenProject();
   // Loads aPath. A path that names no file (moved, deleted, a folder) answers false, changes nothing and
   // says so; a file that does not load leaves the open project as it was (edits, file name) and says
-  // which file was refused and why.
+  // which file was refused and why. A file that loads but could not give everything is said so once,
+  // naming each key that was not read.
   bool LoadProject(const std::filesystem::path& aPath);
   bool CanClose() { return AskSaveChanges(); }
   // Called just before the project is replaced by a new one or a file is read over it (the file may

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/app/texts/language_resources.h"
+#include "foundation/format_text.h"
+
 namespace gui {
 
 namespace {
 
 using TKind = TDocumentLink::TKind;
+
+constexpr std::int32_t cTextNoProgramOpened = 20012396;
+constexpr std::int32_t cTextLinkRefused = 20012397;  // "The link \"%s\" is not opened: ..."
 
 bool HasControlOrSpace(std::string_view aText) {
   return std::any_of(aText.begin(), aText.end(), [](char c) {
@@ -88,14 +94,17 @@ std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath
     if (!error) where = absolute;
     return text + std::string(aFileNotFound) + ": " + where.lexically_normal().string();
   }
-  return text + "The link \"" + std::string(aPath) +
-         "\" is not opened: only web addresses and files inside the documents folder are.";
+  const std::string refused = core::GetLanguageText(cTextLinkRefused);
+  try {
+    return text + foundation::Format(refused, {aPath});
+  } catch (const std::exception&) {
+    return text + refused + " " + std::string(aPath);
+  }
 }
 
 std::string NoProgramOpened(std::string_view aCaption, std::string_view aTarget) {
   const std::string text = aCaption.empty() ? std::string() : std::string(aCaption) + "\n";
-  return text + "No program on this computer opened the document. It is here, to open it another way:\n" +
-         std::string(aTarget);
+  return text + core::GetLanguageText(cTextNoProgramOpened) + "\n" + std::string(aTarget);
 }
 
 }  // namespace gui

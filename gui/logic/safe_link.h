@@ -35,7 +35,7 @@ std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath
 
 // The message for a document that no program on this computer would show (the desktop found none for
 // its kind): the caption (when known) on its own line, then what happened and the file or address in
-// full, so that the user can open it another way.
+// full, so that the user can open it another way. In the language of the calling thread.
 std::string NoProgramOpened(std::string_view aCaption, std::string_view aTarget);
 
 }  // namespace gui

@@ -25,16 +25,16 @@ TTrayClientStarter::TTrayClientStarter(update::TUpdateConfig aConfig, std::files
 void TTrayClientStarter::AtProgramStart(const update::TUpdateSettings& aSettings) {
   FStarted = false;
   if (!TrayClientWanted(aSettings)) return;
-  StartWith("-started");
-  FStarted = true;
+  FStarted = StartWith("-started");
 }
 
 void TTrayClientStarter::AtProgramEnd() {
   if (FStarted) StartWith("-closed");
 }
 
-void TTrayClientStarter::StartWith(const std::string& aSwitch) {
-  if (const auto start = TrayClientStart(FConfig, aSwitch, FProgramPath); start && FStart) FStart(*start);
+bool TTrayClientStarter::StartWith(const std::string& aSwitch) {
+  const auto start = TrayClientStart(FConfig, aSwitch, FProgramPath);
+  return start && FStart && FStart(*start);
 }
 
 }  // namespace gui

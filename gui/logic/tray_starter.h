@@ -32,12 +32,13 @@ bool TrayClientWanted(const update::TUpdateSettings& aSettings);
 std::optional<TProcessStart> TrayClientStart(const update::TUpdateConfig& aConfig, const std::string& aSwitch,
                                              const std::filesystem::path& aProgramPath);
 
-// Sends "-started" at program start when the client is wanted, and "-closed" at the end when
-// "-started" was due (whether or not a client was found then). A missing client starts nothing and
-// shows nothing.
+// Sends "-started" at program start when the client is wanted, and "-closed" at the end only when
+// "-started" reached a client: a client that never heard of the start must not hear of an end. A
+// missing client, or one that did not start, starts nothing more and shows nothing.
 class TTrayClientStarter {
  public:
-  using TStart = std::function<void(const TProcessStart&)>;
+  // Starts the process; true when it started.
+  using TStart = std::function<bool(const TProcessStart&)>;
   TTrayClientStarter(update::TUpdateConfig aConfig, std::filesystem::path aProgramPath, TStart aStart);
 
   void AtProgramStart(const update::TUpdateSettings& aSettings);
@@ -45,7 +46,8 @@ class TTrayClientStarter {
   bool Started() const { return FStarted; }
 
  private:
-  void StartWith(const std::string& aSwitch);
+  // True when a client was found and started.
+  bool StartWith(const std::string& aSwitch);
 
   update::TUpdateConfig FConfig;
   std::filesystem::path FProgramPath;

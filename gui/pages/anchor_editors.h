@@ -22,6 +22,10 @@
 #include "gui/logic/input_values.h"
 #include "gui/pages/input_editors.h"
 
+namespace catalogue {
+class TSprache;
+}
+
 namespace gui {
 
 // What the input pages need of the running program.
@@ -35,6 +39,8 @@ class IInputPageContext {
   // The (short-term, long-term) temperature pairs the current adhesive anchors of the position's design
   // method are approved for, as plain numbers of the temperature display unit; repeated pairs allowed.
   virtual std::vector<std::pair<double, double>> TemperatureRanges() = 0;
+  // The program's language now (null: none chosen); the calendars follow it.
+  virtual const catalogue::TSprache* CurrentLanguage() const { return nullptr; }
 };
 
 class TAnchorEditors : public QObject {

@@ -30,6 +30,7 @@ class TDataModulePageContext : public IInputPageContext {
   std::string Text(std::int32_t aId) const override { return FText(aId); }
   // Rebuilds the current anchor lists, then AdhesiveTemperatureRanges of the current position over them.
   std::vector<std::pair<double, double>> TemperatureRanges() override;
+  const catalogue::TSprache* CurrentLanguage() const override { return FDataModule.CurrentLanguage(); }
 
  private:
   core::TdmAnchor& FDataModule;

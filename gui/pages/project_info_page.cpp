@@ -1,9 +1,11 @@
 #include "gui/pages/project_info_page.h"
 
+#include <QCalendarWidget>
 #include <QGridLayout>
 
 #include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
+#include "gui/widgets/language_locale.h"
 
 namespace gui {
 
@@ -104,6 +106,12 @@ void TfrmProjectInfo::NotifyChange(std::int32_t aLastChangedItem) {
 }
 
 void TfrmProjectInfo::LoadResStrings() {
+  // The deadline's calendar names its months and days in the program's language, as the report's does.
+  if (auto* deadline = findChild<TNullableDateEdit*>()) {
+    const QLocale locale = LanguageLocale(FContext.CurrentLanguage());
+    deadline->setLocale(locale);
+    deadline->Calendar()->setLocale(locale);
+  }
   for (const auto& [widget, id] : FCaptions) {
     const QString text = QString::fromStdString(FContext.Text(id));
     if (auto* group = qobject_cast<QGroupBox*>(widget))

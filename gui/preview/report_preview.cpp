@@ -35,6 +35,7 @@
 #include "core/calc/calc_result.h"
 #include "foundation/atomic_save.h"
 #include "gui/logic/safe_link.h"
+#include "gui/widgets/language_locale.h"
 #include "gui/widgets/progress_window.h"
 #include "report/content/report_string_utils.h"
 
@@ -48,6 +49,10 @@ constexpr double cMinZoomPercent = 10, cMaxZoomPercent = 800;
 constexpr std::int32_t cReportOptionChanged = 29;
 constexpr std::int32_t cReloadEditors = 3;
 
+constexpr std::int32_t cTextUnreadableArchive = 20012401;
+constexpr std::int32_t cTextPdfWritten = 20012403;
+constexpr std::int32_t cTextNothingToExport = 20012404;
+
 QString Text(std::int32_t aId) {
   return QString::fromStdString(core::GetLanguageText(aId));
 }
@@ -59,25 +64,6 @@ QDate ToQDate(double aDays) {
 }
 double FromQDate(const QDate& aDate) {
   return static_cast<double>(cDateOrigin.daysTo(aDate));
-}
-
-// The locale of the program's language: its library is named after it ("Language.es_ES.dll"); without a
-// language, the user's own.
-QLocale LanguageLocale(const catalogue::TSprache* aLanguage) {
-  if (aLanguage == nullptr) return QLocale();
-  QString name = QString::fromStdString(aLanguage->SprachDllName());
-  name.remove(QStringLiteral("Language."), Qt::CaseInsensitive)
-      .remove(QStringLiteral(".dll"), Qt::CaseInsensitive);
-  const QLocale locale(name);
-  return locale.language() == QLocale::C ? QLocale() : locale;
-}
-
-// The locale's short date with the year in four digits ("12/24/2026", "24/12/2026"): a checker never has
-// to guess the century of a signed report.
-QString ShortDateFormat(const QLocale& aLocale) {
-  QString format = aLocale.dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  return format;
 }
 
 // While a report is built: the progress window over the main form, which takes no input meanwhile. It
@@ -432,7 +418,7 @@ void TfrmReport::UpdateReport() {
   report::TPrintDLL* client = library.get();
   auto made = report::CreateAnchorReport(
       FSession, std::move(library), report::TReportMakerData::Fenwa(FSession.Paths().DataFolder()), FShear);
-  if (!made) return FMessage->setText("There is no report for the position's design method and edition.");
+  if (!made) return FMessage->setText(Text(report::cTextNoReportForMethod));
   // The picture is drawn half-way through the build.
   made->SetPictureDrawer([this, &progress](const core::TAnchorPosition& aPosition, int aWidth, int aHeight) {
     progress.Step(40);
@@ -448,7 +434,7 @@ void TfrmReport::UpdateReport() {
   const std::vector<std::uint8_t>& stream = made->Stream();
   auto archive = print::ReadReportArchive(
       QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size())));
-  if (!archive) return FMessage->setText("The report library returned a report that cannot be read.");
+  if (!archive) return FMessage->setText(Text(cTextUnreadableArchive));
   progress.Step(100);
   ShowArchive(std::move(*archive));
 }
@@ -610,6 +596,11 @@ void TfrmReport::ShowError(const QString& aCaption, const std::string& aText) {
   QMessageBox::warning(this, aCaption, QString::fromStdString(aText));
 }
 
+void TfrmReport::ShowInformation(const QString& aCaption, const std::string& aText) {
+  if (FDialogs.FShowInformation) return FDialogs.FShowInformation(aText);
+  QMessageBox::information(this, aCaption, QString::fromStdString(aText));
+}
+
 void TfrmReport::PrintCommand() {
   if (!FArchive) return;
   QPrinter printer(QPrinter::HighResolution);
@@ -629,7 +620,7 @@ void TfrmReport::PrintCommand() {
 
 bool TfrmReport::ExportPdf(const std::string& aFile, std::string& aError) const {
   if (!FArchive) {
-    aError = "There is no report to export.";
+    aError = core::GetLanguageText(cTextNothingToExport);
     return false;
   }
   const QString title = QString::fromStdString(FSession.Project().ProjectInfo().FName);
@@ -678,8 +669,11 @@ void TfrmReport::ExportPdfCommand() {
       FDialogs.FOpenFile
           ? FDialogs.FOpenFile(file)
           : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-  // The file is written either way; the user is told where, to open it another way.
-  if (!opened) ShowError(Text(20000073), NoProgramOpened(Text(20000073).toStdString(), file.string()));
+  // The file is written either way: the export succeeded, and the user is told where the file is, to
+  // open it another way.
+  if (!opened)
+    ShowInformation(Text(20000073),
+                    core::GetLanguageText(cTextPdfWritten) + "\n" + NoProgramOpened({}, file.string()));
 }
 
 QRadioButton* TfrmReport::DateButton(std::int32_t aControlId) const {

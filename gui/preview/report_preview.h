@@ -98,6 +98,8 @@ struct TReportDialogs {
   // True when the user confirmed printing on aPrinter.
   std::function<bool(QPrinter& aPrinter)> FAskPrint;
   std::function<void(const std::string& aText)> FShowError;
+  // A notice after a command that succeeded (a PDF written that no program opened).
+  std::function<void(const std::string& aText)> FShowInformation;
   // The folder projects are saved to: the PDF is proposed there when the project has no file yet (else
   // beside the project file).
   std::function<std::filesystem::path()> FSaveFolder;
@@ -178,6 +180,7 @@ class TfrmReport : public QWidget {
   QToolButton* NewButton(std::int32_t aControlId, QWidget* aParent);
   QAction* NewAction(std::int32_t aControlId, const char* aName);
   void ShowError(const QString& aCaption, const std::string& aText);
+  void ShowInformation(const QString& aCaption, const std::string& aText);
   void Clear(const QString& aMessage);
   void ShowArchive(print::TReportArchive aArchive);
   void ShowPage();

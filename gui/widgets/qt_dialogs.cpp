@@ -18,6 +18,8 @@ constexpr std::int32_t TextId(core::TDialogText aText) {
   return core::cDialogTextIds[static_cast<std::size_t>(aText)];
 }
 constexpr std::int32_t cTextErrorCaption = TextId(core::TDialogText::dtErrorCaption);
+constexpr std::int32_t cTextWarningCaption = TextId(core::TDialogText::dtWarningCaption);
+constexpr std::int32_t cTextInformationCaption = TextId(core::TDialogText::dtInformationCaption);
 constexpr std::int32_t cTextConfirmCaption = TextId(core::TDialogText::dtConfirmationCaption);
 constexpr std::int32_t cTextYes = TextId(core::TDialogText::dtYes);
 constexpr std::int32_t cTextNo = TextId(core::TDialogText::dtNo);
@@ -63,10 +65,23 @@ TAskResult TQtDialogs::AskYesNoCancel(const std::string& aText) {
   }
 }
 
-void TQtDialogs::ShowError(const std::string& aText) {
-  QMessageBox box(QMessageBox::Critical, Text(cTextErrorCaption), ToQ(aText), QMessageBox::Ok, FParent);
+void TQtDialogs::ShowBox(int aIcon, std::int32_t aCaption, const std::string& aText) {
+  QMessageBox box(static_cast<QMessageBox::Icon>(aIcon), Text(aCaption), ToQ(aText), QMessageBox::Ok,
+                  FParent);
   box.button(QMessageBox::Ok)->setText(Text(cTextOK));
   box.exec();
+}
+
+void TQtDialogs::ShowError(const std::string& aText) {
+  ShowBox(QMessageBox::Critical, cTextErrorCaption, aText);
+}
+
+void TQtDialogs::ShowWarning(const std::string& aText) {
+  ShowBox(QMessageBox::Warning, cTextWarningCaption, aText);
+}
+
+void TQtDialogs::ShowInformation(const std::string& aText) {
+  ShowBox(QMessageBox::Information, cTextInformationCaption, aText);
 }
 
 std::optional<std::filesystem::path> TQtDialogs::AskOpenFileName(const TFileDialogSpec& aSpec) {

@@ -29,12 +29,16 @@ class TQtDialogs : public IWindowDialogs {
 
   TAskResult AskYesNoCancel(const std::string& aText) override;
   void ShowError(const std::string& aText) override;
+  void ShowWarning(const std::string& aText) override;
+  void ShowInformation(const std::string& aText) override;
   std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec& aSpec) override;
   std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) override;
   bool AskPrint(QPrinter& aPrinter) override;
 
  private:
   QString Text(std::int32_t aId) const;
+  // A box with one OK button; aIcon is a QMessageBox::Icon.
+  void ShowBox(int aIcon, std::int32_t aCaption, const std::string& aText);
 
   QPointer<QWidget> FParent;
   TGetText FGetText;

@@ -36,6 +36,12 @@ void TResultListModel::RefreshTexts() {
   if (!FRows.empty()) emit dataChanged(index(0, rcResults), index(rowCount() - 1, rcResults));
 }
 
+const TResultRow* TResultListModel::RowOfAnchor(std::int32_t aAnchorId) const {
+  for (const TResultRow& row : FRows)
+    if (row.FAnchorId == aAnchorId) return &row;
+  return nullptr;
+}
+
 int TResultListModel::rowCount(const QModelIndex& aParent) const {
   return aParent.isValid() ? 0 : static_cast<int>(FRows.size());
 }
@@ -72,6 +78,9 @@ QVariant TResultListModel::data(const QModelIndex& aIndex, int aRole) const {
   if (aIndex.column() == rcUtilisation && (aRole == Qt::DisplayRole || aRole == Qt::EditRole)) {
     return row.FUtilisation;
   }
+  // The verdict "not applicable" says why when the pointer rests on it.
+  if (aRole == Qt::ToolTipRole && aIndex.column() == rcResults && !row.FReason.empty())
+    return ToQ(CellText(aIndex.row(), aIndex.column()) + "\n" + row.FReason);
   if (aRole == Qt::DisplayRole || aRole == Qt::ToolTipRole)
     return ToQ(CellText(aIndex.row(), aIndex.column()));
   if (aRole == Qt::ForegroundRole && aIndex.column() == rcResults) {

@@ -26,6 +26,9 @@ struct TResultRow {
   double FUtilisation = -1.0;
   int FVerdictTextId = 0;
   std::int32_t FAnchorId = 0;
+  // Why an anchor is not applicable: its result's errors, one a line ("c = 3 in < c,min = 3.75 in");
+  // empty for an anchor that was designed.
+  std::string FReason;
 };
 
 using TGetText = std::function<std::string(std::int32_t)>;
@@ -41,6 +44,8 @@ class TResultListModel : public QAbstractTableModel {
   void SetRows(std::vector<TResultRow> aRows);
   void Clear() { SetRows({}); }
   const std::vector<TResultRow>& Rows() const { return FRows; }
+  // The row of the anchor aAnchorId; null when the list has none.
+  const TResultRow* RowOfAnchor(std::int32_t aAnchorId) const;
   // Headers and verdicts in the current language (after a language change).
   void RefreshTexts();
 

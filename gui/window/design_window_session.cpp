@@ -107,6 +107,10 @@ TResultRow RowOf(const core::TdmAnchor& aDataModule, const core::TDuebelResult& 
   row.FUtilisation = verdict.FUtilisation;
   row.FVerdictTextId = verdict.FVerdictTextId;
   row.FAnchorId = aResult.SelectedAnchorID();
+  if (refused)
+    for (const auto& item : aResult.PlausibilityList())
+      if (item->FSeverity >= core::TSeverityType::Error)
+        row.FReason += (row.FReason.empty() ? "" : "\n") + core::PlausibilityEntryText(*item);
   return row;
 }
 
@@ -236,6 +240,10 @@ bool TDesignWindowSession::LoadFrom(const std::filesystem::path& aPath) {
   DataModule().SetProjectFilePath(aPath);
   project.SetChanged(false);
   return true;
+}
+
+std::vector<std::string> TDesignWindowSession::LastLoadWarnings() const {
+  return DataModule().Project()->LastLoadWarnings();
 }
 
 // ---- texts, language, country ---------------------------------------------------------------------

@@ -47,6 +47,7 @@ class TDesignWindowSession : public QObject, public IWindowSession {
   void NewProject() override;
   bool LoadFrom(const std::filesystem::path& aPath) override;
   std::string LastFileError() const override { return FLastFileError; }
+  std::vector<std::string> LastLoadWarnings() const override;
 
   std::string Text(std::int32_t aId) const override;
   std::string DesignMethodText(int aDesignMethod, int aEdition) const override;

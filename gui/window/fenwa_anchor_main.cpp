@@ -260,6 +260,10 @@ void TfrmFenwaAnchorMain::ActButtonExecute(int aTag) {
   CommitPendingEdit();
   switch (aTag) {
     case ctCalculate:
+      // The edit just committed may have made the input invalid: the input page stays in view with the
+      // message that says why, rather than an empty overview under a tab strip that lost its tabs.
+      CheckGlobalPlausibility();
+      if (!FCanCalculate) break;
       // The result overview without a second page change: the page is shown here, then calculated.
       FRibbon->SetCurrentTab(rtResultOverview, true);
       ShowPage(pnResult);

@@ -87,8 +87,14 @@ TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent, IWindowDialog
       FProofs(new QStandardItemModel(0, 4, this)),
       FForces(new QStandardItemModel(0, 3, this)),
       FProofView(DetailView(FProofs, this)),
-      FForceView(DetailView(FForces, this)) {
+      FForceView(DetailView(FForces, this)),
+      FReason(new QLabel(this)) {
   FProofView->setItemDelegateForColumn(2, new TUtilisationDelegate(FProofView));
+  FReason->setWordWrap(true);
+  FReason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FReason->setTextFormat(Qt::PlainText);
+  FReason->setStyleSheet(QStringLiteral("QLabel { color: red; background: white; padding: 6px; }"));
+  FReason->hide();
   FMainSplitter = new QSplitter(Qt::Horizontal, this);
   FMainSplitter->setObjectName(QStringLiteral("spMain"));
   FMainSplitter->setChildrenCollapsible(false);
@@ -96,7 +102,14 @@ TfrmResult::TfrmResult(IWindowSession& aSession, QWidget* aParent, IWindowDialog
   auto* rows = new QSplitter(Qt::Vertical, FMainSplitter);
   rows->addWidget(FView);
   auto* details = new QSplitter(Qt::Horizontal, rows);
-  details->addWidget(FProofView);
+  // The proofs' place: the proofs, or why an anchor has none.
+  auto* proofs = new QWidget(details);
+  auto* proofColumn = new QVBoxLayout(proofs);
+  proofColumn->setContentsMargins(0, 0, 0, 0);
+  proofColumn->setSpacing(0);
+  proofColumn->addWidget(FProofView);
+  proofColumn->addWidget(FReason, 1);
+  details->addWidget(proofs);
   details->addWidget(FForceView);
   details->setStretchFactor(0, 3);
   details->setStretchFactor(1, 2);
@@ -158,6 +171,9 @@ void TfrmResult::ClearResult() {
   FModel->Clear();
   FProofs->setRowCount(0);
   FForces->setRowCount(0);
+  FReason->clear();
+  FReason->hide();
+  FProofView->show();
   FFilling = false;
   ShowSelectedAnchor();
 }
@@ -178,6 +194,12 @@ void TfrmResult::FillProofsAndForces() {
   }
   for (const TForceRow& force : FSession.CurrentForces())
     FForces->appendRow({Cell(force.FAnchorIndex), Cell(ToQ(force.FN)), Cell(ToQ(force.FV))});
+  // An anchor that is not applicable has no proofs: their place says why.
+  const TResultRow* focused = FModel->RowOfAnchor(FSession.CurrentAnchorId());
+  const bool refused = FProofs->rowCount() == 0 && focused != nullptr && !focused->FReason.empty();
+  FReason->setText(refused ? ToQ(focused->FReason) : QString());
+  FReason->setVisible(refused);
+  FProofView->setVisible(!refused);
   FProofView->resizeColumnsToContents();
   FForceView->resizeColumnsToContents();
 }

@@ -94,6 +94,8 @@ class TfrmResult : public TfrmCustom {
   // current anchor result, display only.
   QStandardItemModel* ProofModel() const { return FProofs; }
   QStandardItemModel* ForceModel() const { return FForces; }
+  // Why the current anchor is not applicable, shown in the place of its proofs (hidden otherwise).
+  QLabel* NotApplicableReason() const { return FReason; }
 
   // The left half.
   void InitEditors();
@@ -147,6 +149,7 @@ class TfrmResult : public TfrmCustom {
   QStandardItemModel* FForces;
   QTableView* FProofView;
   QTableView* FForceView;
+  QLabel* FReason;
   QSplitter* FMainSplitter = nullptr;
   QGroupBox* FFilterGroup = nullptr;
   std::map<std::int32_t, QCheckBox*> FFilterBoxes;

@@ -83,9 +83,8 @@ TEST_F(LanguageLibrary, AnswersTheQuotedSpanishTextsUnchanged) {
       {20000072, "Anclaje aislado"},
       {20000186, "Acero inoxidable"},
       {20012284,
-       "The distance from the outer center of a slotted hole to the edge of the anchor plate must be at "
-       "least "
-       "%s."},  // English in this library too
+       "La distancia del centro exterior de un agujero ranurado al borde de la placa de anclaje debe ser de "
+       "al menos %s."},
   };
   for (const auto& c : cases) EXPECT_EQ(FSpanish.Res(c.FId), c.FText) << c.FId;
   // A text of several lines keeps its carriage return and line feed.
@@ -191,6 +190,22 @@ TEST_F(LanguageLibrary, GivesEveryQuotedIdATextInBothLanguagesWithTheSamePlaceho
     EXPECT_EQ(Placeholders(english), Placeholders(spanish)) << id;
     EXPECT_EQ(FEnglish.Alias(id), english) << id;
     EXPECT_EQ(FSpanish.Alias(id), spanish) << id;
+  }
+}
+
+// A slotted hole has one Spanish name, "agujero ranurado", in the arrangement names, the plausibility
+// message and the report's note alike; the quoted tables mixed in "taladro rasgado".
+TEST_F(LanguageLibrary, CallsASlottedHoleOneNameInSpanish) {
+  for (const std::int32_t id : {20000161, 20000162, 20000163, 20000164, 20012284, 20012398}) {
+    const std::string spanish = FSpanish.Res(id);
+    EXPECT_TRUE(spanish.find("agujero ranurado") != std::string::npos ||
+                spanish.find("agujeros ranurados") != std::string::npos)
+        << id << ": " << spanish;
+  }
+  for (std::int32_t id = 20000003; id <= 20012419; ++id) {
+    const std::string spanish = FSpanish.Res(id);
+    EXPECT_EQ(spanish.find("rasgad"), std::string::npos) << id << ": " << spanish;
+    EXPECT_EQ(spanish.find("slotted"), std::string::npos) << id << ": " << spanish;
   }
 }
 

@@ -219,12 +219,14 @@ const std::vector<std::string> cGroups{"gLight",    "gAnchors",     "gMassketten
 //   Plate width chain (-127, -127 - 65 = -192, 14.525) .. (127, -192, 14.525), r = 0, p2.x > p1.x:
 //   text "10" at the middle + (0, 20, 0) = (0, -172, 14.525), attachment 8.
 //   Plate length chain (-192, -127, 14.525) .. (-192, 127, 14.525), r = 90, p2.x = p1.x, opposite
-//   side: text "10" at the middle + (-20, 0, 0) = (-212, 0, 14.525), attachment 8.
+//   side: text "10" at the middle + (-20, 0, 0) = (-212, 0, 14.525), attachment 6 (middle right:
+//   beside the chain, which runs along y, so that a wide text does not cross its line).
 //   Thickness chain (127 + 65 = 192, yB - 1 = -428, -304.8) .. (192, -428, 0): vertical, text "12" at
 //   the middle (192, -428, -152.4) + (20, -20, 0) = (212, -448, -152.4), attachment 1.
 //   Anchor (0, 0, 9.525); its number "1" at + (20, -20, 10) = (20, -20, 19.525), height 20.
-//   Loads: N at (0, 0, e + 150 = 159.525), label + (30, 0, 0); V_uy at (W/2 + 215 = 342, 0,
-//   e + 100 = 109.525), label + (100, -30, 0) = (442, -30, 109.525); V_uz at (0, 342, 109.525), label
+//   Loads: N at (0, 0, e + 150 = 159.525), label + (30, -30, 0), attachment 1 (top left); V_uy at (W/2 + 215
+//   = 342, 0, e + 100 = 109.525), label + (100, -30, 0) = (442, -30, 109.525); V_uz at (0, 342, 109.525),
+//   label
 //   + (-30, 100, 0) = (-30, 442, 109.525); M_uy at (-342, 0, 109.525), label + (-30, 30, 0) =
 //   (-372, 30, 109.525); M_uz at (0, -342, 109.525), label + (90, 0, 0) = (90, -342, 109.525).
 //   Labels "%s = %s" with the value in the display unit, shortest form, and its suffix.
@@ -238,9 +240,9 @@ TGoldenScene SeismicScene() {
   s.Texts = {
       {"cAnchor 1", "1", {20, -20, 19.525}, 8, 20, 7},
       {"cAnchorPlateWidth", "10", {0, -172, z}, 8, 35, 7},
-      {"cAnchorPlateLength", "10", {-212, 0, z}, 8, 35, 7},
+      {"cAnchorPlateLength", "10", {-212, 0, z}, 6, 35, 7},
       {"cMKConcreteThickness", "12", {212, -448, -152.4}, 1, 35, 7},
-      {"cTensile", "Nu = 1500 lbf", {30, 0, 159.525}, 4, 35, 152},
+      {"cTensile", "Nu = 1500 lbf", {30, -30, 159.525}, 1, 35, 152},
       {"cShearY", "Vuy = 0 lbf", {442, -30, 109.525}, 1, 35, 152},
       {"cShearZ", "Vuz = 0 lbf", {-30, 442, 109.525}, 6, 35, 152},
       {"cBendingMomentY", "Muy = 0 lbf\u00B7ft", {-372, 30, 109.525}, 9, 35, 152},
@@ -273,12 +275,13 @@ TGoldenScene SeismicScene() {
 //   W = L = 250, W/2 = 125; t* = 10 = zA = e; zT = 10.5; zC = 15; h* = 200.
 //   Borders: min(2000, 125 + 300) = 425.
 //   Plate width chain (-125, -190, 15) .. (125, -190, 15): "250" at (0, -170, 15), attachment 8.
-//   Plate length chain (-190, -125, 15) .. (-190, 125, 15): "250" at (-210, 0, 15), attachment 8.
+//   Plate length chain (-190, -125, 15) .. (-190, 125, 15): "250" at (-210, 0, 15), attachment 6 (middle
+//   right: beside the chain, which runs along y, on its outer side).
 //   Thickness chain (190, -426, -200) .. (190, -426, 0): "200" at (190 + 20, -426 - 20, -100) =
 //   (210, -446, -100), attachment 1.
 //   Anchor (0, 0, 10), number at (20, -20, 20).
-//   Loads: N at (0, 0, 160), label (30, 0, 160); V_uy = 4 > 0 at (125 + 215 = 340, 0, 110), label
-//   (440, -30, 110); V_uz at (0, 340, 110), label (-30, 440, 110); M_uy at (-340, 0, 110), label
+//   Loads: N at (0, 0, 160), label (30, -30, 160), attachment 1; V_uy = 4 > 0 at (125 + 215 = 340, 0, 110),
+//   label (440, -30, 110); V_uz at (0, 340, 110), label (-30, 440, 110); M_uy at (-340, 0, 110), label
 //   (-370, 30, 110); M_uz at (0, -340, 110), label (90, -340, 110). kN has 2 decimals: 10.00 and 4.00
 //   in the shortest form are "10" and "4".
 TGoldenScene MetricScene() {
@@ -290,9 +293,9 @@ TGoldenScene MetricScene() {
   s.Texts = {
       {"cAnchor 1", "1", {20, -20, 20}, 8, 20, 7},
       {"cAnchorPlateWidth", "250", {0, -170, z}, 8, 35, 7},
-      {"cAnchorPlateLength", "250", {-210, 0, z}, 8, 35, 7},
+      {"cAnchorPlateLength", "250", {-210, 0, z}, 6, 35, 7},
       {"cMKConcreteThickness", "200", {210, -446, -100}, 1, 35, 7},
-      {"cTensile", "Nu = 10 kN", {30, 0, 160}, 4, 35, 152},
+      {"cTensile", "Nu = 10 kN", {30, -30, 160}, 1, 35, 152},
       {"cShearY", "Vuy = 4 kN", {440, -30, 110}, 1, 35, 152},
       {"cShearZ", "Vuz = 0 kN", {-30, 440, 110}, 6, 35, 152},
       {"cBendingMomentY", "Muy = 0 kNm", {-370, 30, 110}, 9, 35, 152},

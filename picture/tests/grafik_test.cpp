@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -16,9 +17,12 @@
 #include "cad/cad_entity.h"
 #include "cad/cad_entity_list.h"
 #include "cad/cad_entity_lwpolyline.h"
+#include "cad/cad_entity_mtext.h"
 #include "cad/cad_entity_text.h"
+#include "cad/cad_view.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
+#include "core/app/model/position_units.h"
 #include "foundation/vertex_list.h"
 #include "test_support/unit_state_guard.h"
 
@@ -443,6 +447,112 @@ TEST_F(TGrafikTest, NumbersStandAwayFromTheCentreAndChainTextsFitTheirChains) {
     ASSERT_NE(text, nullptr);
     EXPECT_NEAR(text->TextHeight(), c.FHeight, 1e-9);
   }
+}
+
+// A text of the picture as the view shows it: the box its glyphs fill, in view pixels.
+struct TTextBox {
+  std::string FText;
+  int FLeft, FTop, FRight, FBottom;
+};
+
+// The boxes of the texts of every construction of aGroup (their companions included) in aView, turned
+// to the camera as the picture draws them and measured with the font it draws them in.
+std::vector<TTextBox> TextBoxesOf(cad::TCAD_Document& aDoc, cad::TCAD_View& aView,
+                                  const std::string& aGroup) {
+  std::vector<TTextBox> boxes;
+  const foundation::coord_convert toPixel = aView.FitConvert();
+  const TUniversalCADObject* group = Find(aDoc, aGroup);
+  for (int i = 0; group != nullptr && group->ChildList() != nullptr && i < group->ChildList()->Count(); ++i) {
+    cad::TCAD_EntityList* list = EntitiesOf(group->ChildList()->Get(i));
+    for (int k = 0; list != nullptr && k < list->Count(); ++k) {
+      auto* text = dynamic_cast<cad::TMText_*>(list->GetItem(k));
+      if (text == nullptr || text->ExtentPoints.empty()) continue;
+      TTextBox box{PlainText(text), INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (const TPoint3D& p : text->ExtentPoints) {
+        const foundation::TPoint pixel = toPixel(p, nullptr);
+        box.FLeft = std::min(box.FLeft, pixel.X);
+        box.FRight = std::max(box.FRight, pixel.X);
+        box.FTop = std::min(box.FTop, pixel.Y);
+        box.FBottom = std::max(box.FBottom, pixel.Y);
+      }
+      boxes.push_back(box);
+    }
+  }
+  return boxes;
+}
+
+// Two boxes closer than aGap pixels on both axes touch.
+bool Touch(const TTextBox& a, const TTextBox& b, int aGap) {
+  return a.FLeft < b.FRight + aGap && b.FLeft < a.FRight + aGap && a.FTop < b.FBottom + aGap &&
+         b.FTop < a.FBottom + aGap;
+}
+
+std::string Describe(const TTextBox& a) {
+  return "\"" + a.FText + "\" [" + std::to_string(a.FLeft) + ", " + std::to_string(a.FTop) + " .. " +
+         std::to_string(a.FRight) + ", " + std::to_string(a.FBottom) + "]";
+}
+
+// Every sample position in the standard view and in plan, in its own unit system and in the other one
+// (where "6" becomes "152.4" and "Nu = 6000 lbf" "Nu = 26.69 kN"): no load label touches a dimension
+// text and no two dimension texts touch; 2 pixels of the 800 x 600 view stay between any two.
+TEST_F(TGrafikTest, KeepsLoadLabelsAndDimensionTextsApartInBothUnitSystems) {
+  const struct {
+    const char* FFile;
+    int FPositions;
+  } cSamples[] = {{"mechanical_edge.json", 3},
+                  {"adhesive_sustained.json", 1},
+                  {"seismic_sdc_d.json", 1},
+                  {"metric_single.json", 1}};
+  cad::TCAD_View& view = *Doc().CurrentView();
+  int checked = 0;
+  for (const auto& sample : cSamples)
+    for (int p = 0; p < sample.FPositions; ++p)
+      for (const int variant : {0, 1, 2}) {
+        // 0: as saved; 1: in the other unit system; 2: in SI with the left edge 7 in (177.8 mm) away and
+        // M_uy = 18000 lbf·in (2.03 kNm), the case a review found.
+        if (variant == 2 && (std::string(sample.FFile) != "mechanical_edge.json" || p != 2)) continue;
+        core::TAnchorPosition& position = LoadSample(sample.FFile, p);
+        if (variant > 0)
+          core::SwitchUnitSystem(position,
+                                 position.GetUnitSystem() == catalogue::TUnitSystem::usImperial
+                                     ? catalogue::TUnitSystem::usMetric
+                                     : catalogue::TUnitSystem::usImperial,
+                                 false);
+        if (variant == 2) {
+          position.Geometry().Concrete().FEdgeDistanceLeft.SetValueInGlobalUnit(177.8, true);
+          position.Loads().FM_uy.SetValueInGlobalUnit(2.03, true);
+        }
+        SCOPED_TRACE(std::string(sample.FFile) + " position " + std::to_string(p + 1) + " variant " +
+                     std::to_string(variant));
+        FGrafik.Aktualisize(position);
+        for (const bool plan : {false, true}) {
+          SCOPED_TRACE(plan ? "plan view" : "standard view");
+          // As the window shows either view: in perspective turned 60 degrees about x and -30 about z,
+          // or from above without perspective; the texts face the camera, as drawn.
+          view.ClientAreaCamera().CameraStyle =
+              plan ? cad::TGLCameraStyle::csOrthogonal : cad::TGLCameraStyle::csPerspective;
+          if (plan) {
+            view.Reset_Matrix();
+            view.Zoom_Alles();
+          } else {
+            FGrafik.ResetView(true);
+          }
+          FGrafik.TurnTextsToCamera();
+          const std::vector<TTextBox> labels = TextBoxesOf(Doc(), view, "gLoads");
+          const std::vector<TTextBox> chains = TextBoxesOf(Doc(), view, "gMassketten");
+          ASSERT_FALSE(labels.empty());
+          ASSERT_FALSE(chains.empty());
+          for (const TTextBox& label : labels)
+            for (const TTextBox& chain : chains)
+              EXPECT_FALSE(Touch(label, chain, 2)) << Describe(label) << " touches " << Describe(chain);
+          for (std::size_t i = 0; i < chains.size(); ++i)
+            for (std::size_t j = i + 1; j < chains.size(); ++j)
+              EXPECT_FALSE(Touch(chains[i], chains[j], 2))
+                  << Describe(chains[i]) << " touches " << Describe(chains[j]);
+        }
+        ++checked;
+      }
+  EXPECT_EQ(checked, 13);
 }
 
 // Hints by sort order, with the display unit where the value has one; none for the rest.

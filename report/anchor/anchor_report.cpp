@@ -204,7 +204,7 @@ bool TCustomAnchorReport::IsACI318() const {
 
 bool TCustomAnchorReport::Build() {
   if (CurrentResult() == nullptr || FSession.Project().CurrentPosition() == nullptr) {
-    PrintDLL().AddMessage("There is no anchor result to report: design the position first.");
+    PrintDLL().AddMessage(T(cTextNoAnchorResult));
     return false;
   }
   const core::TAnchorPosition& position = GetCurrentposition();
@@ -570,7 +570,8 @@ void TCustomAnchorReport::AddSectionForces() {
     released += (released.empty() ? "#" : ", #") + std::to_string(number);
   }
   if (released.empty()) return;
-  Add_Hinweise(foundation::Format(takesAcross ? cSlottedNoShearAlongText : cSlottedNoShearText, {released}));
+  Add_Hinweise(
+      foundation::Format(T(takesAcross ? cTextSlottedNoShearAlong : cTextSlottedNoShear), {released}));
   data.AddToContainer();
 }
 

@@ -13,6 +13,7 @@
 // Threads: one build at a time, on the session's thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -71,14 +72,15 @@ using TReportPictureDrawer = std::function<std::optional<uniobject::TUniPicture>
 
 // The note that stands in the picture's place while no drawer is given.
 inline constexpr const char* cPictureNotAvailableText = "The anchor picture is not available in this report.";
-// The note under the anchor forces that names the anchors whose slotted holes leave them without shear
-// (%s: their numbers, "#1, #3"); the other anchors carry the whole shear.
-inline constexpr const char* cSlottedNoShearText =
-    "Anchors %s sit in holes slotted along the shear and take none of it; the other anchors carry it.";
+// The text of the note under the anchor forces that names the anchors whose slotted holes leave them
+// without shear (%s: their numbers, "#1, #3"); the other anchors carry the whole shear.
+inline constexpr std::int32_t cTextSlottedNoShear = 20012398;
 // The same note when some of them take a shear across their slots.
-inline constexpr const char* cSlottedNoShearAlongText =
-    "Anchors %s sit in holes slotted along the shear and take none of it along their slots; the other "
-    "anchors carry that part.";
+inline constexpr std::int32_t cTextSlottedNoShearAlong = 20012405;
+// The report's reason for refusing to build: no anchor result yet.
+inline constexpr std::int32_t cTextNoAnchorResult = 20012399;
+// No report exists for the position's design method and edition.
+inline constexpr std::int32_t cTextNoReportForMethod = 20012400;
 // The note that stands in the place of a performed proof's block when none can be written for it.
 inline constexpr const char* cProofBlockNotAvailableText = "The report block of this proof is not available.";
 

@@ -1,6 +1,7 @@
 #include "report/anchor/anchor_report_output.h"
 
 #include "core/app/session/design_session.h"
+#include "core/app/texts/language_resources.h"
 #include "foundation/atomic_save.h"
 #include "report/content/report_tree_dump.h"
 
@@ -38,7 +39,7 @@ TAnchorReportOutput MakeAnchorReport(core::TDesignSession& aSession, const TAnch
   auto report =
       CreateAnchorReport(aSession, std::move(library), TReportMakerData::Fenwa(aRequest.FDataFolder));
   if (!report) {
-    output.FMessages.push_back("There is no report for the position's design method and edition.");
+    output.FMessages.push_back(core::GetLanguageText(cTextNoReportForMethod));
     return output;
   }
   if (aRequest.FTreeDumps)

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 #include <limits>
 #include <map>
@@ -206,6 +208,25 @@ std::optional<std::string> FormulaSource(const TPrintValue* aValue) {
     return std::nullopt;
   const auto& data = aValue->FPicture->FData;
   return std::string(data.begin(), data.end());
+}
+
+// A column heading "symbol \quad \Text{[unit]}" as its symbol and its unit, each a formula of its
+// own; none for a heading without a unit after a quad space.
+std::optional<std::pair<std::string, std::string>> SymbolAndUnit(const std::string& aHeading) {
+  std::string lower = aHeading;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::size_t quad = lower.rfind("\\quad");
+  if (quad == std::string::npos || quad == 0) return std::nullopt;
+  const auto trimmed = [](std::string aText) {
+    const auto first = aText.find_first_not_of(' ');
+    const auto last = aText.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : aText.substr(first, last - first + 1);
+  };
+  const std::string symbol = trimmed(aHeading.substr(0, quad));
+  const std::string unit = trimmed(aHeading.substr(quad + 5));
+  if (symbol.empty() || !unit.starts_with("\\Text{[") || !unit.ends_with("]}")) return std::nullopt;
+  return std::make_pair(symbol, unit);
 }
 
 class TLayouter {
@@ -460,29 +481,43 @@ class TLayouter {
   }
 
   void NachweisTabelle(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {
-    std::vector<std::optional<TFormulaBox>> headings;
+    const double column = FBodyWidth / 6;
+    const double room = column - 8;
+    // Each heading as one or two lines: a heading wider than its column ("Φ · (f'c / 2500)^0.5 · N_p
+    // [lbf]") puts its unit on a line of its own, at the size of the other headings, rather than be
+    // set smaller; only what still does not fit is set smaller, rather than run into its neighbour.
+    std::vector<std::vector<TFormulaBox>> headings;
     double height = 0.0;
     for (int c = 1; c <= 6; ++c) {
-      headings.push_back(Formula(aSubReport.Static("NachweisTabelle_HeadFormelzeichen" + std::to_string(c))));
-      if (headings.back()) height = std::max(height, headings.back()->Size().height() + 4);
+      std::vector<TFormulaBox> lines;
+      if (const auto source =
+              FormulaSource(aSubReport.Static("NachweisTabelle_HeadFormelzeichen" + std::to_string(c)))) {
+        lines.push_back(*Formula(*source));
+        if (lines.front().Size().width() > room)
+          if (const auto parts = SymbolAndUnit(*source))
+            lines = {*Formula(parts->first), *Formula(parts->second)};
+      }
+      double lineHeights = 0.0;
+      for (const TFormulaBox& line : lines) lineHeights += line.Size().height();
+      if (!lines.empty()) height = std::max(height, lineHeights + 4);
+      headings.push_back(std::move(lines));
     }
-    const double column = FBodyWidth / 6;
     if (height > 0.0)
       aLines.push_back({height, [=](QPainter& p, const QRectF& r) {
-                          for (std::size_t c = 0; c < headings.size(); ++c)
-                            if (headings[c]) {
-                              // A heading wider than its column ("Φ · Φ_seismic · N_cb [lbf]") is set
-                              // smaller rather than run into its neighbour's heading.
-                              const QSizeF size = headings[c]->Size();
-                              const double room = column - 8;
+                          for (std::size_t c = 0; c < headings.size(); ++c) {
+                            double bottom = r.bottom() - 2;
+                            for (auto line = headings[c].rbegin(); line != headings[c].rend(); ++line) {
+                              const QSizeF size = line->Size();
                               const double scale = size.width() > room ? room / size.width() : 1.0;
                               p.save();
                               p.translate(r.left() + (c + 1) * column - 4 - size.width() * scale,
-                                          r.bottom() - 2 - size.height() * scale);
+                                          bottom - size.height() * scale);
                               p.scale(scale, scale);
-                              headings[c]->Paint(p, QPointF(0, 0));
+                              line->Paint(p, QPointF(0, 0));
                               p.restore();
+                              bottom -= size.height() * scale;
                             }
+                          }
                           p.setPen(Qt::black);
                           p.drawLine(r.bottomLeft(), r.bottomRight());
                         }});
@@ -904,8 +939,11 @@ class TLayouter {
   std::optional<TFormulaBox> Formula(const TPrintValue* aValue) {
     const auto source = FormulaSource(aValue);
     if (!source) return std::nullopt;
-    auto found = FFormulas.find(*source);
-    if (found == FFormulas.end()) found = FFormulas.emplace(*source, TFormulaBox(*source)).first;
+    return Formula(*source);
+  }
+  std::optional<TFormulaBox> Formula(const std::string& aSource) {
+    auto found = FFormulas.find(aSource);
+    if (found == FFormulas.end()) found = FFormulas.emplace(aSource, TFormulaBox(aSource)).first;
     return found->second;
   }
 

@@ -6,11 +6,14 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <variant>
 
 #include "catalogue/land.h"
 #include "core/app/file/save_parameter_v1.h"
 #include "core/app/model/anchor_data_module.h"
 #include "core/app/model/anchor_project.h"
+#include "core/app/texts/language_resources.h"
+#include "foundation/format_text.h"
 #include "foundation/unit_tables.h"
 #include "persistence/xpersistence_persist.h"
 #include "persistence/xpersistence_utils.h"
@@ -20,6 +23,38 @@ namespace core {
 namespace {
 
 namespace xp = persistence::xPersistence;
+
+// The texts of a refused file and of what a read file could not give, in the language of the thread
+// that loads it. A thread that binds no language (a test, a tool before its binding) gets the program's
+// own English, which the English library holds word for word.
+constexpr std::int32_t cTextUnreadable = 20012383;
+constexpr std::int32_t cTextDetail = 20012384;
+constexpr std::int32_t cTextCannotBeRead = 20012385;
+constexpr std::int32_t cTextIssueMissing = 20012386;
+constexpr std::int32_t cTextIssueUnreadable = 20012387;
+constexpr std::int32_t cTextAndMore = 20012388;
+constexpr std::int32_t cTextTooNew = 20012389;
+constexpr std::int32_t cTextTooOld = 20012390;
+constexpr std::int32_t cTextNotAProjectFile = 20012391;
+constexpr std::int32_t cTextForeignClass = 20012392;
+constexpr std::int32_t cTextNoPosition = 20012393;
+constexpr std::int32_t cTextUnknownKey = 20012394;
+constexpr std::int32_t cTextUnreadableInformation = 20012395;
+
+std::string FileText(std::int32_t aID, const char* aBuiltIn,
+                     std::initializer_list<foundation::TFormatArg> aValues = {}) {
+  std::string text = TLanguageResources::Instance() != nullptr ? GetLanguageText(aID) : std::string(aBuiltIn);
+  if (aValues.size() == 0) return text;
+  try {
+    return foundation::Format(text, aValues);
+  } catch (const std::exception&) {
+    // A translation that lost a placeholder still says what happened, with what it should have named.
+    for (const foundation::TFormatArg& value : aValues)
+      if (const auto* named = std::get_if<std::string_view>(&value.Value()))
+        text += " " + std::string(*named);
+    return text;
+  }
+}
 
 // A model part and its record describe the same fields under the same names (material, concrete, plate,
 // profile, seismic data, filter, contacts): they are copied by name through the part's JSON, so a field
@@ -183,20 +218,22 @@ std::optional<std::string> FindForeignType(const xp::TJSONObject& aRoot) {
 // A container that does not read: the engineer is told in plain words first; the persistence layer's
 // reason follows as the detail, for whoever looks into the file.
 std::string UnreadableFileMessage() {
-  return "The project file cannot be read: it is damaged, cut short, or not a project file of this "
-         "program.\nDetail: " +
-         xp::TPersistUtils::LastLoadError();
+  return FileText(cTextUnreadable,
+                  "The project file cannot be read: it is damaged, cut short, or not a project file of this "
+                  "program.") +
+         "\n" + FileText(cTextDetail, "Detail: %s", {xp::TPersistUtils::LastLoadError()});
 }
 
 std::string StatusMessage(TLoadProjectStatus aStatus) {
   switch (aStatus) {
     case TLoadProjectStatus::lpError_TooNew:
-      return "The project file was written by a newer version of the program.";
+      return FileText(cTextTooNew, "The project file was written by a newer version of the program.");
     case TLoadProjectStatus::lpError_TooOld:
-      return "The project file has version 0 or no \"FVersion\": such a file holds no position, and this "
-             "program reads project files of version 1.";
+      return FileText(cTextTooOld,
+                      "The project file has version 0 or no \"FVersion\": such a file holds no position, and "
+                      "this program reads project files of version 1.");
     default:
-      return "The file is not a project file of this program.";
+      return FileText(cTextNotAProjectFile, "The file is not a project file of this program.");
   }
 }
 
@@ -228,8 +265,10 @@ bool DecidesTheDesign(std::string_view aPath) {
 }
 
 std::string DescribeIssue(const TLoadIssue& aIssue) {
-  if (aIssue.Kind == TLoadIssueKind::Missing) return "\"" + aIssue.Path + "\" is missing";
-  return "\"" + aIssue.Path + "\" holds " + aIssue.Found + ", which cannot be read as its value";
+  if (aIssue.Kind == TLoadIssueKind::Missing)
+    return FileText(cTextIssueMissing, "\"%s\" is missing", {aIssue.Path});
+  return FileText(cTextIssueUnreadable, "\"%s\" holds %s, which cannot be read as its value",
+                  {aIssue.Path, aIssue.Found});
 }
 
 // The project information (name, number, deadline, comment, contacts) decides nothing: a value of it
@@ -253,7 +292,8 @@ std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues) {
   std::string text;
   for (std::size_t i = 0; i < refusing.size() && i < kShown; ++i)
     text += (i == 0 ? "" : "; ") + DescribeIssue(*refusing[i]);
-  if (refusing.size() > kShown) text += "; and " + std::to_string(refusing.size() - kShown) + " more";
+  if (refusing.size() > kShown)
+    text += "; " + FileText(cTextAndMore, "and %s more", {std::to_string(refusing.size() - kShown)});
   return text;
 }
 
@@ -261,11 +301,15 @@ std::vector<std::string> LoadWarnings(const std::vector<TLoadIssue>& aIssues) {
   std::vector<std::string> warnings;
   for (const TLoadIssue& issue : aIssues) {
     if (issue.Kind == TLoadIssueKind::Unknown)
-      warnings.push_back("The project file holds the key \"" + issue.Path +
-                         "\", which this version of the program does not know; it was not read.");
+      warnings.push_back(FileText(cTextUnknownKey,
+                                  "The project file holds the key \"%s\", which this version of the program "
+                                  "does not know; it was not read.",
+                                  {issue.Path}));
     else if (issue.Kind == TLoadIssueKind::Unreadable && IsProjectInformation(issue.Path))
-      warnings.push_back("The project file holds " + issue.Found + " at \"" + issue.Path +
-                         "\", which cannot be read as its value; it was not read.");
+      warnings.push_back(
+          FileText(cTextUnreadableInformation,
+                   "The project file holds %s at \"%s\", which cannot be read as its value; it was not read.",
+                   {issue.Found, issue.Path}));
   }
   return warnings;
 }
@@ -357,23 +401,25 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromJSON(const std::string& aText) {
 TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aObject) {
   const xp::TJSONObject* object = &aObject;
   if (const auto foreign = FindForeignType(*object)) {
-    FLastError = "The project file names the class \"" + *foreign + "\" for one of its records.";
+    FLastError = FileText(cTextForeignClass,
+                          "The project file names the class \"%s\" for one of its records.", {*foreign});
     return TLoadProjectStatus::lpError_InvalidFile;
   }
   TSaveParameter1 record;
   const TLoadProjectStatus status = record.LoadFromJSON(*object);
   if (status != TLoadProjectStatus::lpSuccess) {
-    FLastError = record.HeaderProblem().empty()
-                     ? StatusMessage(status)
-                     : "The project file cannot be read: " + record.HeaderProblem() + ".";
+    FLastError =
+        record.HeaderProblem().empty()
+            ? StatusMessage(status)
+            : FileText(cTextCannotBeRead, "The project file cannot be read: %s.", {record.HeaderProblem()});
     return status;
   }
   if (const std::string refusing = RefusingIssues(record.LoadIssues()); !refusing.empty()) {
-    FLastError = "The project file cannot be read: " + refusing + ".";
+    FLastError = FileText(cTextCannotBeRead, "The project file cannot be read: %s.", {refusing});
     return TLoadProjectStatus::lpError_InvalidFile;
   }
   if (record.FPositions.IsEmpty()) {
-    FLastError = "The project file holds no position.";
+    FLastError = FileText(cTextNoPosition, "The project file holds no position.");
     return TLoadProjectStatus::lpError_InvalidFile;
   }
 

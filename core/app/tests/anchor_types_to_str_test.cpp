@@ -28,12 +28,12 @@ class TToStrTest : public ::testing::Test {
 TEST_F(TToStrTest, NamesEveryArrangementByItsGroupAndHoleTexts) {
   const std::pair<TAnchorArrangement, const char*> cases[] = {
       {TAnchorArrangement::da1_0, "Anclaje aislado sin agujero ranurado"},
-      {TAnchorArrangement::da2_0, "Par de anclajes sin agujeros rasgados"},
-      {TAnchorArrangement::da2_1, "Par de anclajes con taladro rasgado"},
+      {TAnchorArrangement::da2_0, "Par de anclajes sin agujeros ranurados"},
+      {TAnchorArrangement::da2_1, "Par de anclajes con agujero ranurado"},
       {TAnchorArrangement::da3_2, "Grupo de tres con agujeros ranurados"},
       {TAnchorArrangement::da4_4, "Grupo de cuatro con agujeros ranurados"},
       {TAnchorArrangement::da6_3, "Grupo de seis con agujeros ranurados"},
-      {TAnchorArrangement::da8_0, "Grupo de ocho sin agujeros rasgados"},
+      {TAnchorArrangement::da8_0, "Grupo de ocho sin agujeros ranurados"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(TToStr::AnchorArrangement(value), text);
 }

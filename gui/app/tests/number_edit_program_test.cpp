@@ -22,13 +22,16 @@
 #include "gui/app/tests/program_harness.h"
 #include "gui/logic/input_ids.h"
 #include "gui/logic/input_values.h"
+#include "gui/logic/page_switching.h"
 #include "gui/pages/data_module_page_context.h"
 #include "gui/pages/geometry_page.h"
 #include "gui/pages/input_editors.h"
 #include "gui/pages/input_pages.h"
 #include "gui/pages/material_editors.h"
+#include "gui/widgets/plausibility_list.h"
 #include "gui/window/design_window_session.h"
 #include "gui/window/fenwa_anchor_main.h"
+#include "gui/window/pages.h"
 #include "test_support/temp_dir.h"
 
 namespace gui {
@@ -202,6 +205,52 @@ TEST(DovettaProgram, ANegativeSpacingIsRefusedAndTheAnchorsKeepTheirSides) {
   EXPECT_EQ(spacing->text(), "8.000 in");
   EXPECT_DOUBLE_EQ(group.Positions()[1]->Y() - group.Positions()[0]->Y(), 8.0);
   EXPECT_TRUE(program.FSession.IsChanged());
+}
+
+// Ctrl+Shift+C with an edit still open that makes the input invalid (a single anchor 2 in beside the
+// line of V_uy cannot take its twist): the edit is taken, nothing is calculated, and the input page
+// stays in view on the start tab with the message that says why, instead of an empty overview under a
+// tab strip that lost its other tabs. Mended, the same keys calculate and show the overview.
+TEST(DovettaProgram, CtrlShiftCAfterAnEditThatMakesTheInputInvalidKeepsTheInputWithItsMessage) {
+  TFirstStart program;
+  ASSERT_TRUE(program.FActive);
+  auto* geometry = dynamic_cast<TfrmGeometry*>(program.FWindow.InputPages()[1]);
+  ASSERT_NE(geometry, nullptr);
+  geometry->ChooseArrangement(static_cast<int>(core::TAnchorArrangement::da1_0));
+  program.Type(program.Edit(iiVuy), "500");
+  TNumberEdit* offset = program.Edit(iiProfilePositionZ);
+  ASSERT_NE(offset, nullptr);
+  // Typed, not left: the keys take the edit.
+  program.Type(offset, "0");
+  QTest::mouseClick(offset, Qt::LeftButton, Qt::NoModifier, QPoint(4, offset->height() / 2));
+  QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(offset, "2");
+  ASSERT_TRUE(offset->hasFocus());
+  const int page = program.FWindow.CurrentPage();
+  ASSERT_GE(page, pnMaterial);
+  ASSERT_LE(page, pnLoads);
+  QTest::keyClick(offset, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(program.FSession.RunningCount(), 0);
+  EXPECT_EQ(program.FWindow.CurrentPage(), page);
+  EXPECT_EQ(program.FWindow.Ribbon()->CurrentTab(), rtStart);
+  EXPECT_FALSE(program.FWindow.ResultPage()->isVisible());
+  EXPECT_TRUE(offset->isVisible());
+  const auto* messages = program.FWindow.PlausibilityPage()->Model();
+  bool said = false;
+  for (int row = 0; row < messages->rowCount(); ++row)
+    said = said || messages->index(row).data().toString().contains("cannot take V_uy at this load point");
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(program.FWindow.PlausibilityPage()->isVisible());
+  program.FWindow.grab().save("ctrl_shift_c_invalid_input.png");
+
+  program.Type(offset, "0");
+  QTest::keyClick(&program.FWindow, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return program.FSession.RunningCount() == 0 && !program.FWindow.ProgressWindow()->isVisible(); },
+      60000));
+  EXPECT_EQ(program.FWindow.CurrentPage(), pnResult);
+  EXPECT_FALSE(program.FSession.ResultRows().empty());
 }
 
 }  // namespace

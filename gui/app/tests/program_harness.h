@@ -41,6 +41,8 @@ class TRecordingDialogs : public IWindowDialogs {
     return FAnswer;
   }
   void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
+  void ShowWarning(const std::string& aText) override { FWarnings.push_back(aText); }
+  void ShowInformation(const std::string& aText) override { FInformation.push_back(aText); }
   std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return FFile; }
   std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec& aSpec) override {
     FSaveSpecs.push_back(aSpec);
@@ -64,6 +66,8 @@ class TRecordingDialogs : public IWindowDialogs {
   std::vector<std::string> FAsked;
   std::vector<TFileDialogSpec> FSaveSpecs;
   std::vector<std::string> FErrors;
+  std::vector<std::string> FWarnings;
+  std::vector<std::string> FInformation;
   // Files handed to the desktop, and whether it had a program for them.
   std::vector<std::filesystem::path> FOpened;
   bool FDesktopOpens = true;

@@ -147,15 +147,20 @@ TEST(DovettaProgram, ThePrintPreviewTabsButtonsPrintAndExportTheReport) {
   ASSERT_TRUE(std::filesystem::exists(folder.Path() / "exported.pdf"));
   EXPECT_TRUE(PdfText(folder.Path() / "exported.pdf").contains("FWA wedge"));
   EXPECT_EQ(program.FDialogs.FOpened, std::vector<std::filesystem::path>{folder.Path() / "exported.pdf"});
-  // A desktop without a program for PDF files: the message names the file written.
+  // A desktop without a program for PDF files: the export succeeded, so the notice is information, no
+  // error, and it names the file written.
   program.FDialogs.FDesktopOpens = false;
   QTest::mouseClick(pdf, Qt::LeftButton);
-  ASSERT_EQ(program.FDialogs.FErrors.size(), 1u);
-  EXPECT_NE(program.FDialogs.FErrors[0].find("No program on this computer opened the document"),
-            std::string::npos);
-  EXPECT_NE(program.FDialogs.FErrors[0].find((folder.Path() / "exported.pdf").string()), std::string::npos)
-      << program.FDialogs.FErrors[0];
-  program.FDialogs.FErrors.clear();
+  EXPECT_TRUE(program.FDialogs.FErrors.empty());
+  ASSERT_EQ(program.FDialogs.FInformation.size(), 1u);
+  EXPECT_NE(
+      program.FDialogs.FInformation[0].find("The PDF file was written.\nNo program on this computer opened "
+                                            "the document"),
+      std::string::npos);
+  EXPECT_NE(program.FDialogs.FInformation[0].find((folder.Path() / "exported.pdf").string()),
+            std::string::npos)
+      << program.FDialogs.FInformation[0];
+  program.FDialogs.FInformation.clear();
 
   program.FDialogs.FPrintFile = folder.Path() / "printed.pdf";
   QTest::mouseClick(print, Qt::LeftButton);

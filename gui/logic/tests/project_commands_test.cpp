@@ -42,6 +42,8 @@ class TFakeDocument : public IProjectDocument {
     return true;
   }
   std::string LastFileError() const override { return FReason; }
+  std::vector<std::string> LastLoadWarnings() const override { return FWarnings; }
+  std::vector<std::string> FWarnings;  // what a load that works could not read
 };
 
 class TFakeDialogs : public IDialogs {
@@ -59,6 +61,8 @@ class TFakeDialogs : public IDialogs {
     return answer;
   }
   void ShowError(const std::string& aText) override { FShown.push_back("error: " + aText); }
+  void ShowWarning(const std::string& aText) override { FShown.push_back("warning: " + aText); }
+  void ShowInformation(const std::string& aText) override { FShown.push_back("information: " + aText); }
   std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override {
     FShown.push_back("open dialog");
     return FOpenChoice;
@@ -79,6 +83,14 @@ std::string Texts(std::int32_t aId) {
       return "The project did not load.";
     case cTextProjectSaveError:
       return "The project was not saved.";
+    case cTextNoSuchFile:
+      return "No such file.";
+    case cTextIsAFolder:
+      return "A folder.";
+    case cTextNoOrdinaryFile:
+      return "No ordinary file.";
+    case cTextPartNotRead:
+      return "Not read:";
     default:
       return "?";
   }
@@ -176,8 +188,9 @@ TEST_F(ProjectCommands, APathThatNamesNoFileSaysSoAndChangesNothing) {
   const struct {
     std::filesystem::path FPath;
     const char* FReason;
-  } cCases[] = {{FDir.Path() / "does-not-exist.qorvat", "There is no such file"},
-                {FDir.Path(), "This is a folder, not a project file."}};
+  } cCases[] = {{FDir.Path() / "does-not-exist.qorvat", "No such file."},
+                {FDir.Path(), "A folder."},
+                {"/dev/null", "No ordinary file."}};
   for (const auto& c : cCases) {
     SCOPED_TRACE(c.FPath.string());
     FDialogs.FShown.clear();
@@ -186,9 +199,30 @@ TEST_F(ProjectCommands, APathThatNamesNoFileSaysSoAndChangesNothing) {
     ASSERT_EQ(FDialogs.FShown.size(), 1u);
     const std::string& shown = FDialogs.FShown.front();
     EXPECT_EQ(shown.rfind("error: The project did not load.\n" + c.FPath.string() + "\n", 0), 0u) << shown;
-    EXPECT_NE(shown.find(c.FReason), std::string::npos) << shown;
+    // The reason is the language's text, on its own line after the path.
+    EXPECT_EQ(shown, "error: The project did not load.\n" + c.FPath.string() + "\n" + c.FReason);
     EXPECT_EQ(FDocument.FPath, "/projects/old.qorvat");
   }
+}
+
+// A file that loads but held what this version cannot read says so once, after the load, naming each
+// thing the document reports; through Open and through a path given to the program alike. A file that
+// gave everything opens without a word.
+TEST_F(ProjectCommands, AFileThatCouldNotGiveEverythingSaysWhatOnceAfterItOpened) {
+  const auto file = MakeFile("bridge.qorvat");
+  FDocument.FWarnings = {"key \"FFuture\" not known", "\"FProjectInfo.FDeadline\" unreadable"};
+  FDialogs.FOpenChoice = file;
+  EXPECT_TRUE(FCommands.OpenProject());
+  const std::string told = "warning: Not read:\n" + file.string() +
+                           "\nkey \"FFuture\" not known\n\"FProjectInfo.FDeadline\" unreadable";
+  EXPECT_EQ(FDialogs.FShown, (std::vector<std::string>{"open dialog", told}));
+  FDialogs.FShown.clear();
+  EXPECT_TRUE(FCommands.LoadProject(file));
+  EXPECT_EQ(FDialogs.FShown, (std::vector<std::string>{told}));
+  FDialogs.FShown.clear();
+  FDocument.FWarnings.clear();
+  EXPECT_TRUE(FCommands.LoadProject(file));
+  EXPECT_TRUE(FDialogs.FShown.empty());
 }
 
 // The window hears just before a file is read over the project or a new one replaces it, also when the

@@ -71,6 +71,7 @@ class TrayStart : public ::testing::Test {
   test_support::TempDir FDir;
   update::TUpdateConfig FConfig;
   std::vector<TProcessStart> FStarts;
+  bool FStartSucceeds = true;
 
   void SetUp() override {
     FConfig.FRoot = FDir.Path();
@@ -79,8 +80,10 @@ class TrayStart : public ::testing::Test {
     test_support::WriteFile(update::ClientExePath(FConfig), "client");
   }
   TTrayClientStarter Starter() {
-    return TTrayClientStarter(FConfig, "/opt/my programs/dovetta",
-                              [this](const TProcessStart& aStart) { FStarts.push_back(aStart); });
+    return TTrayClientStarter(FConfig, "/opt/my programs/dovetta", [this](const TProcessStart& aStart) {
+      FStarts.push_back(aStart);
+      return FStartSucceeds;
+    });
   }
 };
 
@@ -126,7 +129,17 @@ TEST_F(TrayStart, TheClientIsNeverTakenFromTheWorkingFolder) {
   auto starter = Starter();
   starter.AtProgramStart(update::TUpdateSettings{});
   EXPECT_TRUE(FStarts.empty()) << "a missing client starts nothing";
-  EXPECT_TRUE(starter.Started()) << "\"-closed\" is still due at the end";
+  starter.AtProgramEnd();
+  EXPECT_TRUE(FStarts.empty()) << "a client that never heard \"-started\" hears no \"-closed\"";
+}
+
+TEST_F(TrayStart, AClientThatDidNotStartHearsNoClosed) {
+  FStartSucceeds = false;
+  auto starter = Starter();
+  starter.AtProgramStart(update::TUpdateSettings{});
+  EXPECT_FALSE(starter.Started());
+  starter.AtProgramEnd();
+  EXPECT_EQ(FStarts.size(), 1u) << "only the failed \"-started\"";
 }
 
 }  // namespace

@@ -137,13 +137,27 @@ TEST_F(InputPages, BindingWithTagZeroKeepsTheTagAndFillingIsNoEdit) {
   EXPECT_FALSE(FContext.Project().Changed());
 }
 
-TEST_F(InputPages, AStoredValueOutsideTheItemsStaysStoredAndShowsNoSelection) {
-  FContext.Position().Material().FInstallDirection = static_cast<catalogue::TAnchorInstallDirection>(7);
-  TfrmMaterial page(FContext);
-  page.Init();
-  EXPECT_EQ(qobject_cast<QComboBox*>(page.Control(iiInstallDirection))->currentIndex(), -1);
-  EXPECT_EQ(static_cast<int>(FContext.Position().Material().FInstallDirection), 7);
-  EXPECT_FALSE(FContext.Project().Changed());
+// A direction outside the three never reaches the page: the project file reader refuses it (see the
+// file tests' "direction by number"). What the page meets is one of the three, shown as it is stored.
+TEST_F(InputPages, EveryStoredInstallDirectionShowsItsOwnItemAndIsNoEdit) {
+  using catalogue::TAnchorInstallDirection;
+  const struct {
+    TAnchorInstallDirection FDirection;
+    int FItem;  // downward, horizontal, upward
+  } cCases[] = {{TAnchorInstallDirection::aid_Down, 0},
+                {TAnchorInstallDirection::aid_Horizontal, 1},
+                {TAnchorInstallDirection::aid_Overhead, 2}};
+  for (const auto& c : cCases) {
+    SCOPED_TRACE(c.FItem);
+    FContext.Position().Material().FInstallDirection = c.FDirection;
+    TfrmMaterial page(FContext);
+    page.Init();
+    auto* combo = qobject_cast<QComboBox*>(page.Control(iiInstallDirection));
+    EXPECT_EQ(combo->currentIndex(), c.FItem);
+    EXPECT_EQ(combo->currentData().toInt(), static_cast<int>(c.FDirection));
+    EXPECT_EQ(FContext.Position().Material().FInstallDirection, c.FDirection);
+    EXPECT_FALSE(FContext.Project().Changed());
+  }
 }
 
 TEST_F(InputPages, ChoosingAFourAnchorGroupWithoutPlateSwitchesThePlateOnAndQueuesInOrder) {

@@ -83,11 +83,15 @@ class TSilentDialogs : public IWindowDialogs {
  public:
   TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arNo; }
   void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
+  void ShowWarning(const std::string& aText) override { FWarnings.push_back(aText); }
+  void ShowInformation(const std::string& aText) override { FInformation.push_back(aText); }
   std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return FFile; }
   std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return FFile; }
   bool AskPrint(QPrinter&) override { return false; }
   std::optional<std::filesystem::path> FFile;
   std::vector<std::string> FErrors;
+  std::vector<std::string> FWarnings;
+  std::vector<std::string> FInformation;
 };
 
 // One running program: the data module of the sample catalogue, its page context, session and window.

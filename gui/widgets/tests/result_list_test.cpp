@@ -30,8 +30,15 @@ std::string Texts(std::int32_t aId) {
 
 TResultRow Row(std::string aName, std::string aSteel, double aUtilisation, int aId) {
   const auto verdict = ResultVerdict(aUtilisation == cUtilisationNotApplicable, aUtilisation);
-  return {std::move(aName),     std::move(aSteel),      "M12", verdict.FShowsHef ? "4 in" : "-",
-          verdict.FUtilisation, verdict.FVerdictTextId, aId};
+  // A row that is not applicable carries why, as the result's error says it.
+  return {std::move(aName),
+          std::move(aSteel),
+          "M12",
+          verdict.FShowsHef ? "4 in" : "-",
+          verdict.FUtilisation,
+          verdict.FVerdictTextId,
+          aId,
+          verdict.FShowsHef ? "" : "c = 3 in < c,min = 3.75 in"};
 }
 
 class ResultList : public ::testing::Test {
@@ -55,6 +62,23 @@ class ResultList : public ::testing::Test {
   TResultListModel FModel{Texts};
   TResultListView FView{&FModel};
 };
+
+// The verdict of an anchor that is not applicable says why where the pointer rests on it; the other
+// verdicts and cells show their own text only.
+TEST_F(ResultList, TheVerdictNotApplicableTellsWhyInItsHint) {
+  const auto hint = [this](std::int32_t aAnchorId, int aColumn) {
+    for (int row = 0; row < FModel.rowCount(); ++row)
+      if (FModel.index(row, 0).data(TResultListModel::cAnchorIdRole).toInt() == aAnchorId)
+        return FModel.index(row, aColumn).data(Qt::ToolTipRole).toString().toStdString();
+    return std::string("<no row>");
+  };
+  EXPECT_EQ(hint(6, TResultListModel::rcResults), "Anchor not applicable\nc = 3 in < c,min = 3.75 in");
+  EXPECT_EQ(hint(6, TResultListModel::rcName), "F-2");
+  EXPECT_EQ(hint(1, TResultListModel::rcResults), FModel.CellText(0, TResultListModel::rcResults));
+  ASSERT_NE(FModel.RowOfAnchor(6), nullptr);
+  EXPECT_EQ(FModel.RowOfAnchor(6)->FReason, "c = 3 in < c,min = 3.75 in");
+  EXPECT_EQ(FModel.RowOfAnchor(7), nullptr);
+}
 
 TEST_F(ResultList, ListsTheAnchorsInUtilisationOrderWithTheirVerdicts) {
   EXPECT_EQ(ShownIds(), (std::vector<int>{1, 2, 4, 3, 5, 6}));

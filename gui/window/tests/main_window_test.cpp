@@ -74,9 +74,9 @@ class TFakeSession : public IWindowSession {
     FCurrentAnchor = 0;
   }
   void TakeResult(std::uint64_t aRun) override {
-    FRows = {{"Run " + std::to_string(aRun) + " A", "5.8", "M12", "4 in", 60.0, 20000054, 1},
-             {"Run " + std::to_string(aRun) + " B", "8.8", "M16", "5 in", 95.0, 20000054, 2},
-             {"Run " + std::to_string(aRun) + " C", "5.8", "M10", "3 in", -1.0, 20000055, 3}};
+    FRows = {{"Run " + std::to_string(aRun) + " A", "5.8", "M12", "4 in", 60.0, 20000054, 1, ""},
+             {"Run " + std::to_string(aRun) + " B", "8.8", "M16", "5 in", 95.0, 20000054, 2, ""},
+             {"Run " + std::to_string(aRun) + " C", "5.8", "M10", "3 in", -1.0, 20000055, 3, ""}};
     FCurrentAnchor = 2;
   }
   std::vector<TResultRow> ResultRows() const override { return FRows; }
@@ -136,6 +136,8 @@ class TFakeDialogs : public IWindowDialogs {
     return answer;
   }
   void ShowError(const std::string& aText) override { FAsked.push_back("error: " + aText); }
+  void ShowWarning(const std::string& aText) override { FAsked.push_back("warning: " + aText); }
+  void ShowInformation(const std::string& aText) override { FAsked.push_back("information: " + aText); }
   std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override {
     return std::nullopt;
   }

@@ -122,10 +122,14 @@ class TRecordingDialogs : public IWindowDialogs {
  public:
   TAskResult AskYesNoCancel(const std::string&) override { return TAskResult::arCancel; }
   void ShowError(const std::string& aText) override { FErrors.push_back(aText); }
+  void ShowWarning(const std::string& aText) override { FWarnings.push_back(aText); }
+  void ShowInformation(const std::string& aText) override { FInformation.push_back(aText); }
   std::optional<std::filesystem::path> AskOpenFileName(const TFileDialogSpec&) override { return {}; }
   std::optional<std::filesystem::path> AskSaveFileName(const TFileDialogSpec&) override { return {}; }
   bool AskPrint(QPrinter&) override { return false; }
   std::vector<std::string> FErrors;
+  std::vector<std::string> FWarnings;
+  std::vector<std::string> FInformation;
 };
 
 class ResultPage : public ::testing::Test {
@@ -158,7 +162,7 @@ class ResultPage : public ::testing::Test {
   void Calculate() {
     FSession.FRows.clear();
     for (const std::int32_t id : FSession.FCalculated)
-      FSession.FRows.push_back({"Result " + std::to_string(id), "", "", "", 50.0 + id, 20000054, id});
+      FSession.FRows.push_back({"Result " + std::to_string(id), "", "", "", 50.0 + id, 20000054, id, ""});
     FSession.FCurrentAnchor = FSession.FCalculated.empty() ? 0 : FSession.FCalculated.front();
     FPage->UpdateResult();
   }

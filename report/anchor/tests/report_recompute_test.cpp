@@ -112,6 +112,32 @@ std::vector<TTable> ProofTables(const std::filesystem::path& aPdf) {
                   [](const TWord* a, const TWord* b) { return a->FXMin < b->FXMin; });
         std::string heading;
         for (const TWord* word : cell) heading += word->FText;
+        // A heading too wide for its column has its unit on a line of its own, the last of the band:
+        // its symbol, with its sub- and superscripts, stands on the lines above.
+        const auto onLastLine = [&](const TWord* aWord) { return aWord->FYMax >= top - 4.0; };
+        const auto isUnit = [](const TWord* aWord) {
+          return aWord->FText.size() > 1 && aWord->FText.front() == '[' && aWord->FText.back() == ']';
+        };
+        bool unitLine = false;
+        for (const TWord* word : cell)
+          if (onLastLine(word)) {
+            unitLine = isUnit(word);
+            if (!unitLine) break;
+          }
+        if (unitLine) {
+          std::vector<const TWord*> above;
+          for (const TWord& word : words)
+            if (!onLastLine(&word) && word.FYMax >= top - 27.0 &&
+                !(Number(word.FText) && columnOfRightEdge(word.FXMax) == c) &&
+                static_cast<int>(std::floor(((word.FXMin + word.FXMax) / 2 - cMarginLeft) / column)) == c)
+              above.push_back(&word);
+          std::sort(above.begin(), above.end(),
+                    [](const TWord* a, const TWord* b) { return a->FXMin < b->FXMin; });
+          heading.clear();
+          for (const TWord* word : above) heading += word->FText;
+          for (const TWord* word : cell)
+            if (onLastLine(word)) heading += word->FText;
+        }
         const std::string symbol = Symbol(heading);
         table.FSymbols.push_back(symbol);
         if (values.count(c) > 0) table.FValues[symbol] = values[c];

@@ -74,7 +74,7 @@ TEST_F(TReportValuesTest, GivesTheLanguageTextOfEachEnumerationValueAndEmptyForO
   EXPECT_EQ(ConcreteConditionText(catalogue::TACI_ConcreteCondition::ccWaterFilledHoles), "Taladro inundado");
   EXPECT_EQ(LoadFactorText(catalogue::TAmerica_LoadFactors::lfACI318_Appendix_C), "ACI 318 Anexo C");
   EXPECT_EQ(LoadFactorText(catalogue::TAmerica_LoadFactors::lfCSA_23_3), "");
-  EXPECT_EQ(AnchorArrangementText(core::TAnchorArrangement::da2_1), "Par de anclajes con taladro rasgado");
+  EXPECT_EQ(AnchorArrangementText(core::TAnchorArrangement::da2_1), "Par de anclajes con agujero ranurado");
   EXPECT_EQ(AnchorArrangementText(static_cast<core::TAnchorArrangement>(40)), "");
   EXPECT_EQ(TensionHeaderText("[kN]"), "Tracci\u00f3n [kN]");
   EXPECT_EQ(ShearHeaderText("[kN]"), "Cortante [kN]");

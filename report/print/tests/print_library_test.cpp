@@ -495,6 +495,44 @@ TEST_F(TPrintLibraryTest, SetsAHeadingWiderThanItsColumnSmallerInsideItsColumn) 
   EXPECT_LE(last->FXMax - first->FXMin, column);
 }
 
+// A proof table whose fifth heading fits its column only without its unit, as the pull-out table's
+// "Φ · (f'c / 2500)^0.5 · N_p [lbf]" does, beside a heading that fits as it is.
+class TUnitLineHeadingReport : public TCustomTovoReport {
+ public:
+  TUnitLineHeadingReport() : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    TPipeDataContainer& data = PipeData();
+    Add_NachweisTabelle();
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen4", R"(Ok \quad \Text{[lbf]})");
+    data.SetFormel("NachweisTabelle_HeadFormelzeichen5", R"(Wide * Wider * Np \quad \Text{[kip]})");
+    data.AddValues({"1", "2", "3", "4", "5", "6"});
+  }
+};
+
+// The heading keeps the size of its neighbours: its unit goes on a line of its own below it, right-
+// aligned in the column like the rest, instead of the whole heading being set smaller.
+TEST_F(TPrintLibraryTest, PutsTheUnitOfAHeadingTooWideForItsColumnOnALineOfItsOwn) {
+  TUnitLineHeadingReport report;
+  const std::vector<TWord> words = Words(Pdf(report));
+  const TWord* ok = Find(words, "Ok");
+  const TWord* wide = Find(words, "Wider");
+  const TWord* kip = Find(words, "kip");
+  const TWord* lbf = Find(words, "lbf");
+  const TWord* np = Find(words, "Np");
+  ASSERT_TRUE(ok && wide && kip && lbf && np);
+  EXPECT_NEAR(wide->FBottom - wide->FTop, ok->FBottom - ok->FTop, 0.5) << "the same size as its neighbour";
+  EXPECT_NEAR(kip->FBottom - kip->FTop, lbf->FBottom - lbf->FTop, 0.5);
+  EXPECT_GT(kip->FTop, wide->FBottom - 1) << "the unit on the line below";
+  EXPECT_NEAR(kip->FBottom, lbf->FBottom, 1.0) << "both units on the table's last heading line";
+  // Both lines right-aligned in the fifth column, one column (A4: 510 / 6 = 85 points) right of the
+  // fourth heading's unit.
+  EXPECT_NEAR(kip->FRight, np->FRight, 3);
+  EXPECT_NEAR(kip->FRight - lbf->FRight, 510.0 / 6, 3);
+}
+
 // aFillerRows input rows, then a heading of its own and a kept-together block after it.
 class THeadingReport : public TCustomTovoReport {
  public:
