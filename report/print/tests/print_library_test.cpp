@@ -523,14 +523,14 @@ TEST_F(TPrintLibraryTest, PutsTheUnitOfAHeadingTooWideForItsColumnOnALineOfItsOw
   const TWord* lbf = Find(words, "lbf");
   const TWord* np = Find(words, "Np");
   ASSERT_TRUE(ok && wide && kip && lbf && np);
-  EXPECT_NEAR(wide->FBottom - wide->FTop, ok->FBottom - ok->FTop, 0.5) << "the same size as its neighbour";
-  EXPECT_NEAR(kip->FBottom - kip->FTop, lbf->FBottom - lbf->FTop, 0.5);
-  EXPECT_GT(kip->FTop, wide->FBottom - 1) << "the unit on the line below";
-  EXPECT_NEAR(kip->FBottom, lbf->FBottom, 1.0) << "both units on the table's last heading line";
+  EXPECT_NEAR(wide->FYMax - wide->FYMin, ok->FYMax - ok->FYMin, 0.5) << "the same size as its neighbour";
+  EXPECT_NEAR(kip->FYMax - kip->FYMin, lbf->FYMax - lbf->FYMin, 0.5);
+  EXPECT_GT(kip->FYMin, wide->FYMax - 1) << "the unit on the line below";
+  EXPECT_NEAR(kip->FYMax, lbf->FYMax, 1.0) << "both units on the table's last heading line";
   // Both lines right-aligned in the fifth column, one column (A4: 510 / 6 = 85 points) right of the
   // fourth heading's unit.
-  EXPECT_NEAR(kip->FRight, np->FRight, 3);
-  EXPECT_NEAR(kip->FRight - lbf->FRight, 510.0 / 6, 3);
+  EXPECT_NEAR(kip->FXMax, np->FXMax, 3);
+  EXPECT_NEAR(kip->FXMax - lbf->FXMax, 510.0 / 6, 3);
 }
 
 // aFillerRows input rows, then a heading of its own and a kept-together block after it.
