@@ -65,6 +65,19 @@ const char* const cWiderSplittingDistance =
 const char* const cWiderBondArea =
     "bonded anchors: c_Na grows with f'c through tau_uncr (318-14 17.4.5.1; 318-11 D.5.5.1; the 2008 rules' "
     "s_Na)";
+// Not a threshold of ACI 318 but the program's own rule: while the anchor shears of one direction take
+// both signs (torsion), each anchor is also checked alone for pry-out (its shear against its own cone),
+// so that proof comes or goes with the first share of the other sign a small added shear makes.
+const char* const cAlternatingShear =
+    "pry-out of single anchors: the anchor shears of one direction take both signs in one design only (the "
+    "program's check of each anchor alone under alternating shear; no threshold of ACI 318)";
+// A shear across slotted holes releases the anchors in them from the shear along their slots: the
+// concrete shear proofs are then also formed from the anchors that carry each component (an anchor in a
+// slot carries nothing along it, R17.5.2.1), and under torsion such a subset with its whole shear can
+// govern. Taken only where the added shear raises the proof, never where it lowers it.
+const char* const cSlotReleaseViews =
+    "slotted holes: a shear across the slots releases their anchors, and the concrete shear proofs formed "
+    "from the anchors that carry each component rise (R17.5.2.1; conservative only)";
 // The 20 % rule and the parallel-to-inclined switch decide the verdict of a design close to the limit.
 const char* const cVerdictAtTheLimit = "verdict of a design at the limit";
 
@@ -551,6 +564,7 @@ struct TDesign {
   double MaxEta = 0;
   double HefMm = 0;
   bool Metric = false;
+  bool Slotted = false;               // some anchor sits in a slotted hole
   std::vector<std::string> Messages;  // the position's and the anchor's errors
   std::vector<TCombination> Combinations;
 };
@@ -655,6 +669,8 @@ class TDesigner {
       return design;
     }
     design.Loaded = true;
+    design.Slotted = aJson.find("\"llHorizontal\"") != std::string::npos ||
+                     aJson.find("\"llVertical\"") != std::string::npos;
     design.Metric = FRun.DataModule().Project()->Positions()[0]->GetUnitSystem() == TUnitSystem::usMetric;
     core::TPositionOutcome position;
     try {
@@ -1135,6 +1151,17 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
       }
       if (parallelSwitch && (interaction || Contains(name, "EdgeFailure"))) {
         aVerdict.Exceptions.insert(cParallelToInclined);
+        excused = true;
+        continue;
+      }
+      if (Contains(name, "PryoutFailure_Anchor") && (EtaOf(first) == 0) != (EtaOf(second) == 0)) {
+        aVerdict.Exceptions.insert(cAlternatingShear);
+        excused = true;
+        continue;
+      }
+      if (aBase.Slotted && (Contains(name, "Pryout") || Contains(name, "EdgeFailure")) &&
+          EtaOf(second) > EtaOf(first)) {
+        aVerdict.Exceptions.insert(cSlotReleaseViews);
         excused = true;
         continue;
       }
