@@ -198,7 +198,7 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmSeismicReasonConcreteTension,
   pmSeismicReasonConcreteShear,
   pmSeismicReasonBrittleSteel,
-  pmCalcSchnittkraftQuerSlotted,      // no type of its own: worded on a ptCalcSchnittkraftQuer entry
+  pmCalcSchnittkraftQuerSlotted,  // no type of its own: worded on a ptCalcSchnittkraftQuer entry
 };
 inline constexpr int cPlausibilityMessageCount = 71;
 
