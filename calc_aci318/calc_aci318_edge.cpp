@@ -52,8 +52,15 @@ double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aP
 }
 
 bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup) {
-  return std::fabs(aGroup.VSdg_Senkrecht()) <= cDemandTolerance &&
-         std::fabs(aGroup.VSdg_Parallel()) > cDemandTolerance;
+  // A perpendicular share below a millionth of the largest anchor shear is the round-off of the edge
+  // projection and of the forces' sums (a shear along the edge leaves some 1e-9 of it across): it makes
+  // no inclination. Taken relative to the shear, the same geometry decides alike in lbf and in kN; a real
+  // inclination, however slight, keeps the inclined check.
+  double largest = 0.0;
+  for (const auto& anchor : aGroup)
+    largest = std::max({largest, anchor->V(), std::hypot(anchor->VsenkRand(), anchor->VparRand())});
+  const double zero = std::max(cDemandTolerance, largest * 1e-6);
+  return std::fabs(aGroup.VSdg_Senkrecht()) <= zero && std::fabs(aGroup.VSdg_Parallel()) > zero;
 }
 
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,

@@ -35,10 +35,13 @@ struct TEdgeProofForm {
   bool FKeepInEdgeList = true;  // the proof lives in the calculator's edge-proof list
 };
 
-// Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces): geometry, V_ua and α,
-// True when the group's shear acts along the edge only: no perpendicular part (within the demand
-// tolerance), some parallel part. Such a group takes ψ_ed,V = 1.
+// True when the group's shear acts along the edge only: no perpendicular part, some parallel part. A
+// part counts as none up to max(0.000001, 1e-6 · the largest anchor shear of the group, its resultant V
+// or its edge shares), so that round-off in the force unit decides nothing. Such a group takes
+// ψ_ed,V = 1.
 bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup);
+
+// Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces): geometry, V_ua and α,
 
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ and the design strength at the angle α. The
 // proof stays performed; a positive demand without design strength fails it with +infinity.

@@ -20,6 +20,7 @@ if(DOVETTA_BUILD_TESTS)
   target_link_libraries(design_properties_tests PRIVATE design_properties GTest::gtest_main)
   target_compile_definitions(design_properties_tests PRIVATE
     DOVETTA_SAMPLE_PROJECTS_DIR="${PROJECT_SOURCE_DIR}/data/projects"
+    DOVETTA_TEST_PROJECTS_DIR="${CMAKE_CURRENT_LIST_DIR}/tests"
     DOVETTA_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
   add_dependencies(design_properties_tests dovetta_calc)
   gtest_discover_tests(design_properties_tests PROPERTIES LABELS design_properties

@@ -505,5 +505,85 @@ TEST(ConcreteEdgeProof, CornerGroupChecksTheEdgeAlongTheShearWithoutTheEdgeFacto
   }
 }
 
+// The corner group of CornerGroupForces with aShear on each anchor along the left edge (towards the
+// bottom one) and aAcross of each across the left edge, towards it.
+std::unique_ptr<core::TSchnittkraftList> CornerGroupAlongTheLeftEdge(double aShear, double aAcross) {
+  const double vx = -aAcross;
+  const double vy = -aShear;
+  auto list = std::make_unique<core::TSchnittkraftList>();
+  auto* defaults = list->Emplace<core::TSchnittkraefte>();
+  defaults->SKType().SetEdgeIndex(-1);
+  auto* left = list->Emplace<core::TSchnittkraefte>();
+  left->SKType().SetSKNachweisType(core::TSKNachweisType::skEdge);
+  left->SKType().SetEdgeIndex(3);
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {80.0, 0.0}, {0.0, 80.0}, {80.0, 80.0}}) {
+    AddAnchors(*defaults, {{x, y, 0, vx, vy}});
+    AddAnchors(*left, {{x, y, 0, vx, vy, x + 100, 10000 - y, -vx, -vy}});
+  }
+  return list;
+}
+
+// Whether the shear acts along the edge (ψ_ed,V = 1, 318-08 and -11 D.6.2.1(c), 318-14 17.5.2.1(c)) is
+// a matter of the geometry, not of the force unit: a share across the edge of some 1e-9 of the shear is
+// the round-off that converted positions leave (a pair in inches and millimetres of the same design
+// gave ±3.9e-7 lbf against 2470 lbf, and ±1.7e-9 kN against 10.987 kN) and must not make it
+// inclined; a share of 0.5 % is a real inclination and keeps ψ_ed,V < 1.
+// Hand calculation on the left edge of the corner group (lengths as above, in mm or in):
+//   A_Vc / A_Vc0 = 49,500 / 45,000 = 1.1; ψ_ec,V = ψ_c,V = ψ_h,V = 1; the front row takes all four shares.
+//   Along the edge: ψ_ed,V = 1.0, V_cbg = 1.1 · V_b, α = 90°: design strength 2 · φ · V_cbg.
+//   Inclined: ψ_ed,V = 0.7 + 0.3 · 100 / (1.5 · 100) = 0.9, V_cbg = 1.1 · 0.9 · V_b = 0.99 · V_b;
+//   tan α = ΣV_par / ΣV_perp = 4 · V / (4 · 0.005 · V) = 200, cos²α = 1/40,001 = 2.49994e-5,
+//   sin²α / 4 = 40,000 / 40,001 / 4 = 0.2499938; 1/√(0.2500187) = 1.999925: design strength
+//   1.999925 · φ · V_cbg.
+template <class Bench>
+void ExpectEdgeShareDecidesByItsShareOfTheShear() {
+  struct TCase {
+    const char* FName;
+    TUnitSystem FUnits;
+    double FShear;   // on each anchor, along the edge (lbf or kN)
+    double FAcross;  // on each anchor, across the edge
+    bool FAlong;
+  };
+  const TCase cases[] = {
+      {"round-off in lbf", TUnitSystem::usImperial, 617.5, 3.9e-7, true},
+      {"the same design's round-off in kN", TUnitSystem::usMetric, 2.7468, 1.7e-9, true},
+      {"the lbf figures read as kN", TUnitSystem::usMetric, 617.5, 3.9e-7, true},
+      {"0.5 % across in lbf", TUnitSystem::usImperial, 617.5, 3.0875, false},
+      {"0.5 % across in kN", TUnitSystem::usMetric, 2.7468, 0.013734, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.FName);
+    TMemberSides sides{-100, -100, 10000, 10000, true, true, false, false};
+    Bench bench(sides, 1000, c.FUnits);
+    bench.FAnchor.Setd(12);
+    bench.FAnchor.Seth_ef(100);
+    auto forces = CornerGroupAlongTheLeftEdge(c.FShear, c.FAcross);
+    bench.Calc().CalcConcreteEdge(*forces);
+    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
+    const auto& proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318&>(*bench.FEdgeProofs[0]);
+    EXPECT_EQ(proof.FEdgeIndex, 3);
+    EXPECT_EQ(proof.FMassgebendeDuebel, "1, 3");
+    EXPECT_DOUBLE_EQ(proof.FPsi_ecV, 1.0);
+    EXPECT_DOUBLE_EQ(proof.FPsi_edV, c.FAlong ? 1.0 : 0.9);
+    EXPECT_NEAR(proof.FV_cb / proof.FV_b, c.FAlong ? 1.1 : 0.99, 1e-12);
+    EXPECT_NEAR(proof.Capacity() / (proof.FPhi * proof.FV_cb), c.FAlong ? 2.0 : 1.999925, 1e-6);
+  }
+}
+
+TEST(ConcreteEdgeProof, ShearAlongTheEdgeIsDecidedByTheShareAcrossRelativeToTheShearInEveryEdition) {
+  {
+    SCOPED_TRACE("ACI 318-08 D.6.2.1");
+    ExpectEdgeShareDecidesByItsShareOfTheShear<TBench08>();
+  }
+  {
+    SCOPED_TRACE("ACI 318-11 D.6.2.1");
+    ExpectEdgeShareDecidesByItsShareOfTheShear<TBench11>();
+  }
+  {
+    SCOPED_TRACE("ACI 318-14 17.5.2.1");
+    ExpectEdgeShareDecidesByItsShareOfTheShear<TBench14>();
+  }
+}
+
 }  // namespace
 }  // namespace calc_aci318::test

@@ -134,5 +134,30 @@ TEST_F(TDesignProperties, MillimetresDesignAsInches) {
   EXPECT_EQ(held.NotCompared, "");
 }
 
+// A position found by the pair check: six bonded anchors, the right and the top edge, V_uz = −2470 lbf
+// along the right edge. Converted to millimetres the forces leave some 1e-9 of the shear across the
+// edge, of another size in each force unit (1.2e-6 lbf, 5e-9 kN on the front row), which must not
+// decide whether ψ_ed,V is 1 (along the edge) or 0.935 (inclined): the edge breakout of 318-08 was
+// 8.56 % in inches and 7.75 % in millimetres. Taken along the edge in both it is 8.00 % and 7.75 %, the
+// metric constant's 3 %; the same in 318-11 and 318-14.
+TEST_F(TDesignProperties, ShearAlongAnEdgeIsAlongItInBothUnitSystems) {
+  std::ifstream in(fs::path(DOVETTA_TEST_PROJECTS_DIR) / "units_shear_along_edge.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const char* edition : {"dmACI318_08", "dmACI318_11", "dmACI318_14"}) {
+    SCOPED_TRACE(edition);
+    TDocument document;
+    document.Parse(text.c_str());
+    ASSERT_FALSE(document.HasParseError());
+    document["FPositions"]["@Items"][0]["FDesignMethodACI318"].SetString(rapidjson::StringRef(edition));
+    std::string first = Text(document);
+    const std::string metric = RelatedPosition(TRelation::reUnits, first, 1);
+    ASSERT_NE(metric.find("\"usMetric\""), std::string::npos);
+    const TPairVerdict held =
+        Checker().Check(TRelation::reUnits, first, metric, "FIA 500 FIA-R 1/2\" carbon steel");
+    EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+    EXPECT_EQ(held.NotCompared, "");
+  }
+}
+
 }  // namespace
 }  // namespace tools
