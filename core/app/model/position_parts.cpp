@@ -88,6 +88,14 @@ foundation::TPointList TAnchorPlate::GetPoints(foundation::TLengthUnit aUnit) co
   }
   const double sx = OutlineScale(w, minX, maxX);
   const double sy = OutlineScale(l, minY, maxY);
+  if (!round) {
+    // The corners from the half sides themselves: the cosine and sine of the diagonals are off by an ulp,
+    // which leaves the sides a hair out of square and the plate off centre, so that an anchor and its
+    // mirror image would lie at different distances from the plate edge.
+    const double hx = sx > 0 ? std::abs(w) / 2 : 0.0;
+    const double hy = sy > 0 ? std::abs(l) / 2 : 0.0;
+    return {{-hx, -hy, 0.0}, {hx, -hy, 0.0}, {hx, hy, 0.0}, {-hx, hy, 0.0}};
+  }
   foundation::TPointList points;
   points.reserve(angles.size());
   for (double angle : angles) points.emplace_back(std::cos(angle) * sx, std::sin(angle) * sy, 0.0);

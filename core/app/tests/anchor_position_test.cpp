@@ -203,6 +203,22 @@ TEST(TAnchorPlate, OutlinesSpanWidthAndLength) {
   }
 }
 
+// The corners are the half sides to the last bit, so the plate is square and centred and a mirrored
+// anchor lies exactly as far from the edge: 220.8 / 2 = 110.4 and 50.8 / 2 = 25.4, as written.
+TEST(TAnchorPlate, RectangleCornersAreTheHalfSidesExactly) {
+  TAnchorPlate plate;
+  plate.FShape = TAnchorPlateShape::apsViereck;
+  plate.FWidth.SetValueAndUnit(220.8, TLengthUnit::lu_mm, true);
+  plate.FLength.SetValueAndUnit(50.8, TLengthUnit::lu_mm, true);
+  const auto points = plate.GetPoints(TLengthUnit::lu_mm);
+  const double expected[4][2] = {{-110.4, -25.4}, {110.4, -25.4}, {110.4, 25.4}, {-110.4, 25.4}};
+  ASSERT_EQ(points.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(points[i].x, expected[i][0]) << i;
+    EXPECT_EQ(points[i].y, expected[i][1]) << i;
+  }
+}
+
 TEST(TAnchorPlate, PlateWithoutWidthHasNoNaN) {
   TAnchorPlate plate;
   plate.FShape = TAnchorPlateShape::apsKreis;

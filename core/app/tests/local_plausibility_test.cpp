@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/app/model/position_parts.h"
 #include "core/calc/calc_duebel.h"
 #include "foundation/quantity_values.h"
 
@@ -99,6 +102,69 @@ TEST_F(LocalPlausibilityFrame, SlottedHoleIsMeasuredFromItsOuterCentreByTheHoleD
     EXPECT_EQ(List()[0]->FType, TDuebelPlausibilityType::ptAnchorSrSlottedHole);
     EXPECT_EQ(List()[0]->FValues[1], TPlausibilityValue::Text("#2"));
     EXPECT_EQ(List()[0]->FValues[0], TPlausibilityValue::Length(21, foundation::lu_mm));
+  }
+}
+
+// The plate as the position builds it, 220.8 × 50.8 mm (half sides 110.4 and 25.4), hole 12.7 mm: the
+// usual slot puts its end centres df / 2 = 6.35 mm either side of the anchor along the slot; required
+// 1.5 · 12.7 = 19.05 mm. Each case is also run on its mirror images about both axes and turned by 90°
+// (the plate 50.8 × 220.8, the anchor and the slot turned with it): every image lies as far from its edge
+// and gets the same verdict.
+TEST_F(LocalPlausibilityFrame, SlottedHoleEdgeDistanceIsTheSameOnEverySideOfThePlate) {
+  struct TCase {
+    double FY, FZ;  // position of the anchor on the plate
+    bool FAlongY;   // slot direction
+    double FSr;     // hand-computed distance of the nearer outer centre to the plate edge
+    bool FEntry;
+  };
+  const TCase cases[] = {
+      // 110.4 − 85 − 6.35 = 19.05: exactly the required distance, not below it
+      {85, 0, true, 19.05, false},
+      // 110.4 − 86 − 6.35 = 18.05
+      {86, 0, true, 18.05, true},
+      // across the slot the side is 110.4 − 85 = 25.4 away, the long edges 25.4 − 6.35 = 19.05
+      {85, 0, false, 19.05, false},
+      // 110.4 − 92 = 18.4 to the side; the long edges 19.05
+      {92, 0, false, 18.4, true},
+      // off the middle line: 25.4 − 1 − 6.35 = 18.05 to the nearer long edge
+      {85, 1, false, 18.05, true},
+      // 25.4 − 1 = 24.4 to the long edge, 110.4 − 85 − 6.35 = 19.05 to the side
+      {85, 1, true, 19.05, false},
+      // the plate centre: the long edges 25.4 away; 110.4 − 6.35 = 104.05 to the sides
+      {0, 0, true, 25.4, false},
+  };
+  TAnchorPlate plate;
+  plate.FShape = catalogue::TAnchorPlateShape::apsViereck;
+  FParameter.FGeometry.FAnchorPlate.Fdf = 12.7;
+  for (const TCase& c : cases) {
+    double first = NAN;  // the distance of the unturned, unmirrored anchor
+    for (const bool turned : {false, true}) {
+      plate.FWidth.SetValueAndUnit(turned ? 50.8 : 220.8, foundation::lu_mm, true);
+      plate.FLength.SetValueAndUnit(turned ? 220.8 : 50.8, foundation::lu_mm, true);
+      FParameter.FGeometry.FAnchorPlate.FPoints.FromList(plate.GetPoints(foundation::lu_mm));
+      for (const double my : {1.0, -1.0}) {
+        for (const double mz : {1.0, -1.0}) {
+          // Turning by 90° swaps the axes; with the mirror images that gives every turn and mirror.
+          const double y = turned ? mz * c.FZ : my * c.FY;
+          const double z = turned ? my * c.FY : mz * c.FZ;
+          const double angle = c.FAlongY != turned ? 0 : 90;
+          SCOPED_TRACE(testing::Message() << "anchor (" << y << ", " << z << "), slot angle " << angle);
+          FResult.FPlausibilityList.Clear();
+          auto& points = FParameter.FGeometry.FAnchorGroup.FPoints;
+          points.Clear();
+          const TCalcParameterAnchorPoint2D& anchor = *points.NewPoint(y, z, true, angle);
+          const double sr = FParameter.FGeometry.GetMinsr(anchor, 12.7, 10);
+          EXPECT_NEAR(sr, c.FSr, 1e-9);
+          if (std::isnan(first)) first = sr;
+          EXPECT_EQ(sr, first);  // to the last bit, or a distance right at the limit splits the verdict
+          Check();
+          EXPECT_EQ(List().Count(), c.FEntry ? 1u : 0u);
+          if (c.FEntry && List().Count() == 1) {
+            EXPECT_EQ(List()[0]->FType, TDuebelPlausibilityType::ptAnchorSrSlottedHole);
+          }
+        }
+      }
+    }
   }
 }
 
