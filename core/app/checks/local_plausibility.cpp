@@ -1,5 +1,6 @@
 #include "core/app/checks/local_plausibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +67,13 @@ void TCustomLocalPlausibilities::CheckStandOffInstallation() {
   FTexts->Add(*FList, TPlausibilityMessage::pmAnchorAbstandsmontageMontagearten);
 }
 
+namespace {
+
+// The relative round-off below which a plate edge distance counts as the required one.
+constexpr double cAtTheLimit = 1e-9;
+
+}  // namespace
+
 void TCustomLocalPlausibilities::CheckPlateEdgeDistances() {
   const TCalcParameterGeometry& geometry = FCalcParameter->FGeometry;
   if (!geometry.FAnchorPlate.FIsVisible) return;
@@ -86,7 +94,8 @@ void TCustomLocalPlausibilities::CheckPlateEdgeDistances() {
       // The hole diameter first, then the nominal diameter: the slot length of the usual sizes is a
       // multiple of the hole, of the short and large slots one of the anchor.
       const double sr = geometry.GetMinsr(*anchor, df, d, FCalcParameter->FUnitSystem);
-      if (!(sr < required)) continue;
+      // A distance typed at the minimum meets it, whatever the unit conversion's round-off leaves.
+      if (!(sr < required - cAtTheLimit * std::max(1.0, std::fabs(required)))) continue;
       if (!anchors.empty()) anchors += ", ";
       anchors += "#" + std::to_string(number);
     }

@@ -168,6 +168,40 @@ TEST_F(LocalPlausibilityFrame, SlottedHoleEdgeDistanceIsTheSameOnEverySideOfTheP
   }
 }
 
+// A plate edge distance typed at the minimum meets it in either unit system, though the subtractions
+// leave it a few ulps short: plate 8.7 in wide, hole 0.5 in, required 1.5 · 0.5 = 0.75 in; an anchor at
+// y = 3.35 in slotted along y (slot 2 · 0.25 in) has 4.35 − 3.35 − 0.25 = 0.75 in (computed
+// 0.7499999999999996); 0.001 in closer to the edge it is 0.749 in, below.
+TEST_F(LocalPlausibilityFrame, APlateEdgeDistanceAtTheMinimumMeetsItInEitherUnitSystem) {
+  struct TCase {
+    foundation::TLengthUnit FUnit;
+    double FScale;  // the case's lengths in that unit
+    double FY;
+    bool FEntry;
+  };
+  const TCase cases[] = {{foundation::lu_in, 1.0, 3.35, false},
+                         {foundation::lu_in, 1.0, 3.351, true},
+                         {foundation::lu_mm, 25.4, 3.35, false},
+                         {foundation::lu_mm, 25.4, 3.351, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.FScale << " " << c.FY);
+    TAnchorPlate plate;
+    plate.FShape = catalogue::TAnchorPlateShape::apsViereck;
+    plate.FWidth.SetValueAndUnit(8.7 * c.FScale, c.FUnit, true);
+    plate.FLength.SetValueAndUnit(2.0 * c.FScale, c.FUnit, true);
+    FParameter.FUnitSystem =
+        c.FUnit == foundation::lu_in ? catalogue::TUnitSystem::usImperial : catalogue::TUnitSystem::usMetric;
+    FParameter.FGeometry.FAnchorPlate.FPoints.FromList(plate.GetPoints(c.FUnit));
+    FParameter.FGeometry.FAnchorPlate.Fdf = 0.5 * c.FScale;
+    FResult.FPlausibilityList.Clear();
+    auto& points = FParameter.FGeometry.FAnchorGroup.FPoints;
+    points.Clear();
+    points.NewPoint(c.FY * c.FScale, 0, true, 0);
+    Check();
+    EXPECT_EQ(List().Count(), c.FEntry ? 1u : 0u);
+  }
+}
+
 // The run's own texts word the message: a language text for the id, centimetres with the decimals they
 // had when taken and a decimal comma, whatever the process-wide settings say meanwhile (16.8 mm = 1.68 cm).
 TEST_F(LocalPlausibilityFrame, MessagesUseTheRunsSnapshotNotTheProcessSettings) {
