@@ -91,7 +91,9 @@ double GroupFactorBond08(int aN, double aTau, double aTauMax, double aS, double 
 
 double SplittingFactorBond08(bool aCracked, double aCaMin, double aC_Na, double aC_ac) {
   if (aCracked || aCaMin >= aC_ac) return 1.0;
-  return std::max(aCaMin, aC_Na) / aC_ac;
+  // A splitting factor only reduces: c_Na beyond c_ac (a short c_ac of a high bond stress) must not
+  // raise the strength above the one without splitting, as the 2011 factor is held to 1 too.
+  return std::min(std::max(aCaMin, aC_Na) / aC_ac, 1.0);
 }
 
 double SplittingFactorBond11(bool aCracked, bool aSplittingReinforcement, double aCaMin, double aC_Na,

@@ -78,6 +78,12 @@ const char* const cAlternatingShear =
 const char* const cSlotReleaseViews =
     "slotted holes: a shear across the slots releases their anchors, and the concrete shear proofs formed "
     "from the anchors that carry each component rise (R17.5.2.1; conservative only)";
+// The required distance of a hole to the plate edge is a multiple of the clearance hole, which the
+// catalogue gives rounded in each unit system (5/8 in = 15.875 mm, stored as 15.88 mm): a plate sized to
+// the minimum in one system lies a few hundredths of a millimetre below it in the other.
+const char* const cPlateEdgeAtTheMinimum =
+    "units: a plate edge distance at its minimum, with the clearance hole the catalogue rounds in each unit "
+    "system";
 // The 20 % rule and the parallel-to-inclined switch decide the verdict of a design close to the limit.
 const char* const cVerdictAtTheLimit = "verdict of a design at the limit";
 
@@ -1188,6 +1194,11 @@ constexpr double cUnitsTolerance = 0.05;
 void CompareUnits(const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerdict) {
   if (aFirst.Calculated != aSecond.Calculated) {
     const TDesign& refused = aFirst.Calculated ? aSecond : aFirst;
+    if (!refused.Messages.empty() &&
+        Contains(refused.Messages.front(), "to the edge of the anchor plate must be at least")) {
+      aVerdict.Exceptions.insert(cPlateEdgeAtTheMinimum);
+      return;
+    }
     aVerdict.Faults.push_back(std::string("calculated in the ") + (aFirst.Calculated ? "first" : "second") +
                               " only" + (refused.Messages.empty() ? "" : ": " + refused.Messages.front()));
     return;

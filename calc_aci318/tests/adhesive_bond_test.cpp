@@ -92,6 +92,9 @@ TEST(AdhesiveFactors, SplittingFactorsOfTheEditions) {
   // uncracked, c_a,min = 3 < c_ac = 8, c_Na = 5: max(3, 5) / 8 = 0.625
   EXPECT_NEAR(SplittingFactorBond08(false, 3.0, 5.0, 8.0), 0.625, 1e-12);
   EXPECT_EQ(SplittingFactorBond08(false, 9.0, 5.0, 8.0), 1.0);
+  // c_a,min = 3 < c_ac = 4.52 < c_Na = 4.6875: max(3, 4.6875) / 4.52 = 1.037 is held to 1 (a factor above 1
+  // would lift the bond strength of an anchor near an edge above the one without any edge).
+  EXPECT_EQ(SplittingFactorBond08(false, 3.0, 4.6875, 4.52), 1.0);
   EXPECT_EQ(SplittingFactorBond08(true, 3.0, 5.0, 8.0), 1.0);
   EXPECT_NEAR(SplittingFactorBond11(false, false, 3.0, 5.0, 8.0), 0.625, 1e-12);
   EXPECT_EQ(SplittingFactorBond11(false, false, 10.0, 5.0, 8.0), 1.0);  // min(10/8, 1)
