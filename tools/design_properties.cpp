@@ -74,16 +74,24 @@ const char* const cAlternatingShear =
 // A shear across slotted holes releases the anchors in them from the shear along their slots: the
 // concrete shear proofs are then also formed from the anchors that carry each component (an anchor in a
 // slot carries nothing along it, R17.5.2.1), and under torsion such a subset with its whole shear can
-// govern. Taken only where the added shear raises the proof, never where it lowers it.
+// govern, and the interaction takes the higher shear ratio. Taken only where the added shear raises the
+// proof, never where it lowers it.
 const char* const cSlotReleaseViews =
     "slotted holes: a shear across the slots releases their anchors, and the concrete shear proofs formed "
-    "from the anchors that carry each component rise (R17.5.2.1; conservative only)";
+    "from the anchors that carry each component rise, with the interaction that takes them (R17.5.2.1; "
+    "conservative only)";
 // The required distance of a hole to the plate edge is a multiple of the clearance hole, which the
 // catalogue gives rounded in each unit system (5/8 in = 15.875 mm, stored as 15.88 mm): a plate sized to
 // the minimum in one system lies a few hundredths of a millimetre below it in the other.
 const char* const cPlateEdgeAtTheMinimum =
     "units: a plate edge distance at its minimum, with the clearance hole the catalogue rounds in each unit "
     "system";
+// Bonded anchors act as one group where their influence areas of side 2 c_Na overlap; c_Na = 10 d_a
+// √(τ_uncr / 1100) in psi but √(τ_uncr / 7.6) in MPa (318-14 17.4.5.1, 318-11 D.5.5.1), with the
+// catalogue's τ rounded in each system: a spacing at 2 c_Na joins the group in one system only.
+const char* const cBondGroupAtTheCriticalSpacing =
+    "units: bonded anchors at a spacing of 2 c_Na, which the rounded SI constant of c_Na puts on either side "
+    "(318-14 17.4.5.1; 318-11 D.5.5.1)";
 // The 20 % rule and the parallel-to-inclined switch decide the verdict of a design close to the limit.
 const char* const cVerdictAtTheLimit = "verdict of a design at the limit";
 
@@ -1165,7 +1173,7 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
         excused = true;
         continue;
       }
-      if (aBase.Slotted && (Contains(name, "Pryout") || Contains(name, "EdgeFailure")) &&
+      if (aBase.Slotted && (Contains(name, "Pryout") || Contains(name, "EdgeFailure") || interaction) &&
           EtaOf(second) > EtaOf(first)) {
         aVerdict.Exceptions.insert(cSlotReleaseViews);
         excused = true;
@@ -1226,6 +1234,10 @@ void CompareUnits(const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerd
       if (Close(first, second, cUnitsTolerance, 0.2)) continue;
       if (Contains(proof.Class, "Interaktion") && CrossesTwentyPercent(&proof, other)) {
         aVerdict.Exceptions.insert(cTwentyPercentRule);
+        continue;
+      }
+      if (Contains(proof.Class, "Bond") && other != nullptr && other->Anchors != proof.Anchors) {
+        aVerdict.Exceptions.insert(cBondGroupAtTheCriticalSpacing);
         continue;
       }
       aVerdict.Faults.push_back(Where(c, proof) + ": eta " + Number(first) + " against " + Number(second));
