@@ -35,12 +35,20 @@ std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
 std::vector<const core::TSchnittkraft*> AnchorsLoadedWithTheGroup(const core::TSchnittkraefte& aGroup) {
   const double s1 = aGroup.VSdg_Senkrecht();
   const double s2 = aGroup.VSdg_Parallel();
+  const double resultant = std::hypot(s1, s2);
+  double largest = 0.0;
+  for (const auto& anchor : aGroup)
+    largest = std::max(largest, std::hypot(anchor->VsenkRand(), anchor->VparRand()));
+  // Below a millionth of the largest share, the resultant and a share against it are the round-off of the
+  // forces' sums: they give no direction and drop no anchor, so lbf and kN decide alike.
+  const double zero = largest * 1e-6;
   std::vector<const core::TSchnittkraft*> loaded;
   for (const auto& anchor : aGroup) {
     // A share against the resultant (a torsion share, mostly) is not shear in the group's direction;
     // an anchor without shear stays, so that a group loaded one way keeps all its anchors.
-    if (anchor->VsenkRand() * s1 + anchor->VparRand() * s2 < 0) continue;
-    loaded.push_back(anchor.get());
+    const bool against =
+        resultant > zero && (anchor->VsenkRand() * s1 + anchor->VparRand() * s2) / resultant < -zero;
+    if (!against) loaded.push_back(anchor.get());
   }
   return loaded;
 }

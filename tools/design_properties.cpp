@@ -855,6 +855,8 @@ void CompareIdentical(TRelation aRelation, const TDesign& aFirst, const TDesign&
         aVerdict.Faults.push_back(Where(c, proof) + ": missing or not performed in the other");
         continue;
       }
+      // A proof without demand in both has no shear direction its strength could be formed for.
+      if (std::fabs(proof.Demand) <= demand && std::fabs(other->Demand) <= demand) continue;
       const double share = proof.Demand != 0 ? demand / std::fabs(proof.Demand) : 0;
       const double eta = proof.Capacity > 0 ? 100 * demand / proof.Capacity : 1e-6;
       if (!Close(proof.Eta, other->Eta, rel + share, eta) ||
@@ -906,6 +908,8 @@ void CompareScaled(double aFactor, const TDesign& aFirst, const TDesign& aSecond
       if (proof.Type != "nwtTension" || !proof.Performed) continue;
       const TProof* other = FindProof(aSecond.Combinations[c].Proofs, proof.Class);
       if (other == nullptr || !other->Performed) {
+        // A tension within the plate solver's stopping rule is its noise: the scaled design may have none.
+        if (std::fabs(proof.Demand) <= anchors * forces) continue;
         aVerdict.Faults.push_back(Where(c, proof) + ": missing in the scaled design");
         continue;
       }

@@ -298,6 +298,18 @@ const std::vector<TLoadedTogetherCase>& LoadedTogetherCases() {
        std::sqrt(160.0),
        std::atan2(4.0, 12.0),
        600 / std::sqrt(160.0)},
+      // The same row in kN a thousand times larger, the third anchor's share (0, −5e-4) a round-off of
+      // the forces' sums (beside 9,220 kN of the first anchor: 5e-8 of it). It lies against the resultant
+      // (12,000, 4,000 − 5e-4) by 5e-4 · 4,000 / 12,649 = 1.6e-4, no real share: all three form e'_V. About
+      // ū = 10,200: M = 9,000·200 = 1.8e6 kN·mm, e'_V = 1.8e6 / |S| = 142.302 mm, ψ_ec,V = 0.513167 — the
+      // same whatever sign the round-off takes, and so in lbf as in kN.
+      {"row, a round-off share against the resultant",
+       {{0, 0, 0, 2000, -9000, 100, 10000, 9000, 2000},
+        {200, 0, 0, 2000, -3000, 100, 10200, 3000, 2000},
+        {400, 0, 0, -5e-4, 0, 100, 10400, 0, -5e-4}},
+       std::hypot(12000.0, 4000.0 - 5e-4),
+       std::atan2(4000.0 - 5e-4, 12000.0),
+       1.8e6 / std::hypot(12000.0, 4000.0 - 5e-4)},
   };
   return cases;
 }
