@@ -32,43 +32,18 @@ std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
   return text;
 }
 
-std::vector<const core::TSchnittkraft*> AnchorsLoadedWithTheGroup(const core::TSchnittkraefte& aGroup) {
-  const double s1 = aGroup.VSdg_Senkrecht();
-  const double s2 = aGroup.VSdg_Parallel();
-  const double resultant = std::hypot(s1, s2);
-  double largest = 0.0;
-  for (const auto& anchor : aGroup)
-    largest = std::max(largest, std::hypot(anchor->VsenkRand(), anchor->VparRand()));
-  // Below a millionth of the largest share, the resultant and a share against it are the round-off of the
-  // forces' sums: they give no direction and drop no anchor, so lbf and kN decide alike.
-  const double zero = largest * 1e-6;
-  std::vector<const core::TSchnittkraft*> loaded;
-  for (const auto& anchor : aGroup) {
-    // A share against the resultant (a torsion share, mostly) is not shear in the group's direction;
-    // an anchor without shear stays, so that a group loaded one way keeps all its anchors.
-    const bool against =
-        resultant > zero && (anchor->VsenkRand() * s1 + anchor->VparRand() * s2) / resultant < -zero;
-    if (!against) loaded.push_back(anchor.get());
-  }
-  return loaded;
-}
-
 double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aPassedMoment) {
-  const std::vector<const core::TSchnittkraft*> loaded = AnchorsLoadedWithTheGroup(aGroup);
-  // One anchor has no eccentricity to its own centre, whatever couple the anchors behind it form.
-  if (loaded.size() < 2) return 0.0;
-  const double n = static_cast<double>(loaded.size());
+  const double n = static_cast<double>(aGroup.Count());
+  if (n == 0) return 0.0;
   double s1 = 0, s2 = 0, meanU = 0, meanC = 0;
-  for (const core::TSchnittkraft* anchor : loaded) {
+  for (const auto& anchor : aGroup) {
     s1 += anchor->VsenkRand();
     s2 += anchor->VparRand();
     meanU += anchor->AbstandP1() / n;
     meanC += anchor->AbstandRand() / n;
   }
-  // Without a resultant there is no line of action to be eccentric.
-  if (!(std::hypot(s1, s2) > cDemandTolerance)) return 0.0;
   double m = aPassedMoment;
-  for (const core::TSchnittkraft* anchor : loaded) {
+  for (const auto& anchor : aGroup) {
     m += anchor->VsenkRand() * (meanU - anchor->AbstandP1()) -
          anchor->VparRand() * (anchor->AbstandRand() - meanC);
   }

@@ -21,18 +21,11 @@ std::unique_ptr<core::TSchnittkraefte> ShearedEdgeAnchors(const core::TSchnittkr
 // The numbers of the fully bearing anchors of aEdgeForces: "1, 3"; empty when none.
 std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces);
 
-// The anchors of aGroup whose shear (VsenkRand, VparRand) does not act against the group's resultant
-// (Σ VsenkRand, Σ VparRand): those loaded in shear in the same direction, which alone form e'_V and the
-// demand of the group. Anchors without shear stay; in aGroup's order.
-std::vector<const core::TSchnittkraft*> AnchorsLoadedWithTheGroup(const core::TSchnittkraefte& aGroup);
-
-// e'_V of a group in edge coordinates (u = AbstandP1 along the edge, c = AbstandRand), over the anchors
-// loaded with the group: with S1 = ΣVsenkRand, S2 = ΣVparRand and their means ū, c̄, the moment about
-// their centre M = Σ VsenkRand·(ū − u) − Σ VparRand·(c − c̄) + aPassedMoment (the couple the anchors
-// behind pass on, see AddShearOfAnchorsBehind); e'_V = |M|/√(S1² + S2²), 0 when M is zero. Taken as
-// moments, a couple of one component whose forces sum to zero still counts. A single anchor so loaded
-// has no eccentricity (0, whatever the couple passed on), nor has a group without resultant
-// (√(S1² + S2²) at or below the demand tolerance).
+// e'_V of a group in edge coordinates (u = AbstandP1 along the edge, c = AbstandRand): with
+// S1 = ΣVsenkRand, S2 = ΣVparRand and the means ū, c̄, the moment about the group's centre
+// M = Σ VsenkRand·(ū − u) − Σ VparRand·(c − c̄) + aPassedMoment (the couple the anchors behind pass on,
+// see AddShearOfAnchorsBehind); e'_V = |M|/√(S1² + S2²), 0 when M is zero. Taken as moments, a couple
+// of one component whose forces sum to zero still counts.
 double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aPassedMoment = 0.0);
 
 // How one edge proof is filled and kept.

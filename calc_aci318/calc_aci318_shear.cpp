@@ -85,14 +85,8 @@ double TCustomCalcACI318::Get_k2() const {
 double TCustomCalcACI318::Calc_V_ua_Edge(const core::TSchnittkraefte& aEdgeGroup,
                                          core::TCustomNachweis& aEdgeProof) const {
   auto& proof = As<TCustomConcreteEdgeFailure_ACI318>(&aEdgeProof);
-  // The anchors loaded the other way push away from the breakout of those loaded with the group; their
-  // shares would only cancel part of the demand (a torsion couple would leave a small net shear).
-  double sumPar = 0;
-  double sumSenk = 0;
-  for (const core::TSchnittkraft* anchor : AnchorsLoadedWithTheGroup(aEdgeGroup)) {
-    sumPar += anchor->VparRand();
-    sumSenk += anchor->VsenkRand();
-  }
+  const double sumPar = aEdgeGroup.VSdg_Parallel();
+  const double sumSenk = aEdgeGroup.VSdg_Senkrecht();
   proof.FAlpha_V = foundation::IsZero(sumPar) && foundation::IsZero(sumSenk)
                        ? 0.0
                        : std::atan2(std::fabs(sumPar), sumSenk);

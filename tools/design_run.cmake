@@ -41,7 +41,6 @@ if(DOVETTA_BUILD_TESTS AND _design_run_tests)
   target_compile_definitions(design_run_tests PRIVATE
     DOVETTA_SAMPLE_PROJECTS_DIR="${PROJECT_SOURCE_DIR}/data/projects"
     DOVETTA_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin"
-    DOVETTA_TOOLS_TEST_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/tests"
     DOVETTA_SAMPLES_WRITER="$<TARGET_FILE:design_run_samples>")
   add_dependencies(design_run_tests dovetta_calc design_run_samples)
   gtest_discover_tests(design_run_tests PROPERTIES LABELS design_run

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -257,131 +256,6 @@ TEST(ShearEccentricity, EdgeGroupUnderAParallelShearThroughTheCentroidHasNoEccen
   ASSERT_NE(proof, nullptr);
   EXPECT_EQ(proof->FeV, 0);
   EXPECT_EQ(proof->FPsi_ecV, 1.0);
-}
-
-// ACI 318-14 17.5.2.5 (318-11 and -08 D.6.2.5): only the anchors loaded in shear in the same direction form
-// e'_V, and one anchor has none. Edge below at y = −100 as above (c = y + 100, u = x + 10,000),
-// h_ef = 100 mm, so ψ_ec,V = 1/(1 + 2·e'_V/(3·c_a1)) with c_a1 = 100 mm.
-struct TLoadedTogetherCase {
-  std::string Name;
-  std::vector<TLoadedAnchor> Anchors;
-  double V_ua = 0;   // by hand, kN
-  double Alpha = 0;  // by hand, rad
-  double e = 0;      // by hand, mm
-};
-
-const std::vector<TLoadedTogetherCase>& LoadedTogetherCases() {
-  static const std::vector<TLoadedTogetherCase> cases = {
-      // A column of three at x = 0 across the edge (c = 100, 300, 500): shear away from the edge (Vz = +5
-      // each) and a torsion couple along it (Vy = −10, +4, +6.5), net 0.5 kN along the edge. The front anchor
-      // alone is the edge group and takes the shares of the two behind: Vsenk −15 → 0, Vpar 0.5, so
-      // V_ua = 0.5 kN along the edge (α = 90°). The couple −Σ Vpar·(c − 300) = −(2000 + 1300) = −3300 kN·mm
-      // over 0.5 kN would be e'_V = 6600 mm and ψ_ec,V = 1/45 = 0.0222; one anchor has e'_V = 0, ψ_ec,V = 1.
-      {"one front anchor, a couple behind it",
-       {{0, 0, 0, -10, 5, 100, 10000, -5, -10},
-        {0, 200, 0, 4, 5, 300, 10000, -5, 4},
-        {0, 400, 0, 6.5, 5, 500, 10000, -5, 6.5}},
-       0.5,
-       std::numbers::pi / 2,
-       0},
-      // A row of three along the edge at u = 10,000, 10,200, 10,400, c = 100: (Vsenk, Vpar) = (9, 2), (3, 2)
-      // and
-      // (0, −3). The resultant (12, 1) has the third anchor against it (0·12 − 3·1 < 0): anchors 1 and 2
-      // form e'_V, S = (12, 4), |S| = √160 = 12.6491 kN, α = atan(4/12) = 0.321751; about their centre
-      // ū = 10,100: M = 9·100 + 3·(−100) = 600 kN·mm, e'_V = 600/√160 = 47.4342 mm,
-      // ψ_ec,V = 1/(1 + 2·47.4342/300) = 0.759747. (All three: S = (12, 1), M = 9·200 = 1800 about
-      // ū = 10,200, e'_V = 1800/√145 = 149.48 mm and ψ_ec,V = 0.5009, from a demand of √145 = 12.04 kN.)
-      {"row, one anchor loaded the other way",
-       {{0, 0, 0, 2, -9, 100, 10000, 9, 2},
-        {200, 0, 0, 2, -3, 100, 10200, 3, 2},
-        {400, 0, 0, -3, 0, 100, 10400, 0, -3}},
-       std::sqrt(160.0),
-       std::atan2(4.0, 12.0),
-       600 / std::sqrt(160.0)},
-      // The same row in kN a thousand times larger, the third anchor's share (0, −5e-4) a round-off of
-      // the forces' sums (beside 9,220 kN of the first anchor: 5e-8 of it). It lies against the resultant
-      // (12,000, 4,000 − 5e-4) by 5e-4 · 4,000 / 12,649 = 1.6e-4, no real share: all three form e'_V. About
-      // ū = 10,200: M = 9,000·200 = 1.8e6 kN·mm, e'_V = 1.8e6 / |S| = 142.302 mm, ψ_ec,V = 0.513167 — the
-      // same whatever sign the round-off takes, and so in lbf as in kN.
-      {"row, a round-off share against the resultant",
-       {{0, 0, 0, 2000, -9000, 100, 10000, 9000, 2000},
-        {200, 0, 0, 2000, -3000, 100, 10200, 3000, 2000},
-        {400, 0, 0, -5e-4, 0, 100, 10400, 0, -5e-4}},
-       std::hypot(12000.0, 4000.0 - 5e-4),
-       std::atan2(4000.0 - 5e-4, 12000.0),
-       1.8e6 / std::hypot(12000.0, 4000.0 - 5e-4)},
-  };
-  return cases;
-}
-
-std::unique_ptr<core::TSchnittkraftList> EdgeForcesOf(const std::vector<TLoadedAnchor>& aAnchors) {
-  auto list = std::make_unique<core::TSchnittkraftList>();
-  auto* defaults = list->Emplace<core::TSchnittkraefte>();
-  defaults->SKType().SetEdgeIndex(-1);
-  auto* edge = list->Emplace<core::TSchnittkraefte>();
-  edge->SKType().SetSKNachweisType(core::TSKNachweisType::skEdge);
-  edge->SKType().SetEdgeIndex(0);
-  for (const TLoadedAnchor& anchor : aAnchors) {
-    AddAnchors(*defaults, {anchor});
-    AddAnchors(*edge, {anchor});
-  }
-  return list;
-}
-
-void CheckLoadedTogether(const TCustomConcreteEdgeFailure_ACI318& aProof, const TLoadedTogetherCase& aCase) {
-  EXPECT_NEAR(aProof.FV_ua, aCase.V_ua, 1e-9) << aCase.Name;
-  EXPECT_NEAR(aProof.FAlpha_V, aCase.Alpha, 1e-9) << aCase.Name;
-  EXPECT_NEAR(aProof.FeV, aCase.e, 1e-9) << aCase.Name;
-  EXPECT_NEAR(aProof.FPsi_ecV, 1.0 / (1.0 + 2.0 * aCase.e / 300.0), 1e-9) << aCase.Name;
-}
-
-template <class Calculator, class Parameter>
-void CheckMechanicalLoadedTogether() {
-  for (const TLoadedTogetherCase& c : LoadedTogetherCases()) {
-    TCalcBench<Calculator, Parameter> bench(EdgeBelow());
-    bench.FAnchor.Setd(12);
-    bench.FAnchor.Seth_ef(100);
-    auto forces = EdgeForcesOf(c.Anchors);
-    bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u) << c.Name;
-    auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
-    ASSERT_NE(proof, nullptr);
-    CheckLoadedTogether(*proof, c);
-  }
-}
-
-template <class Calculator, class Parameter>
-void CheckAdhesiveLoadedTogether() {
-  for (const TLoadedTogetherCase& c : LoadedTogetherCases()) {
-    auto parameter = MakeParameter<Parameter>(EdgeBelow());
-    parameter->FMaterial.FCompressiveStrength = {25.0, foundation::TStressUnit::su_N_mm2};
-    core::TCalcDuebelACI318_Adhesive anchor;
-    anchor.Fd = 12.0;
-    anchor.FIsPostInstalledAnchor = true;
-    core::TDuebelResult result;
-    core::TNachweisList proofs;
-    core::TNachweisList edgeProofs;
-    Calculator calc;
-    calc.TCustomCalcACI318::Calc(*parameter, anchor, result);
-    calc.FEinschraubtiefe = 100;
-    calc.FCurNachweisList = &proofs;
-    calc.FCurrentBetonkantenList = &edgeProofs;
-    auto forces = EdgeForcesOf(c.Anchors);
-    calc.CalcConcreteEdge(*forces);
-    ASSERT_EQ(edgeProofs.Count(), 1u) << c.Name;
-    auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*edgeProofs[0]);
-    ASSERT_NE(proof, nullptr);
-    CheckLoadedTogether(*proof, c);
-  }
-}
-
-TEST(ShearEccentricity, EdgeGroupTakesOnlyTheAnchorsLoadedInItsDirectionInEachEdition) {
-  CheckMechanicalLoadedTogether<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>();
-  CheckMechanicalLoadedTogether<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>();
-  CheckMechanicalLoadedTogether<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>();
-  CheckAdhesiveLoadedTogether<TCalcACI318_Adhesive_08, TCalcParameterACI318_08>();
-  CheckAdhesiveLoadedTogether<TCalcACI318_Adhesive_11, TCalcParameterACI318_11>();
-  CheckAdhesiveLoadedTogether<TCalcACI318_Adhesive_14, TCalcParameterACI318_14>();
 }
 
 }  // namespace
