@@ -59,6 +59,11 @@ const char* const cTwentyPercentRule =
 const char* const cParallelToInclined =
     "edge breakout: shear parallel to the edge becomes inclined (318-14 17.5.2.1(c); 318-08/11 "
     "D.6.2.1(c))";
+// In a member with three or more edges closer than 1.5 h_ef, the breakout takes h'_ef from the farthest of
+// them (318-14 17.4.2.3; 318-08/11 D.5.2.3): an edge moved away lengthens h'_ef, and A_Nco and ψ_ed,N change
+// with it, so the strength may fall by a little where N_b gains less than the areas lose.
+const char* const cNarrowMember =
+    "narrow member: h'_ef follows the farthest edge within 1.5 h_ef (318-14 17.4.2.3; 318-08/11 D.5.2.3)";
 const char* const cWiderSplittingDistance =
     "bonded anchors in uncracked concrete: c_ac of the product evaluation grows with f'c through tau_uncr "
     "(splitting factor 318-14 17.4.5.5; 318-11 D.5.5.5; the 2008 rules' psi_p,Na)";
@@ -986,6 +991,11 @@ void CompareCapacity(TRelation aRelation, std::size_t aCombination, const TProof
     aVerdict.Exceptions.insert(cSplittingFactor);
     return;
   }
+  if ((aRelation == TRelation::reEdgeAway || aRelation == TRelation::reThickerMember) &&
+      !Close(aBase.Number("Fh_ef_"), aBetter.Number("Fh_ef_"), 1e-9, 1e-9)) {
+    aVerdict.Exceptions.insert(cNarrowMember);
+    return;
+  }
   if (aRelation == TRelation::reStrongerConcrete && WiderBondArea(aBase, aBetter)) {
     aVerdict.Exceptions.insert(cWiderBondArea);
     return;
@@ -1157,6 +1167,15 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
     std::set<std::string> classes;
     for (const TProof& proof : base.Proofs) classes.insert(proof.Class);
     for (const TProof& proof : shifted.Proofs) classes.insert(proof.Class);
+    // The interaction takes up the single-anchor pry-out that alternating shear turns on: +1 where the
+    // shifted position checks it and the base does not, -1 the other way round, 0 where neither changes.
+    int singleAnchorPryout = 0;
+    for (const std::string& name : classes) {
+      if (!Contains(name, "PryoutFailure_Anchor")) continue;
+      const bool before = EtaOf(FindProof(base.Proofs, name)) > 0;
+      const bool after = EtaOf(FindProof(shifted.Proofs, name)) > 0;
+      if (before != after) singleAnchorPryout = after ? 1 : -1;
+    }
     for (const std::string& name : classes) {
       const TProof* first = FindProof(base.Proofs, name);
       const TProof* second = FindProof(shifted.Proofs, name);
@@ -1172,7 +1191,11 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
         excused = true;
         continue;
       }
-      if (Contains(name, "PryoutFailure_Anchor") && (EtaOf(first) == 0) != (EtaOf(second) == 0)) {
+      const bool singleAnchorSwitch =
+          Contains(name, "PryoutFailure_Anchor") && (EtaOf(first) == 0) != (EtaOf(second) == 0);
+      const bool interactionFollows = interaction && singleAnchorPryout != 0 &&
+                                      (EtaOf(second) > EtaOf(first)) == (singleAnchorPryout > 0);
+      if (singleAnchorSwitch || interactionFollows) {
         aVerdict.Exceptions.insert(cAlternatingShear);
         excused = true;
         continue;
