@@ -358,7 +358,11 @@ pid_t TProcessServiceControl::MainPid(const std::string& aName) {
   const auto record = ReadPidRecord(FFolder / (aName + ".pid"));
   if (!record) return 0;
   ReapIfChild(record->Pid);
-  return IsAlive(record->Pid, record->StartTime) ? record->Pid : 0;
+  if (IsAlive(record->Pid, record->StartTime)) return record->Pid;
+  // It may have ended between the two looks: a child of ours is reaped now, so that a service stopped
+  // here leaves no zombie behind under its pid.
+  ReapIfChild(record->Pid);
+  return 0;
 }
 
 bool TProcessServiceControl::Install(const std::string& aName, const std::filesystem::path& aExe,
