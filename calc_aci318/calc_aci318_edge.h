@@ -42,7 +42,6 @@ struct TEdgeProofForm {
 bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup);
 
 // Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces): geometry, V_ua and α,
-
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ and the design strength at the angle α. The
 // proof stays performed; a positive demand without design strength fails it with +infinity.
 // aPassedMoment: the couple the anchors behind the group pass on (AddShearOfAnchorsBehind).

@@ -83,11 +83,7 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShearCarrierViews(
         anchor.FIsSlottedHoleParallel = false;
       }
       // The free anchors of the first view keep their edge shares as the forces gave them.
-      if (aEdgeNormal && (kind != TView::Free || wasReleased)) {
-        const foundation::TPoint2D n = *aEdgeNormal;
-        anchor.FVsenkRand = n.x * anchor.Vy() + n.y * anchor.Vz();
-        anchor.FVparRand = n.x * anchor.Vz() - n.y * anchor.Vy();
-      }
+      if (aEdgeNormal && (kind != TView::Free || wasReleased)) anchor.SetEdgeShares(*aEdgeNormal);
       sheared = sheared || anchor.V() > aTolerance;
     }
     if (!sheared) continue;

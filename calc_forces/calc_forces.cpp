@@ -1,11 +1,11 @@
 #include "calc_forces/calc_forces.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/calc/calc_document_domain.h"
 #include "foundation/format_text.h"
 
 namespace calc_forces {
@@ -14,11 +14,9 @@ namespace {
 
 using TType = catalogue::TDuebelPlausibilityType;
 
-constexpr double cMaxMagnitude = 1e6;  // kN, kNm, mm
-
 // A NaN is left to the calculation, which reports the forces it cannot compute from it.
 bool InRange(double aValue) {
-  return !(std::abs(aValue) > cMaxMagnitude);
+  return !(std::abs(aValue) > core::cMaxLoadMagnitude);
 }
 
 // Each value as the window's check takes it: what the engineer typed arrives here as it stands, except
@@ -47,15 +45,15 @@ std::optional<TLengthOutOfRange> LengthOutOfRange(const core::TCalcParameterForc
       check(aPoints[i]->Fy, aLimitMM, key + ".Fy");
     }
   };
-  check(geo.FMember.FThickness, cMaxMagnitude, "FGeometry.FMember.FThickness");
-  check(geo.FAnchorPlate.FThickness, cMaxMagnitude, "FGeometry.FAnchorPlate.FThickness");
-  check(geo.FAnchorPlate.FLastangriffspunkt.Fx, cMaxMagnitude,
+  check(geo.FMember.FThickness, core::cMaxLengthMagnitude, "FGeometry.FMember.FThickness");
+  check(geo.FAnchorPlate.FThickness, core::cMaxLengthMagnitude, "FGeometry.FAnchorPlate.FThickness");
+  check(geo.FAnchorPlate.FLastangriffspunkt.Fx, core::cMaxLengthMagnitude,
         "FGeometry.FAnchorPlate.FLastangriffspunkt.Fx");
-  check(geo.FAnchorPlate.FLastangriffspunkt.Fy, cMaxMagnitude,
+  check(geo.FAnchorPlate.FLastangriffspunkt.Fy, core::cMaxLengthMagnitude,
         "FGeometry.FAnchorPlate.FLastangriffspunkt.Fy");
-  checkPoints(geo.FAnchorGroup.FPoints, cMaxMagnitude, "FGeometry.FAnchorGroup.FPoints");
-  checkPoints(geo.FAnchorPlate.FPoints, cMaxMagnitude, "FGeometry.FAnchorPlate.FPoints");
-  checkPoints(geo.FMember.FPoints, 2 * cMaxMagnitude, "FGeometry.FMember.FPoints");
+  checkPoints(geo.FAnchorGroup.FPoints, core::cMaxLengthMagnitude, "FGeometry.FAnchorGroup.FPoints");
+  checkPoints(geo.FAnchorPlate.FPoints, core::cMaxLengthMagnitude, "FGeometry.FAnchorPlate.FPoints");
+  checkPoints(geo.FMember.FPoints, 2 * core::cMaxLengthMagnitude, "FGeometry.FMember.FPoints");
   return found;
 }
 
@@ -74,19 +72,11 @@ core::TValueArray CombinationValues(const std::vector<std::int32_t>& aNumbers) {
   return values;
 }
 
-// The shortest text that reads back as the same double, without an exponent below 1e15.
-std::string NumberText(double aValue) {
-  char buffer[64];
-  const auto format = std::abs(aValue) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, aValue, format);
-  return error == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
 }  // namespace
 
 std::string LengthOutOfRangeText(std::string_view aKey, double aValueMM, double aLimitMM) {
-  return std::string(cTextLengthOutOfRange) + " " + NumberText(aLimitMM) + " mm: " + std::string(aKey) +
-         " is " + NumberText(aValueMM) + " mm.";
+  return std::string(cTextLengthOutOfRange) + " " + core::DocumentNumberText(aLimitMM) +
+         " mm: " + std::string(aKey) + " is " + core::DocumentNumberText(aValueMM) + " mm.";
 }
 
 bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,

@@ -43,7 +43,7 @@ inline constexpr std::string_view cTextLoadOutOfRange =
 inline constexpr std::string_view cTextLengthOutOfRange =
     "A length or coordinate of the parameters lies beyond";
 // The entry of a length beyond its limit, naming the document's key:
-//   "A length or coordinate of the parameters lies beyond 1000000 mm: FGeometry.FMember.FThickness is 2e+06
+//   "A length or coordinate of the parameters lies beyond 1000000 mm: FGeometry.FMember.FThickness is 2000000
 //   mm."
 std::string LengthOutOfRangeText(std::string_view aKey, double aValueMM, double aLimitMM);
 inline constexpr std::string_view cTextNoLoadCase =

@@ -185,10 +185,7 @@ void TFreieDuebelEdge::AddEdgeAnordnung(const core::TCalcParameterDuebelPoint2DL
 void TFreieDuebelEdge::CalcEdgeForces(TSchnittkraefte& aSet, const TIntList* aBearing) const {
   for (std::size_t i = 0; i < aSet.Count() && i < FAllAncohors.size(); ++i) {
     TSchnittkraft& s = *aSet[i];
-    const double vy = s.Vy();
-    const double vz = s.Vz();
-    s.FVsenkRand = FNormale.x * vy + FNormale.y * vz;
-    s.FVparRand = FNormale.x * vz - FNormale.y * vy;
+    s.SetEdgeShares(FNormale);
     s.FVollTragfaehig =
         aBearing == nullptr || TFreieDuebelAnordnung::Contains(*aBearing, static_cast<int>(i));
     s.FAbstandRand = FAllAncohors[i]->FDistanceToEdge;

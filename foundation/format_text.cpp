@@ -228,4 +228,15 @@ std::string Format(std::string_view aFormat, std::initializer_list<TFormatArg> a
   return TFormatter(aFormat, aArgs, aSettings).Run();
 }
 
+std::string FormatOrAppend(std::string_view aFormat, std::initializer_list<TFormatArg> aArgs) {
+  try {
+    return Format(aFormat, aArgs);
+  } catch (const EFormatError&) {
+    std::string text(aFormat);
+    for (const TFormatArg& arg : aArgs)
+      if (const auto* named = std::get_if<std::string_view>(&arg.Value())) text += " " + std::string(*named);
+    return text;
+  }
+}
+
 }  // namespace foundation

@@ -64,5 +64,8 @@ class TFormatArg {
 std::string Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArgs);
 std::string Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArgs,
                    const TFormatSettings& aSettings);
+// Format, for a text of a language table: one whose specifiers do not fit aArgs (a translation that lost
+// its %s) still says what happened, as it stands with each text argument after it, a blank before each.
+std::string FormatOrAppend(std::string_view aFormat, std::initializer_list<TFormatArg> aArgs);
 
 }  // namespace foundation

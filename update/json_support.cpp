@@ -53,9 +53,11 @@ std::optional<rapidjson::Document> ParseObject(std::string_view aText) {
   return document;
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes) {
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes,
+                                           struct stat* aInfo) {
   const foundation::TFileDescriptor in(::open(aFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
+  struct stat own {};
+  struct stat& info = aInfo != nullptr ? *aInfo : own;
   if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<std::uint64_t>(info.st_size) > aMaxBytes)
     return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -24,8 +25,10 @@ inline constexpr std::size_t MaxFileBytes = 16u << 20;
 // The object a text holds; nullopt when it is no JSON object or nests deeper than MaxDepth.
 std::optional<rapidjson::Document> ParseObject(std::string_view aText);
 // The bytes of a regular file of at most aMaxBytes, opened without following a link at its name and
-// without waiting (a FIFO or device planted there is refused, not read); nullopt otherwise.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes);
+// without waiting (a FIFO or device planted there is refused, not read); nullopt otherwise. aInfo, when
+// given, receives the status of the file that was read.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& aFile, std::size_t aMaxBytes,
+                                           struct stat* aInfo = nullptr);
 // The text of a file read as ReadRegularFile with MaxFileBytes (a UTF-8 or UTF-16 byte-order mark
 // decides the encoding, else UTF-8); nullopt when the file cannot be read or is refused.
 std::optional<std::string> ReadText(const std::filesystem::path& aFile);

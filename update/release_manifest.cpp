@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/ascii_text.h"
 #include "foundation/atomic_save.h"
 #include "update/json_support.h"
 #include "update/setup_manager.h"
@@ -72,11 +73,9 @@ struct TAccepted {
 struct TKeyLess {
   using is_transparent = void;
   bool operator()(std::string_view aLeft, std::string_view aRight) const {
-    return std::lexicographical_compare(aLeft.begin(), aLeft.end(), aRight.begin(), aRight.end(),
-                                        [](char aA, char aB) { return Lower(aA) < Lower(aB); });
-  }
-  static char Lower(char aChar) {
-    return aChar >= 'A' && aChar <= 'Z' ? static_cast<char>(aChar + 32) : aChar;
+    return std::lexicographical_compare(
+        aLeft.begin(), aLeft.end(), aRight.begin(), aRight.end(),
+        [](char aA, char aB) { return foundation::LowerAscii(aA) < foundation::LowerAscii(aB); });
   }
 };
 using TReleases = std::map<std::string, TAccepted, TKeyLess>;

@@ -37,32 +37,25 @@ std::string TwoDigits(int aValue) {
 }
 
 // The log and user the calling thread writes for, while a request scope lives.
-struct TRequester {
-  const TServiceLog* Log = nullptr;
-  uid_t Uid = 0;
-};
-thread_local TRequester tRequester;
+thread_local TServiceLog::TRequester tRequester;
 
 constexpr std::size_t MaxShares = 4096;  // users with a share kept at once
 
 }  // namespace
 
 TServiceLog::TRequestScope::TRequestScope(TServiceLog& aLog, uid_t aUid)
-    : FPreviousLog(tRequester.Log), FPreviousUid(tRequester.Uid) {
-  tRequester = {&aLog, aUid};
-}
+    : TRequestScope(TRequester{&aLog, aUid}) {}
 
-TServiceLog::TRequestScope::TRequestScope(const TRequester& aCarried)
-    : FPreviousLog(tRequester.Log), FPreviousUid(tRequester.Uid) {
-  tRequester = {aCarried.FLog, aCarried.FUid};
+TServiceLog::TRequestScope::TRequestScope(const TRequester& aCarried) : FPrevious(tRequester) {
+  tRequester = aCarried;
 }
 
 TServiceLog::TRequester TServiceLog::CurrentRequester() {
-  return {tRequester.Log, tRequester.Uid};
+  return tRequester;
 }
 
 TServiceLog::TRequestScope::~TRequestScope() {
-  tRequester = {FPreviousLog, FPreviousUid};
+  tRequester = FPrevious;
 }
 
 void TServiceLog::SetRequestLimit(double aBurst, double aPerSecond) {
@@ -89,9 +82,9 @@ bool TServiceLog::Refill(TShare& aShare, double aBurst, double aPerSecond,
 
 bool TServiceLog::TakeShareLocked(std::string& aNote) {
   // Root's requests are root's own: they come out of no share.
-  if (tRequester.Log != this || tRequester.Uid == 0) return true;
+  if (tRequester.FLog != this || tRequester.FUid == 0) return true;
   const auto now = std::chrono::steady_clock::now();
-  auto found = FShares.find(tRequester.Uid);
+  auto found = FShares.find(tRequester.FUid);
   if (found == FShares.end()) {
     // Users whose share is whole again need no entry; only a share in use is kept.
     if (FShares.size() >= MaxShares)
@@ -100,7 +93,7 @@ bool TServiceLog::TakeShareLocked(std::string& aNote) {
         return aShare.second.Dropped == 0 && aShare.second.Tokens + seconds * FPerSecond >= FBurst;
       });
     if (FShares.size() >= MaxShares) return false;
-    found = FShares.emplace(tRequester.Uid, TShare{FBurst, now, 0}).first;
+    found = FShares.emplace(tRequester.FUid, TShare{FBurst, now, 0}).first;
   }
   TShare& share = found->second;
   const bool own = Refill(share, FBurst, FPerSecond, now);
@@ -112,7 +105,7 @@ bool TServiceLog::TakeShareLocked(std::string& aNote) {
   share.Tokens -= 1;
   FShared.Tokens -= 1;
   if (share.Dropped > 0) {
-    aNote = "\tLines of requests of uid " + std::to_string(tRequester.Uid) +
+    aNote = "\tLines of requests of uid " + std::to_string(tRequester.FUid) +
             " not written (over its share): " + std::to_string(share.Dropped);
     share.Dropped = 0;
   }
@@ -122,7 +115,7 @@ bool TServiceLog::TakeShareLocked(std::string& aNote) {
 void TServiceLog::AddEventLocked(std::string_view aEntry) {
   std::string note;
   if (!TakeShareLocked(note)) return;
-  const bool ofUser = tRequester.Log == this && tRequester.Uid != 0;
+  const bool ofUser = tRequester.FLog == this && tRequester.FUid != 0;
   if (!note.empty())
     AddEntryLocked(EventLogPath(), Now() + ":\t(" + std::to_string(::syscall(SYS_gettid)) + ")" + note,
                    ofUser);

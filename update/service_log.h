@@ -89,8 +89,7 @@ class TServiceLog {
     TRequestScope& operator=(const TRequestScope&) = delete;
 
    private:
-    const TServiceLog* FPreviousLog;
-    uid_t FPreviousUid;
+    TRequester FPrevious;
   };
   // Each user's share: aBurst lines at once, refilled by aPerSecond lines a second.
   void SetRequestLimit(double aBurst, double aPerSecond);

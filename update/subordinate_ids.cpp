@@ -1,6 +1,5 @@
 #include "update/subordinate_ids.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/descriptor_io.h"
-#include "foundation/file_descriptor.h"
+#include "update/json_support.h"
 
 namespace update {
 
@@ -41,6 +39,10 @@ bool SameTime(const timespec& aLeft, const timespec& aRight) {
 
 }  // namespace
 
+TSubordinateIds::TIdentity TSubordinateIds::IdentityOf(const struct stat& aInfo) {
+  return TIdentity{aInfo.st_dev, aInfo.st_ino, aInfo.st_size, aInfo.st_mtim, aInfo.st_ctim};
+}
+
 bool TSubordinateIds::TIdentity::operator==(const TIdentity& aOther) const {
   return FDevice == aOther.FDevice && FInode == aOther.FInode && FSize == aOther.FSize &&
          SameTime(FModified, aOther.FModified) && SameTime(FChanged, aOther.FChanged);
@@ -63,8 +65,7 @@ uid_t TSubordinateIds::UserOf(uid_t aUid) const {
 void TSubordinateIds::Refresh() const {
   struct stat info {};
   std::optional<TIdentity> now;
-  if (::lstat(FFile.c_str(), &info) == 0)
-    now = TIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  if (::lstat(FFile.c_str(), &info) == 0) now = IdentityOf(info);
   const bool retryNames = FUnresolvedNames && std::chrono::steady_clock::now() - FReadAt >= NameRetryInterval;
   if (FEverRead && now == FRead && !retryNames) return;
   Read();
@@ -77,20 +78,17 @@ void TSubordinateIds::Read() const {
   FRanges.clear();
   FUnresolvedNames = false;
   FRead.reset();
-  // Opened as every state file: no link followed, no FIFO waited on, a bounded size; the identity
-  // is that of the file actually read.
-  const foundation::TFileDescriptor in(::open(FFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  // Read as every state file: no link followed, no FIFO waited on, a bounded size; the identity is
+  // that of the file actually read.
   struct stat info {};
-  std::string text;
-  if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) > MaxFileBytes ||
-      !foundation::ReadToEnd(in.Get(), text, MaxFileBytes).Complete()) {
+  const std::optional<std::string> text = json::ReadRegularFile(FFile, MaxFileBytes, &info);
+  if (!text) {
     if (wasReadable && FLog)
       FLog("\tSubordinate id file missing or unreadable, no uid counts as another user's: " + FFile.string());
     return;
   }
-  FRead = TIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-  std::string_view rest = text;
+  FRead = IdentityOf(info);
+  std::string_view rest = *text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);

@@ -52,6 +52,7 @@ class TSubordinateIds {
     timespec FChanged{};
     bool operator==(const TIdentity& aOther) const;
   };
+  static TIdentity IdentityOf(const struct stat& aInfo);
   // Reads the file again when it changed, or when names waited long enough; under FLock.
   void Refresh() const;
   void Read() const;

@@ -13,9 +13,6 @@ namespace {
 
 using catalogue::TUnitSystem;
 
-// The window's limits, which hold for the documents too (core/app/checks/global_plausibility.h).
-constexpr double cMaxLengthMillimetres = 1e6;
-constexpr double cMaxForceKilonewtons = 1e6;
 // No anchor steel and no bond of a mortar comes near 2000 N/mm² (290 ksi): the strongest bolt grade,
 // 12.9, has 1200 N/mm². A stress beyond it is no anchor's.
 constexpr double cMaxStressNewtonsPerMm2 = 2000;
@@ -32,15 +29,6 @@ struct TDomain {
   double High;
   const char* Unit;
 };
-
-// The shortest text that reads back to the value, without an exponent below 1e21 (as a document
-// holds it: 100000, 2147483648); never through the C locale.
-std::string NumberText(double aValue) {
-  char buffer[400];
-  const auto format = std::abs(aValue) < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, format);
-  return std::string(buffer, result.ptr);
-}
 
 // A limit shown with six significant digits.
 std::string LimitText(double aValue) {
@@ -76,12 +64,11 @@ struct TUnits {
   explicit TUnits(TUnitSystem aUnits) : Metric(aUnits == TUnitSystem::usMetric) {}
   bool Metric;
   TDomain Length(bool aZeroAllowed) const {
-    return {0, !aZeroAllowed, cMaxLengthMillimetres * (Metric ? 1 : cInchesPerMillimetre),
+    return {0, !aZeroAllowed, cMaxLengthMagnitude * (Metric ? 1 : cInchesPerMillimetre),
             Metric ? "mm" : "in"};
   }
   TDomain Force(bool aZeroAllowed) const {
-    return {0, !aZeroAllowed, cMaxForceKilonewtons * (Metric ? 1 : cPoundsPerKilonewton),
-            Metric ? "kN" : "lbf"};
+    return {0, !aZeroAllowed, cMaxLoadMagnitude * (Metric ? 1 : cPoundsPerKilonewton), Metric ? "kN" : "lbf"};
   }
   TDomain Stress(bool aZeroAllowed) const {
     return {0, !aZeroAllowed, cMaxStressNewtonsPerMm2 * (Metric ? 1 : cPsiPerNewtonPerMm2),
@@ -162,8 +149,8 @@ void CheckFormula(std::string_view aPath, const std::string& aText, double aHef,
                            : "does not read as a formula over hef (decimal comma, \";\" between arguments)");
   if (!Holds(aDomain, value))
     RefuseDocumentText(aPath, aText,
-                       "gives " + NumberText(value) + " at hef = " + NumberText(aHef) + ", which " +
-                           DomainText(aDomain) + ": " + std::string(aWhy));
+                       "gives " + DocumentNumberText(value) + " at hef = " + DocumentNumberText(aHef) +
+                           ", which " + DomainText(aDomain) + ": " + std::string(aWhy));
 }
 
 // The formula texts at the anchor's embedment depth aHef (the depths it may be designed at).
@@ -232,9 +219,17 @@ void CheckAdhesive(const TCalcDuebelACI318_Adhesive& aAnchor, const TUnits& aUni
 
 }  // namespace
 
+std::string DocumentNumberText(double aValue) {
+  char buffer[400];
+  const auto format = std::abs(aValue) < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue, format);
+  return std::string(buffer, result.ptr);
+}
+
 void RefuseDocumentValue(std::string_view aPath, double aValue, std::string_view aWhy) {
   throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds " +
-                                                  NumberText(aValue) + ", which " + std::string(aWhy));
+                                                  DocumentNumberText(aValue) + ", which " +
+                                                  std::string(aWhy));
 }
 
 void CheckCalcParameterDomain(const TCustomCalcParameter& aParameter) {

@@ -5,11 +5,24 @@
 // the libraries answer both alike ("The anchor document cannot be read: the key ..."). Any thread.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "catalogue/duebel_types.h"
 
 namespace core {
+
+// The largest magnitude of a load the calculation accepts, in kN and kNm: far beyond any anchor group,
+// and far enough below the doubles' range that products and squares of the loads stay finite. The
+// window's inputs and the documents are held to it alike.
+inline constexpr double cMaxLoadMagnitude = 1e6;
+// The same for a length or coordinate of the position, in mm (a kilometre): an absurd coordinate
+// (1e300) would overflow the areas and distances of the proofs as an absurd load does.
+inline constexpr double cMaxLengthMagnitude = 1e6;
+
+// A document's number as the messages name it: the shortest text that reads back to aValue, without an
+// exponent below 1e21 (100000, 2147483648, as a document holds it); never through the C locale.
+std::string DocumentNumberText(double aValue);
 
 class TCustomCalcParameter;
 class TCustomCalcParameterACI318;

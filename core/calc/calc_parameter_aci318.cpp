@@ -40,4 +40,11 @@ void TCustomCalcParameterACI318::DvDescribe(persistence::TClassBuilder<TCustomCa
   c.Field(DV_FIELD(FLongTimeTemperature));
 }
 
+int EditionIndex(const TCustomCalcParameterACI318& aParameter) {
+  if (dynamic_cast<const TCalcParameterACI318_08*>(&aParameter) != nullptr) return 0;
+  if (dynamic_cast<const TCalcParameterACI318_11*>(&aParameter) != nullptr) return 1;
+  if (dynamic_cast<const TCalcParameterACI318_14*>(&aParameter) != nullptr) return 2;
+  return -1;
+}
+
 }  // namespace core

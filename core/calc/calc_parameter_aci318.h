@@ -113,4 +113,7 @@ class TCalcParameterACI318_14 : public TCustomCalcParameterACI318 {
   static void DvDescribe(persistence::TClassBuilder<TCalcParameterACI318_14>&) {}
 };
 
+// 0, 1, 2 for the edition classes 08, 11, 14; -1 for any other parameter class.
+int EditionIndex(const TCustomCalcParameterACI318& aParameter);
+
 }  // namespace core

@@ -96,6 +96,14 @@ class TSchnittkraft {
   double Vy() const { return FVyiMx + FVyiVy + FVyiEx; }
   double Vz() const { return FVziMx + FVziVz + FVziEx; }
   double V() const;
+  // FVsenkRand and FVparRand from Vy and Vz for an edge of outward unit normal aNormal: the share
+  // towards the edge (positive) and the share along it.
+  void SetEdgeShares(const foundation::TPoint2D& aNormal) {
+    const double vy = Vy();
+    const double vz = Vz();
+    FVsenkRand = aNormal.x * vy + aNormal.y * vz;
+    FVparRand = aNormal.x * vz - aNormal.y * vy;
+  }
   bool HasShearHorizontal() const;  // Vy not zero
   bool HasShearVertikal() const;    // Vz not zero
 

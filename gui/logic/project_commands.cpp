@@ -48,13 +48,8 @@ std::string TProjectCommands::Caption() const {
 
 bool TProjectCommands::AskSaveChanges() {
   if (!FDocument.IsChanged()) return true;
-  std::string question;
-  try {
-    question = foundation::Format(Text(cTextAskSaveChanges), {DisplayName()});
-  } catch (const std::exception&) {
-    // A language text without its %s still asks, naming the project after it.
-    question = Text(cTextAskSaveChanges) + " " + DisplayName();
-  }
+  // A language text without its %s still asks, naming the project after it.
+  const std::string question = foundation::FormatOrAppend(Text(cTextAskSaveChanges), {DisplayName()});
   switch (FDialogs.AskYesNoCancel(question)) {
     case TAskResult::arYes:
       return SaveProject(false);

@@ -94,12 +94,7 @@ std::string DocumentNotOpened(const TDocumentLink& aLink, std::string_view aPath
     if (!error) where = absolute;
     return text + std::string(aFileNotFound) + ": " + where.lexically_normal().string();
   }
-  const std::string refused = core::GetLanguageText(cTextLinkRefused);
-  try {
-    return text + foundation::Format(refused, {aPath});
-  } catch (const std::exception&) {
-    return text + refused + " " + std::string(aPath);
-  }
+  return text + foundation::FormatOrAppend(core::GetLanguageText(cTextLinkRefused), {aPath});
 }
 
 std::string NoProgramOpened(std::string_view aCaption, std::string_view aTarget) {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -202,11 +203,21 @@ TEST_F(LanguageLibrary, CallsASlottedHoleOneNameInSpanish) {
                 spanish.find("agujeros ranurados") != std::string::npos)
         << id << ": " << spanish;
   }
-  for (std::int32_t id = 20000003; id <= 20012419; ++id) {
+  // Every id of the Spanish table, as the table lists them.
+  std::ifstream table(std::filesystem::path(DOVETTA_LANGUAGE_README).parent_path() / "es_ES.txt");
+  ASSERT_TRUE(table);
+  int checked = 0;
+  for (std::string line; std::getline(table, line);) {
+    std::int32_t id = 0;
+    if (line.empty() || line[0] == '#' ||
+        std::from_chars(line.data(), line.data() + line.size(), id).ec != std::errc())
+      continue;
+    ++checked;
     const std::string spanish = FSpanish.Res(id);
     EXPECT_EQ(spanish.find("rasgad"), std::string::npos) << id << ": " << spanish;
     EXPECT_EQ(spanish.find("slotted"), std::string::npos) << id << ": " << spanish;
   }
+  EXPECT_GT(checked, 800);
 }
 
 TEST_F(LanguageLibrary, HandsOutTextFromItsOwnTableThatLivesAsLongAsTheLibrary) {

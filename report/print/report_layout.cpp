@@ -8,13 +8,13 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <span>
 
+#include "foundation/ascii_text.h"
 #include "report/content/print_library_abi.h"
 #include "report/equations/equation_errors.h"
 #include "report/equations/paint/formula_layout.h"
@@ -213,9 +213,7 @@ std::optional<std::string> FormulaSource(const TPrintValue* aValue) {
 // A column heading "symbol \quad \Text{[unit]}" as its symbol and its unit, each a formula of its
 // own; none for a heading without a unit after a quad space.
 std::optional<std::pair<std::string, std::string>> SymbolAndUnit(const std::string& aHeading) {
-  std::string lower = aHeading;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = foundation::AsciiLowerCase(aHeading);
   const std::size_t quad = lower.rfind("\\quad");
   if (quad == std::string::npos || quad == 0) return std::nullopt;
   const auto trimmed = [](std::string aText) {

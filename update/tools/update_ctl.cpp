@@ -14,7 +14,6 @@
 // wrong.
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/descriptor_io.h"
 #include "update/ipc_message.h"
 #include "update/ipc_node.h"
 #include "update/update_config.h"
@@ -166,15 +166,7 @@ std::string Describe(const TIPCMessage& aMessage) {
 // not fit a message.
 std::optional<std::string> ReadStandardInput() {
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > DefaultMaxMessageSize / 2) return std::nullopt;
-  }
+  if (!foundation::ReadToEnd(STDIN_FILENO, text, DefaultMaxMessageSize / 2).Complete()) return std::nullopt;
   if (text.ends_with('\n')) text.pop_back();
   if (text.ends_with('\r')) text.pop_back();
   return text;

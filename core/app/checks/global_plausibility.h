@@ -9,6 +9,7 @@
 #include "core/app/checks/plausibility_texts.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_types.h"
+#include "core/calc/calc_document_domain.h"
 #include "core/calc/duebel_plausibility.h"
 
 namespace core {
@@ -28,12 +29,8 @@ bool IsMuxPossible(TAnchorArrangement aArrangement);
 // project-wide check then refuses a non-zero M_ux; the calculation would use 0).
 bool CarriesMux(const TAnchorPosition& aPosition);
 
-// The largest magnitude of a load the calculation accepts, in kN and kNm: far beyond any anchor group,
-// and far enough below the doubles' range that products and squares of the loads stay finite.
-inline constexpr double cMaxLoadMagnitude = 1e6;
-// The same for a length or coordinate of the position, in mm (a kilometre): an absurd coordinate
-// (1e300) would overflow the areas and distances of the proofs as an absurd load does.
-inline constexpr double cMaxLengthMagnitude = 1e6;
+// The limits of the loads and lengths, cMaxLoadMagnitude and cMaxLengthMagnitude, are the calculation
+// documents' (core/calc/calc_document_domain.h): the window checks what the libraries check again.
 
 class TGlobalPlausibility {
  public:

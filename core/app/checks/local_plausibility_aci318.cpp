@@ -276,10 +276,7 @@ void TCustomLocalPlausibilityACI318::CheckEmbedmentRange(const TCustomDuebel_ACI
 void TCustomLocalPlausibilityACI318::CheckSeismicAssumptions(const TDuebelResult& aDuebelResult) {
   const catalogue::TACI_SeismicCategory category = FParameter.FLoads.FACI_SeismicCategory;
   if (!catalogue::IsSeismicDesignCategory(category)) return;
-  int edition = -1;
-  if (dynamic_cast<const TCalcParameterACI318_08*>(&FParameter)) edition = 0;
-  if (dynamic_cast<const TCalcParameterACI318_11*>(&FParameter)) edition = 1;
-  if (dynamic_cast<const TCalcParameterACI318_14*>(&FParameter)) edition = 2;
+  const int edition = EditionIndex(FParameter);
   if (edition < 0) return;
   using M = TPlausibilityMessage;
   static constexpr M cAssumption[] = {M::pmSeismicAssumption_ACI318_08, M::pmSeismicAssumption_ACI318_11,

@@ -6,7 +6,6 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
-#include <variant>
 
 #include "catalogue/land.h"
 #include "core/app/file/save_parameter_v1.h"
@@ -43,17 +42,9 @@ constexpr std::int32_t cTextUnreadableInformation = 20012395;
 
 std::string FileText(std::int32_t aID, const char* aBuiltIn,
                      std::initializer_list<foundation::TFormatArg> aValues = {}) {
-  std::string text = TLanguageResources::Instance() != nullptr ? GetLanguageText(aID) : std::string(aBuiltIn);
-  if (aValues.size() == 0) return text;
-  try {
-    return foundation::Format(text, aValues);
-  } catch (const std::exception&) {
-    // A translation that lost a placeholder still says what happened, with what it should have named.
-    for (const foundation::TFormatArg& value : aValues)
-      if (const auto* named = std::get_if<std::string_view>(&value.Value()))
-        text += " " + std::string(*named);
-    return text;
-  }
+  const std::string text =
+      TLanguageResources::Instance() != nullptr ? GetLanguageText(aID) : std::string(aBuiltIn);
+  return aValues.size() == 0 ? text : foundation::FormatOrAppend(text, aValues);
 }
 
 // A model part and its record describe the same fields under the same names (material, concrete, plate,

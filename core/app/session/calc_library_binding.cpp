@@ -151,14 +151,6 @@ Function BindEntry(const platform::TDynamicLibrary& aLibrary, const char* aName,
   return entry;
 }
 
-// 0, 1, 2 for the edition classes 08, 11, 14; -1 for any other parameter class.
-int EditionIndex(const TCustomCalcParameterACI318& aParameter) {
-  if (dynamic_cast<const TCalcParameterACI318_08*>(&aParameter) != nullptr) return 0;
-  if (dynamic_cast<const TCalcParameterACI318_11*>(&aParameter) != nullptr) return 1;
-  if (dynamic_cast<const TCalcParameterACI318_14*>(&aParameter) != nullptr) return 2;
-  return -1;
-}
-
 // 0 for a mechanical, 1 for an adhesive ACI 318 anchor, -1 for anything else (or none).
 int AnchorKind(const catalogue::TCustomDuebel* aDuebel) {
   if (dynamic_cast<const catalogue::TDuebel_ACI318_Mechanical*>(aDuebel) != nullptr) return 0;

@@ -388,13 +388,10 @@ TEST(DovettaProgram, ShowsEveryPageAndTheReportInSpanish) {
   // The page with the note, whole, for a look.
   program.FWindow.resize(1280, 1024);
   program.Report()->Button(ciZoomWholePage)->click();
-  for (int page = 1; page <= program.Report()->PageCount(); ++page) {
-    QProcess text;
-    text.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
-                             QString::fromStdString(folder.File("ranurado.pdf").string()), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    if (!QString::fromUtf8(text.readAllStandardOutput()).simplified().contains("agujeros ranurados"))
-      continue;
+  // pdftotext ends each page with a form feed.
+  const QStringList pages = pdf.split(QChar('\f'));
+  for (int page = 1; page <= program.Report()->PageCount() && page <= pages.size(); ++page) {
+    if (!pages[page - 1].simplified().contains("agujeros ranurados")) continue;
     program.Report()->GoToPage(page);
     QApplication::processEvents();
     program.FWindow.grab().save("spanish_report_slotted_note.png");
@@ -403,14 +400,9 @@ TEST(DovettaProgram, ShowsEveryPageAndTheReportInSpanish) {
 }
 
 // dovetta-calc writes the same report in Spanish when told to: the note in Spanish, no English
-// sentence. (Skipped by a dovetta-calc that has no --language yet.)
+// sentence.
 TEST(SpanishCalcReport, HasTheSlottedHoleNoteAndNoEnglishSentence) {
   const TFreshSettings settings;
-  QProcess help;
-  help.start(DOVETTA_CALC_PROGRAM, {"--help"});
-  ASSERT_TRUE(help.waitForFinished(30000));
-  if (!QString::fromUtf8(help.readAllStandardOutput() + help.readAllStandardError()).contains("--language"))
-    GTEST_SKIP() << "this dovetta-calc has no --language";
   const test_support::TempDir folder;
   const std::filesystem::path project = folder.File("slotted.json");
   std::ofstream(project, std::ios::binary) << SlottedSample();

@@ -23,6 +23,7 @@
 #include "core/app/session/design_run.h"
 #include "core/app/texts/language_resources.h"
 #include "foundation/quantity_values.h"
+#include "gui/widgets/language_locale.h"
 #include "gui/widgets/progress_window.h"
 #include "gui/widgets/tests/widget_test_app.h"
 #include "report/content/report_string_utils.h"
@@ -408,9 +409,7 @@ TEST(TReportShortDateTest, TheCommandLineWritesTheDatesAsTheWindowsReportDoes) {
     ASSERT_TRUE(formatter);
     QString name = QString::fromLatin1(library).mid(9, 5);
     const QLocale locale(name);
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-      format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    const QString format = gui::ShortDateFormat(locale);
     for (const QDate& day : days)
       EXPECT_EQ(formatter(day.year(), day.month(), day.day()), locale.toString(day, format).toStdString());
   }
