@@ -154,11 +154,18 @@ bool TIPCNode::Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, st
 
 std::vector<std::uint64_t> TIPCNode::ConnectionsOf(const std::string& aRecipient) const {
   std::lock_guard lock(FLock);
-  std::vector<std::uint64_t> connections;
-  if (!FServer) return connections;
+  return FServer ? OpenConnectionsOfLocked(aRecipient, false) : std::vector<std::uint64_t>{};
+}
+
+std::vector<std::uint64_t> TIPCNode::OpenConnectionsOfLocked(const std::string& aRecipient,
+                                                             bool aAudienceOnly) const {
   const auto open = FServer->Connections();
+  const auto inAudience = [this](uid_t aUid) {
+    return !FBroadcastAudience || aUid == *FBroadcastAudience || aUid == 0;
+  };
+  std::vector<std::uint64_t> connections;
   for (const TConnectionName& entry : FConnectionNames)
-    if ((entry.FName == aRecipient || entry.FName.empty()) &&
+    if ((entry.FName == aRecipient || entry.FName.empty()) && (!aAudienceOnly || inAudience(entry.FUid)) &&
         std::find(open.begin(), open.end(), entry.FConnection) != open.end())
       connections.push_back(entry.FConnection);
   return connections;
@@ -197,15 +204,15 @@ bool TIPCNode::SendLocked(const std::string& aRecipient, std::int32_t aMessageTy
                           std::uint64_t aConnection) {
   std::vector<std::uint64_t> targets;
   if (FServer) {
-    const auto open = FServer->Connections();
-    const auto inAudience = [this](uid_t aUid) {
-      return !FBroadcastAudience || aUid == *FBroadcastAudience || aUid == 0;
-    };
-    for (const TConnectionName& entry : FConnectionNames)
-      if ((aConnection == 0 ? (entry.FName == aRecipient || entry.FName.empty()) && inAudience(entry.FUid)
-                            : entry.FConnection == aConnection) &&
-          std::find(open.begin(), open.end(), entry.FConnection) != open.end())
-        targets.push_back(entry.FConnection);
+    if (aConnection == 0) {
+      targets = OpenConnectionsOfLocked(aRecipient, true);
+    } else {
+      const auto open = FServer->Connections();
+      for (const TConnectionName& entry : FConnectionNames)
+        if (entry.FConnection == aConnection &&
+            std::find(open.begin(), open.end(), entry.FConnection) != open.end())
+          targets.push_back(entry.FConnection);
+    }
     if (targets.empty()) return Fail(ENOTCONN, "No connection of \"" + aRecipient + "\"");
   } else if (!FClient->Ready() && !FClient->Connect()) {
     return Fail(FClient->LastError(), FClient->LastErrorMessageFull());

@@ -107,6 +107,9 @@ class TIPCNode {
   mutable std::recursive_mutex FLock;
 
  private:
+  // The open connections whose node has aRecipient's name or has not named itself yet; with
+  // aAudienceOnly, only those whose peer is in the broadcast audience. Service only, under FLock.
+  std::vector<std::uint64_t> OpenConnectionsOfLocked(const std::string& aRecipient, bool aAudienceOnly) const;
   bool SendLocked(const std::string& aRecipient, std::int32_t aMessageType, std::string_view aData,
                   std::uint64_t aConnection);
   bool Fail(std::uint32_t aError, const std::string& aMessage);

@@ -132,10 +132,14 @@ bool TMessageSocketServer::Start() {
   return true;
 }
 
+bool AtUserLimit(uid_t aUser, const TConnectionCounts& aOpen) {
+  return aUser != 0 && aOpen.FOfUser >= MaxConnectionsPerUser;
+}
+
 bool AdmitConnection(uid_t aUser, bool aOperator, const TConnectionCounts& aOpen) {
   if (aOpen.FTotal >= MaxConnections) return false;
   if (aUser == 0) return true;
-  if (aOpen.FOfUser >= MaxConnectionsPerUser) return false;
+  if (AtUserLimit(aUser, aOpen)) return false;
   const std::size_t ofOthers = aOpen.FTotal - aOpen.FOfRoot;  // every user's but root's
   if (ofOthers >= MaxConnections - ConnectionsKeptForRoot) return false;
   return aOperator || ofOthers - aOpen.FOfOperators <
@@ -149,7 +153,7 @@ bool TMessageSocketServer::WaitForMessages(int aTimeoutMs) {
   return WaitReadable(fds, aTimeoutMs);
 }
 
-bool TMessageSocketServer::Admit(const TConnection& aConnection) const {
+TConnectionCounts TMessageSocketServer::CountsFor(const TConnection& aConnection) const {
   TConnectionCounts open;
   open.FTotal = FConnections.size();
   for (const auto& [id, other] : FConnections) {
@@ -157,15 +161,11 @@ bool TMessageSocketServer::Admit(const TConnection& aConnection) const {
     open.FOfOperators += other.FOperator ? 1 : 0;
     open.FOfUser += other.FPeer.User() == aConnection.FPeer.User() ? 1 : 0;
   }
-  return AdmitConnection(aConnection.FPeer.User(), aConnection.FOperator, open);
+  return open;
 }
 
-bool TMessageSocketServer::AtOwnLimit(const TConnection& aConnection) const {
-  const uid_t user = aConnection.FPeer.User();
-  if (user == 0) return false;
-  const auto own = std::count_if(FConnections.begin(), FConnections.end(),
-                                 [&](const auto& aOther) { return aOther.second.FPeer.User() == user; });
-  return static_cast<std::size_t>(own) >= MaxConnectionsPerUser;
+bool TMessageSocketServer::Admit(const TConnection& aConnection) const {
+  return AdmitConnection(aConnection.FPeer.User(), aConnection.FOperator, CountsFor(aConnection));
 }
 
 void TMessageSocketServer::ReapClosed() {
@@ -208,10 +208,11 @@ void TMessageSocketServer::Accept() {
     connection.FOperator = !connection.FPeer.IsRoot() && FIsOperator && FIsOperator(connection.FPeer);
     if (!Admit(connection)) ReapClosed();
     // Room held by connections that say nothing goes to one that asks for it; the user's own limit
-    // is not lifted that way, so a user already at it is refused before anybody's place is taken.
+    // is not lifted that way, so a user already at it is refused before anybody's place is taken
+    // (and one below it stays below while others' places are given up).
+    const bool atOwnLimit = AtUserLimit(connection.FPeer.User(), CountsFor(connection));
     for (std::size_t evicted = 0;
-         !Admit(connection) && !AtOwnLimit(connection) && evicted < MaxConnections && EvictIdle();
-         ++evicted) {
+         !atOwnLimit && !Admit(connection) && evicted < MaxConnections && EvictIdle(); ++evicted) {
     }
     if (!Admit(connection)) {
       ++FRefusedConnections;

@@ -70,6 +70,8 @@ struct TConnectionCounts {
   std::size_t FOfOperators = 0;  // of operators other than root
   std::size_t FOfUser = 0;       // of the asking login user
 };
+// Whether aUser (a login user; never root) holds as many connections as one user may.
+bool AtUserLimit(uid_t aUser, const TConnectionCounts& aOpen);
 // Whether a new connection of aUser (its login user) may join.
 bool AdmitConnection(uid_t aUser, bool aOperator, const TConnectionCounts& aOpen);
 
@@ -106,7 +108,7 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
   // The login user of a peer's uid (TPeerCredentials::FUser); unset: every uid is its own user.
   void SetUserOf(std::function<uid_t(uid_t)> aUserOf) { FUserOf = std::move(aUserOf); }
   // The groups that count for a peer in place of the gids the kernel reports (which a user chooses
-  // inside a namespace of its own); unset: the kernel's.
+  // inside a namespace of its own); unset: the kernel's. Asked after SetUserOf's rule has set FUser.
   void SetGroupsOf(std::function<std::vector<gid_t>(const TPeerCredentials&)> aGroupsOf) {
     FGroupsOf = std::move(aGroupsOf);
   }
@@ -129,9 +131,9 @@ class TMessageSocketServer : public TWinAPIConsumerPublic {
     std::chrono::steady_clock::time_point FLastFrame;  // or its connect time
   };
   void Accept();
+  // The open connections as aConnection's user meets them.
+  TConnectionCounts CountsFor(const TConnection& aConnection) const;
   bool Admit(const TConnection& aConnection) const;
-  // Whether the user of aConnection holds as many connections as one user may.
-  bool AtOwnLimit(const TConnection& aConnection) const;
   // Forgets connections whose peer closed them with nothing left to read.
   void ReapClosed();
   // Closes the non-root connection that has sent nothing for longest, when that is over the idle

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
 
+#include "foundation/ascii_text.h"
 #include "foundation/descriptor_io.h"
 #include "foundation/file_descriptor.h"
 #include "update/service_log.h"
@@ -32,19 +32,15 @@ namespace {
 
 using std::chrono::steady_clock;
 
-std::string Lower(std::string aText) {
-  std::transform(aText.begin(), aText.end(), aText.begin(),
-                 [](unsigned char aChar) { return static_cast<char>(std::tolower(aChar)); });
-  return aText;
-}
+constexpr const char* cStalledText = "No byte arrived for the stall timeout";
 
 // The host of "scheme://[user@]host[:port]/..." in small letters.
 std::string HostOf(const std::string& aRest) {
   std::string authority = aRest.substr(0, aRest.find_first_of("/?#"));
   if (const auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
   if (!authority.empty() && authority.front() == '[')
-    return Lower(authority.substr(0, authority.find(']') + 1));
-  return Lower(authority.substr(0, authority.find(':')));
+    return foundation::AsciiLowerCase(authority.substr(0, authority.find(']') + 1));
+  return foundation::AsciiLowerCase(authority.substr(0, authority.find(':')));
 }
 
 std::string ResultDescription(TTransferResult aResult) {
@@ -116,7 +112,7 @@ std::string TTransferError::ToString() const {
 std::optional<std::string> TransferUrl(const std::string& aUrl, bool aAllowPlainHttp) {
   const auto separator = aUrl.find("://");
   if (separator == std::string::npos) return "https://" + aUrl;
-  const std::string scheme = Lower(aUrl.substr(0, separator));
+  const std::string scheme = foundation::AsciiLowerCase(aUrl.substr(0, separator));
   const std::string rest = aUrl.substr(separator + 3);
   if (scheme == "https") return aUrl;
   if (scheme != "http") return std::nullopt;
@@ -137,7 +133,7 @@ bool IsSameOrigin(const std::string& aFrom, const std::string& aTo) {
     for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
       char* text = nullptr;
       if (curl_url_get(url.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
-      parts += Lower(text) + " ";
+      parts += foundation::AsciiLowerCase(text) + " ";
       curl_free(text);
     }
     return parts;
@@ -451,7 +447,7 @@ void TTransferJob::Run(std::size_t aCount, const Notify& notify) {
           if (WaitStop(std::min(left, std::chrono::milliseconds(1000)))) return;
           continue;
         }
-        SetError(TransferE_NoProgress, "No byte arrived for the stall timeout", i);
+        SetError(TransferE_NoProgress, cStalledText, i);
       }
       SetState(TTransferJobState::jsError);
       notify(&TTransferJob::FOnError);
@@ -589,7 +585,7 @@ std::optional<TTransferJob::TOutcome> TTransferJob::OpenPartialFile(TAttempt& aA
     return TOutcome::Fatal;
   }
   aAttempt.Url = *url;
-  aAttempt.Scheme = Lower(url->substr(0, url->find(':')));
+  aAttempt.Scheme = foundation::AsciiLowerCase(url->substr(0, url->find(':')));
   if (!MakeCacheFolder(std::filesystem::path(local).parent_path()))
     return LocalFileError(aAttempt, "Cannot create the folder", errno);
   aAttempt.Partial = PartialFileName(local);
@@ -696,7 +692,7 @@ std::optional<TTransferJob::TOutcome> TTransferJob::FollowRedirects(TAttempt& aA
         curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
       return std::nullopt;  // a redirect without a place to go fails later with its status
     const std::string next = location;
-    if (Lower(next.substr(0, next.find(':'))) != aAttempt.Scheme) {
+    if (foundation::AsciiLowerCase(next.substr(0, next.find(':'))) != aAttempt.Scheme) {
       SetError(TransferE_SchemeRefused, "Refused redirect of " + remote + " to another scheme",
                aAttempt.Index);
       return TOutcome::Fatal;
@@ -721,21 +717,16 @@ std::optional<TTransferJob::TOutcome> TTransferJob::JudgeAnswer(TAttempt& aAttem
   const long status = aAttempt.Status;
   const std::size_t index = aAttempt.Index;
   const long connectStatus = ResponseCode(aAttempt.Curl.get(), CURLINFO_HTTP_CONNECTCODE);
-  if (result == CURLE_ABORTED_BY_CALLBACK && context.DeadlinePassed && !context.Stalled &&
-      !FOptions.KeepTrying) {
+  if (result == CURLE_ABORTED_BY_CALLBACK) {
+    if (context.Stalled) {
+      // Named here, so the retry that follows says why (Run's own stall error comes only without one).
+      SetError(TransferE_NoProgress, cStalledText, index);
+      return TOutcome::Transient;
+    }
+    if (!context.DeadlinePassed) return TOutcome::Stopped;
     SetError(TransferE_Deadline, remote + " took longer than the request deadline", index);
-    return TOutcome::Fatal;
+    return FOptions.KeepTrying ? TOutcome::Transient : TOutcome::Fatal;
   }
-  if (result == CURLE_ABORTED_BY_CALLBACK && context.Stalled) {
-    // Named here, so the retry that follows says why (Run's own stall error comes only without one).
-    SetError(TransferE_NoProgress, "No byte arrived for the stall timeout", index);
-    return TOutcome::Transient;
-  }
-  if (result == CURLE_ABORTED_BY_CALLBACK && context.DeadlinePassed) {
-    SetError(TransferE_Deadline, remote + " took longer than the request deadline", index);
-    return TOutcome::Transient;
-  }
-  if (result == CURLE_ABORTED_BY_CALLBACK) return TOutcome::Stopped;
   if (context.TooLarge || result == CURLE_FILESIZE_EXCEEDED) return RefuseTooLarge(aAttempt);
   if (context.WriteError != 0)
     return LocalFileError(aAttempt, "Cannot write " + aAttempt.Partial.string(), context.WriteError);

@@ -140,10 +140,10 @@ void TMerovanInchesUpdateSvc::Init() {
                                    return std::any_of(groups.begin(), groups.end(),
                                                       [&](gid_t aGroup) { return aPeer.InGroup(aGroup); });
                                  },
-                                 [subordinate, loginGroups](const TPeerCredentials& aPeer) {
-                                   return subordinate->IsDelegated(aPeer.FUid)
-                                              ? std::vector<gid_t>{}
-                                              : loginGroups->GroupsOf(aPeer.FUid);
+                                 // The peer's login user is known by then: one look at the ranges.
+                                 [loginGroups](const TPeerCredentials& aPeer) {
+                                   return aPeer.User() != aPeer.FUid ? std::vector<gid_t>{}
+                                                                     : loginGroups->GroupsOf(aPeer.FUid);
                                  });
     fManager = std::make_unique<TUpdateManager>(
         FConfig, FLog, [this](std::function<void()> aCall) { Post(std::move(aCall)); }, FServicePath);

@@ -31,6 +31,10 @@ enum class TUpdateStatus : std::uint8_t {
   usError,
   usErrorTransient
 };
+// The service stopped at an error, lasting or transient.
+constexpr bool IsErrorStatus(TUpdateStatus aStatus) {
+  return aStatus == TUpdateStatus::usError || aStatus == TUpdateStatus::usErrorTransient;
+}
 enum class TUpdateError : std::uint8_t {
   ueNone,
   ueUnknown,

@@ -80,13 +80,7 @@ class TCADViewViewer final : public TSceneGLWidget {
     }
     SetDeviceViewerSize();
     TRenderContextInfo rci{Renderer(), FCADView.ViewerWidth(), FCADView.ViewerHeight()};
-    // As the base widget: no exception leaves the paint handler; the failed frame is reported and the
-    // next paint tries again.
-    try {
-      RenderFrame(FCADView, rci, nullptr, FCADView.ClientAreaColor());
-    } catch (const foundation::EDovettaError& e) {
-      qWarning("The drawing could not be painted: %s", e.what());
-    }
+    PaintReported([&] { RenderFrame(FCADView, rci, nullptr, FCADView.ClientAreaColor()); });
   }
   // Qt reports the mouse in widget pixels; the view measures in device pixels.
   void mousePressEvent(QMouseEvent* aEvent) override {

@@ -60,10 +60,12 @@ void TSceneGLWidget::paintGL() {
   // The widget draws in device pixels; the view measures in them too.
   SetDeviceViewerSize();
   TRenderContextInfo rci{FRenderer.get(), FView.ViewerWidth(), FView.ViewerHeight()};
-  // No exception may leave a Qt event handler: a frame that fails (an OpenGL error found pending)
-  // is reported and the next paint tries again.
+  PaintReported([&] { RenderFrame(FView, rci); });
+}
+
+void TSceneGLWidget::PaintReported(const std::function<void()>& aDraw) {
   try {
-    RenderFrame(FView, rci);
+    aDraw();
   } catch (const foundation::EDovettaError& e) {
     qWarning("The drawing could not be painted: %s", e.what());
   }

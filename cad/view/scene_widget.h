@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QOpenGLWidget>
+#include <functional>
 #include <memory>
 
 #include "cad/cad_view_transforms.h"
@@ -29,6 +30,9 @@ class TSceneGLWidget : public QOpenGLWidget {
   void wheelEvent(QWheelEvent* aEvent) override;
   // The view's pixel ratio and viewer size from the widget's, in device pixels.
   void SetDeviceViewerSize();
+  // aDraw, for a paint handler, which no exception may leave: a frame that fails (an OpenGL error found
+  // pending) is reported and the next paint tries again.
+  static void PaintReported(const std::function<void()>& aDraw);
   // Frees the renderer's textures with the widget's context current.
   void ReleaseTextures();
 

@@ -108,9 +108,8 @@ TResultRow RowOf(const core::TdmAnchor& aDataModule, const core::TDuebelResult& 
   row.FVerdictTextId = verdict.FVerdictTextId;
   row.FAnchorId = aResult.SelectedAnchorID();
   if (refused)
-    for (const auto& item : aResult.PlausibilityList())
-      if (item->FSeverity >= core::TSeverityType::Error)
-        row.FReason += (row.FReason.empty() ? "" : "\n") + core::PlausibilityEntryText(*item);
+    for (const std::string& text : core::ErrorTexts(aResult.PlausibilityList()))
+      row.FReason += (row.FReason.empty() ? "" : "\n") + text;
   return row;
 }
 

@@ -14,7 +14,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -46,6 +49,15 @@ class TTestServer {
   void Add(const std::string& aPath, std::string aContent) {
     std::lock_guard lock(FLock);
     FFiles[aPath] = std::move(aContent);
+  }
+  // Every regular file below aTree, at its path relative to it ("/<relative path>").
+  void AddTree(const std::filesystem::path& aTree) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(aTree)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      Add("/" + entry.path().lexically_relative(aTree).generic_string(),
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
   }
   void Remove(const std::string& aPath) {
     std::lock_guard lock(FLock);

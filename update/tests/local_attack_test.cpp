@@ -22,6 +22,7 @@
 #include <memory>
 #include <thread>
 
+#include "test_support/child_process.h"
 #include "test_support/temp_dir.h"
 #include "update/installer.h"
 #include "update/ipc_node.h"
@@ -54,18 +55,7 @@ std::size_t Count(const std::string& aText, const std::string& aPart) {
   return count;
 }
 
-// Runs aChild in a forked process that may not take longer than aSeconds; its answer is the exit
-// status (0: as expected), 100 + the signal when it was killed (a crash or the alarm of a hang).
-int RunInChild(const std::function<int()>& aChild, unsigned aSeconds = 10) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::alarm(aSeconds);
-    ::_exit(aChild());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
+using test_support::RunInChild;
 
 void Accept(TMessageSocketServer& aServer, std::chrono::milliseconds aFor = 100ms) {
   std::vector<TSocketFrame> frames;

@@ -30,6 +30,7 @@
 #include "update/proxy_settings.h"
 #include "update/service_lock.h"
 #include "update/signature.h"
+#include "update/tests/supervised_service.h"
 #include "update/tests/update_fixture.h"
 #include "update/update_config.h"
 #include "update/update_settings.h"
@@ -587,28 +588,10 @@ TEST_F(TUpdateServiceTest, ByteCountsBeyondTwoGibibytesSignalTheLargestCountAndT
 // package would install it; the test plays the tray client: it listens as the client's node and,
 // told that its executable needs an update, starts the updater with "-client ... -user" and ends.
 TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceOnItAndTheClientWithUser) {
-  const fs::path services = FDir.Path() / "services";
-  fs::create_directories(services);
-  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
-  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
-  platform::TProcessServiceControl control(services);
-  const std::string name = "MerovanInchesUpdateSvc";
-  struct TCleanup {
-    platform::TProcessServiceControl& Control;
-    std::string Name;
-    ~TCleanup() {
-      Control.Stop(Name, 5s);
-      ::unsetenv(platform::kServiceControlFolderVariable);
-      ::unsetenv(update::UpdateConfigVariable);
-    }
-  } cleanup{control, name};
-
   const fs::path bin = FConfig.InstallDir() / "bin";
-  fs::create_directories(bin);
-  for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{DOVETTA_UPDATE_SERVICE, "FenwaUpdateService"},
-        {DOVETTA_UPDATE_UPDATER, "FenwaUpdateUpdater"}})
-    fs::copy_file(from, bin / to);
+  update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+  platform::TProcessServiceControl& control = service.Control();
+  const std::string name = update_test::TSupervisedService::cName;
   const fs::path clientStarted = FDir.Path() / "client-started";
   WriteFile(bin / "FenwaUpdate", "#!/bin/sh\necho old client > '" + clientStarted.string() + "'\n");
   fs::permissions(bin / "FenwaUpdate", fs::perms::owner_all);
@@ -685,28 +668,11 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
 // checks do not offer that release again (each try would cost another wait without a service); a
 // check a user asks for does.
 TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndOfferedAgainOnlyToAUsersCheck) {
-  const fs::path services = FDir.Path() / "services";
-  fs::create_directories(services);
   std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
-  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
-  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
-  platform::TProcessServiceControl control(services);
-  const std::string name = "MerovanInchesUpdateSvc";
-  struct TCleanup {
-    platform::TProcessServiceControl& Control;
-    std::string Name;
-    ~TCleanup() {
-      Control.Stop(Name, 5s);
-      ::unsetenv(platform::kServiceControlFolderVariable);
-      ::unsetenv(update::UpdateConfigVariable);
-    }
-  } cleanup{control, name};
   const fs::path bin = FConfig.InstallDir() / "bin";
-  fs::create_directories(bin);
-  for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{DOVETTA_UPDATE_SERVICE, "FenwaUpdateService"},
-        {DOVETTA_UPDATE_UPDATER, "FenwaUpdateUpdater"}})
-    fs::copy_file(from, bin / to);
+  update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+  platform::TProcessServiceControl& control = service.Control();
+  const std::string name = update_test::TSupervisedService::cName;
   const std::string oldService = ReadFile(bin / "FenwaUpdateService");
   auto files = update_test::TUpdateFixture::Files(1);
   files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";

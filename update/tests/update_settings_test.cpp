@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 
+#include "test_support/child_process.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -172,16 +173,7 @@ TEST_F(TUpdateSettingsTest, AFifoOrALinkAtTheAutostartEntryIsNeitherWaitedOnNorW
   std::filesystem::create_directories(FConfig.AutostartDir());
   ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
   // In a child with an alarm: a read that waits for a FIFO's writer ends it by the signal.
-  const auto inChild = [](const std::function<int()>& aCall) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::alarm(5);
-      ::_exit(aCall());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-  };
+  const auto inChild = [](const std::function<int()>& aCall) { return test_support::RunInChild(aCall, 5); };
   EXPECT_EQ(inChild([&] { return update::LoadSettings(FConfig, true).ClientAutoStart ? 1 : 0; }), 0);
   EXPECT_EQ(inChild([&] {
               TUpdateSettings settings;

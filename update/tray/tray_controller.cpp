@@ -159,7 +159,7 @@ bool TTrayController::IconVisible(TSettings_TrayVisible aMode, const TUpdateProg
       return action == TUpdateStatus::usIdle && ((aState.CanDownload() && !aState.fDownload.IsStarted()) ||
                                                  (aState.CanInstall() && !aState.fInstall.IsStarted()));
     case TSettings_TrayVisible::tvOnError:
-      return action == TUpdateStatus::usError || action == TUpdateStatus::usErrorTransient;
+      return IsErrorStatus(action);
     case TSettings_TrayVisible::tvNever:
       return false;
   }
@@ -169,9 +169,8 @@ bool TTrayController::IconVisible(TSettings_TrayVisible aMode, const TUpdateProg
 void TTrayController::UpdateTrayIconVisibility() {
   TUpdateNotifier& notifier = fInterop->Notifier();
   // The error is seen in the open dialog; a new action of the service leaves it behind.
-  if (fView.UpdateDialogVisible() || (fInterop->Progress().CurrentAction != TUpdateStatus::usIdle &&
-                                      fInterop->Progress().CurrentAction != TUpdateStatus::usError &&
-                                      fInterop->Progress().CurrentAction != TUpdateStatus::usErrorTransient))
+  const TUpdateStatus action = fInterop->Progress().CurrentAction;
+  if (fView.UpdateDialogVisible() || (action != TUpdateStatus::usIdle && !IsErrorStatus(action)))
     notifier.ErrorSeen();
   const bool visible =
       IconVisible(fTrayVisible, fInterop->Progress(), fInterop->State(), notifier.ErrorToSee());

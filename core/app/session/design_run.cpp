@@ -44,15 +44,12 @@ std::string PlausibilityEntryText(const TDuebelPlausibilityItem& aItem) {
 
 namespace {
 
+// A fatal entry is an error too, as HasErrorOrHigher counts it.
 std::vector<std::string> TextsOf(const TDuebelPlausibilityList& aList, bool aErrors) {
   std::vector<std::string> texts;
   for (const auto& item : aList)
-    if ((item->Severity() == TSeverityType::Error) == aErrors) texts.push_back(PlausibilityEntryText(*item));
+    if ((item->Severity() >= TSeverityType::Error) == aErrors) texts.push_back(PlausibilityEntryText(*item));
   return texts;
-}
-
-std::vector<std::string> ErrorTexts(const TDuebelPlausibilityList& aList) {
-  return TextsOf(aList, true);
 }
 
 // The entries below an error, each with its severity in front.
@@ -70,6 +67,10 @@ std::vector<std::string> LabelledTexts(const TDuebelPlausibilityList& aList) {
 }
 
 }  // namespace
+
+std::vector<std::string> ErrorTexts(const TDuebelPlausibilityList& aList) {
+  return TextsOf(aList, true);
+}
 
 // ---- TDesignRun ---------------------------------------------------------------------------------
 

@@ -153,5 +153,7 @@ std::string ProofName(TNachweisKind aKind);
 std::vector<TProofOutcome> ProofsOf(const TDuebelResult& aResult);
 // The text of a plausibility entry; an entry the program words from its type alone is named by that type.
 std::string PlausibilityEntryText(const TDuebelPlausibilityItem& aItem);
+// The texts of the entries of error severity or higher, in list order.
+std::vector<std::string> ErrorTexts(const TDuebelPlausibilityList& aList);
 
 }  // namespace core

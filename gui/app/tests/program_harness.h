@@ -2,6 +2,8 @@
 // and dialogs that answer from fields and keep what was asked, so a test steers and reads every dialog.
 #pragma once
 
+#include <stdlib.h>
+
 #include <QApplication>
 #include <QPrinter>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "gui/pages/material_editors.h"
 #include "gui/widgets/interface_font.h"
 #include "gui/widgets/qt_dialogs.h"
+#include "test_support/temp_dir.h"
 
 namespace gui::testing_support {
 
@@ -30,6 +33,20 @@ inline QApplication& ProgramApplication() {
   EnsureApplication();
   return *static_cast<QApplication*>(QApplication::instance());
 }
+
+// The settings of a first start: an empty configuration folder of the test's own, for the user's
+// settings and (below it) the system's.
+class TFreshSettings {
+ public:
+  TFreshSettings() {
+    setenv("XDG_CONFIG_HOME", FFolder.Path().c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (FFolder.Path() / "system").c_str(), 1);
+  }
+  const test_support::TempDir& Folder() const { return FFolder; }
+
+ private:
+  test_support::TempDir FFolder;
+};
 
 // "Save the changes?" is answered FAnswer; Open answers FFile; Save answers FSaveFile, else FFile;
 // Print prints into the PDF FPrintFile, or is cancelled without one; a file handed to the desktop

@@ -37,18 +37,7 @@ QApplication& App() {
   return testing_support::ProgramApplication();
 }
 
-// The settings of a first start: an empty configuration folder of the test's own.
-class TFreshSettings {
- public:
-  TFreshSettings() {
-    setenv("XDG_CONFIG_HOME", FFolder.Path().c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (FFolder.Path() / "system").c_str(), 1);
-  }
-  const test_support::TempDir& Folder() const { return FFolder; }
-
- private:
-  test_support::TempDir FFolder;
-};
+using testing_support::TFreshSettings;
 
 // The real session, remembering which runs' results the window took.
 class TRecordingSession : public TDesignWindowSession {

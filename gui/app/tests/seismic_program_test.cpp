@@ -54,12 +54,8 @@ struct TSeismicProgram : testing_support::TMakerClasses {
 
 class SeismicProgram : public ::testing::Test {
  protected:
-  SeismicProgram() {
-    setenv("XDG_CONFIG_HOME", FFolder.Path().c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (FFolder.Path() / "system").c_str(), 1);
-    testing_support::EnsureApplication();
-  }
-  test_support::TempDir FFolder;
+  SeismicProgram() { testing_support::EnsureApplication(); }
+  testing_support::TFreshSettings FSettings;
 };
 
 bool HasRowStartingWith(const std::vector<std::string>& aRows, const std::string& aStart) {

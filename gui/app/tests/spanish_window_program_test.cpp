@@ -98,13 +98,7 @@ TEST(EnglishSentenceDetector, FindsTheProgramsEnglishAndPassesItsSpanish) {
 
 // ---- the program ------------------------------------------------------------------------------------
 
-struct TFreshSettings {
-  TFreshSettings() {
-    setenv("XDG_CONFIG_HOME", FFolder.Path().c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (FFolder.Path() / "system").c_str(), 1);
-  }
-  test_support::TempDir FFolder;
-};
+using testing_support::TFreshSettings;
 
 class TSpanishWindow {
  public:

@@ -29,6 +29,7 @@
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
 #include "update/tests/download_test_server.h"
+#include "update/tests/supervised_service.h"
 #include "update/tests/update_fixture.h"
 #include "update/tray/app/tray_language.h"
 #include "update/tray/tests/tray_fixture.h"
@@ -102,9 +103,7 @@ class TTrayServiceTest : public ::testing::Test {
     update::SaveSettings(FConfig, settings, false);
     const fs::path tree = FDir.Path() / "server";
     FFixture.WriteServer(1, tree);
-    for (const auto& entry : fs::recursive_directory_iterator(tree))
-      if (entry.is_regular_file())
-        FServer.Add("/" + entry.path().lexically_relative(tree).generic_string(), ReadFile(entry.path()));
+    FServer.AddTree(tree);
   }
   ~TTrayServiceTest() override {
     FTray.reset();
@@ -394,9 +393,7 @@ TEST_F(TTrayServiceFailureTest, AProxyTypedInTheOptionsOfAFreshInstallationReach
   update_test::TTestServer proxy;
   proxy.RequireProxyAuthorization("Basic cHJveHl1c2VyOnMzY3IzdC1wYXNz");
   const fs::path tree = FDir.Path() / "server";
-  for (const auto& entry : fs::recursive_directory_iterator(tree))
-    if (entry.is_regular_file())
-      proxy.Add("/" + entry.path().lexically_relative(tree).generic_string(), ReadFile(entry.path()));
+  proxy.AddTree(tree);
   // A fresh installation: the service has written no proxy and made no key yet.
   ASSERT_FALSE(fs::exists(FConfig.MachineDir() / update::SettingsKeyFileName));
   ASSERT_FALSE(fs::exists(FConfig.MachineDir() / update::ProxySettingsFileName));
@@ -590,35 +587,18 @@ TEST_F(TTrayServiceFailureTest, AFailedInstallFollowedByAGoodOneKeepsTheSpanishT
 // balloon. The dialog opened then shows the error; a tray started afresh finds the failed
 // installation on the start page, and the user's own check offers the release again.
 TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClosedIsToldByIconAndBalloon) {
-  const fs::path services = FDir.Path() / "services";
-  fs::create_directories(services);
   std::ofstream(ConfigFile(), std::ios::app) << "ServiceStopWaitMs = 2000\n";
   FConfig = update::LoadUpdateConfig(ConfigFile());
-  ::setenv(platform::kServiceControlFolderVariable, services.c_str(), 1);
-  ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
-  platform::TProcessServiceControl control(services);
-  const std::string name = "MerovanInchesUpdateSvc";
-  struct TCleanup {
-    platform::TProcessServiceControl& Control;
-    std::string Name;
-    ~TCleanup() {
-      Control.Stop(Name, std::chrono::seconds(5));
-      ::unsetenv(platform::kServiceControlFolderVariable);
-      ::unsetenv(update::UpdateConfigVariable);
-    }
-  } cleanup{control, name};
   const fs::path bin = FConfig.InstallDir() / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(DOVETTA_UPDATE_SERVICE, bin / "FenwaUpdateService");
-  fs::copy_file(DOVETTA_UPDATE_UPDATER, bin / "FenwaUpdateUpdater");
+  update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+  platform::TProcessServiceControl& control = service.Control();
+  const std::string name = update_test::TSupervisedService::cName;
   const std::string oldService = ReadFile(bin / "FenwaUpdateService");
   auto files = update_test::TUpdateFixture::Files(1);
   files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
   const fs::path tree = FDir.Path() / "server3";
   FFixture.WriteServerFiles(files, tree, "Merovan", 3);
-  for (const auto& entry : fs::recursive_directory_iterator(tree))
-    if (entry.is_regular_file())
-      FServer.Add("/" + entry.path().lexically_relative(tree).generic_string(), ReadFile(entry.path()));
+  FServer.AddTree(tree);
   // The default notifications: balloons, and the icon only when the user must act.
   update::TUpdateSettings settings = update::LoadSettings(FConfig, false);
   settings.NotificationStyle = update::TSettings_NotificationStyle::nsBalloonHint;

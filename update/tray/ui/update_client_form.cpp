@@ -268,8 +268,7 @@ void TUpdateClientForm::UpdateInfo() {
   lblAutoUpdateStatus->setText(
       Text(interop.Settings().AutoUpdateEnabled() ? tray_text::AutoUpdatesOn : tray_text::AutoUpdatesOff));
   const TUpdateStatus action = interop.Progress().CurrentAction;
-  lblAutoUpdateStatus->setVisible(action != TUpdateStatus::usError &&
-                                  action != TUpdateStatus::usErrorTransient);
+  lblAutoUpdateStatus->setVisible(!IsErrorStatus(action));
 }
 
 void TUpdateClientForm::UpdateStartPage() {
