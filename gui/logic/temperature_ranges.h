@@ -35,7 +35,7 @@ class TTemperatureRangeList {
   bool IsEmpty() const { return FItems.empty(); }
   const TTemperatureRange& operator[](std::size_t aIndex) const { return *FItems[aIndex]; }
   // The row whose two temperatures lie within 1 °C of the given ones (the last when several do);
-  // nullopt when none does (the page then takes row 0).
+  // nullopt when none does (the page then focuses row 0 and keeps the stored range).
   std::optional<std::size_t> MatchingRow(const foundation::TTemperatureValue& aShortTerm,
                                          const foundation::TTemperatureValue& aLongTerm) const;
 

@@ -71,8 +71,10 @@ void TfrmMaterial::FillTemperatureRanges() {
   const std::optional<std::size_t> focused =
       row ? row : (FRanges.IsEmpty() ? std::nullopt : std::optional<std::size_t>(0));
   FTemperatureRange->Fill(FRanges, Text(20000154), Text(20000155), focused);
-  // A stored range that no anchor offers gives way to the first row, as the focus moves there.
-  if (!row && focused) ApplyRange(0, false);
+  // A stored range that matches no row stays as it is: the design takes the range of each anchor that
+  // covers it, as the command-line design of the same file does. Replacing it by the first row would
+  // lower a service temperature the engineer gave to the coolest range, whose bond strength is the
+  // highest, and change what a file only opened saves. The first row is focused, not applied.
   ShowRangeText();
 }
 

@@ -189,6 +189,40 @@ TEST(DovettaProgram, OpeningAFileChangesNothingSavedAndTheReportNamesTheLoadFact
   EXPECT_FALSE(program.FSession.IsChanged());
 }
 
+// Every sample opened and saved again through the window's own commands (Ctrl+O, Ctrl+Shift+S) gives
+// back every value it holds, empty texts and zeros included, and designs as it did: the file read as
+// a tree and written compact is the same text for both, and dovetta-calc prints the same lines.
+TEST(DovettaProgram, EverySampleSavedAgainGivesBackEveryValueAndTheSameDesign) {
+  TFirstStart start;
+  TShownProgram program;
+  ASSERT_TRUE(program.FActive);
+  const auto design = [](const std::filesystem::path& aFile) {
+    return test_support::CommandOutput(std::string(DOVETTA_CALC_PROGRAM) + " " + test_support::Quoted(aFile) +
+                                       " 2>&1; echo \"exit $?\"");
+  };
+  int samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(cSampleProjects)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++samples;
+    const std::filesystem::path saved = start.FFolder.Path() / (entry.path().stem().string() + ".qorvat");
+    program.FDialogs.FAnswer = TAskResult::arNo;
+    program.FDialogs.FFile = entry.path();
+    program.Press(Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(program.FSession.FilePath(), entry.path());
+    program.FDialogs.FSaveFile = saved;
+    program.Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_TRUE(program.FDialogs.FErrors.empty());
+    const std::string before = ProjectText(entry.path());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(ProjectText(saved), before);
+    EXPECT_EQ(design(saved), design(entry.path()));
+  }
+  EXPECT_GE(samples, 4);
+}
+
 // On a new project Calculate waits for a load; the first one typed and not yet left is taken by
 // Ctrl+Shift+C and by a click on the ribbon's Calculate, and the run designs it.
 TEST(DovettaProgram, TheFirstLoadOfANewProjectCalculatesStraightFromTheEdit) {

@@ -357,6 +357,29 @@ TEST_F(InputPages, ChoosingATemperatureRangeAppliesItAndMarksTheProjectModified)
   EXPECT_TRUE(FContext.Project().Changed());
 }
 
+// A stored range that matches no row (a service temperature of 65 °C short and 46 °C long term, which
+// only the 80 / 50 °C range covers) is kept, so that the design takes the covering range and not the
+// first row's 43 / 24 °C with its higher bond strength; the project stays unchanged. The first row is
+// focused, and choosing it applies it.
+TEST_F(InputPages, AStoredRangeThatMatchesNoRowIsKeptAsItIs) {
+  FContext.FRanges = {{80, 50}, {43, 24}};
+  core::TMaterial& material = FContext.Position().Material();
+  material.FMaxShortTermTemperature.SetValueAndUnit(65, foundation::tu_GradCelsius, true);
+  material.FMaxLongTermTermparature.SetValueAndUnit(46, foundation::tu_GradCelsius, true);
+  TfrmMaterial page(FContext);
+  page.Init();
+  ASSERT_EQ(page.TemperatureRanges().Count(), 2u);
+  EXPECT_EQ(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius), 65);
+  EXPECT_EQ(material.FMaxLongTermTermparature.GetValueIn(foundation::tu_GradCelsius), 46);
+  EXPECT_EQ(page.TemperatureRange()->text().toStdString(), "65 °C | 46 °C");
+  EXPECT_EQ(page.TemperatureRange()->Grid()->currentRow(), 0);
+  EXPECT_FALSE(FContext.Project().Changed());
+  page.TemperatureRange()->ChooseRow(0);
+  EXPECT_EQ(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius), 43);
+  EXPECT_EQ(page.TemperatureRange()->text().toStdString(), "43 °C | 24 °C");
+  EXPECT_TRUE(FContext.Project().Changed());
+}
+
 TEST_F(InputPages, WithoutAdhesiveAnchorsTheTemperatureRowDisappears) {
   TfrmMaterial page(FContext);
   page.Init();

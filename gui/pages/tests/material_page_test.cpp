@@ -193,8 +193,9 @@ TEST_F(TemperatureRangeSources, ATR029PositionShowsTheEuropeanRanges) {
   page.UpdateVisibilities();
   ASSERT_EQ(page.TemperatureRanges().Count(), 3u);
   EXPECT_TRUE(page.TemperatureRange()->parentWidget()->isVisible());
-  EXPECT_EQ(page.TemperatureRange()->text().toStdString(), "40 °C | 24 °C");
-  EXPECT_EQ(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius), 40);
+  // 43 / 20 °C is none of the rows: it stays, and no row of a lower short-term temperature replaces it.
+  EXPECT_EQ(page.TemperatureRange()->text().toStdString(), "43 °C | 20 °C");
+  EXPECT_EQ(material.FMaxShortTermTemperature.GetValueIn(foundation::tu_GradCelsius), 43);
 }
 
 // Clicking the headers of the drop-down table re-orders its rows; a row chosen afterwards is still the
