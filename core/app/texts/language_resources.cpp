@@ -15,17 +15,33 @@
 namespace core {
 namespace {
 
+// Set once this thread's list is gone: its thread-local objects are destroyed before the program's
+// static ones, so an instance a static object owns (a test's shared session) ends after the list. A
+// bool has nothing to destroy and can still be read then.
+thread_local bool tInstancesGone = false;
+
+struct TThreadInstances {
+  std::vector<TLanguageResources*> List;
+  ~TThreadInstances() { tInstancesGone = true; }
+};
+
 // The instances this thread made (or was lent) and that are still alive, in that order; the last one
-// answers the thread's lookups.
-std::vector<TLanguageResources*>& ThreadInstances() {
-  thread_local std::vector<TLanguageResources*> instances;
-  return instances;
+// answers the thread's lookups. Null once the thread's list is gone.
+std::vector<TLanguageResources*>* ThreadInstances() {
+  if (tInstancesGone) return nullptr;
+  thread_local TThreadInstances instances;
+  return &instances.List;
+}
+
+void Bind(TLanguageResources* aTexts) {
+  if (std::vector<TLanguageResources*>* instances = ThreadInstances()) instances->push_back(aTexts);
 }
 
 void Unbind(TLanguageResources* aTexts) {
-  std::vector<TLanguageResources*>& instances = ThreadInstances();
-  const auto last = std::find(instances.rbegin(), instances.rend(), aTexts);
-  if (last != instances.rend()) instances.erase(std::next(last).base());
+  std::vector<TLanguageResources*>* instances = ThreadInstances();
+  if (instances == nullptr) return;
+  const auto last = std::find(instances->rbegin(), instances->rend(), aTexts);
+  if (last != instances->rend()) instances->erase(std::next(last).base());
 }
 
 bool IsValidUtf8(std::string_view aText) {
@@ -90,7 +106,7 @@ bool HasAliasSwitch(std::span<const std::string> aArguments) {
 TLanguageResources::TLanguageResources(std::filesystem::path aLibraryFolder, std::string_view aLibraryName)
     : FLibraryFolder(std::filesystem::absolute(aLibraryFolder).lexically_normal()) {
   Initialize(aLibraryName);
-  ThreadInstances().push_back(this);
+  Bind(this);
 }
 
 TLanguageResources::TLanguageResources(std::string_view aLibraryName)
@@ -103,12 +119,12 @@ TLanguageResources::~TLanguageResources() {
 }
 
 TLanguageResources* TLanguageResources::Instance() {
-  const std::vector<TLanguageResources*>& instances = ThreadInstances();
-  return instances.empty() ? nullptr : instances.back();
+  const std::vector<TLanguageResources*>* instances = ThreadInstances();
+  return instances == nullptr || instances->empty() ? nullptr : instances->back();
 }
 
 TLanguageScope::TLanguageScope(TLanguageResources& aTexts) : FTexts(&aTexts) {
-  ThreadInstances().push_back(FTexts);
+  Bind(FTexts);
 }
 
 TLanguageScope::~TLanguageScope() {

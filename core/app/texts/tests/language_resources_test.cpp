@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,20 @@ TEST_F(TLanguageResourcesTest, LooksUpTheChosenLanguageAndGivesTheDialogsItsWord
   EXPECT_EQ(DialogText(TDialogText::dtWarningCaption), "Advertencia");
   EXPECT_EQ(DialogText(TDialogText::dtYesToAll), "Todos sí");
   EXPECT_EQ(DialogText(TDialogText::dtClose), "Cerrar");
+}
+
+// An instance that a thread-local (or, on the main thread, a static) object owns ends after the thread's
+// own list of instances, which was made later by the instance itself: it unbinds from nothing rather than
+// from a destroyed list (the address sanitizer reports the use after free that this was).
+TEST_F(TLanguageResourcesTest, AnInstanceThatOutlivesItsThreadsListEndsQuietly) {
+  const fs::path library = FLib;
+  bool bound = false;
+  std::thread([&] {
+    thread_local std::unique_ptr<TLanguageResources> late;
+    late = std::make_unique<TLanguageResources>(library, "Language.es_ES.so");
+    bound = TLanguageResources::Instance() == late.get();
+  }).join();
+  EXPECT_TRUE(bound);
 }
 
 TEST_F(TLanguageResourcesTest, ShowsTheAliasInBracketsBeforeTheTextInAliasMode) {
