@@ -13,7 +13,7 @@ if(DOVETTA_BUILD_TESTS)
            COMMAND design_property_check --pairs 300 --seed 64
                    --failures ${CMAKE_CURRENT_BINARY_DIR}/design-property-failures)
   set_tests_properties(design_property_check.RelatedPositionsDesignAlike PROPERTIES
-    LABELS "tools;design_run;design_properties" TIMEOUT 120)
+    LABELS "tools;design_properties" TIMEOUT 120)
   # The pair check itself on sample positions: it holds for the right related position and reports a
   # wrong one.
   add_executable(design_properties_tests ${CMAKE_CURRENT_LIST_DIR}/tests/design_properties_test.cpp)

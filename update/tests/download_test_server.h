@@ -29,6 +29,12 @@ namespace update_test {
 class TTestServer {
  public:
   TTestServer() {
+    // The library reads a Range header with a regular expression it compiles on first use into a
+    // function-local static, ordered by a guard whose check it makes uninstrumented: two server threads
+    // answering the first ranged requests at once look unordered to the thread sanitizer. Compiled here,
+    // before any server thread runs, it is read only.
+    httplib::Ranges ranges;
+    httplib::detail::parse_range_header("bytes=0-0", ranges);
     FServer.Get(".*", [this](const httplib::Request& aRequest, httplib::Response& aResponse) {
       Serve(aRequest, aResponse);
     });
