@@ -355,30 +355,27 @@ void TCustomCalcACI318::ProvePerView(const std::vector<std::unique_ptr<core::TSc
 void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& aSchnittkraftList,
                                                 const core::TSchnittkraefte& aShear, TLoadType aLoadType) {
   const bool seismic = aLoadType == TLoadType::ltSeismic;
-  // The edge breakout sees every share an anchor carries towards and along each edge (EdgeShareViews);
-  // the group pry-out the whole group under its whole shear and, where slots release an anchor, each
-  // component over the anchors that carry it. The single-anchor pry-out takes each anchor with its own
-  // shear against its share of the cones of every anchor of the group, whenever the group's shears oppose.
+  // The edge breakout sees every share an anchor carries towards and along each edge (EdgeShareViews).
+  // The pry-out takes each group of overlapping cones of the anchors that resist shear under the shear
+  // they carry, and each anchor under shear alone, by one rule (calc_aci318_pryout.h). Every anchor of
+  // the plate resists shear (a slot frees it in one direction only), so a group is the same whatever
+  // share its anchors carry: an anchor's first lbf changes the group's shear, never its cones.
   core::TSchnittkraftList edgeViews;
   const core::TSchnittkraftList& edgeSets = ShearCarrierEdgeSets(aSchnittkraftList, edgeViews);
-  const auto shearViews = ShearCarrierViews(aShear, Parameter().FGeometry.FAnchorGroup.FPoints, cNoLoadForce);
-  // A single anchor's pry-out cone is cut by every anchor of the group, with shear or without: the
-  // concrete an anchor shares with a neighbour is not its own whatever that neighbour carries, and a
-  // neighbour's first few lbf of shear must not shrink the cone at a stroke.
   const core::TSchnittkraefte* allAnchors = aSchnittkraftList.GetDefaultSchnittkraft();
-  const core::TSchnittkraefte& pryoutAnchors = allAnchors != nullptr ? *allAnchors : aShear;
+  const core::TSchnittkraefte& pryoutGroups =
+      allAnchors != nullptr && !aShear.IsEmpty() ? *allAnchors : aShear;
   if (seismic && SeismicShearType() != catalogue::TACI_SeismicShearType::ssNone) {
     CalcSteelShear_Seismic(aShear);
     CalcConcreteEdge_Seismic(edgeSets);
-    CalcPryoutAnchor_Seismic(pryoutAnchors);
-    ProvePerView(shearViews, aShear,
-                 [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup_Seismic(aSet); });
+    CalcPryoutAnchor_Seismic(aShear);
+    CalcPryoutGroup_Seismic(pryoutGroups);
   } else {
     CalcSteelShear(aShear);
     CalcSteelShearLeverArm(aShear);
     CalcConcreteEdge(edgeSets);
-    CalcPryoutAnchor(pryoutAnchors);
-    ProvePerView(shearViews, aShear, [this](const core::TSchnittkraefte& aSet) { CalcPryoutGroup(aSet); });
+    CalcPryoutAnchor(aShear);
+    CalcPryoutGroup(pryoutGroups);
   }
   RemoveDuplicatePryout(aLoadType);
   if (seismic) {

@@ -62,9 +62,10 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   virtual void CalcSteelShear(const core::TSchnittkraefte& aSet) = 0;
   virtual void CalcSteelShearLeverArm(const core::TSchnittkraefte& aSet) = 0;
   virtual void CalcConcreteEdge(const core::TSchnittkraftList& aSchnittkraftList) = 0;
-  // The single-anchor pry-out takes every anchor of the group (aSet), with shear or without: each one
-  // under shear is proved against its share of the cones of all of them, whenever the shears alternate.
+  // The pry-out of each anchor under shear (aSet) alone, against its own cone (calc_aci318_pryout.h).
   virtual void CalcPryoutAnchor(const core::TSchnittkraefte& aSet) = 0;
+  // The pry-out of each group of overlapping cones of the anchors that resist shear (aSet: every anchor
+  // of the plate, whatever share it carries), under the shear its anchors carry.
   virtual void CalcPryoutGroup(const core::TSchnittkraefte& aSet) = 0;
   virtual void CalcSteelTension_Seismic(const core::TSchnittkraefte& aSet) = 0;
   virtual void CalcConcreteBreakout_Seismic(const core::TSchnittkraefte& aSet) = 0;
@@ -221,6 +222,14 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
                               bool aSeismic);
   void CalcPryoutGroupProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
                              bool aSeismic);
+  // The pry-out proofs of one rule (calc_aci318_pryout.h): each group of overlapping cones of the
+  // anchors of aSet (every anchor that resists shear, whatever it carries) under the sum of its anchors'
+  // shears; each anchor of aSet alone under its own shear with its own cone. A one-anchor group and its
+  // anchor's own proof are the same proof.
+  void ProvePryoutGroups(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                         bool aSeismic);
+  void ProvePryoutAnchorsAlone(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
+                               bool aSeismic);
 };
 
 // The proof classes one edition's mechanical calculator makes (each named by its ClassInfo function), and

@@ -371,7 +371,9 @@ double TCalcACI318_Adhesive::Calc_psi_gNa(const core::TSchnittkraefte& aGroup, d
   const int n = static_cast<int>(aGroup.Count());
   if (n <= 1) return 1.0;
   const double tauMax = Get_tau_max(Parameter().FMaterial.FCracked, h_ef);
-  return GroupFactorBond08(n, Get_tau(), tauMax, GetBondGroupSpacing(aGroup, s_Na), s_Na);
+  foundation::TPointList2D points;
+  for (const auto& anchor : aGroup) points.push_back({anchor->Fx, anchor->Fy});
+  return GroupFactorBond08(n, Get_tau(), tauMax, BondGroupSpacing08(points, s_Na), s_Na);
 }
 
 double TCalcACI318_Adhesive::Calc_psi_pNa(const core::TSchnittkraefte& aGroup, double h_ef,

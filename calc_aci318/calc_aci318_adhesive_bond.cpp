@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/convex_hull.h"
 #include "foundation/custom_value.h"
 #include "foundation/tolerance.h"
 
@@ -87,6 +88,22 @@ double GroupFactorBond08(int aN, double aTau, double aTauMax, double aS, double 
   double psi0 = rootN - (rootN - 1.0) * std::pow(aTau / aTauMax, 1.5);
   if (psi0 <= 1.0) psi0 = 1.0;
   return psi0 + std::sqrt(aS / aS_Na) * (1.0 - psi0);
+}
+
+double BondGroupSpacing08(const foundation::TPointList2D& aPoints, double aLimit) {
+  foundation::TPointList2D hull;
+  foundation::ConvexHull2D(aPoints, false, hull);
+  const bool inOneLine = hull.size() < 3;
+  if (inOneLine) foundation::ConvexHull2D(aPoints, true, hull);  // every anchor of the line, in order
+  double spacing = 0;
+  // Around the hull, or along the line from one end to the other without closing it.
+  const std::size_t edges = inOneLine ? (hull.empty() ? 0 : hull.size() - 1) : hull.size();
+  for (std::size_t i = 0; i < edges; ++i) {
+    const foundation::TPoint2D& next = hull[(i + 1) % hull.size()];
+    const double length = std::hypot(next.x - hull[i].x, next.y - hull[i].y);
+    if (length < aLimit) spacing = std::max(spacing, length);
+  }
+  return spacing;
 }
 
 double SplittingFactorBond08(bool aCracked, double aCaMin, double aC_Na, double aC_ac) {

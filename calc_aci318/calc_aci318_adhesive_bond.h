@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "catalogue/duebel_types.h"
+#include "foundation/point.h"
 
 namespace calc_aci318 {
 
@@ -48,6 +49,12 @@ double CriticalSpacingBond11(double aD, double aT, TUnitSystem aUnitSystem);
 // s_Na: ψ0 = max(1, √n − (√n − 1) · (τ / τ_max)^1.5); ψ0 + √(s / s_Na) · (1 − ψ0). 1 for n ≤ 1 or s = 0;
 // NaN when s_Na or τ_max is not positive while the factor is needed.
 double GroupFactorBond08(int aN, double aTau, double aTauMax, double aS, double aS_Na);
+
+// The spacing s of the 2008 group factor for anchors at aPoints (limit s_Na, length): the longest edge
+// of their convex hull shorter than the limit. Anchors in one line have no hull of their own (its two
+// "edges" run end to end and skip the anchors between): there s is the largest spacing of neighbouring
+// anchors along the line shorter than the limit. 0 when no spacing is shorter.
+double BondGroupSpacing08(const foundation::TPointList2D& aPoints, double aLimit);
 
 // ψ_p,Na of the 2008 edition: 1 in cracked concrete or when c_a,min ≥ c_ac, else max(c_a,min, c_Na)/c_ac.
 double SplittingFactorBond08(bool aCracked, double aCaMin, double aC_Na, double aC_ac);

@@ -8,6 +8,7 @@
 
 #include "calc_aci318/calc_aci318_adhesive.h"
 #include "calc_aci318/calc_aci318_adhesive_bond.h"
+#include "calc_aci318/calc_aci318_pryout.h"
 #include "calc_aci318/proofs/bond_proofs.h"
 #include "calc_aci318/proofs/pryout_group_proofs.h"
 #include "calc_aci318/proofs/pryout_proofs.h"
@@ -244,29 +245,23 @@ double PryoutN_cp(double aN_cb, double aN_a) {
 }  // namespace
 
 TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const core::TSchnittkraefte& aSet,
-                                                                       const core::TSchnittkraefte* aGroup,
-                                                                       const core::TSchnittkraft* aAnchor,
-                                                                       bool aSeismic, bool aEdition08) const {
+                                                                       bool aGroup, bool aSeismic,
+                                                                       bool aEdition08) const {
   TPryoutValues v;
   const double h = FEinschraubtiefe;
   const double thickness = Parameter().FGeometry.FMember.FThickness;
-  const core::TSchnittkraefte& area = aGroup != nullptr ? *aGroup : aSet;
-  // Breakout part: the reduced depth of narrow members, never deeper than the depth itself.
+  const core::TSchnittkraefte& area = aSet;
+  const TPryoutShear shear = PryoutShearOf(aSet);
+  // Breakout part: the reduced depth of narrow members in N_b and in the areas (17.4.2.3, D.5.2.3),
+  // never deeper than the depth itself.
   v.k_c = Get_k_c();
   v.f_c = Get_f_c();
   v.h_ef = std::min(Get_h_ef_Reduced(area), h);
   v.Lambda_c = Get_Lambda_a(true);
   v.N_b = v.k_c * v.Lambda_c * std::sqrt(v.f_c) * std::pow(v.h_ef, 1.5) * (IsMetric() ? 0.001 : 1.0);
-  if (aAnchor == nullptr) {
-    v.A_Nc = Calc_A_Nc(area, 3.0 * v.h_ef);
-    v.A_Nc0 = 9.0 * v.h_ef * v.h_ef;
-    v.psi_ecN = Get_psi_ecN_Shear(area, 3.0 * v.h_ef);
-  } else {
-    // The reduced depth in the areas as in N_b (17.4.2.3, D.5.2.3), as for the group.
-    v.A_Nc = Calc_A_Nc_Anchor(*aAnchor, aSet, 3.0 * v.h_ef);
-    v.A_Nc0 = 9.0 * v.h_ef * v.h_ef;
-    v.psi_ecN = 1.0;
-  }
+  v.A_Nc = Calc_A_Nc(area, 3.0 * v.h_ef);
+  v.A_Nc0 = 9.0 * v.h_ef * v.h_ef;
+  v.psi_ecN = aGroup ? PryoutPsiEc(shear, 3.0 * v.h_ef) : 1.0;
   v.camin = Get_c_a_min(area);
   v.psi_edN = Get_psi_edN(v.camin, 1.5 * v.h_ef);
   v.psi_cN = Get_psi_cN();
@@ -286,13 +281,12 @@ TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const cor
   v.s_crNa = Calc_scrNa();
   v.c_crNa = v.s_crNa / 2.0;
   v.A_Na0 = v.s_crNa * v.s_crNa;
-  // A single anchor's own share of the set's bond area, so the ratio to one anchor's A_Na0 never exceeds
-  // 1; a group's bond factors over the group itself.
-  v.A_Na = aAnchor == nullptr ? Calc_A_Nc(area, v.s_crNa) : Calc_A_Nc_Anchor(*aAnchor, aSet, v.s_crNa);
-  v.psi_ecNa = aAnchor == nullptr ? Get_psi_ecN_Shear(area, v.s_crNa) : 1.0;
+  // The bond factors over the proof's own set: the group's, or the anchor's alone.
+  v.A_Na = Calc_A_Nc(area, v.s_crNa);
+  v.psi_ecNa = aGroup ? PryoutPsiEc(shear, v.s_crNa) : 1.0;
   v.psi_edNa = Get_psi_edN(v.camin, v.c_crNa);
   if (aEdition08) {
-    v.psi_gNa = aAnchor == nullptr ? Calc_psi_gNa(area, h, v.s_crNa) : 1.0;
+    v.psi_gNa = aGroup ? Calc_psi_gNa(area, h, v.s_crNa) : 1.0;
     v.psi_pNa = Calc_psi_pNa(area, h, v.c_crNa);
     v.N_a = AreaRatio(v.A_Na, v.A_Na0) * v.psi_edNa * v.psi_gNa * v.psi_ecNa * v.psi_pNa * v.N_ba;
   } else {
@@ -417,9 +411,9 @@ void TCalcACI318_Adhesive::CalcPryoutGroupProofs(const core::TSchnittkraefte& aS
   BuildConeGroups(aSet, groups, 3.0 * FEinschraubtiefe);
   for (const auto& group : groups) {
     auto& proof = As<TCustomPryoutFailure_Group_Adhesive_ACI318>(NewProof(local, aClass));
-    proof.FV_ua = group->VSdg();
-    if (foundation::IsZero(proof.FV_ua)) continue;
-    const TPryoutValues values = PryoutValues(aSet, group.get(), nullptr, aSeismic, aEdition08);
+    proof.FV_ua = PryoutShearOf(*group).V_ua;
+    if (!(proof.FV_ua > cNoLoadForce)) continue;
+    const TPryoutValues values = PryoutValues(*group, true, aSeismic, aEdition08);
     FillGroup(proof, values);
     proof.FMassgebendeDuebel = group->GetDuebelIndicesAsString();
     Finish(proof, proof.FV_ua, values.Capacity);
@@ -430,13 +424,12 @@ void TCalcACI318_Adhesive::CalcPryoutGroupProofs(const core::TSchnittkraefte& aS
 void TCalcACI318_Adhesive::CalcPryoutAnchorProofs(const core::TSchnittkraefte& aSet,
                                                   const persistence::TClassInfo& aClass, bool aSeismic,
                                                   bool aEdition08) {
-  if (!aSet.GetIsShearAlternating()) return;
   core::TNachweisList local;
   for (const auto& anchor : aSet) {
     auto& proof = As<TCustomPryoutFailure_Anchor_Adehsive_ACI318>(NewProof(local, aClass));
     proof.FV_ua = anchor->V();
     if (!(proof.FV_ua > cNoLoadForce)) continue;
-    const TPryoutValues values = PryoutValues(aSet, nullptr, anchor.get(), aSeismic, aEdition08);
+    const TPryoutValues values = PryoutValues(*PryoutAnchorAlone(*anchor), false, aSeismic, aEdition08);
     FillAnchor(proof, values);
     Finish(proof, proof.FV_ua, values.Capacity);
   }

@@ -111,22 +111,22 @@ void TMechanicalEditionProofs<Base>::CalcConcreteEdge_Seismic(
 
 template <class Base>
 void TMechanicalEditionProofs<Base>::CalcPryoutAnchor(const core::TSchnittkraefte& aSet) {
-  this->CalcPryoutAnchorProofs(aSet, FClasses.PryoutAnchor(), false);
+  this->ProvePryoutAnchorsAlone(aSet, FClasses.PryoutAnchor(), false);
 }
 
 template <class Base>
 void TMechanicalEditionProofs<Base>::CalcPryoutAnchor_Seismic(const core::TSchnittkraefte& aSet) {
-  this->CalcPryoutAnchorProofs(aSet, FClasses.PryoutAnchorSeismic(), true);
+  this->ProvePryoutAnchorsAlone(aSet, FClasses.PryoutAnchorSeismic(), true);
 }
 
 template <class Base>
 void TMechanicalEditionProofs<Base>::CalcPryoutGroup(const core::TSchnittkraefte& aSet) {
-  this->CalcPryoutGroupProofs(aSet, FClasses.PryoutGroup(), false);
+  this->ProvePryoutGroups(aSet, FClasses.PryoutGroup(), false);
 }
 
 template <class Base>
 void TMechanicalEditionProofs<Base>::CalcPryoutGroup_Seismic(const core::TSchnittkraefte& aSet) {
-  this->CalcPryoutGroupProofs(aSet, FClasses.PryoutGroupSeismic(), true);
+  this->ProvePryoutGroups(aSet, FClasses.PryoutGroupSeismic(), true);
 }
 
 template class TMechanicalEditionProofs<TCalcACI318_Mechanical>;

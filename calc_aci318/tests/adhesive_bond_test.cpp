@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "calc_aci318/calc_aci318_adhesive_bond.h"
 
@@ -86,6 +87,27 @@ TEST(AdhesiveFactors, GroupFactorOf2008) {
   EXPECT_EQ(GroupFactorBond08(1, 100.0, 400.0, 2.5, 10.0), 1.0);
   EXPECT_EQ(GroupFactorBond08(4, 100.0, 400.0, 0.0, 10.0), 1.0);
   EXPECT_TRUE(std::isnan(GroupFactorBond08(4, 100.0, 400.0, 2.5, 0.0)));
+}
+
+// The spacing of the 2008 group factor: the longest hull edge below s_Na, and for anchors in one line
+// the largest gap between neighbours below it (the hull's two "edges" run end to end).
+TEST(AdhesiveFactors, GroupSpacingOf2008TakesNeighboursInOneLine) {
+  struct TRow {
+    foundation::TPointList2D Points;
+    double Limit;
+    double Spacing;
+  };
+  const std::vector<TRow> rows = {
+      {{{0, 0}, {0, 4}, {0, 8}}, 7.0, 4.0},                     // a row of three at 4: 4, not 0
+      {{{0, 0}, {0, 4}, {0, 8}}, 14.0, 4.0},                    // nor the 8 of its two ends
+      {{{0, 0}, {3, 0}, {8, 0}}, 14.0, 5.0},                    // uneven: the larger gap
+      {{{0, 0}, {3, 3}, {6, 6}}, 14.0, 3.0 * std::sqrt(2.0)},   // a diagonal row
+      {{{0, 0}, {4, 0}}, 14.0, 4.0},                            // a pair
+      {{{0, 0}, {4, 0}}, 4.0, 0.0},                             // at s_Na: none below it
+      {{{0, 0}}, 14.0, 0.0},                                    // one anchor
+      {{{-2, -7}, {2, -7}, {2, 7}, {-2, 7}}, 14.680505, 14.0},  // a rectangle: its longest side below
+  };
+  for (const TRow& row : rows) EXPECT_NEAR(BondGroupSpacing08(row.Points, row.Limit), row.Spacing, 1e-12);
 }
 
 TEST(AdhesiveFactors, SplittingFactorsOfTheEditions) {

@@ -230,11 +230,11 @@ TEST(AdhesiveBreakout, PhiFollowsTheCategoryOfTheInstallationCondition) {
   EXPECT_EQ(c.FAnchor.FfAnchorCategory, catalogue::TACI_AnchorCategory::acPostInstalled_Cat1);
 }
 
-TEST(AdhesivePryout, ASingleAnchorsSeismicBondAreaIsItsOwnShare) {
-  // Two anchors 50 mm apart with opposite shear (so single-anchor pry-out is checked), seismic shear.
-  // s_Na = 20 · 12 · √(15 / 7.6) = 337.171 mm (neither α_N,seis nor k_sust enter it). The union of the two
-  // squares is s · (s + 50); each anchor's share is half of it, s · (s + 50) / 2, so A_Na / A_Na0 =
-  // (s + 50) / (2 s) = 0.574146, never the whole set's (s + 50) / s = 1.14829 against one anchor's A_Na0.
+TEST(AdhesivePryout, ASingleAnchorsSeismicBondAreaIsItsOwnSquareAndTheGroupsTheUnion) {
+  // Two anchors 50 mm apart with opposite shear, seismic shear. s_Na = 20 · 12 · √(15 / 7.6) = 337.171 mm
+  // (neither α_N,seis nor k_sust enter it). Each anchor alone takes its own square, A_Na / A_Na0 = 1; the
+  // group the union s · (s + 50), A_Na / A_Na0 = (s + 50) / s = 1.148292, under both shears, 2 + 2 kN
+  // (opposite shares are not netted), with its shears resolving at its centroid (ψ_ec,Na = 1).
   TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c(TLoadType::ltSeismic);
   c.FParameter.FLoads.FSeismicShearType = catalogue::TACI_SeismicShearType::ssb;
   c.FForce->FVyiVy = 2.0;
@@ -243,18 +243,23 @@ TEST(AdhesivePryout, ASingleAnchorsSeismicBondAreaIsItsOwnShare) {
   auto* anchor = proofs.GetNachweisByClass<TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11>();
   ASSERT_NE(anchor, nullptr);
   EXPECT_NEAR(anchor->FA_Na0, 337.171 * 337.171, 1.0);
-  EXPECT_NEAR(anchor->FA_Na / anchor->FA_Na0, 0.574146, 1e-5);
+  EXPECT_NEAR(anchor->FA_Na / anchor->FA_Na0, 1.0, 1e-12);
+  auto* group = proofs.GetNachweisByClass<TPryoutFailure_Group_Adhesive_Seismic_ACI318_11>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_NEAR(group->FA_Na / group->FA_Na0, 1.148292, 1e-5);
+  EXPECT_NEAR(group->FV_ua, 4.0, 1e-12);
+  EXPECT_NEAR(group->Fpsi_ecNa, 1.0, 1e-12);
 }
 
 // Two bonded anchors at (0, 0) and (100, 0) mm with opposite shears of 2 kN in a member 120 mm deep (edges
 // at y = ±60) with its left edge 60 mm from the first anchor; h_ef = 100 mm, 2500 psi = 17.236893 MPa,
-// cracked, k_cr = 7, k_cp = 2, φ = 0.70; τ_cr = 100 MPa keeps the bond above the breakout. Three edges
-// within 1.5 h_ef: h'_ef = max(60/1.5, 100/3) = 40 mm, which replaces h_ef in A_Nc and A_Nc0 as in N_b:
-//   3 h'_ef = 120: the first anchor's square x ∈ [-60, 60], y ∈ [-60, 60] up to the bisector x = 50:
-//   A_Nc = 110 · 120 = 13,200 mm², A_Nc0 = 14,400 mm²; ψ_ed,N = 1 (c_a,min 60 = 1.5 h'_ef)
-//   N_b = 7 · 4.151734 · 252.982213 / 1000 = 7.352204 kN; N_cb = 13,200/14,400 · 7.352204 = 6.739520 kN
-//   φ V_cp = 0.70 · 2 · 6.739520 = 9.435328 kN; 2 kN: 21.1969 %
-// The full depth's areas (side 300, A_Nc0 = 90,000) with N_b of h'_ef gave N_cb = 1.0783 kN and 132.5 %.
+// cracked, k_cr = 7, k_cp = 2, φ = 0.70; τ_cr = 100 MPa keeps the bond above the breakout. The first
+// anchor alone has three edges within 1.5 h_ef: h'_ef = 60/1.5 = 40 mm, which replaces h_ef in A_Nc and
+// A_Nc0 as in N_b:
+//   3 h'_ef = 120: its square x ∈ [-60, 60], y ∈ [-60, 60] lies in the member: A_Nc = A_Nc0 = 14,400 mm²;
+//   ψ_ed,N = 1 (c_a,min 60 = 1.5 h'_ef); N_b = 7 · 4.151734 · 252.982213 / 1000 = 7.352204 kN = N_cb
+//   φ V_cp = 0.70 · 2 · 7.352204 = 10.293085 kN; 2 kN: 19.4305 %
+// The full depth's areas (side 300, A_Nc0 = 90,000) with N_b of h'_ef would give a fifth of that strength.
 TEST(AdhesivePryout, ASingleAnchorInANarrowMemberTakesTheReducedDepthInItsAreas) {
   TAdhesiveCase<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11> c;
   core::TCalcParameterMember& member = c.FParameter.FGeometry.FMember;
@@ -273,10 +278,10 @@ TEST(AdhesivePryout, ASingleAnchorInANarrowMemberTakesTheReducedDepthInItsAreas)
   auto* anchor = proofs.GetNachweisByClass<TPryoutFailure_Anchor_Adhesive_ACI318_11>();
   ASSERT_NE(anchor, nullptr);
   EXPECT_NEAR(anchor->Fh_ef, 40.0, 1e-9);
-  EXPECT_NEAR(anchor->FA_Nc, 13200.0, 1e-6);
+  EXPECT_NEAR(anchor->FA_Nc, 14400.0, 1e-6);
   EXPECT_NEAR(anchor->FA_Nc0, 14400.0, 1e-6);
-  EXPECT_NEAR(anchor->FN_cp, 6.739520, 1e-6);
-  EXPECT_NEAR(anchor->FEta, 21.1969, 1e-4);
+  EXPECT_NEAR(anchor->FN_cp, 7.352204, 1e-6);
+  EXPECT_NEAR(anchor->FEta, 19.4305, 1e-4);
 }
 
 TEST(AdhesivePryout, The2008GroupTakesItsBondFactorsOverTheGroup) {
@@ -650,6 +655,42 @@ TEST(AdhesiveBondProofs, The2008GroupFactorIsTheSameWhateverFarEdgesTheMemberHas
       } else {
         EXPECT_EQ(etas, etaAt40[mask]);
       }
+    }
+  }
+}
+
+// Bonded anchors in one row along y at 4 in, with the values of the group above (d = 0.625 in,
+// h_ef = 5 in, τ_k,cr = 500 psi, τ_k,uncr = 2000 psi, k_cr = 17, f'c = 2500 psi), 7.5 kip each:
+//   τ_k,max = 967.997 psi, (τ_k,cr / τ_k,max)^1.5 = 0.371231, s_cr,Na = 14.680505 in, √(4 / 14.680505) =
+//   0.521987 three: ψ_g,Na0 = √3 − (√3 − 1) · 0.371231 = 1.460291; ψ_g,Na = 1.460291 − 0.521987 · 0.460291
+//   = 1.220025 two:   ψ_g,Na0 = √2 − (√2 − 1) · 0.371231 = 1.260445; ψ_g,Na = 1.260445 − 0.521987 · 0.260445
+//   = 1.124496
+// The hull of anchors in one line is its two ends: its "edges" of 8 in skipped the middle anchor, and
+// with s_cr,Na above 8 in the spacing was 8 in (ψ_g,Na = 1.163), below it 0 (ψ_g,Na = 1).
+TEST(AdhesiveBondProofs, The2008GroupFactorOfAnchorsInOneRowTakesTheSpacingOfNeighbours) {
+  for (const TLoadType type : {TLoadType::ltNormal, TLoadType::ltSeismic}) {
+    for (const auto& [count, expected] : {std::pair{3, 1.220025}, {2, 1.124496}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << count << " anchors, " << (type == TLoadType::ltNormal ? "ordinary" : "SDC D"));
+      far_edges::TCase08 c(type);
+      far_edges::MakeGroup(c);
+      c.FParameter.FLoads.FACI_SeismicCategory = type == TLoadType::ltNormal
+                                                     ? catalogue::TACI_SeismicCategory::scA
+                                                     : catalogue::TACI_SeismicCategory::scD;
+      auto& forces = *c.FCombination->FLastfallResultList[0]->SchnittkraftList()[0];
+      while (forces.Count() > static_cast<std::size_t>(count)) forces.Delete(forces.Count() - 1);
+      for (std::size_t i = 0; i < forces.Count(); ++i) {
+        forces[i]->Fx = 0.0;
+        forces[i]->Fy = 4.0 * static_cast<double>(i);
+      }
+      core::TNachweisList& proofs = c.Run();
+      const core::TCustomNachweis* found = nullptr;
+      for (const auto& proof : proofs)
+        if (dynamic_cast<const TBondStrengthFailure_ACI318_08*>(proof.get()) != nullptr) found = proof.get();
+      const auto* bond = dynamic_cast<const TBondStrengthFailure_ACI318_08*>(found);
+      ASSERT_NE(bond, nullptr);
+      EXPECT_NEAR(bond->Fs_Na, 14.680505, 1e-6);
+      EXPECT_NEAR(bond->Fpsi_gNa, expected, 1e-6);
     }
   }
 }

@@ -129,9 +129,10 @@ TEST_F(TFrameTest, OrdinaryLoadsRunEveryProofWithItsAnchorSet) {
   EXPECT_TRUE(FCalc.Calc(*FParameter, FAnchor, FResult));
   // Steel tension takes both anchors with a normal force, breakout and pull-out the tensioned one,
   // the shear proofs both sheared anchors, the edge proofs the whole force list (default and edge set),
-  // the single-anchor pry-out every anchor, whose cones all share the concrete.
+  // the pry-out of each anchor alone the sheared anchors, the group pry-out every anchor, since each one
+  // resists shear whatever share it carries.
   EXPECT_EQ(FCalc.FCalls, (Calls{"SteelTension/2", "Breakout/1", "Pullout/1", "SteelShear/2", "LeverArm/2",
-                                 "Edge/2", "PryoutAnchor/3", "PryoutGroup/2", "RemoveDuplicatePryout"}));
+                                 "Edge/2", "PryoutAnchor/2", "PryoutGroup/3", "RemoveDuplicatePryout"}));
   EXPECT_TRUE(Proofs()[Proofs().Count() - 1]->IsClass(
       *core::FindNachweisClass("CalcNachweiseACI318.TInteraktionACI318")));
   EXPECT_EQ(FResult.HefOptimiert().FValue, 110);
@@ -143,8 +144,8 @@ TEST_F(TFrameTest, SeismicLoadsTakeTheSeismicProofsUnlessTheirTypeIsNone) {
   AddCombination(TLoadType::ltSeismic);
   FCalc.Calc(*FParameter, FAnchor, FResult);
   EXPECT_EQ(FCalc.FCalls, (Calls{"SteelTensionSeismic/2", "BreakoutSeismic/1", "PulloutSeismic/1",
-                                 "SteelShearSeismic/2", "EdgeSeismic/2", "PryoutAnchorSeismic/3",
-                                 "PryoutGroupSeismic/2", "RemoveDuplicatePryout"}));
+                                 "SteelShearSeismic/2", "EdgeSeismic/2", "PryoutAnchorSeismic/2",
+                                 "PryoutGroupSeismic/3", "RemoveDuplicatePryout"}));
   EXPECT_TRUE(
       Interaction()->IsClass(*core::FindNachweisClass("CalcNachweiseACI318.TInteraktionSeismicACI318")));
 }
@@ -155,7 +156,7 @@ TEST_F(TFrameTest, SeismicLoadsWithoutSeismicTypesTakeTheOrdinaryProofsAndTheSei
   AddCombination(TLoadType::ltSeismic);
   FCalc.Calc(*FParameter, FAnchor, FResult);
   EXPECT_EQ(FCalc.FCalls, (Calls{"SteelTension/2", "Breakout/1", "Pullout/1", "SteelShear/2", "LeverArm/2",
-                                 "Edge/2", "PryoutAnchor/3", "PryoutGroup/2", "RemoveDuplicatePryout"}));
+                                 "Edge/2", "PryoutAnchor/2", "PryoutGroup/3", "RemoveDuplicatePryout"}));
   EXPECT_TRUE(
       Interaction()->IsClass(*core::FindNachweisClass("CalcNachweiseACI318.TInteraktionSeismicACI318")));
 }

@@ -115,10 +115,15 @@ TEST(ShearEccentricity, DistanceFromTheCentroidToTheLineOfActionInEachEdition) {
 }
 
 // Mechanical group pry-out of the 2×2 group under the offset shear, far from every edge, f'c = 25 N/mm²,
-// k_c = 7, k_cp = 2: N_b = 7·√25·100^1.5·0.001 = 35 kN; A_Nc = (300 + 200)² = 250,000 mm²,
-// A_Nc0 = 90,000 mm²; ψ_ec,N = 0.714286 (e = 60); ψ_ed,N = ψ_c,N = ψ_cp,N = 1.
-// N_cbg = 250,000/90,000 · 0.714286 · 35 = 69.4444 kN; V_cpg = 2 · 69.4444 = 138.8889 kN.
-// (Taking e as 30, the half of the torsion carried by the Vy shares, would give ψ = 0.8333 and 162.04 kN.)
+// k_c = 7, k_cp = 2. Each anchor pries with the shear it carries, torsion shares included:
+//   |V| = √(3.5² + 1.5²) = 3.807887 kN in the row y = 0, √(6.5² + 1.5²) = 6.670832 kN in the row y = 200;
+//   V_ua = 2 · (3.807887 + 6.670832) = 20.957437 kN (the torsion shares are not netted);
+//   they resolve at x = 100, y = 2 · 6.670832 · 200 / 20.957437 = 127.321523: e'_N = (0, 27.321523);
+//   ψ_ec,N = 1/(1 + 2 · 27.321523/300) = 0.845921.
+// N_b = 7·√25·100^1.5·0.001 = 35 kN; A_Nc = (300 + 200)² = 250,000 mm², A_Nc0 = 90,000 mm²;
+// ψ_ed,N = ψ_c,N = ψ_cp,N = 1: N_cbg = 250,000/90,000 · 0.845921 · 35 = 82.2423 kN; V_cpg = 164.4846 kN.
+// (The line of action of the net 20 kN, 60 mm above the centroid, was the eccentricity before: it netted
+// the torsion shares in the demand and needed a bound as the net shear vanishes.)
 template <class Bench, class Proof>
 void CheckMechanicalPryout() {
   Bench bench;
@@ -129,13 +134,13 @@ void CheckMechanicalPryout() {
   bench.Calc().CalcPryoutGroup(*set);
   auto* proof = bench.template Only<Proof>();
   ASSERT_NE(proof, nullptr);
-  EXPECT_NEAR(proof->FV_ua, 20, 1e-12);
-  EXPECT_NEAR(proof->FPsi_ecN, 1.0 / 1.4, 1e-9);
-  EXPECT_NEAR(proof->FN_cbg, 69.4444, 1e-4);
-  EXPECT_NEAR(proof->FV_cpg, 138.8889, 1e-4);
+  EXPECT_NEAR(proof->FV_ua, 20.957437, 1e-6);
+  EXPECT_NEAR(proof->FPsi_ecN, 0.845921, 1e-6);
+  EXPECT_NEAR(proof->FN_cbg, 82.2423, 1e-4);
+  EXPECT_NEAR(proof->FV_cpg, 164.4846, 1e-4);
 }
 
-TEST(ShearEccentricity, MechanicalGroupPryoutTakesTheWholeTorsionInEachEdition) {
+TEST(ShearEccentricity, MechanicalGroupPryoutTakesEachAnchorsShearWhereItActsInEachEdition) {
   CheckMechanicalPryout<TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>,
                         TPryoutFailure_Group_Mechanical_ACI318_08>();
   CheckMechanicalPryout<TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>,
@@ -146,11 +151,11 @@ TEST(ShearEccentricity, MechanicalGroupPryoutTakesTheWholeTorsionInEachEdition) 
 
 // Adhesive group pry-out of the same group through a whole calculator call: d_a = 12 mm, h_ef = 100 mm
 // (h_ef,min 100, h_ef,max 101), τ_uncr = 15 N/mm² (no strength adjustment), κ = 1, no sustained load.
-//   breakout: ψ_ec,N = 1/(1 + 2·60/300) = 0.714286
+//   breakout: ψ_ec,N = 1/(1 + 2·27.321523/300) = 0.845921 (e'_N as above)
 //   bond, 2011/2014: s_Na = 20·d_a·√(τ_uncr/7.6) = 240·√(15/7.6) = 337.1709 mm,
-//     ψ_ec,Na = 1/(1 + 2·60/337.1709) = 0.737516
+//     ψ_ec,Na = 1/(1 + 2·27.321523/337.1709) = 0.860538
 //   bond, 2008: s_Na = min(20·d_a·√(τ_uncr/1450 psi), 3·h_ef), 1450 psi = 9.997398 N/mm²:
-//     240·√(15/9.997398) = 293.9770 mm, ψ_ec,Na = 1/(1 + 120/293.9770) = 0.710129
+//     240·√(15/9.997398) = 293.9770 mm, ψ_ec,Na = 1/(1 + 54.643045/293.9770) = 0.843259
 template <class Calculator, class Parameter, class Proof>
 void CheckAdhesivePryout(double aPsi_ecNa) {
   TAdhesiveBench<Calculator, Parameter> bench(false);
@@ -159,17 +164,17 @@ void CheckAdhesivePryout(double aPsi_ecNa) {
   auto* proof = bench.Run().template GetNachweisByClass<Proof>();
   ASSERT_NE(proof, nullptr);
   EXPECT_NEAR(proof->Fh_ef, 100, 1e-12);
-  EXPECT_NEAR(proof->FPsi_ecN, 1.0 / 1.4, 1e-9);
+  EXPECT_NEAR(proof->FPsi_ecN, 0.845921, 1e-6);
   EXPECT_NEAR(proof->Fpsi_ecNa, aPsi_ecNa, 1e-6);
 }
 
-TEST(ShearEccentricity, AdhesiveGroupPryoutTakesTheWholeTorsionInEachEdition) {
+TEST(ShearEccentricity, AdhesiveGroupPryoutTakesEachAnchorsShearWhereItActsInEachEdition) {
   CheckAdhesivePryout<TCalcACI318_Adhesive_08, TCalcParameterACI318_08,
-                      TPryoutFailure_Group_Adhesive_ACI318_08>(0.710129);
+                      TPryoutFailure_Group_Adhesive_ACI318_08>(0.843259);
   CheckAdhesivePryout<TCalcACI318_Adhesive_11, TCalcParameterACI318_11,
-                      TPryoutFailure_Group_Adhesive_ACI318_11>(0.737516);
+                      TPryoutFailure_Group_Adhesive_ACI318_11>(0.860538);
   CheckAdhesivePryout<TCalcACI318_Adhesive_14, TCalcParameterACI318_14,
-                      TPryoutFailure_Group_Adhesive_ACI318_14>(0.737516);
+                      TPryoutFailure_Group_Adhesive_ACI318_14>(0.860538);
 }
 
 // Edge breakout of the same kind of load near an edge: the edge (edge 0) runs along y = −100, so the row

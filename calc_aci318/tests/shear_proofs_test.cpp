@@ -260,40 +260,40 @@ TEST(PryoutProof, GroupFarFromEdgesOrdinaryAndSeismic2008) {
   }
 }
 
-TEST(PryoutProof, SingleAnchorProofOnlyForAlternatingShear) {
-  // Two anchors 100 mm apart, h_ef = 100: each one's share of A_Nc = 300 · 400 / 2 = 60,000 mm²,
-  // A_Nc0 = 90,000: N_cb = 2/3 · 35 = 23.333 kN, V_cp = 2 · 23.333 = 46.667 kN, φ·V_cp = 32.667 kN;
-  // V = 5 kN: 15.306 %
-  TBench11 bench;
-  bench.FAnchor.Seth_ef(100);
-  bench.FAnchor.Setk_cr(7);
-  bench.FAnchor.Setk_cp("2");
-  auto alternating = Loaded({{0, 0, 0, 5, 0}, {100, 0, 0, -5, 0}});
-  bench.Calc().CalcPryoutAnchor(*alternating);
-  auto* proof = bench.Only<TPryoutFailure_Anchor_Mechanical_ACI318_11>();
-  ASSERT_NE(proof, nullptr);
-  EXPECT_NEAR(proof->FA_Nc, 60000, 1e-6);
-  EXPECT_NEAR(proof->eta(), 15.3061, 0.0001);
-  bench.FProofs.Clear();
-  auto oneWay = Loaded({{0, 0, 0, 5, 0}, {100, 0, 0, 5, 0}});
-  bench.Calc().CalcPryoutAnchor(*oneWay);
-  EXPECT_EQ(bench.FProofs.Count(), 0u);
+TEST(PryoutProof, EachAnchorAloneTakesItsOwnConeWhicheverWayTheShearsPoint) {
+  // Two anchors 100 mm apart, h_ef = 100: each one alone has its whole cone, A_Nc = A_Nc0 = 90,000 mm²
+  // (the group's proof takes the concrete they share): N_cb = 35 kN, V_cp = 2 · 35 = 70 kN,
+  // φ·V_cp = 49 kN; V = 5 kN: 10.2041 %, whether the shears oppose or not. The share of the cones
+  // (60,000 mm²) was cut at a stroke by a neighbour's first shear in the other direction.
+  for (const double other : {-5.0, 5.0}) {
+    SCOPED_TRACE(::testing::Message() << "the other anchor's shear " << other << " kN");
+    TBench11 bench;
+    bench.FAnchor.Seth_ef(100);
+    bench.FAnchor.Setk_cr(7);
+    bench.FAnchor.Setk_cp("2");
+    auto set = Loaded({{0, 0, 0, 5, 0}, {100, 0, 0, other, 0}});
+    bench.Calc().CalcPryoutAnchor(*set);
+    auto* proof = bench.Only<TPryoutFailure_Anchor_Mechanical_ACI318_11>();
+    ASSERT_NE(proof, nullptr);
+    EXPECT_NEAR(proof->FA_Nc, 90000, 1e-6);
+    EXPECT_NEAR(proof->eta(), 10.2041, 0.0001);
+  }
 }
 
 // Two anchors at (0, 0) and (0, 100) mm with opposite shears of 5 kN across a member 120 mm wide (edges
 // at x = ±60) whose bottom edge lies 60 mm below the lower anchor; h_ef = 100 mm, k_cr = 7, k_cp = 2,
-// f'c = 25, cracked, φ = 0.70. Three edges within 1.5 h_ef = 150 mm: h'_ef = max(60/1.5, 100/3) = 40 mm,
-// and h'_ef replaces h_ef in A_Nc and A_Nc0 as in N_b:
-//   3 h'_ef = 120: the lower anchor's square x ∈ [-60, 60], y ∈ [-60, 60] up to the bisector y = 50:
-//   A_Nc = 120 · 110 = 13,200 mm², A_Nc0 = 120² = 14,400 mm²; ψ_ed,N = 1 (c_a,min 60 = 1.5 h'_ef)
-//   N_b = 7 · √25 · 40^1.5 / 1000 = 8.854377 kN; N_cb = 13,200/14,400 · 8.854377 = 8.116512 kN
-//   φ V_cp = 0.70 · 2 · 8.116512 = 11.363117 kN; 5 kN: 44.0020 %
-// With a top edge at y = 200 too (four edges, c_a,max = 100): h'_ef = 66.667, 3 h'_ef = 200: the lower
-// anchor keeps 120 · 110 = 13,200 of A_Nc0 = 40,000; ψ_ed,N = 0.7 + 0.3 · 60/100 = 0.88;
-//   N_b = 7 · 5 · 66.667^1.5 / 1000 = 19.051586; N_cb = 0.33 · 0.88 · 19.051586 = 5.532581 kN
-//   φ V_cp = 0.70 · 2 · 5.532581 = 7.745613 kN; 5 kN: 64.5527 %
-// The areas of the full depth (side 300, A_Nc0 90,000) against N_b of the reduced one gave 275 % without
-// the top edge and 172 % with it: taking the edge away lowered the strength.
+// f'c = 25, cracked, φ = 0.70. The lower anchor alone has three edges within 1.5 h_ef = 150 mm:
+// h'_ef = 60/1.5 = 40 mm, and h'_ef replaces h_ef in A_Nc and A_Nc0 as in N_b:
+//   3 h'_ef = 120: its square x ∈ [-60, 60], y ∈ [-60, 60] lies in the member: A_Nc = A_Nc0 = 14,400 mm²;
+//   ψ_ed,N = 1 (c_a,min 60 = 1.5 h'_ef); N_b = 7 · √25 · 40^1.5 / 1000 = 8.854377 kN = N_cb
+//   φ V_cp = 0.70 · 2 · 8.854377 = 12.396128 kN; 5 kN: 40.3352 %
+// The upper anchor alone (bottom edge 160 mm away): two edges, h_ef = 100, A_Nc = 120 · 300 = 36,000 of
+// 90,000, ψ_ed,N = 0.7 + 0.3 · 60/150 = 0.82: N_cb = 0.4 · 0.82 · 35 = 11.48 kN, 5 / (1.4 · 11.48) = 31.1 %.
+// With a top edge at y = 200 too, the lower anchor's 150 mm stay free of it (three edges, the same
+// 40.3352 %); the upper one has four within reach (top 100 mm): h'_ef = 66.667, A_Nc = 120 · 200 of
+// 40,000, ψ_ed,N = 0.88: N_cb = 0.6 · 0.88 · 19.051586 = 10.059237 kN, 5 / (1.4 · 10.059237) = 35.5 %.
+// The areas of the full depth (side 300, A_Nc0 90,000) against N_b of the reduced one would give
+// a strength far too low, and one that an edge taken away would lower.
 template <class Bench, class Proof>
 void ExpectSingleAnchorPryoutTakesTheReducedDepthInItsAreas() {
   const auto eta = [](bool aTopEdge) {
@@ -308,8 +308,8 @@ void ExpectSingleAnchorPryoutTakesTheReducedDepthInItsAreas() {
     auto* proof = bench.template Only<Proof>();
     return proof == nullptr ? -1.0 : proof->eta();
   };
-  EXPECT_NEAR(eta(false), 44.0020, 0.0001);
-  EXPECT_NEAR(eta(true), 64.5527, 0.0001);
+  EXPECT_NEAR(eta(false), 40.3352, 0.0001);
+  EXPECT_NEAR(eta(true), 40.3352, 0.0001);
 }
 
 TEST(PryoutProof, SingleAnchorInANarrowMemberTakesTheReducedDepthInItsAreasInEveryEdition) {
