@@ -661,12 +661,15 @@ TEST(AdhesiveBondProofs, The2008GroupFactorIsTheSameWhateverFarEdgesTheMemberHas
 
 // Bonded anchors in one row along y at 4 in, with the values of the group above (d = 0.625 in,
 // h_ef = 5 in, τ_k,cr = 500 psi, τ_k,uncr = 2000 psi, k_cr = 17, f'c = 2500 psi), 7.5 kip each:
-//   τ_k,max = 967.997 psi, (τ_k,cr / τ_k,max)^1.5 = 0.371231, s_cr,Na = 14.680505 in, √(4 / 14.680505) =
-//   0.521987 three: ψ_g,Na0 = √3 − (√3 − 1) · 0.371231 = 1.460291; ψ_g,Na = 1.460291 − 0.521987 · 0.460291
-//   = 1.220025 two:   ψ_g,Na0 = √2 − (√2 − 1) · 0.371231 = 1.260445; ψ_g,Na = 1.260445 − 0.521987 · 0.260445
-//   = 1.124496
-// The hull of anchors in one line is its two ends: its "edges" of 8 in skipped the middle anchor, and
-// with s_cr,Na above 8 in the spacing was 8 in (ψ_g,Na = 1.163), below it 0 (ψ_g,Na = 1).
+//   τ_k,max = 967.997 psi, (τ_k,cr / τ_k,max)^1.5 = 0.371231, s_cr,Na = 14.680505 in,
+//   √(4 / 14.680505) = 0.521987
+//   three anchors: ψ_g,Na0 = √3 − (√3 − 1) · 0.371231 = 1.460291,
+//                  ψ_g,Na = 1.460291 − 0.521987 · 0.460291 = 1.220025
+//   two anchors:   ψ_g,Na0 = √2 − (√2 − 1) · 0.371231 = 1.260445,
+//                  ψ_g,Na = 1.260445 − 0.521987 · 0.260445 = 1.124496
+// The hull of anchors in one line is its two ends: its "edges" of 8 in skipped the middle anchor. With
+// s_cr,Na above 8 in the spacing was 8 in, ψ_g,Na = 1.460291 − √(8 / 14.680505) · 0.460291 = 1.120504;
+// with s_cr,Na below 8 in it was 0, ψ_g,Na = 1.
 TEST(AdhesiveBondProofs, The2008GroupFactorOfAnchorsInOneRowTakesTheSpacingOfNeighbours) {
   for (const TLoadType type : {TLoadType::ltNormal, TLoadType::ltSeismic}) {
     for (const auto& [count, expected] : {std::pair{3, 1.220025}, {2, 1.124496}}) {
