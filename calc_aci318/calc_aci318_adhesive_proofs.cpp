@@ -415,6 +415,7 @@ void TCalcACI318_Adhesive::CalcPryoutGroupProofs(const core::TSchnittkraefte& aS
     if (!(proof.FV_ua > cNoLoadForce)) continue;
     const TPryoutValues values = PryoutValues(*group, true, aSeismic, aEdition08);
     FillGroup(proof, values);
+    RecordPryoutAnchors(proof, *group, PryoutShearOf(*group));
     proof.FMassgebendeDuebel = group->GetDuebelIndicesAsString();
     Finish(proof, proof.FV_ua, values.Capacity);
   }
@@ -429,8 +430,10 @@ void TCalcACI318_Adhesive::CalcPryoutAnchorProofs(const core::TSchnittkraefte& a
     auto& proof = As<TCustomPryoutFailure_Anchor_Adehsive_ACI318>(NewProof(local, aClass));
     proof.FV_ua = anchor->V();
     if (!(proof.FV_ua > cNoLoadForce)) continue;
-    const TPryoutValues values = PryoutValues(*PryoutAnchorAlone(*anchor), false, aSeismic, aEdition08);
+    const auto alone = PryoutAnchorAlone(*anchor);
+    const TPryoutValues values = PryoutValues(*alone, false, aSeismic, aEdition08);
     FillAnchor(proof, values);
+    RecordPryoutAnchors(proof, *alone, PryoutShearOf(*alone));
     Finish(proof, proof.FV_ua, values.Capacity);
   }
   AddGoverningProof(local);

@@ -39,6 +39,19 @@ double PryoutPsiEc(const TPryoutShear& aShear, double aReference) {
   return PsiEcN(aShear.e_x, aShear.e_y, aReference);
 }
 
+void RecordPryoutAnchors(TCustomPryoutFailure_ACI318& aProof, const core::TSchnittkraefte& aSet,
+                         const TPryoutShear& aShear) {
+  for (const auto& anchor : aSet) {
+    aProof.FDuebelNr.push_back(anchor->FDuebelIndex);
+    aProof.FDuebelY.push_back(anchor->Fx);
+    aProof.FDuebelZ.push_back(anchor->Fy);
+    aProof.FDuebelVy.push_back(anchor->Vy());
+    aProof.FDuebelVz.push_back(anchor->Vz());
+  }
+  aProof.Fe_Ny = aShear.e_x;
+  aProof.Fe_Nz = aShear.e_y;
+}
+
 std::unique_ptr<core::TSchnittkraefte> PryoutAnchorAlone(const core::TSchnittkraft& aAnchor) {
   auto alone = std::make_unique<core::TSchnittkraefte>();
   alone->Emplace<core::TSchnittkraft>(aAnchor);
@@ -88,6 +101,7 @@ void TCalcACI318_Mechanical::ProvePryoutGroups(const core::TSchnittkraefte& aSet
     if (!(proof.FV_ua > cDemandTolerance)) continue;
     FillBreakout(*this, proof, *group);
     proof.FPsi_ecN = PryoutPsiEc(shear, 3.0 * proof.Fh_ef);
+    RecordPryoutAnchors(proof, *group, shear);
     proof.FN_cbg =
         AreaRatio(proof) * proof.FPsi_ecN * proof.Fpsi_edN * proof.Fpsi_cN * proof.Fpsi_cpN * proof.FN_b;
     proof.FN_cpg = proof.FN_cbg;
@@ -114,6 +128,7 @@ void TCalcACI318_Mechanical::ProvePryoutAnchorsAlone(const core::TSchnittkraefte
     if (!(proof.FV_ua > cDemandTolerance)) continue;
     const auto alone = PryoutAnchorAlone(*anchor);
     FillBreakout(*this, proof, *alone);
+    RecordPryoutAnchors(proof, *alone, PryoutShearOf(*alone));
     proof.FN_cb = AreaRatio(proof) * proof.Fpsi_edN * proof.Fpsi_cN * proof.Fpsi_cpN * proof.FN_b;
     proof.FN_cp = proof.FN_cb;
     proof.FV_cp = proof.Fk_cp * proof.FN_cp;

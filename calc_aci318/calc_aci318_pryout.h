@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "calc_aci318/proofs/pryout_proofs.h"
 #include "core/calc/schnittkraft.h"
 #include "foundation/point.h"
 
@@ -36,6 +37,10 @@ TPryoutShear PryoutShearOf(const core::TSchnittkraefte& aSet);
 // ψ_ec,N (or ψ_ec,Na) of that shear: 1/(1 + 2 e_x / r) · 1/(1 + 2 e_y / r), each at most 1, r = 3 h_ef
 // (or s_Na). 1 for r not positive.
 double PryoutPsiEc(const TPryoutShear& aShear, double aReference);
+
+// Records in aProof the anchors of aSet with their positions and shears, and e'_N of aShear.
+void RecordPryoutAnchors(TCustomPryoutFailure_ACI318& aProof, const core::TSchnittkraefte& aSet,
+                         const TPryoutShear& aShear);
 
 // A set holding a copy of aAnchor alone (with its tension data), the set of the anchor's own proof.
 std::unique_ptr<core::TSchnittkraefte> PryoutAnchorAlone(const core::TSchnittkraft& aAnchor);

@@ -176,6 +176,13 @@ void TCustomPryoutFailure_ACI318::DvDescribe(persistence::TClassBuilder<TCustomP
   c.Field(DV_FIELD(FV_ua));
   c.Field(DV_FIELD(Fcamin));
   c.Field(DV_FIELD(Fcac));
+  c.Field(DV_FIELD(FDuebelNr));
+  c.Field(DV_FIELD(FDuebelY));
+  c.Field(DV_FIELD(FDuebelZ));
+  c.Field(DV_FIELD(FDuebelVy));
+  c.Field(DV_FIELD(FDuebelVz));
+  c.Field(DV_FIELD(Fe_Ny));
+  c.Field(DV_FIELD(Fe_Nz));
 }
 
 std::string TCustomPryoutFailure_ACI318::ShortName() const {
@@ -201,6 +208,13 @@ void TCustomPryoutFailure_ACI318::Assign(const core::TCustomNachweis& aSource) {
   FV_ua = source->FV_ua;
   Fcamin = source->Fcamin;
   Fcac = source->Fcac;
+  FDuebelNr = source->FDuebelNr;
+  FDuebelY = source->FDuebelY;
+  FDuebelZ = source->FDuebelZ;
+  FDuebelVy = source->FDuebelVy;
+  FDuebelVz = source->FDuebelVz;
+  Fe_Ny = source->Fe_Ny;
+  Fe_Nz = source->Fe_Nz;
 }
 
 // ---- TCustomPryoutFailure_Anchor_ACI318

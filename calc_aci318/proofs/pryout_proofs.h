@@ -4,7 +4,9 @@
 // UnitSystem; factors are plain numbers. Nothing here raises. One thread at a time per object.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calc_aci318/proofs/calc_nachweise_aci318.h"
 #include "calc_aci318/proofs/field_property.h"
@@ -29,6 +31,17 @@ class TCustomPryoutFailure_ACI318 : public TCustomNachweis_Shear_ACI318 {
   double FV_ua = 0;      // design shear (force)
   double Fcamin = 0;     // smallest edge distance c_a,min (length)
   double Fcac = 0;       // critical edge distance c_ac (length)
+  // The anchors the proof takes, in the order of its set: numbers (from 1), positions along the plate's
+  // y and z (the anchor forces' x and y; length) and shears along y and z (force); and the eccentricity
+  // e'_N of their shears along y and z (length) behind ψ_ec,N, 0 for one anchor alone. A plan checker
+  // re-computes V_ua and e'_N from them.
+  std::vector<std::int32_t> FDuebelNr;
+  std::vector<double> FDuebelY;
+  std::vector<double> FDuebelZ;
+  std::vector<double> FDuebelVy;
+  std::vector<double> FDuebelVz;
+  double Fe_Ny = 0;
+  double Fe_Nz = 0;
 
   CALC_ACI318_PROPERTY(double, A_Nc0, FA_Nc0)
   CALC_ACI318_PROPERTY(double, A_Nc, FA_Nc)
@@ -45,6 +58,8 @@ class TCustomPryoutFailure_ACI318 : public TCustomNachweis_Shear_ACI318 {
   CALC_ACI318_PROPERTY(double, V_ua, FV_ua)
   CALC_ACI318_PROPERTY(double, camin, Fcamin)
   CALC_ACI318_PROPERTY(double, cac, Fcac)
+  CALC_ACI318_PROPERTY(double, e_Ny, Fe_Ny)
+  CALC_ACI318_PROPERTY(double, e_Nz, Fe_Nz)
 
   std::string ShortName() const override;  // "β_V,cp"
   void Assign(const core::TCustomNachweis& aSource) override;

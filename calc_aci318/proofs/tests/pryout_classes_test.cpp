@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "calc_aci318/proofs/pryout_group_proofs.h"
 #include "calc_aci318/proofs/pryout_proofs.h"
@@ -160,9 +161,35 @@ TEST(PryoutProofClasses, PersistAndCopyEveryFieldOfTheGroup) {
       TPryoutFailure_Group_Adhesive_Seismic_ACI318_11, TPryoutFailure_Group_Adhesive_Seismic_ACI318_14>();
 }
 
-// A seismic 2011 adhesive pry-out of one anchor and a 2014 mechanical group pry-out. Keys: each class's
-// own fields first, then its parents', "@Type" last.
+// A seismic 2011 adhesive pry-out of one anchor and a 2014 mechanical group pry-out with the anchors it
+// takes. Keys: each class's own fields first, then its parents', "@Type" last.
 const char* const cPryoutDocument =
+    R"({"@Items":[)"
+    R"({"FPhi_Seismic":0.75,"FAlpha_N_seis":0.75,"FTau_Bondstrength":10,)"
+    R"("FLambda_b":1,"FN_ba":37.5,"Fpsi_cpNa":0.6,)"
+    R"("FA_Na":75000,"FA_Na0":90000,"Fc_crNa":150,"Fd":16,"Fh_ef_Na":100,"FN_a":17,"Fpsi_edNa":0.9,)"
+    R"("Fs_crNa":300,"FTau":7.5,"Fc_ac":250,"Fkappa":1,"FKsust":1,)"
+    R"("FN_cp":17,"FV_cp":34,"FN_cb":22.05,)"
+    R"("FA_Nc0":90000,"FA_Nc":75000,"Ff_c":25,"Fk_cp":2,"Fk_c":7,"Fh_ef":100,"FLambda_c":1,"FN_b":35,)"
+    R"("Fphi":0.7,"Fpsi_edN":0.9,"Fpsi_cpN":0.6,"Fpsi_cN":1.4,"FV_ua":10,"Fcamin":100,"Fcac":250,)"
+    R"("FDuebelNr":[1],"FDuebelY":[0],"FDuebelZ":[0],"FDuebelVy":[0],"FDuebelVz":[10],"Fe_Ny":0,"Fe_Nz":0,)"
+    R"("FEta":56.25,"FNachweisGefuehrt":true,"FNachweisType":"nwtShear",)"
+    R"("FNachweisKind":"nkPryoutAnchor_Adhesive_Seismic_ACI318_11","FReportResult":null,"FLoad":0,)"
+    R"("FCapacity":17.85,"FFailureKind":"fkNone","FLoadType":"ltSeismic","FUnitSystem":"usMetric",)"
+    R"("@Type":"CalcNachweiseACI318.TPryoutFailure_Anchor_Adhesive_Seismic_ACI318_11"},)"
+    R"({"FN_cpg":11468.5,"FV_cpg":22937,"FMassgebendeDuebel":"1, 2","FPsi_ecN":1,"FN_cbg":11468.5,)"
+    R"("FA_Nc0":144,"FA_Nc":192,"Ff_c":4000,"Fk_cp":2,"Fk_c":17,"Fh_ef":4,"FLambda_c":1,"FN_b":8601.4,)"
+    R"("Fphi":0.7,"Fpsi_edN":1,"Fpsi_cpN":1,"Fpsi_cN":1,"FV_ua":6000,"Fcamin":6,"Fcac":6,)"
+    R"("FDuebelNr":[1,2],"FDuebelY":[-2,2],"FDuebelZ":[0,0],"FDuebelVy":[0,0],"FDuebelVz":[3000,3000],)"
+    R"("Fe_Ny":0,"Fe_Nz":0,)"
+    R"("FEta":37.5,"FNachweisGefuehrt":true,"FNachweisType":"nwtShear",)"
+    R"("FNachweisKind":"nkPryoutGroup_Mechanical_ACI318_14","FReportResult":null,"FLoad":0,)"
+    R"("FCapacity":16055.9,"FFailureKind":"fkNone","FLoadType":"ltNormal","FUnitSystem":"usImperial",)"
+    R"("@Type":"CalcNachweiseACI318.TPryoutFailure_Group_Mechanical_ACI318_14"}]})";
+
+// The same proofs as a document written before the proofs kept their anchors: it still reads, the
+// anchors empty.
+const char* const cPryoutDocumentWithoutAnchors =
     R"({"@Items":[)"
     R"({"FPhi_Seismic":0.75,"FAlpha_N_seis":0.75,"FTau_Bondstrength":10,)"
     R"("FLambda_b":1,"FN_ba":37.5,"Fpsi_cpNa":0.6,)"
@@ -209,7 +236,18 @@ TEST(PryoutProofDocument, WritesTheExactTextAndReadsEachProofBackIntoItsOwnClass
   FillBreakout(*group, 144, 192, 4000, 17, 4, 8601.4);
   group->Fpsi_edN = 1, group->Fpsi_cpN = 1, group->Fpsi_cN = 1, group->FV_ua = 6000, group->Fcamin = 6;
   group->Fcac = 6, group->FEta = 37.5, group->FNachweisGefuehrt = true, group->FCapacity = 16055.9;
+  anchor->FDuebelNr = {1}, anchor->FDuebelY = {0}, anchor->FDuebelZ = {0}, anchor->FDuebelVy = {0};
+  anchor->FDuebelVz = {10};
+  group->FDuebelNr = {1, 2}, group->FDuebelY = {-2, 2}, group->FDuebelZ = {0, 0};
+  group->FDuebelVy = {0, 0}, group->FDuebelVz = {3000, 3000};
   EXPECT_EQ(core::CalcDocumentToJson(list), cPryoutDocument);
+  core::TNachweisList older;
+  ASSERT_TRUE(core::CalcDocumentFromJson(cPryoutDocumentWithoutAnchors, older));
+  ASSERT_EQ(older.Count(), 2U);
+  const auto* olderGroup = dynamic_cast<const TPryoutFailure_Group_Mechanical_ACI318_14*>(older[1]);
+  ASSERT_NE(olderGroup, nullptr);
+  EXPECT_TRUE(olderGroup->FDuebelNr.empty());
+  EXPECT_EQ(olderGroup->FN_cbg, 11468.5);
 
   core::TNachweisList read;
   ASSERT_TRUE(core::CalcDocumentFromJson(cPryoutDocument, read));
@@ -223,6 +261,7 @@ TEST(PryoutProofDocument, WritesTheExactTextAndReadsEachProofBackIntoItsOwnClass
   ASSERT_NE(readGroup, nullptr);
   EXPECT_EQ(readGroup->MassgebendeDuebel(), "1, 2");
   EXPECT_EQ(readGroup->FUnitSystem, catalogue::TUnitSystem::usImperial);
+  EXPECT_EQ(readGroup->FDuebelVz, (std::vector<double>{3000, 3000}));
   EXPECT_EQ(core::CalcDocumentToJson(read), cPryoutDocument);
 }
 

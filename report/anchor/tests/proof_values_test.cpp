@@ -176,6 +176,26 @@ std::map<std::string, double> DocumentNumbers(const core::TCustomNachweis& aProo
     if (key.size() > 1 && key[0] == 'F') key.erase(0, 1);
     numbers[Reduced(key)] = member.value.GetDouble();
   }
+  // The anchors a pry-out proof takes: y_n, z_n, V_y,n, V_z,n and V_n of anchor n, from the lists.
+  const auto list = [&](const char* aName) -> const rapidjson::Value* {
+    const auto found = document.FindMember(aName);
+    return found != document.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
+  };
+  const rapidjson::Value* numbersOf = list("FDuebelNr");
+  const rapidjson::Value* y = list("FDuebelY");
+  const rapidjson::Value* z = list("FDuebelZ");
+  const rapidjson::Value* vy = list("FDuebelVy");
+  const rapidjson::Value* vz = list("FDuebelVz");
+  if (numbersOf == nullptr || y == nullptr || z == nullptr || vy == nullptr || vz == nullptr) return numbers;
+  for (rapidjson::SizeType i = 0;
+       i < numbersOf->Size() && i < y->Size() && i < z->Size() && i < vy->Size() && i < vz->Size(); ++i) {
+    const std::string n = std::to_string((*numbersOf)[i].GetInt());
+    numbers["y" + n] = (*y)[i].GetDouble();
+    numbers["z" + n] = (*z)[i].GetDouble();
+    numbers["vy" + n] = (*vy)[i].GetDouble();
+    numbers["vz" + n] = (*vz)[i].GetDouble();
+    numbers["v" + n] = std::hypot((*vy)[i].GetDouble(), (*vz)[i].GetDouble());
+  }
   return numbers;
 }
 

@@ -1,5 +1,7 @@
 #include "report/content/proofs/pryout_proof_blocks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,8 @@ constexpr int cSingleAnchor = 20000072;
 constexpr int cAnchorGroup = 20000224;
 
 const char* const cUtilisation = "β_V \\Quad [\\%]";
+const char* const cEccentricityY = "e\\\u00B4_{N,y}";
+const char* const cEccentricityZ = "e\\\u00B4_{N,z}";
 
 std::string Headed(const std::string& aSymbol, const std::string& aSuffix) {
   return aSymbol + " \\Quad \\Text{[" + aSuffix + "]}";
@@ -79,6 +83,35 @@ void WriteSingleHeading(IProofReportHost& aReport) {
 void WriteGroupHeading(IProofReportHost& aReport, const TCustomPryoutFailure_Group_ACI318& aProof) {
   WriteHeading(aReport, ProofFormat("%s - %s", {Text(cPryoutHeading), Text(cAnchorGroup)}) +
                             GoverningAnchorSuffix(aProof.FMassgebendeDuebel));
+}
+
+// The anchors the proof takes, one table each: position (y, z on the plate) and shear along y and z,
+// with its magnitude; a group's V_ua is the sum of those magnitudes. An older result document carries
+// no anchors: nothing is written.
+void WriteProofAnchors(IProofReportHost& aReport, const TCustomPryoutFailure_ACI318& p) {
+  const TProofQuantities q(p.FUnitSystem);
+  const std::size_t count = std::min(
+      {p.FDuebelNr.size(), p.FDuebelY.size(), p.FDuebelZ.size(), p.FDuebelVy.size(), p.FDuebelVz.size()});
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(p.FDuebelNr[i]);
+    WriteTable(aReport,
+               {Headed("y_{" + n + "}", LengthSuffix()), Headed("z_{" + n + "}", LengthSuffix()),
+                Headed("V_{y," + n + "}", ForceSuffix()), Headed("V_{z," + n + "}", ForceSuffix()),
+                Headed("V_{" + n + "}", ForceSuffix())},
+               {q.Length(p.FDuebelY[i]), q.Length(p.FDuebelZ[i]), q.Force(p.FDuebelVy[i]),
+                q.Force(p.FDuebelVz[i]), q.Force(std::hypot(p.FDuebelVy[i], p.FDuebelVz[i]))});
+  }
+}
+
+// e'_N of a group along y and z: the distance between the point where its anchors' shears resolve and
+// the anchors' centroid, behind ψ_ec,N (each axis on its own, the factors multiplied).
+void WriteGroupEccentricity(IProofReportHost& aReport, const TCustomPryoutFailure_Group_ACI318& p) {
+  if (p.FDuebelNr.empty()) return;
+  const TProofQuantities q(p.FUnitSystem);
+  WriteFormula(aReport, std::string(cEccentricityY) + "={Σ V_i * y_i / Σ V_i} - {Σ y_i / n} \\Quad " +
+                            cEccentricityZ + "={Σ V_i * z_i / Σ V_i} - {Σ z_i / n}");
+  WriteTable(aReport, {Headed(cEccentricityY, LengthSuffix()), Headed(cEccentricityZ, LengthSuffix())},
+             {q.Length(p.Fe_Ny), q.Length(p.Fe_Nz)});
 }
 
 void WriteBasicBreakout(IProofReportHost& aReport, const TCustomPryoutFailure_ACI318& p) {
@@ -305,6 +338,7 @@ bool WritePryoutAnchorMechanicalBlock(const core::TCustomNachweis& aProof, IProo
   if (p == nullptr || dynamic_cast<const TCustomPryoutFailure_Anchor_Adehsive_ACI318*>(p) != nullptr)
     return false;
   WriteSingleHeading(aReport);
+  WriteProofAnchors(aReport, *p);
   WriteAnchorBreakout(aReport, *p);
   WritePryoutStrength(aReport, *p, "V_{cp}", "N_{cb}", p->FN_cb, "", 0, true, false, p->FV_cp,
                       WholeFactorText(p->Fk_cp));
@@ -319,6 +353,7 @@ bool WritePryoutAnchorAdhesiveBlock(const core::TCustomNachweis& aProof, IProofR
     return false;
   const bool breakout = ShowsBreakout(aReport, p->FN_cp, p->FN_a);
   WriteSingleHeading(aReport);
+  WriteProofAnchors(aReport, *p);
   if (breakout) WriteAnchorBreakout(aReport, *p);
   WriteAnchorBond(aReport, *p);
   WritePryoutStrength(aReport, *p, "V_{cp}", "N_{cb}", p->FN_cb, "N_{a}", p->FN_a, breakout, true, p->FV_cp,
@@ -332,6 +367,8 @@ bool WritePryoutGroupMechanicalBlock(const core::TCustomNachweis& aProof, IProof
   if (p == nullptr || dynamic_cast<const TCustomPryoutFailure_Group_Adhesive_ACI318*>(p) != nullptr)
     return false;
   WriteGroupHeading(aReport, *p);
+  WriteProofAnchors(aReport, *p);
+  WriteGroupEccentricity(aReport, *p);
   WriteGroupBreakout(aReport, *p);
   WritePryoutStrength(aReport, *p, "V_{cpg}", "N_{cbg}", p->FN_cbg, "", 0, true, false, p->FV_cpg,
                       FactorText(p->Fk_cp));
@@ -346,6 +383,8 @@ bool WritePryoutGroupAdhesiveBlock(const core::TCustomNachweis& aProof, IProofRe
     return false;
   const bool breakout = ShowsBreakout(aReport, p->FN_cpg, p->FN_ag);
   WriteGroupHeading(aReport, *p);
+  WriteProofAnchors(aReport, *p);
+  WriteGroupEccentricity(aReport, *p);
   if (breakout) WriteGroupBreakout(aReport, *p);
   WriteGroupBond(aReport, *p);
   WritePryoutStrength(aReport, *p, "V_{cpg}", "N_{cbg}", p->FN_cbg, "N_{ag}", p->FN_ag, breakout, true,
