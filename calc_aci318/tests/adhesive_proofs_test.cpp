@@ -698,5 +698,46 @@ TEST(AdhesiveBondProofs, The2008GroupFactorOfAnchorsInOneRowTakesTheSpacingOfNei
   }
 }
 
+// Two bonded anchors 100 mm apart (the bench's anchor, h_ef = 100 mm, cones of 300 mm overlapping), the
+// second with 2 kN along x, the first with none or with 5 N either way along x or y: the first anchor's
+// share moves the governing pry-out by about what it adds, by no more than 4 · 0.005 / 2 of it, in every
+// edition and in SDC D. The single-anchor proof that a neighbour's first shear in the other direction
+// cut at the mid-line jumped by a third (A_Nc 300 · 350 against 300 · 300 of the cone alone).
+template <class Calculator, class Parameter>
+double GoverningAdhesivePryout(TLoadType aLoadType, double aVy, double aVz) {
+  TAdhesiveCase<Calculator, Parameter> c(aLoadType);
+  c.FForce->FN = 0.0;
+  c.FForce->FN_sus = 0.0;
+  c.FForce->FVyiVy = aVy;
+  c.FForce->FVziVz = aVz;
+  c.AddAnchor(100.0)->FVyiVy = 2.0;
+  double eta = 0;
+  for (const auto& proof : c.Run())
+    if (proof->NachweisGefuehrt() && dynamic_cast<const TCustomPryoutFailure_ACI318*>(proof.get()) != nullptr)
+      eta = std::max(eta, proof->FEta);
+  return eta;
+}
+
+template <class Calculator, class Parameter>
+void ExpectAdhesivePryoutMovesWithTheLoad() {
+  for (const TLoadType type : {TLoadType::ltNormal, TLoadType::ltSeismic}) {
+    SCOPED_TRACE(type == TLoadType::ltNormal ? "ordinary" : "SDC D");
+    const double none = GoverningAdhesivePryout<Calculator, Parameter>(type, 0, 0);
+    ASSERT_GT(none, 0);
+    for (const auto& [vy, vz] :
+         std::vector<std::pair<double, double>>{{0.005, 0}, {-0.005, 0}, {0, 0.005}, {0, -0.005}}) {
+      SCOPED_TRACE(::testing::Message() << "first anchor (" << vy << ", " << vz << ") kN");
+      EXPECT_LE(std::fabs(GoverningAdhesivePryout<Calculator, Parameter>(type, vy, vz) - none),
+                4.0 * 0.005 / 2.0 * none);
+    }
+  }
+}
+
+TEST(AdhesivePryout, ANeighboursFirstShareMovesThePryoutByAboutWhatItAddsInEveryEdition) {
+  ExpectAdhesivePryoutMovesWithTheLoad<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08>();
+  ExpectAdhesivePryoutMovesWithTheLoad<TCalcACI318_Adhesive_11, core::TCalcParameterACI318_11>();
+  ExpectAdhesivePryoutMovesWithTheLoad<TCalcACI318_Adhesive_14, core::TCalcParameterACI318_14>();
+}
+
 }  // namespace
 }  // namespace calc_aci318
