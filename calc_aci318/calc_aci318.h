@@ -131,9 +131,10 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   double Get_psi_edV(double c_a2, double c_a1) const;
   double Get_psi_hV(double c_a1) const;
   double Get_psi_cV() const;
-  // ψ_ec,N of pry-out from the distance e between the centroid of the sheared anchors and the line of
-  // action of their shear (GetShearLineOfAction), e taken no larger than the distance from that centroid
-  // to the farthest sheared anchor; 1 without a resultant.
+  // ψ_ec,N from the distance e between the centroid of the sheared anchors and the line of action of
+  // their shear (GetShearLineOfAction), e taken no larger than the distance from that centroid to the
+  // farthest sheared anchor; 1 without a resultant. The pry-out proofs no longer use it: they take the
+  // eccentricity of where the anchors' shears resolve (calc_aci318_pryout.h).
   double Get_psi_ecN_Shear(const core::TSchnittkraefte& aGroup, double aReference) const;
 
   // ---- shared proof routines -------------------------------------------------------------------------
@@ -218,6 +219,8 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
   void CalcPulloutProof(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
                         bool aSeismic);
   void CalcSteelShearProof_Seismic(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass);
+  // The pry-out routines of the former rule (an anchor's share of its neighbours' cones, the group of
+  // the anchors under shear); no edition calls them.
   void CalcPryoutAnchorProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
                               bool aSeismic);
   void CalcPryoutGroupProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
