@@ -205,16 +205,39 @@ TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>
   return proof;
 }
 
-TReferenceProof GoverningEdgeProof(const std::vector<TEdgeItem>& aItems, const TEdgeFrame& aFrame,
-                                   const TReferenceMember& aMember, const TReferenceValues& aValues,
-                                   bool aParallel, const std::string& aPrefix) {
-  TReferenceProof governing;
+std::vector<TReferenceProof> EdgeProofs(const std::vector<TEdgeItem>& aItems, const TEdgeFrame& aFrame,
+                                        const TReferenceMember& aMember, const TReferenceValues& aValues,
+                                        bool aParallel, const std::string& aPrefix) {
+  std::vector<TReferenceProof> proofs;
   for (const auto& [name, set] : ShareSets(aItems))
-    for (const auto& part : ConeParts(set)) {
-      TReferenceProof proof = EdgeProof(aPrefix + name, part, aFrame, aMember, aValues, aParallel);
-      if (proof.Eta > governing.Eta) governing = proof;
-    }
+    for (const auto& part : ConeParts(set))
+      proofs.push_back(EdgeProof(aPrefix + name, part, aFrame, aMember, aValues, aParallel));
+  return proofs;
+}
+
+TReferenceProof Governing(const std::vector<TReferenceProof>& aProofs) {
+  TReferenceProof governing;
+  for (const TReferenceProof& proof : aProofs)
+    if (proof.Eta > governing.Eta) governing = proof;
   return governing;
+}
+
+// The parallel part of the shear on the anchors of a perpendicular proof: their own shares along the
+// edge, of either sign, proved as 17.5.2.1(c) does.
+double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem> (&aAlong)[2],
+                      const TEdgeFrame& aFrame, const TReferenceMember& aMember,
+                      const TReferenceValues& aValues) {
+  double eta = 0;
+  for (const auto& items : aAlong) {
+    std::vector<TEdgeItem> own;
+    for (const TEdgeItem& item : items)
+      if (item.Share > 0 &&
+          std::find(aProof.Anchors.begin(), aProof.Anchors.end(), item.Number) != aProof.Anchors.end())
+        own.push_back(item);
+    for (const auto& part : ConeParts(own))
+      eta = std::max(eta, EdgeProof("", part, aFrame, aMember, aValues, true).Eta);
+  }
+  return eta;
 }
 
 // ---- Pry-out ----------------------------------------------------------------------------------------
@@ -353,15 +376,20 @@ TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TRefer
   TReferenceEdgeResult result;
   result.EdgeIndex = aEdge.Index;
   const TEdgeFrame frame = FrameOf(aEdge);
-  result.Perpendicular = GoverningEdgeProof(EdgeItems(frame, aEdge, aAnchors, aShears, false, 1), frame,
-                                            aMember, aValues, false, "");
-  for (double sign : {1.0, -1.0}) {
-    TReferenceProof proof =
-        GoverningEdgeProof(EdgeItems(frame, aEdge, aAnchors, aShears, true, sign), frame, aMember, aValues,
-                           true, sign > 0 ? "parallel +, " : "parallel -, ");
+  const std::vector<TReferenceProof> perpendicular =
+      EdgeProofs(EdgeItems(frame, aEdge, aAnchors, aShears, false, 1), frame, aMember, aValues, false, "");
+  result.Perpendicular = Governing(perpendicular);
+  const std::vector<TEdgeItem> along[2] = {EdgeItems(frame, aEdge, aAnchors, aShears, true, 1),
+                                           EdgeItems(frame, aEdge, aAnchors, aShears, true, -1)};
+  for (int sign = 0; sign < 2; ++sign) {
+    const TReferenceProof proof = Governing(
+        EdgeProofs(along[sign], frame, aMember, aValues, true, sign == 0 ? "parallel +, " : "parallel -, "));
     if (proof.Eta > result.Parallel.Eta) result.Parallel = proof;
   }
-  result.Combined = std::hypot(result.Perpendicular.Eta, result.Parallel.Eta);
+  result.Combined = std::max(result.Perpendicular.Eta, result.Parallel.Eta);
+  for (const TReferenceProof& proof : perpendicular)
+    result.Combined = std::max(result.Combined,
+                               std::hypot(proof.Eta, ParallelPartOf(proof, along, frame, aMember, aValues)));
   return result;
 }
 

@@ -75,8 +75,9 @@ struct TReferenceProof {
   double Eta = 0;       // utilisation in percent
 };
 
-// One edge under one set of shares: the governing proof of each kind and the elliptic combination of
-// the two, sqrt(eta_perpendicular² + eta_parallel²), each term with its own proof's factors.
+// One edge under one set of shares: the governing proof of each kind and the elliptic combination
+// sqrt(eta_perpendicular² + eta_parallel²) of each perpendicular proof with the parallel proof of its own
+// anchors' shares along the edge, each term with its own factors (the larger of it and the two proofs).
 struct TReferenceEdgeResult {
   int EdgeIndex = 0;
   TReferenceProof Perpendicular;  // Eta 0 and no anchors when no share points towards the edge
