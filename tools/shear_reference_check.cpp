@@ -188,6 +188,10 @@ std::string Anchors(const std::vector<int>& aNumbers) {
 std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference) {
   const double alpha = aEngine.Number("FAlpha_V");
   const double towards = aEngine.Number("FV_ua") * std::cos(alpha);
+  if (aEngine.Number("Fc_a1") > std::max(aReference.Perpendicular.Ca1, aReference.Parallel.Ca1) + 1e-6)
+    return "edge below: the engine's c_a1 above the anchors' distance to the edge (17.5.2.4 limits c_a1 in a "
+           "narrow "
+           "member, never raises it)";
   if (aReference.Perpendicular.Eta > 0 && towards < aReference.Perpendicular.Demand * (1 - 1e-6))
     return "edge below: the engine's share towards the edge is smaller than the sum of the shares towards it "
            "(a share away netted against one towards it, 17.5.2.1(a)/(b) with 17.5.2.5)";
@@ -277,6 +281,12 @@ double HefOf(const std::string& aDocument, bool aMetric) {
   return aMetric ? mm : mm / 25.4;
 }
 
+// A message up to its first number, so that the same reason counts once.
+std::string Unnumbered(const std::string& aText) {
+  const std::size_t digit = aText.find_first_of("0123456789");
+  return aText.substr(0, std::min<std::size_t>(digit == std::string::npos ? aText.size() : digit, 90));
+}
+
 // ---- One position ----------------------------------------------------------------------------------
 
 class TChecker {
@@ -302,7 +312,7 @@ class TChecker {
     if (designed.Anchors.empty() || !designed.Anchors.front().Calculated) {
       aNotDesigned = "anchor not calculated";
       if (!designed.Anchors.empty() && !designed.Anchors.front().Errors.empty())
-        aNotDesigned += ": " + designed.Anchors.front().Errors.front().substr(0, 90);
+        aNotDesigned += ": " + Unnumbered(designed.Anchors.front().Errors.front());
       return {};
     }
     const TGeometry geometry = GeometryOf(*FRun.DataModule().Project()->Positions()[0]);
