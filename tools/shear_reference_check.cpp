@@ -200,6 +200,12 @@ std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResu
     return "edge below: the engine's psi_ec,V above the reference's (e'_V not that of the shares towards the "
            "edge, "
            "17.5.2.5)";
+  if (aReference.Perpendicular.Case == "anchor alone" &&
+      !Contains(", " + StringOr(*aEngine.Value, "FMassgebendeDuebel") + ",",
+                (", " + std::to_string(aReference.Perpendicular.Anchors.front()) + ",").c_str()))
+    return "edge below: an anchor loaded towards the edge, proved alone (17.5.2.1(a)), above the engine's "
+           "proof, "
+           "which does not take it";
   if (aReference.Parallel.Eta > 0.5 * aReference.Perpendicular.Eta)
     return "edge below: the parallel part (17.5.2.1(c) per sign along the edge, elliptic with the "
            "perpendicular)";
