@@ -39,7 +39,7 @@ constexpr double cBelowTolerance = 1e-6;
 
 std::uint64_t PositionSeed(std::uint64_t aSeed, std::size_t aIndex) {
   std::seed_seq sequence{static_cast<std::uint32_t>(aSeed), static_cast<std::uint32_t>(aSeed >> 32),
-                         static_cast<std::uint32_t>(aIndex), static_cast<std::uint32_t>(aIndex >> 32), 75u};
+                         static_cast<std::uint32_t>(aIndex), static_cast<std::uint32_t>(aIndex >> 32), 17u};
   std::array<std::uint32_t, 2> out{};
   sequence.generate(out.begin(), out.end());
   return (static_cast<std::uint64_t>(out[0]) << 32) | out[1];
