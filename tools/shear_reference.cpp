@@ -81,6 +81,7 @@ std::vector<TEdgeItem> EdgeItems(const TEdgeFrame& aFrame, const TReferenceEdge&
     if (item.C <= 0) continue;
     item.Share =
         aAlong ? aSign * (aFrame.Ux * shear->Vx + aFrame.Uy * shear->Vy) : nx * shear->Vx + ny * shear->Vy;
+    if (std::fabs(item.Share) <= 1e-9 * largest) item.Share = 0;  // the rounding of shares that cancel
     item.Released = aAlong ? SlotCosine(anchor.Slot, aFrame.Ux, aFrame.Uy) > 0.999
                            : SlotCosine(anchor.Slot, nx, ny) > 0.999;
     items.push_back(item);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -196,10 +197,11 @@ std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResu
     return "edge below: the engine's share towards the edge is smaller than the sum of the shares towards it "
            "(a share away netted against one towards it, 17.5.2.1(a)/(b) with 17.5.2.5)";
   if (aReference.Perpendicular.Eta > 0 &&
-      aEngine.Number("FPsi_ecV", 1) > aReference.Perpendicular.PsiEcV + 1e-6)
-    return "edge below: the engine's psi_ec,V above the reference's (e'_V not that of the shares towards the "
-           "edge, "
-           "17.5.2.5)";
+      std::fabs(aEngine.Number("FeV") - aReference.Perpendicular.EccentricityV) >
+          1e-6 * (1 + aEngine.Number("FeV")))
+    return "edge below: the engine's e'_V not that of the shares towards the edge (17.5.2.5; an inclined "
+           "load's "
+           "eccentricity, anchors not loaded towards the edge)";
   if (aReference.Perpendicular.Case == "anchor alone" &&
       !Contains(", " + StringOr(*aEngine.Value, "FMassgebendeDuebel") + ",",
                 (", " + std::to_string(aReference.Perpendicular.Anchors.front()) + ",").c_str()))
@@ -313,7 +315,7 @@ class TChecker {
       aNotDesigned = offered.Designed() ? "no anchor offered" : "position refused";
       return {};
     }
-    aAnchor = offered.Anchors[aSeed % offered.Anchors.size()].Name;
+    if (aAnchor.empty()) aAnchor = offered.Anchors[aSeed % offered.Anchors.size()].Name;
     const core::TPositionOutcome designed = FRun.DesignPosition(1, aAnchor, true);
     if (designed.Anchors.empty() || !designed.Anchors.front().Calculated) {
       aNotDesigned = "anchor not calculated";
@@ -571,14 +573,25 @@ TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
   checker.FVerbose = aOptions.Verbose;
   checker.FOut = &aOut;
   TShearCheckOutcome outcome;
-  const std::size_t count = aOptions.OnlyPosition != 0 ? 1 : aOptions.Positions;
+  const bool one = aOptions.OnlyPosition != 0 || !aOptions.Project.empty();
+  const std::size_t count = one ? 1 : aOptions.Positions;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t seed =
         aOptions.OnlyPosition != 0 ? aOptions.OnlyPosition : PositionSeed(aOptions.Seed, i);
-    const TShearPosition position = GenerateShearPosition(checker.DataModule(), seed);
-    TShearFamilyCount& family = outcome.Families[ShearLayoutFamilyName(position.Family)];
+    TShearPosition position;
+    if (aOptions.Project.empty()) {
+      position = GenerateShearPosition(checker.DataModule(), seed);
+    } else {
+      std::ifstream file(aOptions.Project, std::ios::binary);
+      position.Json.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!aOptions.Save.empty())
+      std::ofstream(aOptions.Save, std::ios::binary | std::ios::trunc) << position.Json;
+    const std::string familyName =
+        aOptions.Project.empty() ? ShearLayoutFamilyName(position.Family) : "project";
+    TShearFamilyCount& family = outcome.Families[familyName];
     ++family.Positions;
-    std::string anchor, notDesigned;
+    std::string anchor = aOptions.Anchor, notDesigned;
     std::vector<TComparison> comparisons;
     try {
       // The used depth is read before the comparisons need it: the design run gives the document.
@@ -600,10 +613,9 @@ TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
         if (group.Count++ == 0 ||
             (comparison.Engine < comparison.Reference ? ratio < group.Largest : ratio > group.Largest))
           group.Largest = ratio, group.Example = seed;
-        aOut << "position " << seed << " (" << ShearLayoutFamilyName(position.Family) << ", " << anchor
-             << "), " << comparison.What << ": engine " << Percent(comparison.Engine) << ", reference "
-             << Percent(comparison.Reference) << "\n  " << comparison.Group << "\n  " << comparison.Detail
-             << "\n";
+        aOut << "position " << seed << " (" << familyName << ", " << anchor << "), " << comparison.What
+             << ": engine " << Percent(comparison.Engine) << ", reference " << Percent(comparison.Reference)
+             << "\n  " << comparison.Group << "\n  " << comparison.Detail << "\n";
       } else if (comparison.Reading) {
         ++family.WithReading;
         TShearGroupCount& group = outcome.Readings[comparison.Group];
@@ -646,13 +658,15 @@ namespace {
 
 const char* const cUsage =
     "usage: shear-reference-check [--positions N] [--seed S|random] [--position P] [--verbose]\n"
+    "       [--project FILE] [--anchor NAME] [--save FILE]\n"
     "Designs N random positions (default 300) with the program's libraries and holds the governing concrete\n"
     "shear proofs of each (edge breakout of every edge, pry-out) to the reference of ACI 318 17.5.2, 17.5.3\n"
     "(D.6.2, D.6.3): the engine is never below it (1e-6 relative) and above it by more than 10 % only where "
     "a\n"
     "named reading says why. The same seed gives the same positions; --seed random draws one and prints it.\n"
-    "--position P designs only the position printed as P. Exit status 0 when every proof held, 1 otherwise,\n"
-    "2 for a bad command line.\n";
+    "--position P designs only the position printed as P, --project FILE the first position of a project\n"
+    "file; --anchor NAME designs that anchor; --save FILE writes the (last) position as a project file.\n"
+    "Exit status 0 when every proof held, 1 otherwise, 2 for a bad command line.\n";
 
 std::uint64_t WholeNumber(const std::string& aText, const std::string& aOption) {
   std::uint64_t value = 0;
@@ -678,7 +692,8 @@ int RunShearReferenceCommand(std::span<const std::string> aArguments, const plat
         options.Verbose = true;
         continue;
       }
-      if (argument != "--positions" && argument != "--seed" && argument != "--position")
+      if (argument != "--positions" && argument != "--seed" && argument != "--position" &&
+          argument != "--project" && argument != "--anchor" && argument != "--save")
         throw std::invalid_argument("unknown option " + argument);
       if (i + 1 >= aArguments.size()) throw std::invalid_argument(argument + " needs a value");
       const std::string& value = aArguments[++i];
@@ -693,6 +708,12 @@ int RunShearReferenceCommand(std::span<const std::string> aArguments, const plat
         }
       } else if (argument == "--position") {
         options.OnlyPosition = WholeNumber(value, argument);
+      } else if (argument == "--project") {
+        options.Project = value;
+      } else if (argument == "--anchor") {
+        options.Anchor = value;
+      } else if (argument == "--save") {
+        options.Save = value;
       } else {
         throw std::invalid_argument("unknown option " + argument);
       }
@@ -701,7 +722,9 @@ int RunShearReferenceCommand(std::span<const std::string> aArguments, const plat
     aErr << "shear-reference-check: " << e.what() << "\n" << cUsage;
     return 2;
   }
-  if (options.OnlyPosition != 0)
+  if (!options.Project.empty())
+    aOut << "shear-reference-check: " << options.Project << "\n";
+  else if (options.OnlyPosition != 0)
     aOut << "shear-reference-check: position " << options.OnlyPosition << "\n";
   else
     aOut << "shear-reference-check: seed " << options.Seed << (options.SeedDrawn ? " (drawn)" : "") << ", "

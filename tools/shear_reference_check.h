@@ -26,6 +26,9 @@ struct TShearCheckOptions {
   std::uint64_t Seed = 1;
   bool SeedDrawn = false;
   std::uint64_t OnlyPosition = 0;  // not 0: only the position of this seed (as printed)
+  std::string Project;             // not empty: only the first position of this project file
+  std::string Anchor;  // the anchor to design (its catalogue name); empty: one the position offers
+  std::string Save;    // not empty: the project text of each position is written there
   bool Verbose = false;
 };
 
