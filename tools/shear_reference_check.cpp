@@ -613,9 +613,10 @@ TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
         if (group.Count++ == 0 ||
             (comparison.Engine < comparison.Reference ? ratio < group.Largest : ratio > group.Largest))
           group.Largest = ratio, group.Example = seed;
-        aOut << "position " << seed << " (" << familyName << ", " << anchor << "), " << comparison.What
-             << ": engine " << Percent(comparison.Engine) << ", reference " << Percent(comparison.Reference)
-             << "\n  " << comparison.Group << "\n  " << comparison.Detail << "\n";
+        aOut << (aOptions.Project.empty() ? "position " + std::to_string(seed) : aOptions.Project) << " ("
+             << familyName << ", " << anchor << "), " << comparison.What << ": engine "
+             << Percent(comparison.Engine) << ", reference " << Percent(comparison.Reference) << "\n  "
+             << comparison.Group << "\n  " << comparison.Detail << "\n";
       } else if (comparison.Reading) {
         ++family.WithReading;
         TShearGroupCount& group = outcome.Readings[comparison.Group];
