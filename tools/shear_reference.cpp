@@ -145,7 +145,7 @@ std::vector<std::vector<TEdgeItem>> ConeParts(std::vector<TEdgeItem> aSet) {
   std::sort(aSet.begin(), aSet.end(), [](const TEdgeItem& a, const TEdgeItem& b) { return a.U < b.U; });
   parts.push_back({aSet.front()});
   for (std::size_t i = 1; i < aSet.size(); ++i) {
-    if (aSet[i].U - aSet[i - 1].U >= 3 * ca1) parts.emplace_back();
+    if (aSet[i].U - aSet[i - 1].U >= 3 * ca1 * (1 - 1e-9)) parts.emplace_back();
     parts.back().push_back(aSet[i]);
   }
   return parts;
@@ -333,7 +333,8 @@ TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TP
   return proof;
 }
 
-// The anchors whose 3 h_ef squares overlap, chained (17.5.3, D.6.3: the anchors that resist shear as one).
+// The anchors whose 3 h_ef squares overlap, chained (17.5.3, D.6.3: the anchors that resist shear as one);
+// squares that touch, to the rounding of the coordinates, do not.
 std::vector<std::vector<TPryoutItem>> ConeGroups(const std::vector<TPryoutItem>& aItems, double aSide) {
   std::vector<int> group(aItems.size(), -1);
   int groups = 0;
@@ -345,8 +346,8 @@ std::vector<std::vector<TPryoutItem>> ConeGroups(const std::vector<TPryoutItem>&
       const std::size_t at = open.back();
       open.pop_back();
       for (std::size_t j = 0; j < aItems.size(); ++j)
-        if (group[j] < 0 && std::fabs(aItems[j].X - aItems[at].X) < aSide &&
-            std::fabs(aItems[j].Y - aItems[at].Y) < aSide) {
+        if (group[j] < 0 && std::fabs(aItems[j].X - aItems[at].X) < aSide * (1 - 1e-9) &&
+            std::fabs(aItems[j].Y - aItems[at].Y) < aSide * (1 - 1e-9)) {
           group[j] = groups;
           open.push_back(j);
         }
