@@ -243,9 +243,7 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
     if (governing.Case == "anchor alone")
       return "pry-out below: an anchor alone under its own shear (17.5.3.1(a)) above the engine's proofs";
     if (aEngine.Number("FPsi_ecN", 1) > governing.PsiEcN + 1e-6)
-      return "pry-out below: the engine's psi_ec,N above that of the sheared anchors' resultant (17.4.2.4; "
-             "e'_N "
-             "held at the farthest anchor)";
+      return "pry-out below: the engine's psi_ec,N above that of the sheared anchors' resultant (17.4.2.4)";
     return "pry-out below: other";
   }
   if (aEngine.Number("FA_Nc") < governing.Anc * (1 - 1e-6))
