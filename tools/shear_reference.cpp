@@ -1,0 +1,422 @@
+#include "tools/shear_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tools {
+
+namespace {
+
+constexpr double cInfinity = std::numeric_limits<double>::infinity();
+// Two anchors form one row where their edge distances differ by no more than this (the calculation's
+// length unit): the rows of a layout are whole steps apart.
+constexpr double cRowTolerance = 0.1;
+
+// One anchor in the frame of an edge: U along it from its start, C its distance (the member side
+// positive), Share the component of its shear the proof takes, Released when its slot frees that
+// component.
+struct TEdgeItem {
+  int Number = 0;
+  double U = 0, C = 0, Share = 0;
+  bool Released = false;
+};
+
+struct TEdgeFrame {
+  double Ux = 1, Uy = 0, Length = 0;
+  double Low = 0, High = 0;  // the member's extent along the edge
+};
+
+TEdgeFrame FrameOf(const TReferenceEdge& aEdge) {
+  TEdgeFrame frame;
+  const double dx = aEdge.EndX - aEdge.StartX, dy = aEdge.EndY - aEdge.StartY;
+  frame.Length = std::hypot(dx, dy);
+  if (frame.Length > 0) frame.Ux = dx / frame.Length, frame.Uy = dy / frame.Length;
+  frame.Low = aEdge.OpenAtStart ? -cInfinity : 0;
+  frame.High = aEdge.OpenAtEnd ? cInfinity : frame.Length;
+  return frame;
+}
+
+double LargestShear(const std::vector<TReferenceShear>& aShears) {
+  double largest = 0;
+  for (const TReferenceShear& shear : aShears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
+  return largest;
+}
+
+// A shear is carried where it exceeds a billionth of the largest: below that it is the rounding of the
+// forces' solution.
+bool Carries(const TReferenceShear& aShear, double aLargest) {
+  return std::hypot(aShear.Vx, aShear.Vy) > 1e-9 * aLargest && aLargest > 0;
+}
+
+const TReferenceShear* ShearOf(const std::vector<TReferenceShear>& aShears, int aNumber) {
+  for (const TReferenceShear& shear : aShears)
+    if (shear.Number == aNumber) return &shear;
+  return nullptr;
+}
+
+// The slot direction's cosine with a unit vector (0 without a slot).
+double SlotCosine(TReferenceSlot aSlot, double aX, double aY) {
+  if (aSlot == TReferenceSlot::rsAlongX) return std::fabs(aX);
+  if (aSlot == TReferenceSlot::rsAlongY) return std::fabs(aY);
+  return 0;
+}
+
+// The sheared anchors inside the member in the frame of the edge, with the share towards the edge
+// (aAlong false) or the share along it times aSign (aAlong true).
+std::vector<TEdgeItem> EdgeItems(const TEdgeFrame& aFrame, const TReferenceEdge& aEdge,
+                                 const std::vector<TReferenceAnchor>& aAnchors,
+                                 const std::vector<TReferenceShear>& aShears, bool aAlong, double aSign) {
+  const double largest = LargestShear(aShears);
+  const double nx = aFrame.Uy, ny = -aFrame.Ux;  // outward normal
+  std::vector<TEdgeItem> items;
+  for (const TReferenceAnchor& anchor : aAnchors) {
+    const TReferenceShear* shear = ShearOf(aShears, anchor.Number);
+    if (shear == nullptr || !Carries(*shear, largest)) continue;
+    const double rx = anchor.X - aEdge.StartX, ry = anchor.Y - aEdge.StartY;
+    TEdgeItem item;
+    item.Number = anchor.Number;
+    item.U = aFrame.Ux * rx + aFrame.Uy * ry;
+    item.C = aFrame.Ux * ry - aFrame.Uy * rx;
+    if (item.C <= 0) continue;
+    item.Share =
+        aAlong ? aSign * (aFrame.Ux * shear->Vx + aFrame.Uy * shear->Vy) : nx * shear->Vx + ny * shear->Vy;
+    if (std::fabs(item.Share) <= 1e-9 * largest) item.Share = 0;  // the rounding of shares that cancel
+    item.Released = aAlong ? SlotCosine(anchor.Slot, aFrame.Ux, aFrame.Uy) > 0.999
+                           : SlotCosine(anchor.Slot, nx, ny) > 0.999;
+    items.push_back(item);
+  }
+  return items;
+}
+
+using TShareSet = std::pair<std::string, std::vector<TEdgeItem>>;
+
+// The sets of anchors loaded in the proof's direction that ACI 318 proves (R17.5.2.1): the front row,
+// each anchor of it carrying the shares in that direction of the anchors right behind it; where a slot
+// of the front row releases the component, each row behind with the rows before it; and every loaded
+// anchor alone. Only shares in the proof's direction enter: a share the other way belongs to another
+// proof, and none is netted against another anchor's.
+std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems) {
+  std::vector<TShareSet> sets;
+  if (aItems.empty()) return sets;
+  double cMin = cInfinity;
+  for (const TEdgeItem& item : aItems) cMin = std::min(cMin, item.C);
+  const auto inFront = [&](const TEdgeItem& aItem) { return aItem.C <= cMin + cRowTolerance; };
+  const bool released = std::any_of(aItems.begin(), aItems.end(),
+                                    [&](const TEdgeItem& aItem) { return inFront(aItem) && aItem.Released; });
+  if (!released) {
+    std::vector<TEdgeItem> front;
+    for (const TEdgeItem& item : aItems) {
+      if (!inFront(item)) continue;
+      TEdgeItem carried = item;
+      carried.Share = std::max(0.0, item.Share);
+      for (const TEdgeItem& behind : aItems)
+        if (!inFront(behind) && std::fabs(behind.U - item.U) <= 1e-6)
+          carried.Share += std::max(0.0, behind.Share);
+      if (carried.Share > 0) front.push_back(carried);
+    }
+    sets.emplace_back("front row", front);
+  } else {
+    std::vector<double> rows;
+    for (const TEdgeItem& item : aItems)
+      if (std::none_of(rows.begin(), rows.end(),
+                       [&](double aRow) { return std::fabs(aRow - item.C) <= cRowTolerance; }))
+        rows.push_back(item.C);
+    std::sort(rows.begin(), rows.end());
+    for (double row : rows) {
+      std::vector<TEdgeItem> set;
+      for (const TEdgeItem& item : aItems)
+        if (item.C <= row + cRowTolerance && item.Share > 0) set.push_back(item);
+      sets.emplace_back(row == rows.front() ? "front row" : "rows to the one behind", set);
+    }
+  }
+  for (const TEdgeItem& item : aItems)
+    if (item.Share > 0) sets.emplace_back("anchor alone", std::vector<TEdgeItem>{item});
+  return sets;
+}
+
+// The parts of a set whose breakout cones (1.5 c_a1 either side, the critical row's c_a1) overlap
+// along the edge: anchors apart from each other are no group.
+std::vector<std::vector<TEdgeItem>> ConeParts(std::vector<TEdgeItem> aSet) {
+  std::vector<std::vector<TEdgeItem>> parts;
+  if (aSet.empty()) return parts;
+  double ca1 = 0;
+  for (const TEdgeItem& item : aSet) ca1 = std::max(ca1, item.C);
+  std::sort(aSet.begin(), aSet.end(), [](const TEdgeItem& a, const TEdgeItem& b) { return a.U < b.U; });
+  parts.push_back({aSet.front()});
+  for (std::size_t i = 1; i < aSet.size(); ++i) {
+    if (aSet[i].U - aSet[i - 1].U >= 3 * ca1 * (1 - 1e-9)) parts.emplace_back();
+    parts.back().push_back(aSet[i]);
+  }
+  return parts;
+}
+
+// The length of the union of the intervals [u − r, u + r] within [aLow, aHigh].
+double CoveredLength(std::vector<double> aCentres, double aHalfWidth, double aLow, double aHigh) {
+  std::sort(aCentres.begin(), aCentres.end());
+  double length = 0, reached = -cInfinity;
+  for (double centre : aCentres) {
+    const double from = std::max({centre - aHalfWidth, aLow, reached});
+    const double to = std::min(centre + aHalfWidth, aHigh);
+    if (to > from) length += to - from;
+    reached = std::max(reached, to);
+  }
+  return length;
+}
+
+// 17.5.2.1 (D.6.2.1) for one part: aParallel proves a share along the edge as though it pointed
+// towards it, at twice the strength with ψ_ed,V = 1 (17.5.2.1(c)).
+TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>& aPart,
+                          const TEdgeFrame& aFrame, const TReferenceMember& aMember,
+                          const TReferenceValues& aValues, bool aParallel) {
+  TReferenceProof proof;
+  proof.Case = aCase;
+  double ca1 = 0, uMin = cInfinity, uMax = -cInfinity, mean = 0, moment = 0;
+  for (const TEdgeItem& item : aPart) {
+    proof.Anchors.push_back(item.Number);
+    proof.Shares.push_back(item.Share);
+    proof.Demand += item.Share;
+    moment += item.Share * item.U;
+    mean += item.U / static_cast<double>(aPart.size());
+    ca1 = std::max(ca1, item.C);
+    uMin = std::min(uMin, item.U);
+    uMax = std::max(uMax, item.U);
+  }
+  const double h = aMember.Thickness;
+  const double ca2Low = uMin - aFrame.Low, ca2High = aFrame.High - uMax;
+  // 17.5.2.4 (D.6.2.4): a narrow, thin member limits c_a1.
+  if (ca2Low < 1.5 * ca1 && ca2High < 1.5 * ca1 && h < 1.5 * ca1)
+    ca1 = std::min(ca1, std::max({std::max(ca2Low, ca2High) / 1.5, h / 1.5, (uMax - uMin) / 3}));
+  proof.Ca1 = ca1;
+  std::vector<double> centres;
+  for (const TEdgeItem& item : aPart) centres.push_back(item.U);
+  proof.Avc = CoveredLength(centres, 1.5 * ca1, aFrame.Low, aFrame.High) * std::min(1.5 * ca1, h);
+  proof.Avc0 = 4.5 * ca1 * ca1;
+  // 17.5.2.5 (D.6.2.5): e'_V between the shares' resultant and the centroid of the anchors that carry them.
+  proof.EccentricityV = proof.Demand > 0 ? std::fabs(moment / proof.Demand - mean) : 0;
+  proof.PsiEcV = std::min(1.0, 1 / (1 + 2 * proof.EccentricityV / (3 * ca1)));
+  const double ca2 = std::min(ca2Low, ca2High);
+  proof.PsiEdV = aParallel || ca2 >= 1.5 * ca1 ? 1.0 : 0.7 + 0.3 * ca2 / (1.5 * ca1);
+  proof.PsiHV = h > 0 ? std::max(1.0, std::sqrt(1.5 * ca1 / h)) : 1.0;
+  proof.Vb = ReferenceBasicShear(aValues, ca1);
+  const double vcb =
+      proof.Avc / proof.Avc0 * proof.PsiEcV * proof.PsiEdV * aValues.PsiCV * proof.PsiHV * proof.Vb;
+  proof.Strength = (aParallel ? 2 : 1) * aValues.PhiShear * aValues.SeismicShear * vcb;
+  proof.Eta = proof.Strength > 0 ? 100 * proof.Demand / proof.Strength : cInfinity;
+  return proof;
+}
+
+std::vector<TReferenceProof> EdgeProofs(const std::vector<TEdgeItem>& aItems, const TEdgeFrame& aFrame,
+                                        const TReferenceMember& aMember, const TReferenceValues& aValues,
+                                        bool aParallel, const std::string& aPrefix) {
+  std::vector<TReferenceProof> proofs;
+  for (const auto& [name, set] : ShareSets(aItems))
+    for (const auto& part : ConeParts(set))
+      proofs.push_back(EdgeProof(aPrefix + name, part, aFrame, aMember, aValues, aParallel));
+  return proofs;
+}
+
+TReferenceProof Governing(const std::vector<TReferenceProof>& aProofs) {
+  TReferenceProof governing;
+  for (const TReferenceProof& proof : aProofs)
+    if (proof.Eta > governing.Eta) governing = proof;
+  return governing;
+}
+
+// The parallel part of the shear on the anchors of a perpendicular proof: their own shares along the
+// edge, of either sign, proved as 17.5.2.1(c) does.
+double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem> (&aAlong)[2],
+                      const TEdgeFrame& aFrame, const TReferenceMember& aMember,
+                      const TReferenceValues& aValues) {
+  double eta = 0;
+  for (const auto& items : aAlong) {
+    std::vector<TEdgeItem> own;
+    for (const TEdgeItem& item : items)
+      if (item.Share > 0 &&
+          std::find(aProof.Anchors.begin(), aProof.Anchors.end(), item.Number) != aProof.Anchors.end())
+        own.push_back(item);
+    for (const auto& part : ConeParts(own))
+      eta = std::max(eta, EdgeProof("", part, aFrame, aMember, aValues, true).Eta);
+  }
+  return eta;
+}
+
+// ---- Pry-out ----------------------------------------------------------------------------------------
+
+struct TPryoutItem {
+  int Number = 0;
+  double X = 0, Y = 0, Vx = 0, Vy = 0;
+};
+
+// The area of the union of squares of side aSide about the anchors, within the member's rectangle.
+double SquaresArea(const std::vector<TPryoutItem>& aGroup, double aSide, const TReferenceMember& aMember) {
+  std::vector<double> xs, ys;
+  for (const TPryoutItem& item : aGroup) {
+    xs.push_back(std::clamp(item.X - aSide / 2, aMember.Left, aMember.Right));
+    xs.push_back(std::clamp(item.X + aSide / 2, aMember.Left, aMember.Right));
+    ys.push_back(std::clamp(item.Y - aSide / 2, aMember.Bottom, aMember.Top));
+    ys.push_back(std::clamp(item.Y + aSide / 2, aMember.Bottom, aMember.Top));
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  double area = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      const double mx = (xs[i] + xs[i + 1]) / 2, my = (ys[j] + ys[j + 1]) / 2;
+      const bool covered = std::any_of(aGroup.begin(), aGroup.end(), [&](const TPryoutItem& aItem) {
+        return std::fabs(aItem.X - mx) <= aSide / 2 && std::fabs(aItem.Y - my) <= aSide / 2;
+      });
+      if (covered) area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+    }
+  return area;
+}
+
+// The distances of a group to the four sides of the member (infinite where a side has no edge).
+std::vector<double> SideDistances(const std::vector<TPryoutItem>& aGroup, const TReferenceMember& aMember) {
+  std::vector<double> sides(4, cInfinity);
+  for (const TPryoutItem& item : aGroup) {
+    sides[0] = std::min(sides[0], item.X - aMember.Left);
+    sides[1] = std::min(sides[1], aMember.Right - item.X);
+    sides[2] = std::min(sides[2], item.Y - aMember.Bottom);
+    sides[3] = std::min(sides[3], aMember.Top - item.Y);
+  }
+  return sides;
+}
+
+// 17.4.2.3 (D.5.2.3): within 1.5 h_ef of three or more edges h_ef is limited to max(c_a,max/1.5, s/3).
+double ReducedHef(const std::vector<TPryoutItem>& aGroup, const TReferenceMember& aMember, double aHef) {
+  int near = 0;
+  double caMax = 0;
+  for (double side : SideDistances(aGroup, aMember))
+    if (side < 1.5 * aHef) ++near, caMax = std::max(caMax, side);
+  if (near < 3) return aHef;
+  double xMin = cInfinity, xMax = -cInfinity, yMin = cInfinity, yMax = -cInfinity;
+  for (const TPryoutItem& item : aGroup) {
+    xMin = std::min(xMin, item.X), xMax = std::max(xMax, item.X);
+    yMin = std::min(yMin, item.Y), yMax = std::max(yMax, item.Y);
+  }
+  const double s = std::max(xMax - xMin, yMax - yMin);
+  return std::min(aHef, std::max(caMax / 1.5, s / 3));
+}
+
+// 17.5.3.1 (D.6.3.1) with N_cp = N_cb of 17.4.2.1: the group under its resultant shear, ψ_ec,N from
+// the distance between the line of action of that resultant and the centroid of the sheared anchors.
+TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TPryoutItem>& aGroup,
+                                  const TReferenceMember& aMember, const TReferenceValues& aValues) {
+  TReferencePryoutProof proof;
+  proof.Case = aCase;
+  double vx = 0, vy = 0, cx = 0, cy = 0;
+  const double n = static_cast<double>(aGroup.size());
+  for (const TPryoutItem& item : aGroup) {
+    proof.Anchors.push_back(item.Number);
+    vx += item.Vx, vy += item.Vy, cx += item.X / n, cy += item.Y / n;
+  }
+  double moment = 0;
+  for (const TPryoutItem& item : aGroup) moment += (item.X - cx) * item.Vy - (item.Y - cy) * item.Vx;
+  proof.Demand = std::hypot(vx, vy);
+  const double hef = ReducedHef(aGroup, aMember, aValues.Hef);
+  proof.HefReduced = hef;
+  proof.Anc = SquaresArea(aGroup, 3 * hef, aMember);
+  proof.Anc0 = 9 * hef * hef;
+  proof.EccentricityN = proof.Demand > 0 ? std::fabs(moment) / proof.Demand : 0;
+  proof.PsiEcN = std::min(1.0, 1 / (1 + 2 * proof.EccentricityN / (3 * hef)));
+  double caMin = cInfinity;
+  for (double side : SideDistances(aGroup, aMember)) caMin = std::min(caMin, side);
+  proof.PsiEdN = std::min(1.0, 0.7 + 0.3 * caMin / (1.5 * hef));
+  if (aValues.Cac > 0 && caMin < aValues.Cac)
+    proof.PsiCpN = std::min(1.0, std::max(caMin, 1.5 * aValues.Hef) / aValues.Cac);
+  proof.Nb = aValues.Kc * aValues.LambdaA * std::sqrt(aValues.Fc) * std::pow(hef, 1.5) *
+             (aValues.Metric ? 0.001 : 1);
+  proof.Ncb = proof.Anc / proof.Anc0 * proof.PsiEcN * proof.PsiEdN * proof.PsiCpN * proof.Nb;
+  proof.Strength = aValues.PhiPryout * aValues.SeismicShear * aValues.Kcp * proof.Ncb;
+  proof.Eta = proof.Strength > 0 ? 100 * proof.Demand / proof.Strength : cInfinity;
+  return proof;
+}
+
+// The anchors whose 3 h_ef squares overlap, chained (17.5.3, D.6.3: the anchors that resist shear as one);
+// squares that touch, to the rounding of the coordinates, do not.
+std::vector<std::vector<TPryoutItem>> ConeGroups(const std::vector<TPryoutItem>& aItems, double aSide) {
+  std::vector<int> group(aItems.size(), -1);
+  int groups = 0;
+  for (std::size_t seed = 0; seed < aItems.size(); ++seed) {
+    if (group[seed] >= 0) continue;
+    std::vector<std::size_t> open{seed};
+    group[seed] = groups;
+    while (!open.empty()) {
+      const std::size_t at = open.back();
+      open.pop_back();
+      for (std::size_t j = 0; j < aItems.size(); ++j)
+        if (group[j] < 0 && std::fabs(aItems[j].X - aItems[at].X) < aSide * (1 - 1e-9) &&
+            std::fabs(aItems[j].Y - aItems[at].Y) < aSide * (1 - 1e-9)) {
+          group[j] = groups;
+          open.push_back(j);
+        }
+    }
+    ++groups;
+  }
+  std::vector<std::vector<TPryoutItem>> result(static_cast<std::size_t>(groups));
+  for (std::size_t i = 0; i < aItems.size(); ++i)
+    result[static_cast<std::size_t>(group[i])].push_back(aItems[i]);
+  return result;
+}
+
+}  // namespace
+
+double ReferenceBasicShear(const TReferenceValues& aValues, double aCa1) {
+  const double le = std::min(aValues.Hef, 8 * aValues.Da);
+  const double k1 = aValues.Metric ? 0.6 : 7, k2 = aValues.Metric ? 3.7 : 9;
+  const double root = aValues.LambdaA * std::sqrt(aValues.Fc) * std::pow(aCa1, 1.5);
+  double vb = k1 * std::pow(le / aValues.Da, 0.2) * std::sqrt(aValues.Da) * root;
+  if (aValues.Edition != TReferenceEdition::re08) vb = std::min(vb, k2 * root);
+  return aValues.Metric ? vb * 0.001 : vb;
+}
+
+TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TReferenceEdge& aEdge,
+                                   const std::vector<TReferenceAnchor>& aAnchors,
+                                   const std::vector<TReferenceShear>& aShears,
+                                   const TReferenceValues& aValues) {
+  TReferenceEdgeResult result;
+  result.EdgeIndex = aEdge.Index;
+  const TEdgeFrame frame = FrameOf(aEdge);
+  const std::vector<TReferenceProof> perpendicular =
+      EdgeProofs(EdgeItems(frame, aEdge, aAnchors, aShears, false, 1), frame, aMember, aValues, false, "");
+  result.Perpendicular = Governing(perpendicular);
+  const std::vector<TEdgeItem> along[2] = {EdgeItems(frame, aEdge, aAnchors, aShears, true, 1),
+                                           EdgeItems(frame, aEdge, aAnchors, aShears, true, -1)};
+  for (int sign = 0; sign < 2; ++sign) {
+    const TReferenceProof proof = Governing(
+        EdgeProofs(along[sign], frame, aMember, aValues, true, sign == 0 ? "parallel +, " : "parallel -, "));
+    if (proof.Eta > result.Parallel.Eta) result.Parallel = proof;
+  }
+  result.Combined = std::max(result.Perpendicular.Eta, result.Parallel.Eta);
+  for (const TReferenceProof& proof : perpendicular)
+    result.Combined = std::max(result.Combined,
+                               std::hypot(proof.Eta, ParallelPartOf(proof, along, frame, aMember, aValues)));
+  return result;
+}
+
+TReferencePryoutResult ReferencePryout(const TReferenceMember& aMember,
+                                       const std::vector<TReferenceAnchor>& aAnchors,
+                                       const std::vector<TReferenceShear>& aShears,
+                                       const TReferenceValues& aValues) {
+  TReferencePryoutResult result;
+  const double largest = LargestShear(aShears);
+  std::vector<TPryoutItem> items;
+  for (const TReferenceAnchor& anchor : aAnchors) {
+    const TReferenceShear* shear = ShearOf(aShears, anchor.Number);
+    if (shear != nullptr && Carries(*shear, largest))
+      items.push_back({anchor.Number, anchor.X, anchor.Y, shear->Vx, shear->Vy});
+  }
+  for (const auto& group : ConeGroups(items, 3 * aValues.Hef)) {
+    TReferencePryoutProof proof = PryoutProof("group", group, aMember, aValues);
+    if (proof.Eta > result.Group.Eta) result.Group = proof;
+  }
+  for (const TPryoutItem& item : items) {
+    TReferencePryoutProof proof = PryoutProof("anchor alone", {item}, aMember, aValues);
+    if (proof.Eta > result.Alone.Eta) result.Alone = proof;
+  }
+  result.Eta = std::max(result.Group.Eta, result.Alone.Eta);
+  return result;
+}
+
+}  // namespace tools

@@ -1,0 +1,118 @@
+// A short, plain reference of ACI 318 concrete breakout in shear (318-14 17.5.2 with R17.5.2.1 and
+// R17.5.2.5; 318-08/11 D.6.2) and pry-out (17.5.3; D.6.3) for the shares a rigid anchor plate gives its
+// anchors, written from the code text and independent of the calculation library: the engine's
+// concrete shear proofs are held to it (tools/shear_reference_check.h).
+// Units: the calculation's own, one system per call: in, lbf, psi (imperial) or mm, kN, N/mm² (metric);
+// angles nowhere. Pure functions of their arguments: any thread; nothing is thrown.
+#pragma once
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+enum class TReferenceEdition { re08, re11, re14 };
+
+// How an anchor's hole releases shear: a slot releases the component along it.
+enum class TReferenceSlot { rsNone, rsAlongX, rsAlongY };
+
+struct TReferenceAnchor {
+  int Number = 0;  // as the documents number it (from 1)
+  double X = 0, Y = 0;
+  TReferenceSlot Slot = TReferenceSlot::rsNone;
+};
+
+// One straight member edge from Start to End, the member on its left (a counter-clockwise outline); an
+// end marked open goes on without limit (no edge meets it there).
+struct TReferenceEdge {
+  int Index = 0;  // the edge's place in the member's edge list
+  double StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+  bool OpenAtStart = false, OpenAtEnd = false;
+};
+
+// The member: its finite edges and thickness h_a, and the rectangle its finite axis-parallel edges bound
+// (infinite where a side has no edge).
+struct TReferenceMember {
+  std::vector<TReferenceEdge> Edges;
+  double Thickness = 0;
+  double Left = -std::numeric_limits<double>::infinity(), Right = std::numeric_limits<double>::infinity();
+  double Bottom = -std::numeric_limits<double>::infinity(), Top = std::numeric_limits<double>::infinity();
+};
+
+// One anchor's shear as the forces give it, in the plate's x, y.
+struct TReferenceShear {
+  int Number = 0;
+  double Vx = 0, Vy = 0;
+};
+
+// The product's and the material's values the proofs take.
+struct TReferenceValues {
+  TReferenceEdition Edition = TReferenceEdition::re14;
+  bool Metric = false;
+  double Hef = 0;        // effective embedment depth h_ef in use
+  double Da = 0;         // outside diameter d_a
+  double Fc = 0;         // f'c as the proofs may use it (already limited)
+  double LambdaA = 1;    // λ_a
+  double PhiShear = 0;   // ϕ of concrete breakout in shear
+  double PhiPryout = 0;  // ϕ of pry-out
+  double PsiCV = 1;      // ψ_c,V
+  double SeismicShear =
+      1;           // a factor on both design strengths in shear (1 outside the seismic rules that ask one)
+  double Kc = 0;   // k_c of the breakout in tension (cracked or uncracked), in the system's units
+  double Kcp = 0;  // k_cp
+  double Cac = 0;  // c_ac; 0 where ψ_cp,N is 1 (cracked concrete, cast-in, reinforcement)
+};
+
+// One proof of the reference: the anchors it takes with their shares, and its factors.
+struct TReferenceProof {
+  std::string Case;            // "front row", "rows to c = …", "anchor alone", "parallel +" …
+  std::vector<int> Anchors;    // the anchors it takes
+  std::vector<double> Shares;  // their shares, in the order of Anchors
+  double Demand = 0;           // V_ua of the proof
+  double Ca1 = 0, Avc = 0, Avc0 = 0, EccentricityV = 0, PsiEcV = 1, PsiEdV = 1, PsiHV = 1, Vb = 0;
+  double Strength = 0;  // the design strength the demand is held to
+  double Eta = 0;       // utilisation in percent
+};
+
+// One edge under one set of shares: the governing proof of each kind and the elliptic combination
+// sqrt(eta_perpendicular² + eta_parallel²) of each perpendicular proof with the parallel proof of its own
+// anchors' shares along the edge, each term with its own factors (the larger of it and the two proofs).
+struct TReferenceEdgeResult {
+  int EdgeIndex = 0;
+  TReferenceProof Perpendicular;  // Eta 0 and no anchors when no share points towards the edge
+  TReferenceProof Parallel;       // the governing sign along the edge
+  double Combined = 0;            // percent
+};
+
+// The pry-out of the sheared anchors: the cone groups of the anchors that carry shear, under their
+// resultant, and each sheared anchor alone under its own shear.
+struct TReferencePryoutProof {
+  std::string Case;  // "group" or "anchor alone"
+  std::vector<int> Anchors;
+  double Demand = 0, HefReduced = 0, Anc = 0, Anc0 = 0, EccentricityN = 0, PsiEcN = 1, PsiEdN = 1, PsiCpN = 1,
+         Nb = 0, Ncb = 0, Strength = 0, Eta = 0;
+};
+
+struct TReferencePryoutResult {
+  TReferencePryoutProof Group;  // the governing group
+  TReferencePryoutProof Alone;  // the governing anchor alone
+  double Eta = 0;               // the larger of the two
+};
+
+// The basic strength V_b of 17.5.2.2 (D.6.2.2) at an edge distance aCa1, with l_e = min(h_ef, 8 d_a).
+double ReferenceBasicShear(const TReferenceValues& aValues, double aCa1);
+
+// The edge proofs of one edge of the member (aEdge one of aMember.Edges) for one set of anchor shares.
+TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TReferenceEdge& aEdge,
+                                   const std::vector<TReferenceAnchor>& aAnchors,
+                                   const std::vector<TReferenceShear>& aShears,
+                                   const TReferenceValues& aValues);
+
+// The pry-out proofs of the anchors' shares.
+TReferencePryoutResult ReferencePryout(const TReferenceMember& aMember,
+                                       const std::vector<TReferenceAnchor>& aAnchors,
+                                       const std::vector<TReferenceShear>& aShears,
+                                       const TReferenceValues& aValues);
+
+}  // namespace tools

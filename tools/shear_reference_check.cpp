@@ -1,0 +1,738 @@
+#include "tools/shear_reference_check.h"
+
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "core/app/model/anchor_position.h"
+#include "core/app/model/anchor_project.h"
+#include "core/app/session/anchor_result_converter.h"
+#include "core/app/session/design_run.h"
+#include "core/app/session/dm_anchor.h"
+#include "core/calc/calc_parameter_aci318.h"
+#include "tools/shear_reference.h"
+#include "tools/shear_reference_positions.h"
+
+namespace tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+using TValue = rapidjson::Value;
+
+// Above the reference by more than this the engine needs a named reading.
+constexpr double cAboveBound = 1.10;
+constexpr double cBelowTolerance = 1e-6;
+
+std::uint64_t PositionSeed(std::uint64_t aSeed, std::size_t aIndex) {
+  std::seed_seq sequence{static_cast<std::uint32_t>(aSeed), static_cast<std::uint32_t>(aSeed >> 32),
+                         static_cast<std::uint32_t>(aIndex), static_cast<std::uint32_t>(aIndex >> 32), 17u};
+  std::array<std::uint32_t, 2> out{};
+  sequence.generate(out.begin(), out.end());
+  return (static_cast<std::uint64_t>(out[0]) << 32) | out[1];
+}
+
+double NumberOr(const TValue& aObject, const char* aKey, double aDefault) {
+  if (!aObject.IsObject() || !aObject.HasMember(aKey) || !aObject[aKey].IsNumber()) return aDefault;
+  return aObject[aKey].GetDouble();
+}
+
+std::string StringOr(const TValue& aObject, const char* aKey) {
+  if (!aObject.IsObject() || !aObject.HasMember(aKey) || !aObject[aKey].IsString()) return {};
+  return aObject[aKey].GetString();
+}
+
+bool Contains(const std::string& aText, const char* aPart) {
+  return aText.find(aPart) != std::string::npos;
+}
+
+// ---- The engine's proofs, read from the result document ----------------------------------------------
+
+struct TEngineProof {
+  std::string Kind;  // the kind's name
+  bool Edge = false, Pryout = false, Group = false, Adhesive = false;
+  int EdgeIndex = -1;
+  double Eta = 0;
+  const TValue* Value = nullptr;
+  double Number(const char* aKey, double aDefault = 0) const { return NumberOr(*Value, aKey, aDefault); }
+};
+
+void ReadProofs(const TValue& aList, std::vector<TEngineProof>& aProofs) {
+  if (!aList.IsObject() || !aList.HasMember("@Items")) return;
+  for (const TValue& item : aList["@Items"].GetArray()) {
+    if (!item.HasMember("FNachweisGefuehrt") || !item["FNachweisGefuehrt"].IsBool() ||
+        !item["FNachweisGefuehrt"].GetBool())
+      continue;
+    TEngineProof proof;
+    proof.Kind = StringOr(item, "FNachweisKind");
+    proof.Edge = Contains(proof.Kind, "ConcreteEdge") || Contains(proof.Kind, "EdgeFailure");
+    proof.Pryout = Contains(proof.Kind, "Pryout");
+    proof.Group = Contains(proof.Kind, "PryoutGroup");
+    proof.Adhesive = Contains(proof.Kind, "Adhesive");
+    proof.EdgeIndex = static_cast<int>(NumberOr(item, "FEdgeIndex", -1));
+    proof.Eta = item.HasMember("FEta") && item["FEta"].IsNull() ? INFINITY : NumberOr(item, "FEta", 0);
+    proof.Value = &item;
+    if (proof.Edge || proof.Pryout) aProofs.push_back(proof);
+  }
+}
+
+// A bonded anchor's N_cp is min(N_cb, N_a) (17.5.3.1); the reference forms the breakout part only, so
+// the engine's proof may stand above it by N_cb / N_cp where bond governs.
+double BondRatio(const TEngineProof& aProof) {
+  if (!aProof.Adhesive) return 1;
+  const double ncp = aProof.Number(aProof.Group ? "FN_cpg" : "FN_cp"),
+               ncb = aProof.Number(aProof.Group ? "FN_cbg" : "FN_cb");
+  return ncp > 0 && ncb > ncp ? ncb / ncp : 1;
+}
+
+const char* const cBondGoverns =
+    "pry-out: bond governs N_cp = min(N_cb, N_a) of a bonded anchor, where the reference forms the breakout "
+    "(17.5.3.1, pry-out; within N_cb / N_cp)";
+
+// ---- The reference's inputs: the member and the anchors from the parameters the design run builds -----
+
+struct TGeometry {
+  TReferenceMember Member;
+  std::vector<TReferenceAnchor> Anchors;
+  bool Metric = false;
+  bool Cracked = true;
+  bool SeismicCF = false;
+  int Edition = 14;
+};
+
+TGeometry GeometryOf(const core::TAnchorPosition& aPosition) {
+  core::TCalcParameterACI318_14 parameters;
+  core::TAnchorResultConverter(aPosition).Convert_ACI318(&parameters);
+  TGeometry geometry;
+  const core::TCalcParameterMember& member = parameters.FGeometry.FMember;
+  geometry.Member.Thickness = member.FThickness;
+  for (std::size_t i = 0; i < member.FEdges.Count(); ++i) {
+    const core::TCalcEdge& edge = *member.FEdges[i];
+    if (edge.FIsInfinite) continue;
+    const foundation::TPoint2D start = member.EdgeStart(edge), end = member.EdgeEnd(edge);
+    geometry.Member.Edges.push_back({static_cast<int>(i), start.x, start.y, end.x, end.y,
+                                     member.FEdges.EdgeIsInfinitLeft(i),
+                                     member.FEdges.EdgeIsInfinitRight(i)});
+  }
+  const foundation::TDblRect rect = member.GetMemberRect(0);
+  geometry.Member.Left = rect.Left, geometry.Member.Right = rect.Right;
+  geometry.Member.Bottom = rect.Bottom, geometry.Member.Top = rect.Top;
+  int number = 1;
+  for (const auto& point : parameters.FGeometry.FAnchorGroup.FPoints) {
+    TReferenceAnchor anchor{number++, point->Fx, point->Fy, TReferenceSlot::rsNone};
+    if (point->FIsSlottedHole)
+      anchor.Slot = std::fabs(std::remainder(point->FHoleAngle, 180)) < 45 ? TReferenceSlot::rsAlongX
+                                                                           : TReferenceSlot::rsAlongY;
+    geometry.Anchors.push_back(anchor);
+  }
+  geometry.Metric = parameters.FUnitSystem == catalogue::TUnitSystem::usMetric;
+  geometry.Cracked = parameters.FMaterial.FCracked;
+  const auto category = parameters.FLoads.FACI_SeismicCategory;
+  geometry.SeismicCF =
+      category != catalogue::TACI_SeismicCategory::scA && category != catalogue::TACI_SeismicCategory::scB;
+  return geometry;
+}
+
+// ---- One comparison --------------------------------------------------------------------------------
+
+struct TComparison {
+  std::string What;  // "edge 0", "pry-out"
+  double Engine = 0, Reference = 0;
+  std::string Group;  // the disagreement's group, or the reading that explains it
+  bool Fault = false, Reading = false;
+  std::string Detail;
+};
+
+std::string Percent(double aValue) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << aValue << " %";
+  return text.str();
+}
+
+std::string Values(const TReferenceProof& aProof) {
+  std::ostringstream text;
+  text << "V " << aProof.Demand << ", c_a1 " << aProof.Ca1 << ", A_Vc " << aProof.Avc << ", A_Vc0 "
+       << aProof.Avc0 << ", psi_ec " << aProof.PsiEcV << ", psi_ed " << aProof.PsiEdV << ", psi_h "
+       << aProof.PsiHV << ", V_b " << aProof.Vb << ", strength " << aProof.Strength;
+  return text.str();
+}
+
+std::string EngineValues(const TEngineProof& aProof) {
+  std::ostringstream text;
+  for (const char* key : {"FV_ua", "FAlpha_V", "Fc_a1", "Fc_a2", "FA_Vc", "FA_Vc0", "FPsi_ecV", "FeV",
+                          "FPsi_edV", "FPsi_hV", "FV_b", "FV_cb", "FPhi", "FCapacity", "Fd", "Fh_ef", "Ff_c"})
+    text << key + 1 << " " << aProof.Number(key) << ", ";
+  return text.str();
+}
+
+std::string Anchors(const std::vector<int>& aNumbers) {
+  std::string text;
+  for (int number : aNumbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
+  return text;
+}
+
+// Why the engine's edge proof is below the reference, as far as its own values tell.
+std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference) {
+  const double alpha = aEngine.Number("FAlpha_V");
+  const double towards = aEngine.Number("FV_ua") * std::cos(alpha);
+  if (aEngine.Number("Fc_a1") > std::max(aReference.Perpendicular.Ca1, aReference.Parallel.Ca1) + 1e-6)
+    return "edge below: the engine's c_a1 above the anchors' distance to the edge (17.5.2.4 limits c_a1 in a "
+           "narrow "
+           "member, never raises it)";
+  if (aReference.Perpendicular.Eta > 0 && towards < aReference.Perpendicular.Demand * (1 - 1e-6))
+    return "edge below: the engine's share towards the edge is smaller than the sum of the shares towards it "
+           "(a share away netted against one towards it, 17.5.2.1(a)/(b) with 17.5.2.5)";
+  if (aReference.Perpendicular.Eta > 0 &&
+      std::fabs(aEngine.Number("FeV") - aReference.Perpendicular.EccentricityV) >
+          1e-6 * (1 + aEngine.Number("FeV")))
+    return "edge below: the engine's e'_V not that of the shares towards the edge (17.5.2.5; an inclined "
+           "load's "
+           "eccentricity, anchors not loaded towards the edge)";
+  if (aReference.Perpendicular.Case == "anchor alone" &&
+      !Contains(", " + StringOr(*aEngine.Value, "FMassgebendeDuebel") + ",",
+                (", " + std::to_string(aReference.Perpendicular.Anchors.front()) + ",").c_str()))
+    return "edge below: an anchor loaded towards the edge, proved alone (17.5.2.1(a)), above the engine's "
+           "proof, "
+           "which does not take it";
+  if (aReference.Parallel.Eta > 0.5 * aReference.Perpendicular.Eta)
+    return "edge below: the parallel part (17.5.2.1(c) per sign along the edge, elliptic with the "
+           "perpendicular)";
+  return "edge below: other";
+}
+
+std::string EdgeAboveGroup(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference) {
+  const TReferenceProof& perpendicular = aReference.Perpendicular;
+  const double alpha = aEngine.Number("FAlpha_V");
+  if (alpha > 0 && alpha < std::numbers::pi / 2 - 1e-9 && aEngine.Number("FPsi_edV", 1) < 1 &&
+      aReference.Parallel.Eta > perpendicular.Eta)
+    return "edge above: psi_ed,V of the perpendicular proof on the parallel part of an inclined shear "
+           "(17.5.2.1(c))";
+  if (aEngine.Number("FV_ua") > 1.02 * std::hypot(perpendicular.Demand, aReference.Parallel.Demand))
+    return "edge above: the engine's proof takes shares of anchors outside it (not right behind its anchors) "
+           "towards the edge";
+  if (perpendicular.Eta > 0 && aEngine.Number("fn", 0) > static_cast<double>(perpendicular.Anchors.size()))
+    return "edge above: anchors not loaded towards the edge in the engine's proof (A_Vc, V_cbg of "
+           "17.5.2.1(b), "
+           "17.5.2.5)";
+  if (perpendicular.Eta > 0 && aEngine.Number("FeV") > perpendicular.EccentricityV + 1e-6)
+    return "edge above: e'_V larger than that of the shares towards the edge (17.5.2.5)";
+  if (perpendicular.Eta > 0 && aEngine.Number("Fc_a1") < perpendicular.Ca1 - 1e-6)
+    return "edge above: a smaller c_a1 than the loaded anchors' (an anchor not loaded towards the edge forms "
+           "the row)";
+  return "edge above: other";
+}
+
+std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResult& aReference, bool aBelow) {
+  const TReferencePryoutProof& governing =
+      aReference.Group.Eta >= aReference.Alone.Eta ? aReference.Group : aReference.Alone;
+  if (aBelow) {
+    if (governing.Case == "anchor alone")
+      return "pry-out below: an anchor alone under its own shear (17.5.3.1(a)) above the engine's proofs";
+    if (aEngine.Number("FPsi_ecN", 1) > governing.PsiEcN + 1e-6)
+      return "pry-out below: the engine's psi_ec,N above that of the sheared anchors' resultant (17.4.2.4)";
+    return "pry-out below: other";
+  }
+  if (aEngine.Number("FA_Nc") < governing.Anc * (1 - 1e-6))
+    return "pry-out above: a smaller A_Nc than the group's or the anchor's own cone (cut at a neighbour, "
+           "17.5.3)";
+  if (aEngine.Number("FPsi_ecN", 1) < governing.PsiEcN - 1e-6)
+    return "pry-out above: the engine's psi_ec,N below that of the sheared anchors' resultant (17.4.2.4)";
+  return "pry-out above: other";
+}
+
+// ---- Named readings ------------------------------------------------------------------------------------
+
+// The engine's A_Vc from each anchor's own cone, cut at the midpoints of the overlaps, where the
+// reference draws every cone with the critical row's c_a1 (17.5.2.1: the truncated half pyramid at the
+// critical row's axis): taken where the anchors and c_a1 are the reference's and the ratio is no more
+// than that of the two areas.
+const char* const cOwnConeArea =
+    "edge: A_Vc of each anchor's own cone where the reference takes the critical row's c_a1 (17.5.2.1, "
+    "edge breakout, perpendicular)";
+
+std::string EdgeReading(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference, double aRatio) {
+  const TReferenceProof& perpendicular = aReference.Perpendicular;
+  const double area = aEngine.Number("FA_Vc");
+  if (perpendicular.Eta > 0 && area > 0 && std::fabs(aEngine.Number("Fc_a1") - perpendicular.Ca1) < 1e-6 &&
+      aEngine.Number("fn") == static_cast<double>(perpendicular.Anchors.size()) &&
+      aRatio <= cAboveBound * perpendicular.Avc / area)
+    return cOwnConeArea;
+  return {};
+}
+
+// The used embedment depth of a result document in the calculation's unit.
+double HefOf(const std::string& aDocument, bool aMetric) {
+  rapidjson::Document document;
+  document.Parse(aDocument.c_str());
+  if (document.HasParseError() || !document.IsObject() || !document.HasMember("FHefOptimiert")) return 0;
+  const TValue& hef = document["FHefOptimiert"];
+  const double value = NumberOr(hef, "FValue", 0);
+  const std::string unit = StringOr(hef, "FUnit");
+  const double mm = unit == "lu_in"   ? value * 25.4
+                    : unit == "lu_cm" ? value * 10
+                    : unit == "lu_m"  ? value * 1000
+                                      : value;
+  return aMetric ? mm : mm / 25.4;
+}
+
+// A message up to its first number, so that the same reason counts once.
+std::string Unnumbered(const std::string& aText) {
+  const std::size_t digit = aText.find_first_of("0123456789");
+  return aText.substr(0, std::min<std::size_t>(digit == std::string::npos ? aText.size() : digit, 90));
+}
+
+// ---- One position ----------------------------------------------------------------------------------
+
+class TChecker {
+ public:
+  TChecker(const platform::TProgramPaths& aPaths, fs::path aScratch)
+      : FSession(aPaths), FRun(FSession), FScratch(std::move(aScratch)) {}
+
+  core::TdmAnchor& DataModule() { return FRun.DataModule(); }
+
+  // The comparisons of one position; aNotDesigned receives why there are none.
+  std::vector<TComparison> Check(const TShearPosition& aPosition, std::uint64_t aSeed, std::string& aAnchor,
+                                 std::string& aNotDesigned) {
+    const fs::path file = FScratch / "position.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << aPosition.Json;
+    FRun.Open(file);
+    const core::TPositionOutcome offered = FRun.ListAnchors(1);
+    if (!offered.Designed() || offered.Anchors.empty()) {
+      aNotDesigned = offered.Designed() ? "no anchor offered" : "position refused";
+      return {};
+    }
+    if (aAnchor.empty()) aAnchor = offered.Anchors[aSeed % offered.Anchors.size()].Name;
+    const core::TPositionOutcome designed = FRun.DesignPosition(1, aAnchor, true);
+    if (designed.Anchors.empty() || !designed.Anchors.front().Calculated) {
+      aNotDesigned = "anchor not calculated";
+      if (!designed.Anchors.empty() && !designed.Anchors.front().Errors.empty())
+        aNotDesigned += ": " + Unnumbered(designed.Anchors.front().Errors.front());
+      return {};
+    }
+    const TGeometry geometry = GeometryOf(*FRun.DataModule().Project()->Positions()[0]);
+    const std::string edition = designed.Edition;
+    rapidjson::Document document;
+    document.Parse(designed.Anchors.front().ResultDocument.c_str());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("FLastkombinationen")) {
+      aNotDesigned = "result document unreadable";
+      return {};
+    }
+    TReferenceValues values;
+    values.Edition = Contains(edition, "08")   ? TReferenceEdition::re08
+                     : Contains(edition, "11") ? TReferenceEdition::re11
+                                               : TReferenceEdition::re14;
+    values.Metric = geometry.Metric;
+    // 318-08 D.3.3.3: 0.75 ϕV_n for every concrete strength in shear in the categories C to F.
+    values.SeismicShear = values.Edition == TReferenceEdition::re08 && geometry.SeismicCF ? 0.75 : 1;
+    FHef = HefOf(designed.Anchors.front().ResultDocument, geometry.Metric);
+    std::vector<TComparison> comparisons;
+    for (const TValue& combination : document["FLastkombinationen"]["@Items"].GetArray())
+      for (const TValue& result : combination["FLastfallResultList"]["@Items"].GetArray())
+        CheckResult(result, geometry, values, comparisons);
+    return comparisons;
+  }
+
+ private:
+  void CheckResult(const TValue& aResult, const TGeometry& aGeometry, TReferenceValues aValues,
+                   std::vector<TComparison>& aComparisons) {
+    std::vector<TEngineProof> proofs;
+    ReadProofs(aResult["FNachweise"], proofs);
+    ReadProofs(aResult["FBetonkantenNachweise"], proofs);
+    const TEngineProof* anyEdge = nullptr;
+    const TEngineProof* anyPryout = nullptr;
+    for (const TEngineProof& proof : proofs) {
+      if (proof.Edge && anyEdge == nullptr) anyEdge = &proof;
+      if (proof.Pryout && (anyPryout == nullptr || (proof.Group && !anyPryout->Group))) anyPryout = &proof;
+    }
+    // The product's values, from the engine's proofs.
+    if (anyEdge != nullptr) {
+      aValues.Da = anyEdge->Number("Fd");
+      aValues.Hef = anyEdge->Number("Fh_ef");  // l_e already
+      aValues.Fc = anyEdge->Number("Ff_c");
+      aValues.LambdaA = anyEdge->Number("Flambda", 1);
+      aValues.PhiShear = anyEdge->Number("FPhi");
+      aValues.PsiCV = anyEdge->Number("FPsi_cV", 1);
+    }
+    const TValue& sets = aResult["FSchnittkraftList"]["@Items"];
+    std::map<int, std::pair<double, TReferenceEdgeResult>> edges;  // the governing reference per edge
+    for (const TValue& set : sets.GetArray()) {
+      const std::string type = StringOr(set["FSKType"], "FSKNachweisType");
+      if (type != "skEdge") continue;
+      const int index = static_cast<int>(NumberOr(set["FSKType"], "FEdgeIndex", -1));
+      const auto edge = std::find_if(aGeometry.Member.Edges.begin(), aGeometry.Member.Edges.end(),
+                                     [&](const TReferenceEdge& aEdge) { return aEdge.Index == index; });
+      if (edge == aGeometry.Member.Edges.end()) continue;
+      const double length = std::hypot(edge->EndX - edge->StartX, edge->EndY - edge->StartY);
+      if (length <= 0) continue;
+      const double ux = (edge->EndX - edge->StartX) / length, uy = (edge->EndY - edge->StartY) / length;
+      std::vector<TReferenceShear> shears;
+      for (const TValue& anchor : set["@Items"].GetArray()) {
+        const double towards = NumberOr(anchor, "FVsenkRand", 0), along = NumberOr(anchor, "FVparRand", 0);
+        shears.push_back({static_cast<int>(NumberOr(anchor, "FDuebelIndex", 0)), towards * uy + along * ux,
+                          -towards * ux + along * uy});
+      }
+      if (anyEdge == nullptr) {
+        aComparisons.push_back({"edge " + std::to_string(index), 0, 0,
+                                "edge below: the engine formed no edge proof where the forces load an edge",
+                                true, false, ""});
+        continue;
+      }
+      const TReferenceEdgeResult reference =
+          ReferenceEdge(aGeometry.Member, *edge, aGeometry.Anchors, shears, aValues);
+      if (FVerbose) {
+        *FOut << "  set of edge " << index
+              << (set["FSKType"].HasMember("FForRandnahOnly") && set["FSKType"]["FForRandnahOnly"].IsBool() &&
+                          set["FSKType"]["FForRandnahOnly"].GetBool()
+                      ? " (near-edge torsion)"
+                      : "")
+              << ":";
+        for (const TValue& anchor : set["@Items"].GetArray())
+          *FOut << " [" << NumberOr(anchor, "FDuebelIndex", 0) << ": c "
+                << NumberOr(anchor, "FAbstandRand", 0) << " u " << NumberOr(anchor, "FAbstandP1", 0)
+                << " senk " << NumberOr(anchor, "FVsenkRand", 0) << " par "
+                << NumberOr(anchor, "FVparRand", 0) << "]";
+        *FOut << " -> " << reference.Combined << "\n";
+      }
+      auto& governing = edges[index];
+      if (reference.Combined >= governing.first) governing = {reference.Combined, reference};
+    }
+    // The seismic form keeps only the governing edge proof of all edges: an edge without a proof of its
+    // own is held by that one.
+    const TEngineProof* governingEdge = nullptr;
+    for (const TEngineProof& proof : proofs)
+      if (proof.Edge && (governingEdge == nullptr || proof.Eta > governingEdge->Eta)) governingEdge = &proof;
+    for (const auto& [index, governing] : edges) {
+      const TEngineProof* engine = nullptr;
+      for (const TEngineProof& proof : proofs)
+        if (proof.Edge && proof.EdgeIndex == index && (engine == nullptr || proof.Eta > engine->Eta))
+          engine = &proof;
+      const bool own = engine != nullptr;
+      if (engine == nullptr && governingEdge != nullptr && Contains(governingEdge->Kind, "Seismic"))
+        engine = governingEdge;
+      TComparison comparison;
+      comparison.What = "edge " + std::to_string(index);
+      comparison.Engine = engine != nullptr ? engine->Eta : 0;
+      comparison.Reference = governing.first;
+      const TReferenceEdgeResult& reference = governing.second;
+      comparison.Detail = "reference: perpendicular " + Percent(reference.Perpendicular.Eta) + " (" +
+                          reference.Perpendicular.Case + ", anchors " +
+                          Anchors(reference.Perpendicular.Anchors) + ", e'_V " +
+                          std::to_string(reference.Perpendicular.EccentricityV) + "), parallel " +
+                          Percent(reference.Parallel.Eta) + " (" + reference.Parallel.Case + ", anchors " +
+                          Anchors(reference.Parallel.Anchors) + ")";
+      if (engine != nullptr)
+        comparison.Detail += "; engine: " + engine->Kind + " anchors " +
+                             StringOr(*engine->Value, "FMassgebendeDuebel") + ", V_ua " +
+                             std::to_string(engine->Number("FV_ua")) + ", alpha " +
+                             std::to_string(engine->Number("FAlpha_V") * 180 / std::numbers::pi) + ", e'_V " +
+                             std::to_string(engine->Number("FeV"));
+      if (engine != nullptr && FVerbose)
+        comparison.Detail += "\n    reference perpendicular " + Values(reference.Perpendicular) +
+                             "\n    reference parallel " + Values(reference.Parallel) + "\n    engine " +
+                             EngineValues(*engine);
+      if (!own && engine != nullptr) comparison.What += " (held by the seismic governing edge proof)";
+      if (!own && comparison.Engine >= comparison.Reference)
+        comparison.Engine = comparison.Reference;  // held
+      Judge(
+          comparison,
+          [&](bool aBelow) {
+            if (engine == nullptr) return std::string("edge below: no engine proof of this edge");
+            if (!own)
+              return std::string(
+                  "edge below: the seismic governing edge proof below another edge's reference");
+            return aBelow ? EdgeBelowGroup(*engine, reference) : EdgeAboveGroup(*engine, reference);
+          },
+          [&](double aRatio) {
+            return engine == nullptr ? std::string() : EdgeReading(*engine, reference, aRatio);
+          });
+      aComparisons.push_back(comparison);
+    }
+    ComparePryout(aResult, aGeometry, aValues, proofs, anyPryout, aComparisons);
+  }
+
+  void ComparePryout(const TValue& aResult, const TGeometry& aGeometry, TReferenceValues aValues,
+                     const std::vector<TEngineProof>& aProofs, const TEngineProof* aAny,
+                     std::vector<TComparison>& aComparisons) {
+    std::vector<TReferenceShear> shears;
+    for (const TValue& set : aResult["FSchnittkraftList"]["@Items"].GetArray()) {
+      if (StringOr(set["FSKType"], "FSKNachweisType") != "skDefault") continue;
+      for (const TValue& anchor : set["@Items"].GetArray())
+        shears.push_back(
+            {static_cast<int>(NumberOr(anchor, "FDuebelIndex", 0)),
+             NumberOr(anchor, "FVyiVy", 0) + NumberOr(anchor, "FVyiEx", 0) + NumberOr(anchor, "FVyiMx", 0),
+             NumberOr(anchor, "FVziVz", 0) + NumberOr(anchor, "FVziEx", 0) + NumberOr(anchor, "FVziMx", 0)});
+      break;
+    }
+    double largest = 0;
+    for (const TReferenceShear& shear : shears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
+    if (largest <= 0) return;
+    TComparison comparison;
+    comparison.What = "pry-out";
+    if (aAny == nullptr) {
+      comparison.Group = "pry-out below: the engine formed no pry-out proof under shear";
+      comparison.Fault = true;
+      aComparisons.push_back(comparison);
+      return;
+    }
+    aValues.Hef = FHef;
+    aValues.Kc = aAny->Number("Fk_c");
+    aValues.Kcp = aAny->Number("Fk_cp");
+    aValues.PhiPryout = aAny->Number("Fphi");
+    aValues.Fc = aAny->Number("Ff_c");
+    aValues.LambdaA = aAny->Number("FLambda_c", 1);
+    aValues.Cac = aGeometry.Cracked || aGeometry.SeismicCF ? 0 : aAny->Number("Fcac");
+    if (aValues.SeismicShear == 1)
+      aValues.SeismicShear = aAny->Number("Fphi_Seismic", aAny->Number("FPhi_Seismic", 1));
+    if (aValues.SeismicShear == 0) aValues.SeismicShear = 1;
+    const TReferencePryoutResult reference =
+        ReferencePryout(aGeometry.Member, aGeometry.Anchors, shears, aValues);
+    const TEngineProof* engine = nullptr;
+    for (const TEngineProof& proof : aProofs)
+      if (proof.Pryout && (engine == nullptr || proof.Eta > engine->Eta)) engine = &proof;
+    comparison.Engine = engine->Eta;
+    comparison.Reference = reference.Eta;
+    const TReferencePryoutProof& governing =
+        reference.Group.Eta >= reference.Alone.Eta ? reference.Group : reference.Alone;
+    comparison.Detail = "reference: " + governing.Case + " anchors " + Anchors(governing.Anchors) + ", V " +
+                        std::to_string(governing.Demand) + ", A_Nc " + std::to_string(governing.Anc) +
+                        ", psi_ec,N " + std::to_string(governing.PsiEcN) + "; engine: " + engine->Kind +
+                        " anchors " + StringOr(*engine->Value, "FMassgebendeDuebel") + ", V_ua " +
+                        std::to_string(engine->Number("FV_ua")) + ", A_Nc " +
+                        std::to_string(engine->Number("FA_Nc")) + ", psi_ec,N " +
+                        std::to_string(engine->Number("FPsi_ecN", 1));
+    Judge(
+        comparison, [&](bool aBelow) { return PryoutGroup(*engine, reference, aBelow); },
+        [&](double aRatio) {
+          return aRatio <= cAboveBound * BondRatio(*engine) ? std::string(cBondGoverns) : std::string();
+        });
+    aComparisons.push_back(comparison);
+  }
+
+  template <class Grouping, class Reading>
+  static void Judge(TComparison& aComparison, Grouping aGrouping, Reading aReading) {
+    if (aComparison.Engine < aComparison.Reference * (1 - cBelowTolerance) - 1e-9) {
+      aComparison.Fault = true;
+      aComparison.Group = aGrouping(true);
+    } else if (aComparison.Engine > aComparison.Reference * cAboveBound + 1e-9) {
+      const std::string reading =
+          aReading(aComparison.Reference > 0 ? aComparison.Engine / aComparison.Reference : INFINITY);
+      aComparison.Reading = !reading.empty();
+      aComparison.Fault = reading.empty();
+      aComparison.Group = reading.empty() ? aGrouping(false) : reading;
+    }
+  }
+
+  core::TDesignSession FSession;
+  core::TDesignRun FRun;
+  fs::path FScratch;
+  double FHef = 0;  // the used embedment depth of the position designed
+
+ public:
+  bool FVerbose = false;  // each compared set of shares and each proof's values to FOut
+  std::ostream* FOut = &std::cout;
+};
+
+struct TScratch {
+  fs::path Path;
+  TScratch() {
+    Path = fs::temp_directory_path() / ("shear-reference-" + std::to_string(::getpid()));
+    fs::create_directories(Path);
+  }
+  ~TScratch() {
+    std::error_code error;
+    fs::remove_all(Path, error);
+  }
+};
+
+}  // namespace
+
+std::size_t TShearCheckOutcome::Faults() const {
+  std::size_t faults = 0;
+  for (const auto& [name, count] : Disagreements) faults += count.Count;
+  return faults;
+}
+
+TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
+                                          const platform::TProgramPaths& aPaths, std::ostream& aOut) {
+  TScratch scratch;
+  TChecker checker(aPaths, scratch.Path);
+  checker.FVerbose = aOptions.Verbose;
+  checker.FOut = &aOut;
+  TShearCheckOutcome outcome;
+  const bool one = aOptions.OnlyPosition != 0 || !aOptions.Project.empty();
+  const std::size_t count = one ? 1 : aOptions.Positions;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t seed =
+        aOptions.OnlyPosition != 0 ? aOptions.OnlyPosition : PositionSeed(aOptions.Seed, i);
+    TShearPosition position;
+    if (aOptions.Project.empty()) {
+      position = GenerateShearPosition(checker.DataModule(), seed);
+    } else {
+      std::ifstream file(aOptions.Project, std::ios::binary);
+      position.Json.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!aOptions.Save.empty())
+      std::ofstream(aOptions.Save, std::ios::binary | std::ios::trunc) << position.Json;
+    const std::string familyName =
+        aOptions.Project.empty() ? ShearLayoutFamilyName(position.Family) : "project";
+    TShearFamilyCount& family = outcome.Families[familyName];
+    ++family.Positions;
+    std::string anchor = aOptions.Anchor, notDesigned;
+    std::vector<TComparison> comparisons;
+    try {
+      // The used depth is read before the comparisons need it: the design run gives the document.
+      comparisons = checker.Check(position, seed, anchor, notDesigned);
+    } catch (const core::EDesignRunError& e) {
+      notDesigned = std::string("design run: ") + e.what();
+    }
+    if (!notDesigned.empty()) {
+      ++outcome.NotDesigned[notDesigned];
+      continue;
+    }
+    ++family.Designed;
+    for (const TComparison& comparison : comparisons) {
+      ++family.Compared;
+      const double ratio = comparison.Reference > 0 ? comparison.Engine / comparison.Reference : INFINITY;
+      if (comparison.Fault) {
+        (comparison.Engine < comparison.Reference ? family.Below : family.Above)++;
+        TShearGroupCount& group = outcome.Disagreements[comparison.Group];
+        if (group.Count++ == 0 ||
+            (comparison.Engine < comparison.Reference ? ratio < group.Largest : ratio > group.Largest))
+          group.Largest = ratio, group.Example = seed;
+        aOut << (aOptions.Project.empty() ? "position " + std::to_string(seed) : aOptions.Project) << " ("
+             << familyName << ", " << anchor << "), " << comparison.What << ": engine "
+             << Percent(comparison.Engine) << ", reference " << Percent(comparison.Reference) << "\n  "
+             << comparison.Group << "\n  " << comparison.Detail << "\n";
+      } else if (comparison.Reading) {
+        ++family.WithReading;
+        TShearGroupCount& group = outcome.Readings[comparison.Group];
+        if (group.Count++ == 0 || ratio > group.Largest) group.Largest = ratio, group.Example = seed;
+      } else {
+        ++family.Held;
+      }
+      if (aOptions.Verbose && !comparison.Fault)
+        aOut << "position " << seed << " " << comparison.What << ": engine " << Percent(comparison.Engine)
+             << ", reference " << Percent(comparison.Reference) << "\n";
+    }
+  }
+  return outcome;
+}
+
+void PrintShearSummary(const TShearCheckOutcome& aOutcome, std::ostream& aOut) {
+  aOut << "\nfamily      positions designed compared   held reading  below  above\n";
+  for (const auto& [name, count] : aOutcome.Families)
+    aOut << std::left << std::setw(11) << name << std::right << std::setw(10) << count.Positions
+         << std::setw(9) << count.Designed << std::setw(9) << count.Compared << std::setw(7) << count.Held
+         << std::setw(8) << count.WithReading << std::setw(7) << count.Below << std::setw(7) << count.Above
+         << "\n";
+  const auto groups = [&](const char* aTitle, const std::map<std::string, TShearGroupCount>& aGroups) {
+    if (aGroups.empty()) return;
+    aOut << "\n" << aTitle << " (count, extreme ratio engine/reference, example position)\n";
+    for (const auto& [name, count] : aGroups)
+      aOut << std::setw(6) << count.Count << "  " << std::fixed << std::setprecision(3) << count.Largest
+           << "  " << count.Example << "  " << name << "\n";
+  };
+  groups("named readings", aOutcome.Readings);
+  groups("disagreements", aOutcome.Disagreements);
+  if (!aOutcome.NotDesigned.empty()) {
+    aOut << "\nnot designed\n";
+    for (const auto& [reason, count] : aOutcome.NotDesigned)
+      aOut << std::setw(6) << count << "  " << reason << "\n";
+  }
+}
+
+namespace {
+
+const char* const cUsage =
+    "usage: shear-reference-check [--positions N] [--seed S|random] [--position P] [--verbose]\n"
+    "       [--project FILE] [--anchor NAME] [--save FILE]\n"
+    "Designs N random positions (default 300) with the program's libraries and holds the governing concrete\n"
+    "shear proofs of each (edge breakout of every edge, pry-out) to the reference of ACI 318 17.5.2, 17.5.3\n"
+    "(D.6.2, D.6.3): the engine is never below it (1e-6 relative) and above it by more than 10 % only where "
+    "a\n"
+    "named reading says why. The same seed gives the same positions; --seed random draws one and prints it.\n"
+    "--position P designs only the position printed as P, --project FILE the first position of a project\n"
+    "file; --anchor NAME designs that anchor; --save FILE writes the (last) position as a project file.\n"
+    "Exit status 0 when every proof held, 1 otherwise, 2 for a bad command line.\n";
+
+std::uint64_t WholeNumber(const std::string& aText, const std::string& aOption) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (error != std::errc() || end != aText.data() + aText.size())
+    throw std::invalid_argument(aOption + " takes a whole number, not \"" + aText + "\"");
+  return value;
+}
+
+}  // namespace
+
+int RunShearReferenceCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
+                             std::ostream& aOut, std::ostream& aErr) {
+  TShearCheckOptions options;
+  try {
+    for (std::size_t i = 0; i < aArguments.size(); ++i) {
+      const std::string& argument = aArguments[i];
+      if (argument == "--help" || argument == "-h") {
+        aOut << cUsage;
+        return 0;
+      }
+      if (argument == "--verbose") {
+        options.Verbose = true;
+        continue;
+      }
+      if (argument != "--positions" && argument != "--seed" && argument != "--position" &&
+          argument != "--project" && argument != "--anchor" && argument != "--save")
+        throw std::invalid_argument("unknown option " + argument);
+      if (i + 1 >= aArguments.size()) throw std::invalid_argument(argument + " needs a value");
+      const std::string& value = aArguments[++i];
+      if (argument == "--positions") {
+        options.Positions = WholeNumber(value, argument);
+      } else if (argument == "--seed") {
+        if (value == "random") {
+          options.Seed = std::random_device{}() * 4294967296ull + std::random_device{}();
+          options.SeedDrawn = true;
+        } else {
+          options.Seed = WholeNumber(value, argument);
+        }
+      } else if (argument == "--position") {
+        options.OnlyPosition = WholeNumber(value, argument);
+      } else if (argument == "--project") {
+        options.Project = value;
+      } else if (argument == "--anchor") {
+        options.Anchor = value;
+      } else if (argument == "--save") {
+        options.Save = value;
+      } else {
+        throw std::invalid_argument("unknown option " + argument);
+      }
+    }
+  } catch (const std::invalid_argument& e) {
+    aErr << "shear-reference-check: " << e.what() << "\n" << cUsage;
+    return 2;
+  }
+  if (!options.Project.empty())
+    aOut << "shear-reference-check: " << options.Project << "\n";
+  else if (options.OnlyPosition != 0)
+    aOut << "shear-reference-check: position " << options.OnlyPosition << "\n";
+  else
+    aOut << "shear-reference-check: seed " << options.Seed << (options.SeedDrawn ? " (drawn)" : "") << ", "
+         << options.Positions << " positions\n";
+  const TShearCheckOutcome outcome = RunShearReferenceCheck(options, aPaths, aOut);
+  PrintShearSummary(outcome, aOut);
+  return outcome.Faults() == 0 ? 0 : 1;
+}
+
+}  // namespace tools

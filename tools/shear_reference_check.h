@@ -1,0 +1,62 @@
+// The engine's concrete shear proofs held to the reference of tools/shear_reference.h: random positions
+// (tools/shear_reference_positions.h) designed with the program's libraries, and for every edge the
+// engine proved and every set of shares the forces gave it, the reference's edge utilisation (the
+// perpendicular, the parallel and their elliptic combination) and pry-out set beside the engine's
+// governing proofs of the same kind. The command shear-reference-check runs it.
+// The rule: the engine is never below the reference (1e-6 relative), and above it by more than 10 %
+// only where a named, bounded reading says why. The product's values (d_a, l_e, f'c as limited, λ_a,
+// ϕ, ψ_c,V, k_c, k_cp, c_ac) are read from the engine's proofs; every share, set, area, distance and
+// eccentricity is the reference's own.
+// Errors: core::EDesignRunError when the catalogue or a library cannot be loaded; std::invalid_argument
+// for a bad command line. A disagreement is a finding, never an error. Threads: the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <span>
+#include <string>
+
+#include "platform/program_paths.h"
+
+namespace tools {
+
+struct TShearCheckOptions {
+  std::size_t Positions = 300;
+  std::uint64_t Seed = 1;
+  bool SeedDrawn = false;
+  std::uint64_t OnlyPosition = 0;  // not 0: only the position of this seed (as printed)
+  std::string Project;             // not empty: only the first position of this project file
+  std::string Anchor;  // the anchor to design (its catalogue name); empty: one the position offers
+  std::string Save;    // not empty: the project text of each position is written there
+  bool Verbose = false;
+};
+
+// Per layout family.
+struct TShearFamilyCount {
+  std::size_t Positions = 0, Designed = 0, Compared = 0, Held = 0, WithReading = 0, Below = 0, Above = 0;
+};
+
+struct TShearGroupCount {
+  std::size_t Count = 0;
+  double Largest = 0;  // the largest ratio engine / reference (below: the smallest)
+  std::uint64_t Example = 0;
+};
+
+struct TShearCheckOutcome {
+  std::map<std::string, TShearFamilyCount> Families;
+  std::map<std::string, TShearGroupCount> Readings;       // named readings that explained a ratio above 1.10
+  std::map<std::string, TShearGroupCount> Disagreements;  // the faults, grouped by what differs
+  std::map<std::string, std::size_t> NotDesigned;         // positions without a design, by reason
+  std::size_t Faults() const;
+};
+
+TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
+                                          const platform::TProgramPaths& aPaths, std::ostream& aOut);
+void PrintShearSummary(const TShearCheckOutcome& aOutcome, std::ostream& aOut);
+
+// The command line (without the program name). Exit status: 0 no fault, 1 a fault, 2 bad command line.
+int RunShearReferenceCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
+                             std::ostream& aOut, std::ostream& aErr);
+
+}  // namespace tools

@@ -1,0 +1,205 @@
+// The reference of concrete breakout in shear and pry-out (tools/shear_reference.h) on hand calculations
+// of ACI 318-14 17.5.2, 17.5.3 and the properties its construction must have (no share netted, the
+// result continuous where a share is born).
+#include "tools/shear_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tools {
+namespace {
+
+constexpr double cInfinity = std::numeric_limits<double>::infinity();
+
+// A member whose only edge is the bottom one, along y (the plate's x here) at z = aEdgeZ, running to
+// +x (the member above it, on its left), open at both ends.
+TReferenceMember BottomEdgeMember(double aEdgeZ, double aThickness) {
+  TReferenceMember member;
+  member.Thickness = aThickness;
+  member.Bottom = aEdgeZ;
+  member.Edges.push_back({0, 0, aEdgeZ, 1, aEdgeZ, true, true});
+  return member;
+}
+
+// Cracked concrete, Condition B (ϕ 0.70), 4000 psi, 318-14, imperial.
+TReferenceValues Values(double aDa, double aHef) {
+  TReferenceValues values;
+  values.Da = aDa;
+  values.Hef = aHef;
+  values.Fc = 4000;
+  values.PhiShear = 0.70;
+  values.PhiPryout = 0.70;
+  values.Kc = 17;
+  values.Kcp = aHef < 2.5 ? 1 : 2;
+  return values;
+}
+
+TEST(TShearReference, BasicStrengthTakesTheSmallerExpressionFrom2011AndTheFirstIn2008) {
+  // d_a = 5/8 in, h_ef = 4 in, c_a1 = 5 in: 7 (6.4)^0.2 √0.625 = 8.0222 < 9;
+  // V_b = 8.0222 · √4000 · 5^1.5 = 8.0222 · 63.2456 · 11.1803 = 5672.6 lbf.
+  TReferenceValues values = Values(0.625, 4);
+  EXPECT_NEAR(ReferenceBasicShear(values, 5), 5672.6, 0.5);
+  // d_a = 1 in, h_ef = 10 in: l_e = 8 in, 7 · 8^0.2 · 1 = 10.61 > 9: 9 · 63.2456 · 11.1803 = 6364.0 lbf
+  // from 2011; 2008 keeps 10.61 · 707.107 = 7502.2 lbf.
+  values = Values(1, 10);
+  EXPECT_NEAR(ReferenceBasicShear(values, 5), 6364.0, 0.5);
+  values.Edition = TReferenceEdition::re08;
+  EXPECT_NEAR(ReferenceBasicShear(values, 5), 7502.2, 0.5);
+}
+
+// Pure torsion on two anchors at (−3, −1) and (3, 1) in, the bottom edge 5 in below the lower one
+// (z = −6), h = 12 in, 5/8" × 4". The lower anchor carries 4500 lbf towards the edge and 1500 lbf along
+// it, the upper one 4500 lbf away from it and 1500 lbf the other way. The share away from the edge is
+// subtracted from nothing: the lower anchor alone, 17.5.2.1(a): c_a1 = 5, A_Vc = 15 · 7.5 = 112.5 =
+// A_Vc0, V_cb = 5672.6, 4500 / (0.70 · 5672.6) = 113.3 %. Along the edge the lower anchor again:
+// 1500 / (2 · 0.70 · 5672.6) = 18.9 %; combined √(113.3² + 18.9²) = 114.9 %.
+TEST(TShearReference, AShareAwayFromTheEdgeIsNeverNettedAgainstOneTowardsIt) {
+  const TReferenceMember member = BottomEdgeMember(-6, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, -3, -1}, {2, 3, 1}};
+  const std::vector<TReferenceShear> shears{{1, 1500, -4500}, {2, -1500, 4500}};
+  const TReferenceEdgeResult edge = ReferenceEdge(member, member.Edges[0], anchors, shears, Values(0.625, 4));
+  EXPECT_NEAR(edge.Perpendicular.Eta, 113.3, 0.05);
+  EXPECT_EQ(edge.Perpendicular.Anchors, std::vector<int>{1});
+  EXPECT_NEAR(edge.Perpendicular.Demand, 4500, 1e-6);
+  EXPECT_NEAR(edge.Parallel.Eta, 18.9, 0.05);
+  EXPECT_NEAR(edge.Combined, 114.9, 0.05);
+}
+
+// The elliptic rule combines the two components of one anchor set's shear: a share along the edge on
+// another anchor is that anchor's parallel proof, not a part of this one's. The geometry above with the
+// lower anchor taking 4500 lbf towards the edge only and the upper one 1500 lbf along it only: 113.3 %
+// stands; the upper anchor alone along the edge, c_a1 = 7, V_b = 8.0222 · 63.2456 · 18.520 = 9396.5,
+// 1500 / (2 · 0.70 · 9396.5) = 11.4 %.
+TEST(TShearReference, TheEllipticRuleCombinesTheComponentsOfOneSetOfAnchors) {
+  const TReferenceMember member = BottomEdgeMember(-6, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, -3, -1}, {2, 3, 1}};
+  const TReferenceEdgeResult edge =
+      ReferenceEdge(member, member.Edges[0], anchors, {{1, 0, -4500}, {2, -1500, 0}}, Values(0.625, 4));
+  EXPECT_NEAR(edge.Perpendicular.Eta, 113.3, 0.05);
+  EXPECT_NEAR(edge.Parallel.Eta, 11.4, 0.05);
+  EXPECT_NEAR(edge.Combined, edge.Perpendicular.Eta, 1e-9);
+}
+
+// Two anchors at x = ±6 in, the bottom edge 4 in away, h = 8 in, 1/2" × 3-1/4", V = 3730 lbf at 46°
+// towards the edge applied at x = +6: the torsion cancels the direct share towards the edge of the
+// anchor at −6, so all of V⊥ = 2591.1 lbf sits on the one at +6, and each carries 1341.6 lbf along the
+// edge. V_b(4) = 7 · 6.5^0.2 · √0.5 · 63.2456 · 8 = 3641.6 lbf, A_Vc = 12 · 6 = 72 = A_Vc0, ψ_ec,V = 1:
+// 2591.1 / (0.70 · 3641.6) = 101.6 %. Along the edge both: A_Vc = 24 · 6 = 144, 2683.2 / (2 · 0.70 · 2 ·
+// 3641.6) = 26.3 %; combined √(101.6² + 26.3²) = 105.0 %.
+TEST(TShearReference, TheEccentricityIsThatOfTheSharesTowardsTheEdgeNotOfTheInclinedLoad) {
+  const TReferenceMember member = BottomEdgeMember(-4, 8);
+  const std::vector<TReferenceAnchor> anchors{{1, -6, 0}, {2, 6, 0}};
+  const std::vector<TReferenceShear> shears{{1, 1341.6, 0}, {2, 1341.6, -2591.1}};
+  const TReferenceEdgeResult edge =
+      ReferenceEdge(member, member.Edges[0], anchors, shears, Values(0.5, 3.25));
+  EXPECT_NEAR(edge.Perpendicular.Eta, 101.6, 0.05);
+  EXPECT_NEAR(edge.Perpendicular.PsiEcV, 1, 1e-12);
+  EXPECT_NEAR(edge.Parallel.Eta, 26.3, 0.05);
+  EXPECT_NEAR(edge.Combined, 105.0, 0.05);
+}
+
+// A 2 × 3 plate, anchors at x = −6, 0, 6 and z = ±3 in, the bottom edge 6 in below the lower row, h = 12
+// in, V_z = −6000 lbf applied at x = +6, 5/8" × 5". Direct −1000 lbf each; torsion M = −36,000 lbf·in,
+// I_p = 198 in², t = −181.82: V_z += t·x (+1090.9, 0, −1090.9), V_x = −t·z (∓545.5 in the lower and
+// upper row). Towards the edge per column: −90.9 (away), 1000, 2090.9 in both rows; the rows behind move
+// forward what they carry towards the edge, so the lower row takes 0, 2000 and 4181.8 lbf. The anchor
+// loaded away stays out of A_Vc and e'_V: two anchors at x = 0 and 6, resultant at 4.059, centroid 3,
+// e'_V = 1.059 in, ψ_ec,V = 1/(1 + 2 · 1.059/18) = 0.8947; A_Vc = (6 + 18) · 9 = 216, A_Vc0 = 162;
+// V_b(6) = 7 · 8^0.2 · √0.625 · 63.2456 · 14.697 = 7796.6; V_cbg = 216/162 · 0.8947 · 7796.6 = 9301;
+// 6181.8 / (0.70 · 9301) = 94.9 %.
+TEST(TShearReference, OnlyTheAnchorsLoadedTowardsTheEdgeFormTheAreaAndTheEccentricity) {
+  const TReferenceMember member = BottomEdgeMember(-9, 12);
+  std::vector<TReferenceAnchor> anchors;
+  std::vector<TReferenceShear> shears;
+  const double t = -36000.0 / 198;
+  int number = 1;
+  for (double z : {-3.0, 3.0})
+    for (double x : {-6.0, 0.0, 6.0}) {
+      anchors.push_back({number, x, z});
+      shears.push_back({number, -t * z, -1000 + t * x});
+      ++number;
+    }
+  const TReferenceEdgeResult edge = ReferenceEdge(member, member.Edges[0], anchors, shears, Values(0.625, 5));
+  EXPECT_NEAR(edge.Perpendicular.Eta, 94.9, 0.06);
+  EXPECT_EQ(edge.Perpendicular.Anchors, (std::vector<int>{2, 3}));
+  EXPECT_NEAR(edge.Perpendicular.EccentricityV, 1.059, 0.001);
+  EXPECT_NEAR(edge.Perpendicular.Avc, 216, 1e-9);
+}
+
+// A share is born continuously: the neighbour of item 2 taking 1e-6 of the shear towards the edge
+// joins the group, whose ψ_ec,V then halves while its area doubles (cones touching at s = 3 c_a1).
+TEST(TShearReference, ANeighboursFirstShareMovesTheProofByNoMoreThanItAdds) {
+  const TReferenceMember member = BottomEdgeMember(-4, 8);
+  const std::vector<TReferenceAnchor> anchors{{1, -6, 0}, {2, 6, 0}};
+  const TReferenceValues values = Values(0.5, 3.25);
+  const double alone =
+      ReferenceEdge(member, member.Edges[0], anchors, {{1, 1341.6, 0}, {2, 1341.6, -2591.1}}, values)
+          .Perpendicular.Eta;
+  for (double first : {1e-3, 1.0, 10.0}) {
+    const TReferenceEdgeResult edge =
+        ReferenceEdge(member, member.Edges[0], anchors, {{1, 1341.6, -first}, {2, 1341.6, -2591.1}}, values);
+    EXPECT_LE(std::fabs(edge.Perpendicular.Eta - alone), 100 * first / (0.70 * 3641.6) + 1e-9) << first;
+  }
+}
+
+// The same anchors in millimetres, kN and N/mm²: 0.6 in place of 7 is 0.6 · 25.4² · √0.00689476 N =
+// 32.14 N = 7.23 lbf, so the SI strength is 3.2 % above the imperial one and the utilisation 3.1 % below.
+TEST(TShearReference, InchesAndMillimetresAgree) {
+  const TReferenceMember inches = BottomEdgeMember(-6, 12);
+  TReferenceMember millimetres = BottomEdgeMember(-6 * 25.4, 12 * 25.4);
+  TReferenceValues values = Values(0.625, 4);
+  const double imperial = ReferenceEdge(inches, inches.Edges[0], {{1, -3, -1}, {2, 3, 1}},
+                                        {{1, 1500, -4500}, {2, -1500, 4500}}, values)
+                              .Combined;
+  values.Metric = true;
+  values.Da *= 25.4, values.Hef *= 25.4, values.Fc = 4000 * 0.00689476;
+  const double kn = 0.0044482216;
+  const double metric = ReferenceEdge(millimetres, millimetres.Edges[0], {{1, -76.2, -25.4}, {2, 76.2, 25.4}},
+                                      {{1, 1500 * kn, -4500 * kn}, {2, -1500 * kn, 4500 * kn}}, values)
+                            .Combined;
+  EXPECT_NEAR(metric / imperial, 1 / 1.0323, 0.002);
+}
+
+// A narrow member: 17.5.2.4 limits c_a1 where both c_a2 and h are below 1.5 c_a1. One anchor 10 in from
+// the bottom edge of a member 8 in wide (4 in either side) and 6 in thick: c_a1 = max(4/1.5, 6/1.5, 0) =
+// 4 in; A_Vc = 8 · 6 = 48, A_Vc0 = 72; ψ_ed,V = 0.7 + 0.3 · 4/6 = 0.9; ψ_h,V = √(6/6) = 1.
+TEST(TShearReference, ANarrowThinMemberLimitsTheEdgeDistance) {
+  TReferenceMember member = BottomEdgeMember(-10, 6);
+  member.Edges[0] = {0, -4, -10, 4, -10, false, false};
+  member.Left = -4, member.Right = 4;
+  const TReferenceValues values = Values(0.625, 4);
+  const TReferenceEdgeResult edge =
+      ReferenceEdge(member, member.Edges[0], {{1, 0, 0}}, {{1, 0, -1000}}, values);
+  EXPECT_NEAR(edge.Perpendicular.Ca1, 4, 1e-12);
+  EXPECT_NEAR(edge.Perpendicular.Avc, 48, 1e-9);
+  EXPECT_NEAR(edge.Perpendicular.PsiEdV, 0.9, 1e-12);
+  EXPECT_NEAR(edge.Perpendicular.Eta, 100 * 1000 / (0.7 * 48.0 / 72 * 0.9 * ReferenceBasicShear(values, 4)),
+              1e-9);
+}
+
+// Two 1/2" × 2" at x = ±1.5 in, the left edge 4 in from the first (x = −5.5), k_c 17, k_cp 1, ϕ 0.70:
+// N_b = 17 · 63.2456 · 2^1.5 = 3040.8 lbf. V_z = 2000 lbf with the first anchor carrying nothing: the
+// second alone, A_Nc = 36 = A_Nc0, c_a,min = 7: 2000 / (0.70 · 3040.8) = 94.0 %. With the first taking
+// −5 lbf (the second 1995): the group, V = 1990, A_Nc = 9 · 6 = 54, e = (7.5 + 2992.5)/1990 = 1.5075,
+// ψ_ec,N = 1/(1 + 2 · 1.5075/6) = 0.6656, c_a,min 4 > 3: 1990 / (0.70 · 1.5 · 0.6656 · 3040.8) = 93.6 %,
+// and the second alone 1995 / 2128.6 = 93.7 %: the first 5 lbf move the pry-out by 0.3 points.
+TEST(TShearReference, PryoutMovesWithTheLoadWhenAnAnchorTakesItsFirstShare) {
+  TReferenceMember member;
+  member.Thickness = 12;
+  member.Left = -5.5;
+  const TReferenceValues values = Values(0.5, 2);
+  const std::vector<TReferenceAnchor> anchors{{1, -1.5, 0}, {2, 1.5, 0}};
+  const TReferencePryoutResult none = ReferencePryout(member, anchors, {{1, 0, 0}, {2, 0, 2000}}, values);
+  EXPECT_NEAR(none.Eta, 94.0, 0.05);
+  EXPECT_NEAR(none.Group.Anc, 36, 1e-9);
+  const TReferencePryoutResult first = ReferencePryout(member, anchors, {{1, 0, -5}, {2, 0, 1995}}, values);
+  EXPECT_NEAR(first.Group.Eta, 93.6, 0.05);
+  EXPECT_NEAR(first.Group.Anc, 54, 1e-9);
+  EXPECT_NEAR(first.Alone.Eta, 93.7, 0.05);
+  EXPECT_EQ(first.Alone.Anchors, std::vector<int>{2});
+}
+
+}  // namespace
+}  // namespace tools
