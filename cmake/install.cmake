@@ -77,8 +77,11 @@ else()
   set(_conffiles)
 endif()
 
-# What Debian asks of every package: its copyright and its changelog.
+# What Debian asks of every package: its copyright and its changelog; and why lintian's checks for the
+# Debian archive's own packages do not hold for this one.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION usr/share/doc/dovetta PERMISSIONS ${_read_only})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION usr/share/lintian/overrides
+        RENAME dovetta PERMISSIONS ${_read_only})
 install(CODE "execute_process(COMMAND gzip -9n -c \"${PROJECT_SOURCE_DIR}/packaging/changelog\"
                               OUTPUT_FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/usr/share/doc/dovetta/changelog.gz\")
   file(CHMOD \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/usr/share/doc/dovetta/changelog.gz\"
