@@ -111,7 +111,7 @@ elif [ "$mode" = package ]; then
   done
   mkdir -p "$work/control"
   dpkg-deb -e "$deb" "$work/control"
-  for script in postinst prerm postrm; do
+  for script in preinst postinst prerm postrm; do
     [ -x "$work/control/$script" ] || { fail "no executable $script"; continue; }
     sh -n "$work/control/$script" || fail "$script is no valid shell script"
   done

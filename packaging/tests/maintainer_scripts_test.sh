@@ -82,6 +82,21 @@ before=$(listing)
 configure 1.1.0 >/dev/null 2>&1 || fail "a second configure failed"
 [ "$(listing)" = "$before" ] || { fail "a second configure changed the stage:"; diff <(echo "$before") <(listing) || true; }
 
+# 2b. Before an upgrade unpacks into the install root, preinst takes it back: the account can no
+# longer put its own program where dpkg writes root's (and later rewrite what dpkg wrote).
+stage_earlier_version
+DPKG_ROOT=$stage DPKG_MAINTSCRIPT_PACKAGE=dovetta DPKG_MAINTSCRIPT_NAME=preinst sh "$source_dir/packaging/preinst" upgrade 1.0.0 ||
+  fail "preinst over the earlier version's install root failed"
+while read -r entry; do fail "still the account's before the unpack: $entry"; done < <(find "$stage/opt/dovetta" -user $attacker)
+as_attacker sh -c "printf 'evil' > '$stage/opt/dovetta/bin/dovetta-calc'" 2>/dev/null && fail "the account still rewrites dovetta-calc"
+[ "$(cat "$stage/opt/dovetta/bin/dovetta-calc")" = calc ] || fail "dovetta-calc changed"
+rm -rf "$stage/opt/dovetta" && ln -s ../etc/apt "$stage/opt/dovetta"
+if output=$(DPKG_ROOT=$stage DPKG_MAINTSCRIPT_PACKAGE=dovetta sh "$source_dir/packaging/preinst" upgrade 1.0.0 2>&1); then
+  fail "preinst took a link at the install root"
+else
+  grep -q "opt/dovetta is a symbolic link" <<<"$output" || fail "preinst's refusal does not name the link: $output"
+fi
+
 # 3. The earlier version's update.conf, with the account's uid and an administrator's line, keeps the
 # line and names root.
 stage_earlier_version
