@@ -6,6 +6,8 @@
 // Key texts are secrets: nothing here prints or logs them, and error messages never contain them.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +85,8 @@ inline std::string GenerateCatalogueKey() {
 // path (also behind a dangling symbolic link); "Catalogue key file <path> cannot be read." or
 // "Catalogue key file <path> is invalid." (code ecKeyFileInvalid) when a file is there but gives no
 // valid key: a key that exists is never taken for a missing one. A valid key in a file that every user
-// may read or write is refused too ("… may be read or written by every user; …", ecKeyFileInvalid).
+// may write, or that every user may read and root does not own (an installed program's key is root's
+// and readable by all), is refused too ("… may be read or written by every user; …", ecKeyFileInvalid).
 inline std::string ReadCatalogueKeyFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::file_type type = std::filesystem::status(path, error).type();
@@ -102,10 +105,12 @@ inline std::string ReadCatalogueKeyFile(const std::filesystem::path& path) {
   if (!IsValidCatalogueKey(text))
     throw ECatalogueError("Catalogue key file " + path.string() + " is invalid.",
                           foundation::TErrorCode::ecKeyFileInvalid);
-  // A key every user may read is no secret, and one every user may write can be swapped.
-  const std::filesystem::perms mode = std::filesystem::status(path, error).permissions();
-  using std::filesystem::perms;
-  if (error || (mode & (perms::others_read | perms::others_write)) != perms::none)
+  // One every user may write can be swapped. One every user may read is no secret, which is right
+  // only for the program's own key that every copy of the installation holds, installed by root; a
+  // user's own key file left readable to all is refused.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IWOTH) != 0 ||
+      ((info.st_mode & S_IROTH) != 0 && info.st_uid != 0))
     throw ECatalogueError("Catalogue key file " + path.string() +
                               " may be read or written by every user; make it its owner's alone (chmod 600).",
                           foundation::TErrorCode::ecKeyFileInvalid);

@@ -262,14 +262,13 @@ TServiceState TSystemdServiceControl::GetState(const std::string& aName) {
   const std::string load = ShowValue(show.Output, "LoadState");
   const std::string active = ShowValue(show.Output, "ActiveState");
   const std::string file = ShowValue(show.Output, "UnitFileState");
+  // Uninstall masks the package's unit; one that is merely disabled is the administrator's choice of
+  // what starts at boot, and still a service of this machine.
   if (load == "not-found" || load == "masked") return TServiceState::ssNotInstalled;
   if (active == "active" || active == "reloading") return TServiceState::ssRunning;
   if (active == "activating") return TServiceState::ssStartPending;
   if (active == "deactivating") return TServiceState::ssStopPending;
-  // Uninstall leaves the package's unit file in place but disabled: a unit that is disabled and does
-  // not run is no service of this machine any more (Start refuses it), as before Install enabled it.
-  if (active == "inactive" || active == "failed")
-    return file == "disabled" ? TServiceState::ssNotInstalled : TServiceState::ssStopped;
+  if (active == "inactive" || active == "failed") return TServiceState::ssStopped;
   return load.empty() ? TServiceState::ssError : TServiceState::ssUnknown;
 }
 
@@ -286,14 +285,17 @@ pid_t TSystemdServiceControl::MainPid(const std::string& aName) {
 
 bool TSystemdServiceControl::Install(const std::string& aName, const std::filesystem::path&,
                                      const std::vector<std::string>&) {
-  // The package installs the unit file with its hardening; here it is only enabled.
+  // The package installs the unit file with its hardening and enables it once; here what Uninstall
+  // masked is unmasked, and nothing is enabled: whether it starts at boot stays the administrator's.
   if (!IsValidServiceName(aName)) return false;
-  return Run({FSystemctl.string(), "enable", "--", UnitName(aName)}, kSystemctlWait).ExitCode == 0;
+  if (GetState(aName) != TServiceState::ssNotInstalled) return true;
+  Run({FSystemctl.string(), "unmask", "--", UnitName(aName)}, kSystemctlWait);
+  return GetState(aName) != TServiceState::ssNotInstalled;
 }
 
 bool TSystemdServiceControl::Start(const std::string& aName, milliseconds aWait) {
   if (!IsValidServiceName(aName)) return false;
-  // systemctl would start a disabled unit by name: what Uninstall took back is not started again.
+  // A disabled unit starts (the administrator chose only its boot); a masked or unknown one does not.
   if (GetState(aName) == TServiceState::ssNotInstalled) return false;
   if (Run({FSystemctl.string(), "start", "--no-block", "--", UnitName(aName)}, aWait).ExitCode != 0)
     return false;
@@ -315,9 +317,10 @@ bool TSystemdServiceControl::Stop(const std::string& aName, milliseconds aWait) 
 bool TSystemdServiceControl::Uninstall(const std::string& aName, milliseconds aWait) {
   if (!IsValidServiceName(aName)) return false;
   if (GetState(aName) == TServiceState::ssNotInstalled) return true;
-  // Stopped first: a unit disabled while it still runs would run on until the next boot.
+  // Stopped first, then masked: no start by name or by a link an administrator made brings it back,
+  // and its enabled links (the administrator's) stay for Install.
   if (!Stop(aName, aWait)) return false;
-  return Run({FSystemctl.string(), "disable", "--", UnitName(aName)}, kSystemctlWait).ExitCode == 0;
+  return Run({FSystemctl.string(), "mask", "--", UnitName(aName)}, kSystemctlWait).ExitCode == 0;
 }
 
 // ---- supervised processes ----

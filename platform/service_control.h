@@ -47,7 +47,7 @@ class IServiceControl {
   virtual ~IServiceControl() = default;
 
   // The state now: ssNotInstalled when the manager knows no such service, or knows it only as one
-  // Uninstall took back (disabled and not running), ssError when it cannot be asked.
+  // Uninstall took back (under systemd: masked), ssError when it cannot be asked.
   virtual TServiceState GetState(const std::string& aName) = 0;
   // The pid of the service's main process, 0 when it does not run.
   virtual pid_t MainPid(const std::string& aName) = 0;
@@ -71,10 +71,10 @@ bool IsServiceInstalled(IServiceControl& aControl, const std::string& aName);
 bool IsServiceRunning(IServiceControl& aControl, const std::string& aName);
 
 // systemd: the service aName is the unit "<aName>.service" (a name with a unit suffix is taken as is).
-// Each call runs aSystemctl with a fixed argument vector and reads its output; Install only enables a
-// unit file that the package installed, and Uninstall stops and disables it again (the unit file is
-// the package's, removed with the package); a unit whose file is disabled counts as not installed
-// while it does not run.
+// Each call runs aSystemctl with a fixed argument vector and reads its output. The unit file is the
+// package's, which enables it on its first installation: Uninstall stops and masks it (a masked unit
+// counts as not installed), Install unmasks it again and never enables it, and a disabled unit is an
+// installed one that does not start at boot (Start starts it).
 class TSystemdServiceControl final : public IServiceControl {
  public:
   explicit TSystemdServiceControl(std::filesystem::path aSystemctl = "/usr/bin/systemctl");

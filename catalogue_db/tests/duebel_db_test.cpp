@@ -356,13 +356,21 @@ TEST(CatalogueKey, OnlyAMissingKeyFileReadsAsNotFound) {
   test_support::WriteFile(dir.File("good"), key + "\r\n");
   std::filesystem::permissions(dir.File("good"),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  // The same key, readable or writable by every user.
+  // The same key, readable or writable by every user; readable by all is right only for root's file
+  // (the installed program's key), not for a user's own.
   using std::filesystem::perms;
   for (const auto& [name, mode] :
        {std::pair{"readable", perms::owner_read | perms::owner_write | perms::others_read},
-        std::pair{"writable", perms::owner_read | perms::owner_write | perms::others_write}}) {
+        std::pair{"writable", perms::owner_read | perms::owner_write | perms::others_write},
+        std::pair{"installed",
+                  perms::owner_read | perms::owner_write | perms::group_read | perms::others_read}}) {
     test_support::WriteFile(dir.File(name), key + "\n");
     std::filesystem::permissions(dir.File(name), mode);
+  }
+  const bool asRoot = ::geteuid() == 0;
+  // Run as root, the user's file is given to "nobody"; run as a user, no file can be root's.
+  if (asRoot) {
+    ASSERT_EQ(::chown(dir.File("readable").c_str(), 65534, 65534), 0);
   }
   test_support::WriteFile(dir.File("empty"), "");
   test_support::WriteFile(dir.File("short"), key.substr(1) + "\n");
@@ -382,6 +390,8 @@ TEST(CatalogueKey, OnlyAMissingKeyFileReadsAsNotFound) {
       {"readable", foundation::TErrorCode::ecKeyFileInvalid,
        " may be read or written by every user; make it its owner's alone (chmod 600)."},
       {"writable", foundation::TErrorCode::ecKeyFileInvalid,
+       " may be read or written by every user; make it its owner's alone (chmod 600)."},
+      {"installed", asRoot ? foundation::TErrorCode::ecNone : foundation::TErrorCode::ecKeyFileInvalid,
        " may be read or written by every user; make it its owner's alone (chmod 600)."},
   };
   for (const auto& c : cases) {

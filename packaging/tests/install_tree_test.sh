@@ -14,7 +14,12 @@ manifest=$source_dir/packaging/install_manifest.txt
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-expected() { grep -v '^\s*#' "$manifest" | grep -v '^\s*$' | tr -s ' \t' ' ' | sed 's/ $//' | LC_ALL=C sort; }
+# A build given the publisher's key installs the "?key" lines too.
+with_key() { grep -q '^DOVETTA_UPDATE_PUBLIC_KEY:FILEPATH=.' "$build/CMakeCache.txt"; }
+keyed() { if with_key; then sed 's/^?key //'; else grep -v '^?key '; fi; }
+expected() {
+  grep -v '^\s*#' "$manifest" | grep -v '^\s*$' | keyed | tr -s ' \t' ' ' | sed 's/ $//' | LC_ALL=C sort
+}
 
 compare_with_manifest() {  # $1: the actual list, one "mode path[ -> target]" a line
   local differences
@@ -37,8 +42,11 @@ if [ "$mode" = layout ]; then
   for unit in fenwa-update.service fenwa-update-updater.service; do
     exe=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$work/usr/lib/systemd/system/$unit")
     [ -x "$work$exe" ] || fail "$unit starts $exe, which is not installed"
-    user=$(sed -n 's/^User=//p' "$work/usr/lib/systemd/system/$unit")
-    grep -q "^u $user " "$work/usr/lib/sysusers.d/fenwa-update.conf" || fail "$unit runs as $user, whom sysusers does not make"
+    ! grep -q '^User=' "$work/usr/lib/systemd/system/$unit" || fail "$unit runs as an account of its own, not as root"
+  done
+  # The operators' group the polkit rule names is the one sysusers makes.
+  for group in $(grep -o 'isInGroup("[^"]*")' "$work/usr/share/polkit-1/rules.d/50-fenwa-update.rules" | cut -d'"' -f2); do
+    grep -q "^g $group " "$work/usr/lib/sysusers.d/fenwa-update.conf" || fail "the group $group is not made by sysusers"
   done
   for unit in $(grep -o '"[A-Za-z.-]*\.service"' "$work/usr/share/polkit-1/rules.d/50-fenwa-update.rules" | tr -d '"'); do
     [ -f "$work/usr/lib/systemd/system/$unit" ] || grep -q "^Alias=$unit\$" "$work"/usr/lib/systemd/system/*.service \
@@ -103,10 +111,28 @@ elif [ "$mode" = package ]; then
   done
   mkdir -p "$work/control"
   dpkg-deb -e "$deb" "$work/control"
-  for script in postinst prerm postrm; do
+  for script in preinst postinst prerm postrm; do
     [ -x "$work/control/$script" ] || { fail "no executable $script"; continue; }
     sh -n "$work/control/$script" || fail "$script is no valid shell script"
   done
+  # A file below /etc is the administrator's to change: a conffile.
+  if with_key; then
+    [ "$(cat "$work/control/conffiles" 2>/dev/null)" = /etc/dovetta-update/update-public-key ] ||
+      fail "the publisher's key is no conffile"
+  else
+    [ ! -e "$work/control/conffiles" ] || fail "conffiles without a publisher's key: $(cat "$work/control/conffiles")"
+  fi
+  grep -q "^ Version: $(sed -n '1s/^dovetta (\([^)]*\)).*/\1/p' "$source_dir/packaging/changelog")\$" "$work/info" ||
+    fail "the package's version is not the changelog's: $(grep Version "$work/info")"
+  # The programs and libraries come without their symbols.
+  mkdir -p "$work/tree"
+  dpkg-deb -x "$deb" "$work/tree"
+  while read -r elf; do
+    readelf -S "$elf" 2>/dev/null | grep -q '\.symtab' && fail "not stripped: ${elf#"$work/tree"}"
+  done < <(find "$work/tree" -type f \( -path '*/bin/*' -o -name '*.so' \) -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print)
+  if command -v lintian >/dev/null; then
+    lintian --fail-on error "$deb" || fail "lintian reports errors"
+  fi
 else
   echo "usage: $0 layout|package BUILD WORK"; exit 2
 fi

@@ -163,17 +163,18 @@ TEST(StartDetachedProcess, GivesTheChildTheDefaultStopSignalEvenWhenTheCallerIgn
   EXPECT_EQ(StartDetachedProcess(dir.File("missing"), {}), 0);
 }
 
-// A stand-in systemctl: appends its arguments (one call per line) to calls.txt and answers "show"
-// with show.txt.
+// A stand-in systemctl: appends its arguments (one call per line) to calls.txt, answers "show" with
+// show.txt, and masks and unmasks there as systemd would show it.
 class TSystemdServiceControlTest : public ::testing::Test {
  protected:
   TSystemdServiceControlTest() {
     const auto script = FDir.Path() / "systemctl";
-    WriteFile(script,
-              "#!/bin/sh\necho \"$*\" >> '" + (FDir.Path() / "calls.txt").string() +
-                  "'\n[ \"$1\" = show ] && cat '" + (FDir.Path() / "show.txt").string() +
-                  "'\n[ \"$1\" = disable ] && sed -i 's/^UnitFileState=.*/UnitFileState=disabled/' '" +
-                  (FDir.Path() / "show.txt").string() + "'\nexit 0\n");
+    WriteFile(script, "#!/bin/sh\necho \"$*\" >> '" + (FDir.Path() / "calls.txt").string() +
+                          "'\n[ \"$1\" = show ] && cat '" + (FDir.Path() / "show.txt").string() +
+                          "'\n[ \"$1\" = mask ] && sed -i 's/^LoadState=.*/LoadState=masked/' '" +
+                          (FDir.Path() / "show.txt").string() +
+                          "'\n[ \"$1\" = unmask ] && sed -i 's/^LoadState=.*/LoadState=loaded/' '" +
+                          (FDir.Path() / "show.txt").string() + "'\nexit 0\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     WriteFile(FDir.Path() / "calls.txt", "");
   }
@@ -226,37 +227,38 @@ TEST_F(TSystemdServiceControlTest, StartsAndStopsWithFixedArgumentsAndNeverPasse
   EXPECT_EQ(Calls(), "");
 }
 
-TEST_F(TSystemdServiceControlTest, UninstallStopsTheUnitThenDisablesItAndLeavesAnUnknownOneAlone) {
+TEST_F(TSystemdServiceControlTest, UninstallStopsTheUnitThenMasksItAndLeavesAnUnknownOneAlone) {
   Show("LoadState=loaded\nActiveState=inactive\n");
   EXPECT_TRUE(FControl.Uninstall("fenwa-update", 1s));
   const std::string calls = Calls();
   const auto stop = calls.find("stop --no-block -- fenwa-update.service\n");
-  const auto disable = calls.find("disable -- fenwa-update.service\n");
+  const auto mask = calls.find("mask -- fenwa-update.service\n");
   ASSERT_NE(stop, std::string::npos) << calls;
-  ASSERT_NE(disable, std::string::npos) << calls;
-  EXPECT_LT(stop, disable) << calls;
+  ASSERT_NE(mask, std::string::npos) << calls;
+  EXPECT_LT(stop, mask) << calls;
+  EXPECT_EQ(calls.find("disable"), std::string::npos) << calls;
 
-  // A unit that does not stop is not disabled; one the manager does not know is not asked to.
+  // A unit that does not stop is not masked; one the manager does not know is not asked to.
   WriteFile(FDir.Path() / "calls.txt", "");
   Show("LoadState=loaded\nActiveState=deactivating\n");
   EXPECT_FALSE(FControl.Uninstall("fenwa-update", 100ms));
-  EXPECT_EQ(Calls().find("disable"), std::string::npos) << Calls();
+  EXPECT_EQ(Calls().find("mask"), std::string::npos) << Calls();
   WriteFile(FDir.Path() / "calls.txt", "");
   Show("LoadState=not-found\nActiveState=inactive\n");
   EXPECT_TRUE(FControl.Uninstall("fenwa-update", 1s));
-  EXPECT_EQ(Calls().find("disable"), std::string::npos) << Calls();
+  EXPECT_EQ(Calls().find("mask"), std::string::npos) << Calls();
   EXPECT_EQ(Calls().find("stop"), std::string::npos) << Calls();
   EXPECT_FALSE(FControl.Uninstall("--host=evil", 1s));
 }
 
-// What Uninstall leaves (the package's unit file, disabled, not running) is no installed service: the
-// state check says so and a start by name is refused, as for a unit the manager does not know.
-TEST_F(TSystemdServiceControlTest, AnUninstalledUnitIsNotInstalledAndIsNotStartedByName) {
+// Whether the unit starts at boot is the administrator's choice: a disabled unit is an installed
+// service that Start starts and Install never enables; what Uninstall masked is not installed and
+// not started by name until Install unmasks it.
+TEST_F(TSystemdServiceControlTest, ADisabledUnitStaysInstalledAndDisabledAndAMaskedOneIsNotInstalled) {
   const std::pair<const char*, TServiceState> cases[] = {
-      {"LoadState=loaded\nActiveState=inactive\nUnitFileState=disabled\n", TServiceState::ssNotInstalled},
-      {"LoadState=loaded\nActiveState=failed\nUnitFileState=disabled\n", TServiceState::ssNotInstalled},
+      {"LoadState=loaded\nActiveState=inactive\nUnitFileState=disabled\n", TServiceState::ssStopped},
+      {"LoadState=loaded\nActiveState=failed\nUnitFileState=disabled\n", TServiceState::ssStopped},
       {"LoadState=masked\nActiveState=inactive\nUnitFileState=masked\n", TServiceState::ssNotInstalled},
-      // Disabled while it still runs: it is there until it stops.
       {"LoadState=loaded\nActiveState=active\nUnitFileState=disabled\n", TServiceState::ssRunning},
       {"LoadState=loaded\nActiveState=inactive\nUnitFileState=enabled\n", TServiceState::ssStopped},
       // A unit without an install section is started by others, never enabled: it stays installed.
@@ -267,17 +269,27 @@ TEST_F(TSystemdServiceControlTest, AnUninstalledUnitIsNotInstalledAndIsNotStarte
     EXPECT_EQ(FControl.GetState("fenwa-update"), state) << show;
   }
 
-  Show("LoadState=loaded\nActiveState=inactive\nUnitFileState=enabled\n");
+  Show("LoadState=loaded\nActiveState=inactive\nUnitFileState=disabled\n");
   ASSERT_TRUE(IsServiceInstalled(FControl, "fenwa-update"));
+  EXPECT_TRUE(FControl.Install("fenwa-update", "/opt/dovetta/bin/FenwaUpdateService", {"--foreground"}));
+  EXPECT_EQ(Calls().find("enable"), std::string::npos) << Calls();
+  EXPECT_EQ(Calls().find("unmask"), std::string::npos) << Calls();
+
   ASSERT_TRUE(FControl.Uninstall("fenwa-update", 1s));
   EXPECT_EQ(FControl.GetState("fenwa-update"), TServiceState::ssNotInstalled);
   EXPECT_FALSE(IsServiceInstalled(FControl, "fenwa-update"));
   WriteFile(FDir.Path() / "calls.txt", "");
   EXPECT_FALSE(FControl.Start("fenwa-update", 1s));
   EXPECT_EQ(Calls().find("start"), std::string::npos) << Calls();
-  // Uninstalled already: nothing is stopped or disabled again.
+  // Uninstalled already: nothing is stopped or masked again.
   EXPECT_TRUE(FControl.Uninstall("fenwa-update", 1s));
-  EXPECT_EQ(Calls().find("disable"), std::string::npos) << Calls();
+  EXPECT_EQ(Calls().find("mask"), std::string::npos) << Calls();
+
+  // Installed again: unmasked, still not enabled.
+  EXPECT_TRUE(FControl.Install("fenwa-update", "/opt/dovetta/bin/FenwaUpdateService", {"--foreground"}));
+  EXPECT_NE(Calls().find("unmask -- fenwa-update.service\n"), std::string::npos) << Calls();
+  EXPECT_EQ(Calls().find("enable"), std::string::npos) << Calls();
+  EXPECT_EQ(FControl.GetState("fenwa-update"), TServiceState::ssStopped);
 }
 
 TEST(MakeServiceControl, TakesTheProcessBackEndWhenTheFolderIsNamed) {

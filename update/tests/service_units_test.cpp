@@ -35,8 +35,8 @@ int Octal(const std::string& aText) {
 
 // The tray client runs as each user: it reads update.conf and the machine values (in the
 // configuration folder) and the settings and state (in the state folder), so both must let others
-// in; nobody but the service's user may write in any of its folders, and what it creates lets
-// nobody else write either. The download cache stays the service's own.
+// in; nobody but root may write in any of the service's folders, and what it creates lets nobody
+// else write either. The download cache stays the service's own.
 TEST(ServiceUnit, LetsEveryUserReadWhatTheTrayReadsAndNobodyElseWrite) {
   const auto unit = UnitValues("fenwa-update.service");
   ASSERT_FALSE(unit.empty());
@@ -47,7 +47,47 @@ TEST(ServiceUnit, LetsEveryUserReadWhatTheTrayReadsAndNobodyElseWrite) {
   for (const char* folder : {"CacheDirectoryMode", "LogsDirectoryMode"})
     EXPECT_EQ(Octal(unit.at(folder)) & 0007, 0) << folder;
   EXPECT_EQ(Octal(unit.at("UMask")), 0022);
-  EXPECT_EQ(unit.at("User"), "dovetta-update");
+}
+
+// The service installs what root and every user run, so it is root (no account of its own could be
+// made to rewrite them), and its unit confines it: nothing but the install root and its own folders
+// writable, no capabilities, no new privileges, local and internet sockets only, an ordinary
+// service's system calls. The same for the updater's unit, which replaces the service's executable.
+TEST(ServiceUnit, RunsAsRootConfinedToTheInstallRootAndItsOwnFolders) {
+  const std::pair<const char*, const char*> confinement[] = {
+      {"ProtectSystem", "strict"},   {"ProtectHome", "yes"},
+      {"PrivateTmp", "yes"},         {"NoNewPrivileges", "yes"},
+      {"CapabilityBoundingSet", ""}, {"SystemCallArchitectures", "native"},
+      {"ReadWritePaths", nullptr},   {"RestrictAddressFamilies", nullptr},
+  };
+  for (const char* name : {"fenwa-update.service", "fenwa-update-updater.service"}) {
+    SCOPED_TRACE(name);
+    const auto unit = UnitValues(name);
+    ASSERT_FALSE(unit.empty());
+    EXPECT_EQ(unit.count("User"), 0u);
+    EXPECT_EQ(unit.count("DynamicUser"), 0u);
+    for (const auto& [key, value] : confinement) {
+      ASSERT_TRUE(unit.count(key)) << key;
+      if (value != nullptr) {
+        EXPECT_EQ(unit.at(key), value) << key;
+      }
+    }
+    std::istringstream families(unit.at("RestrictAddressFamilies"));
+    for (std::string family; families >> family;)
+      EXPECT_TRUE(family == "AF_UNIX" || family == "AF_INET" || family == "AF_INET6") << family;
+  }
+  // The service's own system-call set is @system-service, less the privileged and resource calls.
+  std::ifstream in(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / "fenwa-update.service");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\nSystemCallFilter=@system-service\n"), std::string::npos);
+  update::TUpdateConfig config;
+  config.FRoot = "/";
+  EXPECT_EQ(UnitValues("fenwa-update.service").at("ReadWritePaths"),
+            config.InstallDir().string() + " " + config.MachineDir().string());
+  EXPECT_EQ(UnitValues("fenwa-update-updater.service").at("ReadWritePaths"), config.InstallDir().string());
+  // Clients trust the socket of the uid update.conf names, which is root's unless it says otherwise.
+  EXPECT_EQ(config.FServiceUid, 0u);
 }
 
 // The service writes the tray client's logon entry itself: the folder it writes it in must be one
@@ -72,31 +112,36 @@ TEST(ServiceUnit, LeavesTheFolderOfTheTrayClientsLogonEntryWritable) {
 
 // The service's stop ends every process of its unit; the updater therefore runs in a unit of its
 // own, whose fixed command is the one the updater would be started with directly for the default
-// installation, with the hand-over beside the service's executable as the new file.
-TEST(ServiceUpdaterUnit, RunsTheUpdatersCommandForTheDefaultInstallationAsTheServicesUser) {
+// installation, with the hand-over beside the service's executable as the new file, and the service
+// named by its unit file's own name: its alias exists only while the unit is enabled.
+TEST(ServiceUpdaterUnit, RunsTheUpdatersCommandForTheDefaultInstallationByTheUnitsOwnName) {
   const auto unit = UnitValues("fenwa-update-updater.service");
   ASSERT_FALSE(unit.empty());
   update::TUpdateConfig config;
   config.FRoot = "/";
   const fs::path exe = config.InstallDir() / "bin" / "FenwaUpdateService";
   std::string expected = (config.InstallDir() / "bin" / "FenwaUpdateUpdater").string();
-  for (const auto& argument :
-       update::ServiceUpdaterArguments(exe.string(), update::HandOverPath(exe).string()))
+  for (const auto& argument : update::ServiceUpdaterArguments(
+           exe.string(), update::HandOverPath(exe).string(), update::SystemdServiceUnitName))
     expected += " " + argument;
   EXPECT_EQ(unit.at("ExecStart"), expected);
-  EXPECT_EQ(unit.at("User"), UnitValues("fenwa-update.service").at("User"));
   EXPECT_EQ(unit.at("Type"), "oneshot");
+  EXPECT_TRUE(fs::exists(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / update::SystemdServiceUnitName));
+  EXPECT_EQ(UnitValues(update::SystemdServiceUnitName).at("Alias"), "MerovanInchesUpdateSvc.service");
 }
 
-TEST(ServiceUpdaterUnit, ThePolkitRuleLetsTheServicesUserStartItAndStopAndStartTheServiceOnly) {
+// The operators may start, stop and restart the service; nobody gains unit-file management
+// (enable, disable, mask) or the updater's unit, which root's service alone starts.
+TEST(ServiceUpdaterUnit, ThePolkitRuleLetsTheOperatorsStartStopAndRestartTheServiceOnly) {
   std::ifstream in(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / "fenwa-update.rules");
   std::stringstream text;
   text << in.rdbuf();
   const std::string rule = text.str();
-  EXPECT_NE(rule.find("subject.user != \"dovetta-update\""), std::string::npos);
-  EXPECT_NE(rule.find("unit == \"" + std::string(update::UpdaterUnitName) + "\" && verb == \"start\""),
-            std::string::npos);
-  EXPECT_EQ(rule.find("\"enable\""), std::string::npos);
+  EXPECT_NE(rule.find("!subject.isInGroup(\"dovetta-update\")"), std::string::npos);
+  EXPECT_NE(rule.find("action.id != \"org.freedesktop.systemd1.manage-units\""), std::string::npos);
+  EXPECT_EQ(rule.find(update::UpdaterUnitName), std::string::npos);
+  for (const char* verb : {"\"enable\"", "\"disable\"", "\"mask\"", "manage-unit-files"})
+    EXPECT_EQ(rule.find(verb), std::string::npos) << verb;
 }
 
 TEST(ServiceUpdaterLaunch, UnderSystemdStartsTheUnitWithoutWaitingAndOtherwiseTheUpdaterItself) {

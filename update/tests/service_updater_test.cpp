@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 class TRecordingControl : public platform::IServiceControl {
  public:
   TServiceState State = TServiceState::ssRunning;
+  TServiceState StoppedState = TServiceState::ssStopped;  // what a stop leaves
   bool StopFails = false;
   std::vector<std::string> Calls;
 
@@ -40,7 +41,7 @@ class TRecordingControl : public platform::IServiceControl {
   }
   bool Stop(const std::string&, std::chrono::milliseconds) override {
     Calls.push_back("Stop");
-    if (!StopFails) State = TServiceState::ssStopped;
+    if (!StopFails) State = StoppedState;
     return !StopFails;
   }
   bool Uninstall(const std::string&, std::chrono::milliseconds) override {
@@ -55,27 +56,50 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
     const char* Name;
     TServiceState State;
     bool StopFails, CopyFails, NewFileMissing, Unhealthy;
+    TServiceState StoppedState;
     std::vector<std::string> Calls;
     bool Result, Replaced;
   };
   const TCase cases[] = {
-      {"running", TServiceState::ssRunning, false, false, false, false, {"Stop", "Start"}, true, true},
-      {"stopped", TServiceState::ssStopped, false, false, false, false, {"Start"}, true, true},
+      {"running", TServiceState::ssRunning, false, false, false, false, {}, {"Stop", "Start"}, true, true},
+      {"stopped", TServiceState::ssStopped, false, false, false, false, {}, {"Start"}, true, true},
+      // Installed when it began (a disabled unit, which its manager may not know by the name once it
+      // stopped): started again as it is, never installed (enabled) anew.
+      {"running, unknown once stopped",
+       TServiceState::ssRunning,
+       false,
+       false,
+       false,
+       false,
+       TServiceState::ssNotInstalled,
+       {"Stop", "Start"},
+       true,
+       true},
       {"not installed",
        TServiceState::ssNotInstalled,
        false,
        false,
        false,
        false,
+       {},
        {"Install", "Start"},
        true,
        true},
       // The copy fails after the stop: the old executable runs again.
-      {"copy fails", TServiceState::ssRunning, false, true, false, false, {"Stop", "Start"}, false, false},
+      {"copy fails",
+       TServiceState::ssRunning,
+       false,
+       true,
+       false,
+       false,
+       {},
+       {"Stop", "Start"},
+       false,
+       false},
       // A service that will not stop is left running, nothing replaced.
-      {"stop fails", TServiceState::ssRunning, true, false, false, false, {"Stop"}, false, false},
+      {"stop fails", TServiceState::ssRunning, true, false, false, false, {}, {"Stop"}, false, false},
       // No new file: nothing at all, not even a stop.
-      {"no new file", TServiceState::ssRunning, false, false, true, false, {}, false, false},
+      {"no new file", TServiceState::ssRunning, false, false, true, false, {}, {}, false, false},
       // The new service never gives its health signal: the old executable goes back and runs again.
       {"new one unhealthy",
        TServiceState::ssRunning,
@@ -83,6 +107,7 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
        false,
        false,
        true,
+       {},
        {"Stop", "Start", "Stop", "Start"},
        false,
        false},
@@ -99,6 +124,7 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
     TRecordingControl control;
     control.State = c.State;
     control.StopFails = c.StopFails;
+    if (c.StoppedState != TServiceState{}) control.StoppedState = c.StoppedState;
     update::TServiceUpdater updater(control, "MerovanInchesUpdateSvc", target, fresh, 300ms);
     if (c.Unhealthy) updater.SetHealthCheck([] { return false; });
     EXPECT_EQ(updater.Update(), c.Result) << c.Name;

@@ -32,6 +32,8 @@
 #include "foundation/descriptor_io.h"
 #include "update/ipc_message.h"
 #include "update/ipc_node.h"
+#include "update/setup_manager.h"
+#include "update/signature.h"
 #include "update/update_config.h"
 #include "update/update_types.h"
 
@@ -259,6 +261,10 @@ int main(int argc, char** argv) {
                                                        : TextPayload(rest[1]);
 
   const TUpdateConfig config = configFile.empty() ? LoadUpdateConfig() : LoadUpdateConfig(configFile);
+  // Without the publisher's key no release is trusted, whatever the service answers.
+  if (!ReadUpdatePublicKey(config))
+    std::fprintf(stderr, "update-ctl: updates are off: this installation has no publisher key (%s)\n",
+                 (config.MachineDir() / PublicKeyFileName).c_str());
   // Named as the tray client, so the service's reports reach this connection too.
   TUpdateIPCNode node(std::string(ClientNodeName), false, ServiceEndpoint(config));
   if (!node.Send(std::string(ServiceNodeName), type, data)) {

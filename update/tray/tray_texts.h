@@ -82,6 +82,8 @@ inline constexpr std::int32_t FilesCopied = 20000523;
 // administrator of the update service.
 inline constexpr std::int32_t NeedsOperator = 20000512;
 inline constexpr std::int32_t NeedsAdministrator = 20000520;
+// The installation has no publisher key (its path for %s): no release can be trusted.
+inline constexpr std::int32_t UpdatesOff = 20000569;
 }  // namespace tray_text
 
 // aPattern with each "%s" or "%d" replaced by the next of aArguments ("%%" is one "%"); a

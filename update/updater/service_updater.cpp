@@ -10,8 +10,9 @@
 
 namespace update {
 
-std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe, const std::string& aNewExe) {
-  return {"-service", "MerovanInchesUpdateSvc", aServiceExe, aNewExe};
+std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe, const std::string& aNewExe,
+                                                 const std::string& aServiceName) {
+  return {"-service", aServiceName, aServiceExe, aNewExe};
 }
 
 TUpdaterLaunch ServiceUpdaterLaunch(bool aUnderSystemd, const std::filesystem::path& aSystemctl,
@@ -73,7 +74,10 @@ bool TServiceUpdater::Update() {
   if (!platform::IsValidServiceName(fServiceName) ||
       !std::filesystem::is_regular_file(fServiceExePathTemp, error))
     return false;
-  const bool wasRunning = FControl.GetState(fServiceName) == platform::TServiceState::ssRunning;
+  const platform::TServiceState before = FControl.GetState(fServiceName);
+  const bool wasRunning = before == platform::TServiceState::ssRunning;
+  // Only a service that is missing is installed; one the administrator disabled stays so.
+  const bool wasInstalled = platform::IsServiceInstalled(FControl, fServiceName);
   const bool stopped = !wasRunning || FControl.Stop(fServiceName, FStopWait);
   if (!stopped && FControl.GetState(fServiceName) == platform::TServiceState::ssRunning)
     return false;  // it never stopped: nothing changed, nothing to start
@@ -84,7 +88,7 @@ bool TServiceUpdater::Update() {
   const bool keptOld = hadOld && CopyFileAtomically(fServiceExePath, kept);
   const bool replaced =
       stopped && (keptOld || !hadOld) && CopyFileAtomically(fServiceExePathTemp, fServiceExePath);
-  if (FControl.GetState(fServiceName) == platform::TServiceState::ssNotInstalled &&
+  if (!wasInstalled && FControl.GetState(fServiceName) == platform::TServiceState::ssNotInstalled &&
       !FControl.Install(fServiceName, fServiceExePath, {"--foreground"}))
     return false;
   // A failed copy left the old executable whole: run it again rather than leave no service.

@@ -29,7 +29,8 @@ class TServiceUpdater {
 
   // True when the new executable is in place and the service runs again. Without the new file it
   // does nothing at all (the service is not even stopped). A service that does not stop within the
-  // wait is left running and nothing is replaced.
+  // wait is left running and nothing is replaced. Only a service that was not installed when it
+  // began is installed; one that was is started again as it is (a disabled unit stays disabled).
   bool Update();
   // What shows, besides the service manager's "running", that the new service works (none: running
   // is enough).
@@ -68,8 +69,8 @@ class TClientUpdater {
 // How the service starts the service updater. Under systemd, stopping the service ends every process
 // of its control group, the updater too if the service started it itself; so the service asks
 // systemd to start the packaged unit UpdaterUnitName instead, whose fixed command replaces the
-// service's executable with the hand-over beside it (HandOverPath, installer.h) and runs as the
-// service's user. Elsewhere (no systemd, or the supervised-process back end chosen) the updater is
+// service's executable with the hand-over beside it (HandOverPath, installer.h) and runs as root, as
+// the service does. Elsewhere (no systemd, or the supervised-process back end chosen) the updater is
 // started directly, in a session of its own, with aNewExe.
 inline constexpr const char* UpdaterUnitName = "fenwa-update-updater.service";
 struct TUpdaterLaunch {
@@ -80,8 +81,12 @@ struct TUpdaterLaunch {
 TUpdaterLaunch ServiceUpdaterLaunch(bool aUnderSystemd, const std::filesystem::path& aSystemctl,
                                     const std::filesystem::path& aUpdater, const std::string& aServiceExe,
                                     const std::string& aNewExe);
-// The updater's own command for a service executable and its new file.
-std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe, const std::string& aNewExe);
+// The updater's own command for a service executable and its new file. The service passes its given
+// name; the updater's unit names the unit file's own name (SystemdServiceUnitName), which systemd
+// knows also while the unit is disabled and its alias link therefore gone.
+inline constexpr const char* SystemdServiceUnitName = "fenwa-update.service";
+std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe, const std::string& aNewExe,
+                                                 const std::string& aServiceName = "MerovanInchesUpdateSvc");
 // True when systemd manages the machine (aRuntimeFolder exists, as systemd makes it at boot), aSystemctl
 // is there and the supervised-process back end was not chosen (platform/service_control.h).
 bool RunsUnderSystemd(const std::filesystem::path& aSystemctl,

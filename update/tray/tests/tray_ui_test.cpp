@@ -18,6 +18,7 @@
 
 #include "test_support/temp_dir.h"
 #include "update/machine_values.h"
+#include "update/signature.h"
 #include "update/tray/tests/tray_fixture.h"
 #include "update/tray/tests/tray_window_fixture.h"
 #include "update/tray/ui/fenwa_update_tray.h"
@@ -339,6 +340,19 @@ TEST_F(TTrayUiTest, ACommandLineGoesOnlyToAListenerOfTheSameUser) {
   settle.start();
   while (settle.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(lines, QStringList{"FenwaUpdate -autostart"});
+}
+
+// An installation without the publisher's key trusts no release: the tray's tooltip says that
+// updates are off and where the key belongs; with a key it names the product only.
+TEST_F(TTrayUiTest, WithoutThePublishersKeyTheTooltipSaysUpdatesAreOff) {
+  const std::string keyFile = (FRoot.FConfig.MachineDir() / update::PublicKeyFileName).string();
+  auto tray = MakeTray(tray_test::User());
+  EXPECT_TRUE(tray->ToolTip().contains("#20000569")) << tray->ToolTip().toStdString();
+  tray.reset();
+  test_support::WriteFile(keyFile, std::string(64, 'a') + "\n");
+  ASSERT_EQ(::chmod(keyFile.c_str(), 0644), 0);
+  tray = MakeTray(tray_test::User());
+  EXPECT_FALSE(tray->ToolTip().contains("#20000569")) << tray->ToolTip().toStdString();
 }
 
 TEST_F(TTrayUiTest, ServiceUnavailableDisablesTheOptionsCommandAndLink) {

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "update/setup_manager.h"
+#include "update/signature.h"
 #include "update/tray/ui/update_client_form.h"
 #include "update/tray/ui/update_install_dialog.h"
 #include "update/tray/ui/update_options_form.h"
@@ -53,7 +55,10 @@ QMessageBox::Icon BoxIcon(TNotifyKind aKind) {
 
 TFenwaUpdateTray::TFenwaUpdateTray(TTrayOptions aOptions, TTextLookup aTexts, IServiceStatus& aServiceStatus,
                                    QObject* aParent)
-    : QObject(aParent), fTexts(aTexts) {
+    : QObject(aParent),
+      fTexts(aTexts),
+      fUpdatesOff(!ReadUpdatePublicKey(aOptions.FInterop.FConfig)),
+      fPublicKeyPath((aOptions.FInterop.FConfig.MachineDir() / PublicKeyFileName).string()) {
   tiTrayIcon = new QSystemTrayIcon(this);
   tiTrayIcon->setIcon(QApplication::style()->standardIcon(QStyle::SP_BrowserReload));
   pmTrayMenu = std::make_unique<QMenu>();
@@ -93,12 +98,17 @@ void TFenwaUpdateTray::LoadResourceStrings() {
   // No application display name: the platform would add it to every window's title, which then named
   // the product twice (the titles name it already).
   const QString title = Q(ProductTitle(fTexts));
-  tiTrayIcon->setToolTip(title);
+  tiTrayIcon->setToolTip(
+      fUpdatesOff ? title + "\n" + Q(FillText(fTexts(tray_text::UpdatesOff), {fPublicKeyPath})) : title);
   actShow->setText(Text(tray_text::OpenUpdate));
   actShowOptions->setText(Text(tray_text::Options));
   actExit->setText(Text(tray_text::Exit));
   if (fClientForm) fClientForm->LoadResourceStrings();
   if (fOptionsForm) fOptionsForm->LoadResourceStrings();
+}
+
+QString TFenwaUpdateTray::ToolTip() const {
+  return tiTrayIcon->toolTip();
 }
 
 void TFenwaUpdateTray::Start(const QString& aCommandLine) {

@@ -42,6 +42,7 @@ class TFenwaUpdateTray : public QObject, public ITrayView {
   QAction* ShowAction() const { return actShow; }
   QAction* ShowOptionsAction() const { return actShowOptions; }
   QAction* ExitAction() const { return actExit; }
+  QString ToolTip() const;
   // How many times the update dialog was brought up (actShow).
   int ShowCount() const { return fShowCount; }
   // When set, modal questions are answered by this function instead of a dialog (tests).
@@ -76,6 +77,9 @@ class TFenwaUpdateTray : public QObject, public ITrayView {
   QString Text(int aID) const;
 
   TTextLookup fTexts;
+  // Without the publisher's key no release is trusted: the tooltip says so, naming where it belongs.
+  bool fUpdatesOff = false;
+  std::string fPublicKeyPath;
   QSystemTrayIcon* tiTrayIcon = nullptr;
   std::unique_ptr<QMenu> pmTrayMenu;
   QAction* actShow = nullptr;
