@@ -536,6 +536,33 @@ TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChange
   EXPECT_EQ(Installed().at("bin/FenwaApp"), version1.at("bin/FenwaApp"));
 }
 
+// Two administrators at once: one downloads, the other asks for a check meanwhile. The busy service
+// refuses the check to the one who asked; the download's client is not told that refusal and ends
+// with its own download's answer.
+TEST_F(TUpdateServiceTest, ABusyRefusalReachesOnlyTheClientWhoseRequestItRefuses) {
+  Start();
+  FServer.Publish(Tree(1));
+  ASSERT_EQ(Ctl("check").Status, 0);
+  // The download stalls (and asks again by Range) until the file is served again.
+  FServer.Hang("/app/bin/FenwaApp.qz");
+  TCtlResult download;
+  std::thread first([&] { download = Ctl("download"); });
+  bool downloading = false;
+  for (int i = 0; i < 200 && !downloading; ++i) {
+    std::this_thread::sleep_for(20ms);
+    downloading = Has(Ctl("status"), "200100006 Signal_Status 2");
+  }
+  const TCtlResult check = Ctl("check");
+  FServer.Hang("");
+  first.join();
+  ASSERT_TRUE(downloading);
+  EXPECT_EQ(check.Status, 1) << check.Output;
+  EXPECT_TRUE(Has(check, "200200000 Error_Busy")) << check.Output;
+  EXPECT_EQ(download.Status, 0) << download.Output;
+  EXPECT_TRUE(Has(download, "200100001 Complete_Download")) << download.Output;
+  EXPECT_EQ(download.Output.find("Error_Busy"), std::string::npos) << download.Output;
+}
+
 TEST_F(TUpdateServiceTest, AKilledServiceResumesItsDownloadByRangeWhenStartedAgain) {
   Start();
   FServer.Publish(Tree(2));
