@@ -3,11 +3,13 @@
 // installation, as an administrator would.
 #include "update/update_service.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,7 +200,8 @@ class TUpdateServiceTest : public ::testing::Test {
   std::map<std::string, std::string> Installed() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(FConfig.InstallDir()))
-      if (entry.is_regular_file() && entry.path().filename() != update::VersionsFileName)
+      if (entry.is_regular_file() && entry.path().filename() != update::VersionsFileName &&
+          entry.path().parent_path().filename() != update::ServiceLockFolderName)
         files[entry.path().lexically_relative(FConfig.InstallDir()).generic_string()] =
             ReadFile(entry.path());
     return files;
@@ -282,13 +285,83 @@ TEST_F(TUpdateServiceTest, ASecondServiceOnTheSameInstallationRefusesToStartAndS
   EXPECT_TRUE(Has(answer, "200100006 Signal_Status 0")) << answer.Output;
   // The lock is the service's own: no other user may open it to hold the service off.
   struct stat lock {};
-  ASSERT_EQ(::lstat((FConfig.DataDir() / update::ServiceLockFileName).c_str(), &lock), 0);
+  ASSERT_EQ(::lstat((FConfig.DataDir() / update::ServiceLockFolderName / update::ServiceLockFileName).c_str(),
+                    &lock),
+            0);
   EXPECT_EQ(lock.st_mode & 07777, 0600u);
 
   // Once the first one ended, a service starts again on the installation.
   Stop(SIGTERM);
   Start();
   EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
+}
+
+// A plain user takes every lock it can: a flock on the install root, the data and the runtime
+// folders (each opens for it), and tries to open the service's lock files. It opens none of them,
+// and the service starts while it holds its flocks. A process of the service's own account that is
+// no service and holds a lock is not named as "another FenwaUpdateService".
+TEST_F(TUpdateServiceTest, NoOtherAccountCanHoldTheServicesLocksAndOnlyAServiceIsNamedAsTheHolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "dropping to a plain user needs root";
+  Start();
+  Stop(SIGTERM);
+  fs::permissions(FDir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const fs::path folders[] = {FConfig.InstallDir(), FConfig.DataDir(), FConfig.RuntimeDir()};
+  const fs::path files[] = {
+      FConfig.InstallDir() / update::ServiceLockFolderName / update::InstallRootLockFileName,
+      FConfig.DataDir() / update::ServiceLockFolderName / update::ServiceLockFileName,
+      FConfig.RuntimeDir() / update::ServiceLockFolderName / "update-service.sock.lock"};
+  for (const fs::path& file : files) ASSERT_TRUE(fs::exists(file)) << file;
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t user = ::fork();
+  if (user == 0) {
+    ::close(report[0]);
+    // nobody: no group, no supplementary groups.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    std::string said;
+    for (const fs::path& folder : folders) {
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      said += fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? "L" : "-";
+    }
+    for (const fs::path& file : files) said += ::open(file.c_str(), O_RDONLY) >= 0 ? "O" : "-";
+    said += "\n";
+    if (::write(report[1], said.data(), said.size()) < 0) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  char said[16] = {};
+  ASSERT_GT(::read(report[0], said, sizeof said - 1), 0);
+  ::close(report[0]);
+  // The plain user holds its three flocks and opens none of the lock files.
+  EXPECT_STREQ(said, "LLL---\n");
+  Start();
+  EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
+  Stop(SIGTERM);
+  ::kill(user, SIGKILL);
+  ::waitpid(user, nullptr, 0);
+
+  // This test program (root, the service's account here, but no service) holds the install root's lock.
+  const int held = ::open(files[0].c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string own = std::to_string(::getpid()) + "\n";
+  ASSERT_EQ(::pwrite(held, own.data(), own.size(), 0), static_cast<ssize_t>(own.size()));
+  const std::string command = std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
+                              "' timeout 10 " + DOVETTA_UPDATE_SERVICE + " --foreground 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  ::close(held);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+  EXPECT_NE(output.find("a process that is not a FenwaUpdateService of this account installs into"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("another FenwaUpdateService"), std::string::npos) << output;
 }
 
 // The service manager's pause (SIGTSTP) stops the service's work and gives up its socket while the
