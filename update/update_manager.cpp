@@ -165,7 +165,7 @@ void TUpdateManager::ResetFiles() {
 bool TUpdateManager::FileCheck_Start() {
   if (fBusy) return false;
   fBusy = true;
-  fState->Reset();
+  fState->ResetActions();
   fState->fFileCheck.Start(Now());
   FreeWorkers();
   ResetFiles();
@@ -558,10 +558,16 @@ TUpdateManager::TServiceReplacement TUpdateManager::TakeServiceReplacement() {
   if (!expected.empty() && own && *own == expected) {
     Log("\tThe service was replaced and runs the new release");
     std::filesystem::remove(Config().DataDir() / RefusedServiceFile, ignored);
+    // This service's state is its own (the old one's is not read): the installation's end is here.
+    fState->fInstall.Finish(true, Now());
+    fState->fServiceReplacement.Start(Now());
+    fState->fServiceReplacement.Finish(true, Now());
     return TServiceReplacement::srReplaced;
   }
   Log("\tError: the new service did not start; the previous service was put back and runs again");
   fState->fInstall.Finish(false, Now());
+  fState->fServiceReplacement.Start(Now());
+  fState->fServiceReplacement.Finish(false, Now());
   if (!expected.empty()) {
     try {
       foundation::AtomicSaveFile(Config().DataDir() / RefusedServiceFile, expected + "\n",

@@ -913,6 +913,82 @@ TEST_F(TUpdateServiceTest, AnInstallAfterAReplacementOfTheServiceEndsWithItsOwnO
   EXPECT_TRUE(Installed().at("data/new.txt") == files4.at("data/new.txt"));
 }
 
+// The installation that replaced the service learns its end from the new service's state even when
+// another client began an action there first (which ends the replacement's notice and resets the
+// state's actions): update-ctl, held stopped while the service is replaced and another client
+// checks, ends with "done", not "no answer".
+TEST_F(TUpdateServiceTest, AGoodReplacementIsToldAsDoneAlsoAfterAnotherClientsCheckInTheNewService) {
+  std::string config = ReadFile(ConfigFile());
+  config.replace(config.find("ServiceStartDelayMs = 100"), 25, "ServiceStartDelayMs = 600000");
+  WriteFile(ConfigFile(), config);
+  FConfig = update::LoadUpdateConfig(ConfigFile());
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+  platform::TProcessServiceControl& control = service.Control();
+  const std::string name = update_test::TSupervisedService::cName;
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = ReadFile(DOVETTA_UPDATE_SERVICE_V3);
+  FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, 5s));
+  const pid_t before = control.MainPid(name);
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+  FServer.Publish(Tree(3));
+  ASSERT_TRUE(Has(Ctl("check"), "200100003 UpdateDownloadable"));
+  ASSERT_EQ(Ctl("download").Status, 0);
+
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  const pid_t ctl = ::fork();
+  if (ctl == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    ::close(output[0]);
+    ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+    ::execl(DOVETTA_UPDATE_CTL, DOVETTA_UPDATE_CTL, "--timeout", "20", "install",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  // Stopped once its request is taken, before the service is stopped for the updater.
+  const fs::path log = FConfig.LogDir() / update::EventLogName;
+  for (int i = 0; i < 2000 && ReadFile(log).find("+TQMVUpdateSvc.Start_Install") == std::string::npos; ++i)
+    std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(::kill(ctl, SIGSTOP), 0);
+  pid_t after = before;
+  for (int i = 0; i < 1000 && (after == before || after == 0); ++i) {
+    std::this_thread::sleep_for(10ms);
+    after = control.MainPid(name);
+  }
+  ASSERT_NE(after, before);
+  // Another client's check in the new service, answered before update-ctl goes on.
+  TCtlResult check;
+  for (int i = 0; i < 100; ++i) {
+    check = Ctl("check");
+    if (check.Output.find("does not answer") == std::string::npos) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(Has(check, "200100004 NoUpdateDownloadable")) << check.Output;
+  ::kill(ctl, SIGCONT);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
+  ::close(output[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(ctl, &status, 0), ctl);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  EXPECT_NE(said.find("its state says the installation is done"), std::string::npos) << said;
+  EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), files["bin/FenwaUpdateService"]);
+  // The new service's own state says the replacement ended well.
+  const TCtlResult state = Ctl("state");
+  std::smatch replacement;
+  ASSERT_TRUE(std::regex_search(state.Output, replacement, std::regex("\"fServiceReplacement\":\\{[^}]*\\}")))
+      << state.Output;
+  EXPECT_NE(replacement.str().find("\"Error\":false"), std::string::npos) << state.Output;
+  EXPECT_EQ(replacement.str().find("\"EndTime\":0"), std::string::npos) << state.Output;
+}
 }  // namespace
 
 namespace {

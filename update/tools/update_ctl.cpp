@@ -261,6 +261,8 @@ int main(int argc, char** argv) {
   const TUpdateConfig config = configFile.empty() ? LoadUpdateConfig() : LoadUpdateConfig(configFile);
   // Named as the tray client, so the service's reports reach this connection too.
   TUpdateIPCNode node(std::string(ClientNodeName), false, ServiceEndpoint(config));
+  // The service stamps the installation's end (or its replacement's) after this.
+  const auto asked = std::chrono::system_clock::now();
   if (!node.Send(std::string(ServiceNodeName), type, data)) {
     std::fprintf(stderr, "update-ctl: the service does not answer: %s\n", node.LastErrorMessage().c_str());
     return 2;
@@ -314,11 +316,11 @@ int main(int argc, char** argv) {
       } else if (install && restarted && code == Code(TReply::Reply_State)) {
         TUpdateState state;
         state.LoadFromJson(PayloadText(message.FMessage.Data));
-        if (state.fInstall.EndTime > 0) {
+        if (const std::optional<bool> error = InstallEndedSince(state, asked)) {
           std::fprintf(stderr,
                        "update-ctl: the service was started again; its state says the installation %s\n",
-                       state.fInstall.Error ? "failed" : "is done");
-          answer(state.fInstall.Error ? 1 : 0);
+                       *error ? "failed" : "is done");
+          answer(*error ? 1 : 0);
         }
       } else if (answers.contains(code) || (IsError(code) && ErrorAnswers(request, message.FMessage))) {
         answer(IsError(code) ? 1 : 0);
