@@ -358,14 +358,15 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
   try {
     if (!fIPCNode || !fManager) return;
     // Operator rights follow the group database as it is now, not as it was when the connection was
-    // opened: the asker's groups are looked up again for each request that needs them.
+    // opened: the asker's groups are looked up again for each request that needs them (a uid just
+    // refused has its refusal kept a few seconds, so a flood of refused requests asks once).
     std::optional<TIPCReceived> current;
     if (RequestAccess(aMessage.FMessage.MessageType) == TRequestAccess::raOperate &&
         !aMessage.FSender.IsRoot()) {
       current = aMessage;
       current->FSender.FGroups = aMessage.FSender.User() != aMessage.FSender.FUid
                                      ? std::vector<gid_t>{}
-                                     : LookUpLoginGroups(aMessage.FSender.FUid);
+                                     : FOperatorLookup.GroupsOf(aMessage.FSender.FUid, OperatorGroups());
       current->FSender.FGid = static_cast<gid_t>(-1);
     }
     if (!fIPCNode->AdmitRequest(current ? *current : aMessage, OperatorGroups(),

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "update/ipc_node.h"
+#include "update/login_groups.h"
 #include "update/service_log.h"
 #include "update/update_config.h"
 #include "update/update_manager.h"
@@ -143,6 +144,8 @@ class TMerovanInchesUpdateSvc {
   std::optional<std::chrono::steady_clock::time_point> FRefusedLogged;
   std::optional<std::chrono::steady_clock::time_point> FTimerDue;  // the delay timer, when on
   static constexpr std::chrono::seconds OperatorGroupsLookupInterval{10};
+  // The asker's login groups for a request that needs operator rights (a refusal kept a while).
+  TOperatorGroupsLookup FOperatorLookup;
   std::vector<gid_t> FOperatorGroupIds;
   std::vector<std::string> FOperatorGroupsUnresolved;  // as last logged
   std::optional<std::chrono::steady_clock::time_point> FOperatorGroupsRead;

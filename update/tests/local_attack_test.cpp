@@ -883,6 +883,32 @@ TEST_F(TLocalAttackTest, ARootAnotherUserMayWriteThroughAnAclIsRefused) {
   EXPECT_FALSE(update::InstallRootSafe(root, nullptr));
 }
 
+// A refused request for operator rights keeps its answer a while: a flood of them costs one lookup
+// an interval (the lookup may ask a directory server), while a member's requests are looked up each
+// time (one taken out of the group loses the rights at once); another operators' group is asked anew.
+TEST(TOperatorGroupsLookup, KeepsARefusalForItsIntervalAndLooksUpAMemberEachTime) {
+  constexpr gid_t operators = 4242;
+  std::map<uid_t, int> asked;
+  std::vector<gid_t> memberGroups{100, operators};
+  update::TOperatorGroupsLookup lookup(
+      [&](uid_t aUid) {
+        ++asked[aUid];
+        return aUid == 1000 ? memberGroups : std::vector<gid_t>{100};
+      },
+      200ms);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(lookup.GroupsOf(1001, {operators}), std::vector<gid_t>{100});
+  EXPECT_EQ(asked[1001], 1);
+  EXPECT_EQ(lookup.GroupsOf(1001, {operators, 4243}), std::vector<gid_t>{100});
+  EXPECT_EQ(asked[1001], 2);
+  std::this_thread::sleep_for(250ms);
+  lookup.GroupsOf(1001, {operators, 4243});
+  EXPECT_EQ(asked[1001], 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(lookup.GroupsOf(1000, {operators}), memberGroups);
+  EXPECT_EQ(asked[1000], 3);
+  memberGroups = {100};  // taken out of the group: refused from the next request on
+  EXPECT_EQ(lookup.GroupsOf(1000, {operators}), std::vector<gid_t>{100});
+}
+
 // ---- item: operators are who the group database says ----
 
 // The service program under a temporary root, its operators the group of the system account
