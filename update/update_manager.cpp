@@ -545,6 +545,7 @@ void TUpdateManager::ServiceReplaceFailed() {
   fServiceReplacePending = false;
   fState->fInstall.Finish(false, Now());
   Log("\tError: the service was not replaced; it goes on as it was");
+  Log("\tThe release's other files stay installed; only the service is the previous one");
   if (OnServiceReplaceFailed) OnServiceReplaceFailed();
 }
 
@@ -565,6 +566,8 @@ TUpdateManager::TServiceReplacement TUpdateManager::TakeServiceReplacement() {
     return TServiceReplacement::srReplaced;
   }
   Log("\tError: the new service did not start; the previous service was put back and runs again");
+  // The release's other files were switched in before the service was handed over: they stay.
+  Log("\tThe release's other files stay installed; only the service is the previous one");
   fState->fInstall.Finish(false, Now());
   fState->fServiceReplacement.Start(Now());
   fState->fServiceReplacement.Finish(false, Now());

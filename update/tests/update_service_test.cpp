@@ -811,6 +811,15 @@ TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndOffer
   EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
   const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
   EXPECT_NE(log.find("\tError: the new service did not start"), std::string::npos) << log;
+  // What stayed is said: the release's other files are in place, only the service is the old one.
+  EXPECT_TRUE(Has(result,
+                  "update-ctl: the new service did not start and the previous one runs again; the "
+                  "release's other files stay installed"))
+      << result.Output;
+  EXPECT_NE(log.find("\tThe release's other files stay installed; only the service is the previous one"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Installed().at("bin/FenwaApp"), files.at("bin/FenwaApp"));
   // The updater's start line quotes each path whole.
   EXPECT_NE(
       log.find("\tShellExecute: \"" + (bin / "FenwaUpdateUpdater").string() +

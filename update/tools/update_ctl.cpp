@@ -102,6 +102,12 @@ const std::vector<std::pair<TReply, std::string_view>> ReplyNames{
     {TReply::Reply_Job, "Reply_Job"},
 };
 
+// What stayed when the new service did not start: the updater put the previous service back, but
+// the release's other files were switched in before the service was handed over, and stay.
+constexpr const char* RolledBack =
+    "update-ctl: the new service did not start and the previous one runs again; the release's other "
+    "files stay installed\n";
+
 std::int32_t Code(TReply aReply) {
   return static_cast<std::int32_t>(aReply);
 }
@@ -312,7 +318,10 @@ int main(int argc, char** argv) {
       if (IsReplacementNotice(message.FMessage)) {
         // An earlier replacement's outcome, told to every new client, unless the service was
         // replaced while this installation was out.
-        if (install && restarted) answer(IsError(code) ? 1 : 0);
+        if (install && restarted) {
+          if (IsError(code)) std::fprintf(stderr, "%s", RolledBack);
+          answer(IsError(code) ? 1 : 0);
+        }
       } else if (install && restarted && code == Code(TReply::Reply_State)) {
         TUpdateState state;
         state.LoadFromJson(PayloadText(message.FMessage.Data));
@@ -320,6 +329,8 @@ int main(int argc, char** argv) {
           std::fprintf(stderr,
                        "update-ctl: the service was started again; its state says the installation %s\n",
                        *error ? "failed" : "is done");
+          if (*error && state.fServiceReplacement.Error && state.fServiceReplacement.EndTime > 0)
+            std::fprintf(stderr, "%s", RolledBack);
           answer(*error ? 1 : 0);
         }
       } else if (answers.contains(code) || (IsError(code) && ErrorAnswers(request, message.FMessage))) {
