@@ -80,7 +80,9 @@ foundation::TFileDescriptor PrivateFolder(int aParent, const std::filesystem::pa
                                           std::string& aProblem) {
   const std::string name = aPath.filename().string();
   if (::mkdirat(aParent, name.c_str(), 0700) != 0 && errno != EEXIST) {
-    aProblem = "cannot make " + aPath.string() + ": " + std::strerror(errno);
+    const int error = errno;
+    aProblem = "cannot make " + aPath.string() + ": " + std::strerror(error);
+    errno = error;
     return {};
   }
   foundation::TFileDescriptor fd(
@@ -88,10 +90,12 @@ foundation::TFileDescriptor PrivateFolder(int aParent, const std::filesystem::pa
   struct stat info {};
   if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || info.st_uid != ::geteuid()) {
     aProblem = aPath.string() + " is not a folder of this service";
+    errno = ENOTDIR;
     return {};
   }
   if ((info.st_mode & 07777) != 0700 && ::fchmod(fd.Get(), 0700) != 0) {
     aProblem = "cannot close " + aPath.string() + " to other accounts: " + std::strerror(errno);
+    errno = ENOTDIR;
     return {};
   }
   return fd;
@@ -126,7 +130,12 @@ bool TServiceLock::LockFile(const std::filesystem::path& aFolder, const std::str
   }
   const std::filesystem::path folder = aFolder / ServiceLockFolderName;
   const foundation::TFileDescriptor locks = PrivateFolder(parent.Get(), folder, FProblem);
-  if (!locks.Valid()) return false;
+  if (!locks.Valid()) {
+    // An install root this account may not write is installed into by no service of it.
+    const bool readOnly = !aMake && (errno == EACCES || errno == EPERM || errno == EROFS);
+    if (readOnly) FProblem.clear();
+    return readOnly;
+  }
   const std::filesystem::path file = folder / aName;
   foundation::TFileDescriptor fd(
       ::openat(locks.Get(), aName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));

@@ -1,7 +1,8 @@
 // One service per installation: the service holds, for its whole life, a lock (flock, released by
 // the kernel when the process ends however it ends) on "service.lock" of its data folder, on
 // "<socket name>.lock" of its runtime folder and on "install-root.lock" of the install root when the
-// root exists, each in that folder's private lock folder ".service-locks". A second service on the
+// root exists and this account may write it, each in that folder's private lock folder
+// ".service-locks". A second service on the
 // same data folder would work on the same state files, one on the same socket path would run deaf
 // (the socket is the first one's), one on the same install root would install over the first one's
 // installs: each is refused before it makes anything.

@@ -12,7 +12,7 @@
 // file (device, inode, size, modification and change time, looked at by each UserOf) and whatever
 // its size, a piece at a time (a line longer than MaxLineBytes is skipped); meanwhile UserOf answers
 // from the last good reading. Names that did not resolve (an account the directory did not know yet)
-// are looked up again, alone, every NameRetryInterval; the file is not read again for them.
+// are looked up again, alone, every FNameRetryInterval (10 s); the file is not read again for them.
 // Errors: a missing or damaged file (or line) delegates nothing; a file that cannot be read to its end
 // keeps the last good reading; a missing or unreadable file is logged once each time it goes missing.
 // Thread safety: every operation may be called from any thread (one lock); the log function is called
