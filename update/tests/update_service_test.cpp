@@ -297,9 +297,9 @@ TEST_F(TUpdateServiceTest, ASecondServiceOnTheSameInstallationRefusesToStartAndS
 }
 
 // A plain user takes every lock it can: a flock on the install root, the data and the runtime
-// folders (each opens for it), and tries to open the service's lock files. It opens none of them,
-// and the service starts while it holds its flocks. A process of the service's own account that is
-// no service and holds a lock is not named as "another FenwaUpdateService".
+// folders (each opens for it); the service starts all the same while it holds them. Then it tries to
+// open the service's lock files, and opens none. A process of the service's own account that is no
+// service and holds a lock is not named as "another FenwaUpdateService".
 TEST_F(TUpdateServiceTest, NoOtherAccountCanHoldTheServicesLocksAndOnlyAServiceIsNamedAsTheHolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "dropping to a plain user needs root";
   Start();
@@ -311,12 +311,13 @@ TEST_F(TUpdateServiceTest, NoOtherAccountCanHoldTheServicesLocksAndOnlyAServiceI
       FConfig.InstallDir() / update::ServiceLockFolderName / update::InstallRootLockFileName,
       FConfig.DataDir() / update::ServiceLockFolderName / update::ServiceLockFileName,
       FConfig.RuntimeDir() / update::ServiceLockFolderName / "update-service.sock.lock"};
-  for (const fs::path& file : files) ASSERT_TRUE(fs::exists(file)) << file;
-  int report[2];
+  int report[2], go[2];
   ASSERT_EQ(::pipe(report), 0);
+  ASSERT_EQ(::pipe(go), 0);
   const pid_t user = ::fork();
   if (user == 0) {
     ::close(report[0]);
+    ::close(go[1]);
     // nobody: no group, no supplementary groups.
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
     std::string said;
@@ -324,20 +325,30 @@ TEST_F(TUpdateServiceTest, NoOtherAccountCanHoldTheServicesLocksAndOnlyAServiceI
       const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
       said += fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? "L" : "-";
     }
+    char next = 0;
+    if (::write(report[1], said.data(), said.size()) < 0 || ::read(go[0], &next, 1) != 1) ::_exit(1);
+    said.clear();
     for (const fs::path& file : files) said += ::open(file.c_str(), O_RDONLY) >= 0 ? "O" : "-";
-    said += "\n";
     if (::write(report[1], said.data(), said.size()) < 0) ::_exit(1);
     ::pause();
     ::_exit(0);
   }
   ::close(report[1]);
-  char said[16] = {};
-  ASSERT_GT(::read(report[0], said, sizeof said - 1), 0);
-  ::close(report[0]);
-  // The plain user holds its three flocks and opens none of the lock files.
-  EXPECT_STREQ(said, "LLL---\n");
+  ::close(go[0]);
+  const auto told = [&] {
+    char said[8] = {};
+    return ::read(report[0], said, 3) == 3 ? std::string(said) : std::string("none");
+  };
+  // The plain user holds its three flocks, and the service starts.
+  EXPECT_EQ(told(), "LLL");
   Start();
   EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
+  // It opens none of the lock files the running service holds.
+  for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  EXPECT_EQ(told(), "---");
+  ::close(report[0]);
+  ::close(go[1]);
   Stop(SIGTERM);
   ::kill(user, SIGKILL);
   ::waitpid(user, nullptr, 0);
