@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "update/installer.h"
+#include "update/service_lock.h"
 #include "update/service_log.h"
 #include "update/update_error.h"
 #include "update/versions_file.h"
@@ -150,7 +151,7 @@ bool IsReservedInstallPath(const std::filesystem::path& aRoot, const std::filesy
       aTarget.lexically_normal().lexically_relative(aRoot.lexically_normal());
   bool first = true;
   for (const auto& part : relative) {
-    if (part == InstallStageFolderName) return true;
+    if (part == InstallStageFolderName || part == ServiceLockFolderName) return true;
     if (first && part == VersionsFileName) return true;
     if (!part.empty()) first = false;
   }

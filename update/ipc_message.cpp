@@ -109,7 +109,7 @@ std::string PayloadText(std::string_view aData) {
 bool IsReplacementNotice(const TIPCMessage& aMessage) {
   return (aMessage.MessageType == static_cast<std::int32_t>(TUpdateReply::Complete_Install) ||
           aMessage.MessageType == static_cast<std::int32_t>(TUpdateReply::Error_Install)) &&
-         PayloadByte(aMessage.Data) == ReplacementNoticeMark;
+         aMessage.Data.size() == 1 && PayloadByte(aMessage.Data) == ReplacementNoticeMark;
 }
 
 TRequestAccess RequestAccess(std::int32_t aMessageType) {

@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <pwd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace update {
@@ -40,6 +41,27 @@ std::vector<gid_t> TLoginGroups::GroupsOf(uid_t aUid) {
     std::erase_if(FKept, [&](const auto& aEntry) { return now - aEntry.second.FAt >= LookupInterval; });
   if (FKept.size() >= MaxKept) FKept.clear();
   FKept[aUid] = {groups, now};
+  return groups;
+}
+
+std::vector<gid_t> TOperatorGroupsLookup::GroupsOf(uid_t aUid, const std::vector<gid_t>& aOperators) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto kept = FRefused.find(aUid);
+  if (kept != FRefused.end() && kept->second.FOperators == aOperators &&
+      now - kept->second.FAt < FRefusalInterval)
+    return kept->second.FGroups;
+  std::vector<gid_t> groups = FLookUp(aUid);
+  const bool member = std::any_of(groups.begin(), groups.end(), [&](gid_t aGroup) {
+    return std::find(aOperators.begin(), aOperators.end(), aGroup) != aOperators.end();
+  });
+  if (member) {
+    FRefused.erase(aUid);
+    return groups;
+  }
+  if (FRefused.size() >= MaxKept)
+    std::erase_if(FRefused, [&](const auto& aEntry) { return now - aEntry.second.FAt >= FRefusalInterval; });
+  if (FRefused.size() >= MaxKept) FRefused.clear();
+  FRefused[aUid] = {groups, aOperators, now};
   return groups;
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -37,5 +38,33 @@ class TLoginGroups {
 
 // The group database's groups of aUid's passwd entry, looked up now; empty when it has none.
 std::vector<gid_t> LookUpLoginGroups(uid_t aUid);
+
+// The login groups of a peer that asks for operator rights. They are looked up anew for each request
+// (the rights follow the group database as it is now, so a member taken out loses them at once), but
+// for a uid whose last lookup found none of the operators' groups: that answer is kept for
+// RefusalInterval, so a flood of refused requests costs one lookup (perhaps of a directory server)
+// an interval, not one each. A member added to the group is an operator at the latest then.
+class TOperatorGroupsLookup {
+ public:
+  using TLookUp = std::function<std::vector<gid_t>(uid_t aUid)>;
+  explicit TOperatorGroupsLookup(TLookUp aLookUp = LookUpLoginGroups,
+                                 std::chrono::milliseconds aRefusalInterval = std::chrono::seconds(10))
+      : FLookUp(std::move(aLookUp)), FRefusalInterval(aRefusalInterval) {}
+  // aUid's login groups; aOperators: the operators' group ids now (a refusal kept for other ones is
+  // looked up again).
+  std::vector<gid_t> GroupsOf(uid_t aUid, const std::vector<gid_t>& aOperators);
+
+  static constexpr std::size_t MaxKept = 1024;  // uids whose refusal is kept at once
+
+ private:
+  struct TRefusal {
+    std::vector<gid_t> FGroups;     // the groups found then, none of them an operators' one
+    std::vector<gid_t> FOperators;  // as they were then
+    std::chrono::steady_clock::time_point FAt;
+  };
+  TLookUp FLookUp;
+  std::chrono::milliseconds FRefusalInterval;
+  std::map<uid_t, TRefusal> FRefused;
+};
 
 }  // namespace update

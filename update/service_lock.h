@@ -1,15 +1,20 @@
 // One service per installation: the service holds, for its whole life, a lock (flock, released by
-// the kernel when the process ends however it ends) on "service.lock" in its data folder, on
-// "<socket name>.lock" beside its socket in the runtime folder, and on the install root's folder
-// itself when it exists. A second service on the same data folder would work on the same state
-// files, one on the same socket path would run deaf (the socket is the first one's), one on the same
-// install root would install over the first one's installs: each is refused before it makes
-// anything. The lock files name the holder's pid, and a folder's holder is looked up in the kernel's
-// list of locks, so the refused one can say whom it met.
-// The lock files are the service's own (mode 0600): a user who could open one could hold the lock
-// and keep the service from starting. They are opened without following a link and refused when
-// they are not regular files of this user. The descriptors are closed on exec, so a program the
-// service starts (the service updater) does not keep them past the service's end.
+// the kernel when the process ends however it ends) on "service.lock" of its data folder, on
+// "<socket name>.lock" of its runtime folder and on "install-root.lock" of the install root when the
+// root exists and this account may write it, each in that folder's private lock folder
+// ".service-locks". A second service on the
+// same data folder would work on the same state files, one on the same socket path would run deaf
+// (the socket is the first one's), one on the same install root would install over the first one's
+// installs: each is refused before it makes anything.
+// Every other account could keep the service from starting by holding a lock it can open (a flock
+// needs only a descriptor, a folder every user may read gives one): so only files no other account
+// can open are locked, in a folder of the service's account (mode 0700) that no other account may
+// enter, made relative to its parent's handle and refused when it is a link or another account's.
+// The lock files are opened without following a link and refused when they are not regular files
+// of this account. The refused service names the holder as another FenwaUpdateService (by the pid it
+// wrote, else the kernel's list of locks) only once that pid is seen to run a FenwaUpdateService of
+// this account. The descriptors are closed on exec, so a program the service starts (the service
+// updater) does not keep them past the service's end.
 // Threads: made once, at the start, on one thread.
 #pragma once
 
@@ -22,7 +27,9 @@
 
 namespace update {
 
+inline constexpr const char* ServiceLockFolderName = ".service-locks";
 inline constexpr const char* ServiceLockFileName = "service.lock";
+inline constexpr const char* InstallRootLockFileName = "install-root.lock";
 
 class TServiceLock {
  public:
@@ -37,14 +44,12 @@ class TServiceLock {
   void NameHolder();
 
  private:
-  // Takes the lock on the file aFile of the folder aFolder (made when missing); aPlace says what the
-  // lock stands for in a refusal.
-  bool LockFile(const std::filesystem::path& aFolder, const std::string& aName, const std::string& aPlace);
-  // Takes the lock on the folder aFolder's own handle, when the folder exists.
-  bool LockFolder(const std::filesystem::path& aFolder, const std::string& aPlace);
+  // Takes the lock on the file aName of aFolder's lock folder; aPlace says what the lock stands for
+  // in a refusal. aMake: aFolder is made when missing (else a missing folder needs no lock yet).
+  bool LockFile(const std::filesystem::path& aFolder, const std::string& aName, const std::string& aPlace,
+                bool aMake);
 
   std::vector<foundation::TFileDescriptor> FFiles;  // the lock files, which name the holder
-  foundation::TFileDescriptor FFolder;
   std::string FProblem;
   bool FHeld = false;
 };

@@ -165,7 +165,7 @@ void TUpdateManager::ResetFiles() {
 bool TUpdateManager::FileCheck_Start() {
   if (fBusy) return false;
   fBusy = true;
-  fState->Reset();
+  fState->ResetActions();
   fState->fFileCheck.Start(Now());
   FreeWorkers();
   ResetFiles();
@@ -545,6 +545,7 @@ void TUpdateManager::ServiceReplaceFailed() {
   fServiceReplacePending = false;
   fState->fInstall.Finish(false, Now());
   Log("\tError: the service was not replaced; it goes on as it was");
+  Log("\tThe release's other files stay installed; only the service is the previous one");
   if (OnServiceReplaceFailed) OnServiceReplaceFailed();
 }
 
@@ -558,10 +559,18 @@ TUpdateManager::TServiceReplacement TUpdateManager::TakeServiceReplacement() {
   if (!expected.empty() && own && *own == expected) {
     Log("\tThe service was replaced and runs the new release");
     std::filesystem::remove(Config().DataDir() / RefusedServiceFile, ignored);
+    // This service's state is its own (the old one's is not read): the installation's end is here.
+    fState->fInstall.Finish(true, Now());
+    fState->fServiceReplacement.Start(Now());
+    fState->fServiceReplacement.Finish(true, Now());
     return TServiceReplacement::srReplaced;
   }
   Log("\tError: the new service did not start; the previous service was put back and runs again");
+  // The release's other files were switched in before the service was handed over: they stay.
+  Log("\tThe release's other files stay installed; only the service is the previous one");
   fState->fInstall.Finish(false, Now());
+  fState->fServiceReplacement.Start(Now());
+  fState->fServiceReplacement.Finish(false, Now());
   if (!expected.empty()) {
     try {
       foundation::AtomicSaveFile(Config().DataDir() / RefusedServiceFile, expected + "\n",

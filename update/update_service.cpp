@@ -358,14 +358,15 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
   try {
     if (!fIPCNode || !fManager) return;
     // Operator rights follow the group database as it is now, not as it was when the connection was
-    // opened: the asker's groups are looked up again for each request that needs them.
+    // opened: the asker's groups are looked up again for each request that needs them (a uid just
+    // refused has its refusal kept a few seconds, so a flood of refused requests asks once).
     std::optional<TIPCReceived> current;
     if (RequestAccess(aMessage.FMessage.MessageType) == TRequestAccess::raOperate &&
         !aMessage.FSender.IsRoot()) {
       current = aMessage;
       current->FSender.FGroups = aMessage.FSender.User() != aMessage.FSender.FUid
                                      ? std::vector<gid_t>{}
-                                     : LookUpLoginGroups(aMessage.FSender.FUid);
+                                     : FOperatorLookup.GroupsOf(aMessage.FSender.FUid, OperatorGroups());
       current->FSender.FGid = static_cast<gid_t>(-1);
     }
     if (!fIPCNode->AdmitRequest(current ? *current : aMessage, OperatorGroups(),
@@ -377,6 +378,12 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
       ~TAudience() { Node.SetBroadcastAudience(std::nullopt); }
     } audience{*fIPCNode};
     fIPCNode->SetBroadcastAudience(aMessage.FSender.FUid);
+    // A refusal of this request answers its asker alone (no other client takes it for its own).
+    fRequest = &aMessage;
+    struct TAsked {
+      const TIPCReceived*& Request;
+      ~TAsked() { Request = nullptr; }
+    } asked{fRequest};
     const auto request = static_cast<TUpdateRequest>(aMessage.FMessage.MessageType);
     const bool handled = StartOrCancel(request) || AnswerQuery(aMessage, request) ||
                          ApplySetting(request, aMessage.FMessage.Data, before);
@@ -526,7 +533,7 @@ void TMerovanInchesUpdateSvc::StartAction(const char* aName, TUpdateStatus aStat
   if (!fManager) return;
   if (fManager->Busy()) {
     LogLine("\tError: Busy");
-    Send(TUpdateReply::Error_Busy);
+    Refuse(TUpdateReply::Error_Busy);
     return;
   }
   // What a replacement came to is old news once another action begins: a client that connects later
@@ -536,7 +543,12 @@ void TMerovanInchesUpdateSvc::StartAction(const char* aName, TUpdateStatus aStat
   if (!((*fManager).*aStart)()) {
     LogLine("\tError: Could not start");
     fCurrentStatus = TUpdateStatus::usIdle;
-    Send(aError);
+    // A client's start refused by the manager is that client's answer; the service's own start
+    // (a timer, an automatic download) is told to every tray as its events are.
+    if (fRequest)
+      Refuse(aError);
+    else
+      Send(aError);
   }
   Signals();
 }
@@ -663,6 +675,12 @@ void TMerovanInchesUpdateSvc::Signals() {
 
 void TMerovanInchesUpdateSvc::Send(TUpdateReply aReply) {
   if (fIPCNode) fIPCNode->SendNone(Code(aReply));
+}
+
+void TMerovanInchesUpdateSvc::Refuse(TUpdateReply aReply) {
+  // The service's own start that meets a busy manager concerns no client.
+  if (fIPCNode && fRequest)
+    fIPCNode->Reply(*fRequest, Code(aReply), Int32Payload(fRequest->FMessage.MessageType));
 }
 
 void TMerovanInchesUpdateSvc::Signal_Status() {

@@ -5,8 +5,9 @@
 // workers) and the delayed-check timer, one at a time, so no request meets the manager half-way
 // through a handler. Every wait comes from the configuration (start delay, interval look, poll).
 // Requests are admitted by the sender's credentials before they act (ipc_node.h). A query is
-// answered over the asker's connection only; what a request sets off at once (a status change, a
-// busy or start error) goes to the trays of the asker's user and root; the service's own events (a
+// answered over the asker's connection only, and so is the refusal of a start (busy, or nothing to
+// start); what a request sets off at once (a status change) goes to the trays of the asker's user and
+// root; the service's own events (a
 // check, download or install that ends, a new tray client) go to every tray.
 #pragma once
 
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "update/ipc_node.h"
+#include "update/login_groups.h"
 #include "update/service_log.h"
 #include "update/update_config.h"
 #include "update/update_manager.h"
@@ -105,6 +107,9 @@ class TMerovanInchesUpdateSvc {
   void Signal_Error(TUpdateError aErrorType);
   void Signal_ClientNeedsUpdate(const std::string& aPath);
   void Send(TUpdateReply aReply);
+  // The refusal of the request being handled (busy, or refused by the manager), to its asker
+  // alone, naming the request; nothing outside a request.
+  void Refuse(TUpdateReply aReply);
   // What a replacement of the service's executable came to: told to every tray (and update-ctl)
   // that connects within PendingNoticeTime of the start and before another action begins, each
   // connection once, so no client's connection takes it from the others; marked as that notice
@@ -121,6 +126,7 @@ class TMerovanInchesUpdateSvc {
   TUpdateStatus fCurrentStatus = TUpdateStatus::usIdle;
   std::unique_ptr<TUpdateIPCNode> fIPCNode;
   std::unique_ptr<TUpdateManager> fManager;
+  const TIPCReceived* fRequest = nullptr;  // the request ProcessMessage handles now
   TUpdateSettings fSettings;
   bool fAutoStartDownload = false;
   struct TPendingNotice {
@@ -138,6 +144,8 @@ class TMerovanInchesUpdateSvc {
   std::optional<std::chrono::steady_clock::time_point> FRefusedLogged;
   std::optional<std::chrono::steady_clock::time_point> FTimerDue;  // the delay timer, when on
   static constexpr std::chrono::seconds OperatorGroupsLookupInterval{10};
+  // The asker's login groups for a request that needs operator rights (a refusal kept a while).
+  TOperatorGroupsLookup FOperatorLookup;
   std::vector<gid_t> FOperatorGroupIds;
   std::vector<std::string> FOperatorGroupsUnresolved;  // as last logged
   std::optional<std::chrono::steady_clock::time_point> FOperatorGroupsRead;

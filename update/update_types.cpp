@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "foundation/file_descriptor.h"
+#include "update/date_time.h"
 #include "update/json_support.h"
 #include "update/service_log.h"
 #include "update/update_settings.h"
@@ -143,6 +144,7 @@ void TUpdateState::LoadFromJson(std::string_view aJson) {
   TUpdateState read;
   if (document && ReadItem(*document, "fFileCheck", read.fFileCheck) &&
       ReadItem(*document, "fDownload", read.fDownload) && ReadItem(*document, "fInstall", read.fInstall) &&
+      ReadItem(*document, "fServiceReplacement", read.fServiceReplacement) &&
       json::ReadBool(*document, "fCanDownload", read.fCanDownload) &&
       json::ReadBool(*document, "fCanInstall", read.fCanInstall))
     *this = read;
@@ -154,9 +156,25 @@ std::string TUpdateState::SaveToJson(bool aIndent) const {
   document.AddMember("fFileCheck", ItemValue(fFileCheck, document), allocator);
   document.AddMember("fDownload", ItemValue(fDownload, document), allocator);
   document.AddMember("fInstall", ItemValue(fInstall, document), allocator);
+  document.AddMember("fServiceReplacement", ItemValue(fServiceReplacement, document), allocator);
   document.AddMember("fCanDownload", fCanDownload, allocator);
   document.AddMember("fCanInstall", fCanInstall, allocator);
   return json::Render(document, aIndent);
+}
+
+void TUpdateState::ResetActions() {
+  const TUpdateStateItem replacement = fServiceReplacement;
+  Reset();
+  fServiceReplacement = replacement;
+}
+
+std::optional<bool> InstallEndedSince(const TUpdateState& aState, TTimePoint aAsked) {
+  // Date-time numbers are days; the service stamps its times after the request arrived, on the same
+  // clock. A second's allowance covers the rounding of the stored number.
+  const double since = ToDateTime(aAsked) - 1.0 / 86400;
+  for (const TUpdateStateItem* item : {&aState.fInstall, &aState.fServiceReplacement})
+    if (item->EndTime > 0 && item->EndTime >= since) return item->Error;
+  return std::nullopt;
 }
 
 void TUpdateState::LoadFromFile(const TUpdateConfig& aConfig) {

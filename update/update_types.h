@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,11 @@ class TUpdateState {
   TUpdateStateItem fFileCheck;
   TUpdateStateItem fDownload;
   TUpdateStateItem fInstall;
+  // What the last replacement of the service's executable came to, stamped by the service that runs
+  // after it (the new one, or the old one put back; Error: put back). A new action's start keeps it
+  // (ResetActions), so a client whose installation replaced the service learns its end even when
+  // another action began before that client reached the new service.
+  TUpdateStateItem fServiceReplacement;
 
   bool CanDownload() const { return fCanDownload; }
   bool CanInstall() const { return fCanInstall; }
@@ -107,6 +113,8 @@ class TUpdateState {
   void SetCanInstall(bool aCan) { fCanInstall = aCan; }
 
   void Reset() { *this = TUpdateState{}; }
+  // Resets everything but the record of the last service replacement.
+  void ResetActions();
   void LoadFromJson(std::string_view aJson);
   std::string SaveToJson(bool aIndent) const;
   void LoadFromFile(const TUpdateConfig& aConfig);
@@ -117,6 +125,10 @@ class TUpdateState {
   bool fCanDownload = false;
   bool fCanInstall = false;
 };
+
+// How an installation asked for at aAsked ended by aState: its error flag once the state holds an end
+// of an installation, or of a service replacement, stamped after it was asked; nullopt before.
+std::optional<bool> InstallEndedSince(const TUpdateState& aState, TTimePoint aAsked);
 
 struct TUpdateProgress {
   TUpdateStatus CurrentAction = TUpdateStatus::usIdle;

@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "test_support/child_process.h"
@@ -255,6 +258,7 @@ TEST_F(TLocalAttackTest, OneUserUnderSixtyNamespaceUidsHoldsOnlyOneUsersConnecti
   if (::geteuid() != 0) GTEST_SKIP() << "writing a user namespace's uid map needs root";
   test_support::WriteFile(FDir.Path() / "subuid", "1000:200000:65536\n");
   const update::TSubordinateIds subordinate(FDir.Path() / "subuid");
+  ASSERT_TRUE(subordinate.WaitUntilCurrent(5s));
   ASSERT_EQ(subordinate.UserOf(200042), 1000u);
   ASSERT_EQ(subordinate.UserOf(1001), 1001u);
   TMessageSocketServer server(Socket());
@@ -301,6 +305,7 @@ TEST_F(TLocalAttackTest, SixtyUidsOfRootsOrOfARemovedAccountsRangeHoldOnlyOneBuc
     SCOPED_TRACE(text);
     test_support::WriteFile(FDir.Path() / "subuid", text);
     const update::TSubordinateIds subordinate(FDir.Path() / "subuid");
+    ASSERT_TRUE(subordinate.WaitUntilCurrent(5s));
     TMessageSocketServer server(Socket());
     server.SetUserOf([&](uid_t aUid) { return subordinate.UserOf(aUid); });
     ASSERT_TRUE(server.Start());
@@ -344,8 +349,11 @@ TEST_F(TLocalAttackTest, ARangeAddedWhileTheServiceRunsCountsAsItsUserAtOnce) {
   server.SetUserOf([&](uid_t aUid) { return subordinate.UserOf(aUid); });
   ASSERT_TRUE(server.Start());
   // No range holds it yet, and no account has it: no user's, one bucket's.
+  ASSERT_TRUE(subordinate.WaitUntilCurrent(5s));
   ASSERT_EQ(subordinate.UserOf(200042), update::UnownedSubordinateUser);
   test_support::WriteFile(file, "1001:100000:65536\n1000:200000:65536\n");
+  // Read off the caller's thread as soon as a look finds it changed.
+  ASSERT_TRUE(subordinate.WaitUntilCurrent(5s));
   TNamespaceUser user = StartNamespaceUser(Socket(), 60);
   if (user.FRefused) {
     StopNamespaceUser(user);
@@ -378,19 +386,23 @@ TEST(SubordinateIds, FollowTheFileAndSayWhenItIsMissing) {
   const fs::path file = dir.Path() / "subuid";
   std::vector<std::string> lines;
   const update::TSubordinateIds ids(file, [&](const std::string& aLine) { lines.push_back(aLine); });
-  EXPECT_EQ(ids.UserOf(30001), 30001u);
-  EXPECT_EQ(ids.UserOf(200002), update::UnownedSubordinateUser);  // no range, no account
+  const auto userOf = [&](uid_t aUid) {
+    EXPECT_TRUE(ids.WaitUntilCurrent(5s));
+    return ids.UserOf(aUid);
+  };
+  EXPECT_EQ(userOf(30001), 30001u);
+  EXPECT_EQ(userOf(200002), update::UnownedSubordinateUser);  // no range, no account
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
   test_support::WriteFile(file, "1000:200000:10\n");
-  EXPECT_EQ(ids.UserOf(200001), 1000u);
-  EXPECT_EQ(ids.UserOf(200010), update::UnownedSubordinateUser);  // first + count lies outside
-  test_support::WriteFile(file, "1000:200000:11\n");              // same size, another content and time
-  EXPECT_EQ(ids.UserOf(200010), 1000u);
+  EXPECT_EQ(userOf(200001), 1000u);
+  EXPECT_EQ(userOf(200010), update::UnownedSubordinateUser);  // first + count lies outside
+  test_support::WriteFile(file, "1000:200000:11\n");          // same size, another content and time
+  EXPECT_EQ(userOf(200010), 1000u);
   EXPECT_TRUE(ids.IsDelegated(200005));
   EXPECT_FALSE(ids.IsDelegated(1000));
   fs::remove(file);
-  EXPECT_EQ(ids.UserOf(200001), update::UnownedSubordinateUser);
+  EXPECT_EQ(userOf(200001), update::UnownedSubordinateUser);
   EXPECT_EQ(lines.size(), 2u);
 }
 
@@ -412,6 +424,7 @@ TEST(SubordinateIds, CountForTheirAccountNeverForRootAndAreReadFromAFileOfAnySiz
   };
   for (const auto& [text, user] : cases) {
     test_support::WriteFile(file, text);
+    ASSERT_TRUE(ids.WaitUntilCurrent(5s)) << text;
     EXPECT_EQ(ids.UserOf(200001), user) << text;
     EXPECT_NE(ids.UserOf(200001), 0u) << text;
     EXPECT_EQ(ids.UserOf(0), 0u) << text;
@@ -424,8 +437,81 @@ TEST(SubordinateIds, CountForTheirAccountNeverForRootAndAreReadFromAFileOfAnySiz
     text += std::to_string(20000 + line % 9000) + ":" + std::to_string(1000000 + line) + ":1\n";
   text += std::string(10000, 'x') + ":1:1\n1000:200000:65536\n";
   test_support::WriteFile(file, text);
+  ASSERT_TRUE(ids.WaitUntilCurrent(5s));
   EXPECT_EQ(ids.UserOf(200001), 1000u);
   EXPECT_EQ(ids.UserOf(1000003), 20003u);
+}
+
+// The file is read on a thread of its own: while a slow reading (a name lookup that takes its time,
+// as with tens of thousands of accounts) is under way, UserOf answers at once from the last good
+// reading, and the new one counts once it is in place. It is read once per change of the file, and
+// a name that does not resolve is looked up again alone after the retry interval, never by reading
+// the whole file again; once it resolves, its range counts for its account.
+TEST(SubordinateIds, AreReadOffTheCallersThreadOncePerChangeAndRetryOnlyTheNamesThatDidNotResolve) {
+  test_support::TempDir dir;
+  const fs::path file = dir.Path() / "subuid";
+  std::mutex lock;
+  std::condition_variable wake;
+  bool held = false;  // lookups of "slow" wait while held
+  std::map<std::string, int> lookups;
+  std::optional<uid_t> lateUid;  // what "late" resolves to
+  update::TSubordinateIdsOptions options;
+  options.FNameRetryInterval = 200ms;
+  options.FResolveName = [&](const std::string& aName) -> std::optional<uid_t> {
+    std::unique_lock guard(lock);
+    ++lookups[aName];
+    if (aName == "slow") wake.wait(guard, [&] { return !held; });
+    if (aName == "late") return lateUid;
+    return aName == "slow" ? 3000u : 2000u;
+  };
+  test_support::WriteFile(file, "early:200000:10\nlate:300000:10\n");
+  const update::TSubordinateIds ids(file, {}, options);
+  ASSERT_TRUE(ids.WaitUntilCurrent(5s));
+  EXPECT_EQ(ids.UserOf(200001), 2000u);
+  EXPECT_EQ(ids.UserOf(300001), update::UnownedSubordinateUser);  // "late" does not resolve yet
+
+  {
+    std::lock_guard guard(lock);
+    held = true;
+  }
+  test_support::WriteFile(file, "early:200000:10\nlate:300000:10\nslow:400000:10\n");
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(ids.UserOf(200001), 2000u);  // the last good reading, at once
+  EXPECT_FALSE(ids.WaitUntilCurrent(300ms));
+  EXPECT_EQ(ids.UserOf(200001), 2000u);
+  EXPECT_EQ(ids.UserOf(400001), update::UnownedSubordinateUser);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+  {
+    std::lock_guard guard(lock);
+    held = false;
+  }
+  wake.notify_all();
+  ASSERT_TRUE(ids.WaitUntilCurrent(5s));
+  EXPECT_EQ(ids.UserOf(400001), 3000u);
+
+  // Looked at many times, unchanged: not read again. Two retry intervals: "late" alone is asked again.
+  std::map<std::string, int> before;
+  {
+    std::lock_guard guard(lock);
+    before = lookups;
+  }
+  for (int i = 0; i < 50; ++i) ids.UserOf(200001);
+  std::this_thread::sleep_for(500ms);
+  {
+    std::lock_guard guard(lock);
+    EXPECT_EQ(lookups["early"], before["early"]);
+    EXPECT_EQ(lookups["slow"], before["slow"]);
+    EXPECT_GE(lookups["late"], before["late"] + 1);
+    lateUid = 4000u;
+  }
+  bool counted = false;
+  for (int i = 0; i < 100 && !counted; ++i) {
+    std::this_thread::sleep_for(20ms);
+    counted = ids.UserOf(300001) == 4000u;
+  }
+  EXPECT_TRUE(counted);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(lookups["early"], before["early"]);
 }
 
 // Connections that say nothing give their place up to one that asks for it, once they were idle
@@ -795,6 +881,32 @@ TEST_F(TLocalAttackTest, ARootAnotherUserMayWriteThroughAnAclIsRefused) {
   if (::setxattr(root.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
     GTEST_SKIP() << "this file system keeps no ACL: " << std::strerror(errno);
   EXPECT_FALSE(update::InstallRootSafe(root, nullptr));
+}
+
+// A refused request for operator rights keeps its answer a while: a flood of them costs one lookup
+// an interval (the lookup may ask a directory server), while a member's requests are looked up each
+// time (one taken out of the group loses the rights at once); another operators' group is asked anew.
+TEST(TOperatorGroupsLookup, KeepsARefusalForItsIntervalAndLooksUpAMemberEachTime) {
+  constexpr gid_t operators = 4242;
+  std::map<uid_t, int> asked;
+  std::vector<gid_t> memberGroups{100, operators};
+  update::TOperatorGroupsLookup lookup(
+      [&](uid_t aUid) {
+        ++asked[aUid];
+        return aUid == 1000 ? memberGroups : std::vector<gid_t>{100};
+      },
+      200ms);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(lookup.GroupsOf(1001, {operators}), std::vector<gid_t>{100});
+  EXPECT_EQ(asked[1001], 1);
+  EXPECT_EQ(lookup.GroupsOf(1001, {operators, 4243}), std::vector<gid_t>{100});
+  EXPECT_EQ(asked[1001], 2);
+  std::this_thread::sleep_for(250ms);
+  lookup.GroupsOf(1001, {operators, 4243});
+  EXPECT_EQ(asked[1001], 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(lookup.GroupsOf(1000, {operators}), memberGroups);
+  EXPECT_EQ(asked[1000], 3);
+  memberGroups = {100};  // taken out of the group: refused from the next request on
+  EXPECT_EQ(lookup.GroupsOf(1000, {operators}), std::vector<gid_t>{100});
 }
 
 // ---- item: operators are who the group database says ----

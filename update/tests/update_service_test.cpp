@@ -3,11 +3,13 @@
 // installation, as an administrator would.
 #include "update/update_service.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,7 +200,8 @@ class TUpdateServiceTest : public ::testing::Test {
   std::map<std::string, std::string> Installed() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(FConfig.InstallDir()))
-      if (entry.is_regular_file() && entry.path().filename() != update::VersionsFileName)
+      if (entry.is_regular_file() && entry.path().filename() != update::VersionsFileName &&
+          entry.path().parent_path().filename() != update::ServiceLockFolderName)
         files[entry.path().lexically_relative(FConfig.InstallDir()).generic_string()] =
             ReadFile(entry.path());
     return files;
@@ -282,13 +285,94 @@ TEST_F(TUpdateServiceTest, ASecondServiceOnTheSameInstallationRefusesToStartAndS
   EXPECT_TRUE(Has(answer, "200100006 Signal_Status 0")) << answer.Output;
   // The lock is the service's own: no other user may open it to hold the service off.
   struct stat lock {};
-  ASSERT_EQ(::lstat((FConfig.DataDir() / update::ServiceLockFileName).c_str(), &lock), 0);
+  ASSERT_EQ(::lstat((FConfig.DataDir() / update::ServiceLockFolderName / update::ServiceLockFileName).c_str(),
+                    &lock),
+            0);
   EXPECT_EQ(lock.st_mode & 07777, 0600u);
 
   // Once the first one ended, a service starts again on the installation.
   Stop(SIGTERM);
   Start();
   EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
+}
+
+// A plain user takes every lock it can: a flock on the install root, the data and the runtime
+// folders (each opens for it); the service starts all the same while it holds them. Then it tries to
+// open the service's lock files, and opens none. A process of the service's own account that is no
+// service and holds a lock is not named as "another FenwaUpdateService".
+TEST_F(TUpdateServiceTest, NoOtherAccountCanHoldTheServicesLocksAndOnlyAServiceIsNamedAsTheHolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "dropping to a plain user needs root";
+  Start();
+  Stop(SIGTERM);
+  fs::permissions(FDir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const fs::path folders[] = {FConfig.InstallDir(), FConfig.DataDir(), FConfig.RuntimeDir()};
+  const fs::path files[] = {
+      FConfig.InstallDir() / update::ServiceLockFolderName / update::InstallRootLockFileName,
+      FConfig.DataDir() / update::ServiceLockFolderName / update::ServiceLockFileName,
+      FConfig.RuntimeDir() / update::ServiceLockFolderName / "update-service.sock.lock"};
+  int report[2], go[2];
+  ASSERT_EQ(::pipe(report), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t user = ::fork();
+  if (user == 0) {
+    ::close(report[0]);
+    ::close(go[1]);
+    // nobody: no group, no supplementary groups.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    std::string said;
+    for (const fs::path& folder : folders) {
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      said += fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? "L" : "-";
+    }
+    char next = 0;
+    if (::write(report[1], said.data(), said.size()) < 0 || ::read(go[0], &next, 1) != 1) ::_exit(1);
+    said.clear();
+    for (const fs::path& file : files) said += ::open(file.c_str(), O_RDONLY) >= 0 ? "O" : "-";
+    if (::write(report[1], said.data(), said.size()) < 0) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  ::close(go[0]);
+  const auto told = [&] {
+    char said[8] = {};
+    return ::read(report[0], said, 3) == 3 ? std::string(said) : std::string("none");
+  };
+  // The plain user holds its three flocks, and the service starts.
+  EXPECT_EQ(told(), "LLL");
+  Start();
+  EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
+  // It opens none of the lock files the running service holds.
+  for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  EXPECT_EQ(told(), "---");
+  ::close(report[0]);
+  ::close(go[1]);
+  Stop(SIGTERM);
+  ::kill(user, SIGKILL);
+  ::waitpid(user, nullptr, 0);
+
+  // This test program (root, the service's account here, but no service) holds the install root's lock.
+  const int held = ::open(files[0].c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string own = std::to_string(::getpid()) + "\n";
+  ASSERT_EQ(::pwrite(held, own.data(), own.size(), 0), static_cast<ssize_t>(own.size()));
+  const std::string command = std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
+                              "' timeout 10 " + DOVETTA_UPDATE_SERVICE + " --foreground 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  ::close(held);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+  EXPECT_NE(output.find("a process that is not a FenwaUpdateService of this account installs into"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("another FenwaUpdateService"), std::string::npos) << output;
 }
 
 // The service manager's pause (SIGTSTP) stops the service's work and gives up its socket while the
@@ -536,6 +620,33 @@ TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChange
   EXPECT_EQ(Installed().at("bin/FenwaApp"), version1.at("bin/FenwaApp"));
 }
 
+// Two administrators at once: one downloads, the other asks for a check meanwhile. The busy service
+// refuses the check to the one who asked; the download's client is not told that refusal and ends
+// with its own download's answer.
+TEST_F(TUpdateServiceTest, ABusyRefusalReachesOnlyTheClientWhoseRequestItRefuses) {
+  Start();
+  FServer.Publish(Tree(1));
+  ASSERT_EQ(Ctl("check").Status, 0);
+  // The download stalls (and asks again by Range) until the file is served again.
+  FServer.Hang("/app/bin/FenwaApp.qz");
+  TCtlResult download;
+  std::thread first([&] { download = Ctl("download"); });
+  bool downloading = false;
+  for (int i = 0; i < 200 && !downloading; ++i) {
+    std::this_thread::sleep_for(20ms);
+    downloading = Has(Ctl("status"), "200100006 Signal_Status 2");
+  }
+  const TCtlResult check = Ctl("check");
+  FServer.Hang("");
+  first.join();
+  ASSERT_TRUE(downloading);
+  EXPECT_EQ(check.Status, 1) << check.Output;
+  EXPECT_TRUE(Has(check, "200200000 Error_Busy")) << check.Output;
+  EXPECT_EQ(download.Status, 0) << download.Output;
+  EXPECT_TRUE(Has(download, "200100001 Complete_Download")) << download.Output;
+  EXPECT_EQ(download.Output.find("Error_Busy"), std::string::npos) << download.Output;
+}
+
 TEST_F(TUpdateServiceTest, AKilledServiceResumesItsDownloadByRangeWhenStartedAgain) {
   Start();
   FServer.Publish(Tree(2));
@@ -711,6 +822,15 @@ TEST_F(TUpdateServiceTest, AServiceReleaseThatDoesNotStartIsToldAsFailedAndOffer
   EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
   const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
   EXPECT_NE(log.find("\tError: the new service did not start"), std::string::npos) << log;
+  // What stayed is said: the release's other files are in place, only the service is the old one.
+  EXPECT_TRUE(Has(result,
+                  "update-ctl: the new service did not start and the previous one runs again; the "
+                  "release's other files stay installed"))
+      << result.Output;
+  EXPECT_NE(log.find("\tThe release's other files stay installed; only the service is the previous one"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Installed().at("bin/FenwaApp"), files.at("bin/FenwaApp"));
   // The updater's start line quotes each path whole.
   EXPECT_NE(
       log.find("\tShellExecute: \"" + (bin / "FenwaUpdateUpdater").string() +
@@ -813,6 +933,82 @@ TEST_F(TUpdateServiceTest, AnInstallAfterAReplacementOfTheServiceEndsWithItsOwnO
   EXPECT_TRUE(Installed().at("data/new.txt") == files4.at("data/new.txt"));
 }
 
+// The installation that replaced the service learns its end from the new service's state even when
+// another client began an action there first (which ends the replacement's notice and resets the
+// state's actions): update-ctl, held stopped while the service is replaced and another client
+// checks, ends with "done", not "no answer".
+TEST_F(TUpdateServiceTest, AGoodReplacementIsToldAsDoneAlsoAfterAnotherClientsCheckInTheNewService) {
+  std::string config = ReadFile(ConfigFile());
+  config.replace(config.find("ServiceStartDelayMs = 100"), 25, "ServiceStartDelayMs = 600000");
+  WriteFile(ConfigFile(), config);
+  FConfig = update::LoadUpdateConfig(ConfigFile());
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+  platform::TProcessServiceControl& control = service.Control();
+  const std::string name = update_test::TSupervisedService::cName;
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = ReadFile(DOVETTA_UPDATE_SERVICE_V3);
+  FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, 5s));
+  const pid_t before = control.MainPid(name);
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+  FServer.Publish(Tree(3));
+  ASSERT_TRUE(Has(Ctl("check"), "200100003 UpdateDownloadable"));
+  ASSERT_EQ(Ctl("download").Status, 0);
+
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  const pid_t ctl = ::fork();
+  if (ctl == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    ::close(output[0]);
+    ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
+    ::execl(DOVETTA_UPDATE_CTL, DOVETTA_UPDATE_CTL, "--timeout", "20", "install",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  // Stopped once its request is taken, before the service is stopped for the updater.
+  const fs::path log = FConfig.LogDir() / update::EventLogName;
+  for (int i = 0; i < 2000 && ReadFile(log).find("+TQMVUpdateSvc.Start_Install") == std::string::npos; ++i)
+    std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(::kill(ctl, SIGSTOP), 0);
+  pid_t after = before;
+  for (int i = 0; i < 1000 && (after == before || after == 0); ++i) {
+    std::this_thread::sleep_for(10ms);
+    after = control.MainPid(name);
+  }
+  ASSERT_NE(after, before);
+  // Another client's check in the new service, answered before update-ctl goes on.
+  TCtlResult check;
+  for (int i = 0; i < 100; ++i) {
+    check = Ctl("check");
+    if (check.Output.find("does not answer") == std::string::npos) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(Has(check, "200100004 NoUpdateDownloadable")) << check.Output;
+  ::kill(ctl, SIGCONT);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
+  ::close(output[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(ctl, &status, 0), ctl);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  EXPECT_NE(said.find("its state says the installation is done"), std::string::npos) << said;
+  EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), files["bin/FenwaUpdateService"]);
+  // The new service's own state says the replacement ended well.
+  const TCtlResult state = Ctl("state");
+  std::smatch replacement;
+  ASSERT_TRUE(std::regex_search(state.Output, replacement, std::regex("\"fServiceReplacement\":\\{[^}]*\\}")))
+      << state.Output;
+  EXPECT_NE(replacement.str().find("\"Error\":false"), std::string::npos) << state.Output;
+  EXPECT_EQ(replacement.str().find("\"EndTime\":0"), std::string::npos) << state.Output;
+}
 }  // namespace
 
 namespace {

@@ -104,6 +104,12 @@ const std::vector<std::pair<TReply, std::string_view>> ReplyNames{
     {TReply::Reply_Job, "Reply_Job"},
 };
 
+// What stayed when the new service did not start: the updater put the previous service back, but
+// the release's other files were switched in before the service was handed over, and stay.
+constexpr const char* RolledBack =
+    "update-ctl: the new service did not start and the previous one runs again; the release's other "
+    "files stay installed\n";
+
 std::int32_t Code(TReply aReply) {
   return static_cast<std::int32_t>(aReply);
 }
@@ -267,6 +273,8 @@ int main(int argc, char** argv) {
                  (config.MachineDir() / PublicKeyFileName).c_str());
   // Named as the tray client, so the service's reports reach this connection too.
   TUpdateIPCNode node(std::string(ClientNodeName), false, ServiceEndpoint(config));
+  // The service stamps the installation's end (or its replacement's) after this.
+  const auto asked = std::chrono::system_clock::now();
   if (!node.Send(std::string(ServiceNodeName), type, data)) {
     std::fprintf(stderr, "update-ctl: the service does not answer: %s\n", node.LastErrorMessage().c_str());
     return 2;
@@ -316,15 +324,20 @@ int main(int argc, char** argv) {
       if (IsReplacementNotice(message.FMessage)) {
         // An earlier replacement's outcome, told to every new client, unless the service was
         // replaced while this installation was out.
-        if (install && restarted) answer(IsError(code) ? 1 : 0);
+        if (install && restarted) {
+          if (IsError(code)) std::fprintf(stderr, "%s", RolledBack);
+          answer(IsError(code) ? 1 : 0);
+        }
       } else if (install && restarted && code == Code(TReply::Reply_State)) {
         TUpdateState state;
         state.LoadFromJson(PayloadText(message.FMessage.Data));
-        if (state.fInstall.EndTime > 0) {
+        if (const std::optional<bool> error = InstallEndedSince(state, asked)) {
           std::fprintf(stderr,
                        "update-ctl: the service was started again; its state says the installation %s\n",
-                       state.fInstall.Error ? "failed" : "is done");
-          answer(state.fInstall.Error ? 1 : 0);
+                       *error ? "failed" : "is done");
+          if (*error && state.fServiceReplacement.Error && state.fServiceReplacement.EndTime > 0)
+            std::fprintf(stderr, "%s", RolledBack);
+          answer(*error ? 1 : 0);
         }
       } else if (answers.contains(code) || (IsError(code) && ErrorAnswers(request, message.FMessage))) {
         answer(IsError(code) ? 1 : 0);

@@ -203,6 +203,7 @@ bool TUpdateServiceInterop::Start_Install() {
   const bool sent = SendNone(TUpdateRequest::Start_Install);
   if (sent) {
     fInstallAsked = fIPCNode->SentConnection();
+    fInstallAskedAt = std::chrono::system_clock::now();
     SetAction(TUpdateStatus::usInstalling);
   }
   Query_State();
@@ -391,8 +392,10 @@ void TUpdateServiceInterop::InstallReply(const TIPCMessage& aMessage) {
 }
 
 void TUpdateServiceInterop::InstallEndFromState() {
-  if (!fInstallAsked || fConnection <= *fInstallAsked || !(fState.fInstall.EndTime > 0)) return;
-  InstallEnded(fState.fInstall.Error);
+  if (!fInstallAsked || fConnection <= *fInstallAsked) return;
+  // The installation's end, or that of the service replacement it came to: the latter stays when
+  // another action began in the new service before this tray reached it.
+  if (const std::optional<bool> error = InstallEndedSince(fState, fInstallAskedAt)) InstallEnded(*error);
 }
 
 void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage, std::uint64_t aConnection) {

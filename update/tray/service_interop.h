@@ -191,6 +191,7 @@ class TUpdateServiceInterop : public INotifierHost {
   bool fIdleArrived = false;
   std::uint64_t fConnection = 0;               // the connection the last message came by
   std::optional<std::uint64_t> fInstallAsked;  // the connection this tray's installation went out on
+  std::chrono::system_clock::time_point fInstallAskedAt;            // and when
   std::optional<std::chrono::steady_clock::time_point> fAwayUntil;  // the service replaced may be away
   std::unique_ptr<TCheckServiceThread> fCheckService;
   TUpdateState fState;

@@ -280,4 +280,30 @@ TEST_F(TServiceInteropTest, TheReplacementNoticeAnswersOnlyAnInstallationTheServ
   EXPECT_EQ(afterInstall, 2);
 }
 
+// The service that runs after a replacement began another action before this tray reached it: the
+// notice is gone and the state's installation reset, but its record of the replacement, stamped
+// after the tray asked, ends the installation; a record older than the request does not.
+TEST_F(TServiceInteropTest, TheNewServicesRecordOfTheReplacementEndsTheInstallationItCameTo) {
+  auto interop = MakeInterop(tray_test::Root());
+  const auto state = [](std::chrono::system_clock::time_point aStamp, bool aError) {
+    update::TUpdateState record;
+    record.fServiceReplacement.Start(aStamp);
+    record.fServiceReplacement.Finish(!aError, aStamp);
+    return Reply(TUpdateReply::Reply_State, update::TextPayload(record.SaveToJson(false)));
+  };
+  ASSERT_TRUE(interop->Start_Install());
+  interop->HandleMessage(Reply(TUpdateReply::Signal_Status, update::BytePayload(0)), 1);
+  interop->HandleMessage(state(std::chrono::system_clock::now() - std::chrono::hours(1), false), 2);
+  EXPECT_TRUE(interop->InstallAsked());
+  EXPECT_FALSE(FView.FSuccessPage);
+  interop->HandleMessage(state(std::chrono::system_clock::now(), false), 2);
+  EXPECT_FALSE(interop->InstallAsked());
+  EXPECT_TRUE(FView.FSuccessPage);
+
+  ASSERT_TRUE(interop->Start_Install());
+  interop->HandleMessage(state(std::chrono::system_clock::now(), true), 3);
+  EXPECT_FALSE(interop->InstallAsked());
+  EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usError);
+}
+
 }  // namespace

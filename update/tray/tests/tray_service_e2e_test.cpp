@@ -31,6 +31,7 @@
 #include "update/download_manager.h"
 #include "update/machine_values.h"
 #include "update/proxy_settings.h"
+#include "update/service_lock.h"
 #include "update/tests/download_test_server.h"
 #include "update/tests/supervised_service.h"
 #include "update/tests/update_fixture.h"
@@ -151,7 +152,8 @@ class TTrayServiceTest : public ::testing::Test {
   std::map<std::string, std::string> Installed() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(FConfig.InstallDir()))
-      if (entry.is_regular_file() && entry.path().filename() != update::VersionsFileName)
+      if (entry.is_regular_file() && entry.path().filename() != update::VersionsFileName &&
+          entry.path().parent_path().filename() != update::ServiceLockFolderName)
         files[entry.path().lexically_relative(FConfig.InstallDir()).generic_string()] =
             ReadFile(entry.path());
     return files;

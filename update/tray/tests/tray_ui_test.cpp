@@ -128,6 +128,37 @@ TEST_F(TTrayUiTest, LastCheckShowsYesterdayAndTheAutomaticStatusHidesOnErrors) {
   EXPECT_FALSE(form->AutoUpdateStatusLabel()->isVisible());
 }
 
+// The left column is brought up to date with the batch that changed it, not a status tick later: the
+// time of a check that just ended shows, and an error hides the automatic status at once. The install
+// page's post-install step (every file copied) shows its heading once, not again as its info line.
+TEST_F(TTrayUiTest, TheLeftColumnFollowsEachBatchAndThePostInstallStepShowsItsHeadingOnce) {
+  auto tray = MakeTray(tray_test::User());
+  TUpdateClientForm* form = tray->GetClientForm();
+  form->show();
+  EXPECT_EQ(form->LastCheckLabel()->text(), "#20000482");
+  ASSERT_TRUE(update::RegWriteDateTime(FRoot.FConfig, update::FenwaKey, "LastUpdateCheck",
+                                       update::ToDateTime(std::chrono::system_clock::now())));
+  Reply(*tray, update::TUpdateReply::Complete_FileCheck, {});
+  form->UpdateStatus();
+  EXPECT_TRUE(form->LastCheckLabel()->text().startsWith("Today at "))
+      << form->LastCheckLabel()->text().toStdString();
+  EXPECT_TRUE(form->AutoUpdateStatusLabel()->isVisible());
+  Reply(*tray, update::TUpdateReply::Error_Download, {});
+  form->UpdateStatus();
+  EXPECT_FALSE(form->AutoUpdateStatusLabel()->isVisible());
+
+  // Copying (2 of 3), then the post-install step (3 of 3).
+  for (const auto& [done, info] : {std::pair{2, std::string("#20000519")}, std::pair{3, std::string()}}) {
+    const update::TUpdateProgress progress{update::TUpdateStatus::usInstalling, done, 3, 0, 0};
+    Reply(*tray, update::TUpdateReply::Reply_Progress, update::TextPayload(progress.SaveToJson()));
+    form->RecoverFromTransientError();
+    form->UpdateStatus();
+    ASSERT_EQ(form->CurrentPage(), TUpdateClientForm::pgInstall);
+    EXPECT_EQ(form->CaptionLabel(TUpdateClientForm::pgInstall)->text(), "#20000518");
+    EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgInstall)->text().toStdString(), info) << done;
+  }
+}
+
 TEST_F(TTrayUiTest, InstallDialogAsksWithTheInstallTexts) {
   App();
   update::TUpdateInstallDialog dialog(tray_test::Text);

@@ -214,7 +214,6 @@ void TUpdateClientForm::showEvent(QShowEvent* aEvent) {
   fTray.Interop().Set_DownloadForeground(true);
   // What the service knows now: its own work may have changed its state since the tray last asked.
   fTray.Interop().Query_State();
-  UpdateInfo();
   UpdateStatus();
 }
 
@@ -296,6 +295,9 @@ void TUpdateClientForm::ApplyProgress(TPhasePage& aPage, const TProgressView& aV
 
 void TUpdateClientForm::UpdateStatus() {
   tmrQueryProgress->stop();
+  // The left column follows the same batch: a check or an installation that just ended shows its
+  // time, and an error hides the automatic status, at once rather than at the next status tick.
+  UpdateInfo();
   // A pressed button waits for the service to be idle again, whatever page the batch ends on: the
   // idle status of a failed check comes together with its error.
   if (fTray.Interop().TakeIdleArrived()) EnableButtons();
@@ -317,8 +319,12 @@ void TUpdateClientForm::UpdateStatus() {
     case TUpdateStatus::usInstalling: {
       ShowPage(pgInstall);
       const TProgressView view = InstallProgressView(progress, fTray.Texts());
-      // Once every file is copied the post-install step runs; its caption says so.
-      fInstall.FInfo->setText(Text(view.FMarquee ? tray_text::InstallCaption : tray_text::CopyingFiles));
+      // Once every file is copied the post-install step runs: the page's caption ("being installed")
+      // says it alone, the info line does not repeat it.
+      if (view.FMarquee)
+        fInstall.FInfo->clear();
+      else
+        fInstall.FInfo->setText(Text(tray_text::CopyingFiles));
       ApplyProgress(fInstall, view);
       return;
     }
