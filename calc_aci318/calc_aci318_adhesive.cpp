@@ -181,8 +181,9 @@ void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aS
     CalcProofs(aSchnittkraftList, aLoadType);
     // A utilisation of +infinity (a missing strength) exceeds the limit, NaN counts as +infinity.
     if (!ExceedsLimit(*FCurNachweisList) || !(step > 0.0)) break;
-    // The largest depth is tried itself where the steps pass over it, as they do in inches (7 3/8 in, then
-    // 7.46 in) where the millimetre steps of the same rod land on it.
+    // The largest depth is tried itself where the next step would pass over it: in inches the step after
+    // 7 3/8 in, 7 1/2 in, lies beyond a largest depth of 7.46 in, which the search would otherwise never
+    // reach although the millimetre steps of the same rod come within 1 mm of it.
     if (!(h < hMax)) break;
     h = std::min(h + step, hMax);
   }

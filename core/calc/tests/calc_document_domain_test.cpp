@@ -139,6 +139,17 @@ TEST(CalcDocumentDomain, AFormulaIsHeldAtEveryDepthACalculationEvaluatesIt) {
               CheckedHmin(anchor, 3.005, catalogue::TUnitSystem::usImperial);
             }).find("which gives 1 at hef = 3.005, which is not more than hef"),
             std::string::npos);
+  // The calculators ask the anchor itself: an anchor a library read from a document holds its texts so
+  // (HoldFormulas), one the program builds from its catalogue answers as before.
+  EXPECT_DOUBLE_EQ(anchor.Get_h_min(3.005), 1.0);
+  anchor.HoldFormulas(catalogue::TUnitSystem::usImperial);
+  EXPECT_DOUBLE_EQ(anchor.Get_k_cp(3.0), 2.0);
+  EXPECT_NE(Refusal([&] { anchor.Get_k_cp(3.005); }), "");
+  EXPECT_NE(Refusal([&] { anchor.Get_h_min(3.005); }), "");
+  TCalcDuebelACI318_Adhesive copy;
+  copy.HoldFormulasAs(anchor);
+  copy.Fk_cp = anchor.Fk_cp;
+  EXPECT_NE(Refusal([&] { copy.Get_k_cp(3.005); }), "");
 }
 
 }  // namespace
