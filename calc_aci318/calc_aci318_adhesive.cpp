@@ -74,6 +74,7 @@ bool TCalcACI318_Adhesive::Calc(const core::TCustomCalcParameter& aCalcParameter
   // the condition's bond φ names it, and the breakout φ follows from the copy's category.
   FConditionDuebel = std::make_unique<core::TCalcDuebelACI318_Adhesive>();
   core::AssignDescribed(*FConditionDuebel, *adhesive);
+  FConditionDuebel->HoldFormulasAs(*adhesive);
   FConditionDuebel->FfAnchorCategory =
       CategoryFromConditionPhi(adhesive->FConditionPhi, adhesive->FfAnchorCategory);
   TCustomCalcACI318::Calc(aCalcParameter, *FConditionDuebel, aResult);
@@ -180,8 +181,11 @@ void TCalcACI318_Adhesive::CalcLoadCombination(const core::TSchnittkraftList& aS
     CalcProofs(aSchnittkraftList, aLoadType);
     // A utilisation of +infinity (a missing strength) exceeds the limit, NaN counts as +infinity.
     if (!ExceedsLimit(*FCurNachweisList) || !(step > 0.0)) break;
-    h += step;
+    // The largest depth is tried itself where the next step would pass over it: in inches the step after
+    // 7 3/8 in, 7 1/2 in, lies beyond a largest depth of 7.46 in, which the search would otherwise never
+    // reach although the millimetre steps of the same rod come within 1 mm of it.
     if (!(h < hMax)) break;
+    h = std::min(h + step, hMax);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "catalogue_db/catalogue_cipher.h"
 #include "catalogue_db/catalogue_key.h"
@@ -79,8 +80,19 @@ void BuildDatabase(const std::filesystem::path& database, const std::string& key
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* const usage = "usage: catalogue_build <database> <key file> <sql file>...\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << usage;
+    return 0;
+  }
+  // A path that reads like an option is a mistyped option, not a file to write.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::cerr << usage;
+      return 2;
+    }
   if (argc < 4) {
-    std::cerr << "usage: catalogue_build <database> <key file> <sql file>...\n";
+    std::cerr << usage;
     return 2;
   }
   try {

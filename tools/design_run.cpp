@@ -165,6 +165,29 @@ std::string ForcesProblems(const std::string& aResultDocument) {
          (problems.empty() ? std::string("the anchor result lists no reason") : problems);
 }
 
+// A torsion moment M_ux on a single anchor has no lever arm to be taken by: the project's own check names
+// the moment before any calculation, and the documents get the same words instead of the forces library's
+// shear it cannot take. Empty when the documents do not describe that.
+std::string TorsionOnSingleAnchor(const std::string& aParameterDocument, const std::string& aResultDocument) {
+  core::TCalcParameterForces parameters;
+  core::TDuebelResult result;
+  try {
+    parameters.FromJson(aParameterDocument);
+    if (!result.FromJson(aResultDocument)) return {};
+  } catch (const std::exception&) {
+    return {};  // the libraries say why they cannot read them
+  }
+  if (parameters.FGeometry.FAnchorGroup.FPoints.Count() != 1) return {};
+  for (const auto& combination : result.LastKombinationen()) {
+    if (std::abs(combination->CalcLoad(core::TLastfallItemType::litMx)) > 1e-12) {
+      const std::string args[] = {"M_ux"};
+      return core::TPlausibilityTexts::Capture().MessageText(core::TPlausibilityMessage::pmLoadNotCarried,
+                                                             args);
+    }
+  }
+  return {};
+}
+
 // Reads aText as the class Document, noting the keys it lacks (they keep the class's defaults).
 template <class Document>
 void NoteAbsentKeys(const char* aName, const std::string& aText, std::vector<std::string>& aWarnings) {
@@ -370,6 +393,8 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
     return outcome;
   }
 
+  if (const std::string torsion = TorsionOnSingleAnchor(aParameterDocument, result); !torsion.empty())
+    throw EDesignRunError("The forces on the anchors could not be determined: " + torsion);
   const std::lock_guard lock(core::CalcLibraryLock());
   TLibraryText forcesResult(freeForces), forcesError(freeForces);
   const int forcesCode = calcForces(aParameterDocument.c_str(), aAnchorDocument.c_str(), result.c_str(),

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
@@ -145,8 +146,17 @@ void Write(core::TdmAnchor& aDataModule, void (*aBuild)(core::TAnchorProject&), 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: design-run-samples FOLDER\n";
+  const char* const usage = "usage: design-run-samples FOLDER\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout
+        << usage
+        << "Writes the sample projects mechanical_edge.json, adhesive_sustained.json, seismic_sdc_d.json "
+           "and metric_single.json into FOLDER.\n";
+    return 0;
+  }
+  // No folder is named like an option: "--help" mistyped is no place to write four projects to.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::cerr << usage;
     return 2;
   }
   try {

@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/file/anchor_file_io_utils.h"
@@ -195,7 +196,7 @@ TOptions ParseOptions(int argc, char** argv) {
       options.Seed = static_cast<unsigned>(std::stoul(argv[++i]));
     } else if (arg == "--families" && value) {
       options.Families = FamiliesOf(argv[++i]);
-    } else if (arg.starts_with("--")) {
+    } else if (arg.starts_with("-")) {
       throw std::invalid_argument("unknown option " + arg);
     } else {
       options.Projects.emplace_back(arg);
@@ -319,12 +320,18 @@ int Main(const TOptions& aOptions) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* const usage =
+      "usage: project-file-mutations [--limit N] [--seed S] [--families a,b,...] PROJECT...\n";
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      std::cout << usage;
+      return 0;
+    }
   TOptions options;
   try {
     options = ParseOptions(argc, argv);
   } catch (const std::exception& e) {
-    std::cerr << "project-file-mutations: " << e.what()
-              << "\nusage: project-file-mutations [--limit N] [--seed S] [--families a,b,...] PROJECT...\n";
+    std::cerr << "project-file-mutations: " << e.what() << "\n" << usage;
     return 2;
   }
   try {

@@ -20,6 +20,7 @@
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_result.h"
 #include "foundation/c_entry.h"
+#include "persistence/xpers_errors.h"
 
 namespace calc_aci318 {
 namespace {
@@ -143,6 +144,7 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
     if (!core::CalcAnchorDocumentFromJson(anchorText, *anchor)) return false;
     // The anchor's lengths, forces and stresses are those of the parameters' unit system.
     core::CheckCalcAnchorDomain(*anchor, parameter->FUnitSystem);
+    anchor->HoldFormulas(parameter->FUnitSystem);
     return true;
   });
   core::TDuebelResult result;
@@ -153,9 +155,16 @@ int Calculate(TEdition aEdition, TAnchorKind aKind, const char* aParameterDocume
     return true;
   });
   bool hasError = false;
-  const bool calculated = aKind == TAnchorKind::Mechanical
-                              ? RunMechanical(aEdition, *parameter, *anchor, result, hasError)
-                              : RunAdhesive(aEdition, *parameter, *anchor, result, hasError);
+  bool calculated = false;
+  // A formula text of the anchor is held at every depth the calculation evaluates it at (a step of the
+  // depth search, a reduced depth): one that fails there is refused as the reading refuses it.
+  try {
+    calculated = aKind == TAnchorKind::Mechanical
+                     ? RunMechanical(aEdition, *parameter, *anchor, result, hasError)
+                     : RunAdhesive(aEdition, *parameter, *anchor, result, hasError);
+  } catch (const persistence::xPers::EDocumentContentError& error) {
+    throw EACI318CalcError(core::CalcDocumentMessage("anchor", anchorText, error.what()));
+  }
   *aOutput.NewResultDocument = foundation::CheckedMallocCopy(result.ToJson());
   if (aOutput.HasError != nullptr) *aOutput.HasError = hasError ? 1 : 0;
   return calculated ? 0 : 1;

@@ -1,7 +1,7 @@
 // Bond, sustained-bond and breakout proofs of the adhesive calculators for one anchor far from every
 // edge, worked by hand for each edition.
 //
-// Common data (metric): d_a = 12 mm, h_ef = 100 mm (h_ef,min 100, h_ef,max 101, so the search stays at
+// Common data (metric): d_a = 12 mm, h_ef = 100 mm (h_ef,min = h_ef,max = 100, so the search stays at
 // 100), τ_cr = 10 N/mm², τ_uncr = 15 N/mm², exponents 0 (no strength adjustment), κ = 1, k_sust = 0.8
 // with sustained load on, bond φ 0.65, cracked normal-weight concrete, N = 10 kN of which 6 kN sustained.
 // No member edge: A_Na = A_Na0, ψ_ed,Na = ψ_ec,Na = 1, and in cracked concrete ψ_cp,Na = ψ_p,Na = 1.
@@ -46,7 +46,7 @@ struct TAdhesiveCase {
     FParameter.FLoads.FACI_SeismicCategory = catalogue::TACI_SeismicCategory::scD;
     FAnchor.Fd = 12.0;
     FAnchor.Fh_ef_min = 100.0;
-    FAnchor.Fh_ef_max = 101.0;
+    FAnchor.Fh_ef_max = 100.0;
     FAnchor.Fh_min = "hef+30";
     FAnchor.FTau_cr = 10.0;
     FAnchor.FTau_uncr = 15.0;
@@ -413,7 +413,7 @@ TEST(AdhesiveBondProofs, TheBondAreaTakesTheUnreducedUncrackedBondStressInEveryE
                                            TBondStrengthFailure_Seismic_ACI318_08>(293.977, 28.6358, 21.4769);
 }
 
-// N = 1000 kN passes at no depth: h_ef,max = 101 mm leaves 100 mm as the only (and deepest) depth tried.
+// N = 1000 kN passes at no depth: h_ef,max = 100 mm leaves 100 mm as the only (and deepest) depth tried.
 // The result says that no depth was found instead of offering 100 mm as the design.
 template <class Calculator, class Parameter>
 void ExpectNoDepthFound() {
@@ -537,7 +537,7 @@ TEST(AdhesiveUnits, A2008BondGroupGivesTheSameUtilisationInMillimetresAndInches)
   TAdhesiveCase<TCalcACI318_Adhesive_08, core::TCalcParameterACI318_08> metric;
   metric.FAnchor.Fd = 12.7;
   metric.FAnchor.Fh_ef_min = 101.6;
-  metric.FAnchor.Fh_ef_max = 102.0;
+  metric.FAnchor.Fh_ef_max = 101.6;
   metric.FAnchor.FTau_cr = 1000.0 * kPsi;
   metric.FAnchor.FTau_uncr = 1500.0 * kPsi;
   metric.FForce->FN = 5.0;
@@ -549,7 +549,7 @@ TEST(AdhesiveUnits, A2008BondGroupGivesTheSameUtilisationInMillimetresAndInches)
   imperial.FParameter.FMaterial.FCompressiveStrength = {2500.0, foundation::TStressUnit::su_psi};
   imperial.FAnchor.Fd = 0.5;
   imperial.FAnchor.Fh_ef_min = 4.0;
-  imperial.FAnchor.Fh_ef_max = 4.01;
+  imperial.FAnchor.Fh_ef_max = 4.0;
   imperial.FAnchor.Fh_min = "hef+1,2";
   imperial.FAnchor.FTau_cr = 1000.0;
   imperial.FAnchor.FTau_uncr = 1500.0;
@@ -603,7 +603,7 @@ void MakeGroup(TCase08& aCase) {
   core::TCalcDuebelACI318_Adhesive& anchor = aCase.FAnchor;
   anchor.Fd = 0.625;
   anchor.Fh_ef_min = 5.0;
-  anchor.Fh_ef_max = 5.01;
+  anchor.Fh_ef_max = 5.0;
   anchor.Fh_min = "hef+1,25";
   anchor.FTau_cr = 500.0;
   anchor.FTau_uncr = 2000.0;

@@ -138,18 +138,46 @@ TEST(AdhesiveSearch, RaisesTheDepthUntilEveryCombinationPassesAndRecomputesTheEa
   EXPECT_DOUBLE_EQ(TSearchCase::ProofsOf(first)[0]->FEta, 80.0);
 }
 
-TEST(AdhesiveSearch, StopsBelowTheLargestDepthWhenNothingPasses) {
+TEST(AdhesiveSearch, EndsAtTheLargestDepthWhenNothingPasses) {
   TSearchCase c;
   auto& only = c.AddCombination();
   TSearchProbe probe;
   probe.FEtaAt[TSearchCase::ListOf(only)] = [](double) { return std::numeric_limits<double>::infinity(); };
   ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
-  // h_ef,max = min(300, 200) = 200 and h_min(200) = 230 <= 300: depths 60 ... 199, never 200.
-  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), Range(60.0, 199.0, 1.0));
-  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 199.0);
+  // h_ef,max = min(300, 200) = 200 and h_min(200) = 230 <= 300: depths 60 ... 200, the largest one too.
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)), Range(60.0, 200.0, 1.0));
+  EXPECT_EQ(c.FResult.FHefOptimiert.FValue, 200.0);
   EXPECT_TRUE(std::isinf(TSearchCase::ProofsOf(only)[0]->FEta));
   // The depth is the deepest tried, not a design: the result says that no depth was found.
-  EXPECT_TRUE(SaysNoDepthFound(c.FResult, "h_ef = 199 mm"));
+  EXPECT_TRUE(SaysNoDepthFound(c.FResult, "h_ef = 200 mm"));
+}
+
+// The largest depth is tried where the steps pass over it: an approval's h_ef,max of 7.46 in (189.5 mm)
+// is reached in inches as in millimetres, not left at 7 3/8 in, 2.2 mm short, where the next 1/8 in step
+// would overshoot it. Both designs then end at one depth.
+TEST(AdhesiveSearch, ReachesALargestDepthOffTheStepsInInchesAsInMillimetres) {
+  const struct {
+    TUnitSystem Units;
+    double HefMax;
+    double LastStep;
+  } cases[] = {{TUnitSystem::usImperial, 189.5 / 25.4, 7.375}, {TUnitSystem::usMetric, 189.5, 189.0}};
+  for (const auto& u : cases) {
+    SCOPED_TRACE(u.HefMax);
+    TSearchCase c(u.Units);
+    c.FAnchor.Fh_ef_max = u.HefMax;
+    auto& only = c.AddCombination();
+    TSearchProbe probe;
+    // Passes only at the largest depth.
+    const double hefMax = u.HefMax;
+    probe.FEtaAt[TSearchCase::ListOf(only)] = [hefMax](double h) { return h < hefMax ? 150.0 : 90.0; };
+    ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
+    const std::vector<double> depths = probe.DepthsOf(TSearchCase::ListOf(only));
+    ASSERT_GE(depths.size(), 2u);
+    EXPECT_DOUBLE_EQ(depths[depths.size() - 2], u.LastStep);
+    EXPECT_DOUBLE_EQ(depths.back(), u.HefMax);
+    EXPECT_DOUBLE_EQ(c.FResult.FHefOptimiert.FValue, u.HefMax);
+    EXPECT_FALSE(SaysNoDepthFound(c.FResult, ""));
+  }
 }
 
 TEST(AdhesiveSearch, APassingDepthIsNotReportedAsNoDepthFound) {
@@ -259,7 +287,7 @@ TEST(AdhesiveSearch, RefusesASearchThatCannotEndOrWouldStartBelowZero) {
   }
 }
 
-// 10000 steps of 1 mm are still searched: 60 ... 10059 mm for a member of 10060 mm.
+// 10000 steps of 1 mm are still searched: 60 ... 10060 mm for a member of 10060 mm.
 TEST(AdhesiveSearch, SearchesTheLargestRangeItAllows) {
   TSearchCase c;
   c.FAnchor.Fh_ef_max = 1e300;
@@ -268,9 +296,9 @@ TEST(AdhesiveSearch, SearchesTheLargestRangeItAllows) {
   TSearchProbe probe;
   probe.FEtaAt[TSearchCase::ListOf(only)] = [](double) { return std::numeric_limits<double>::infinity(); };
   ASSERT_TRUE(probe.Calc(c.FParameter, c.FAnchor, c.FResult));
-  // h_min = h_ef + 30 lowers the largest depth to 10030 mm; the search tries 60 ... 10029.
-  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)).size(), 9970u);
-  EXPECT_TRUE(SaysNoDepthFound(c.FResult, "h_ef = 10029 mm"));
+  // h_min = h_ef + 30 lowers the largest depth to 10030 mm; the search tries 60 ... 10030.
+  EXPECT_EQ(probe.DepthsOf(TSearchCase::ListOf(only)).size(), 9971u);
+  EXPECT_TRUE(SaysNoDepthFound(c.FResult, "h_ef = 10030 mm"));
 }
 
 }  // namespace

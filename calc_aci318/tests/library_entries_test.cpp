@@ -600,6 +600,62 @@ TEST(TACI318Library, TakesAKcpOfOneOrTwoOnlyAtEveryDepthOfTheAnchor) {
   }
 }
 
+// A formula that holds at the ends of the depth range may fail between them: k_cp = 4 from 3 to 11 in
+// let the search stop at 3 in with a pry-out of 57.5 % where k_cp = 2 fails at 115.1 %, and an h_min of 1
+// between the ends let an 8 in member take h_ef = 7 1/8 in. An adhesive anchor searched from 2 3/8 to
+// 12 in (steps of 1/8 in, the depths between them at 1/32 in) is refused at the first depth where the text
+// fails, both ends being sound (answer 1: read, nothing to calculate).
+TEST(TACI318Library, HoldsTheFormulaTextsAtEveryDepthOfTheSearchNotOnlyAtItsEnds) {
+  const std::string parameters =
+      test::MakeParameter(test::TMemberSides{}, 24, catalogue::TUnitSystem::usImperial)->ToJson();
+  const std::string result = core::TDuebelResult().ToJson();
+  const auto anchorWith = [](const char* aKcp, const char* aHmin) {
+    core::TCalcDuebelACI318_Adhesive anchor;
+    anchor.Fd = 0.5;
+    anchor.Fd_bit = 0.625;
+    anchor.Fh_ef_min = 2.375;
+    anchor.Fh_ef_max = 12;
+    anchor.Fk_cp = aKcp;
+    anchor.Fh_min = aHmin;
+    return core::CalcDocumentToJson(anchor);
+  };
+  const struct {
+    const char* Kcp;
+    const char* Hmin;
+    const char* Refusal;  // null: read
+  } cases[] = {
+      {"if(hef<2,5;1;2)", "hef+2*d0", nullptr},
+      {"if(hef<3;2;if(hef<11;4;2))", "hef+2*d0",
+       "the key \"Fk_cp\" holds \"if(hef<3;2;if(hef<11;4;2))\", which gives 4 at hef = 3, which is neither 1 "
+       "nor 2"},
+      {"2", "if(hef<3;hef+2*d0;if(hef<11;1;hef+2*d0))",
+       "the key \"Fh_min\" holds \"if(hef<3;hef+2*d0;if(hef<11;1;hef+2*d0))\", which gives 1 at hef = 3, "
+       "which "
+       "is not more than hef"},
+      // A thinner member for a deeper anchor: 3.25 + 1.25 = 4.5 in at 3 1/4 in below 6.25 in at 3 7/32 in.
+      {"2", "if(hef<3,25;hef+3;hef+1,25)",
+       "the key \"Fh_min\" holds \"if(hef<3,25;hef+3;hef+1,25)\", which gives 4.5 at hef = 3.25, which is "
+       "less "
+       "than the 6.21875 it gives at hef = 3.21875"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Kcp) + " / " + c.Hmin);
+    const std::string anchor = anchorWith(c.Kcp, c.Hmin);
+    for (const char* entry : {"CalcACI318_14_Chem", "CalcACI318_11_Chem", "CalcACI318_08_Chem"}) {
+      SCOPED_TRACE(entry);
+      const TEntryCall call = Call(entry, parameters.c_str(), anchor.c_str(), result.c_str());
+      if (c.Refusal == nullptr) {
+        EXPECT_EQ(call.Answer, 1) << call.Message;
+        continue;
+      }
+      EXPECT_EQ(call.Answer, 2);
+      EXPECT_NE(call.Message.find(std::string("The anchor document cannot be read: ") + c.Refusal),
+                std::string::npos)
+          << call.Message;
+    }
+  }
+}
+
 // A slot is a line: its angle counts modulo 180°, so −90°, 270° and 450° run along y and −180° and 180°
 // along x, as 90° and 0° do; the program writes only 0° and 90°. An oblique slot (45°) is refused naming
 // the anchor, since no calculation designs it. The forces library reads the same angles alike.

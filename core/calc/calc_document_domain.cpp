@@ -1,7 +1,12 @@
 #include "core/calc/calc_document_domain.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "core/calc/calc_duebel_aci318.h"
@@ -9,6 +14,8 @@
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
+#include "core/calc/minimum_length.h"
+#include "foundation/expression_parser.h"
 #include "foundation/unit_factors.h"
 #include "persistence/xpers_errors.h"
 
@@ -72,6 +79,13 @@ void Require(std::string_view aPath, double aValue, const TDomain& aDomain, std:
 [[noreturn]] void RefuseDocumentText(std::string_view aPath, std::string_view aText, std::string_view aWhy) {
   throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds \"" +
                                                   std::string(aText) + "\", which " + std::string(aWhy));
+}
+
+// The same for an entry that is no single number (a point): aValue as the message shows it.
+[[noreturn]] void RefuseDocumentEntry(std::string_view aPath, std::string_view aValue,
+                                      std::string_view aWhy) {
+  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds " +
+                                                  std::string(aValue) + ", which " + std::string(aWhy));
 }
 
 // The units of one document's lengths, forces and stresses.
@@ -149,6 +163,71 @@ double KFactorToMetric() {
          (std::pow(foundation::cMillimetresPerInch, 1.5) * std::sqrt(foundation::cNewtonsPerMm2PerPsi));
 }
 
+std::string PointText(double aX, double aY) {
+  return "(" + DocumentNumberText(aX) + ", " + DocumentNumberText(aY) + ")";
+}
+
+// The project's own check takes two anchors within 1e-9 mm for one point; a document is held alike.
+constexpr double cSamePointMillimetres = 1e-9;
+
+// Two anchors at one point are one anchor carrying a double share of every load: the project's check
+// refuses such a group before any calculation, and a document is refused with the same words.
+void CheckAnchorPoints(const TCalcParameterDuebelPoint2DList& aPoints, const TUnits& aUnits) {
+  const double samePoint = cSamePointMillimetres * (aUnits.Metric ? 1 : cInchesPerMillimetre);
+  for (std::size_t j = 1; j < aPoints.Count(); ++j)
+    for (std::size_t i = 0; i < j; ++i) {
+      const TCalcParameterAnchorPoint2D& a = *aPoints[i];
+      const TCalcParameterAnchorPoint2D& b = *aPoints[j];
+      if (!(std::hypot(a.Fx - b.Fx, a.Fy - b.Fy) <= samePoint)) continue;
+      RefuseDocumentEntry("FGeometry.FAnchorGroup.FPoints[" + std::to_string(j) + "]", PointText(b.Fx, b.Fy),
+                          "is the point of anchor " + std::to_string(i + 1) +
+                              " as well: two or more anchors of the group lie at the same point");
+    }
+}
+
+// A member's outline is a polygon whose edges have a length: an edge from a corner to itself, two
+// corners at one point or an edge list that does not run round the outline leave an edge without
+// length, whose edge proof the calculation drops without a word. Corners count as one point within the
+// tolerance of a minimum length (0.001 mm), far below any member an engineer draws.
+void CheckMemberOutline(const TCalcParameterMember& aMember, const TUnits& aUnits) {
+  const TCalcParameterPoint2DList& points = aMember.FPoints;
+  const double samePoint =
+      MinimumLengthTolerance(aUnits.Metric ? TUnitSystem::usMetric : TUnitSystem::usImperial);
+  for (std::size_t j = 1; j < points.Count(); ++j)
+    for (std::size_t i = 0; i < j; ++i) {
+      const TCalcParameterPoint2D& a = *points[i];
+      const TCalcParameterPoint2D& b = *points[j];
+      if (!(std::hypot(a.Fx - b.Fx, a.Fy - b.Fy) <= samePoint)) continue;
+      RefuseDocumentEntry("FGeometry.FMember.FPoints[" + std::to_string(j) + "]", PointText(b.Fx, b.Fy),
+                          "is the point of corner " + std::to_string(i) +
+                              " as well: two corners of the member's outline coincide, and the edge "
+                              "between them has no length");
+    }
+  const TCalcEdgeList& edges = aMember.FEdges;
+  const auto corner = [&](std::size_t aEdge, const char* aKey, std::int32_t aPoint) {
+    if (aPoint >= 0 && static_cast<std::size_t>(aPoint) < points.Count()) return;
+    RefuseDocumentValue("FGeometry.FMember.FEdges[" + std::to_string(aEdge) + "]." + aKey, aPoint,
+                        "names no corner of the member's outline: its " + std::to_string(points.Count()) +
+                            " corners are counted from 0");
+  };
+  for (std::size_t i = 0; i < edges.Count(); ++i) {
+    const TCalcEdge& edge = *edges[i];
+    const std::string path = "FGeometry.FMember.FEdges[" + std::to_string(i) + "]";
+    corner(i, "FP1", edge.FP1);
+    corner(i, "FP2", edge.FP2);
+    if (edge.FP1 == edge.FP2)
+      RefuseDocumentValue(
+          path + ".FP2", edge.FP2,
+          "is the edge's FP1 as well: the edge runs from a corner to itself and has no length");
+    const TCalcEdge& next = *edges[(i + 1) % edges.Count()];
+    if (next.FP1 != edge.FP2)
+      RefuseDocumentValue("FGeometry.FMember.FEdges[" + std::to_string((i + 1) % edges.Count()) + "].FP1",
+                          next.FP1,
+                          "is not corner " + std::to_string(edge.FP2) + ", where edge " + std::to_string(i) +
+                              " ends: the edges do not run round the outline one after the other");
+  }
+}
+
 void CheckSlots(const TCalcParameterDuebelPoint2DList& aPoints) {
   for (std::size_t i = 0; i < aPoints.Count(); ++i) {
     const TCalcParameterAnchorPoint2D& point = *aPoints[i];
@@ -201,38 +280,122 @@ void CheckGroup(const TCalcParameterAnchorGroup& aGroup, const TUnits& aUnits) {
             LengthLimitWhy());
 }
 
-// The value of the formula text at aPath at aHef; a text that does not read whole is refused.
-double ReadFormula(std::string_view aPath, const std::string& aText, double aHef, const double* aD0) {
-  const double value = TCustomCalcDuebelACI318::EvaluateFormula(aText, aHef, aD0);
-  if (std::isnan(value))
-    RefuseDocumentText(aPath, aText,
-                       aD0 ? "does not read as a formula over hef and d0 (decimal comma, \";\" between "
+// A formula text compiled once and evaluated at many depths, with "hef" and, for h_min, "d0" bound.
+class TFormulaAtDepths {
+ public:
+  TFormulaAtDepths(std::string_view aPath, const std::string& aText, const double* aD0)
+      : FPath(aPath), FText(aText), FD0(aD0 ? *aD0 : 0.0) {
+    // The parser's errors (foundation::EParserError and kin) end here as a refusal of the key.
+    try {
+      TCustomCalcDuebelACI318::SetupParser(FParser);
+      FParser.DefineVariable("hef", &FHef);
+      if (aD0) FParser.DefineVariable("d0", &FD0);
+      FIndex = FParser.AddExpression(aText);
+    } catch (const std::exception&) {
+      FIndex = -1;
+    }
+    if (FIndex < 0) Unreadable(aD0 != nullptr);
+    FWithD0 = aD0 != nullptr;
+  }
+  // The value at aHef; a text that gives no number there is refused.
+  double At(double aHef) {
+    FHef = aHef;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    try {
+      value = FParser.GetResults(FIndex);
+    } catch (const std::exception&) {
+    }
+    if (std::isnan(value)) Unreadable(FWithD0);
+    return value;
+  }
+  [[noreturn]] void Refuse(double aHef, double aValue, std::string_view aWhy) const {
+    RefuseDocumentText(FPath, FText,
+                       "gives " + DocumentNumberText(aValue) + " at hef = " + DocumentNumberText(aHef) +
+                           ", which " + std::string(aWhy));
+  }
+
+ private:
+  [[noreturn]] void Unreadable(bool aWithD0) const {
+    RefuseDocumentText(FPath, FText,
+                       aWithD0
+                           ? "does not read as a formula over hef and d0 (decimal comma, \";\" between "
                              "arguments)"
                            : "does not read as a formula over hef (decimal comma, \";\" between arguments)");
-  return value;
+  }
+
+  std::string FPath;
+  std::string FText;
+  foundation::TExpressionParser FParser;
+  double FHef = 0;
+  double FD0;
+  int FIndex = -1;
+  bool FWithD0 = false;
+};
+
+// 17.5.3.1 (318-14), D.6.3.1 (318-08, 318-11): k_cp is 1.0 below h_ef = 2.5 in and 2.0 from there, and
+// nothing between: a 1.5 would be a pry-out strength the code does not know.
+void HoldKcp(const TFormulaAtDepths& aFormula, double aHef, double aValue) {
+  if (aValue == 1.0 || aValue == 2.0) return;
+  aFormula.Refuse(aHef, aValue,
+                  "is neither 1 nor 2: k_cp is 1.0 or 2.0, ACI 318-14 17.5.3.1 and 318-11 D.6.3.1");
 }
 
-// The formula text at aPath evaluated at aHef: it must read whole and lie within aDomain.
-void CheckFormula(std::string_view aPath, const std::string& aText, double aHef, const double* aD0,
-                  const TDomain& aDomain, std::string_view aWhy) {
-  const double value = ReadFormula(aPath, aText, aHef, aD0);
-  if (!Holds(aDomain, value))
-    RefuseDocumentText(aPath, aText,
-                       "gives " + DocumentNumberText(value) + " at hef = " + DocumentNumberText(aHef) +
-                           ", which " + DomainText(aDomain) + ": " + std::string(aWhy));
+// A member is thicker than the depth an anchor is set to (the hole would run through it), and within the
+// program's lengths.
+void HoldHmin(const TFormulaAtDepths& aFormula, double aHef, double aValue, const TUnits& aUnits) {
+  const TDomain length = aUnits.Length(false);
+  if (!Holds(length, aValue)) aFormula.Refuse(aHef, aValue, DomainText(length) + ": " + LengthLimitWhy());
+  if (!(aValue > aHef))
+    aFormula.Refuse(
+        aHef, aValue,
+        "is not more than hef: a member is thicker than the depth an anchor is set to, or its hole "
+        "would run through it");
 }
 
-// The formula texts at the anchor's embedment depth aHef (the depths it may be designed at).
-void CheckFormulas(const TCustomCalcDuebelACI318& aAnchor, double aHef, const TUnits& aUnits) {
-  // 17.5.3.1 (318-14), D.6.3.1 (318-08, 318-11): k_cp is 1.0 below h_ef = 2.5 in and 2.0 from there, and
-  // nothing between: a 1.5 would be a pry-out strength the code does not know.
-  const double k_cp = ReadFormula("Fk_cp", aAnchor.Fk_cp, aHef, nullptr);
-  if (k_cp != 1.0 && k_cp != 2.0)
-    RefuseDocumentText("Fk_cp", aAnchor.Fk_cp,
-                       "gives " + DocumentNumberText(k_cp) + " at hef = " + DocumentNumberText(aHef) +
-                           ", which is neither 1 nor 2: k_cp is 1.0 or 2.0, ACI 318-14 17.5.3.1 and 318-11 "
-                           "D.6.3.1");
-  CheckFormula("Fh_min", aAnchor.Fh_min, aHef, &aAnchor.Fd_bit, aUnits.Length(false), LengthLimitWhy());
+// The step between the depths a formula is held at: the finest step of the depth search (1 mm, 1/32 in),
+// coarser only where a range would take more than cMaxFormulaDepths of them.
+constexpr double cMaxFormulaDepths = 20000;
+double FormulaDepthStep(double aFrom, double aTo, const TUnits& aUnits) {
+  const double step = aUnits.Metric ? 1.0 : 0.03125;
+  return std::max(step, (aTo - aFrom) / cMaxFormulaDepths);
+}
+
+// k_cp at every depth a calculation may take it at: the pry-out proofs evaluate it at the reduced depth
+// h'_ef of a narrow member, which may lie anywhere below the largest depth aHefMax, and the depth search
+// at each of its steps; the steps of the search, and of the depths in between, are held here, after the
+// anchor's own depths aFirst (a constant that is no k_cp is named at the depth the anchor is set to).
+void CheckKcpUpTo(const TCustomCalcDuebelACI318& aAnchor, double aHefMax, const TUnits& aUnits,
+                  std::initializer_list<double> aFirst) {
+  TFormulaAtDepths formula("Fk_cp", aAnchor.Fk_cp, nullptr);
+  for (const double hef : aFirst) HoldKcp(formula, hef, formula.At(hef));
+  const double step = FormulaDepthStep(0, aHefMax, aUnits);
+  for (double i = 1; i * step < aHefMax; ++i) HoldKcp(formula, i * step, formula.At(i * step));
+  HoldKcp(formula, aHefMax, formula.At(aHefMax));
+}
+
+// h_min from aHefMin to aHefMax, at the steps of the search and the depths in between: within its domain
+// everywhere, and never falling as the depth grows. The search lowers its largest depth from the top until
+// the member is thick enough and takes every depth below it: a thinner member for a deeper anchor would
+// let a shallower depth through that needs more than the member has.
+void CheckHminFrom(const TCustomCalcDuebelACI318& aAnchor, double aHefMin, double aHefMax,
+                   const TUnits& aUnits) {
+  TFormulaAtDepths formula("Fh_min", aAnchor.Fh_min, &aAnchor.Fd_bit);
+  const double step = FormulaDepthStep(aHefMin, aHefMax, aUnits);
+  double previousHef = aHefMin;
+  double previous = formula.At(aHefMin);
+  HoldHmin(formula, aHefMin, previous, aUnits);
+  for (double i = 1;; ++i) {
+    const double hef = std::min(aHefMin + i * step, aHefMax);
+    if (!(hef > previousHef)) break;
+    const double value = formula.At(hef);
+    HoldHmin(formula, hef, value, aUnits);
+    if (value < previous)
+      formula.Refuse(hef, value,
+                     "is less than the " + DocumentNumberText(previous) + " it gives at hef = " +
+                         DocumentNumberText(previousHef) + ": a deeper anchor never needs a thinner member");
+    previousHef = hef;
+    previous = value;
+  }
 }
 
 void CheckCommonAnchor(const TCustomCalcDuebelACI318& aAnchor, const TUnits& aUnits) {
@@ -266,7 +429,9 @@ void CheckMechanic(const TCalcDuebelACI318_Mechanic& aAnchor, const TUnits& aUni
   Require("Fh_ef", aAnchor.Fh_ef, aUnits.Length(false), LengthLimitWhy());
   Require("FV_eq", aAnchor.FV_eq, aUnits.Force(true), StrengthWhy());
   Require("Fccr", aAnchor.Fccr, aUnits.Length(true), LengthLimitWhy());
-  CheckFormulas(aAnchor, aAnchor.Fh_ef, aUnits);
+  // The proofs take k_cp at h_ef and at every reduced depth below it; h_min is read at h_ef alone.
+  CheckKcpUpTo(aAnchor, aAnchor.Fh_ef, aUnits, {aAnchor.Fh_ef});
+  CheckHminFrom(aAnchor, aAnchor.Fh_ef, aAnchor.Fh_ef, aUnits);
 }
 
 void CheckAdhesive(const TCalcDuebelACI318_Adhesive& aAnchor, const TUnits& aUnits) {
@@ -286,9 +451,9 @@ void CheckAdhesive(const TCalcDuebelACI318_Adhesive& aAnchor, const TUnits& aUni
   Require("FAlpha_n_seis", aAnchor.FAlpha_n_seis, cReduction, "a seismic reduction α_N,seis");
   Require("Fn_cr", aAnchor.Fn_cr, cExponent, cExponentWhy);
   Require("Fn_uncr", aAnchor.Fn_uncr, cExponent, cExponentWhy);
-  // The depth search runs from h_ef,min to h_ef,max: the formulas hold at both ends.
-  CheckFormulas(aAnchor, aAnchor.Fh_ef_min, aUnits);
-  CheckFormulas(aAnchor, aAnchor.Fh_ef_max, aUnits);
+  // The depth search runs from h_ef,min to h_ef,max, and its pry-out proofs reach below it.
+  CheckKcpUpTo(aAnchor, aAnchor.Fh_ef_max, aUnits, {aAnchor.Fh_ef_min, aAnchor.Fh_ef_max});
+  CheckHminFrom(aAnchor, aAnchor.Fh_ef_min, aAnchor.Fh_ef_max, aUnits);
 }
 
 // Anchor steels, carbon, galvanised or stainless, have a modulus of 190000 to 210000 N/mm² (ACI 318-14
@@ -330,7 +495,10 @@ void RefuseDocumentValue(std::string_view aPath, double aValue, std::string_view
 }
 
 void CheckCalcParameterDomain(const TCustomCalcParameter& aParameter) {
+  const TUnits units(aParameter.FUnitSystem);
+  CheckAnchorPoints(aParameter.FGeometry.FAnchorGroup.FPoints, units);
   CheckSlots(aParameter.FGeometry.FAnchorGroup.FPoints);
+  CheckMemberOutline(aParameter.FGeometry.FMember, units);
 }
 
 void CheckCalcParameterDomain(const TCustomCalcParameterACI318& aParameter) {
@@ -344,6 +512,20 @@ void CheckCalcParameterDomain(const TCustomCalcParameterACI318& aParameter) {
   Require("FUtilisationMax", aParameter.FUtilisationMax, TDomain{0, true, 100, "%"},
           "a design above 100 % of its strength fails");
   CheckGroup(aParameter.FGeometry.FAnchorGroup, units);
+}
+
+double CheckedKcp(const TCustomCalcDuebelACI318& aAnchor, double aHef) {
+  TFormulaAtDepths formula("Fk_cp", aAnchor.Fk_cp, nullptr);
+  const double value = formula.At(aHef);
+  HoldKcp(formula, aHef, value);
+  return value;
+}
+
+double CheckedHmin(const TCustomCalcDuebelACI318& aAnchor, double aHef, TUnitSystem aUnits) {
+  TFormulaAtDepths formula("Fh_min", aAnchor.Fh_min, &aAnchor.Fd_bit);
+  const double value = formula.At(aHef);
+  HoldHmin(formula, aHef, value, TUnits(aUnits));
+  return value;
 }
 
 void CheckCalcAnchorDomain(const TCustomCalcDuebelACI318& aAnchor, TUnitSystem aUnits) {
@@ -372,9 +554,11 @@ void CheckCalcParameterDomain(const TCalcParameterForces& aParameter) {
 
 void CheckCalcAnchorDomain(const TCalcDuebelForces& aAnchor, TUnitSystem aUnits) {
   const TUnits units(aUnits);
-  Require(
-      "FCoreDiameter", aAnchor.FCoreDiameter, units.Millimetres(cMinCoreDiameterMm, cMaxCoreDiameterMm, true),
-      "0: the catalogue gives none; else the core of an anchor is 4.5 mm (1/4 in) to 45 mm (1-3/4 in) thick");
+  Require("FCoreDiameter", aAnchor.FCoreDiameter,
+          units.Millimetres(cMinCoreDiameterMm, cMaxCoreDiameterMm, true),
+          "0: the catalogue gives none; else no anchor's core is thinner than " +
+              WholeText(cMinCoreDiameterMm) + " mm or thicker than " + WholeText(cMaxCoreDiameterMm) +
+              " mm (the cores of anchors run from about 4.5 mm, 1/4 in, to about 45 mm, 1-3/4 in)");
 }
 
 void CheckCalcResultDomain(const TDuebelResult& aResult) {

@@ -52,5 +52,11 @@ void CheckCalcResultDomain(const TDuebelResult& aResult);
 // parameters' unit system), and its two formula texts, which must read whole at the anchor's embedment
 // depths: a text the parser cannot read, or one whose value lies outside what it can be, is refused.
 void CheckCalcAnchorDomain(const TCustomCalcDuebelACI318& aAnchor, catalogue::TUnitSystem aUnits);
+// k_cp and h_min of an anchor document as a calculation evaluates them, at any depth aHef it takes (a step
+// of the depth search, a reduced depth h'_ef): the value, held to what it can be there as
+// CheckCalcAnchorDomain holds it at the anchor's depths (k_cp 1 or 2; h_min a length above aHef in the
+// lengths of aUnits), or EDocumentContentError naming the key, the text and the depth.
+double CheckedKcp(const TCustomCalcDuebelACI318& aAnchor, double aHef);
+double CheckedHmin(const TCustomCalcDuebelACI318& aAnchor, double aHef, catalogue::TUnitSystem aUnits);
 
 }  // namespace core

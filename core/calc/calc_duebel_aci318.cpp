@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "catalogue/duebel_aci318.h"
+#include "core/calc/calc_document_domain.h"
 #include "foundation/expression_parser.h"
 
 namespace core {
@@ -39,6 +40,8 @@ void TCustomCalcDuebelACI318::DvDescribe(persistence::TClassBuilder<TCustomCalcD
   c.Field(DV_FIELD(Fh_min));
   c.Field(DV_FIELD(FIsPostInstalledAnchor));
   c.Field(DV_FIELD(Ffu));
+  c.Omit(DV_FIELD(FHoldsFormulas));
+  c.Omit(DV_FIELD(FHeldUnits));
 }
 
 double TCustomCalcDuebelACI318::EvaluateFormula(const std::string& aFormula, double aHef, const double* aD0) {
@@ -62,11 +65,13 @@ void TCustomCalcDuebelACI318::SetupParser(foundation::TExpressionParser& aParser
 }
 
 double TCustomCalcDuebelACI318::Get_h_min(double h_ef) const {
+  if (FHoldsFormulas) return CheckedHmin(*this, h_ef, FHeldUnits);
   const double value = EvaluateFormula(Fh_min, h_ef, &Fd_bit);
   return std::isfinite(value) ? value : std::numeric_limits<double>::infinity();
 }
 
 double TCustomCalcDuebelACI318::Get_k_cp(double h_ef) const {
+  if (FHoldsFormulas) return CheckedKcp(*this, h_ef);
   const double value = EvaluateFormula(Fk_cp, h_ef, nullptr);
   return std::isfinite(value) ? value : 0.0;
 }

@@ -27,11 +27,21 @@ class TCustomCalcDuebelACI318 : public TCustomCalcAnchor {
   // Minimum member thickness (a length) at the embedment depth h_ef: the formula text h_min with
   // "hef" = h_ef and "d0" = d_bit. A text the parser cannot read, an empty text, a name the formula
   // does not know or a result that is not a finite number gives +infinity: no member is thick enough
-  // for an anchor whose minimum thickness is unknown.
+  // for an anchor whose minimum thickness is unknown. Once HoldFormulas was called, a value the anchor
+  // document could not hold raises instead (CheckedHmin, calc_document_domain.h).
   double Get_h_min(double h_ef) const;
   // Pry-out factor k_cp (dimensionless) at the embedment depth h_ef: the formula text k_cp with
-  // "hef" = h_ef. A formula that does not give a finite number gives 0: no pry-out resistance.
+  // "hef" = h_ef. A formula that does not give a finite number gives 0: no pry-out resistance. Once
+  // HoldFormulas was called, a value other than 1 or 2 raises instead (CheckedKcp).
   double Get_k_cp(double h_ef) const;
+  // For an anchor read from a document: from now on every depth a calculation asks h_min and k_cp at (a
+  // step of the depth search, a reduced depth h'_ef) holds the value to what the document can give there,
+  // with the lengths of aUnits, and raises persistence::xPers::EDocumentContentError naming the key and
+  // the depth otherwise. Not part of the document; HoldFormulasAs copies it to a copy of the anchor.
+  void HoldFormulas(catalogue::TUnitSystem aUnits) { FHeldUnits = aUnits, FHoldsFormulas = true; }
+  void HoldFormulasAs(const TCustomCalcDuebelACI318& aOther) {
+    FHeldUnits = aOther.FHeldUnits, FHoldsFormulas = aOther.FHoldsFormulas;
+  }
   // Decimal separator ",", thousands separator ".", argument separator ";" (the catalogue's texts).
   static void SetupParser(foundation::TExpressionParser& aParser);
   // A formula text of the catalogue evaluated with "hef" = aHef and, when aD0 is given, "d0" = *aD0;
@@ -73,6 +83,9 @@ class TCustomCalcDuebelACI318 : public TCustomCalcAnchor {
   void SetIsPostInstalledAnchor(bool aValue) { FIsPostInstalledAnchor = aValue; }
   double fu() const { return Ffu; }
   void Setfu(double aValue) { Ffu = aValue; }
+
+  bool FHoldsFormulas = false;  // see HoldFormulas; not part of the document
+  catalogue::TUnitSystem FHeldUnits = catalogue::TUnitSystem::usMetric;
 
   double Fk_ucr = 0;  // k_uncr, see the top of this file
   double Fk_cr = 0;

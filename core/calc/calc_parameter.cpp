@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/calc/anchor_calc_utils.h"
 #include "core/calc/calc_document.h"
@@ -526,8 +527,16 @@ std::string TCustomCalcParameter::ToJson() const {
 }
 
 void TCustomCalcParameter::FromJson(std::string_view aValue) {
-  if (!CalcDocumentFromJson(aValue, *this))
+  std::vector<std::string> absent;
+  if (!CalcDocumentFromJson(aValue, *this, &absent))
     throw persistence::xPers::EJsonParserError("Calculation parameters: the document is not a JSON object");
+  // Every length, force and stress of the documents is in this unit system: a default would read inches as
+  // millimetres (or the reverse), and a limit it then breaks would be named in place of the missing key.
+  if (std::find(absent.begin(), absent.end(), "FUnitSystem") != absent.end())
+    throw persistence::xPers::EDocumentContentError(
+        "the key \"FUnitSystem\" is missing: it gives the unit system (\"usMetric\" or \"usImperial\") of "
+        "every "
+        "length, force and stress of the documents, and no default can stand in for it");
 }
 
 }  // namespace core

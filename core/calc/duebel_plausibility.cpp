@@ -199,7 +199,7 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
       "Kontinuierliche Inspektion erforderlich."),
   Row(pmMechanical_NoBreakoutTension, TType::ptMechanical_NoBreakoutTension, cError, 20000800,
       "Mechanische Dübel erfordern den Nachweis für Betonausbruch."),
-  Row(pmHefGroesserZulassung, TType::ptHefGroesserZulassung, cError, 0,
+  Row(pmHefGroesserZulassung, TType::ptHefGroesserZulassung, cError, 20000593,
       "Die eingegebene Verankerungstiefe hef = %s ist größer als die zugelassene maximale Verankerungstiefe "
       "hef,max = %s."),
   Row(pmArticle_tfixmax, TType::ptArticle_tfixmax, cError, 0,

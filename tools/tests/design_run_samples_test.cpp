@@ -5,6 +5,7 @@
 // in to 4 places) and no rounding of their own; what is left is the catalogue's rounding of values it
 // derived (N_p,cr 4233 of 4233.1, the concrete factors), which stays below 0.1 %.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -279,6 +280,28 @@ std::string WithoutDayAndUser(const std::string& aText) {
   static const std::regex contact(R"re(("FInfoTyp":"itFirma","FName":"[^"]*","FContact":)"[^"]*")re");
   const std::string text = std::regex_replace(aText, deadline, R"("FDeadline":"")");
   return std::regex_replace(text, contact, R"($1"")");
+}
+
+// The writer answers --help with its usage and takes no option for a folder: run in an empty folder,
+// neither "--help" nor a mistyped option leaves a folder of that name with four projects in it.
+TEST(TSampleProjects, TheWriterAnswersHelpAndTakesNoOptionForAFolder) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "design_run_samples_help";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* Argument;
+    int Status;
+  } cases[] = {{"--help", 0}, {"-h", 0}, {"--folder", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Argument);
+    const std::string command = "cd \"" + folder.string() + "\" && \"" + DOVETTA_SAMPLES_WRITER + "\" " +
+                                c.Argument + " > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.Status);
+    EXPECT_NE(FileText(folder / "out.txt").find("usage: design-run-samples FOLDER"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / c.Argument));
+  }
 }
 
 // The committed samples are what the program's project writer makes of them today.

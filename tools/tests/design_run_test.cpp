@@ -348,6 +348,26 @@ TEST_F(TDesignCommandTest, RefusesATorsionTheAnchorsCannotTake) {
       << run.Err;
 }
 
+// The same torsion in hand-written documents is refused in the same words, not as a shear the forces
+// library finds no way to take: a single anchor, N = 10 kN and M_ux = 0.5 kNm.
+TEST_F(TDesignCommandTest, RefusesATorsionOnASingleAnchorOfDocumentsNamingTheMoment) {
+  core::TDuebelResult withTorsion;
+  core::TLastKombination* combination = withTorsion.LastKombinationen().NewLastkombination();
+  combination->SetGrenzzustand(catalogue::TGrenzZustandType::gzTragfaehigkeit);
+  combination->SetLastkombinationsnummer(1);
+  combination->Init(10, 0, 0, 0.5, 0, 0, catalogue::TLoadKind::lkNone, catalogue::TLoadType::ltNormal, 1, 1.0,
+                    false, 1.0, false, 1.0, false, 1.0, false);
+  const fs::path result = WriteFile(FFolder / "torsion_result.json", withTorsion.ToJson());
+  const TRun run =
+      Command(cProgram, {"--documents", FParameters.string(), FAnchor.string(), result.string()});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("The forces on the anchors could not be determined: The anchor arrangement cannot "
+                         "take M_ux; set it to 0."),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("shear"), std::string::npos) << run.Err;
+}
+
 // A shear the anchors cannot take from the load point is refused as the window refuses it: a single
 // anchor 2 in beside the line of a shear along y would have to resist the twist V_uy × 2 in, which
 // it cannot. With the load point on the anchor the same shear is designed.
@@ -1203,6 +1223,37 @@ TEST_F(TDesignCommandTest, SaysOnStderrWhatTheLibrariesFlaggedAndExitsOneOnAnErr
   EXPECT_NE(run.Err.find("dovetta-calc: error: " + english), std::string::npos) << run.Err;
   EXPECT_NE(run.Out.find(english), std::string::npos);
   EXPECT_EQ(run.Out.find("Bauteildicke"), std::string::npos);
+}
+
+// A user's depth outside the approval's 100 to 200 mm is refused in the program's English, naming the
+// depth entered and the bound it passes (the text of the row above h_ef,max was German in the English
+// program, the one below h_ef,min named no depth).
+TEST_F(TDesignCommandTest, RefusesAUsersDepthOutsideTheApprovalInEnglishNamingBothDepths) {
+  const fs::path anchor = WriteFile(FFolder / "bonded_user_depth.json", BondedAnchorDocument());
+  const struct {
+    const char* Depth;
+    const char* Message;
+  } cases[] = {
+      {"250",
+       "The embedment depth entered, h_ef = 250 mm, is greater than the largest embedment depth of the "
+       "approval, h_ef,max = 200 mm."},
+      {"80",
+       "The embedment depth entered, h_ef = 80 mm, is smaller than the smallest embedment depth of the "
+       "approval, h_ef,min = 100 mm."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Depth);
+    std::string text = std::regex_replace(ParameterDocument(), std::regex("\"FIsUserEinbindetiefe\":false"),
+                                          "\"FIsUserEinbindetiefe\":true");
+    text = std::regex_replace(text, std::regex("\"FHefNutzerdefiniert\":0"),
+                              std::string("\"FHefNutzerdefiniert\":") + c.Depth);
+    const fs::path parameters = WriteFile(FFolder / "user_depth.json", text);
+    const TRun run =
+        Command(cProgram, {"--documents", parameters.string(), anchor.string(), FResult.string()});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("Verankerungstiefe"), std::string::npos) << run.Err;
+  }
 }
 
 // The checks before the calculation take what the libraries' domain admits: an h_min text that does not

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/model/load_positions.h"
+#include "core/calc/minimum_length.h"
 #include "foundation/cad_utilities.h"
 #include "foundation/point_list.h"
 
@@ -34,10 +35,16 @@ bool IsNegative(const TQuantity& aValue) {
 }
 
 // A visible plate whose sides are not positive: drawn with a negative side it would be its mirror image,
-// and with none it holds no anchor. A round plate has its width only.
+// and with none it holds no anchor. A round plate has its width only. A side within the tolerance of a
+// minimum length (0.001 mm) is none: a plate of 1e-9 in is a plate of 0 that round-off left a trace of,
+// and its outline would hold the anchors on its border.
 bool IsPlateWithoutSize(const TAnchorPlate& aPlate) {
   const bool round = aPlate.FShape == catalogue::TAnchorPlateShape::apsKreis;
-  return aPlate.FVisible && (!IsPositive(aPlate.FWidth) || (!round && !IsPositive(aPlate.FLength)));
+  const double none = MinimumLengthTolerance(catalogue::TUnitSystem::usMetric);
+  const auto noSide = [none](const foundation::TLengthValue& aSide) {
+    return !(aSide.GetValueIn(foundation::lu_mm) > none);
+  };
+  return aPlate.FVisible && (noSide(aPlate.FWidth) || (!round && noSide(aPlate.FLength)));
 }
 
 foundation::TPointList2D AsPoints2D(const foundation::TPointList& aList) {

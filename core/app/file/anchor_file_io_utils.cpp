@@ -1,6 +1,11 @@
 #include "core/app/file/anchor_file_io_utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -13,6 +18,7 @@
 #include "core/app/model/anchor_data_module.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/texts/language_resources.h"
+#include "foundation/file_descriptor.h"
 #include "foundation/format_text.h"
 #include "foundation/unit_tables.h"
 #include "persistence/xpersistence_persist.h"
@@ -299,18 +305,20 @@ bool IsProjectInformation(std::string_view aPath) {
   return aPath.starts_with("FProjectInfo.");
 }
 
-bool Refuses(const TLoadIssue& aIssue) {
+// A key a later version added is no part of a file written before it: such a file opens with its default.
+bool Refuses(const TLoadIssue& aIssue, std::uint32_t aFileVersion) {
   if (aIssue.Kind == TLoadIssueKind::Unreadable) return !IsProjectInformation(aIssue.Path);
-  return aIssue.Kind == TLoadIssueKind::Missing && DecidesTheDesign(aIssue.Path);
+  return aIssue.Kind == TLoadIssueKind::Missing && DecidesTheDesign(aIssue.Path) &&
+         !IsAddedAfterVersion(aIssue.Path, aFileVersion);
 }
 
-// The issues that refuse the file, one sentence: a value that is there and cannot be read, and a
-// missing key that decides the design. Empty when there is none.
-std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues) {
+// The issues that refuse a file of version aFileVersion, one sentence: a value that is there and cannot
+// be read, and a missing key that decides the design. Empty when there is none.
+std::string RefusingIssues(const std::vector<TLoadIssue>& aIssues, std::uint32_t aFileVersion) {
   constexpr std::size_t kShown = 5;
   std::vector<const TLoadIssue*> refusing;
   for (const TLoadIssue& issue : aIssues)
-    if (Refuses(issue)) refusing.push_back(&issue);
+    if (Refuses(issue, aFileVersion)) refusing.push_back(&issue);
   std::string text;
   for (std::size_t i = 0; i < refusing.size() && i < kShown; ++i)
     text += (i == 0 ? "" : "; ") + DescribeIssue(*refusing[i]);
@@ -376,21 +384,37 @@ void TAnchorFileIOUtils::RegisterEnumerationAliases() {
 
 namespace {
 
-// The form a project file is written in: plain JSON under a ".json" name, which says it is text, and
-// for a file that already holds plain JSON, so that a file is saved again in the form it was opened in;
-// compressed otherwise.
+// The form a project file is written in: a file saved over keeps the form it has, plain JSON or
+// compressed, whatever its name; a new file is plain JSON under a ".json" name, which says it is text,
+// and compressed otherwise. Only a regular file is saved over: the form is read from it without waiting
+// (a named pipe would hold the read, and the window with it, until something writes into it), and
+// anything else (a pipe, a folder, a device) is refused by name. Raises EAnchorProjectError for it.
 xp::TPersistSaveCompressed FileForm(const std::filesystem::path& aFileName) {
+  const foundation::TFileDescriptor existing(::open(aFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (existing.Valid()) {
+    struct stat status {};
+    if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+      throw EAnchorProjectError(FileText(20012522, "\"%s\" is no regular file.", {aFileName.string()}));
+    char first = 0;
+    while (::read(existing.Get(), &first, 1) == 1) {
+      if (first == ' ' || first == '\t' || first == '\r' || first == '\n') continue;
+      return first == '{' ? xp::TPersistSaveCompressed::pscUncompressed
+                          : xp::TPersistSaveCompressed::pscCompressed;
+    }
+  } else {
+    // A name that cannot be opened for reading but is there (a socket, a file without read permission)
+    // is no file to save over either; one that is not there is a new file.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(aFileName, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+      throw EAnchorProjectError(FileText(20012522, "\"%s\" is no regular file.", {aFileName.string()}));
+  }
   std::string extension = aFileName.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
     return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
   });
-  if (extension == ".json") return xp::TPersistSaveCompressed::pscUncompressed;
-  std::ifstream existing(aFileName, std::ios::binary);
-  char first = 0;
-  while (existing.get(first) && (first == ' ' || first == '\t' || first == '\r' || first == '\n')) {
-  }
-  return existing && first == '{' ? xp::TPersistSaveCompressed::pscUncompressed
-                                  : xp::TPersistSaveCompressed::pscCompressed;
+  return extension == ".json" ? xp::TPersistSaveCompressed::pscUncompressed
+                              : xp::TPersistSaveCompressed::pscCompressed;
 }
 
 }  // namespace
@@ -456,7 +480,7 @@ TLoadProjectStatus TAnchorFileIOUtils::LoadFromObject(const xp::TJSONObject& aOb
             : FileText(cTextCannotBeRead, "The project file cannot be read: %s.", {record.HeaderProblem()});
     return status;
   }
-  if (const std::string refusing = RefusingIssues(record.LoadIssues()); !refusing.empty()) {
+  if (const std::string refusing = RefusingIssues(record.LoadIssues(), record.Version()); !refusing.empty()) {
     FLastError = FileText(cTextCannotBeRead, "The project file cannot be read: %s.", {refusing});
     return TLoadProjectStatus::lpError_InvalidFile;
   }

@@ -1,6 +1,6 @@
 // Writes a project to its file and reads it back, through the transfer records of the current file
-// version. The file is a signature and a zlib stream of compact JSON, or plain compact JSON under a
-// ".json" name and for a file that held plain JSON before (both forms are read); it
+// version. The file is a signature and a zlib stream of compact JSON, or plain compact JSON: a file saved
+// over keeps the form it has, a new one is plain under a ".json" name (both forms are read); it
 // is outside input: it is read through the persistence's safe loading (size and inflate cap, depth cap,
 // "@Type" only for the record classes), and a file that does not load leaves the project as it was.
 // Interface thread only.
@@ -29,7 +29,9 @@ class TAnchorFileIOUtils {
   // Writes the positions and the project information (not the report options), creating the folder when
   // missing and replacing an existing file by way of a temporary one; the form follows the name and the
   // file replaced (see above). Throws
-  // persistence::xPersistence::EFileCreateError when the file cannot be written (the old one stays).
+  // persistence::xPersistence::EFileCreateError when the file cannot be written (the old one stays), and
+  // EAnchorProjectError, without waiting, when the name is that of anything but a regular file (a named
+  // pipe, a folder), which is left as it is.
   void SaveToFile(const std::filesystem::path& aFileName) const;
   // Reads a file and, on lpSuccess, replaces the project's positions (building new ones, so nothing is
   // touched until the whole file has been read) and project information; the current position becomes

@@ -4,7 +4,10 @@
 // stay as they are even where the model's names differ. Interface thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "catalogue/duebel_types.h"
 #include "core/app/file/custom_save_parameter.h"
@@ -330,7 +333,27 @@ class TProjectInfo_IOV1 : public TCustomParameter_IO {
   }
 };
 
-// The root record of version 1.
+// A key a later version of the project file added, with the version that first wrote it; aPath is its
+// path without list places ("FPositions.FAnchorPlate.FGroutThickness").
+struct TAddedProjectKey {
+  std::string_view Path;
+  std::uint32_t Version;
+};
+
+// The version of the project file this program writes. A new key raises it by one and enters its path
+// with the new version in cAddedProjectKeys, so that a file written before it opens with the key's
+// default while a file of the new version must hold it.
+inline constexpr std::uint32_t cProjectFileVersion = 1;
+inline constexpr std::array<TAddedProjectKey, 0> cAddedProjectKeys{};
+
+// True when the key at aPath (list places in brackets, as the reader names a missing key:
+// "FPositions[2].FAnchorPlate.FGroutThickness") is one of aKeys added after aFileVersion, so that a file
+// of that version may lack it.
+bool IsAddedAfterVersion(std::string_view aPath, std::uint32_t aFileVersion,
+                         std::span<const TAddedProjectKey> aKeys = cAddedProjectKeys);
+
+// The root record of the version 1 layout, written as cProjectFileVersion; files of version 1 up to it
+// are read by their keys (the keys added after a file's version keep their defaults).
 class TSaveParameter1 : public TSaveParameter_V0 {
  public:
   TSaveParameter1() { TSaveParameter1::SetVersion(); }
@@ -339,7 +362,8 @@ class TSaveParameter1 : public TSaveParameter_V0 {
   std::int32_t FCurrentPositionID = -1;  // list place of the current position, -1 for none
   TProjectInfo_IOV1 FProjectInfo;
 
-  // Loads a version-0 file into a version-0 record and takes it over (ConvertFromPrevious);
+  // Loads a file of version 1 up to below cProjectFileVersion by its keys (Version() then is the
+  // file's); a version-0 file into a version-0 record, taken over (ConvertFromPrevious), and
   // lpError_TooOld when that leaves no position (a version-0 record never holds one).
   TLoadProjectStatus LoadOlderVersion(const persistence::xPersistence::TJSONObject& aObject) override;
   // Takes over the fields of a record of the previous version, through its JSON text.
@@ -353,7 +377,7 @@ class TSaveParameter1 : public TSaveParameter_V0 {
   }
 
  protected:
-  void SetVersion() override { FVersion = 1; }
+  void SetVersion() override { FVersion = cProjectFileVersion; }
 };
 
 }  // namespace core

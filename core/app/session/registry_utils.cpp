@@ -145,6 +145,8 @@ std::int32_t TCommonRegistryUtils::GetRecodedLanguageID(std::int32_t aLanguageID
       return 1033;
     case 3084:
       return 1036;
+    case 2058:  // the Spanish of the earlier versions, whose catalogue row now has 3082
+      return 3082;
     default:
       return aLanguageID;
   }

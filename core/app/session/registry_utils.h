@@ -69,7 +69,7 @@ class TCommonRegistryUtils {
   void SetPrintOptionsPrintProjectInfo(bool aValue) const;
 
   // 2057 and 4105 (English of the United Kingdom and Canada) become 1033, 3084 (French of Canada)
-  // becomes 1036; every other id stays.
+  // becomes 1036, 2058 (the Spanish the earlier versions stored) becomes 3082; every other id stays.
   static std::int32_t GetRecodedLanguageID(std::int32_t aLanguageID);
   // Whether the user's store holds "LanguageID" (the machine-wide value does not count).
   bool UserLanguageIDAvailable() const;

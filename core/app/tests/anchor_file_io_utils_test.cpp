@@ -1,11 +1,13 @@
 #include "core/app/file/anchor_file_io_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <string>
 #include <vector>
 
+#include "core/app/file/save_parameter_v1.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/tests/project_test_data_module.h"
 #include "persistence/xpersistence_persist.h"
@@ -417,8 +419,9 @@ TEST_F(TProjectFileTest, ProjectTextThatDoesNotReadIsRefusedAndChangesNothing) {
   }
 }
 
-// A project saved under a ".json" name is the plain JSON text such a name promises; under the program's
-// own name it is compressed; and a file opened in one form is saved again in that form. Each reads back.
+// A new project saved under a ".json" name is the plain JSON text such a name promises; under the
+// program's own name it is compressed; and a file saved over keeps the form it has, whatever its name (a
+// compressed file named ".json" stays compressed). Each reads back.
 TEST_F(TProjectFileTest, TheFormOfASavedFileFollowsItsNameAndTheFileItReplaces) {
   const auto plain = [](const std::filesystem::path& aFile) { return ReadFile(aFile).rfind("{\"", 0) == 0; };
   const struct {
@@ -430,7 +433,9 @@ TEST_F(TProjectFileTest, TheFormOfASavedFileFollowsItsNameAndTheFileItReplaces) 
                {"new.qorvat", nullptr, false},
                {"was-plain.qorvat", "{\"FVersion\":1}", true},
                {"was-plain-with-blanks.qorvat", "  \n{}", true},
-               {"was-compressed.qorvat", "x\x9c compressed bytes", false}};
+               {"was-compressed.qorvat", "x\x9c compressed bytes", false},
+               {"was-compressed.json", "x\x9c compressed bytes", false},
+               {"WAS-COMPRESSED.JSON", "x\x9c", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FName);
     const auto file = FDir.File(c.FName);
@@ -442,6 +447,68 @@ TEST_F(TProjectFileTest, TheFormOfASavedFileFollowsItsNameAndTheFileItReplaces) 
     FProject.SaveToFile(file);
     EXPECT_EQ(plain(file), c.FPlain);
   }
+}
+
+// A key a later version of the file adds is no part of a file written before it: the reader takes its
+// default there, while a file of the version that writes the key must hold it. Told with a table of one
+// key added in version 2, as a grout thickness of the anchor plate would be.
+TEST(ProjectFileVersions, AKeyAddedLaterMayLackOnlyInFilesWrittenBeforeIt) {
+  const TAddedProjectKey added[] = {{"FPositions.FAnchorPlate.FGroutThickness", 2}};
+  const struct {
+    const char* Path;
+    std::uint32_t FileVersion;
+    bool MayLack;
+  } cases[] = {{"FPositions[0].FAnchorPlate.FGroutThickness", 1, true},
+               {"FPositions[12].FAnchorPlate.FGroutThickness", 1, true},
+               {"FPositions[0].FAnchorPlate.FGroutThickness", 2, false},
+               {"FPositions[0].FAnchorPlate.FGroutThickness", 3, false},
+               {"FPositions[0].FAnchorPlate.FThickness", 1, false},
+               {"FPositions[0].FConcrete.FGroutThickness", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Path) + " in version " + std::to_string(c.FileVersion));
+    EXPECT_EQ(IsAddedAfterVersion(c.Path, c.FileVersion, added), c.MayLack);
+  }
+  // The program's own table: each key came with a version after the first and no later than the one it
+  // writes.
+  for (const TAddedProjectKey& key : cAddedProjectKeys) {
+    SCOPED_TRACE(std::string(key.Path));
+    EXPECT_GT(key.Version, 1u);
+    EXPECT_LE(key.Version, cProjectFileVersion);
+  }
+}
+
+// The sample project as version 1 wrote it (data/projects/metric_single.json of that version), frozen:
+// every later version of the program opens it, with the values its text holds.
+TEST_F(TProjectFileTest, AFrozenFileOfAnEarlierVersionKeepsOpening) {
+  ASSERT_EQ(FProject.LoadFromFile(DOVETTA_FROZEN_PROJECT_FILE), TLoadProjectStatus::lpSuccess)
+      << FProject.LastLoadError();
+  ASSERT_EQ(FProject.Positions().Count(), 1u);
+  const TAnchorPosition& position = *FProject.Positions()[0];
+  EXPECT_EQ(position.FUnitSystem, catalogue::TUnitSystem::usMetric);
+  EXPECT_EQ(position.FDesignMethodACI318, TDesignMethodACI318Type::dmACI318_08);
+  EXPECT_DOUBLE_EQ(position.Geometry().Concrete().FThickness.GetValueIn(foundation::lu_mm), 200);
+  EXPECT_DOUBLE_EQ(position.Loads().FN_u.GetValueIn(foundation::fu_kN), 10);
+  EXPECT_DOUBLE_EQ(position.Loads().FV_uy.GetValueIn(foundation::fu_kN), 4);
+}
+
+// Only a regular file is saved over. A named pipe without a writer would hold a read of its first byte
+// for good (and the window with it): it is refused by name at once and stays a pipe, as a folder does.
+TEST_F(TProjectFileTest, ASaveOverAnythingButARegularFileIsRefusedWithoutWaiting) {
+  const auto pipe = FDir.File("pipe.json");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto folder = FDir.File("folder.qorvat");
+  std::filesystem::create_directory(folder);
+  for (const auto& target : {pipe, folder}) {
+    SCOPED_TRACE(target.string());
+    try {
+      FProject.SaveToFile(target);
+      ADD_FAILURE() << "saved over a file that is not regular";
+    } catch (const EAnchorProjectError& error) {
+      EXPECT_NE(std::string(error.what()).find("is no regular file"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST_F(TProjectFileTest, SavingMakesTheFolderAndAFailedSaveKeepsTheOldFile) {
@@ -516,7 +583,8 @@ TEST_F(TProjectFileTest, RefusedFilesLeaveTheOpenProjectUntouched) {
        TLoadProjectStatus::lpError_InvalidFile, "not a project file"},
       {"foreign software", Replaced(kProject, "stDovetta", "stNone"), TLoadProjectStatus::lpError_InvalidFile,
        "not a project file"},
-      {"newer version", Replaced(kProject, "\"FVersion\":1", "\"FVersion\":2"),
+      {"newer version",
+       Replaced(kProject, "\"FVersion\":1", "\"FVersion\":" + std::to_string(cProjectFileVersion + 1)),
        TLoadProjectStatus::lpError_TooNew, "newer version"},
       {"version 0", "{" + Replaced(kHeader, "\"FVersion\":1", "\"FVersion\":0") + "}",
        TLoadProjectStatus::lpError_TooOld, "version 0"},

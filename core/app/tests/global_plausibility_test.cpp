@@ -175,6 +175,19 @@ TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
        },
        TPlausibilityMessage::pmAnchorPlateSizeNotPositive,
        {}},
+      // 1e-9 in (2.54e-8 mm) is round-off left on a side of 0, far within the 0.001 mm of a minimum length.
+      {"plate width 1e-9 in",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FWidth.SetValueAndUnit(1e-9, foundation::lu_in, true);
+       },
+       TPlausibilityMessage::pmAnchorPlateSizeNotPositive,
+       {}},
+      {"plate length 1e-9 in",
+       [](TAnchorPosition& p) {
+         p.Geometry().AnchorPlate().FLength.SetValueAndUnit(1e-9, foundation::lu_in, true);
+       },
+       TPlausibilityMessage::pmAnchorPlateSizeNotPositive,
+       {}},
       {"spacing negative",
        [](TAnchorPosition& p) {
          p.Geometry().AnchorGroup().FSz2.SetValueAndUnit(-100, foundation::lu_mm, true);

@@ -83,10 +83,15 @@ TEST_F(RegistryUtilsTest, TakesTheLanguageFromTheUserThenTheMachineThenEnglish) 
   EXPECT_TRUE(settings.HasUserSelectedLanguage());
 }
 
-TEST_F(RegistryUtilsTest, RecodesTheEnglishAndFrenchVariantsTheLibrariesDoNotCover) {
-  const std::pair<int, int> cases[] = {{2057, 1033}, {4105, 1033}, {3084, 1036}, {1031, 1031}, {1033, 1033}};
+// 2058 is the Spanish of the earlier versions' catalogue row, now 3082: a user of theirs keeps Spanish.
+TEST_F(RegistryUtilsTest, RecodesTheEnglishFrenchAndEarlierSpanishVariantsTheLibrariesDoNotCover) {
+  const std::pair<int, int> cases[] = {{2057, 1033}, {4105, 1033}, {3084, 1036}, {2058, 3082},
+                                       {1031, 1031}, {1033, 1033}, {3082, 3082}};
   for (const auto& [given, expected] : cases)
     EXPECT_EQ(TCommonRegistryUtils::GetRecodedLanguageID(given), expected) << given;
+  // A settings file of an earlier version chooses the Spanish row of the catalogue's languages.
+  const std::int32_t languages[] = {1033, 3082};
+  EXPECT_EQ(StoredLanguageIndex(2058, languages), 1u);
 }
 
 TEST_F(RegistryUtilsTest, AnEmptyLanguageLibraryNameAnswersTheEnglishLibrary) {

@@ -174,7 +174,8 @@ TEST(TCalcParameterDocument, ForeignItemTypesLoadTheDeclaredItemClass) {
       R"({"FGeometry":{"FAnchorGroup":{"FPoints":{"@Items":[)"
       R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":1,"Fy":2,"@Type":"Elsewhere.TUnknownAnchor"},)"
       R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":3,"Fy":4,"@Type":"CalcParameterForces.TCalcParameterProfil"},)"
-      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"}]}}}})";
+      R"({"FIsSlottedHole":true,"FHoleAngle":0,"Fx":5,"Fy":6,"@Type":"CalcParameter.TCalcParameterPoint2D"}]}}},)"
+      R"("FUnitSystem":"usMetric"})";
   TCalcParameterACI318_11 p;
   p.FromJson(text);
   const TCalcParameterDuebelPoint2DList& points = p.FGeometry.FAnchorGroup.FPoints;
@@ -194,7 +195,7 @@ TEST(TCalcParameterDocument, MissingKeysKeepValues) {
   p.FUtilisationMax = 80;  // not in the text: stays
   p.FGeometry.FAnchorGroup.FPoints.NewPoint(1, 1);
   p.FromJson(R"({"FLoads":{"FOmega":3},"FMaterial":{},)"
-             R"("FGeometry":{"FMember":{"FThickness":250}}})");
+             R"("FGeometry":{"FMember":{"FThickness":250}},"FUnitSystem":"usMetric"})");
   EXPECT_EQ(p.FLoads.Omega(), 3.0);
   EXPECT_EQ(p.FLoads.SeismicShearType(), catalogue::TACI_SeismicShearType::ssb);
   EXPECT_TRUE(p.FMaterial.FCracked);
@@ -204,6 +205,24 @@ TEST(TCalcParameterDocument, MissingKeysKeepValues) {
   EXPECT_EQ(p.FUtilisationMax, 80.0);
   EXPECT_EQ(p.FGeometry.FMember.FThickness, 250.0);
   EXPECT_EQ(p.FGeometry.FAnchorGroup.FPoints.Count(), 1u);  // the list is not in the text
+}
+
+// Every length, force and stress of the documents is in their unit system: a document without it is
+// refused naming the key, never read in the default's millimetres and kilonewtons.
+TEST(TCalcParameterDocument, AMissingUnitSystemIsRefusedAsMissing) {
+  for (const char* text : {R"({"FGeometry":{"FMember":{"FThickness":10}}})", "{}"}) {
+    SCOPED_TRACE(text);
+    TCalcParameterForces forces;
+    try {
+      forces.FromJson(text);
+      ADD_FAILURE() << "read without a unit system";
+    } catch (const persistence::xPers::EDocumentContentError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("the key \"FUnitSystem\" is missing", 0), 0u) << error.what();
+    }
+  }
+  TCalcParameterACI318_14 imperial;
+  imperial.FromJson(R"({"FUnitSystem":"usImperial"})");
+  EXPECT_EQ(imperial.FUnitSystem, catalogue::TUnitSystem::usImperial);
 }
 
 std::string Replaced(std::string aText, const std::string& aFrom, const std::string& aTo) {

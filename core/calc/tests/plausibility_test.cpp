@@ -294,7 +294,7 @@ TEST(PlausibilityMessages, HoldEveryRowWithItsTypeSeverityAndTextIdentity) {
   // Text ids the subsystem uses, as the language library lists them.
   auto knownId = [](int id) {
     return id == 20000563 || (id >= 20000576 && id <= 20000586) || id == 20000588 ||
-           (id >= 20000590 && id <= 20000592) || (id >= 20000594 && id <= 20000602) ||
+           (id >= 20000590 && id <= 20000594) || (id >= 20000595 && id <= 20000602) ||
            (id >= 20000631 && id <= 20000637) || id == 20000649 || id == 20000800 ||
            (id >= 20000840 && id <= 20000842) || id == 20000877 || id == 20000878 || id == 20012284 ||
            (id >= 20012301 && id <= 20012307) || id == 20012309 || (id >= 20012331 && id <= 20012333) ||
@@ -321,7 +321,7 @@ TEST(PlausibilityMessages, HoldEveryRowWithItsTypeSeverityAndTextIdentity) {
   EXPECT_EQ(cmin.FType, TType::ptAnchorCmin);
   EXPECT_EQ(cmin.FTextId, 20000585);
   EXPECT_EQ(cmin.FPlaceCount, 2);
-  EXPECT_EQ(PlausibilityMessageInfo(TPlausibilityMessage::pmHefGroesserZulassung).FTextId, 0);
+  EXPECT_EQ(PlausibilityMessageInfo(TPlausibilityMessage::pmHefGroesserZulassung).FTextId, 20000593);
 }
 
 TEST(AddPlausibilityMessage, AddsTheTableTextWithItsSuffixTypeAndValues) {
