@@ -150,19 +150,24 @@ bool TCalcForces::Calc(const core::TCalcParameterForces& aCalcParameter,
     list.AddItem(core::TSeverityType::Error, foundation::Format(cTextSlottedShear, {axis, axis}),
                  TType::ptCalcSchnittkraftQuer, values);
   }
-  if (!FFreieDuebelCalc.TorsionSlotRefusals().empty()) {
+  // The slotted anchors and the torsion's cause close the values, after the combination numbers: "x" for
+  // the torsion M_x, "e" for the eccentricity of the shear.
+  const auto addTorsionRefusal = [&](const std::vector<std::int32_t>& aRefused, const char* aCause,
+                                     std::string_view aTextOne, std::string_view aTextMany) {
+    if (aRefused.empty()) return;
     std::string anchors;
     for (const int number : FFreieDuebelCalc.SlottedAnchors())
       anchors += (anchors.empty() ? "#" : ", #") + std::to_string(number);
-    // The slotted anchors and the torsion's axis "x" close the values, after the combination numbers.
-    core::TValueArray values = CombinationValues(FFreieDuebelCalc.TorsionSlotRefusals());
+    core::TValueArray values = CombinationValues(aRefused);
     values.push_back(core::TPlausibilityValue::Text(anchors));
-    values.push_back(core::TPlausibilityValue::Text("x"));
+    values.push_back(core::TPlausibilityValue::Text(aCause));
     const bool several = FFreieDuebelCalc.SlottedAnchors().size() > 1;
-    list.AddItem(core::TSeverityType::Error,
-                 foundation::Format(several ? cTextSlottedTorsion : cTextSlottedTorsionOne, {anchors}),
+    list.AddItem(core::TSeverityType::Error, foundation::Format(several ? aTextMany : aTextOne, {anchors}),
                  TType::ptCalcSchnittkraftQuer, values);
-  }
+  };
+  addTorsionRefusal(FFreieDuebelCalc.TorsionSlotRefusals(), "x", cTextSlottedTorsionOne, cTextSlottedTorsion);
+  addTorsionRefusal(FFreieDuebelCalc.EccentricitySlotRefusals(), "e", cTextSlottedEccentricityOne,
+                    cTextSlottedEccentricity);
   if (FFreieDuebelCalc.HasPlausibilities(TType::ptCalcSchnittkraftZug_Sus)) {
     list.AddItem(core::TSeverityType::Error, cTextZugSus, TType::ptCalcSchnittkraftZug_Sus,
                  CombinationValues(FFreieDuebelCalc.FailedCombinations(TType::ptCalcSchnittkraftZug_Sus)));

@@ -44,6 +44,14 @@ inline constexpr std::string_view cTextSlottedTorsionOne =
 inline constexpr std::string_view cTextSlottedTorsion =
     "The internal anchor forces cannot be calculated for the torsion moment M_ux: the slotted holes of "
     "anchors %s leave the anchors that can take shear without a lever arm about the torsion centre.";
+// The same for the torsion of a shear whose line of action misses the torsion centre.
+inline constexpr std::string_view cTextSlottedEccentricityOne =
+    "The internal anchor forces cannot be calculated for the eccentric shear load: the slotted hole of "
+    "anchor "
+    "%s leaves the anchors that can take shear without a lever arm about the torsion centre.";
+inline constexpr std::string_view cTextSlottedEccentricity =
+    "The internal anchor forces cannot be calculated for the eccentric shear load: the slotted holes of "
+    "anchors %s leave the anchors that can take shear without a lever arm about the torsion centre.";
 
 // The limits of the window's inputs, which hold for documents too (core::cMaxLoadMagnitude and
 // core::cMaxLengthMagnitude): "A load of a combination lies beyond 1000000 kN (1000000 kNm for a moment)."

@@ -70,6 +70,7 @@ void TFreieDuebelCalc::InitPosition(const core::TCalcParameterForces& CalcParame
   FSlotRefusals[0].clear();
   FSlotRefusals[1].clear();
   FTorsionSlotRefusals.clear();
+  FEccentricitySlotRefusals.clear();
   FInInit = true;
   FModuliInvalid = false;
   FSchraubAnkerLimitReached = false;
@@ -305,15 +306,32 @@ bool TFreieDuebelCalc::RefuseForSlots(double aVy, double aVz, bool aAllSlottedY,
   return refused;
 }
 
-bool TFreieDuebelCalc::RefuseTorsionForSlots(const TFreieDuebelAnordnung& aWithSlots, double aMx) {
-  if (IsZero(aMx) || aWithSlots.HoldsTorsion() || (FSlottedY.empty() && FSlottedZ.empty())) return false;
+bool TFreieDuebelCalc::HoldsTorsionWithoutSlots() const {
   TFreieDuebelAnordnung withoutSlots;
   withoutSlots.FDuebelList = &FDuebelGruppe;
   withoutSlots.SetAllAnchors(true);
+  return withoutSlots.HoldsTorsion();
+}
+
+bool TFreieDuebelCalc::RefuseTorsionForSlots(const TFreieDuebelAnordnung& aWithSlots, double aMx) {
+  if (IsZero(aMx) || aWithSlots.HoldsTorsion() || (FSlottedY.empty() && FSlottedZ.empty())) return false;
   // A group that cannot hold a torsion even without slots (one anchor) is not refused for its slots.
-  if (!withoutSlots.HoldsTorsion()) return false;
+  if (!HoldsTorsionWithoutSlots()) return false;
   if (FTorsionSlotRefusals.empty() || FTorsionSlotRefusals.back() != FKombiNummer)
     FTorsionSlotRefusals.push_back(FKombiNummer);
+  return true;
+}
+
+bool TFreieDuebelCalc::RefuseEccentricityForSlots(const TFreieDuebelAnordnung& aWithSlots,
+                                                  const TSchnittkraefte& aSet, double aVy, double aVz) {
+  if (aWithSlots.HoldsTorsion() || (FSlottedY.empty() && FSlottedZ.empty())) return false;
+  TSchnittkraefte probe;
+  probe.Assign(aSet);
+  if (!aWithSlots.DistributeShear(aWithSlots.FTorsionsSchwerpunkt, probe, aVy, aVz) ||
+      !HoldsTorsionWithoutSlots())
+    return false;
+  if (FEccentricitySlotRefusals.empty() || FEccentricitySlotRefusals.back() != FKombiNummer)
+    FEccentricitySlotRefusals.push_back(FKombiNummer);
   return true;
 }
 
@@ -344,7 +362,8 @@ void TFreieDuebelCalc::CalcQuerkraefte(TLastKombination& aKombi) {
   // empty here): the slots are the reason, and the entry says so.
   const bool slotsRefuse = !FDuebelGruppe.IsEmpty() &&
                            RefuseForSlots(vy, vz, FDefaultKombi.FAnzahlVy == 0, FDefaultKombi.FAnzahlVz == 0);
-  if (!slotsRefuse && !FDefaultKombi.DistributeShear(FLastangriffspunkt, def, vy, vz))
+  if (!slotsRefuse && !FDefaultKombi.DistributeShear(FLastangriffspunkt, def, vy, vz) &&
+      !RefuseEccentricityForSlots(FDefaultKombi, def, vy, vz))
     Flag(TType::ptCalcSchnittkraftQuer);
   if (!FDefaultKombi.DistributeTorsion(def, mx) && !RefuseTorsionForSlots(FDefaultKombi, mx))
     Flag(TType::ptCalcSchnittkraftQuer);
@@ -482,7 +501,11 @@ void TFreieDuebelCalc::CalcQuerkraefteSchraubAnker(TLastKombination& aKombi,
     }
     if (FSchraubAnkerLimitReached) break;
   }
-  if (aKombi.FLastfallResultList.IsEmpty()) Flag(TType::ptCalcSchnittkraftQuer);
+  // No subset took it: where the whole group could take the shear through its torsion centre, the slots
+  // leave the shear's eccentricity without a lever arm, and the entry names them.
+  if (aKombi.FLastfallResultList.IsEmpty() &&
+      (FSchraubAnkerLimitReached || !RefuseEccentricityForSlots(whole, aDefault, vy, vz)))
+    Flag(TType::ptCalcSchnittkraftQuer);
 }
 
 bool TFreieDuebelCalc::EvaluateAnordnung(TLastKombination& aKombi, const TSchnittkraefte& aDefault,

@@ -43,7 +43,7 @@ class TFreieDuebelCalc {
 
   bool HasPlausibilities() const {
     return !FPlausibilities.empty() || !FSlotRefusals[0].empty() || !FSlotRefusals[1].empty() ||
-           !FTorsionSlotRefusals.empty();
+           !FTorsionSlotRefusals.empty() || !FEccentricitySlotRefusals.empty();
   }
   bool HasPlausibilities(TDuebelPlausibilityType aType) const { return FPlausibilities.count(aType) > 0; }
   // The numbers of the combinations that raised a flag, in the order they were calculated.
@@ -58,6 +58,9 @@ class TFreieDuebelCalc {
   // cannot share because their slots leave them no lever arm about the torsion centre, where the same
   // anchors without slots could. Such a combination raises no ptCalcSchnittkraftQuer flag for it.
   const std::vector<std::int32_t>& TorsionSlotRefusals() const { return FTorsionSlotRefusals; }
+  // The same for the torsion of a shear whose line of action misses the torsion centre (the shear through
+  // the centre would fit). Such a combination raises no ptCalcSchnittkraftQuer flag for it either.
+  const std::vector<std::int32_t>& EccentricitySlotRefusals() const { return FEccentricitySlotRefusals; }
   // The numbers (from 1) of the anchors in slotted holes of the last combination, in order.
   std::vector<int> SlottedAnchors() const;
   // The screw-anchor distribution gave up at cMaxSchraubAnkerSubsets without a fitting subset.
@@ -93,6 +96,13 @@ class TFreieDuebelCalc {
   // Notes the current combination under TorsionSlotRefusals when aMx is there, aWithSlots cannot hold it
   // and the group's anchors without their slots could; true when it did.
   bool RefuseTorsionForSlots(const TFreieDuebelAnordnung& aWithSlots, double aMx);
+  // Notes the current combination under EccentricitySlotRefusals when aWithSlots cannot take the shear
+  // (aVy, aVz) at its point of application but could through its torsion centre, and the group's anchors
+  // without their slots could hold the torsion; true when it did. aSet is the set the shear goes to.
+  bool RefuseEccentricityForSlots(const TFreieDuebelAnordnung& aWithSlots, const core::TSchnittkraefte& aSet,
+                                  double aVy, double aVz);
+  // Whether the group's anchors without their slots hold a torsion.
+  bool HoldsTorsionWithoutSlots() const;
   void AddIfEdgeLoaded(core::TLastKombination& aKombi, const core::TSchnittkraefte& aSet);
   void ScaleBack(core::TSchnittkraefte& aSet) const;
 
@@ -124,6 +134,7 @@ class TFreieDuebelCalc {
   std::map<TDuebelPlausibilityType, std::vector<std::int32_t>> FPlausibilities;
   std::vector<std::int32_t> FSlotRefusals[2];  // along y, along z
   std::vector<std::int32_t> FTorsionSlotRefusals;
+  std::vector<std::int32_t> FEccentricitySlotRefusals;
 };
 
 }  // namespace calc_forces

@@ -272,6 +272,9 @@ std::filesystem::path DocumentsFolder() {
         if (entry.starts_with("/")) return std::filesystem::path(entry);
       }
     }
+  // Without the desktop's entry the usual folder, where there is one, rather than the home folder.
+  std::error_code error;
+  if (std::filesystem::is_directory(*home / "Documents", error)) return *home / "Documents";
   return *home;
 }
 

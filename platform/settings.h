@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> UserConfigFolder();
 // The folders of $XDG_CONFIG_DIRS (absolute entries only), else /etc/xdg.
 std::vector<std::filesystem::path> SystemConfigFolders();
 // The user's documents folder: XDG_DOCUMENTS_DIR of user-dirs.dirs in the user's config folder, else
-// $HOME; empty when there is no absolute $HOME.
+// $HOME/Documents where that folder is, else $HOME; empty when there is no absolute $HOME.
 std::filesystem::path DocumentsFolder();
 
 class TSettingsFile {

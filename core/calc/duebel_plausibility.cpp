@@ -265,14 +265,14 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
       "(D.3.3.4), or that the attachment yields at a force below the design strength of the anchors (D.3.3.5), "
       "or design with %s times these design strengths (D.3.3.6).%s"),
   Row(pmSeismicAssumption_ACI318_11, TType::ptNone, cWarning, 20012342,
-      "Seismic Design Category %s, ACI 318-11 D.3.3: the design strengths carry the factor %s and no further "
-      "seismic provision. The engineer must still show for tension one of D.3.3.4.3 (a) to (d): the steel "
+      "Seismic Design Category %s, ACI 318-11 D.3.3: %s, and no further seismic provision applies. The engineer "
+      "must still show for tension one of D.3.3.4.3 (a) to (d): the steel "
       "strength of a ductile steel element governs; the anchors take the tension a yielding attachment can "
       "transfer, or the tension a non-yielding attachment can transfer; or the loads include the seismic load E "
       "increased by Ω0.%s"),
   Row(pmSeismicAssumption_ACI318_14, TType::ptNone, cWarning, 20012343,
-      "Seismic Design Category %s, ACI 318-14 17.2.3: the design strengths carry the factor %s and no further "
-      "seismic provision. The engineer must still show for tension one of 17.2.3.4.3 (a) to (d): the steel "
+      "Seismic Design Category %s, ACI 318-14 17.2.3: %s, and no further seismic provision applies. The engineer "
+      "must still show for tension one of 17.2.3.4.3 (a) to (d): the steel "
       "strength of a ductile steel element governs; the anchors take the tension a yielding attachment can "
       "transfer, or the tension a non-yielding attachment can transfer; or the loads include the seismic load E "
       "increased by Ω0.%s"),
@@ -316,6 +316,24 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
   Row(pmCalcSchnittkraftTorsionSlottedMany, TType::ptNone, cError, 20012541,
       "The internal anchor forces cannot be calculated for the torsion moment M_ux: the slotted holes of "
       "anchors %s leave the anchors that can take shear without a lever arm about the torsion centre."),
+  Row(pmSeismicFactorConcrete, TType::ptNone, cWarning, 20012560,
+      "the design strengths of the concrete failure modes carry the factor %s (the steel strengths carry none)"),
+  Row(pmSeismicFactorConcreteTension, TType::ptNone, cWarning, 20012561,
+      "the design strengths of the concrete failure modes in tension carry the factor %s (the steel strengths "
+      "and the strengths in shear carry none)"),
+  Row(pmSeismicFactorConcreteShear, TType::ptNone, cWarning, 20012562,
+      "the design strengths of the concrete failure modes in shear carry the factor %s (the steel strengths and "
+      "the strengths in tension carry none)"),
+  Row(pmSeismicFactorNone, TType::ptNone, cWarning, 20012563, "no design strength carries a seismic factor"),
+  Row(pmCalcSchnittkraftEccentricSlotted, TType::ptNone, cError, 20012568,
+      "The internal anchor forces cannot be calculated for the eccentric shear load: the slotted hole of anchor "
+      "%s leaves the anchors that can take shear without a lever arm about the torsion centre."),
+  Row(pmCalcSchnittkraftEccentricSlottedMany, TType::ptNone, cError, 20012569,
+      "The internal anchor forces cannot be calculated for the eccentric shear load: the slotted holes of "
+      "anchors %s leave the anchors that can take shear without a lever arm about the torsion centre."),
+  Row(pmSlotsAgainstLayout, TType::ptNone, cWarning, 20012570,
+      "The layout is \"%s\", but anchors %s sit in slotted holes: the design takes the slots, and the report "
+      "names them."),
 }};
 // clang-format on
 

@@ -215,8 +215,20 @@ enum class TPlausibilityMessage : std::uint8_t {
   // ptCalcSchnittkraftQuer entry as well.
   pmCalcSchnittkraftTorsionSlotted,
   pmCalcSchnittkraftTorsionSlottedMany,
+  // Which design strengths of a 318-11 or 318-14 design carry the seismic factor, worded into its
+  // assumption; texts only.
+  pmSeismicFactorConcrete,
+  pmSeismicFactorConcreteTension,
+  pmSeismicFactorConcreteShear,
+  pmSeismicFactorNone,
+  // The torsion of an eccentric shear that the slotted holes of one anchor, or of several, leave without a
+  // lever arm; worded on a ptCalcSchnittkraftQuer entry as well.
+  pmCalcSchnittkraftEccentricSlotted,
+  pmCalcSchnittkraftEccentricSlottedMany,
+  // A layout without slotted holes whose anchors sit in some (a project file may hold them).
+  pmSlotsAgainstLayout,
 };
-inline constexpr int cPlausibilityMessageCount = 81;
+inline constexpr int cPlausibilityMessageCount = 88;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

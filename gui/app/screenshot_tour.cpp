@@ -14,6 +14,7 @@
 #include "gui/logic/command_rules.h"
 #include "gui/logic/page_switching.h"
 #include "gui/pages/material_page.h"
+#include "gui/preview/report_preview.h"
 
 namespace gui {
 
@@ -103,6 +104,18 @@ void WriteTexts(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, co
             RibbonTexts(aWindow));
 }
 
+// The report of the anchor just designed: its first page, and its last, where the verdict stands.
+void SaveReport(TfrmFenwaAnchorMain& aWindow, const QString& aFolder, const QString& aSuffix) {
+  aWindow.ShowPage(pnReport);
+  Save(aWindow, aFolder, "page_report_result" + aSuffix);
+  if (auto* report = aWindow.findChild<TfrmReport*>(); report != nullptr && report->PageCount() > 1) {
+    report->GoToPage(report->PageCount());
+    Save(aWindow, aFolder, "page_report_last" + aSuffix);
+    report->GoToPage(1);
+  }
+  aWindow.ShowPage(pnResult);
+}
+
 // Spanish: every text of the window is the other library's; the result page calculates again.
 void SwitchToSpanish(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, const QString& aFolder) {
   const auto languages = aSession.Languages();
@@ -112,6 +125,7 @@ void SwitchToSpanish(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSessio
     WriteTexts(aWindow, aSession, aFolder);
     AwaitResult(aWindow, aSession, [&aWindow, aFolder] {
       Save(aWindow, aFolder, "main_window_" + QString::number(cSpanishLCID));
+      SaveReport(aWindow, aFolder, "_" + QString::number(cSpanishLCID));
       QApplication::exit(0);
     });
     return;
@@ -123,10 +137,7 @@ void SaveResult(TfrmFenwaAnchorMain& aWindow, TDesignWindowSession& aSession, co
   Save(aWindow, aFolder, "page_result");
   WriteText(aFolder, "result_list.txt", ResultLines(aWindow));
   WriteTexts(aWindow, aSession, aFolder);
-  // The report of the anchor just designed, from its first page.
-  aWindow.ShowPage(pnReport);
-  Save(aWindow, aFolder, "page_report_result");
-  aWindow.ShowPage(pnResult);
+  SaveReport(aWindow, aFolder, "");
   SwitchToSpanish(aWindow, aSession, aFolder);
 }
 

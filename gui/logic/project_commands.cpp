@@ -30,11 +30,12 @@ std::string TProjectCommands::Text(std::int32_t aId) const {
 }
 
 void TProjectCommands::InitFileDialogs() {
-  const std::string filter = FAppTitle + " (*." + cProjectExtension + ");;" + Text(cTextAllFiles) + " (*)";
-  for (auto* spec : {&FOpenDialog, &FSaveDialog}) {
-    spec->FFilter = filter;
-    spec->FDefaultSuffix = cProjectExtension;
-  }
+  const std::string allFiles = ";;" + Text(cTextAllFiles) + " (*)";
+  // A project saved under a ".json" name (plain JSON) is a project file too: Open offers it beside the
+  // compressed form; Save proposes the program's own extension.
+  FOpenDialog.FFilter = FAppTitle + " (*." + cProjectExtension + " *.json)" + allFiles;
+  FSaveDialog.FFilter = FAppTitle + " (*." + cProjectExtension + ")" + allFiles;
+  for (auto* spec : {&FOpenDialog, &FSaveDialog}) spec->FDefaultSuffix = cProjectExtension;
 }
 
 std::string TProjectCommands::DisplayName() const {
@@ -114,10 +115,11 @@ bool TProjectCommands::LoadProject(const std::filesystem::path& aPath) {
   }
   if (FOnReplacing) FOnReplacing();
   if (FDocument.LoadFrom(aPath)) {
-    // Save As proposes the file's own folder and name, whether it came through the dialog or the
-    // command line, as the PDF export does.
+    // Save As proposes the file's own folder and name, and Open starts in that folder, whether the file
+    // came through the dialog or the command line, as the PDF export does.
     FSaveDialog.FInitialFolder = aPath.parent_path();
     FSaveDialog.FFileName = aPath.stem().string();
+    FOpenDialog.FInitialFolder = aPath.parent_path();
     // The engineer must know what the file held that the project shown does not.
     if (const auto warnings = FDocument.LastLoadWarnings(); !warnings.empty()) {
       std::string text = Text(cTextPartNotRead) + "\n" + aPath.string();

@@ -76,6 +76,10 @@ QVariant TResultListModel::data(const QModelIndex& aIndex, int aRole) const {
   if (!aIndex.isValid() || aIndex.row() >= rowCount()) return {};
   const auto& row = FRows[static_cast<std::size_t>(aIndex.row())];
   if (aRole == cAnchorIdRole) return row.FAnchorId;
+  if (aRole == cConditionUtilisationRole)
+    return aIndex.column() == rcUtilisation && row.FHasConditionUtilisation
+               ? QVariant(row.FConditionUtilisation)
+               : QVariant();
   if (aIndex.column() == rcUtilisation && (aRole == Qt::DisplayRole || aRole == Qt::EditRole)) {
     return row.FUtilisation;
   }

@@ -32,6 +32,10 @@ struct TResultRow {
   // The verdict of a verified anchor that holds only under a condition (a seismic design that ductile
   // steel does not govern), in the current language; when set it stands in place of FVerdictTextId's.
   std::string FVerdictText{};
+  // A 318-08 verdict of that kind: the utilisation in percent at 0.4 times the design strengths (D.3.3.6)
+  // that the utilisation cell shows beside the design's own (NaN: a proof without a design strength).
+  bool FHasConditionUtilisation = false;
+  double FConditionUtilisation = 0.0;
 };
 
 using TGetText = std::function<std::string(std::int32_t)>;
@@ -41,6 +45,8 @@ class TResultListModel : public QAbstractTableModel {
  public:
   enum TColumn : int { rcName, rcSteel, rcDiameter, rcHef, rcUtilisation, rcResults, rcCount };
   static constexpr int cAnchorIdRole = Qt::UserRole + 1;
+  // The utilisation cell's FConditionUtilisation; no value for a row without one.
+  static constexpr int cConditionUtilisationRole = Qt::UserRole + 2;
 
   explicit TResultListModel(TGetText aGetText, QObject* aParent = nullptr);
 

@@ -3,11 +3,28 @@
 #include <QPainter>
 #include <cmath>
 
+#include "foundation/number_format.h"
 #include "gui/logic/result_order.h"
+#include "gui/widgets/result_list_model.h"
 
 namespace gui {
 
 TUtilisationDelegate::TUtilisationDelegate(QObject* aParent) : QStyledItemDelegate(aParent) {}
+
+// The cell's text: the utilisation, and where the verdict holds only at 0.4 times the design strengths
+// (ACI 318-08 D.3.3.6) that utilisation beside it, so that the list shows what the verdict rests on.
+QString TUtilisationDelegate::CellText(const QModelIndex& aIndex) const {
+  bool isNumber = false;
+  const double value = aIndex.data(Qt::DisplayRole).toDouble(&isNumber);
+  std::string text = UtilisationBar(isNumber ? value : cUtilisationNoValue, FSettings).FText;
+  const QVariant condition = aIndex.data(TResultListModel::cConditionUtilisationRole);
+  if (condition.isValid()) {
+    const double reduced = condition.toDouble();
+    text += " | D.3.3.6: " + (std::isfinite(reduced) ? foundation::FormatFixed(reduced, 2, FSettings) + " %"
+                                                     : std::string("\u221E"));
+  }
+  return QString::fromStdString(text);
+}
 
 void TUtilisationDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
                                  const QModelIndex& aIndex) const {
@@ -24,14 +41,16 @@ void TUtilisationDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem&
                        bar.FColour == TVerdictColour::vcGreen ? GreenBar() : RedBar());
   }
   aPainter->setPen(Qt::black);
-  aPainter->drawText(cell, Qt::AlignCenter, QString::fromStdString(bar.FText));
+  aPainter->drawText(cell, Qt::AlignCenter, CellText(aIndex));
   aPainter->restore();
 }
 
 QSize TUtilisationDelegate::sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const {
   QSize size = QStyledItemDelegate::sizeHint(aOption, aIndex);
   size.setWidth(
-      std::max(size.width(), aOption.fontMetrics.horizontalAdvance(QStringLiteral("100.00 %")) + 12));
+      std::max(size.width(), std::max(aOption.fontMetrics.horizontalAdvance(QStringLiteral("100.00 %")),
+                                      aOption.fontMetrics.horizontalAdvance(CellText(aIndex))) +
+                                 12));
   return size;
 }
 

@@ -19,6 +19,8 @@ class TUtilisationDelegate : public QStyledItemDelegate {
   static QColor RedBar() { return {0xFF, 0xCC, 0xCC}; }
 
   void SetFormatSettings(const foundation::TFormatSettings& aSettings) { FSettings = aSettings; }
+  // What the cell writes over its bar.
+  QString CellText(const QModelIndex& aIndex) const;
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
              const QModelIndex& aIndex) const override;
   QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;

@@ -107,9 +107,15 @@ TResultRow RowOf(const core::TdmAnchor& aDataModule, const core::TDuebelResult& 
   row.FHef = verdict.FShowsHef ? core::DescribeResult(aResult, false, aUnitSystem).Hef : std::string("-");
   row.FUtilisation = verdict.FUtilisation;
   row.FVerdictTextId = verdict.FVerdictTextId;
-  if (verdict.FVerdictTextId == cTextAnchorVerified && aDataModule.CurrentPosition())
-    row.FVerdictText =
-        core::SeismicVerdictText(core::SeismicConditionOf(*aDataModule.CurrentPosition(), aResult));
+  if (verdict.FVerdictTextId == cTextAnchorVerified && aDataModule.CurrentPosition()) {
+    const core::TSeismicCondition condition =
+        core::SeismicConditionOf(*aDataModule.CurrentPosition(), aResult);
+    row.FVerdictText = core::SeismicVerdictText(condition);
+    // A 318-08 design that ductile steel does not govern rests on its utilisation at 0.4 times the
+    // design strengths (or on a yielding attachment where that exceeds 100 %): the list shows it.
+    row.FHasConditionUtilisation = condition.FEdition == 0 && condition.NoDuctileSteel();
+    row.FConditionUtilisation = condition.FUtilisationAtReducedStrength;
+  }
   row.FAnchorId = aResult.SelectedAnchorID();
   if (refused)
     for (const std::string& text : core::ErrorTexts(aResult.PlausibilityList()))

@@ -112,6 +112,22 @@ TEST_F(LanguageLibrary, SpeaksTheEnglishOfStructuralEngineers) {
 
 // The anchor's refusal for seismic performance category C1 and the one for C2 say which category the
 // anchor lacks, in both languages (the quoted Spanish text is the same for both).
+// The seismic notes and verdicts speak one Spanish, Spain's: "resistencias de cálculo" and "el elemento
+// fijado (que) plastifica", never the American "resistencias de diseño" and "aditamento que fluye" beside
+// them.
+TEST_F(LanguageLibrary, SpeaksOneSpanishInTheSeismicNotesAndVerdicts) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t id = 20012341; id <= 20012349; ++id) ids.push_back(id);
+  for (std::int32_t id = 20012441; id <= 20012447; ++id) ids.push_back(id);
+  for (std::int32_t id = 20012560; id <= 20012567; ++id) ids.push_back(id);
+  for (const std::int32_t id : ids) {
+    const std::string text = FSpanish.Res(id);
+    for (const char* other : {"de diseño", "aditamento", "fluye"})
+      EXPECT_EQ(text.find(other), std::string::npos) << id << ": " << text;
+  }
+  EXPECT_NE(FSpanish.Res(20012344).find("elemento fijado que plastifica"), std::string::npos);
+}
+
 TEST_F(LanguageLibrary, TellsTheTwoSeismicPerformanceRefusalsApart) {
   for (const TLoadedLanguage* library : {&FEnglish, &FSpanish}) {
     const std::string c1 = library->Res(20000590), c2 = library->Res(20000591);

@@ -212,6 +212,8 @@ TEST_F(SettingsTest, TwoWritersAtOnceKeepBothTheirValues) {
 TEST_F(SettingsTest, FindsTheDocumentsFolderOfTheUser) {
   const auto home = FHome.Path();
   EXPECT_EQ(DocumentsFolder(), home);  // no user-dirs.dirs
+  std::filesystem::create_directories(home / "Documents");
+  EXPECT_EQ(DocumentsFolder(), home / "Documents");  // the usual folder, where it is
   std::filesystem::create_directories(home / ".config");
   WriteFile(home / ".config/user-dirs.dirs",
             "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");

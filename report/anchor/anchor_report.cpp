@@ -456,6 +456,9 @@ void TCustomAnchorReport::AddGeometryData() {
   Add_H1(T(20000079));
   Add_Eingabewerte();
   AddRow(TReportUtils::GetAnchorArrangement(group.Arrangement()));
+  // A file may hold slots its layout has none of: the design takes them, and the sheet says so.
+  if (const std::string slotted = core::SlottedAnchorsAgainstLayout(group); !slotted.empty())
+    AddRow(TReportUtils::GetSlottedAnchors(slotted));
   if (plate.FVisible) {
     if (group.Arrangement() != core::TAnchorArrangement::da1_0)
       AddRow(TReportUtils::GetRotationAngle(group.RotationAngle()));

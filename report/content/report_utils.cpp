@@ -172,6 +172,9 @@ TReportRow TReportUtils::GetInstallDirection(catalogue::TAnchorInstallDirection 
 TReportRow TReportUtils::GetAnchorArrangement(core::TAnchorArrangement aValue) {
   return TextRow(20000049, 20000160, AnchorArrangementText(aValue));
 }
+TReportRow TReportUtils::GetSlottedAnchors(const std::string& aAnchors) {
+  return TextRow(20000049, 20012571, aAnchors);
+}
 TReportRow TReportUtils::GetRotationAngle(double aDegrees) {
   return Row(20000049, 20000134, "", foundation::Format("%.0f", {aDegrees}), "\u00b0");
 }

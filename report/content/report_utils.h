@@ -61,6 +61,8 @@ class TReportUtils {
 
   // Geometry.
   static TReportRow GetAnchorArrangement(core::TAnchorArrangement aValue);
+  // The anchors in slotted holes of a layout that has none ("#1 (y), #3 (z)").
+  static TReportRow GetSlottedAnchors(const std::string& aAnchors);
   static TReportRow GetRotationAngle(double aDegrees);
   static TReportRow GetExzentrizitaet_y(double aLength);
   static TReportRow GetExzentrizitaet_z(double aLength);

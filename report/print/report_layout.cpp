@@ -27,6 +27,8 @@ namespace {
 
 const char* const cFontFamily = "Liberation Sans";
 constexpr qsizetype cMaxLineChars = 1024;
+// The room between a verdict box's frame and its text, left and right, in points.
+constexpr double cVerdictPadding = 6.0;
 
 // One line of the body: its height and how it paints itself into a rectangle of the body's width.
 struct TLine {
@@ -437,17 +439,37 @@ class TLayouter {
                    FBodyWidth);
   }
 
+  // A verdict box as wide as the body, its text wrapped inside its padding: one line of the body per
+  // line of text, each drawing its part of the box (the frame's top on the first, its bottom on the last),
+  // so that a verdict of any length is printed whole and a page break can fall inside a very long one.
   void Verdict(const std::string& aText, QColor aFill, QColor aInk, std::vector<TLine>& aLines) {
-    const QString text = Q(aText);
     const QFont font = Font(10, true);
+    const QStringList texts = Wrap(Q(aText), font, FBodyWidth - 2 * cVerdictPadding);
+    const double textHeight = Metrics(font).height() * 1.15;
+    // One line keeps the box's former height; more lines get the same room above and below the text.
+    const double edge = std::max(4.0, (22.0 - textHeight) / 2);
     aLines.push_back(Gap(4));
-    aLines.push_back({22, [=](QPainter& p, const QRectF& r) {
-                        p.setPen(aInk);
-                        p.setBrush(aFill);
-                        p.drawRect(r);
-                        p.setFont(font);
-                        p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-                      }});
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+      const bool first = i == 0, last = i + 1 == texts.size();
+      const double above = first ? edge : 0.0, below = last ? edge : 0.0;
+      const QString text = texts[i];
+      TLine line{above + textHeight + below, [=](QPainter& p, const QRectF& r) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(aFill);
+                   p.drawRect(r);
+                   p.setPen(aInk);
+                   p.drawLine(r.topLeft(), r.bottomLeft());
+                   p.drawLine(r.topRight(), r.bottomRight());
+                   if (first) p.drawLine(r.topLeft(), r.topRight());
+                   if (last) p.drawLine(r.bottomLeft(), r.bottomRight());
+                   p.setFont(font);
+                   p.drawText(QRectF(r.left() + cVerdictPadding, r.top() + above,
+                                     r.width() - 2 * cVerdictPadding, textHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter, text);
+                 }};
+      line.FKeepWithNext = !last;
+      aLines.push_back(std::move(line));
+    }
     aLines.push_back(Gap(4));
   }
   void NachweisOk(const TPrintSubReport& aSubReport, std::vector<TLine>& aLines) {

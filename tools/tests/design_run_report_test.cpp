@@ -171,7 +171,7 @@ TEST_F(TDesignReportCommandTest, TheSpanishReportWritesItsFactorsAsItsTablesDo) 
       {(cProjects / "seismic_sdc_d.json").string(), "--report", pdf.string(), "--language", "Spanish"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string text = test_support::PdfText(pdf);
-  EXPECT_NE(text.find("el factor 0.75"), std::string::npos) << text;
+  EXPECT_NE(text.find("factor 0.75"), std::string::npos) << text;
   EXPECT_EQ(text.find("0,75"), std::string::npos) << text;
 }
 

@@ -20,6 +20,7 @@
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/position_parts.h"
+#include "core/app/session/design_session.h"
 #include "core/app/session/dm_anchor.h"
 #include "test_support/temp_dir.h"
 #include "test_support/unit_state_guard.h"
@@ -686,6 +687,35 @@ TEST_F(TSlottedShearTest, RefusesATorsionTheSlotsLeaveWithoutALeverArmNamingTheS
              "centre.";
     });
     EXPECT_EQ(named, across);
+    // The refusal says why on its own: no general line of the forces library beside it.
+    if (across) {
+      EXPECT_EQ(anchor.Errors.size(), 1u) << core::JoinedMessages(anchor.Errors);
+    }
+  }
+}
+
+// The same two anchors (y = 0, z = -3 and 3 in) slotted along y: each takes only the shear along z, and
+// both stand on one line through the torsion centre. A V_uz of 500 lbf through that centre is shared
+// (250 lbf each) and designed; moved 2 in along y, its torsion 500 · 2 = 1000 lbf·in finds no lever arm,
+// and the anchor is refused naming the slots, where without them the pair would take it.
+TEST_F(TSlottedShearTest, RefusesAnEccentricShearTheSlotsLeaveWithoutALeverArmNamingTheSlots) {
+  for (const double offset : {0.0, 2.0}) {
+    SCOPED_TRACE(offset);
+    TCase c;
+    c.Arrangement = core::TAnchorArrangement::da2_0;
+    c.Points = {{foundation::TPoint2D(0, -3), core::TLangloch::llHorizontal},
+                {foundation::TPoint2D(0, 3), core::TLangloch::llHorizontal}};
+    c.Vz = 500;
+    c.N = 500;
+    c.LoadY = offset;
+    const TAnchorOutcome anchor = Design(c, cWedge58);
+    EXPECT_EQ(anchor.Calculated, offset == 0);
+    if (offset == 0) continue;
+    EXPECT_EQ(anchor.Errors,
+              std::vector<std::string>{
+                  "The internal anchor forces cannot be calculated for the eccentric shear load: the slotted "
+                  "holes of anchors #1, #2 leave the anchors that can take shear without a lever arm about "
+                  "the torsion centre."});
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/model/anchor_types_to_str.h"
 #include "core/app/model/load_positions.h"
 #include "core/calc/minimum_length.h"
 #include "foundation/cad_utilities.h"
@@ -17,6 +18,18 @@ using catalogue::TDuebelBiegungType;
 namespace {
 
 constexpr double cZero = 1e-12;
+
+// A project file may hold slotted holes its layout has none of (the program's layouts alone give slots):
+// the design takes the anchors' slots, as the forces do, and the report names them beside the layout;
+// the engineer is told, so that the layout's name is not taken for the design basis.
+void CheckSlotsAgainstLayout(const TAnchorPosition& aPosition, const TPlausibilityTexts& aTexts,
+                             TDuebelPlausibilityList& aList) {
+  const TAnchorGroup& group = aPosition.Geometry().AnchorGroup();
+  const std::string anchors = SlottedAnchorsAgainstLayout(group);
+  if (anchors.empty()) return;
+  const std::string args[] = {TToStr::AnchorArrangement(group.Arrangement()), anchors};
+  aTexts.Add(aList, TPlausibilityMessage::pmSlotsAgainstLayout, args);
+}
 
 template <typename TQuantity>
 bool IsZero(const TQuantity& aValue) {
@@ -73,6 +86,7 @@ void TGlobalPlausibility::Check(const TAnchorPosition& aPosition, TDuebelPlausib
   CheckStandOff(aPosition);
   CheckMember(aPosition);
   CheckSeismic(aPosition);
+  CheckSlotsAgainstLayout(aPosition, FTexts, aList);
   aList.Sort();
 }
 

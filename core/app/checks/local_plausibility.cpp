@@ -137,17 +137,22 @@ void TCustomLocalPlausibilities::DoCheckAfterCalcForces(TDuebelPlausibilityList&
         continue;
     }
     // The forces library closes the values of a torsion that slotted holes leave without a lever arm with
-    // the slotted anchors ("#1, #2") and the torsion's axis "x".
+    // the slotted anchors ("#1, #2") and the torsion's cause: "x" for the torsion M_x, "e" for the
+    // eccentricity of the shear.
     const std::size_t count = item->FValues.size();
-    if (message == TPlausibilityMessage::pmCalcSchnittkraftQuer && count >= 2 &&
-        item->FValues[count - 1].FKind == TPlausibilityValueKind::pvkText &&
-        item->FValues[count - 1].FText == "x" &&
+    const std::string cause = count >= 2 && item->FValues[count - 1].FKind == TPlausibilityValueKind::pvkText
+                                  ? item->FValues[count - 1].FText
+                                  : std::string();
+    if (message == TPlausibilityMessage::pmCalcSchnittkraftQuer && (cause == "x" || cause == "e") &&
         item->FValues[count - 2].FKind == TPlausibilityValueKind::pvkText) {
+      using M = TPlausibilityMessage;
       const std::string anchors = item->FValues[count - 2].FText;
       const bool several = anchors.find(',') != std::string::npos;
-      item->FText = aTexts.MessageText(several ? TPlausibilityMessage::pmCalcSchnittkraftTorsionSlottedMany
-                                               : TPlausibilityMessage::pmCalcSchnittkraftTorsionSlotted,
-                                       std::vector<std::string>{anchors});
+      const M worded =
+          cause == "x"
+              ? (several ? M::pmCalcSchnittkraftTorsionSlottedMany : M::pmCalcSchnittkraftTorsionSlotted)
+              : (several ? M::pmCalcSchnittkraftEccentricSlottedMany : M::pmCalcSchnittkraftEccentricSlotted);
+      item->FText = aTexts.MessageText(worded, std::vector<std::string>{anchors});
       continue;
     }
     // The forces library closes the values of a shear that slotted holes leave to no anchor with the

@@ -255,6 +255,21 @@ void TCustomLocalPlausibilityACI318::CheckEmbedmentRange(const TCustomDuebel_ACI
 // the engineer must still show is said for every design in category C to F (the shear options of 318-11
 // and 318-14 only where the design has shear), and where the proofs show that the steel of a ductile
 // element does not govern, that option is struck for the anchor (SeismicConditionOf).
+// Which strengths of a 318-11 or 318-14 design carry the seismic factor, as the calculation library
+// takes them from the parameters' options: the concrete failure modes in tension unless no seismic
+// tension option applies, those in shear under the shear design of the earlier editions (the one the
+// program's own positions ask for). 318-08 takes both whatever the parameters hold, and says so itself.
+std::string TCustomLocalPlausibilityACI318::SeismicFactorClause(const std::string& aFactor) const {
+  using M = TPlausibilityMessage;
+  const bool tension = FParameter.FLoads.SeismicTensionType() != catalogue::TACI_SeismicTensionType::stNone;
+  const bool shear = FParameter.FLoads.SeismicShearType() == catalogue::TACI_SeismicShearType::ssLegacy;
+  const M clause = tension && shear ? M::pmSeismicFactorConcrete
+                   : tension        ? M::pmSeismicFactorConcreteTension
+                   : shear          ? M::pmSeismicFactorConcreteShear
+                                    : M::pmSeismicFactorNone;
+  return Texts().MessageText(clause, std::vector<std::string>{aFactor});
+}
+
 void TCustomLocalPlausibilityACI318::CheckSeismicAssumptions(const TDuebelResult& aDuebelResult) {
   const catalogue::TACI_SeismicCategory category = FParameter.FLoads.FACI_SeismicCategory;
   if (!catalogue::IsSeismicDesignCategory(category)) return;
@@ -282,7 +297,7 @@ void TCustomLocalPlausibilityACI318::CheckSeismicAssumptions(const TDuebelResult
   const std::string shear = shearParagraph ? " " + Texts().MessageText(cShear[index]) : std::string();
   const std::vector<std::string> args =
       edition == 0 ? std::vector<std::string>{letter, seismicFactor, reducedFactor, shear}
-                   : std::vector<std::string>{letter, seismicFactor, shear};
+                   : std::vector<std::string>{letter, SeismicFactorClause(seismicFactor), shear};
   Texts().Add(*List(), cAssumption[index], args);
 
   const TSeismicCondition condition = SeismicConditionOf(edition, category, aDuebelResult);

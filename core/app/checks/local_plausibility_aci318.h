@@ -57,6 +57,7 @@ class TCustomLocalPlausibilityACI318 : public TCustomLocalPlausibilities {
   // Warnings of what a design in seismic category C to F assumes, and for this anchor that the steel of
   // a ductile element does not govern where its proofs show it.
   void CheckSeismicAssumptions(const TDuebelResult& aDuebelResult);
+  std::string SeismicFactorClause(const std::string& aFactor) const;
   std::string Length(double aValue) const;
   foundation::TLengthUnit AnchorUnit() const;
 

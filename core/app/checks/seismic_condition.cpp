@@ -25,6 +25,10 @@ constexpr std::int32_t cTextVerifiedReduced08 = 20012442;
 constexpr std::int32_t cTextVerifiedIfYielding08 = 20012443;
 constexpr std::int32_t cTextVerifiedIfOption11 = 20012444;
 constexpr std::int32_t cTextVerifiedIfOption14 = 20012445;
+constexpr std::int32_t cTextVerifiedIfShearOption11 = 20012564;
+constexpr std::int32_t cTextVerifiedIfShearOption14 = 20012565;
+constexpr std::int32_t cTextVerifiedIfBothOptions11 = 20012566;
+constexpr std::int32_t cTextVerifiedIfBothOptions14 = 20012567;
 
 // The proof classes live in the calculation library; the result document names them.
 bool IsProofOfClass(const TCustomNachweis& aProof, std::initializer_list<std::string_view> aClasses) {
@@ -106,6 +110,9 @@ TSeismicCondition SeismicConditionOf(int aEdition, catalogue::TACI_SeismicCatego
         condition.FConcreteShear || (shearCounts && shear && !IsSteelFailureShear(*shear));
   }
   condition.FBrittleSteel = loaded && SteelDuctilityOf(aResult) == catalogue::TSteelDuctility::sdBrittle;
+  // 318-11 and 318-14 ask one of their shear options of every design with shear whoever governs it (the
+  // earthquake share that could waive them is not known apart from the load).
+  condition.FShear = aEdition > 0 && aResult.LastKombinationen().HasShear();
   condition.FUtilisationAtReducedStrength = aEdition == 0 ? ReducedUtilisation(aResult) : cNaN;
   return condition;
 }
@@ -131,9 +138,15 @@ TSeismicCondition SeismicConditionOf(const TAnchorPosition& aPosition, const TDu
 }
 
 std::string SeismicVerdictText(const TSeismicCondition& aCondition) {
-  if (!aCondition.NoDuctileSteel()) return {};
-  if (aCondition.FEdition == 1) return GetLanguageText(cTextVerifiedIfOption11);
-  if (aCondition.FEdition == 2) return GetLanguageText(cTextVerifiedIfOption14);
+  if (!aCondition.IsConditional()) return {};
+  if (aCondition.FEdition == 1 || aCondition.FEdition == 2) {
+    const bool edition11 = aCondition.FEdition == 1;
+    const bool tension = aCondition.NoDuctileSteel();
+    if (tension && aCondition.FShear)
+      return GetLanguageText(edition11 ? cTextVerifiedIfBothOptions11 : cTextVerifiedIfBothOptions14);
+    if (tension) return GetLanguageText(edition11 ? cTextVerifiedIfOption11 : cTextVerifiedIfOption14);
+    return GetLanguageText(edition11 ? cTextVerifiedIfShearOption11 : cTextVerifiedIfShearOption14);
+  }
   const double reduced = aCondition.FUtilisationAtReducedStrength;
   const std::string utilisation = std::isnan(reduced) ? std::string("\u221E") : PercentText(reduced);
   const bool holds = reduced >= 0 && reduced <= 100;

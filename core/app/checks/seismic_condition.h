@@ -25,6 +25,9 @@ struct TSeismicCondition {
   bool FConcreteTension = false;  // a concrete or bond proof governs the tension of a combination
   bool FConcreteShear = false;    // 318-08 only: a concrete proof governs the shear
   bool FBrittleSteel = false;     // the anchor's steel is brittle and it carries load
+  // 318-11 and 318-14: the design has shear, which holds only under one of the shear options of
+  // D.3.3.5.3 or 17.2.3.5.3 (a) to (c); no proof can show any of them, so none strikes the condition.
+  bool FShear = false;
   // 318-08 D.3.3.6: the largest utilisation in percent of the seismic combinations with every design
   // strength taken 0.4 times (the interaction formed again from the reduced β_N and β_V); NaN where
   // a proof has no design strength, and for the other editions, which have no such option.
@@ -33,6 +36,9 @@ struct TSeismicCondition {
   bool NoDuctileSteel() const {
     return FEdition >= 0 && (FConcreteTension || FConcreteShear || FBrittleSteel);
   }
+  // The design holds only under a condition the engineer must still show (ductile steel does not
+  // govern, or the shear of a 318-11 or 318-14 design).
+  bool IsConditional() const { return NoDuctileSteel() || (FEdition >= 0 && FShear); }
 };
 
 // The condition of an anchor result designed to aEdition (0, 1, 2 as above; anything else: none) in
@@ -44,8 +50,9 @@ TSeismicCondition SeismicConditionOf(int aEdition, catalogue::TACI_SeismicCatego
 TSeismicCondition SeismicConditionOf(const TAnchorPosition& aPosition, const TDuebelResult& aResult);
 
 // The verdict of a verified anchor whose design holds only under its seismic condition, in the current
-// language ("Anchor verified only if the attachment yields …"); empty when the verdict is unconditional
-// (no seismic design, or ductile steel governs).
+// language ("Anchor verified only if the attachment yields …"), naming every condition: the tension's
+// and, in 318-11 and 318-14, the shear's; empty when the verdict is unconditional (no seismic design, or
+// ductile steel governs a design without shear, or in 318-08 the whole anchorage).
 std::string SeismicVerdictText(const TSeismicCondition& aCondition);
 
 // Whether a proof is the steel failure in tension of an ACI 318 anchor.

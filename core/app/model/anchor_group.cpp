@@ -373,4 +373,16 @@ void TAnchorGroup::RotatePositions(double aAngle) {
   FRotationAngle = aAngle;
 }
 
+std::string SlottedAnchorsAgainstLayout(const TAnchorGroup& aGroup) {
+  std::string anchors;
+  if (aGroup.HasLangloecher()) return anchors;
+  for (int i = 0; i < aGroup.Count(); ++i) {
+    const TLangloch slot = aGroup.Positions()[static_cast<std::size_t>(i)]->Langloch();
+    if (slot == TLangloch::llNone) continue;
+    anchors += (anchors.empty() ? "#" : ", #") + std::to_string(i + 1) +
+               (slot == TLangloch::llHorizontal ? " (y)" : " (z)");
+  }
+  return anchors;
+}
+
 }  // namespace core

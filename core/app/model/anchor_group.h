@@ -155,4 +155,9 @@ class TAnchorGroup : public TCustomParameter {
   TAnchorSpacings Spacings() const;
 };
 
+// The anchors of aGroup in slotted holes where its layout has none (a project file may hold them; the
+// design takes them): numbered from 1 with the slot's direction, "#1 (y), #3 (z)"; empty for a layout
+// with slotted holes or anchors without any.
+std::string SlottedAnchorsAgainstLayout(const TAnchorGroup& aGroup);
+
 }  // namespace core

@@ -279,6 +279,49 @@ std::string TToStr::ErdbebenVerfahrenType(TErdbebenVerfahrenType aValue) {
                             {{evtETA, 20000609}, {evtTR045, 20000610}, {evtCustom, 20000811}}});
 }
 
+namespace {
+
+// "Single anchor" for a single-anchor pry-out kind, "Anchor group" for a group pry-out kind, else 0.
+std::int32_t PryoutMemberText(TNachweisKind aKind) {
+  using enum TNachweisKind;
+  switch (aKind) {
+    case nkPryoutDuebelTR029:
+    case nkPryoutDuebelSeismicTR029:
+    case nkPryoutAnchor_Mechanical_ACI318_08:
+    case nkPryoutAnchor_Mechanical_ACI318_11:
+    case nkPryoutAnchor_Mechanical_ACI318_14:
+    case nkPryoutAnchor_Mechanical_Seismic_ACI318_08:
+    case nkPryoutAnchor_Mechanical_Seismic_ACI318_11:
+    case nkPryoutAnchor_Mechanical_Seismic_ACI318_14:
+    case nkPryoutAnchor_Adhesive_ACI318_08:
+    case nkPryoutAnchor_Adhesive_ACI318_11:
+    case nkPryoutAnchor_Adhesive_ACI318_14:
+    case nkPryoutAnchor_Adhesive_Seismic_ACI318_08:
+    case nkPryoutAnchor_Adhesive_Seismic_ACI318_11:
+    case nkPryoutAnchor_Adhesive_Seismic_ACI318_14:
+      return 20000072;
+    case nkPryoutGruppeTR029:
+    case nkPryoutGruppeSeismicTR029:
+    case nkPryoutGroup_Mechanical_ACI318_08:
+    case nkPryoutGroup_Mechanical_ACI318_11:
+    case nkPryoutGroup_Mechanical_ACI318_14:
+    case nkPryoutGroup_Mechanical_Seismic_ACI318_08:
+    case nkPryoutGroup_Mechanical_Seismic_ACI318_11:
+    case nkPryoutGroup_Mechanical_Seismic_ACI318_14:
+    case nkPryoutGroup_Adhesive_ACI318_08:
+    case nkPryoutGroup_Adhesive_ACI318_11:
+    case nkPryoutGroup_Adhesive_ACI318_14:
+    case nkPryoutGroup_Adhesive_Seismic_ACI318_08:
+    case nkPryoutGroup_Adhesive_Seismic_ACI318_11:
+    case nkPryoutGroup_Adhesive_Seismic_ACI318_14:
+      return 20000224;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
 std::string TToStr::NachweisKind(TNachweisKind aNachweisKind) {
   // The heading of each proof kind; every kind not listed (the A23.3 kinds among them) has none.
   static constexpr std::array<std::pair<TNachweisKind, std::int32_t>, 94> cHeadings = {{
@@ -377,7 +420,11 @@ std::string TToStr::NachweisKind(TNachweisKind aNachweisKind) {
       {TNachweisKind::nkInteraktion_ACI318, 20000087},
       {TNachweisKind::nkInteraktion_Seismic_ACI318, 20000087},
   }};
-  return TextOf(aNachweisKind, cHeadings);
+  const std::string heading = TextOf(aNachweisKind, cHeadings);
+  // The single-anchor and the group pry-out share their heading text: the row says which it is, as the
+  // report's block headings do.
+  const std::int32_t member = PryoutMemberText(aNachweisKind);
+  return member == 0 || heading.empty() ? heading : heading + " - " + Text(member);
 }
 
 std::string TToStr::DokumentNummer(const catalogue::TDokumentNummer& aDokumentNummer,

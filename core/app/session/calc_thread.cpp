@@ -63,6 +63,15 @@ bool Fail(TDuebelResult& aResult, const std::string& aMessage) {
   return false;
 }
 
+// The same after the forces library refused: its own entries say why, worded in the user's language by
+// the check after the forces; the binding's general line stands only where none of them does.
+bool FailForces(TDuebelResult& aResult, const TCalcCall& aCall) {
+  if (aCall.FMessage != cForcesFailedMessage || !aResult.PlausibilityList().HasErrorOrHigher())
+    return Fail(aResult, aCall.FMessage);
+  aResult.SetCalcState(TDuebelCalcState::dcsFailed);
+  return false;
+}
+
 }  // namespace
 
 // ---- TCalcSnapshot ------------------------------------------------------------------------------
@@ -323,7 +332,7 @@ bool TCalcThread::CalcAnchor(TDuebelResult& aResult, const TParameterDocument<TC
       FChecks->DoCheckAfterCalcForces(aResult.PlausibilityList());
       if (CheckedEntries(aResult.PlausibilityList()) != before) forcesAnswer.clear();
     }
-    if (!forcesCall.Succeeded()) return Fail(aResult, forcesCall.FMessage);
+    if (!forcesCall.Succeeded()) return FailForces(aResult, forcesCall);
     const TCalcCall proofCall = FLibraries->CalcACI318(aParameter, aResult, std::move(forcesAnswer));
     // -1: no library ran (none bound, or none for this anchor), so there is no embedment depth or proof
     // the after-checks could judge; they would only report the depth the library never chose.
@@ -344,7 +353,7 @@ bool TCalcThread::CalcAnchorTR029(TDuebelResult& aResult, const TCalcParameterFo
   try {
     const TCalcCall forcesCall = FLibraries->CalcForces(aForces, aResult);
     if (FChecks) FChecks->DoCheckAfterCalcForces(aResult.PlausibilityList());
-    if (!forcesCall.Succeeded()) return Fail(aResult, forcesCall.FMessage);
+    if (!forcesCall.Succeeded()) return FailForces(aResult, forcesCall);
     const TCalcCall proofCall = FLibraries->CalcTR029(aParameter, aResult);
     // Without proofs the after-checks would only find the embedment depth the library never chose.
     if (!proofCall.Succeeded()) return Fail(aResult, proofCall.FMessage);

@@ -142,8 +142,11 @@ TEST_F(TToStrTest, NamesTheDesignMethodWithItsEdition) {
 }
 
 TEST_F(TToStrTest, HeadsEachProofByItsKind) {
+  // The single-anchor and the group pry-out share a heading; the row says which it is.
   EXPECT_EQ(TToStr::NachweisKind(TNachweisKind::nkPryoutAnchor_Adhesive_Seismic_ACI318_14),
-            "Fallo de ruptura del hormigón - Cortante");
+            "Fallo de ruptura del hormigón - Cortante - Anclaje aislado");
+  EXPECT_EQ(TToStr::NachweisKind(TNachweisKind::nkPryoutGroup_Mechanical_ACI318_08),
+            "Fallo de ruptura del hormigón - Cortante - Grupo de anclajes");
   EXPECT_EQ(TToStr::NachweisKind(TNachweisKind::nkBondStrength_Seismic_ACI318_11),
             "Fallo de adhesión - Tracción");
   EXPECT_EQ(TToStr::NachweisKind(TNachweisKind::nkBondStrengthSustained_ACI318_08),

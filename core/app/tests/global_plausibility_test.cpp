@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/model/anchor_types_to_str.h"
 #include "foundation/quantity_values.h"
 #include "test_support/unit_state_guard.h"
 
@@ -108,6 +109,26 @@ TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndBlockTheCalculati
   EXPECT_EQ(loads.FV_uy.GetValueIn(foundation::fu_kN), 3);
   FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da2_0;
   EXPECT_TRUE(CarriesMux(FPosition));
+  EXPECT_EQ(Check(), std::vector<P>{});
+}
+
+// A layout without slotted holes whose anchors sit in some (a project file may hold them) is designed with
+// the slots: the engineer is told which anchors have them, in the warning as in the report's row. A
+// layout with slotted holes says nothing, however its anchors hold them.
+TEST_F(GlobalPlausibility, SlotsALayoutHasNoneOfAreToldWithTheirAnchors) {
+  AddAnchor(50, 0);
+  auto& group = FPosition.Geometry().AnchorGroup();
+  EXPECT_EQ(Check(), std::vector<P>{});
+  group.FPositions[1]->SetLangloch(TLangloch::llVertical);
+  EXPECT_EQ(SlottedAnchorsAgainstLayout(group), "#2 (z)");
+  group.FPositions[0]->SetLangloch(TLangloch::llHorizontal);
+  EXPECT_EQ(SlottedAnchorsAgainstLayout(group), "#1 (y), #2 (z)");
+  ASSERT_EQ(Check(), std::vector<P>{P::ptNone});
+  EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Warning);
+  EXPECT_EQ(FList[0]->FText, Text(TPlausibilityMessage::pmSlotsAgainstLayout,
+                                  {TToStr::AnchorArrangement(TAnchorArrangement::da2_0), "#1 (y), #2 (z)"}));
+  group.FArrangement = TAnchorArrangement::da2_1;
+  EXPECT_EQ(SlottedAnchorsAgainstLayout(group), "");
   EXPECT_EQ(Check(), std::vector<P>{});
 }
 

@@ -513,6 +513,109 @@ TEST_F(LocalPlausibilityACI318, ASeismicVerdictSaysTheConditionItHoldsUnder) {
   EXPECT_NE(SeismicVerdictText(SeismicConditionOf(0, C::scD, FResult)).find("yields"), std::string::npos);
 }
 
+// 318-11 and 318-14 ask one of their shear options ((a) attachment yields, (b) non-yielding attachment,
+// (c) Ω0; D.3.3.5.3, 17.2.3.5.3) of every seismic design with shear, whichever proof governs: the
+// verdict names the shear beside the tension's condition, or alone where ductile steel governs the
+// tension. 318-08 asks ductile steel of the whole anchorage: steel governing tension and shear leaves
+// its verdict plain, with shear or without.
+TEST_F(LocalPlausibilityACI318, AShearIsAConditionOfA318_11Or318_14SeismicVerdict) {
+  using C = catalogue::TACI_SeismicCategory;
+  const TLanguageResources english(std::filesystem::path(DOVETTA_LANGUAGE_EN_US).parent_path(),
+                                   "Language.en_US.so");
+  TLastKombination* combination = FResult.FLastkombinationen.NewLastkombination();
+  const auto load = [&](double aVy) {
+    combination->FLastfallItemList.Clear();
+    combination->Init(1000, aVy, 0, 0, 0, 0, catalogue::TLoadKind::lkEigengewicht,
+                      catalogue::TLoadType::ltSeismic, 1, 1, true, 1, true, 1, true, 1, true);
+  };
+  TNachweisList& proofs = combination->FLastfallResultList[0]->FNachweise;
+  const auto add = [&](TCustomNachweis* aProof, double aEta, TNachweisType aType) {
+    aProof->FEta = aEta;
+    aProof->FNachweisGefuehrt = true;
+    aProof->FNachweisType = aType;
+    return aProof;
+  };
+  add(proofs.AddNew<TSteelFailureTension_ACI318>(), 30, TNachweisType::nwtTension);
+  TCustomNachweis* breakout = add(proofs.AddNew<TCustomNachweis>(), 20, TNachweisType::nwtTension);
+  add(proofs.AddNew<TSteelFailureShear_ACI318>(), 5, TNachweisType::nwtShear);
+  struct TCase {
+    int Edition;
+    double Shear, Breakout;
+    const char* Verdict;
+  };
+  const TCase cases[] = {
+      {1, 500, 20,
+       "Anchor verified only if one of options (a) to (c) of ACI 318-11 D.3.3.5.3 is shown for the shear"},
+      {2, 500, 20,
+       "Anchor verified only if one of options (a) to (c) of ACI 318-14 17.2.3.5.3 is shown for the shear"},
+      {1, 500, 36,
+       "Anchor verified only if option (b), (c) or (d) of ACI 318-11 D.3.3.4.3 is shown for the tension and "
+       "one "
+       "of options (a) to (c) of D.3.3.5.3 for the shear"},
+      {2, 500, 36,
+       "Anchor verified only if option (b), (c) or (d) of ACI 318-14 17.2.3.4.3 is shown for the tension and "
+       "one of options (a) to (c) of 17.2.3.5.3 for the shear"},
+      {2, 0, 36,
+       "Anchor verified only if option (b), (c) or (d) of ACI 318-14 17.2.3.4.3 is shown for the tension"},
+      {1, 0, 20, ""},
+      {2, 0, 20, ""},
+      {0, 500, 20, ""},
+      {0, 0, 20, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Edition) + " " + std::to_string(c.Shear) + " " +
+                 std::to_string(c.Breakout));
+    load(c.Shear);
+    breakout->FEta = c.Breakout;
+    for (const C category : {C::scC, C::scD, C::scF}) {
+      const TSeismicCondition condition = SeismicConditionOf(c.Edition, category, FResult);
+      EXPECT_EQ(condition.IsConditional(), *c.Verdict != '\0');
+      EXPECT_EQ(SeismicVerdictText(condition), c.Verdict);
+    }
+    EXPECT_EQ(SeismicVerdictText(SeismicConditionOf(c.Edition, C::scB, FResult)), "");
+  }
+}
+
+// The 318-11 and 318-14 notes say which strengths carry the 0.75, as the calculation library takes them
+// from the parameters: concrete in tension under every seismic tension option but none, concrete in shear
+// under the shear design of 318-08 (the one the program's positions ask for); the steel never.
+TEST_F(LocalPlausibilityACI318, The318_11And318_14NotesSayWhichStrengthsCarryTheSeismicFactor) {
+  using T = catalogue::TACI_SeismicTensionType;
+  using S = catalogue::TACI_SeismicShearType;
+  FResult.FLastkombinationen.NewLastkombination();
+  struct TCase {
+    T Tension;
+    S Shear;
+    const char* Clause;
+  };
+  const TCase cases[] = {
+      {T::stLegacy, S::ssLegacy,
+       "D.3.3: the design strengths of the concrete failure modes carry the factor 0.75 (the steel strengths "
+       "carry none), and no further"},
+      {T::stb, S::ssb,
+       "D.3.3: the design strengths of the concrete failure modes in tension carry the factor 0.75 (the "
+       "steel "
+       "strengths and the strengths in shear carry none), and no further"},
+      {T::stNone, S::ssLegacy,
+       "D.3.3: the design strengths of the concrete failure modes in shear carry the factor 0.75 (the steel "
+       "strengths and the strengths in tension carry none), and no further"},
+      {T::stNone, S::ssa, "D.3.3: no design strength carries a seismic factor, and no further"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Clause);
+    TCalcParameterACI318_11 parameter;
+    parameter.FUnitSystem = catalogue::TUnitSystem::usMetric;
+    parameter.FLoads.FACI_SeismicCategory = catalogue::TACI_SeismicCategory::scD;
+    parameter.FLoads.FSeismicTensionType = c.Tension;
+    parameter.FLoads.FSeismicShearType = c.Shear;
+    FResult.FPlausibilityList.Clear();
+    TLocalPlausibilityACI318<11>::CheckAfterCalc(parameter, TPlausibilityTexts(), FResult);
+    ASSERT_FALSE(FResult.FPlausibilityList.IsEmpty());
+    EXPECT_TRUE(Holds(FResult.FPlausibilityList[0]->FText, {c.Clause}))
+        << FResult.FPlausibilityList[0]->FText;
+  }
+}
+
 TEST_F(LocalPlausibilityACI318, PlateEdgeUsesTheAnchorDiameter) {
   FParameter.FGeometry.FAnchorPlate.FIsVisible = true;
   EXPECT_EQ(TCustomLocalPlausibilityACI318(FParameter, FTexts).GetAnchorDiameter(), 0);  // no result yet

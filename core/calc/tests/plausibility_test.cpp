@@ -299,7 +299,8 @@ TEST(PlausibilityMessages, HoldEveryRowWithItsTypeSeverityAndTextIdentity) {
            (id >= 20000840 && id <= 20000842) || id == 20000877 || id == 20000878 || id == 20012284 ||
            (id >= 20012301 && id <= 20012307) || id == 20012309 || (id >= 20012331 && id <= 20012333) ||
            (id >= 20012341 && id <= 20012349) || id == 20012440 || (id >= 20012441 && id <= 20012447) ||
-           (id >= 20012502 && id <= 20012508) || id == 20012540 || id == 20012541;
+           (id >= 20012502 && id <= 20012508) || id == 20012540 || id == 20012541 ||
+           (id >= 20012560 && id <= 20012563) || (id >= 20012568 && id <= 20012570);
   };
   int warnings = 0;
   std::set<TType> types;
@@ -312,10 +313,11 @@ TEST(PlausibilityMessages, HoldEveryRowWithItsTypeSeverityAndTextIdentity) {
       EXPECT_TRUE(types.insert(row.FType).second);
     }
   }
-  // A load the arrangement cannot take is an error since it refuses the position; the twelve seismic rows
-  // (six entries, and the three reasons, two shear options and the category "C, D, E or F" that fill
-  // them) and a long-term temperature above the short-term one are warnings.
-  EXPECT_EQ(warnings, 17);
+  // A load the arrangement cannot take is an error since it refuses the position; the sixteen seismic
+  // rows (six entries, and the three reasons, two shear options, the category "C, D, E or F" and the four
+  // strengths that carry the seismic factor that fill them), a long-term temperature above the short-term
+  // one and a layout without slotted holes whose anchors sit in some are warnings.
+  EXPECT_EQ(warnings, 22);
   EXPECT_EQ(types.size(), 45u);
   const TPlausibilityMessageInfo& cmin = PlausibilityMessageInfo(TPlausibilityMessage::pmAnchorCmin);
   EXPECT_EQ(cmin.FType, TType::ptAnchorCmin);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolBox>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
@@ -142,7 +143,8 @@ TEST(DovettaProgram, TypedTextIsReadAsTypedOrRefusedWithAMessageAndTheOldValueSt
     if (std::string(r.Typed) == "abc") {
       // The whole screen: the balloon is a window of its own beside the edit.
       QTest::qWait(300);
-      EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save("dovetta_number_edit_refused.png"));
+      EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save(
+          testing_support::PicturePath("dovetta_number_edit_refused.png")));
     }
   }
 
@@ -242,7 +244,7 @@ TEST(DovettaProgram, CtrlShiftCAfterAnEditThatMakesTheInputInvalidKeepsTheInputW
     said = said || messages->index(row).data().toString().contains("cannot take V_uy at this load point");
   EXPECT_TRUE(said);
   EXPECT_TRUE(program.FWindow.PlausibilityPage()->isVisible());
-  program.FWindow.grab().save("ctrl_shift_c_invalid_input.png");
+  program.FWindow.grab().save(testing_support::PicturePath("ctrl_shift_c_invalid_input.png"));
 
   program.Type(offset, "0");
   QTest::keyClick(&program.FWindow, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);

@@ -189,7 +189,7 @@ TEST(DovettaProgram, PictureHintsAValueAndAnEdgeClickMarksTheProjectModified) {
 TEST(DovettaProgram, TheReportPageShowsTheCurrentAnchorsReportAndFollowsTheResultRow) {
   TProgramWindow program("mechanical_edge.json");
   ASSERT_NE(program.FReport, nullptr);
-  program.FWindow.grab().save("dovetta_main_window_picture.png");
+  program.FWindow.grab().save(testing_support::PicturePath("dovetta_main_window_picture.png"));
   ASSERT_TRUE(program.Calculate());
   program.FWindow.ShowPage(pnReport);
   QApplication::processEvents();
@@ -197,7 +197,7 @@ TEST(DovettaProgram, TheReportPageShowsTheCurrentAnchorsReportAndFollowsTheResul
   ASSERT_GT(report.PageCount(), 1) << report.Message().toStdString();
   EXPECT_TRUE(report.Message().isEmpty());
   EXPECT_EQ(report.CurrentPage(), 1);
-  program.FWindow.grab().save("dovetta_report_page.png");
+  program.FWindow.grab().save(testing_support::PicturePath("dovetta_report_page.png"));
   // The picture is in the report, drawn while the window's picture view holds its own context.
   test_support::TempDir folder;
   const std::string pdf = (folder.Path() / "report.pdf").string();
@@ -218,7 +218,7 @@ TEST(DovettaProgram, TheReportPageShowsTheCurrentAnchorsReportAndFollowsTheResul
   EXPECT_EQ(report.CurrentPage(), 2);
   EXPECT_FALSE(program.FSession.IsChanged());
   report.Execute(ciZoomWholePage);
-  program.FWindow.grab().save("dovetta_report_page_2.png");
+  program.FWindow.grab().save(testing_support::PicturePath("dovetta_report_page_2.png"));
   report.Execute(ciZoomPageWidth);
 
   const auto rows = program.FSession.ResultRows();

@@ -19,6 +19,12 @@
 
 namespace gui::testing_support {
 
+// Where a test leaves a picture to be looked at (aName may hold a sub-folder): the build folder, whatever
+// folder the test program runs in.
+inline QString PicturePath(const std::string& aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
+
 inline void EnsureApplication() {
   if (QApplication::instance()) return;
   static int argc = 1;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "core/app/model/anchor_project.h"
@@ -196,7 +197,7 @@ TEST(MissingCalculationLibrary, TheStartNamesItAndNoAnchorIsShownVerified) {
   window.resize(1024, 768);
   window.Ribbon()->SetCurrentTab(rtResultOverview);
   QApplication::processEvents();
-  EXPECT_TRUE(window.grab().save("missing_library_result.png"));
+  EXPECT_TRUE(window.grab().save(testing_support::PicturePath("missing_library_result.png")));
 }
 
 TEST(WindowPlacement, FollowsTheStoredSizeAndTheWorkArea) {
@@ -224,7 +225,7 @@ TEST(WindowPlacement, FollowsTheStoredSizeAndTheWorkArea) {
 TEST(DovettaProgram, DesignsTheSampleProjectAndPicturesEveryPage) {
   App();
   TFreshSettings settings;
-  const QString folder = QString::fromStdString((std::filesystem::current_path() / "screenshots").string());
+  const QString folder = testing_support::PicturePath("screenshots");
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("XDG_CONFIG_HOME", QString::fromStdString(settings.Folder().Path().string()));
@@ -275,8 +276,7 @@ TEST(DovettaProgram, DesignsTheSampleProjectAndPicturesEveryPage) {
 TEST(DovettaProgram, PicturesTheTemperatureRangesOfAnAdhesiveProject) {
   App();
   TFreshSettings settings;
-  const QString folder =
-      QString::fromStdString((std::filesystem::current_path() / "screenshots_adhesive").string());
+  const QString folder = testing_support::PicturePath("screenshots_adhesive");
   QDir(folder).removeRecursively();
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "catalogue/duebel.h"
@@ -117,7 +118,7 @@ TEST(DovettaProgram, UntickingTheAdhesiveFilterDesignsNoAdhesiveAnchor) {
   // Every candidate is designed, and only those.
   EXPECT_EQ(static_cast<int>(kinds.size()), page.AnchorList()->Proxy()->rowCount());
   QApplication::processEvents();
-  program.FWindow.grab().save("dovetta_result_page.png");
+  program.FWindow.grab().save(testing_support::PicturePath("dovetta_result_page.png"));
 
   program.Click(adhesive);
   ASSERT_TRUE(program.Finished());

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_session.h"
@@ -156,8 +157,8 @@ TEST(DovettaProgram, TheResultListSaysTheConditionOfASeismicVerdict) {
     }
     EXPECT_GT(verified, 10);
   }
-  QDir().mkpath("screenshots");
-  program.FWindow.grab().save("screenshots/seismic_conditional_verdict.png");
+  QDir().mkpath(testing_support::PicturePath("screenshots"));
+  program.FWindow.grab().save(testing_support::PicturePath("screenshots/seismic_conditional_verdict.png"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -384,7 +385,7 @@ TEST(DovettaProgram, ShowsEveryPageAndTheReportInSpanish) {
   const QModelIndex verdict =
       result->ResultList()->currentIndex().siblingAtColumn(TResultListModel::rcResults);
   EXPECT_EQ(verdict.data(Qt::ToolTipRole).toString().toStdString(), "Anclaje no aplicable\n" + reason);
-  program.FWindow.grab().save("spanish_not_applicable_reason.png");
+  program.FWindow.grab().save(testing_support::PicturePath("spanish_not_applicable_reason.png"));
   EXPECT_EQ(Joined(EnglishSentences(ShownTexts(program.FWindow))), "");
 
   // The report of the second position (V_uy = -1500 lbf) on layout da4_2 with anchors 1 and 3 in holes
@@ -413,7 +414,7 @@ TEST(DovettaProgram, ShowsEveryPageAndTheReportInSpanish) {
     if (!pages[page - 1].simplified().contains("agujeros ranurados")) continue;
     program.Report()->GoToPage(page);
     QApplication::processEvents();
-    program.FWindow.grab().save("spanish_report_slotted_note.png");
+    program.FWindow.grab().save(testing_support::PicturePath("spanish_report_slotted_note.png"));
   }
   EXPECT_EQ(Joined(EnglishSentences(ShownTexts(program.FWindow))), "");
 }

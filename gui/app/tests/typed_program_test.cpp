@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/app/model/anchor_project.h"
 #include "core/app/model/project_info.h"
@@ -217,11 +218,14 @@ TEST_F(TypedProgram, APositionTypedIntoTheProgramIsCalculatedSavedAndOpenedAgain
     for (int page = 0; page < navigation->Count(); ++page) {
       navigation->ShowItem(page);  // the page scrolled into view
       QApplication::processEvents();
-      EXPECT_TRUE(program.FWindow.grab().save(QString("program_input_page_%1.png").arg(page + 1)));
+      EXPECT_TRUE(program.FWindow.grab().save(
+          testing_support::PicturePath("program_input_page_" + std::to_string(page + 1) + ".png")));
     }
     InProjectInformation(
         program.FWindow,
-        [](TfrmProjectInfo& aPage) { EXPECT_TRUE(aPage.window()->grab().save("program_project_info.png")); },
+        [](TfrmProjectInfo& aPage) {
+          EXPECT_TRUE(aPage.window()->grab().save(testing_support::PicturePath("program_project_info.png")));
+        },
         false);
 
     typed = ShownValues(program);

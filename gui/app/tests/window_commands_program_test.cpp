@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "catalogue/duebel.h"
@@ -160,7 +161,7 @@ TEST_F(DovettaWindow, AValueTypedAndThenSavedCalculatedOrClosedOnIsInTheFile) {
     // Closing the window with the value still in the edit asks to save it, and Yes saves it.
     program.ShowInputPage(1);
     TypeInto(thickness, "15");
-    EXPECT_TRUE(program.FWindow.grab().save("window_typed_before_close.png"));
+    EXPECT_TRUE(program.FWindow.grab().save(testing_support::PicturePath("window_typed_before_close.png")));
     program.FDialogs.FAsked.clear();
     program.FDialogs.FAnswer = TAskResult::arYes;
     EXPECT_TRUE(program.FWindow.close());
@@ -218,7 +219,7 @@ TEST_F(DovettaWindow, ADamagedFileOpenedOverEditsKeepsThemAndSaysWhy) {
   EXPECT_EQ(program.FSession.FilePath(), good);
   EXPECT_TRUE(program.FWindow.windowTitle().endsWith("good.qorvat*"))
       << program.FWindow.windowTitle().toStdString();
-  EXPECT_TRUE(program.FWindow.grab().save("window_after_damaged_open.png"));
+  EXPECT_TRUE(program.FWindow.grab().save(testing_support::PicturePath("window_after_damaged_open.png")));
   // And it still saves where it belongs.
   program.FDialogs.FFile.reset();
   QTest::keyClick(thickness, Qt::Key_S, Qt::ControlModifier);
@@ -255,7 +256,7 @@ TEST_F(DovettaWindow, TheSplittingReinforcementBoxShowsUnderAci318_08) {
   EXPECT_FALSE(program.Position().Material().FIsReinforcementSplitting);
   QTest::mouseClick(splitting, Qt::LeftButton, {}, QPoint(8, splitting->height() / 2));
   EXPECT_TRUE(program.Position().Material().FIsReinforcementSplitting);
-  EXPECT_TRUE(program.FWindow.grab().save("window_material_318_08.png"));
+  EXPECT_TRUE(program.FWindow.grab().save(testing_support::PicturePath("window_material_318_08.png")));
 }
 
 // The result row clicked stays the chosen anchor through a recalculation and through saving and
@@ -286,7 +287,7 @@ TEST_F(DovettaWindow, TheAnchorChosenInTheResultListStaysChosen) {
     ASSERT_TRUE(program.AwaitRuns());
     EXPECT_EQ(list->FocusedAnchorId(), chosen) << "the recalculation chose for the user";
     EXPECT_EQ(program.FSession.CurrentAnchorId(), chosen);
-    EXPECT_TRUE(program.FWindow.grab().save("window_result_chosen.png"));
+    EXPECT_TRUE(program.FWindow.grab().save(testing_support::PicturePath("window_result_chosen.png")));
     program.FDialogs.FFile = file;
     program.FWindow.ActButtonExecute(ctSaveProjectAs);
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -123,7 +124,8 @@ TEST(DovettaProgram, AnotherProjectNeverShowsTheVerdictsOfTheOneBefore) {
     QApplication::processEvents();
     EXPECT_EQ(program.FDialogs.FErrors.size(), c.FHow == THow::hRefused ? 1u : 0u);
     if (c.FHow == THow::hOpen && c.FTab == rtResultOverview) {
-      EXPECT_TRUE(program.FWindow.grab().save("window_opened_over_results.png"));
+      EXPECT_TRUE(
+          program.FWindow.grab().save(testing_support::PicturePath("window_opened_over_results.png")));
     }
 
     EXPECT_EQ(program.FWindow.ResultPage()->ResultModel()->rowCount(), 0);
@@ -331,7 +333,8 @@ TEST(DovettaProgram, TheTemperaturePopUpClosesOnAClickOutsideIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return range->Grid()->isVisible(); }, 2000));
     if (!pictured) {
       QTest::qWait(300);  // painted before the screen is taken
-      pictured = program.FWindow.screen()->grabWindow(0).save("window_temperature_popup.png");
+      pictured = program.FWindow.screen()->grabWindow(0).save(
+          testing_support::PicturePath("window_temperature_popup.png"));
     }
     QTest::mouseClick(program.FWindow.windowHandle(), Qt::LeftButton, {},
                       c.FWidget->mapTo(&program.FWindow, c.FAt));
@@ -359,7 +362,8 @@ TEST(DovettaProgram, TheLayoutGalleryOpensOnTheScreenFromTheLowerHalf) {
   TArrangementGallery* gallery = arrangement->Gallery();
   ASSERT_TRUE(QTest::qWaitFor([&] { return gallery->isVisible(); }, 2000));
   QTest::qWait(300);  // painted before the screen is taken
-  EXPECT_TRUE(program.FWindow.screen()->grabWindow(0).save("window_layout_gallery_lower_half.png"));
+  EXPECT_TRUE(program.FWindow.screen()->grabWindow(0).save(
+      testing_support::PicturePath("window_layout_gallery_lower_half.png")));
   EXPECT_TRUE(screen.contains(gallery->frameGeometry()))
       << gallery->frameGeometry().y() << " + " << gallery->frameGeometry().height() << " > "
       << screen.bottom();
@@ -411,7 +415,7 @@ TEST(DovettaProgram, PicturesAnEightAnchorGroupAtTwoInchSpacings) {
     QApplication::sendEvent(viewer, &wheel);
     QApplication::processEvents();
   }
-  EXPECT_TRUE(viewer->grabFramebuffer().save("picture_8_anchors_2in.png"));
+  EXPECT_TRUE(viewer->grabFramebuffer().save(testing_support::PicturePath("picture_8_anchors_2in.png")));
 }
 
 }  // namespace

@@ -352,17 +352,17 @@ TEST(DovettaProgram, PicturesTheFirstStartAt1024x768InEnglishAndSpanish) {
   ASSERT_TRUE(program.FExposed);
   const auto cutOff = [&program] { return CutOffTexts(program.FWindow); };
   EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
-  program.FWindow.grab().save("first_start_1024x768_en.png");
+  program.FWindow.grab().save(testing_support::PicturePath("first_start_1024x768_en.png"));
   const int spanish = SpanishIndex(program);
   ASSERT_GE(spanish, 0);
   program.FWindow.LanguageClick(spanish);
   // The new texts laid out.
   EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
-  program.FWindow.grab().save("first_start_1024x768_es.png");
+  program.FWindow.grab().save(testing_support::PicturePath("first_start_1024x768_es.png"));
   ASSERT_TRUE(program.FWindow.LoadProject(cProjects / "mechanical_edge.json"));
   ASSERT_TRUE(program.Calculate());
   EXPECT_TRUE(QTest::qWaitFor([&] { return cutOff().isEmpty(); }, 3000)) << cutOff().join('|').toStdString();
-  program.FWindow.grab().save("first_start_1024x768_es_result.png");
+  program.FWindow.grab().save(testing_support::PicturePath("first_start_1024x768_es_result.png"));
 }
 
 // A switch of language, unit system or edition while the program runs lays every page out again as a
@@ -374,7 +374,7 @@ TEST(DovettaProgram, CutsNoTextOffAfterASwitchAtRunTime) {
   ASSERT_TRUE(program.Calculate());
   ExpectNoPageCutsATextOff(program, "English, inch");
   program.FWindow.ShowPage(pnMaterial);
-  program.FWindow.grab().save("switch_1024x768_en_inch.png");
+  program.FWindow.grab().save(testing_support::PicturePath("switch_1024x768_en_inch.png"));
   const int spanish = SpanishIndex(program);
   ASSERT_GE(spanish, 0);
   program.FWindow.LanguageClick(spanish);
@@ -386,19 +386,19 @@ TEST(DovettaProgram, CutsNoTextOffAfterASwitchAtRunTime) {
   ASSERT_NE(report, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return report->Report()->PageCount() > 0; }, 60000))
       << report->Report()->Message().toStdString();
-  program.FWindow.grab().save("switch_1024x768_es_report.png");
+  program.FWindow.grab().save(testing_support::PicturePath("switch_1024x768_es_report.png"));
   ExpectNoPageCutsATextOff(program, "Spanish after English");
   program.FWindow.ShowPage(pnMaterial);
-  program.FWindow.grab().save("switch_1024x768_es_inch.png");
+  program.FWindow.grab().save(testing_support::PicturePath("switch_1024x768_es_inch.png"));
   program.FWindow.ActButtonExecute(ctUnitSystemMetric);
   ASSERT_EQ(program.FSession.UnitSystem(), cUnitSystemMetric);
   ExpectNoPageCutsATextOff(program, "Spanish, SI after inch");
   program.FWindow.ShowPage(pnMaterial);
-  program.FWindow.grab().save("switch_1024x768_es_si.png");
+  program.FWindow.grab().save(testing_support::PicturePath("switch_1024x768_es_si.png"));
   program.FWindow.LanguageClick(program.LanguageIndex(1033));
   ExpectNoPageCutsATextOff(program, "English, SI");
   program.FWindow.ShowPage(pnMaterial);
-  program.FWindow.grab().save("switch_1024x768_en_si.png");
+  program.FWindow.grab().save(testing_support::PicturePath("switch_1024x768_en_si.png"));
   // Another edition offers other items (the seismic options among them).
   program.FWindow.ActButtonExecute(ctDesignMethodACI318_08);
   ASSERT_EQ(program.FSession.Edition(), 1);
@@ -422,7 +422,7 @@ TEST(DovettaProgram, PicturesAnEightAnchorGroup) {
   ASSERT_NE(picture, nullptr);
   auto* viewer = picture->findChild<QOpenGLWidget*>();
   ASSERT_NE(viewer, nullptr);
-  viewer->grabFramebuffer().save("picture_8_anchors.png");
+  viewer->grabFramebuffer().save(testing_support::PicturePath("picture_8_anchors.png"));
   // Closer, over the plate in the middle of the view.
   const QPointF middle(viewer->width() / 2.0, viewer->height() / 2.0);
   for (int i = 0; i < 6; ++i) {
@@ -431,8 +431,8 @@ TEST(DovettaProgram, PicturesAnEightAnchorGroup) {
     QApplication::sendEvent(viewer, &wheel);
     QApplication::processEvents();
   }
-  viewer->grabFramebuffer().save("picture_8_anchors_close.png");
-  program.FWindow.grab().save("window_8_anchors.png");
+  viewer->grabFramebuffer().save(testing_support::PicturePath("picture_8_anchors_close.png"));
+  program.FWindow.grab().save(testing_support::PicturePath("window_8_anchors.png"));
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST_F(GraphicPage, ShowsTheHintOfTheValueUnderTheMouse) {
       at, [&](const QPointF& p) { Move(p); }, [&] { return !grafik.HoverHint().empty(); }));
   EXPECT_EQ(grafik.HoverHint(), "T20000010 [in]");
   EXPECT_EQ(View().Widget()->toolTip().toStdString(), "T20000010 [in]");
-  FPage->grab().save("graphic_page_hover.png");  // the page as shown, for a look by eye
+  FPage->grab().save(
+      QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / "graphic_page_hover.png")
+                                 .string()));  // the page as shown, for a look by eye
   Move(QPointF(3, 3));
   EXPECT_TRUE(grafik.HoverHint().empty());
   EXPECT_TRUE(View().Widget()->toolTip().isEmpty());
@@ -190,7 +192,8 @@ TEST_F(GraphicPage, TheInPlaceEditorReadsWritesAndRefusesAsTheGeometryPage) {
   EXPECT_EQ(message(), "T20012324");  // the page's message text, through the page's text lookup
   // The whole screen: the message is a window of its own beside the closed editor.
   QTest::qWait(300);
-  EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save("graphic_page_editor_refused.png"));
+  EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(
+      (std::filesystem::path(DOVETTA_TEST_PICTURES) / "graphic_page_editor_refused.png").string())));
 
   type("7 1/2", Qt::Key_Escape);
   EXPECT_EQ(group.FSy1.Value(), 6.0);

@@ -294,6 +294,16 @@ TEST_F(ProjectCommands, OpeningRemembersTheFolderAndProposesTheNameForSaving) {
   EXPECT_TRUE(FCommands.LoadProject(named));
   EXPECT_EQ(FCommands.SaveDialog().FInitialFolder, other.Path());
   EXPECT_EQ(FCommands.SaveDialog().FFileName, "culvert");
+  // ... and the next Open starts in that folder, not in the one the dialog saw last.
+  EXPECT_EQ(FCommands.OpenDialog().FInitialFolder, other.Path());
+}
+
+// Open shows the plain JSON projects beside the compressed ones; Save proposes the program's extension.
+TEST_F(ProjectCommands, OpenOffersTheProjectsSavedAsJson) {
+  const std::string open = FCommands.OpenDialog().FFilter;
+  EXPECT_EQ(open.substr(0, open.find(";;")), "Dovetta (*.qorvat *.json)");
+  const std::string save = FCommands.SaveDialog().FFilter;
+  EXPECT_EQ(save.substr(0, save.find(";;")), "Dovetta (*.qorvat)");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 #include "gui/logic/result_order.h"
 #include "gui/widgets/plausibility_list.h"
@@ -113,6 +114,25 @@ TEST_F(ResultList, AConditionalVerdictStandsInPlaceOfThePlainOne) {
   EXPECT_EQ(verdict.data(Qt::ToolTipRole).toString().toStdString(),
             "Anchor verified only if the attachment yields");
   EXPECT_EQ(FModel.index(1 - index, TResultListModel::rcResults).data().toString(), "Anchor verified");
+}
+
+// A 318-08 verdict that holds at 0.4 times the design strengths (D.3.3.6) shows that utilisation in the
+// utilisation cell beside the design's own, in the list and not only in the verdict's hint; a plain row
+// shows its own alone, and a proof without a design strength leaves the reduced design unbounded.
+TEST_F(ResultList, TheUtilisationCellOfA318_08ConditionalVerdictShowsTheReducedStrengthsUtilisation) {
+  TResultRow conditional = Row("G40", "5.8", 40, 7);
+  conditional.FHasConditionUtilisation = true;
+  conditional.FConditionUtilisation = 137.69;
+  TResultRow unbounded = Row("H30", "5.8", 30, 8);
+  unbounded.FHasConditionUtilisation = true;
+  unbounded.FConditionUtilisation = std::nan("");
+  FModel.SetRows({Row("A95", "5.8", 95, 1), conditional, unbounded});
+  TUtilisationDelegate delegate;
+  EXPECT_EQ(delegate.CellText(FModel.index(1, TResultListModel::rcUtilisation)).toStdString(),
+            "40.00 % | D.3.3.6: 137.69 %");
+  EXPECT_EQ(delegate.CellText(FModel.index(2, TResultListModel::rcUtilisation)).toStdString(),
+            "30.00 % | D.3.3.6: \u221E");
+  EXPECT_EQ(delegate.CellText(FModel.index(0, TResultListModel::rcUtilisation)).toStdString(), "95.00 %");
 }
 
 TEST_F(ResultList, TheHeaderButtonFiltersAColumnByItsValues) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/app/texts/language_resources.h"
+#include "foundation/format_text.h"
 #include "platform/dynamic_library.h"
 #include "report/content/custom_report.h"
 #include "report/print/page_metrics.h"
@@ -663,6 +664,83 @@ TEST_F(TPrintLibraryTest, PutsTheFormulasLettersIntoThePdfAndDrawsAnUnreadableFo
   const std::string brokenText = PageText(brokenPdf, 1);
   for (const char* expected : {"Q_{xk} } + 1", "Above", "Below"})
     EXPECT_NE(brokenText.find(expected), std::string::npos) << expected << "\n" << brokenText;
+}
+
+// Verdict boxes and notes, one after the other: the texts are given whole.
+class TVerdictReport : public TCustomTovoReport {
+ public:
+  TVerdictReport(std::vector<std::string> aVerdicts, std::vector<std::string> aNotes)
+      : TCustomTovoReport(std::make_unique<TPrintDLL>(DOVETTA_PRINT_LIBRARY_DIR)),
+        FVerdicts(std::move(aVerdicts)),
+        FNotes(std::move(aNotes)) {}
+
+ protected:
+  void BuildStaticData() override { StaticData().AddModule("Master"); }
+  void BuildPipelines() override {
+    for (const std::string& verdict : FVerdicts) Add_NachweisOk(verdict);
+    Add_NachweisNichtOk();
+    for (const std::string& note : FNotes) Add_Hinweise(note);
+  }
+
+ private:
+  std::vector<std::string> FVerdicts, FNotes;
+};
+
+std::string WithoutBlanks(const std::string& aText) {
+  std::string result;
+  for (const char c : aText)
+    if (c != ' ' && c != '\n' && c != '\r') result += c;
+  return result;
+}
+
+// Every verdict and note of the seismic designs, in both languages and with the longest values they take
+// (318-08's D.3.3.6 utilisation, the 318-14 note with its shear paragraph): each is printed whole, by the
+// words pdftotext reads back, and every word lies inside the box, whose frame is the body's width.
+TEST_F(TPrintLibraryTest, PrintsEveryVerdictAndNoteWholeInsideItsBox) {
+  const struct {
+    const char* FLibrary;
+    const char* FPoint;
+  } languages[] = {{DOVETTA_LANGUAGE_ES_ES, ","}, {DOVETTA_LANGUAGE_EN_US, "."}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.FLibrary);
+    const std::filesystem::path library(language.FLibrary);
+    const core::TLanguageResources texts(library.parent_path(), library.filename().string());
+    const std::string point = language.FPoint;
+    const auto text = [&](std::int32_t aId, std::initializer_list<foundation::TFormatArg> aArgs) {
+      return foundation::FormatOrAppend(core::GetLanguageText(aId), aArgs);
+    };
+    const std::string reduced = "0" + point + "4", seismic = "0" + point + "75";
+    const std::string utilisation = "181" + point + "94 %";
+    std::vector<std::string> verdicts = {text(20012443, {reduced, utilisation}),
+                                         text(20012442, {reduced, utilisation})};
+    for (std::int32_t id = 20012444; id <= 20012445; ++id) verdicts.push_back(text(id, {}));
+    for (std::int32_t id = 20012564; id <= 20012567; ++id) verdicts.push_back(text(id, {}));
+    const std::string category = text(20012441, {});
+    const std::string reasons = text(20012347, {}) + "; " + text(20012348, {}) + "; " + text(20012349, {});
+    const std::vector<std::string> notes = {
+        text(20012341, {category, seismic, reduced, ""}),
+        text(20012342, {category, text(20012561, {seismic}), " " + text(20012446, {})}),
+        text(20012343, {category, text(20012561, {seismic}), " " + text(20012447, {})}),
+        text(20012344, {reasons, reduced}), text(20012346, {reasons})};
+    TVerdictReport report(verdicts, notes);
+    const std::string pdf = Pdf(report);
+    std::string words;
+    for (const test_support::TPdfPage& page : test_support::PdfPages(pdf)) {
+      const double left = print::cMarginLeft, right = page.FWidth - print::cMarginRight;
+      for (const TWord& word : page.FWords) {
+        if (word.FYMin < print::cBodyTop ||
+            word.FYMax > page.FHeight - print::cMarginBottom - print::cFooterHeight)
+          continue;
+        words += word.FText;
+        EXPECT_GE(word.FXMin, left - 0.5) << word.FText;
+        EXPECT_LE(word.FXMax, right + 0.5) << word.FText << " on page " << page.FNumber;
+      }
+    }
+    for (const std::string& verdict : verdicts)
+      EXPECT_NE(words.find(WithoutBlanks(verdict)), std::string::npos) << verdict;
+    for (const std::string& note : notes)
+      EXPECT_NE(words.find(WithoutBlanks(note)), std::string::npos) << note;
+  }
 }
 
 // The entries themselves, with hostile input.

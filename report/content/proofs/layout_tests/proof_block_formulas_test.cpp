@@ -112,7 +112,8 @@ TEST(ProofBlockFormulas, EveryFormulaAndColumnHeadingOfTheBlocksParsesAndLaysOut
     equations::TEquationSettings settings;
     equations::MakeReportFormulaSettings(settings, text);
     // Left in the build folder to be looked at: the prime of h'_ef stands over its subscript.
-    equations::SaveFormulaPng(settings, std::filesystem::current_path() / "reduced_depth_formula.png", 192);
+    equations::SaveFormulaPng(
+        settings, std::filesystem::path(DOVETTA_TEST_PICTURES) / "reduced_depth_formula.png", 192);
     break;
   }
   for (const std::string& text : texts) {
