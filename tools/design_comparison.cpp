@@ -473,7 +473,7 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
         const bool seismic = InfoOf(kind).Seismic;
         const TProof* appearing = EtaOf(first) == 0 ? second : first;
         const TProof* without = group(EtaOf(first) == 0 ? base : shifted, seismic);
-        if (AlternatingShearBounded(appearing, without, added)) {
+        if (AlternatingShearBounded(appearing, without, added, EtaOf(first) == 0 ? shifted : base)) {
           aVerdict.Exceptions.insert(cAlternatingShear);
           excusedShear.push_back(EtaOf(appearing));
           interactionCause.push_back(cAlternatingShear);

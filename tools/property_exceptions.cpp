@@ -288,8 +288,44 @@ bool CrossesTwentyPercent(const TProof* aFirst, const TProof* aSecond) {
          side(aFirst, "FBetaN") != side(aSecond, "FBetaN");
 }
 
-bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double aAdded) {
+double SmallestCutCone(const TCombination& aForces, double aShear, double aHalfSide, double aEdgeDistance) {
+  const double half = std::min(aHalfSide, aEdgeDistance);
+  if (!(half > 0)) return 0;
+  // The disc of radius aRadius within the square of half side `half`, both about the anchor.
+  const auto discInSquare = [half](double aRadius) {
+    if (aRadius >= half * std::numbers::sqrt2) return 4 * half * half;
+    if (aRadius <= half) return std::numbers::pi * aRadius * aRadius;
+    // The disc's part beyond each side is a circular segment of half angle acos(half / r).
+    const double angle = std::acos(half / aRadius);
+    const double segment = aRadius * aRadius * (angle - std::sin(angle) * std::cos(angle));
+    return std::numbers::pi * aRadius * aRadius - 4 * segment;
+  };
+  const auto cone = [&](int aIndex, const TAnchorForce& aAnchor) {
+    double nearest = INFINITY;
+    for (const auto& [index, other] : aForces.Forces)
+      if (index != aIndex) nearest = std::min(nearest, std::hypot(other.X - aAnchor.X, other.Y - aAnchor.Y));
+    return discInSquare(nearest / 2);
+  };
+  double carrying = INFINITY, any = INFINITY;
+  for (const auto& [index, anchor] : aForces.Forces) {
+    const double area = cone(index, anchor);
+    any = std::min(any, area);
+    if (Close(std::hypot(anchor.Vy, anchor.Vz), aShear, 1e-6, 1e-9)) carrying = std::min(carrying, area);
+  }
+  return std::isinf(carrying) ? (std::isinf(any) ? 0.0 : any) : carrying;
+}
+
+bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double aAdded,
+                             const TCombination& aForces) {
   if (aAnchor == nullptr || aGroup == nullptr || !aGroup->Performed) return false;
+  const double edge = aAnchor->Number("Fcamin", INFINITY);
+  if (aAnchor->Number("FA_Nc") <
+      SmallestCutCone(aForces, aAnchor->Demand, 1.5 * aAnchor->Number("Fh_ef"), edge) * (1 - 1e-6))
+    return false;
+  if (aAnchor->Adhesive && aAnchor->Number("FA_Na0") > 0 &&
+      aAnchor->Number("FA_Na") <
+          SmallestCutCone(aForces, aAnchor->Demand, aAnchor->Number("Fc_crNa"), edge) * (1 - 1e-6))
+    return false;
   const auto ratio = [](const TProof& aProof, const char* aPart, const char* aWhole) {
     return aProof.Number(aPart) / std::max(1e-12, aProof.Number(aWhole));
   };
@@ -322,6 +358,13 @@ bool PryoutMembershipExplains(const TProof* aFirst, const TProof* aSecond, const
     return AnchorShear(aFirstForces, aAnchor) <= small && AnchorShear(aSecondForces, aAnchor) <= small;
   });
   if (differ.empty() || !causedBySmallShare) return false;
+  // Each anchor that joins or leaves brings or takes its own square of the cone, no more.
+  const auto areaMovesBy = [&](const char* aArea, const char* aSquare) {
+    const double square = std::max(aFirst->Number(aSquare), aSecond->Number(aSquare));
+    return std::fabs(aFirst->Number(aArea) - aSecond->Number(aArea)) <=
+           static_cast<double>(differ.size()) * square * (1 + 1e-9);
+  };
+  if (!areaMovesBy("FA_Nc", "FA_Nc0") || (aFirst->Adhesive && !areaMovesBy("FA_Na", "FA_Na0"))) return false;
   const auto ratio = [](const TProof& aProof, const char* aPart, const char* aWhole) {
     return aProof.Number(aPart) / std::max(1e-12, aProof.Number(aWhole));
   };

@@ -155,8 +155,21 @@ bool CrossesTwentyPercent(const TProof* aFirst, const TProof* aSecond);
 // edge factors of the breakout, or ρ = A_Na/A_Na0 and those of the bond where the bond governs a bonded
 // anchor: eta·k_cp·ρ·ψed·ψcp of the anchor is at most eta·k_cp·ρ·ψec·ψed·ψcp (and ψg,Na) of the group
 // pry-out of the design without it. The edge factors enter because the anchor takes c_a,min of every
-// anchor of the set, the group only of its own.
-bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double aAdded);
+// anchor of the set, the group only of its own. That alone holds whatever the anchor's own area, so
+// the area is bounded by what the cut can change: the cone is cut where it overlaps a neighbour's, along
+// the bisector (each point of an overlap goes to the nearer anchor), and by the edges, none nearer than
+// c_a,min. It keeps the disc of half the distance to the nearest anchor within the square of side 3 h'_ef
+// (2 c_Na for the bond) clipped at c_a,min (SmallestCutCone); an area below that is no cut of the cone.
+// aForces: the anchor forces of the design with the anchor's proof (the anchor is the one that carries
+// its V_ua). Lengths in the calculation's length unit.
+bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double aAdded,
+                             const TCombination& aForces);
+
+// The least area the cut at the bisectors to the other anchors and the edges leave of the square of half
+// side aHalfSide about the anchor that carries aShear (the least over such anchors; over all anchors
+// where none carries it): the disc of radius half the distance to its nearest anchor within the square
+// of half side min(aHalfSide, aEdgeDistance). Lengths in one unit, aShear in the forces' unit.
+double SmallestCutCone(const TCombination& aForces, double aShear, double aHalfSide, double aEdgeDistance);
 
 // The group pry-out whose anchors differ between the designs (cPryoutGroupMembership). Of the factors of
 // N_cpg = min(N_cbg, N_ag) (the bond part for bonded anchors only) the membership changes those formed
@@ -167,7 +180,8 @@ bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double
 // ratios of those factors, eta_1 = eta_2 · (V_1/V_2) · (N_cp,2/N_cp,1) · (k_cp,2/k_cp,1) with N_cp,1
 // from the second's N_cbg and N_ag scaled by the ratios of their factors, must match the first's within
 // the small-move allowance: no change the membership does not explain is excused, and none where the
-// anchor lists are the same.
+// anchor lists are the same. The areas A_Nc and A_Na move by no more than the squares (A_Nc0, A_Na0) of
+// the anchors that join or leave.
 bool PryoutMembershipExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
                               const TCombination& aSecondForces, double aAdded);
 

@@ -1,0 +1,113 @@
+// The named exceptions of the property check on proofs written by hand: each accepts what its cause can
+// make of a design and refuses what it cannot, so a long run's exceptions stay bounded by size.
+#include "tools/property_exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace tools::property_check {
+namespace {
+
+// Two anchors 3 in apart along y, the only edge 4 in from each (c_a,min 4 in), h_ef 2 in, N_b 2227 lbf,
+// k_cp 1, φ 0.7. The first carries 1000 lbf, the second −5 lbf: the shears alternate, so each anchor is
+// proved alone. Its cone (side 3 h_ef = 6 in) is cut at the mid-line 1.5 in away: A_Nc = (1.5 + 3) × 6 =
+// 27 in² of A_Nc0 = 36 in². The least any cut at the bisector can leave is the disc of radius 1.5 in
+// (half the spacing) inside the square of half side min(3, 4) = 3 in: π × 1.5² = 7.0686 in².
+TCombination TwoAnchors() {
+  TCombination forces;
+  forces.Forces[1] = {0, 1000, 0, 0, -1.5};
+  forces.Forces[2] = {0, -5, 0, 0, 1.5};
+  return forces;
+}
+
+// The pry-out of one anchor alone with the cone area aArea (in²): η = 100 × 1000 / (0.7 × 1 × (aArea / 36)
+// × 2227).
+TProof AnchorPryout(double aArea) {
+  TProof proof;
+  proof.Family = TFamily::faPryoutAnchor;
+  proof.Performed = true;
+  proof.Demand = 1000;
+  proof.Capacity = 0.7 * aArea / 36 * 2227;
+  proof.Eta = 100 * proof.Demand / proof.Capacity;
+  proof.Numbers = {{"FA_Nc", aArea}, {"FA_Nc0", 36}, {"Fh_ef", 2}, {"Fcamin", 4}, {"Fk_cp", 1}};
+  return proof;
+}
+
+// The group pry-out of the design without the alternation: both anchors, 1000 lbf, A_Nc = (3 + 6) × 6 =
+// 54 in², ψec,N 1: η = 100 × 1000 / (0.7 × 1.5 × 2227) = 42.76 %.
+TProof GroupPryout() {
+  TProof proof = AnchorPryout(54);
+  proof.Family = TFamily::faPryoutGroup;
+  proof.Anchors = "1, 2";
+  proof.Numbers["FPsi_ecN"] = 1;
+  return proof;
+}
+
+TEST(PropertyExceptions, TheSmallestCutConeIsTheDiscOfHalfTheSpacingWithinTheClippedSquare) {
+  // π × 1.5² within the square of half side 3 in.
+  EXPECT_NEAR(SmallestCutCone(TwoAnchors(), 1000, 3, 4), std::numbers::pi * 2.25, 1e-9);
+  // Anchors 5 in apart, the square clipped at 2 in: the disc of radius 2.5 loses four segments of half
+  // angle acos(2 / 2.5) = 0.6435: π × 6.25 − 4 × 6.25 × (0.6435 − 0.6 × 0.8) = 15.545 in².
+  TCombination wide;
+  wide.Forces[1] = {0, 1000, 0, 0, -2.5};
+  wide.Forces[2] = {0, -5, 0, 0, 2.5};
+  EXPECT_NEAR(SmallestCutCone(wide, 1000, 3, 2), std::numbers::pi * 6.25 - 25 * (std::acos(0.8) - 0.48),
+              1e-9);
+  // Far apart: the whole clipped square, (2 × 2)².
+  wide.Forces[2].Y = 40;
+  EXPECT_NEAR(SmallestCutCone(wide, 1000, 3, 2), 16, 1e-9);
+}
+
+TEST(PropertyExceptions, TheAlternatingShearBoundTakesACutOfTheConeAndNoSmallerArea) {
+  const TProof group = GroupPryout();
+  // The cut at the mid-line: 27 in², η 85.53 % (the group's 42.76 % × 54 / 27 under the same shear).
+  const TProof midLine = AnchorPryout(27), least = AnchorPryout(7.2), less = AnchorPryout(6);
+  EXPECT_TRUE(AlternatingShearBounded(&midLine, &group, 5, TwoAnchors()));
+  // 7.2 in² is still more than any cut leaves (7.07 in²).
+  EXPECT_TRUE(AlternatingShearBounded(&least, &group, 5, TwoAnchors()));
+  // 6 in²: no cut of the cone leaves so little; η would be 384.9 %, and the same shear and edge factors
+  // alone would take it.
+  EXPECT_FALSE(AlternatingShearBounded(&less, &group, 5, TwoAnchors()));
+  // An anchor with more shear than the group had is no share of it, whatever its cone.
+  TProof more = AnchorPryout(27);
+  more.Demand = 1500;
+  more.Eta *= 1.5;
+  EXPECT_FALSE(AlternatingShearBounded(&more, &group, 5, TwoAnchors()));
+}
+
+// Group pry-out of anchors [1, 2] against [1, 2, 3]: anchor 3 carries 0 and 4 lbf (the added shear 5 lbf),
+// h_ef 2 in. Its joining may bring at most its own square, A_Nc0 = 36 in².
+TEST(PropertyExceptions, AJoiningAnchorBringsNoMoreThanItsOwnSquareToThePryoutGroup) {
+  TCombination without = TwoAnchors(), with = TwoAnchors();
+  without.Forces[2].Vy = 5;
+  with.Forces[2].Vy = 5;
+  without.Forces[3] = {0, 0, 0, 0, 4.5};
+  with.Forces[3] = {0, 4, 0, 0, 4.5};
+  TProof two = GroupPryout();
+  two.Demand = 1005;
+  two.Eta = 100 * two.Demand / two.Capacity;
+  two.Numbers["FN_cbg"] = 1.5 * 2227;
+  two.Numbers["FN_cpg"] = 1.5 * 2227;
+  // Three anchors: A_Nc = (6 + 6) × 6 = 72 in², 18 in² more; the strength and η follow the area.
+  const auto three = [&](double aArea) {
+    TProof proof = two;
+    proof.Anchors = "1, 2, 3";
+    proof.Demand = 1009;
+    proof.Numbers["FA_Nc"] = aArea;
+    proof.Numbers["FN_cbg"] = aArea / 36 * 2227;
+    proof.Numbers["FN_cpg"] = aArea / 36 * 2227;
+    proof.Capacity = 0.7 * aArea / 36 * 2227;
+    proof.Eta = 100 * proof.Demand / proof.Capacity;
+    return proof;
+  };
+  const TProof joined = three(72), most = three(90), beyond = three(100);
+  EXPECT_TRUE(PryoutMembershipExplains(&joined, &two, with, without, 5));
+  // 54 + 36 = 90 in² is the most one anchor's square can make of the group.
+  EXPECT_TRUE(PryoutMembershipExplains(&most, &two, with, without, 5));
+  EXPECT_FALSE(PryoutMembershipExplains(&beyond, &two, with, without, 5));
+}
+
+}  // namespace
+}  // namespace tools::property_check
