@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -245,7 +246,14 @@ void CompareScaled(double aFactor, const TDesign& aFirst, const TDesign& aSecond
     return;
   }
   if (!Close(aFirst.HefMm, aSecond.HefMm, 1e-9, 1e-9)) {
-    aVerdict.NotCompared = "the embedment-depth search chose another depth";
+    // At one depth every tension proof scales by k, so the first depth that passes can only move with k:
+    // deeper for larger loads, shallower for smaller ones.
+    if ((aSecond.HefMm > aFirst.HefMm) != (aFactor > 1))
+      aVerdict.Faults.push_back("h_ef moves against the loads: " + Number(aFirst.HefMm) +
+                                " mm under loads × " + Number(aFactor) + " becomes " + Number(aSecond.HefMm) +
+                                " mm");
+    else
+      aVerdict.NotCompared = "the embedment-depth search chose another depth";
     return;
   }
   for (std::size_t c = 0; c < aFirst.Combinations.size() && c < aSecond.Combinations.size(); ++c) {
@@ -278,6 +286,52 @@ void CompareScaled(double aFactor, const TDesign& aFirst, const TDesign& aSecond
                                   " against " + Number(other->Capacity));
     }
   }
+}
+
+// A stronger concrete moves the plate's neutral axis (E_c grows with √f'c): the anchors share the loads
+// otherwise, and the strengths follow the shares through their eccentricity factors alone (ψec,N of the
+// breakout and the group pry-out, ψec,Na of the bond, ψec,V of the edge breakout); every other factor is
+// the geometry's and the concrete's. The strength without that factor may not fall. A group pry-out of
+// bonded anchors takes the smaller of its breakout and bond strengths, each without its own factor.
+TProof WithoutEccentricity(const TProof& aProof) {
+  TProof without = aProof;
+  without.Class += " without psi_ec";
+  const auto divided = [&](const char* aKey) {
+    const double factor = aProof.Number(aKey, 1);
+    return factor > 0 ? aProof.Capacity / factor : aProof.Capacity;
+  };
+  switch (aProof.Family) {
+    case TFamily::faBreakout:
+      without.Capacity = divided("Fpsi_ecN");
+      break;
+    case TFamily::faBond:
+    case TFamily::faBondSustained:
+      without.Capacity = divided("Fpsi_ecNa");
+      break;
+    case TFamily::faEdge:
+      without.Capacity = divided("FPsi_ecV");
+      break;
+    case TFamily::faPryoutGroup: {
+      const double cone = aProof.Number("FN_cpg");
+      if (!(cone > 0)) break;
+      double part = aProof.Number("FN_cbg", cone) / aProof.Number("FPsi_ecN", 1);
+      if (aProof.Adhesive && aProof.Number("FN_ag") > 0)
+        part = std::min(part, aProof.Number("FN_ag") / aProof.Number("Fpsi_ecNa", 1));
+      without.Capacity = aProof.Capacity * part / cone;
+      break;
+    }
+    default:
+      break;
+  }
+  return without;
+}
+
+// An edge proof's strength depends on the angle of its shear to the edge (the elliptic rule of an
+// inclined shear, twice the strength of a parallel one): two such proofs are set side by side at the same
+// angle only.
+bool SameShearDirection(const TProof& aFirst, const TProof& aSecond) {
+  return aFirst.Family != TFamily::faEdge ||
+         Close(aFirst.Number("FAlpha_V"), aSecond.Number("FAlpha_V"), 1e-9, 1e-9);
 }
 
 // One proof of the better position against the same proof of the base: its capacity must not fall, but
@@ -381,16 +435,37 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
         ++aVerdict.Skipped["another demand"];
         continue;
       }
-      if (!sameForces && proof.Family != TFamily::faSteelTension && proof.Family != TFamily::faSteelShear &&
-          proof.Family != TFamily::faPullout) {
-        ++aVerdict.Skipped["the anchor forces differ (steel and pull-out compared only)"];
+      if (!sameForces && proof.Family == TFamily::faInteraction) {
+        ++aVerdict.Skipped["the anchor forces differ (an interaction follows its ratios)"];
         continue;
       }
-      CompareCapacity(aRelation, c, proof, *other, aVerdict);
+      if (!sameForces && !SameShearDirection(proof, *other)) {
+        ++aVerdict.Skipped["the anchor forces differ (the shear turns against the edge)"];
+        continue;
+      }
+      if (sameForces)
+        CompareCapacity(aRelation, c, proof, *other, aVerdict);
+      else
+        CompareCapacity(aRelation, c, WithoutEccentricity(proof), WithoutEccentricity(*other), aVerdict);
     }
+    // An edge may hold several proofs of the same anchors and shear; the strongest of the better
+    // position's stands for them. Where the forces differ, the same anchors under a shear of the same
+    // direction, each strength without its eccentricity factor.
     if (!sameForces) {
-      aVerdict.Skipped["the anchor forces differ (steel and pull-out compared only)"] +=
-          base.EdgeProofs.size();
+      for (const TProof& proof : base.EdgeProofs) {
+        std::optional<TProof> strongest;
+        for (const TProof& other : better.EdgeProofs) {
+          if (other.Edge != proof.Edge || other.Anchors != proof.Anchors || other.Count != proof.Count ||
+              !other.Performed || !SameShearDirection(proof, other))
+            continue;
+          TProof without = WithoutEccentricity(other);
+          if (!strongest || without.Capacity > strongest->Capacity) strongest = std::move(without);
+        }
+        if (strongest)
+          CompareCapacity(aRelation, c, WithoutEccentricity(proof), *strongest, aVerdict);
+        else
+          ++aVerdict.Skipped["an edge proof of other anchors or shear direction"];
+      }
       continue;
     }
     // An edge may hold several proofs of the same anchors and shear; the strongest of the better
@@ -577,6 +652,10 @@ void CompareUnits(const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerd
     aVerdict.NotCompared = "the embedment-depth search chose another depth";
     return;
   }
+  const double force = UnitFactors(aFirst, aSecond).first;
+  const double length = aFirst.Metric == aSecond.Metric ? 1.0
+                        : aFirst.Metric                 ? 1 / foundation::cMillimetresPerInch
+                                                        : foundation::cMillimetresPerInch;
   for (std::size_t c = 0; c < aFirst.Combinations.size() && c < aSecond.Combinations.size(); ++c) {
     for (const TProof& proof : aFirst.Combinations[c].Proofs) {
       const TProof* other = FindProof(aSecond.Combinations[c].Proofs, proof.Kind);
@@ -588,10 +667,11 @@ void CompareUnits(const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerd
         aVerdict.Exceptions.insert(cTwentyPercentRule);
         continue;
       }
-      // A bond group joined in one unit system only: each design's group of its own, within the rounding
-      // of c_Na (a few per cent) and the group factor of the extra anchors.
-      if ((IsBond(proof.Family) || proof.Adhesive) && other != nullptr && other->Anchors != proof.Anchors &&
-          Close(first, second, 0.5, 0.2)) {
+      // A bond group joined in one unit system only: each design's group of its own, within the units'
+      // tolerance and the squares of the anchors that join.
+      if (other != nullptr &&
+          BondGroupAtTheCriticalSpacing(proof, *other, aFirst.Combinations[c], aSecond.Combinations[c],
+                                        length, force, cUnitsTolerance)) {
         aVerdict.Exceptions.insert(cBondGroupAtTheCriticalSpacing);
         continue;
       }

@@ -461,4 +461,47 @@ bool SameProofBoth(const std::vector<std::pair<double, double>>& aMoved, double 
   return false;
 }
 
+bool BondGroupAtTheCriticalSpacing(const TProof& aFirst, const TProof& aSecond,
+                                   const TCombination& aFirstForces, const TCombination& aSecondForces,
+                                   double aLength, double aForce, double aTolerance) {
+  const bool bonded = IsBond(aFirst.Family) || aFirst.Adhesive;
+  if (!bonded || !aFirst.Performed || !aSecond.Performed || aFirst.Anchors == aSecond.Anchors) return false;
+  const std::set<int> first = AnchorNumbers(aFirst.Anchors), second = AnchorNumbers(aSecond.Anchors);
+  std::vector<int> differ;
+  std::set_symmetric_difference(first.begin(), first.end(), second.begin(), second.end(),
+                                std::back_inserter(differ));
+  // 2 c_Na of both designs, in the first's length unit.
+  const auto critical = [](const TProof& aProof) {
+    return 2 * aProof.Number("Fc_Na", aProof.Number("Fc_crNa"));
+  };
+  const double one = critical(aFirst), other = critical(aSecond) / aLength;
+  if (!(one > 0) || !(other > 0)) return false;
+  const double low = std::min(one, other) * (1 - 1e-6), high = std::max(one, other) * (1 + 1e-6);
+  bool atTheSpacing = false;
+  for (const auto& [index, anchor] : aFirstForces.Forces)
+    for (const auto& [otherIndex, otherAnchor] : aFirstForces.Forces) {
+      const double spacing = std::hypot(anchor.X - otherAnchor.X, anchor.Y - otherAnchor.Y);
+      atTheSpacing = atTheSpacing || (index < otherIndex && spacing >= low && spacing <= high);
+    }
+  if (!atTheSpacing) return false;
+  const auto agrees = [&](const char* aKey, double aFactor) {
+    return Close(aFirst.Number(aKey) * aFactor, aSecond.Number(aKey), aTolerance, 0);
+  };
+  if (!agrees("FN_ba", aForce)) return false;
+  const double square = std::max(aFirst.Number("FA_Na0") * aLength * aLength, aSecond.Number("FA_Na0"));
+  const double area = aFirst.Number("FA_Na") * aLength * aLength;
+  if (std::fabs(area - aSecond.Number("FA_Na")) > static_cast<double>(differ.size()) * square * (1 + 1e-9) +
+                                                      aTolerance * std::max(area, aSecond.Number("FA_Na")))
+    return false;
+  if (!IsBond(aFirst.Family)) return true;
+  double joined = 0;
+  for (int anchor : differ) {
+    const auto found = aSecondForces.Forces.find(anchor);
+    if (found != aSecondForces.Forces.end()) joined += std::fabs(found->second.N);
+  }
+  const double demand = aFirst.Demand * aForce;
+  return std::fabs(demand - aSecond.Demand) <=
+         aTolerance * std::max(std::fabs(demand), std::fabs(aSecond.Demand)) + joined * (1 + 1e-9);
+}
+
 }  // namespace tools::property_check

@@ -209,4 +209,15 @@ bool PryoutViewMembershipExplains(const TProof* aFirst, const TProof* aSecond,
 // shear; the ratio may take the same allowance, and no more.
 bool SameProofBoth(const std::vector<std::pair<double, double>>& aMoved, double aFirst, double aSecond);
 
+// cBondGroupAtTheCriticalSpacing: a bond group (or the bond part of a bonded group's pry-out) of other
+// anchors in the other unit system, held to the units' own tolerance aTolerance (a fraction) in what the
+// rounding can change and to size in what the membership changes: two of the anchors stand between the
+// two designs' 2 c_Na (1e-6 relative), N_ba (τ π d h_ef) agrees within aTolerance, A_Na moves by no more than
+// the squares A_Na0 of the anchors in one group only and aTolerance, and a bond proof's N_ua by no more than
+// aTolerance and those anchors' tension. aLength and aForce: the factors from the first design's calculation
+// units to the second's.
+bool BondGroupAtTheCriticalSpacing(const TProof& aFirst, const TProof& aSecond,
+                                   const TCombination& aFirstForces, const TCombination& aSecondForces,
+                                   double aLength, double aForce, double aTolerance);
+
 }  // namespace tools::property_check

@@ -541,5 +541,45 @@ TEST_F(TDesignProperties, AnEdgeThatLeavesANarrowMemberMayDeepenTheEmbedment) {
       << loaded.Faults.front();
 }
 
+// Loads × k at one depth scale every tension proof by k, so the first depth that passes moves with k.
+// The bonded rods of stronger_concrete_first_tension_share.json under N = 9.02 kN pass at 69.85 mm (93.6
+// % at 2500 psi); N × 1.3 = 11.73 kN needs a deeper embedment (compared as another depth). The same pair
+// claimed as loads × 0.77 has its depth move against the loads, which is reported.
+TEST_F(TDesignProperties, ADepthThatMovesAgainstTheScaledLoadsIsReported) {
+  const std::string first = TestProject("stronger_concrete_first_tension_share.json");
+  const std::string anchor = "FIA 500 FIA-R 1/2\" stainless steel";
+  TDocument larger;
+  larger.Parse(first.c_str());
+  ASSERT_FALSE(larger.HasParseError());
+  rapidjson::Value& tension = Loads(larger)["FNu"]["FValue"];
+  tension.SetDouble(1.3 * tension.GetDouble());
+  const TPairVerdict held = Checker().Check(TRelation::reScaledLoads, first, Text(larger), anchor, 1.3);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  ASSERT_EQ(held.NotCompared, "the embedment-depth search chose another depth");
+  const TPairVerdict wrong = Checker().Check(TRelation::reScaledLoads, first, Text(larger), anchor, 1 / 1.3);
+  ASSERT_EQ(wrong.Faults.size(), 1u);
+  EXPECT_NE(wrong.Faults.front().find("h_ef moves against the loads"), std::string::npos)
+      << wrong.Faults.front();
+}
+
+// A stiffer concrete shares the loads otherwise (E_c = 57,000 √f'c moves the plate's neutral axis), so the
+// concrete strengths follow the shares through ψec alone: six bonded 3/8" rods, 318-08, SDC E, at 7000 and
+// 8000 psi. Claimed the other way round (8000 psi as the base, 7000 psi as the better position), the
+// strengths without ψec fall with √f'c (the breakout's N_b by √(7/8) = 0.935), which the relation reports
+// although the anchor forces differ.
+TEST_F(TDesignProperties, AWeakerConcreteIsReportedWhereTheAnchorForcesDiffer) {
+  const std::string weaker = TestProject("stronger_concrete_shifted_shares.json");
+  TDocument stronger;
+  stronger.Parse(weaker.c_str());
+  ASSERT_FALSE(stronger.HasParseError());
+  stronger["FPositions"]["@Items"][0]["FMaterial"]["FACI_CompressiveStrength"].SetString("ccs8000");
+  const std::string anchor = "FIA 500 FIA-R 3/8\" stainless steel";
+  const TPairVerdict verdict = Checker().Check(TRelation::reStrongerConcrete, Text(stronger), weaker, anchor);
+  ASSERT_FALSE(verdict.Faults.empty()) << verdict.NotCompared;
+  EXPECT_TRUE(std::any_of(verdict.Faults.begin(), verdict.Faults.end(), [](const std::string& aFault) {
+    return aFault.find("without psi_ec") != std::string::npos;
+  })) << verdict.Faults.front();
+}
+
 }  // namespace
 }  // namespace tools

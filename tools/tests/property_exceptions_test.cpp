@@ -109,5 +109,45 @@ TEST(PropertyExceptions, AJoiningAnchorBringsNoMoreThanItsOwnSquareToThePryoutGr
   EXPECT_FALSE(PryoutMembershipExplains(&beyond, &two, with, without, 5));
 }
 
+// Two bonded rods 8 in apart, N = 2000 lbf each. In inches c_Na = 3.99 in: 2 c_Na = 7.98 in < 8 in, each rod
+// is a group of its own, A_Na = 7.98² = 63.68 in², N_ua 2000 lbf, N_ba 5000 lbf. In millimetres c_Na =
+// 101.7 mm: 2 c_Na = 203.4 mm > 203.2 mm, the two join: A_Na = (203.2 + 203.4) × 203.4 = 82,702 mm²,
+// N_ua 17.793 kN (4000 lbf), N_ba 22.241 kN (5000 lbf).
+TEST(PropertyExceptions, ABondGroupJoinedInOneUnitSystemOnlyIsHeldToTheUnitsTolerance) {
+  constexpr double kN = cKilonewtonsPerPound, mm = foundation::cMillimetresPerInch;
+  TCombination inches, millimetres;
+  inches.Forces[1] = {2000, 0, 0, 0, -4};
+  inches.Forces[2] = {2000, 0, 0, 0, 4};
+  millimetres.Forces[1] = {2000 * kN, 0, 0, 0, -4 * mm};
+  millimetres.Forces[2] = {2000 * kN, 0, 0, 0, 4 * mm};
+  TProof alone;
+  alone.Family = TFamily::faBond;
+  alone.Performed = true;
+  alone.Anchors = "1";
+  alone.Demand = 2000;
+  alone.Numbers = {{"Fc_Na", 3.99}, {"FA_Na", 63.68}, {"FA_Na0", 63.68}, {"FN_ba", 5000}};
+  TProof joined = alone;
+  joined.Anchors = "1, 2";
+  joined.Demand = 4000 * kN;
+  joined.Numbers = {{"Fc_Na", 101.7}, {"FA_Na", 82702}, {"FA_Na0", 41372}, {"FN_ba", 5000 * kN}};
+  EXPECT_TRUE(BondGroupAtTheCriticalSpacing(alone, joined, inches, millimetres, mm, kN, 0.05));
+  // 9 in apart no rounding of c_Na puts the rods on either side of 2 c_Na.
+  TCombination apart = inches;
+  apart.Forces[2].Y = 5;
+  EXPECT_FALSE(BondGroupAtTheCriticalSpacing(alone, joined, apart, millimetres, mm, kN, 0.05));
+  // N_ba 10 % off is more than the rounding of the units.
+  TProof weaker = joined;
+  weaker.Numbers["FN_ba"] = 0.9 * 5000 * kN;
+  EXPECT_FALSE(BondGroupAtTheCriticalSpacing(alone, weaker, inches, millimetres, mm, kN, 0.05));
+  // The second rod brings its own square, 41,372 mm², and the rounding 5 % of the area (4135 mm²), no more.
+  TProof wider = joined;
+  wider.Numbers["FA_Na"] = 63.68 * mm * mm + 41372 + 5000;
+  EXPECT_FALSE(BondGroupAtTheCriticalSpacing(alone, wider, inches, millimetres, mm, kN, 0.05));
+  // The demand grows by the joining rod's tension (2000 lbf), not by more.
+  TProof loaded = joined;
+  loaded.Demand = 4500 * kN;
+  EXPECT_FALSE(BondGroupAtTheCriticalSpacing(alone, loaded, inches, millimetres, mm, kN, 0.05));
+}
+
 }  // namespace
 }  // namespace tools::property_check
