@@ -349,6 +349,10 @@ void CompareCapacity(TRelation aRelation, std::size_t aCombination, const TProof
     aVerdict.Exceptions.insert(cNarrowMember);
     return;
   }
+  if (aRelation == TRelation::reEdgeAway && NarrowMemberEdgeGone(aBase, aBetter)) {
+    aVerdict.Exceptions.insert(cNarrowMemberEdgeLeaves);
+    return;
+  }
   if (aRelation == TRelation::reStrongerConcrete && WiderBondArea(aBase, aBetter)) {
     aVerdict.Exceptions.insert(cWiderBondArea);
     return;
@@ -437,6 +441,13 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
       }
       if (!sameForces && proof.Family == TFamily::faInteraction) {
         ++aVerdict.Skipped["the anchor forces differ (an interaction follows its ratios)"];
+        continue;
+      }
+      // The single-anchor pry-out names no anchor: under other shares another anchor may govern it. A
+      // slotted group's pry-out may govern through one shear component's view, which the shares choose.
+      if (!sameForces && (proof.Family == TFamily::faPryoutAnchor ||
+                          (proof.Family == TFamily::faPryoutGroup && (aBase.Slotted || aBetter.Slotted)))) {
+        ++aVerdict.Skipped["the anchor forces differ (a pry-out of an unnamed anchor or a slot's view)"];
         continue;
       }
       if (!sameForces && !SameShearDirection(proof, *other)) {
@@ -657,6 +668,8 @@ void CompareUnits(const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerd
                         : aFirst.Metric                 ? 1 / foundation::cMillimetresPerInch
                                                         : foundation::cMillimetresPerInch;
   for (std::size_t c = 0; c < aFirst.Combinations.size() && c < aSecond.Combinations.size(); ++c) {
+    // The utilisations of the proofs the critical spacing of a bond group excused, in the two designs.
+    std::vector<std::pair<double, double>> excused;
     for (const TProof& proof : aFirst.Combinations[c].Proofs) {
       const TProof* other = FindProof(aSecond.Combinations[c].Proofs, proof.Kind);
       if (!proof.Performed && (other == nullptr || !other->Performed)) continue;
@@ -667,12 +680,33 @@ void CompareUnits(const TDesign& aFirst, const TDesign& aSecond, TVerdict& aVerd
         aVerdict.Exceptions.insert(cTwentyPercentRule);
         continue;
       }
+      // An interaction whose ratios each agree within the tolerance or are the utilisations of a proof a
+      // group at its critical spacing excused (named there), and which is the interaction of its own ratios.
+      if (proof.Family == TFamily::faInteraction && other != nullptr && InteractionFollowsRatios(&proof) &&
+          InteractionFollowsRatios(other)) {
+        const auto ratioHolds = [&](const char* aKey) {
+          const double one = proof.Number(aKey), two = other->Number(aKey);
+          return Close(one, two, cUnitsTolerance, 0.2) ||
+                 std::any_of(excused.begin(), excused.end(), [&](const std::pair<double, double>& aEtas) {
+                   return Close(aEtas.first, one, 1e-6, 1e-9) && Close(aEtas.second, two, 1e-6, 1e-9);
+                 });
+        };
+        if (ratioHolds("FBetaN") && ratioHolds("FBetaV")) continue;
+      }
       // A bond group joined in one unit system only: each design's group of its own, within the units'
       // tolerance and the squares of the anchors that join.
       if (other != nullptr &&
           BondGroupAtTheCriticalSpacing(proof, *other, aFirst.Combinations[c], aSecond.Combinations[c],
                                         length, force, cUnitsTolerance)) {
         aVerdict.Exceptions.insert(cBondGroupAtTheCriticalSpacing);
+        excused.emplace_back(first, second);
+        continue;
+      }
+      if (other != nullptr &&
+          ConeGroupAtTheSpacing(proof, *other, aFirst.Combinations[c], aSecond.Combinations[c], length, force,
+                                cUnitsTolerance)) {
+        aVerdict.Exceptions.insert(cConeGroupAtTheSpacing);
+        excused.emplace_back(first, second);
         continue;
       }
       aVerdict.Faults.push_back(Where(c, proof) + ": eta " + Number(first) + " against " + Number(second));

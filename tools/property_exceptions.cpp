@@ -28,16 +28,6 @@ namespace tools::property_check {
 
 namespace {
 
-// The same rule read the other way: an edge moved beyond 1.5 h_ef no longer counts among the edges that
-// form c_a,max, and h'_ef is taken from the farthest of those left, so the breakout (and the pry-out
-// that takes it) loses strength and the search goes deeper, or finds no depth at all while h'_ef stays
-// bound to the near edges. Taken only where the base's governing proof, or a ratio of its governing
-// interaction, is such a proof with h'_ef below the design's h_ef, and the better position's proof of
-// that kind governs it with a smaller h'_ef (NarrowMemberEdgeLeaves).
-const char* const cNarrowMemberEdgeLeaves =
-    "narrow member: an edge beyond 1.5 h_ef leaves c_a,max and h'_ef falls (318-14 17.4.2.3; 318-08/11 "
-    "D.5.2.3)";
-
 // The anchors in tension form the group (318-14 17.4.2.4, 17.4.5.3; 318-11 D.5.2.4, D.5.5.3; the 2008
 // rules' psi_ec,Na): a stiffer concrete (E_c = 57,000 √f'c) lowers E_s/E_c of the plate's elastic
 // analysis and moves its neutral axis, so that an anchor beside the compression zone may take a first
@@ -84,13 +74,22 @@ std::vector<const TProof*> EdgeProofsOf(const TCombination& aCombination) {
   return proofs;
 }
 
+// The share across an edge that the torsion the relation changes can give a proof's anchors (every anchor
+// where it names none): the added shear reaches the anchors with the torsion it brings about their
+// centroid besides (its lever times itself), so under shares that alternate along the edge one anchor may
+// take more towards the edge than the added shear itself. An anchor at r from the centroid takes ΔT·r/Σr²
+// of the torsion's change ΔT (the anchors' own torsion in the two designs), each of the proof's k anchors
+// no more than ΔT·r_max/Σr².
+double TorsionShareBound(const TCombination& aOne, const TCombination& aOther, const std::string& aAnchors);
+
 // An edge whose proofs in aOne all see a shear parallel to it, while in aOther some also see it inclined,
-// by no more share towards the edge than the shear aAdded the relation adds: the first share towards the
-// edge of an anchor (a slotted one included, which carries that component like any other) makes the
-// edge's shear inclined. The views of the parallel shear alone stay beside it, so the edge still has a
-// parallel proof in both.
+// by no more share towards the edge than the shear aAdded the relation adds, and the share the torsion it
+// brings can give the proof's anchors (TorsionShareBound): the first share towards the edge of an anchor (a
+// slotted one included, which carries that component like any other) makes the edge's shear inclined. The
+// views of the parallel shear alone stay beside it, so the edge still has a parallel proof in both.
 bool InclinedBesideParallel(const std::vector<const TProof*>& aOne, const std::vector<const TProof*>& aOther,
-                            int aEdge, double aAdded) {
+                            const TCombination& aOneForces, const TCombination& aOtherForces, int aEdge,
+                            double aAdded) {
   const auto inclined = [&](const TProof* aProof) {
     return aProof->Edge == aEdge && aProof->Demand > 0 && !Parallel(*aProof);
   };
@@ -99,7 +98,8 @@ bool InclinedBesideParallel(const std::vector<const TProof*>& aOne, const std::v
   for (const TProof* proof : aOther) {
     if (!inclined(proof)) continue;
     const double towards = proof->Demand * std::fabs(std::cos(proof->Number("FAlpha_V")));
-    if (towards > 1.03 * aAdded + 1e-9 * proof->Demand) return false;
+    const double torsion = TorsionShareBound(aOneForces, aOtherForces, proof->Anchors);
+    if (towards > 1.03 * (aAdded + torsion) + 1e-9 * proof->Demand) return false;
     appears = true;
   }
   return appears;
@@ -123,6 +123,28 @@ std::pair<double, double> AnchorTorsion(const TCombination& aCombination) {
       width = std::max(width, std::hypot(force.X - other.X, force.Y - other.Y));
   }
   return {torsion, width};
+}
+
+double TorsionShareBound(const TCombination& aOne, const TCombination& aOther, const std::string& aAnchors) {
+  const double change = std::fabs(AnchorTorsion(aOne).first - AnchorTorsion(aOther).first);
+  double x = 0, y = 0;
+  for (const auto& [index, force] : aOne.Forces) {
+    x += force.X;
+    y += force.Y;
+  }
+  const double n = static_cast<double>(std::max<std::size_t>(1, aOne.Forces.size()));
+  x /= n;
+  y /= n;
+  double polar = 0, farthest = 0;
+  for (const auto& [index, force] : aOne.Forces) {
+    const double r = std::hypot(force.X - x, force.Y - y);
+    polar += r * r;
+    farthest = std::max(farthest, r);
+  }
+  if (!(polar > 0)) return 0;
+  const std::set<int> listed = AnchorNumbers(aAnchors);
+  const double anchors = listed.empty() ? n : static_cast<double>(listed.size());
+  return anchors * change * farthest / polar;
 }
 
 }  // namespace
@@ -226,14 +248,16 @@ std::string NarrowMemberEdgeLeaves(const TDesign& aBase, const TDesign& aBetter)
 double ParallelSwitchBound(const TCombination& aFirst, const TCombination& aSecond, double aAdded) {
   const std::vector<const TProof*> first = EdgeProofsOf(aFirst), second = EdgeProofsOf(aSecond);
   double bound = 0;
-  const auto switches = [&](const std::vector<const TProof*>& aOne,
-                            const std::vector<const TProof*>& aOther) {
+  const auto switches = [&](const std::vector<const TProof*>& aOne, const std::vector<const TProof*>& aOther,
+                            const TCombination& aOneForces, const TCombination& aOtherForces) {
     for (const TProof* proof : aOne) {
       if (!Parallel(*proof)) continue;
       bool parallelThere = false;
       for (const TProof* other : aOther)
         parallelThere = parallelThere || (other->Edge == proof->Edge && Parallel(*other));
-      if (parallelThere && !InclinedBesideParallel(aOne, aOther, proof->Edge, aAdded)) continue;
+      if (parallelThere &&
+          !InclinedBesideParallel(aOne, aOther, aOneForces, aOtherForces, proof->Edge, aAdded))
+        continue;
       double psi = 1;
       bool onTheEdge = false;
       for (const TProof* other : aOther) {
@@ -249,26 +273,28 @@ double ParallelSwitchBound(const TCombination& aFirst, const TCombination& aSeco
       bound = std::max(bound, 1 / std::max(psi, 0.7));
     }
   };
-  switches(first, second);
-  switches(second, first);
+  switches(first, second, aFirst, aSecond);
+  switches(second, first, aSecond, aFirst);
   // The seismic form keeps only the governing edge proof, so the parallel proof of the edge that turns
   // inclined is not seen: where the governing proof moves to an edge the other design shows no proof of,
   // and is inclined there by no more share towards it than the added shear, the hidden proof was that
   // edge's parallel one (at most the other design's governing utilisation) and 1 / ψed,V bounds it.
   const auto governsElsewhere = [&](const std::vector<const TProof*>& aOne,
-                                    const std::vector<const TProof*>& aOther) {
+                                    const std::vector<const TProof*>& aOther, const TCombination& aOneForces,
+                                    const TCombination& aOtherForces) {
     if (aOne.empty()) return;
     for (const TProof* proof : aOther) {
       if (!(proof->Demand > 0) || Parallel(*proof)) continue;
       if (std::any_of(aOne.begin(), aOne.end(), [&](const TProof* one) { return one->Edge == proof->Edge; }))
         continue;
       const double towards = proof->Demand * std::fabs(std::cos(proof->Number("FAlpha_V")));
-      if (towards > 1.03 * aAdded + 1e-9 * proof->Demand) continue;
+      const double torsion = TorsionShareBound(aOneForces, aOtherForces, proof->Anchors);
+      if (towards > 1.03 * (aAdded + torsion) + 1e-9 * proof->Demand) continue;
       bound = std::max(bound, 1 / std::max(proof->Number("FPsi_edV", 1), 0.7));
     }
   };
-  governsElsewhere(first, second);
-  governsElsewhere(second, first);
+  governsElsewhere(first, second, aFirst, aSecond);
+  governsElsewhere(second, first, aSecond, aFirst);
   return bound;
 }
 
@@ -465,11 +491,13 @@ bool BondGroupAtTheCriticalSpacing(const TProof& aFirst, const TProof& aSecond,
                                    const TCombination& aFirstForces, const TCombination& aSecondForces,
                                    double aLength, double aForce, double aTolerance) {
   const bool bonded = IsBond(aFirst.Family) || aFirst.Adhesive;
-  if (!bonded || !aFirst.Performed || !aSecond.Performed || aFirst.Anchors == aSecond.Anchors) return false;
+  if (!bonded || !aFirst.Performed || !aSecond.Performed) return false;
+  // The anchors whose squares may join one design's area only: those the two proofs do not both list (an
+  // area may also take the squares of anchors it does not list, which overlap those of its anchors).
   const std::set<int> first = AnchorNumbers(aFirst.Anchors), second = AnchorNumbers(aSecond.Anchors);
   std::vector<int> differ;
-  std::set_symmetric_difference(first.begin(), first.end(), second.begin(), second.end(),
-                                std::back_inserter(differ));
+  for (const auto& [index, anchor] : aFirstForces.Forces)
+    if (!first.contains(index) || !second.contains(index)) differ.push_back(index);
   // 2 c_Na of both designs, in the first's length unit.
   const auto critical = [](const TProof& aProof) {
     return 2 * aProof.Number("Fc_Na", aProof.Number("Fc_crNa"));
@@ -499,6 +527,55 @@ bool BondGroupAtTheCriticalSpacing(const TProof& aFirst, const TProof& aSecond,
     const auto found = aSecondForces.Forces.find(anchor);
     if (found != aSecondForces.Forces.end()) joined += std::fabs(found->second.N);
   }
+  const double demand = aFirst.Demand * aForce;
+  return std::fabs(demand - aSecond.Demand) <=
+         aTolerance * std::max(std::fabs(demand), std::fabs(aSecond.Demand)) + joined * (1 + 1e-9);
+}
+
+bool NarrowMemberEdgeGone(const TProof& aBase, const TProof& aBetter) {
+  const char* key = aBase.Family == TFamily::faBreakout ? "Fh_ef_" : "Fh_ef";
+  const bool family = aBase.Family == TFamily::faBreakout || aBase.Family == TFamily::faPryoutGroup ||
+                      aBase.Family == TFamily::faPryoutAnchor;
+  const double before = aBase.Number(key), after = aBetter.Number(key);
+  if (!family || !(after > 0) || after >= before * (1 - 1e-9)) return false;
+  const double splitting = std::min(1.0, aBetter.Number("Fpsi_cpN", 1) / aBase.Number("Fpsi_cpN", 1));
+  return aBetter.Capacity >= aBase.Capacity * std::pow(after / before, 1.5) * splitting * (1 - 1e-6);
+}
+
+bool ConeGroupAtTheSpacing(const TProof& aFirst, const TProof& aSecond, const TCombination& aFirstForces,
+                           const TCombination& aSecondForces, double aLength, double aForce,
+                           double aTolerance) {
+  if (aFirst.Family != TFamily::faPryoutGroup || !aFirst.Performed || !aSecond.Performed ||
+      aFirst.Anchors == aSecond.Anchors)
+    return false;
+  const std::set<int> first = AnchorNumbers(aFirst.Anchors), second = AnchorNumbers(aSecond.Anchors);
+  std::vector<int> differ;
+  std::set_symmetric_difference(first.begin(), first.end(), second.begin(), second.end(),
+                                std::back_inserter(differ));
+  const double one = 3 * aFirst.Number("Fh_ef"), other = 3 * aSecond.Number("Fh_ef") / aLength;
+  if (!(one > 0) || !(other > 0)) return false;
+  const double low = std::min(one, other) * (1 - 1e-6), high = std::max(one, other) * (1 + 1e-6);
+  bool atTheSpacing = false;
+  for (const auto& [index, anchor] : aFirstForces.Forces)
+    for (const auto& [otherIndex, otherAnchor] : aFirstForces.Forces) {
+      const double dy = std::fabs(anchor.X - otherAnchor.X), dz = std::fabs(anchor.Y - otherAnchor.Y);
+      // The cones overlap while both distances along the axes are below 3 h_ef.
+      const double spacing = std::max(dy, dz);
+      atTheSpacing = atTheSpacing || (index < otherIndex && spacing >= low && spacing <= high);
+    }
+  if (!atTheSpacing || !Close(aFirst.Number("FN_b") * aForce, aSecond.Number("FN_b"), aTolerance, 0))
+    return false;
+  const auto areaMoves = [&](const char* aArea, const char* aSquare) {
+    const double area = aFirst.Number(aArea) * aLength * aLength,
+                 square = std::max(aFirst.Number(aSquare) * aLength * aLength, aSecond.Number(aSquare));
+    return std::fabs(area - aSecond.Number(aArea)) <=
+           static_cast<double>(differ.size()) * square * (1 + 1e-9) +
+               aTolerance * std::max(area, aSecond.Number(aArea));
+  };
+  if (!areaMoves("FA_Nc", "FA_Nc0") || (aFirst.Adhesive && !areaMoves("FA_Na", "FA_Na0"))) return false;
+  double joined = 0;
+  for (int anchor : differ)
+    joined += std::max(AnchorShear(aSecondForces, anchor), AnchorShear(aFirstForces, anchor) * aForce);
   const double demand = aFirst.Demand * aForce;
   return std::fabs(demand - aSecond.Demand) <=
          aTolerance * std::max(std::fabs(demand), std::fabs(aSecond.Demand)) + joined * (1 + 1e-9);

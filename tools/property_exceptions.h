@@ -51,6 +51,16 @@ const char* const cEccentricShear =
 const char* const cNarrowMember =
     "narrow member: h'_ef follows the farthest edge within 1.5 h_ef (318-14 17.4.2.3; 318-08/11 D.5.2.3)";
 
+// The same rule read the other way: an edge moved beyond 1.5 h_ef no longer counts among the edges that
+// form c_a,max, and h'_ef is taken from the farthest of those left, so the breakout (and the pry-out
+// that takes it) loses strength and the search goes deeper, or finds no depth at all while h'_ef stays
+// bound to the near edges. Taken only where the base's governing proof, or a ratio of its governing
+// interaction, is such a proof with h'_ef below the design's h_ef, and the better position's proof of
+// that kind governs it with a smaller h'_ef (NarrowMemberEdgeLeaves).
+const char* const cNarrowMemberEdgeLeaves =
+    "narrow member: an edge beyond 1.5 h_ef leaves c_a,max and h'_ef falls (318-14 17.4.2.3; 318-08/11 "
+    "D.5.2.3)";
+
 // The bonded anchor's c_ac and c_Na that grow with f'c: a fall of at most 5 % and 1 %
 // (WiderSplittingDistance, WiderBondArea).
 const char* const cWiderSplittingDistance =
@@ -93,6 +103,13 @@ const char* const cPlateEdgeAtTheMinimum =
 const char* const cBondGroupAtTheCriticalSpacing =
     "units: bonded anchors at a spacing of 2 c_Na, which the rounded SI constant of c_Na puts on either side "
     "(318-14 17.4.5.1; 318-11 D.5.5.1)";
+
+// The group pry-out is the group of the anchors whose cones of side 3 h_ef overlap (318-14 17.5.3; 318-08/11
+// D.6.3); the catalogue gives each depth rounded in each unit system (3.75 in = 95.25 mm, stored as
+// 94.85 mm): anchors at a spacing of 3 h_ef form one group in one system only.
+const char* const cConeGroupAtTheSpacing =
+    "units: anchors at a spacing of 3 h_ef, which the depths rounded in each unit system put on either side "
+    "(318-14 17.5.3; 318-08/11 D.6.3)";
 
 // The 20 % rule and the parallel-to-inclined switch decide the verdict of a design close to the limit: taken
 // only where every proof moved little or within its own exception's bound.
@@ -209,15 +226,33 @@ bool PryoutViewMembershipExplains(const TProof* aFirst, const TProof* aSecond,
 // shear; the ratio may take the same allowance, and no more.
 bool SameProofBoth(const std::vector<std::pair<double, double>>& aMoved, double aFirst, double aSecond);
 
-// cBondGroupAtTheCriticalSpacing: a bond group (or the bond part of a bonded group's pry-out) of other
-// anchors in the other unit system, held to the units' own tolerance aTolerance (a fraction) in what the
-// rounding can change and to size in what the membership changes: two of the anchors stand between the
-// two designs' 2 c_Na (1e-6 relative), N_ba (τ π d h_ef) agrees within aTolerance, A_Na moves by no more than
-// the squares A_Na0 of the anchors in one group only and aTolerance, and a bond proof's N_ua by no more than
-// aTolerance and those anchors' tension. aLength and aForce: the factors from the first design's calculation
-// units to the second's.
+// cBondGroupAtTheCriticalSpacing: a bond group (or the bond part of a bonded group's pry-out) whose
+// anchors or area differ in the other unit system, held to the units' own tolerance aTolerance (a fraction)
+// in what the rounding can change and to size in what the membership changes: two of the anchors stand
+// between the two designs' 2 c_Na (1e-6 relative), N_ba (τ π d h_ef) agrees within aTolerance, A_Na moves by
+// no more than the squares A_Na0 of the anchors not in both lists and aTolerance, and a bond proof's N_ua by
+// no more than aTolerance and those anchors' tension. aLength and aForce: the factors from the first design's
+// calculation units to the second's.
 bool BondGroupAtTheCriticalSpacing(const TProof& aFirst, const TProof& aSecond,
                                    const TCombination& aFirstForces, const TCombination& aSecondForces,
                                    double aLength, double aForce, double aTolerance);
+
+// cNarrowMemberEdgeLeaves at one depth: an edge of a member with four edges within 1.5 h_ef gone or moved
+// beyond it leaves three, and h'_ef = max(c_a,max/1.5, s/3) is taken from the nearer ones, so it falls. At
+// the smaller depth N_b falls as h'_ef^1.5; A_Nc/A_Nc0 does not fall (each side of the area is the smaller
+// of 1.5 h'_ef and its edge distance, so the area shrinks no faster than A_Nc0 = 9 h'_ef², and the edge
+// gone only widens it), ψed,N only rises, and ψcp,N may fall with 1.5 h'_ef: the strength keeps
+// (h'_ef,better/h'_ef)^1.5 times the ratio of ψcp,N of the base's, no less.
+bool NarrowMemberEdgeGone(const TProof& aBase, const TProof& aBetter);
+
+// cConeGroupAtTheSpacing: a group pry-out of other anchors in the other unit system, held to the units'
+// tolerance aTolerance (a fraction) in what the rounding changes and to size in what the membership
+// changes: two anchors stand between the two designs' 3 h_ef (1e-6 relative), N_b agrees within
+// aTolerance, A_Nc (and a bonded group's A_Na) moves by no more than the squares of the anchors in one
+// group only and aTolerance, and V_ua by no more than aTolerance and those anchors' shears. aLength and
+// aForce: the factors from the first design's calculation units to the second's.
+bool ConeGroupAtTheSpacing(const TProof& aFirst, const TProof& aSecond, const TCombination& aFirstForces,
+                           const TCombination& aSecondForces, double aLength, double aForce,
+                           double aTolerance);
 
 }  // namespace tools::property_check

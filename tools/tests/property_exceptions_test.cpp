@@ -149,5 +149,56 @@ TEST(PropertyExceptions, ABondGroupJoinedInOneUnitSystemOnlyIsHeldToTheUnitsTole
   EXPECT_FALSE(BondGroupAtTheCriticalSpacing(alone, loaded, inches, millimetres, mm, kN, 0.05));
 }
 
+// A member with four edges at 4, 4, 4 and 6 in from an anchor of h_ef 6 in: h'_ef = max(6 / 1.5, s/3) = 4 in.
+// The 6 in edge gone leaves three at 4 in: h'_ef = 4 / 1.5 = 2.667 in, and the breakout keeps at least
+// (2.667 / 4)^1.5 = 0.5443 of its strength (N_b as h'_ef^1.5; the area ratio does not fall).
+TEST(PropertyExceptions, AFourEdgeMemberLosingAnEdgeLowersTheBreakoutByItsDepthAlone) {
+  TProof base;
+  base.Family = TFamily::faBreakout;
+  base.Performed = true;
+  base.Capacity = 10000;
+  base.Numbers = {{"Fh_ef_", 4}};
+  TProof better = base;
+  better.Numbers["Fh_ef_"] = 8.0 / 3;
+  better.Capacity = 5450;
+  EXPECT_TRUE(NarrowMemberEdgeGone(base, better));
+  better.Capacity = 5000;
+  EXPECT_FALSE(NarrowMemberEdgeGone(base, better));
+  // h'_ef the same: no edge left the narrow member, and a fall is a fault.
+  better.Numbers["Fh_ef_"] = 4;
+  better.Capacity = 9000;
+  EXPECT_FALSE(NarrowMemberEdgeGone(base, better));
+}
+
+// Two anchors at x = ±3 in under 1000 lbf along the bottom edge (500 lbf each): the edge's proof sees a
+// parallel shear. A component of 10 lbf across the edge applied 30 in from the centroid adds 300 lbf·in of
+// torsion: each anchor takes 5 lbf and ±300 × 3 / 18 = ±50 lbf, so anchor 1 carries 45 lbf towards the
+// edge, more than the 10 lbf added. Its inclined proof (ψed,V 0.8) switches by at most 1 / 0.8; the torsion
+// bound lets it, 10 + 1 × 300 × 3 / 18 = 60 lbf. Without the torsion, 45 lbf is no share 10 lbf can make.
+TEST(PropertyExceptions, AShareTowardsTheEdgeFromTheAddedTorsionSwitchesTheParallelShear) {
+  TCombination along, across;
+  along.Forces[1] = {0, 500, 0, -3, 0};
+  along.Forces[2] = {0, 500, 0, 3, 0};
+  across.Forces[1] = {0, 500, -45, -3, 0};
+  across.Forces[2] = {0, 500, 55, 3, 0};
+  TProof parallel;
+  parallel.Family = TFamily::faEdge;
+  parallel.Performed = true;
+  parallel.Edge = 0;
+  parallel.Demand = 1000;
+  parallel.Numbers = {{"FAlpha_V", std::numbers::pi / 2}, {"FPsi_edV", 1}};
+  TProof inclined = parallel;
+  inclined.Anchors = "1";
+  inclined.Demand = std::hypot(500, 45);
+  inclined.Numbers = {{"FAlpha_V", std::acos(45 / inclined.Demand)}, {"FPsi_edV", 0.8}};
+  along.EdgeProofs = {parallel};
+  across.EdgeProofs = {parallel, inclined};
+  EXPECT_NEAR(ParallelSwitchBound(along, across, 10), 1.25, 1e-12);
+  TCombination untwisted = across;
+  untwisted.Forces[1].Vz = -45;
+  untwisted.Forces[2].Vz = -45;
+  EXPECT_EQ(ParallelSwitchBound(along, untwisted, 10), 0);
+}
+
 }  // namespace
 }  // namespace tools::property_check
