@@ -181,7 +181,15 @@ bool WiderBondArea(const TProof& aBase, const TProof& aBetter) {
   const bool bonded = IsBond(aBase.Family) || aBase.Adhesive;
   const bool wider =
       aBetter.Number("Fc_Na") > aBase.Number("Fc_Na") || aBetter.Number("Fc_crNa") > aBase.Number("Fc_crNa");
-  return bonded && wider && aBetter.Capacity >= 0.99 * aBase.Capacity;
+  if (!bonded || !wider) return false;
+  const auto ratio = [&](const char* aKey) {
+    const double before = aBase.Number(aKey), after = aBetter.Number(aKey);
+    return before > 0 && after > 0 ? after / before : 1.0;
+  };
+  const double spread = aBase.Number("Fc_Na") > 0 ? ratio("Fc_Na") : ratio("Fc_crNa");
+  const double splitting = std::min(1.0, ratio("Fpsi_cpNa") * ratio("Fpsi_pNa"));
+  const double bound = ratio("FTau") / (spread * spread) * std::min(1.0, ratio("Fpsi_edNa")) * splitting;
+  return aBetter.Capacity >= aBase.Capacity * std::min(1.0, bound) * (1 - 1e-6);
 }
 
 bool WiderSplittingDistance(const TProof& aBase, const TProof& aBetter) {

@@ -134,9 +134,11 @@ bool SplittingFactorExplainsOtherAnchors(const TProof& aBase, const TProof& aBet
 bool NarrowMemberExplains(const TProof& aBase, const TProof& aBetter);
 
 // A bonded anchor's c_Na = 10·d_a·√(τ_uncr/1100) grows with the strength-adjusted τ_uncr; where τ_uncr
-// gains more than τ_cr, A_Na/A_Na0 and ψed,Na fall more than N_ba rises. Small by its nature: a fall
-// beyond 1 % is no longer this. The pry-out of a bonded anchor takes the smaller of N_a and N_cb, and so
-// follows N_a.
+// gains more than τ_cr, A_Na/A_Na0 and ψed,Na fall more than N_ba rises. Bounded by what the wider c_Na
+// can take: N_ba grows as τ, A_Na only grows while A_Na0 = (2 c_Na)² grows as c_Na², ψed,Na and the
+// splitting factor fall by their own ratios, so the strength keeps (τ_better/τ)·(c_Na/c_Na,better)² times
+// those ratios. The pry-out of a bonded anchor takes the smaller of N_a and N_cb (which rises with √f'c),
+// and so follows N_a.
 bool WiderBondArea(const TProof& aBase, const TProof& aBetter);
 
 // In uncracked concrete a bonded anchor's c_ac = h_ef·(τ_uncr/1160)^0.4·(3.1 − 0.7·h/h_ef) (the product

@@ -200,5 +200,23 @@ TEST(PropertyExceptions, AShareTowardsTheEdgeFromTheAddedTorsionSwitchesTheParal
   EXPECT_EQ(ParallelSwitchBound(along, untwisted, 10), 0);
 }
 
+// Three bonded 3/4" rods, 318-08, seismic, in millimetres, at two strengths of concrete: τ 5.792 →
+// 6.0707 N/mm² (× 1.04813) and c_Na 212.245 → 218.829 mm, so A_Na0 grows by (218.829 / 212.245)² = 1.06300
+// while A_Na grows less (248,590 → 250,466 mm²). The strength without ψec,Na falls from 73.977 to 73.060
+// kN, 1.24 %: by what the wider c_Na can take it keeps 1.04813 / 1.06300 = 0.98601 of 73.977 = 72.941 kN.
+TEST(PropertyExceptions, ABondAreaWidenedByAStrongerConcreteLosesNoMoreThanItsSquaresGrowBeyondTau) {
+  TProof base;
+  base.Family = TFamily::faBond;
+  base.Performed = true;
+  base.Capacity = 73.977;
+  base.Numbers = {{"FTau", 5.792}, {"Fc_Na", 212.245}};
+  TProof better = base;
+  better.Numbers = {{"FTau", 6.0707}, {"Fc_Na", 218.8292}};
+  better.Capacity = 73.060;
+  EXPECT_TRUE(WiderBondArea(base, better));
+  better.Capacity = 72.9;
+  EXPECT_FALSE(WiderBondArea(base, better));
+}
+
 }  // namespace
 }  // namespace tools::property_check
