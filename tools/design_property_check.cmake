@@ -1,6 +1,17 @@
 # design-property-check: the design engine against its own symmetries (tools/design_properties.h). The
 # ctest runs a few hundred pairs of fixed seeds; the command runs any number with any seed.
-add_library(design_properties STATIC ${CMAKE_CURRENT_LIST_DIR}/design_properties.cpp)
+add_library(design_properties STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/design_properties.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/design_comparison.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/position_generator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/proof_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/property_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/property_design.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/property_exceptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/property_kinds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/property_project_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/property_summary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/related_positions.cpp)
 target_include_directories(design_properties PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(design_properties PUBLIC design_run)
 
@@ -20,7 +31,8 @@ if(DOVETTA_BUILD_TESTS)
     LABELS "tools;design_properties" TIMEOUT 300)
   # The pair check itself on sample positions: it holds for the right related position and reports a
   # wrong one.
-  add_executable(design_properties_tests ${CMAKE_CURRENT_LIST_DIR}/tests/design_properties_test.cpp)
+  add_executable(design_properties_tests ${CMAKE_CURRENT_LIST_DIR}/tests/design_properties_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/tests/property_exceptions_test.cpp)
   target_link_libraries(design_properties_tests PRIVATE design_properties GTest::gtest_main)
   target_compile_definitions(design_properties_tests PRIVATE
     DOVETTA_SAMPLE_PROJECTS_DIR="${PROJECT_SOURCE_DIR}/data/projects"

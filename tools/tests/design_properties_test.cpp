@@ -541,5 +541,78 @@ TEST_F(TDesignProperties, AnEdgeThatLeavesANarrowMemberMayDeepenTheEmbedment) {
       << loaded.Faults.front();
 }
 
+// Loads × k at one depth scale every tension proof by k, so the first depth that passes moves with k.
+// The bonded rods of stronger_concrete_first_tension_share.json under N = 9.02 kN pass at 69.85 mm (93.6
+// % at 2500 psi); N × 1.3 = 11.73 kN needs a deeper embedment (compared as another depth). The same pair
+// claimed as loads × 0.77 has its depth move against the loads, which is reported.
+TEST_F(TDesignProperties, ADepthThatMovesAgainstTheScaledLoadsIsReported) {
+  const std::string first = TestProject("stronger_concrete_first_tension_share.json");
+  const std::string anchor = "FIA 500 FIA-R 1/2\" stainless steel";
+  TDocument larger;
+  larger.Parse(first.c_str());
+  ASSERT_FALSE(larger.HasParseError());
+  rapidjson::Value& tension = Loads(larger)["FNu"]["FValue"];
+  tension.SetDouble(1.3 * tension.GetDouble());
+  const TPairVerdict held = Checker().Check(TRelation::reScaledLoads, first, Text(larger), anchor, 1.3);
+  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
+  ASSERT_EQ(held.NotCompared, "the embedment-depth search chose another depth");
+  const TPairVerdict wrong = Checker().Check(TRelation::reScaledLoads, first, Text(larger), anchor, 1 / 1.3);
+  ASSERT_EQ(wrong.Faults.size(), 1u);
+  EXPECT_NE(wrong.Faults.front().find("h_ef moves against the loads"), std::string::npos)
+      << wrong.Faults.front();
+}
+
+// A stiffer concrete shares the loads otherwise (E_c = 57,000 √f'c moves the plate's neutral axis), so the
+// concrete strengths follow the shares through ψec alone: six bonded 3/8" rods, 318-08, SDC E, at 7000 and
+// 8000 psi. Claimed the other way round (8000 psi as the base, 7000 psi as the better position), the
+// strengths without ψec fall with √f'c (the breakout's N_b by √(7/8) = 0.935), which the relation reports
+// although the anchor forces differ.
+TEST_F(TDesignProperties, AWeakerConcreteIsReportedWhereTheAnchorForcesDiffer) {
+  const std::string weaker = TestProject("stronger_concrete_shifted_shares.json");
+  TDocument stronger;
+  stronger.Parse(weaker.c_str());
+  ASSERT_FALSE(stronger.HasParseError());
+  stronger["FPositions"]["@Items"][0]["FMaterial"]["FACI_CompressiveStrength"].SetString("ccs8000");
+  const std::string anchor = "FIA 500 FIA-R 3/8\" stainless steel";
+  const TPairVerdict verdict = Checker().Check(TRelation::reStrongerConcrete, Text(stronger), weaker, anchor);
+  ASSERT_FALSE(verdict.Faults.empty()) << verdict.NotCompared;
+  EXPECT_TRUE(std::any_of(verdict.Faults.begin(), verdict.Faults.end(), [](const std::string& aFault) {
+    return aFault.find("without psi_ec") != std::string::npos;
+  })) << verdict.Faults.front();
+}
+
+// A pair the check once failed: six bonded 3/8" rods, 318-11, SDC E, 7000 psi, in rows 260.35 mm (10.25 in)
+// apart. c_Na is 5.129 in but 130.07 mm (τ rounded in each system): 2 c_Na = 10.258 in joins the rows'
+// squares into one area (A_Na 438.55 in², ψec,Na 0.527, bond 51.19 %), 2 c_Na = 260.14 mm keeps them
+// apart (A_Na 94,104.6 mm² = 145.86 in², ψec,Na 0.971, bond 44.66 %); the interaction follows, 68.87 %
+// against 63.43 %. Both proofs list the same anchors: the area takes the squares of rods it does not list.
+TEST_F(TDesignProperties, ABondAreaJoinedAtTheCriticalSpacingInOneUnitSystemIsNamed) {
+  std::string first = TestProject("units_bond_area_at_critical_spacing.json");
+  const std::string other = RelatedPosition(TRelation::reUnits, first, 1);
+  const TPairVerdict verdict =
+      Checker().Check(TRelation::reUnits, first, other, "FIA 500 FIA-R 3/8\" stainless steel");
+  EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
+  EXPECT_EQ(
+      verdict.Exceptions.count("units: bonded anchors at a spacing of 2 c_Na, which the rounded SI constant "
+                               "of c_Na puts on either side (318-14 17.4.5.1; 318-11 D.5.5.1)"),
+      1u);
+}
+
+// A pair the check once failed: six bonded 1/2" rods, 318-11, SDC C, in two rows of three 285 mm apart. The
+// catalogue's depth is 94.85 mm but 3.75 in (95.25 mm): 3 h_ef = 284.55 mm against 285.75 mm, and the rows
+// stand between, so the pry-out cones join into one group of six in inches (A_Nc 531.46 in², 27.45 %) and
+// stay a group of three in millimetres (A_Nc 170,602 mm², 24.21 %).
+TEST_F(TDesignProperties, APryoutGroupJoinedAtThreeTimesTheDepthInOneUnitSystemIsNamed) {
+  std::string first = TestProject("units_pryout_cone_at_spacing.json");
+  const std::string other = RelatedPosition(TRelation::reUnits, first, 1);
+  const TPairVerdict verdict =
+      Checker().Check(TRelation::reUnits, first, other, "FIA 500 FIA-R 1/2\" stainless steel");
+  EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
+  EXPECT_EQ(
+      verdict.Exceptions.count("units: anchors at a spacing of 3 h_ef, which the depths rounded in each "
+                               "unit system put on either side (318-14 17.5.3; 318-08/11 D.6.3)"),
+      1u);
+}
+
 }  // namespace
 }  // namespace tools

@@ -1,0 +1,592 @@
+#include "tools/property_exceptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <numbers>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/position_generator.h"
+#include "tools/proof_values.h"
+#include "tools/property_design.h"
+#include "tools/property_exceptions.h"
+#include "tools/property_kinds.h"
+
+namespace tools::property_check {
+
+namespace {
+
+// The anchors in tension form the group (318-14 17.4.2.4, 17.4.5.3; 318-11 D.5.2.4, D.5.5.3; the 2008
+// rules' psi_ec,Na): a stiffer concrete (E_c = 57,000 √f'c) lowers E_s/E_c of the plate's elastic
+// analysis and moves its neutral axis, so that an anchor beside the compression zone may take a first
+// share of tension. It joins the group, whose centroid and area move with it, and ψec falls by more than
+// the area gains: the search may need a deeper embedment (TensionMembershipDeepens).
+const char* const cTensionGroupMembership =
+    "tension group: an anchor's first share of tension joins the group of the anchors in tension (318-14 "
+    "17.4.2.4, 17.4.5.3; 318-11 D.5.2.4, D.5.5.3; the 2008 rules' psi_ec,Na)";
+
+// The splitting factor of a proof: ψcp,N and ψcp,Na of the code, ψp,Na of the 2008 rules for bonded
+// anchors; 1 where the proof has none.
+double SplittingFactor(const TProof& aProof) {
+  double factor = 1;
+  for (const char* key : {"Fpsi_cpN", "Fpsi_cpNa", "Fpsi_pNa", "FPsiCp"})
+    factor = std::min(factor, aProof.Number(key, 1));
+  return factor;
+}
+
+// The factors of a tension group's strength that its membership forms: A/A_0, ψec, ψed, ψcp (2008: ψp,Na)
+// and, for the bond, ψg,Na; 0 where the proof is no breakout or bond proof.
+double TensionGroupFactors(const TProof& aProof) {
+  const auto ratio = [&](const char* aPart, const char* aWhole) {
+    return aProof.Number(aPart) / std::max(1e-12, aProof.Number(aWhole));
+  };
+  if (aProof.Family == TFamily::faBreakout)
+    return ratio("FA_Nc", "FA_Nc0") * aProof.Number("Fpsi_ecN", 1) * aProof.Number("Fpsi_edN", 1) *
+           aProof.Number("Fpsi_cpN", 1);
+  if (!IsBond(aProof.Family)) return 0;
+  return ratio("FA_Na", "FA_Na0") * aProof.Number("Fpsi_ecNa", 1) * aProof.Number("Fpsi_edNa", 1) *
+         aProof.Number("Fpsi_cpNa", aProof.Number("Fpsi_pNa", 1)) * aProof.Number("Fpsi_gNa", 1);
+}
+
+bool Parallel(const TProof& aProof) {
+  return std::fabs(aProof.Number("FAlpha_V") - std::numbers::pi / 2) <= 1e-9;
+}
+
+// Every edge proof of a combination: the edge-proof list, and the governing one (the seismic form keeps
+// only that).
+std::vector<const TProof*> EdgeProofsOf(const TCombination& aCombination) {
+  std::vector<const TProof*> proofs;
+  for (const TProof& proof : aCombination.EdgeProofs) proofs.push_back(&proof);
+  for (const TProof& proof : aCombination.Proofs)
+    if (proof.Family == TFamily::faEdge && proof.Performed) proofs.push_back(&proof);
+  return proofs;
+}
+
+// The share across an edge that the torsion the relation changes can give a proof's anchors (every anchor
+// where it names none): the added shear reaches the anchors with the torsion it brings about their
+// centroid besides (its lever times itself), so under shares that alternate along the edge one anchor may
+// take more towards the edge than the added shear itself. An anchor at r from the centroid takes ΔT·r/Σr²
+// of the torsion's change ΔT (the anchors' own torsion in the two designs), each of the proof's k anchors
+// no more than ΔT·r_max/Σr².
+double TorsionShareBound(const TCombination& aOne, const TCombination& aOther, const std::string& aAnchors);
+
+// An edge whose proofs in aOne all see a shear parallel to it, while in aOther some also see it inclined,
+// by no more share towards the edge than the shear aAdded the relation adds, and the share the torsion it
+// brings can give the proof's anchors (TorsionShareBound): the first share towards the edge of an anchor (a
+// slotted one included, which carries that component like any other) makes the edge's shear inclined. The
+// views of the parallel shear alone stay beside it, so the edge still has a parallel proof in both.
+bool InclinedBesideParallel(const std::vector<const TProof*>& aOne, const std::vector<const TProof*>& aOther,
+                            const TCombination& aOneForces, const TCombination& aOtherForces, int aEdge,
+                            double aAdded) {
+  const auto inclined = [&](const TProof* aProof) {
+    return aProof->Edge == aEdge && aProof->Demand > 0 && !Parallel(*aProof);
+  };
+  if (std::any_of(aOne.begin(), aOne.end(), inclined)) return false;
+  bool appears = false;
+  for (const TProof* proof : aOther) {
+    if (!inclined(proof)) continue;
+    const double towards = proof->Demand * std::fabs(std::cos(proof->Number("FAlpha_V")));
+    const double torsion = TorsionShareBound(aOneForces, aOtherForces, proof->Anchors);
+    if (towards > 1.03 * (aAdded + torsion) + 1e-9 * proof->Demand) return false;
+    appears = true;
+  }
+  return appears;
+}
+
+// The torsion of the anchors' shears about their centroid (Vy acts along x, Vz along y) and the largest
+// distance between two anchors.
+std::pair<double, double> AnchorTorsion(const TCombination& aCombination) {
+  double x = 0, y = 0;
+  for (const auto& [number, force] : aCombination.Forces) {
+    x += force.X;
+    y += force.Y;
+  }
+  const double n = static_cast<double>(std::max<std::size_t>(1, aCombination.Forces.size()));
+  x /= n;
+  y /= n;
+  double torsion = 0, width = 0;
+  for (const auto& [number, force] : aCombination.Forces) {
+    torsion += (force.X - x) * force.Vz - (force.Y - y) * force.Vy;
+    for (const auto& [otherNumber, other] : aCombination.Forces)
+      width = std::max(width, std::hypot(force.X - other.X, force.Y - other.Y));
+  }
+  return {torsion, width};
+}
+
+double TorsionShareBound(const TCombination& aOne, const TCombination& aOther, const std::string& aAnchors) {
+  const double change = std::fabs(AnchorTorsion(aOne).first - AnchorTorsion(aOther).first);
+  double x = 0, y = 0;
+  for (const auto& [index, force] : aOne.Forces) {
+    x += force.X;
+    y += force.Y;
+  }
+  const double n = static_cast<double>(std::max<std::size_t>(1, aOne.Forces.size()));
+  x /= n;
+  y /= n;
+  double polar = 0, farthest = 0;
+  for (const auto& [index, force] : aOne.Forces) {
+    const double r = std::hypot(force.X - x, force.Y - y);
+    polar += r * r;
+    farthest = std::max(farthest, r);
+  }
+  if (!(polar > 0)) return 0;
+  const std::set<int> listed = AnchorNumbers(aAnchors);
+  const double anchors = listed.empty() ? n : static_cast<double>(listed.size());
+  return anchors * change * farthest / polar;
+}
+
+}  // namespace
+
+bool SplittingFactorExplains(const TProof& aBase, const TProof& aBetter) {
+  const bool family = aBase.Family == TFamily::faBreakout || aBase.Family == TFamily::faPullout ||
+                      IsBond(aBase.Family) || aBase.Family == TFamily::faPryoutGroup ||
+                      aBase.Family == TFamily::faPryoutAnchor;
+  const double factor = SplittingFactor(aBetter);
+  return family && factor < 1 - 1e-12 && aBetter.Capacity >= aBase.Capacity * factor * (1 - 1e-6);
+}
+
+bool SplittingFactorActs(const TProof& aProof) {
+  return SplittingFactor(aProof) < 1 - 1e-12;
+}
+
+bool SplittingFactorExplainsOtherAnchors(const TProof& aBase, const TProof& aBetter) {
+  const double factor = SplittingFactor(aBetter);
+  return aBase.Anchors != aBetter.Anchors && aBase.Family == aBetter.Family && SplittingFactorActs(aBetter) &&
+         aBetter.Eta <= aBase.Eta / factor * (1 + 1e-6);
+}
+
+bool NarrowMemberExplains(const TProof& aBase, const TProof& aBetter) {
+  const char* key = aBase.Family == TFamily::faBreakout ? "Fh_ef_" : "Fh_ef";
+  const bool family = aBase.Family == TFamily::faBreakout || aBase.Family == TFamily::faPryoutGroup ||
+                      aBase.Family == TFamily::faPryoutAnchor;
+  const double before = aBase.Number(key), after = aBetter.Number(key);
+  if (!family || before <= 0 || after <= before * (1 + 1e-9)) return false;
+  const double psi = aBetter.Number("Fpsi_edN", 1) / aBase.Number("Fpsi_edN", 1);
+  return aBetter.Capacity >= aBase.Capacity * std::sqrt(before / after) * std::min(1.0, psi) * (1 - 1e-6);
+}
+
+bool WiderBondArea(const TProof& aBase, const TProof& aBetter) {
+  const bool bonded = IsBond(aBase.Family) || aBase.Adhesive;
+  const bool wider =
+      aBetter.Number("Fc_Na") > aBase.Number("Fc_Na") || aBetter.Number("Fc_crNa") > aBase.Number("Fc_crNa");
+  if (!bonded || !wider) return false;
+  const auto ratio = [&](const char* aKey) {
+    const double before = aBase.Number(aKey), after = aBetter.Number(aKey);
+    return before > 0 && after > 0 ? after / before : 1.0;
+  };
+  const double spread = aBase.Number("Fc_Na") > 0 ? ratio("Fc_Na") : ratio("Fc_crNa");
+  const double splitting = std::min(1.0, ratio("Fpsi_cpNa") * ratio("Fpsi_pNa"));
+  const double bound = ratio("FTau") / (spread * spread) * std::min(1.0, ratio("Fpsi_edNa")) * splitting;
+  return aBetter.Capacity >= aBase.Capacity * std::min(1.0, bound) * (1 - 1e-6);
+}
+
+bool WiderSplittingDistance(const TProof& aBase, const TProof& aBetter) {
+  const bool bonded = IsBond(aBase.Family) || aBase.Adhesive;
+  bool falls = false;
+  for (const char* key : {"Fpsi_pNa", "Fpsi_cpNa", "Fpsi_cpN"})
+    falls = falls || aBetter.Number(key, 1) < aBase.Number(key, 1);
+  for (const char* key : {"Fc_ac", "Fcac"}) falls = falls || aBetter.Number(key) > aBase.Number(key);
+  return bonded && falls && aBetter.Capacity >= 0.95 * aBase.Capacity;
+}
+
+std::string TensionMembershipDeepens(const TDesign& aBase, const TDesign& aBetter) {
+  if (!aBetter.Passed || aBetter.MaxEta < 95) return {};
+  for (std::size_t c = 0; c < aBase.Combinations.size() && c < aBetter.Combinations.size(); ++c) {
+    const TCombination& base = aBase.Combinations[c];
+    const TCombination& better = aBetter.Combinations[c];
+    for (const TProof& proof : better.Proofs) {
+      if (!proof.Performed || proof.Eta < 95 || proof.Eta < aBetter.MaxEta * (1 - 1e-6)) continue;
+      const TProof* other = FindProof(base.Proofs, proof.Kind);
+      if (other == nullptr || !other->Performed || !(TensionGroupFactors(proof) > 0) ||
+          TensionGroupFactors(proof) >= TensionGroupFactors(*other))
+        continue;
+      const std::set<int> anchors = AnchorNumbers(proof.Anchors), before = AnchorNumbers(other->Anchors);
+      std::vector<int> differ;
+      std::set_symmetric_difference(anchors.begin(), anchors.end(), before.begin(), before.end(),
+                                    std::back_inserter(differ));
+      const auto tension = [](const TCombination& aForces, int aAnchor) {
+        const auto found = aForces.Forces.find(aAnchor);
+        return found == aForces.Forces.end() ? 0.0 : found->second.N;
+      };
+      const auto firstShare = [&](int aAnchor) {
+        const double now = tension(better, aAnchor), then = tension(base, aAnchor);
+        const double small = 0.01 * std::max(proof.Demand, other->Demand);
+        return (now <= 1e-6 && then > 1e-6 && then <= small) || (then <= 1e-6 && now > 1e-6 && now <= small);
+      };
+      if (!differ.empty() && std::all_of(differ.begin(), differ.end(), firstShare))
+        return cTensionGroupMembership;
+    }
+  }
+  return {};
+}
+
+std::string NarrowMemberEdgeLeaves(const TDesign& aBase, const TDesign& aBetter) {
+  if (!aBase.Passed) return {};
+  const auto reduced = [](const TProof& aProof) {
+    const bool family = aProof.Family == TFamily::faBreakout || aProof.Family == TFamily::faPryoutGroup ||
+                        aProof.Family == TFamily::faPryoutAnchor;
+    return family ? aProof.Number(aProof.Family == TFamily::faBreakout ? "Fh_ef_" : "Fh_ef") : 0.0;
+  };
+  const double hef = aBase.HefMm / (aBase.Metric ? 1.0 : foundation::cMillimetresPerInch);
+  for (std::size_t c = 0; c < aBase.Combinations.size() && c < aBetter.Combinations.size(); ++c) {
+    const std::vector<const TProof*> better = GoverningProofs(aBetter, aBetter.Combinations[c]);
+    for (const TProof* proof : GoverningProofs(aBase, aBase.Combinations[c])) {
+      const double before = reduced(*proof);
+      if (before <= 0 || before >= hef * (1 - 1e-9)) continue;
+      for (const TProof* other : better)
+        if (other->Kind == proof->Kind && reduced(*other) > 0 && reduced(*other) < before * (1 - 1e-9))
+          return cNarrowMemberEdgeLeaves;
+    }
+  }
+  return {};
+}
+
+double ParallelSwitchBound(const TCombination& aFirst, const TCombination& aSecond, double aAdded) {
+  const std::vector<const TProof*> first = EdgeProofsOf(aFirst), second = EdgeProofsOf(aSecond);
+  double bound = 0;
+  const auto switches = [&](const std::vector<const TProof*>& aOne, const std::vector<const TProof*>& aOther,
+                            const TCombination& aOneForces, const TCombination& aOtherForces) {
+    for (const TProof* proof : aOne) {
+      if (!Parallel(*proof)) continue;
+      bool parallelThere = false;
+      for (const TProof* other : aOther)
+        parallelThere = parallelThere || (other->Edge == proof->Edge && Parallel(*other));
+      if (parallelThere &&
+          !InclinedBesideParallel(aOne, aOther, aOneForces, aOtherForces, proof->Edge, aAdded))
+        continue;
+      double psi = 1;
+      bool onTheEdge = false;
+      for (const TProof* other : aOther) {
+        if (other->Edge != proof->Edge) continue;
+        onTheEdge = true;
+        psi = std::min(psi, other->Number("FPsi_edV", 1));
+      }
+      // The seismic form keeps only the governing edge proof: where the switch made another edge's
+      // inclined proof govern, that proof's ψed,V bounds it.
+      if (!onTheEdge)
+        for (const TProof* other : aOther)
+          if (!Parallel(*other)) psi = std::min(psi, other->Number("FPsi_edV", 1));
+      bound = std::max(bound, 1 / std::max(psi, 0.7));
+    }
+  };
+  switches(first, second, aFirst, aSecond);
+  switches(second, first, aSecond, aFirst);
+  // The seismic form keeps only the governing edge proof, so the parallel proof of the edge that turns
+  // inclined is not seen: where the governing proof moves to an edge the other design shows no proof of,
+  // and is inclined there by no more share towards it than the added shear, the hidden proof was that
+  // edge's parallel one (at most the other design's governing utilisation) and 1 / ψed,V bounds it.
+  const auto governsElsewhere = [&](const std::vector<const TProof*>& aOne,
+                                    const std::vector<const TProof*>& aOther, const TCombination& aOneForces,
+                                    const TCombination& aOtherForces) {
+    if (aOne.empty()) return;
+    for (const TProof* proof : aOther) {
+      if (!(proof->Demand > 0) || Parallel(*proof)) continue;
+      if (std::any_of(aOne.begin(), aOne.end(), [&](const TProof* one) { return one->Edge == proof->Edge; }))
+        continue;
+      const double towards = proof->Demand * std::fabs(std::cos(proof->Number("FAlpha_V")));
+      const double torsion = TorsionShareBound(aOneForces, aOtherForces, proof->Anchors);
+      if (towards > 1.03 * (aAdded + torsion) + 1e-9 * proof->Demand) continue;
+      bound = std::max(bound, 1 / std::max(proof->Number("FPsi_edV", 1), 0.7));
+    }
+  };
+  governsElsewhere(first, second, aFirst, aSecond);
+  governsElsewhere(second, first, aSecond, aFirst);
+  return bound;
+}
+
+bool InteractionFollowsRatios(const TProof* aProof) {
+  if (aProof == nullptr) return true;
+  const double betaN = aProof->Number("FBetaN"), betaV = aProof->Number("FBetaV");
+  const bool both = betaN > 20 + 1e-9 && betaV > 20 + 1e-9;
+  if (!aProof->Performed) return !both;
+  return both && Close(aProof->Eta, (betaN + betaV) / 1.2, 1e-6, 1e-9);
+}
+
+bool CrossesTwentyPercent(const TProof* aFirst, const TProof* aSecond) {
+  const auto side = [](const TProof* aProof, const char* aKey) {
+    return aProof != nullptr && aProof->Number(aKey) > 20 + 1e-9;
+  };
+  return side(aFirst, "FBetaV") != side(aSecond, "FBetaV") ||
+         side(aFirst, "FBetaN") != side(aSecond, "FBetaN");
+}
+
+double SmallestCutCone(const TCombination& aForces, double aShear, double aHalfSide, double aEdgeDistance) {
+  const double half = std::min(aHalfSide, aEdgeDistance);
+  if (!(half > 0)) return 0;
+  // The disc of radius aRadius within the square of half side `half`, both about the anchor.
+  const auto discInSquare = [half](double aRadius) {
+    if (aRadius >= half * std::numbers::sqrt2) return 4 * half * half;
+    if (aRadius <= half) return std::numbers::pi * aRadius * aRadius;
+    // The disc's part beyond each side is a circular segment of half angle acos(half / r).
+    const double angle = std::acos(half / aRadius);
+    const double segment = aRadius * aRadius * (angle - std::sin(angle) * std::cos(angle));
+    return std::numbers::pi * aRadius * aRadius - 4 * segment;
+  };
+  const auto cone = [&](int aIndex, const TAnchorForce& aAnchor) {
+    double nearest = INFINITY;
+    for (const auto& [index, other] : aForces.Forces)
+      if (index != aIndex) nearest = std::min(nearest, std::hypot(other.X - aAnchor.X, other.Y - aAnchor.Y));
+    return discInSquare(nearest / 2);
+  };
+  double carrying = INFINITY, any = INFINITY;
+  for (const auto& [index, anchor] : aForces.Forces) {
+    const double area = cone(index, anchor);
+    any = std::min(any, area);
+    if (Close(std::hypot(anchor.Vy, anchor.Vz), aShear, 1e-6, 1e-9)) carrying = std::min(carrying, area);
+  }
+  return std::isinf(carrying) ? (std::isinf(any) ? 0.0 : any) : carrying;
+}
+
+bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double aAdded,
+                             const TCombination& aForces) {
+  if (aAnchor == nullptr || aGroup == nullptr || !aGroup->Performed) return false;
+  const double edge = aAnchor->Number("Fcamin", INFINITY);
+  if (aAnchor->Number("FA_Nc") <
+      SmallestCutCone(aForces, aAnchor->Demand, 1.5 * aAnchor->Number("Fh_ef"), edge) * (1 - 1e-6))
+    return false;
+  if (aAnchor->Adhesive && aAnchor->Number("FA_Na0") > 0 &&
+      aAnchor->Number("FA_Na") <
+          SmallestCutCone(aForces, aAnchor->Demand, aAnchor->Number("Fc_crNa"), edge) * (1 - 1e-6))
+    return false;
+  const auto ratio = [](const TProof& aProof, const char* aPart, const char* aWhole) {
+    return aProof.Number(aPart) / std::max(1e-12, aProof.Number(aWhole));
+  };
+  const bool bond = aAnchor->Adhesive && aAnchor->Number("FN_a") > 0 &&
+                    Close(aAnchor->Number("FN_cp"), aAnchor->Number("FN_a"), 1e-9, 0);
+  const auto factors = [&](const TProof& aProof, bool aGroupProof) {
+    const double k = aProof.Number("Fk_cp", 1);
+    if (!bond)
+      return k * ratio(aProof, "FA_Nc", "FA_Nc0") * (aGroupProof ? aProof.Number("FPsi_ecN", 1) : 1.0) *
+             aProof.Number("Fpsi_edN", 1) * aProof.Number("Fpsi_cpN", 1);
+    const double splitting = aProof.Number("Fpsi_cpNa", aProof.Number("Fpsi_pNa", 1));
+    return k * ratio(aProof, "FA_Na", "FA_Na0") * (aGroupProof ? aProof.Number("Fpsi_ecNa", 1) : 1.0) *
+           aProof.Number("Fpsi_edNa", 1) * splitting * aProof.Number("Fpsi_gNa", 1);
+  };
+  const double anchorFactors = factors(*aAnchor, false);
+  const double allowance = aAnchor->Capacity > 0 ? AddedShearAllowance(aAnchor->Capacity, aAdded) : 0;
+  return aAnchor->Eta * anchorFactors <=
+         1.03 * aGroup->Eta * factors(*aGroup, true) + (0.2 + allowance) * anchorFactors;
+}
+
+bool PryoutMembershipExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
+                              const TCombination& aSecondForces, double aAdded) {
+  if (aFirst == nullptr || aSecond == nullptr || !aFirst->Performed || !aSecond->Performed) return false;
+  const std::set<int> first = AnchorNumbers(aFirst->Anchors), second = AnchorNumbers(aSecond->Anchors);
+  std::vector<int> differ;
+  std::set_symmetric_difference(first.begin(), first.end(), second.begin(), second.end(),
+                                std::back_inserter(differ));
+  const double small = aAdded * (1 + 1e-9) + 1e-9;
+  const bool causedBySmallShare = std::any_of(differ.begin(), differ.end(), [&](int aAnchor) {
+    return AnchorShear(aFirstForces, aAnchor) <= small && AnchorShear(aSecondForces, aAnchor) <= small;
+  });
+  if (differ.empty() || !causedBySmallShare) return false;
+  // Each anchor that joins or leaves brings or takes its own square of the cone, no more.
+  const auto areaMovesBy = [&](const char* aArea, const char* aSquare) {
+    const double square = std::max(aFirst->Number(aSquare), aSecond->Number(aSquare));
+    return std::fabs(aFirst->Number(aArea) - aSecond->Number(aArea)) <=
+           static_cast<double>(differ.size()) * square * (1 + 1e-9);
+  };
+  if (!areaMovesBy("FA_Nc", "FA_Nc0") || (aFirst->Adhesive && !areaMovesBy("FA_Na", "FA_Na0"))) return false;
+  const auto ratio = [](const TProof& aProof, const char* aPart, const char* aWhole) {
+    return aProof.Number(aPart) / std::max(1e-12, aProof.Number(aWhole));
+  };
+  const auto breakout = [&](const TProof& aProof) {
+    return ratio(aProof, "FA_Nc", "FA_Nc0") * aProof.Number("FPsi_ecN", 1) * aProof.Number("Fpsi_edN", 1) *
+           aProof.Number("Fpsi_cpN", 1);
+  };
+  const auto bond = [&](const TProof& aProof) {
+    return ratio(aProof, "FA_Na", "FA_Na0") * aProof.Number("Fpsi_ecNa", 1) * aProof.Number("Fpsi_edNa", 1) *
+           aProof.Number("Fpsi_cpNa", 1) * aProof.Number("Fpsi_gNa", 1);
+  };
+  const double breakoutSecond = breakout(*aSecond), bondSecond = bond(*aSecond);
+  if (!(breakoutSecond > 0) || (aFirst->Adhesive && !(bondSecond > 0))) return false;
+  const double depthSecond = aSecond->Number("Fh_ef");
+  if (!(depthSecond > 0)) return false;
+  const double depth = std::pow(aFirst->Number("Fh_ef") / depthSecond, 1.5);
+  double strength = aSecond->Number("FN_cbg") * depth * breakout(*aFirst) / breakoutSecond;
+  if (aFirst->Adhesive) strength = std::min(strength, aSecond->Number("FN_ag") * bond(*aFirst) / bondSecond);
+  const double demandSecond = aSecond->Demand, kSecond = aSecond->Number("Fk_cp"),
+               kFirst = aFirst->Number("Fk_cp");
+  if (!(strength > 0) || !(demandSecond > 0) || !(kFirst > 0)) return false;
+  const double predicted = aSecond->Eta * (aFirst->Demand / demandSecond) *
+                           (aSecond->Number("FN_cpg") / strength) * (kSecond / kFirst);
+  const double capacity = CapacityOf(aFirst, aSecond);
+  const double allowance = AddedShearAllowance(capacity, aAdded);
+  return Close(aFirst->Eta, predicted, 0.03, 0.2 + allowance);
+}
+
+bool EccentricityExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
+                          const TCombination& aSecondForces, double aAdded) {
+  if (aFirst == nullptr || aSecond == nullptr || !aFirst->Performed || !aSecond->Performed) return false;
+  if (aFirst->Edge != aSecond->Edge || aFirst->Anchors != aSecond->Anchors) return false;
+  const double psiFirst = aFirst->Number("FPsi_ecV", 1), psiSecond = aSecond->Number("FPsi_ecV", 1);
+  if (Close(psiFirst, psiSecond, 1e-9, 0)) return false;
+  const double capacity = CapacityOf(aFirst, aSecond);
+  const double allowance = AddedShearAllowance(capacity, aAdded);
+  if (!Close(aFirst->Eta * psiFirst, aSecond->Eta * psiSecond, 0.03, 0.2 + allowance)) return false;
+  const auto [torsionFirst, width] = AnchorTorsion(aFirstForces);
+  const double torsionSecond = AnchorTorsion(aSecondForces).first;
+  const double moment =
+      std::fabs(aFirst->Number("FeV") * aFirst->Demand - aSecond->Number("FeV") * aSecond->Demand);
+  return moment <= 1.03 * std::fabs(torsionFirst - torsionSecond) + aAdded * width + 1e-9 * aFirst->Demand;
+}
+
+bool PryoutViewMembershipExplains(const TProof* aFirst, const TProof* aSecond,
+                                  const TCombination& aFirstForces, const TCombination& aSecondForces,
+                                  double aAdded) {
+  if (aFirst == nullptr || aSecond == nullptr || !aFirst->Performed || !aSecond->Performed) return false;
+  const std::set<int> group = AnchorNumbers(aFirst->Anchors);
+  if (group.empty() || group != AnchorNumbers(aSecond->Anchors)) return false;
+  if (!Close(aFirst->Capacity, aSecond->Capacity, 1e-9, 1e-9) ||
+      !Close(aFirst->Number("FN_cpg"), aSecond->Number("FN_cpg"), 1e-9, 1e-9) ||
+      !Close(aFirst->Number("Fk_cp"), aSecond->Number("Fk_cp"), 1e-9, 1e-9) || !(aFirst->Capacity > 0))
+    return false;
+  // 0: the whole shear, 1: Vy alone, 2: Vz alone; -1 where the demand is none of them.
+  const auto view = [&](const TProof& aProof, const TCombination& aForces) {
+    double vy = 0, vz = 0;
+    for (int anchor : group) {
+      const auto found = aForces.Forces.find(anchor);
+      if (found == aForces.Forces.end()) return -1;
+      vy += found->second.Vy;
+      vz += found->second.Vz;
+    }
+    const double demands[] = {std::hypot(vy, vz), std::fabs(vy), std::fabs(vz)};
+    for (int v = 0; v < 3; ++v)
+      if (Close(aProof.Demand, demands[v], 1e-6, 1e-9) &&
+          Close(aProof.Eta, 100 * demands[v] / aProof.Capacity, 1e-6, 1e-9))
+        return v;
+    return -1;
+  };
+  const int firstView = view(*aFirst, aFirstForces), secondView = view(*aSecond, aSecondForces);
+  if (firstView < 0 || secondView < 0 || (firstView == 0) == (secondView == 0)) return false;
+  const TCombination& whole = firstView == 0 ? aFirstForces : aSecondForces;
+  const TCombination& component = firstView == 0 ? aSecondForces : aFirstForces;
+  const double depth = aFirst->Number("Fh_ef"), small = aAdded * (1 + 1e-9) + 1e-9;
+  if (!(depth > 0)) return false;
+  for (const auto& [anchor, force] : component.Forces) {
+    if (group.contains(anchor)) continue;
+    const double share = AnchorShear(component, anchor);
+    if (!(share > 1e-6) || share > small || AnchorShear(whole, anchor) > 1e-6) continue;
+    for (int member : group) {
+      const auto found = component.Forces.find(member);
+      if (found != component.Forces.end() &&
+          std::hypot(found->second.X - force.X, found->second.Y - force.Y) < 3 * depth * (1 - 1e-9))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool SameProofBoth(const std::vector<std::pair<double, double>>& aMoved, double aFirst, double aSecond) {
+  for (const auto& [first, second] : aMoved)
+    if (Close(first, aFirst, 1e-6, 1e-9) && Close(second, aSecond, 1e-6, 1e-9)) return true;
+  return false;
+}
+
+bool BondGroupAtTheCriticalSpacing(const TProof& aFirst, const TProof& aSecond,
+                                   const TCombination& aFirstForces, const TCombination& aSecondForces,
+                                   double aLength, double aForce, double aTolerance) {
+  const bool bonded = IsBond(aFirst.Family) || aFirst.Adhesive;
+  if (!bonded || !aFirst.Performed || !aSecond.Performed) return false;
+  // The anchors whose squares may join one design's area only: those the two proofs do not both list (an
+  // area may also take the squares of anchors it does not list, which overlap those of its anchors).
+  const std::set<int> first = AnchorNumbers(aFirst.Anchors), second = AnchorNumbers(aSecond.Anchors);
+  std::vector<int> differ;
+  for (const auto& [index, anchor] : aFirstForces.Forces)
+    if (!first.contains(index) || !second.contains(index)) differ.push_back(index);
+  // 2 c_Na of both designs, in the first's length unit.
+  const auto critical = [](const TProof& aProof) {
+    return 2 * aProof.Number("Fc_Na", aProof.Number("Fc_crNa"));
+  };
+  const double one = critical(aFirst), other = critical(aSecond) / aLength;
+  if (!(one > 0) || !(other > 0)) return false;
+  const double low = std::min(one, other) * (1 - 1e-6), high = std::max(one, other) * (1 + 1e-6);
+  bool atTheSpacing = false;
+  for (const auto& [index, anchor] : aFirstForces.Forces)
+    for (const auto& [otherIndex, otherAnchor] : aFirstForces.Forces) {
+      const double spacing = std::hypot(anchor.X - otherAnchor.X, anchor.Y - otherAnchor.Y);
+      atTheSpacing = atTheSpacing || (index < otherIndex && spacing >= low && spacing <= high);
+    }
+  if (!atTheSpacing) return false;
+  const auto agrees = [&](const char* aKey, double aFactor) {
+    return Close(aFirst.Number(aKey) * aFactor, aSecond.Number(aKey), aTolerance, 0);
+  };
+  if (!agrees("FN_ba", aForce)) return false;
+  const double square = std::max(aFirst.Number("FA_Na0") * aLength * aLength, aSecond.Number("FA_Na0"));
+  const double area = aFirst.Number("FA_Na") * aLength * aLength;
+  if (std::fabs(area - aSecond.Number("FA_Na")) > static_cast<double>(differ.size()) * square * (1 + 1e-9) +
+                                                      aTolerance * std::max(area, aSecond.Number("FA_Na")))
+    return false;
+  if (!IsBond(aFirst.Family)) return true;
+  double joined = 0;
+  for (int anchor : differ) {
+    const auto found = aSecondForces.Forces.find(anchor);
+    if (found != aSecondForces.Forces.end()) joined += std::fabs(found->second.N);
+  }
+  const double demand = aFirst.Demand * aForce;
+  return std::fabs(demand - aSecond.Demand) <=
+         aTolerance * std::max(std::fabs(demand), std::fabs(aSecond.Demand)) + joined * (1 + 1e-9);
+}
+
+bool NarrowMemberEdgeGone(const TProof& aBase, const TProof& aBetter) {
+  const char* key = aBase.Family == TFamily::faBreakout ? "Fh_ef_" : "Fh_ef";
+  const bool family = aBase.Family == TFamily::faBreakout || aBase.Family == TFamily::faPryoutGroup ||
+                      aBase.Family == TFamily::faPryoutAnchor;
+  const double before = aBase.Number(key), after = aBetter.Number(key);
+  if (!family || !(after > 0) || after >= before * (1 - 1e-9)) return false;
+  const double splitting = std::min(1.0, aBetter.Number("Fpsi_cpN", 1) / aBase.Number("Fpsi_cpN", 1));
+  return aBetter.Capacity >= aBase.Capacity * std::pow(after / before, 1.5) * splitting * (1 - 1e-6);
+}
+
+bool ConeGroupAtTheSpacing(const TProof& aFirst, const TProof& aSecond, const TCombination& aFirstForces,
+                           const TCombination& aSecondForces, double aLength, double aForce,
+                           double aTolerance) {
+  if (aFirst.Family != TFamily::faPryoutGroup || !aFirst.Performed || !aSecond.Performed ||
+      aFirst.Anchors == aSecond.Anchors)
+    return false;
+  const std::set<int> first = AnchorNumbers(aFirst.Anchors), second = AnchorNumbers(aSecond.Anchors);
+  std::vector<int> differ;
+  std::set_symmetric_difference(first.begin(), first.end(), second.begin(), second.end(),
+                                std::back_inserter(differ));
+  const double one = 3 * aFirst.Number("Fh_ef"), other = 3 * aSecond.Number("Fh_ef") / aLength;
+  if (!(one > 0) || !(other > 0)) return false;
+  const double low = std::min(one, other) * (1 - 1e-6), high = std::max(one, other) * (1 + 1e-6);
+  bool atTheSpacing = false;
+  for (const auto& [index, anchor] : aFirstForces.Forces)
+    for (const auto& [otherIndex, otherAnchor] : aFirstForces.Forces) {
+      const double dy = std::fabs(anchor.X - otherAnchor.X), dz = std::fabs(anchor.Y - otherAnchor.Y);
+      // The cones overlap while both distances along the axes are below 3 h_ef.
+      const double spacing = std::max(dy, dz);
+      atTheSpacing = atTheSpacing || (index < otherIndex && spacing >= low && spacing <= high);
+    }
+  if (!atTheSpacing || !Close(aFirst.Number("FN_b") * aForce, aSecond.Number("FN_b"), aTolerance, 0))
+    return false;
+  const auto areaMoves = [&](const char* aArea, const char* aSquare) {
+    const double area = aFirst.Number(aArea) * aLength * aLength,
+                 square = std::max(aFirst.Number(aSquare) * aLength * aLength, aSecond.Number(aSquare));
+    return std::fabs(area - aSecond.Number(aArea)) <=
+           static_cast<double>(differ.size()) * square * (1 + 1e-9) +
+               aTolerance * std::max(area, aSecond.Number(aArea));
+  };
+  if (!areaMoves("FA_Nc", "FA_Nc0") || (aFirst.Adhesive && !areaMoves("FA_Na", "FA_Na0"))) return false;
+  double joined = 0;
+  for (int anchor : differ)
+    joined += std::max(AnchorShear(aSecondForces, anchor), AnchorShear(aFirstForces, anchor) * aForce);
+  const double demand = aFirst.Demand * aForce;
+  return std::fabs(demand - aSecond.Demand) <=
+         aTolerance * std::max(std::fabs(demand), std::fabs(aSecond.Demand)) + joined * (1 + 1e-9);
+}
+
+}  // namespace tools::property_check
