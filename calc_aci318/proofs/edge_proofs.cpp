@@ -35,6 +35,16 @@ void TCustomConcreteEdgeFailure_ACI318::DvDescribe(
   c.Field(DV_FIELD(Flambda));
   c.Field(DV_FIELD(fn));
   c.Field(DV_FIELD(FLoadFactor));
+  c.Field(DV_FIELD(FDuebelAnteile));
+  c.Field(DV_FIELD(FDuebelAnteilePar));
+  c.Field(DV_FIELD(Fc_a1Par));
+  c.Field(DV_FIELD(FV_bPar));
+  c.Field(DV_FIELD(FA_VcPar));
+  c.Field(DV_FIELD(FA_Vc0Par));
+  c.Field(DV_FIELD(FPsi_ecVPar));
+  c.Field(DV_FIELD(FeVPar));
+  c.Field(DV_FIELD(FPsi_hVPar));
+  c.Field(DV_FIELD(FV_cbPar));
 }
 
 std::string TCustomConcreteEdgeFailure_ACI318::ShortName() const {
@@ -69,6 +79,16 @@ void TCustomConcreteEdgeFailure_ACI318::Assign(const core::TCustomNachweis& aSou
   Flambda = source->Flambda;
   fn = source->fn;
   FLoadFactor = source->FLoadFactor;
+  FDuebelAnteile.Assign(source->FDuebelAnteile);
+  FDuebelAnteilePar.Assign(source->FDuebelAnteilePar);
+  Fc_a1Par = source->Fc_a1Par;
+  FV_bPar = source->FV_bPar;
+  FA_VcPar = source->FA_VcPar;
+  FA_Vc0Par = source->FA_Vc0Par;
+  FPsi_ecVPar = source->FPsi_ecVPar;
+  FeVPar = source->FeVPar;
+  FPsi_hVPar = source->FPsi_hVPar;
+  FV_cbPar = source->FV_cbPar;
 }
 
 TConcreteEdgeFailure_Seismic_ACI318_08::TConcreteEdgeFailure_Seismic_ACI318_08() {
