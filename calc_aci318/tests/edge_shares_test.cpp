@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/calc_aci318_li.h"
 #include "calc_aci318/proofs/edge_proofs.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
 
@@ -236,6 +237,26 @@ TEST(EdgeShares, ATurnedPlateAtTheLeftEdgeIsProvedAlike) {
       ASSERT_EQ(bench.FProofs.Count(), 1u) << r.Name;
       EXPECT_NEAR(bench.FProofs[0]->eta(), 100 * r.Combined, 1e-3) << r.Name << " side " << side;
     }
+  }
+}
+
+// The alternative edge method forms its groups by edge distance (the lower anchor alone at c = 5 in, then
+// both up to c = 7 in) and moves no shares; each group too takes only its anchors loaded towards the
+// edge: the upper anchor's share away from the edge is none, its share along it (against the sign of the
+// group's sum, 1,500 − 1,500 = 0 counting as positive) is cleared. Both groups prove the lower anchor
+// alone, 4,500 lbf across and 1,500 lbf along the edge at c_a1 = 5 in: 114.9 % as above.
+TEST(EdgeShares, TheAlternativeEdgeMethodTakesOnlyTheAnchorsLoadedTowardsTheEdgeToo) {
+  const TRepro& r = Repros().front();
+  TImperialBench<TCalcACI318_Li_Mechanical_14, TCalcParameterACI318_14> bench(OneEdge(true, r.Edge), r.h, r.d,
+                                                                              r.h_ef);
+  auto forces = PlateAtEdge(r.Plate, true, r.Edge);
+  bench.Calc().CalcConcreteEdge(*forces);
+  ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);
+  for (const auto& proof : bench.FEdgeProofs) {
+    const auto& edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318&>(*proof);
+    EXPECT_EQ(edge.FMassgebendeDuebel, "1");
+    EXPECT_DOUBLE_EQ(edge.Fc_a1, 5);
+    EXPECT_NEAR(edge.eta(), 100 * r.Combined, 1e-3);
   }
 }
 
