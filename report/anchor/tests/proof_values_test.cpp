@@ -196,8 +196,8 @@ std::vector<double> AnchorRowValues(const core::TCustomNachweis& aProof, const s
   for (const core::TSchnittkraefte* set : {&edge->FDuebelAnteile, &edge->FDuebelAnteilePar}) {
     for (const auto& anchor : *set) {
       if (aSymbol == "i") values.push_back(anchor->FDuebelIndex);
-      if (aSymbol == "x") values.push_back(anchor->Fx);
-      if (aSymbol == "y") values.push_back(anchor->Fy);
+      if (aSymbol == "y") values.push_back(anchor->Fx);  // the plate's y and z as the input names them
+      if (aSymbol == "z") values.push_back(anchor->Fy);
       if (aSymbol == "u") values.push_back(anchor->FAbstandP1);
       if (aSymbol == "c") values.push_back(anchor->FAbstandRand);
       if (aSymbol == "vperpi") values.push_back(anchor->FVsenkRand);

@@ -86,7 +86,8 @@ void WriteBearingLength(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p,
              {q.Length(h_ef), q.Length(p.Fd), q.Length(8 * p.Fd), q.Length(p.Fh_ef)});
 }
 
-// The anchors a term of the edge proof takes, one row each: number, position, the coordinate the
+// The anchors a term of the edge proof takes, one row each: number, position on the plate (y, z as the
+// input names them), the coordinate the
 // eccentricity of that term is measured in (u along the edge for the term across it, c across the edge
 // for the term along it) and the shares towards and along the edge; the headings on the first row only.
 void WriteEdgeAnchors(const core::TSchnittkraefte& aAnchors, bool aAlong, const TProofQuantities& q,
@@ -96,8 +97,8 @@ void WriteEdgeAnchors(const core::TSchnittkraefte& aAnchors, bool aAlong, const 
     std::vector<std::string> headings;
     if (first)
       headings = {"i",
-                  Headed("x", LengthSuffix()),
                   Headed("y", LengthSuffix()),
+                  Headed("z", LengthSuffix()),
                   aAlong ? Headed("c", LengthSuffix()) : Headed("u", LengthSuffix()),
                   Headed("V_{perp,i}", ForceSuffix()),
                   Headed("V_{par,i}", ForceSuffix())};

@@ -295,8 +295,8 @@ TEST_F(TShearBlocksTest, EachRowWritesItsGoldenBlock) {
 
 // An inclined shear with its two terms and the anchors each takes, so that a plan checker recomputes the
 // block: V_ua 5 kN at α = 30°, across the edge 5 · cos 30° = 4.33 kN, along it 2.50 kN. Across: anchor 2
-// alone at (100, 0), u = 200 mm, with 4.33 kN towards the edge (e'_V = 0, n = 1), V_cb = 1.4 · 15.19 =
-// 21.27 kN. Along: anchors 1 and 2, 1.25 kN each at c = 100 mm, their cones 400 mm wide: A_Vc = 400 · 150
+// alone at (y, z) = (100, 0), u = 200 mm, with 4.33 kN towards the edge (e'_V = 0, n = 1), V_cb = 1.4 · 15.19
+// = 21.27 kN. Along: anchors 1 and 2, 1.25 kN each at c = 100 mm, their cones 400 mm wide: A_Vc = 400 · 150
 // = 60,000 mm², V_cbg = 60/45 · 1 · 1.4 · 1 · 15.19 = 28.35 kN. β = √((4.33 / (0.7 · 21.27))² + (2.50 / (2 ·
 // 0.7 · 28.35))²) = √(0.29087² + 0.06298²) = 29.76 %.
 TEST_F(TShearBlocksTest, AnInclinedEdgeBlockListsTheAnchorsOfBothTermsAndCombinesThem) {
@@ -320,12 +320,12 @@ TEST_F(TShearBlocksTest, AnInclinedEdgeBlockListsTheAnchorsOfBothTermsAndCombine
   const std::string dump = host.Dump();
   for (const char* part :
        {// the anchor across the edge, then its e'_V
-        "  1 i | 2\n  2 x \\Quad \\Text{[mm]} | 100.0\n  3 y \\Quad \\Text{[mm]} | 0.0\n"
+        "  1 i | 2\n  2 y \\Quad \\Text{[mm]} | 100.0\n  3 z \\Quad \\Text{[mm]} | 0.0\n"
         "  4 u \\Quad \\Text{[mm]} | 200.0\n  5 V_{perp,i} \\Quad \\Text{[kN]} | 4.33\n"
         "  6 V_{par,i} \\Quad \\Text{[kN]} | 1.25\n",
         "  1 n | 1\n  2 sum(V_{perp,i}) \\Quad \\Text{[kN]} | 4.33\n  3 e'_V \\Quad \\Text{[mm]} | 0.0\n",
         // the anchors along the edge: the first with headings, the second without
-        "  1 i | 1\n  2 x \\Quad \\Text{[mm]} | 0.0\n  3 y \\Quad \\Text{[mm]} | 0.0\n"
+        "  1 i | 1\n  2 y \\Quad \\Text{[mm]} | 0.0\n  3 z \\Quad \\Text{[mm]} | 0.0\n"
         "  4 c \\Quad \\Text{[mm]} | 100.0\n",
         "  1  | 2\n  2  | 100.0\n  3  | 0.0\n  4  | 100.0\n  5  | 4.33\n  6  | 1.25\n",
         "  1 A_{Vc,par} \\Quad \\Text{[mm²]} | 60000\n  2 A_{Vc0,par} \\Quad \\Text{[mm²]} | 45000\n"
