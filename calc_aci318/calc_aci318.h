@@ -124,10 +124,6 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   // Shear factors.
   double Get_k1() const;
   double Get_k2() const;
-  double Calc_V_ua_Edge(const core::TSchnittkraefte& aEdgeGroup, core::TCustomNachweis& aEdgeProof) const;
-  // aPassedMoment: the couple the anchors behind the group pass on (AddShearOfAnchorsBehind).
-  double Get_psi_ecV(const core::TSchnittkraefte& aEdgeGroup, core::TCustomNachweis& aEdgeProof,
-                     double aPassedMoment = 0.0) const;
   double Get_psi_edV(double c_a2, double c_a1) const;
   double Get_psi_hV(double c_a1) const;
   double Get_psi_cV() const;

@@ -23,27 +23,6 @@ std::unique_ptr<core::TSchnittkraefte> ShearedEdgeAnchors(const core::TSchnittkr
   return sheared;
 }
 
-std::unique_ptr<core::TSchnittkraefte> WithUnloadedFrontAnchors(const core::TSchnittkraefte& aEdgeForces,
-                                                                const core::TSchnittkraefte& aSheared,
-                                                                double aDistanceTolerance) {
-  double firstRow = std::numeric_limits<double>::infinity();
-  for (const auto& anchor : aSheared) firstRow = std::min(firstRow, anchor->FAbstandRand);
-  auto set = std::make_unique<core::TSchnittkraefte>();
-  set->SKType().Assign(aSheared.SKType());
-  for (const auto& anchor : aEdgeForces) {
-    const bool sheared = std::fabs(anchor->V()) > cDemandTolerance;
-    const bool unloadedInFront = !sheared && anchor->FVollTragfaehig && !anchor->FIsSlottedHoleVertical &&
-                                 !anchor->FIsSlottedHoleParallel &&
-                                 anchor->FAbstandRand <= firstRow + aDistanceTolerance;
-    if (!sheared && !unloadedInFront) continue;
-    auto copy = std::make_unique<core::TSchnittkraft>(*anchor);
-    // The shares below the demand tolerance are round-off: the unloaded anchor carries none.
-    if (!sheared) copy->FVsenkRand = copy->FVparRand = 0;
-    set->Add(std::move(copy));
-  }
-  return set;
-}
-
 std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
   std::string text;
   for (const auto& anchor : aEdgeForces) {
@@ -54,47 +33,126 @@ std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
   return text;
 }
 
-double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aPassedMoment) {
-  const double n = static_cast<double>(aGroup.Count());
-  if (n == 0) return 0.0;
-  double s1 = 0, s2 = 0, meanU = 0, meanC = 0;
-  for (const auto& anchor : aGroup) {
-    s1 += anchor->VsenkRand();
-    s2 += anchor->VparRand();
-    meanU += anchor->AbstandP1() / n;
-    meanC += anchor->AbstandRand() / n;
+double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards) {
+  double sum = 0, moment = 0, meanU = 0;
+  for (const auto& anchor : aTowards) {
+    sum += anchor->FVsenkRand;
+    moment += anchor->FVsenkRand * anchor->FAbstandP1;
+    meanU += anchor->FAbstandP1 / static_cast<double>(aTowards.Count());
   }
-  double m = aPassedMoment;
-  for (const auto& anchor : aGroup) {
-    m += anchor->VsenkRand() * (meanU - anchor->AbstandP1()) -
-         anchor->VparRand() * (anchor->AbstandRand() - meanC);
-  }
-  if (foundation::IsZero(m)) return 0.0;
-  // The shares towards the edge act at the anchors that carry them, so their resultant lies no farther
-  // from the group's centre than its farthest anchor. A line of action beyond it comes from shares the
-  // anchors carry in opposite directions (a torsion couple over a small net shear, the parallel shares
-  // of the rows behind): only the shares towards the edge count then (318-14 17.5.2.5, 318-08/11
-  // D.6.2.5), and the farthest anchor is as eccentric as they can be. No step where a share turns away
-  // from the edge, and e'_V stays finite as the net shear vanishes.
-  double reach = 0;
-  for (const auto& anchor : aGroup) {
-    reach = std::max(reach, std::hypot(anchor->AbstandP1() - meanU, anchor->AbstandRand() - meanC));
-  }
-  const double resultant = std::hypot(s1, s2);
-  return std::fabs(m) < reach * resultant ? std::fabs(m) / resultant : reach;
+  if (!(sum > 0)) return 0.0;
+  return std::fabs(moment / sum - meanU);
 }
 
-bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup) {
-  // A perpendicular share below a millionth of the largest anchor shear is the round-off of the edge
-  // projection and of the forces' sums (a shear along the edge leaves some 1e-9 of it across): it makes
-  // no inclination. Taken relative to the shear, the same geometry decides alike in lbf and in kN; a real
-  // inclination, however slight, keeps the inclined check.
+double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPassedMoment) {
+  double sum = 0, meanC = 0;
+  for (const auto& anchor : aAlong) {
+    sum += anchor->FVparRand;
+    meanC += anchor->FAbstandRand / static_cast<double>(aAlong.Count());
+  }
+  double m = aPassedMoment;
+  for (const auto& anchor : aAlong) m -= anchor->FVparRand * (anchor->FAbstandRand - meanC);
+  if (foundation::IsZero(m) || foundation::IsZero(sum)) return 0.0;
+  return std::fabs(m / sum);
+}
+
+double EdgeShareZero(const core::TSchnittkraefte& aGroup) {
+  // A share below a millionth of the largest anchor shear is the round-off of the edge projection and
+  // of the forces' sums (a shear along the edge leaves some 1e-9 of it across): taken relative to the
+  // shear, the same geometry decides alike in lbf and in kN.
   double largest = 0.0;
   for (const auto& anchor : aGroup)
     largest = std::max({largest, anchor->V(), std::hypot(anchor->VsenkRand(), anchor->VparRand())});
-  const double zero = std::max(cDemandTolerance, largest * 1e-6);
-  return std::fabs(aGroup.VSdg_Senkrecht()) <= zero && std::fabs(aGroup.VSdg_Parallel()) > zero;
+  return std::max(cDemandTolerance, largest * 1e-6);
 }
+
+std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const core::TSchnittkraefte& aSet) {
+  const double zero = EdgeShareZero(aSet);
+  bool positive = false, negative = false;
+  for (const auto& anchor : aSet) {
+    positive = positive || anchor->FVparRand > zero;
+    negative = negative || anchor->FVparRand < -zero;
+  }
+  std::vector<std::unique_ptr<core::TSchnittkraefte>> copies;
+  const bool both = positive && negative;
+  for (const double sign : {1.0, -1.0}) {
+    if (!both && sign < 0) break;
+    auto copy = std::make_unique<core::TSchnittkraefte>();
+    copy->Assign(aSet);
+    if (both)
+      for (const auto& anchor : *copy)
+        if (sign * anchor->FVparRand < 0) anchor->FVparRand = 0;
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+namespace {
+
+// Copies of the anchors of aGroup that pass aTake, with its kind.
+template <class Take>
+std::unique_ptr<core::TSchnittkraefte> AnchorsThat(const core::TSchnittkraefte& aGroup, Take aTake) {
+  auto set = std::make_unique<core::TSchnittkraefte>();
+  set->SKType().Assign(aGroup.SKType());
+  for (const auto& anchor : aGroup)
+    if (aTake(*anchor)) set->Add(std::make_unique<core::TSchnittkraft>(*anchor));
+  return set;
+}
+
+// One term of the edge proof: the breakout of aAnchors (geometry, V_b, ψ factors) under the shear
+// towards the edge (aAlong false) or along it (aAlong true, ψ_ed,V = 1).
+struct TEdgeTerm {
+  TEdgeGeometry Geometry;
+  double V_b = 0, A_Vc0 = 0, Psi_ecV = 1, e_V = 0, Psi_edV = 1, Psi_hV = 1, V_cb = 0;
+};
+
+TEdgeTerm EdgeTerm(TCustomCalcACI318& aCalc, TCustomConcreteEdgeFailure_ACI318& aProof,
+                   const core::TSchnittkraefte& aAnchors, bool aAlong, double aPassedMoment) {
+  TEdgeTerm term;
+  term.Geometry = aCalc.CalcEdgeGeometry(aAnchors);
+  // V_b reads c_a1 from the proof; the caller writes the plain term's values after the parallel one's.
+  aProof.Fc_a1 = term.Geometry.c_a1;
+  term.V_b = aCalc.Calc_V_b(aProof) * ForceScale(aCalc.UnitSystem());
+  term.A_Vc0 = 4.5 * term.Geometry.c_a1 * term.Geometry.c_a1;
+  term.e_V =
+      aAlong ? EccentricityAlongTheEdge(aAnchors, aPassedMoment) : EccentricityTowardsTheEdge(aAnchors);
+  term.Psi_ecV = PsiEcV(term.e_V, term.Geometry.c_a1);
+  // Shear along the edge is checked as twice the breakout across it with ψ_ed,V = 1.0 (318-08/11
+  // D.6.2.1(c), 318-14 17.5.2.1(c)), also as the parallel part of an inclined shear; the near end of the
+  // edge, a corner, is the other edge's own check.
+  term.Psi_edV = aAlong ? 1.0 : aCalc.Get_psi_edV(term.Geometry.c_a2, term.Geometry.c_a1);
+  term.Psi_hV = aCalc.Get_psi_hV(term.Geometry.c_a1);
+  const double areaRatio = term.A_Vc0 > 0 ? term.Geometry.A_Vc / term.A_Vc0 : 0.0;
+  term.V_cb = areaRatio * term.Psi_ecV * term.Psi_edV * aCalc.Get_psi_cV() * term.Psi_hV * term.V_b;
+  return term;
+}
+
+void WritePlainTerm(TCustomConcreteEdgeFailure_ACI318& aProof, const TEdgeTerm& aTerm) {
+  aProof.FMassgebendeDuebel = aTerm.Geometry.MassgebendeDuebel;
+  aProof.Fc_a1 = aTerm.Geometry.c_a1;
+  aProof.Fc_a2 = aTerm.Geometry.c_a2;
+  aProof.FA_Vc = aTerm.Geometry.A_Vc;
+  aProof.FV_b = aTerm.V_b;
+  aProof.FA_Vc0 = aTerm.A_Vc0;
+  aProof.FeV = aTerm.e_V;
+  aProof.FPsi_ecV = aTerm.Psi_ecV;
+  aProof.FPsi_edV = aTerm.Psi_edV;
+  aProof.FPsi_hV = aTerm.Psi_hV;
+  aProof.FV_cb = aTerm.V_cb;
+}
+
+void WriteParallelTerm(TCustomConcreteEdgeFailure_ACI318& aProof, const TEdgeTerm& aTerm) {
+  aProof.Fc_a1Par = aTerm.Geometry.c_a1;
+  aProof.FV_bPar = aTerm.V_b;
+  aProof.FA_VcPar = aTerm.Geometry.A_Vc;
+  aProof.FA_Vc0Par = aTerm.A_Vc0;
+  aProof.FeVPar = aTerm.e_V;
+  aProof.FPsi_ecVPar = aTerm.Psi_ecV;
+  aProof.FPsi_hVPar = aTerm.Psi_hV;
+  aProof.FV_cbPar = aTerm.V_cb;
+}
+
+}  // namespace
 
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
@@ -103,38 +161,58 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   if (edge == nullptr) throw EACI318CalcError("The edge proof routine needs an edge failure proof class");
   auto& proof = *edge;
   const auto& parameter = aCalc.Parameter();
-  if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(aGroup.Count(), 255));
-  const TEdgeGeometry geometry = aCalc.CalcEdgeGeometry(aGroup);
-  proof.FMassgebendeDuebel = geometry.MassgebendeDuebel;
-  proof.Fc_a1 = geometry.c_a1;
-  proof.Fc_a2 = geometry.c_a2;
-  proof.FA_Vc = geometry.A_Vc;
-  proof.FV_ua = aCalc.Calc_V_ua_Edge(aGroup, proof);
+  // Only the anchors loaded towards the edge form its breakout towards it, and only those loaded along
+  // it the breakout along it (17.5.2.5, D.6.2.5: the anchors loaded in shear in the same direction); a
+  // share away from the edge belongs to the opposite edge's proof.
+  const double zero = EdgeShareZero(aGroup);
+  const auto towards = AnchorsThat(aGroup, [&](const core::TSchnittkraft& a) { return a.FVsenkRand > zero; });
+  const auto along =
+      AnchorsThat(aGroup, [&](const core::TSchnittkraft& a) { return std::fabs(a.FVparRand) > zero; });
+  double vTowards = 0, vAlong = 0;
+  for (const auto& anchor : *towards) vTowards += anchor->FVsenkRand;
+  for (const auto& anchor : *along) vAlong += anchor->FVparRand;
+  vAlong = std::fabs(vAlong);
+  const bool inclined = !towards->IsEmpty() && !along->IsEmpty();
+  // Without any share the proof is formed over the whole group, unloaded.
+  const core::TSchnittkraefte& plain = !towards->IsEmpty() ? *towards : !along->IsEmpty() ? *along : aGroup;
+  const bool plainAlong = towards->IsEmpty() && !along->IsEmpty();
+
   proof.Fd = aCalc.Anchor().d();
   proof.Fh_ef = std::min(aCalc.FEinschraubtiefe, 8 * proof.Fd);
   proof.Ff_c = aCalc.Get_f_c();
-  proof.FV_b = aCalc.Calc_V_b(proof) * ForceScale(aCalc.UnitSystem());
-  proof.FA_Vc0 = 4.5 * proof.Fc_a1 * proof.Fc_a1;
-  proof.FPsi_ecV = aCalc.Get_psi_ecV(aGroup, proof, aPassedMoment);
-  // Shear along the edge is checked as twice the breakout across it with ψ_ed,V = 1.0 (318-11 D.6.2.1(c),
-  // 318-14 17.5.2.1(c)); the near end of the edge, a corner, is the other edge's own check. An oblique
-  // shear keeps the factor of its perpendicular part.
-  proof.FPsi_edV = ActsAlongTheEdge(aGroup) ? 1.0 : aCalc.Get_psi_edV(proof.Fc_a2, proof.Fc_a1);
-  proof.FPsi_hV = aCalc.Get_psi_hV(proof.Fc_a1);
   proof.FPsi_cV = aCalc.Get_psi_cV();
-  const double areaRatio = proof.FA_Vc0 > 0 ? proof.FA_Vc / proof.FA_Vc0 : 0.0;
-  proof.FV_cb = areaRatio * proof.FPsi_ecV * proof.FPsi_edV * proof.FPsi_cV * proof.FPsi_hV * proof.FV_b;
+  if (inclined) {
+    WriteParallelTerm(proof, EdgeTerm(aCalc, proof, *along, true, aPassedMoment));
+    proof.FDuebelAnteilePar.Assign(*along);
+  }
+  WritePlainTerm(proof, EdgeTerm(aCalc, proof, plain, plainAlong, aPassedMoment));
+  proof.FDuebelAnteile.Assign(plain);
+  if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(plain.Count(), 255));
+  const auto unit = aCalc.UnitSystem();
+  const bool knownUnit =
+      unit == catalogue::TUnitSystem::usMetric || unit == catalogue::TUnitSystem::usImperial;
+  proof.FV_ua = knownUnit ? std::hypot(vTowards, vAlong) : 0.0;
+  proof.FAlpha_V = proof.FV_ua > 0 ? std::atan2(vAlong, vTowards) : 0.0;
   if (aForm.FOrdinaryFields) proof.FLoadFactor = parameter.FLoads.LoadFactor();
   // Condition A needs supplementary reinforcement that ties the breakout prism in; edge bars alone
   // earn ψ_c,V and leave Condition B.
   proof.FPhi = aCalc.Anchor().Get_phi_Concrete_Shear(parameter.FLoads.LoadFactor(),
                                                      parameter.FMaterial.FSupplementaryReinforcementShear);
-  double capacity = EdgeStrengthAtAngle(proof.FPhi * proof.FV_cb, proof.FAlpha_V);
   // ACI 318-08 D.3.3.3 takes 0.75 of the concrete design strengths in shear as it does in tension.
+  double factor = proof.FPhi;
   if (aForm.FSeismic) {
     // The factor stays with the proof so that its report shows what the strength was reduced by.
     SetEdgeSeismicFactor(proof, aCalc.Get_SeismicShearFactor());
-    capacity *= aCalc.Get_SeismicShearFactor();
+    factor *= aCalc.Get_SeismicShearFactor();
+  }
+  double capacity = EdgeStrengthAtAngle(factor * proof.FV_cb, proof.FAlpha_V);
+  if (inclined) {
+    // Each part against its own strength, combined by the elliptic rule: β = √(β⊥² + β∥²); the
+    // design strength at α is the shear over that.
+    const double across = vTowards / (factor * proof.FV_cb);
+    const double parallel = vAlong / (2 * factor * proof.FV_cbPar);
+    const double beta = std::hypot(across, parallel);
+    capacity = beta > 0 && std::isfinite(beta) ? proof.FV_ua / beta : 0.0;
   }
   proof.FEdgeIndex = aEdgeForces.SKType().EdgeIndex();
   proof.FVollTragendeDuebel = FullyBearingAnchorsText(aEdgeForces);

@@ -18,26 +18,25 @@ namespace calc_aci318 {
 // Copies of the anchors of aEdgeForces whose resultant shear is not zero (|V| > 0.000001), with its kind.
 std::unique_ptr<core::TSchnittkraefte> ShearedEdgeAnchors(const core::TSchnittkraefte& aEdgeForces);
 
-// aSheared (ShearedEdgeAnchors of aEdgeForces) with the anchors of aEdgeForces in round holes that bear
-// (VollTragfaehig) but carry no shear and stand in the first row of the sheared ones or in front of it
-// (edge distance at most the sheared anchors' least plus aDistanceTolerance), in the order of
-// aEdgeForces. Such an anchor has no shear only as the sum of its direct and torsion shares, and its
-// first share makes it the front row that takes the shear of the anchors behind: unloaded, it is that row
-// too, so that the edge proof moves with the load. Nothing is added where no anchor is sheared.
-std::unique_ptr<core::TSchnittkraefte> WithUnloadedFrontAnchors(const core::TSchnittkraefte& aEdgeForces,
-                                                                const core::TSchnittkraefte& aSheared,
-                                                                double aDistanceTolerance);
-
 // The numbers of the fully bearing anchors of aEdgeForces: "1, 3"; empty when none.
 std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces);
 
-// e'_V of a group in edge coordinates (u = AbstandP1 along the edge, c = AbstandRand): with
-// S1 = ΣVsenkRand, S2 = ΣVparRand and the means ū, c̄, the moment about the group's centre
-// M = Σ VsenkRand·(ū − u) − Σ VparRand·(c − c̄) + aPassedMoment (the couple the anchors behind pass on,
-// see AddShearOfAnchorsBehind); e'_V = |M|/√(S1² + S2²), 0 when M is zero, and never more than the
-// distance from the centre to the group's farthest anchor (so 0 for a single anchor, and finite without
-// a resultant). Taken as moments, a couple of one component whose forces sum to zero still counts.
-double ShearEccentricityAlongEdge(const core::TSchnittkraefte& aGroup, double aPassedMoment = 0.0);
+// e'_V of the shares towards the edge (17.5.2.5, D.6.2.5): the distance along the edge between the
+// resultant of the VsenkRand of aTowards and the centroid of its anchors (u = AbstandP1); every anchor of
+// aTowards is loaded towards the edge. 0 for one anchor or no share. Length.
+double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards);
+
+// e'_V of the shares along the edge, all of one sign: across the edge (c = AbstandRand), the distance
+// between their resultant and the centroid of the anchors that carry them, |M| / |ΣVparRand| with
+// M = −Σ VparRand·(c − c̄) + aPassedMoment (the couple the anchors behind passed on when their shares
+// moved to the front row, AddShearOfAnchorsBehind). 0 without a share. Length.
+double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPassedMoment = 0.0);
+
+// aSet once for each sign of its shares along the edge (above EdgeShareZero): a copy with the shares of
+// the other sign set to zero, the positive sign first; a single copy when they have one sign or none.
+// Shares along the edge of opposite signs never cancel: torsion turns the rows on either side of its
+// centre opposite ways, and each sign loads the breakout along the edge on its own.
+std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const core::TSchnittkraefte& aSet);
 
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {
@@ -46,15 +45,16 @@ struct TEdgeProofForm {
   bool FKeepInEdgeList = true;  // the proof lives in the calculator's edge-proof list
 };
 
-// True when the group's shear acts along the edge only: no perpendicular part, some parallel part. A
-// part counts as none up to max(0.000001, 1e-6 · the largest anchor shear of the group, its resultant V
-// or its edge shares), so that round-off in the force unit decides nothing. Such a group takes
-// ψ_ed,V = 1.
-bool ActsAlongTheEdge(const core::TSchnittkraefte& aGroup);
+// The share of an edge shear that counts as none: max(0.000001, 1e-6 · the largest anchor shear of the
+// group, its resultant V or its edge shares), so that round-off in the force unit decides nothing.
+double EdgeShareZero(const core::TSchnittkraefte& aGroup);
 
-// Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces): geometry, V_ua and α,
-// l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ and the design strength at the angle α. The
-// proof stays performed; a positive demand without design strength fails it with +infinity.
+// Fills one edge proof of aGroup (an edge group or part of the edge aEdgeForces, its shares along the
+// edge of one sign): the term towards the edge over the anchors loaded towards it (their A_Vc, c_a1,
+// ψ_ed,V and e'_V), the term along it over the anchors loaded along it (ψ_ed,V = 1, twice the strength),
+// l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ, and the utilisation of both terms combined by
+// the elliptic rule; Capacity is the design strength at the angle α of the shear. The proof stays
+// performed; a positive demand without design strength fails it with +infinity.
 // aPassedMoment: the couple the anchors behind the group pass on (AddShearOfAnchorsBehind).
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,

@@ -82,27 +82,6 @@ double TCustomCalcACI318::Get_k2() const {
   return IsMetric() ? 3.7 : 9.0;
 }
 
-double TCustomCalcACI318::Calc_V_ua_Edge(const core::TSchnittkraefte& aEdgeGroup,
-                                         core::TCustomNachweis& aEdgeProof) const {
-  auto& proof = As<TCustomConcreteEdgeFailure_ACI318>(&aEdgeProof);
-  const double sumPar = aEdgeGroup.VSdg_Parallel();
-  const double sumSenk = aEdgeGroup.VSdg_Senkrecht();
-  proof.FAlpha_V = foundation::IsZero(sumPar) && foundation::IsZero(sumSenk)
-                       ? 0.0
-                       : std::atan2(std::fabs(sumPar), sumSenk);
-  const auto unit = UnitSystem();
-  if (unit != TUnitSystem::usMetric && unit != TUnitSystem::usImperial) return 0.0;
-  return std::hypot(sumPar, sumSenk);
-}
-
-double TCustomCalcACI318::Get_psi_ecV(const core::TSchnittkraefte& aEdgeGroup,
-                                      core::TCustomNachweis& aEdgeProof, double aPassedMoment) const {
-  auto& proof = As<TCustomConcreteEdgeFailure_ACI318>(&aEdgeProof);
-  const double e_V = ShearEccentricityAlongEdge(aEdgeGroup, aPassedMoment);
-  proof.FeV = e_V;
-  return PsiEcV(e_V, proof.Fc_a1);
-}
-
 double TCustomCalcACI318::Get_psi_edV(double c_a2, double c_a1) const {
   return PsiEdV(c_a2, c_a1);
 }
@@ -256,14 +235,21 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
   TEdgeProofRun run(*this, aClass, {aSeismic, !aSeismic, !aSeismic});
   for (const auto& edgeForces : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
-    const auto sheared = WithUnloadedFrontAnchors(*edgeForces, *ShearedEdgeAnchors(*edgeForces),
-                                                  EdgeDistanceTolerance(UnitSystem()));
+    const auto sheared = ShearedEdgeAnchors(*edgeForces);
     core::TSchnittkraftList groups;
     GroupEdgeAnchors(*sheared, groups);
-    const bool severalGroups = groups.Count() > 1;
-    for (const auto& group : groups) {
-      const double passedMoment = AddShearOfAnchorsBehind(*sheared, *group, severalGroups);
-      run.Prove(*edgeForces, *group, passedMoment);
+    // Each sign of the shares along the edge on its own, the shares towards it with each: the front row
+    // takes the shares of the anchors behind it, and opposite shares along the edge must not cancel there.
+    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
+      for (const auto& group : groups) {
+        auto front = std::make_unique<core::TSchnittkraefte>();
+        front->SKType().Assign(group->SKType());
+        for (const auto& anchor : *group)
+          for (const auto& share : *oneSign)
+            if (share->FDuebelIndex == anchor->FDuebelIndex) front->Emplace<core::TSchnittkraft>(*share);
+        const double passedMoment = AddShearOfAnchorsBehind(*oneSign, *front);
+        run.Prove(*edgeForces, *front, passedMoment);
+      }
     }
   }
   run.Finish();

@@ -475,7 +475,7 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
 }
 
 double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                                            core::TSchnittkraefte& aGroup, bool aSeveralGroups) const {
+                                            core::TSchnittkraefte& aGroup) const {
   // The anchors behind the group (not in it) with the group anchors they pass their shares to, before
   // any shear of the group changes: the anchors at their position along the edge, or, standing behind
   // none, the one nearest along the edge, so that no share of the edge is lost. An anchor midway between
@@ -485,7 +485,7 @@ double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAn
   std::vector<std::vector<std::size_t>> targets;
   std::vector<double> weights;
   const double tolerance = EdgeDistanceTolerance(CalcParameter().FUnitSystem);
-  if (!aSeveralGroups && !aGroup.IsEmpty()) {
+  if (!aGroup.IsEmpty()) {
     for (const auto& behind : aEdgeAnchors) {
       const bool inGroup = std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) {
         return anchor->FDuebelIndex == behind->FDuebelIndex;
@@ -532,15 +532,15 @@ double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAn
   all.insert(all.end(), behindAll.begin(), behindAll.end());
   const double coupleOfAll = behindAll.empty() || aGroup.IsEmpty() ? 0.0 : parallelCouple(all);
   // The front row takes the whole shear, both components, as one group is read one way whether the
-  // shear acts across the edge or along it.
+  // shear acts across the edge or along it; a share away from the edge loads no breakout towards it.
+  for (const auto& anchor : aGroup)
+    if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
   for (std::size_t k = 0; k < behindAll.size(); ++k) {
     for (const std::size_t i : targets[k]) {
-      aGroup[i]->FVsenkRand += weights[k] * behindAll[k]->FVsenkRand;
+      aGroup[i]->FVsenkRand += weights[k] * std::max(behindAll[k]->FVsenkRand, 0.0);
       aGroup[i]->FVparRand += weights[k] * behindAll[k]->FVparRand;
     }
   }
-  for (const auto& anchor : aGroup)
-    if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
   double passedMoment = 0;
   if (!behindAll.empty() && !aGroup.IsEmpty()) {
     std::vector<const core::TSchnittkraft*> own;

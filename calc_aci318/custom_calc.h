@@ -121,18 +121,19 @@ class TCustomCalc {
   // a four-anchor rectangle in any member, otherwise the longest hull edge shorter than the limit (0
   // when none is). Length.
   double GetLargestSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
-  // Adds to each anchor of aGroup the VsenkRand and the VparRand of the anchors behind it (same
-  // AbstandP1, other DuebelIndex) when the edge has a single group, so the front row takes the whole
-  // shear in both directions; an anchor of the edge behind no anchor of the group passes its shares to
-  // the group anchor nearest to it along the edge (in equal parts to the nearest ones where several
-  // stand equally near, within the edge-distance tolerance). Then clips negative VsenkRand
-  // to 0. Returns the moment that keeps the
-  // couple the parallel shares made at their own edge distances: −Σ VparRand·(c − c̄) over the group and
-  // the anchors behind before the move (c̄ the mean edge distance of those with a VparRand not zero)
-  // less the group's own −Σ VparRand·(c − c̄_group) after it; 0 when no anchor lies behind. A parallel
-  // shear common to all those anchors gives no couple; torsion shares do.
-  double AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
-                                 bool aSeveralGroups) const;
+  // Moves the shares of the anchors of the edge behind aGroup (the front row; same AbstandP1, other
+  // DuebelIndex) to the group anchors in front of them, so the front row takes the whole shear: an anchor
+  // behind no anchor of the group passes its shares to the group anchor nearest to it along the edge (in
+  // equal parts to the nearest ones where several stand equally near, within the edge-distance
+  // tolerance). A share towards the edge moves only where it is towards it (VsenkRand > 0), and each
+  // anchor of the group keeps only its own share towards the edge: a share away from the edge cancels
+  // none towards it, of its own anchor or of another (17.5.2.5, D.6.2.5). Every share along the edge
+  // moves (the caller passes one sign of them). Returns the moment that keeps the couple the parallel
+  // shares made at their own edge distances: −Σ VparRand·(c − c̄) over the group and the anchors behind
+  // before the move (c̄ the mean edge distance of those with a VparRand not zero) less the group's own
+  // −Σ VparRand·(c − c̄_group) after it; 0 when no anchor lies behind.
+  double AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
+                                 core::TSchnittkraefte& aGroup) const;
   void SetHasError(bool aValue) { FHasError = aValue; }
   // The number of finite member edges nearer to aGroup than aDistance, aC_max the largest of those
   // distances (0 when none counts): from the member rectangle, or with oblique edges each edge at its

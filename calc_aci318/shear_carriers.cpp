@@ -175,36 +175,6 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> EdgeShareViews(const core::T
     for (const auto& anchor : *towards) anchor->FVparRand = 0;
     aOut.push_back(std::move(towards));
   };
-  // Shares along the edge of both signs: one sign at a time.
-  auto signSplit = [&](const core::TSchnittkraefte& aSet, TViews& aOut) {
-    bool positive = false, negative = false;
-    for (const auto& anchor : aSet) {
-      if (!sheared(*anchor)) continue;
-      positive = positive || anchor->FVparRand > zero;
-      negative = negative || anchor->FVparRand < -zero;
-    }
-    if (!(positive && negative)) {
-      aOut.push_back(CopyOf(aSet));
-      return;
-    }
-    split = true;
-    // The set as it stands: the front row takes the whole shear, the rows behind included, so the
-    // shares towards the edge keep the eccentricity of the anchors that carry them (a torsion couple
-    // over the rows is no shear towards the edge of the row it turns along it).
-    aOut.push_back(CopyOf(aSet));
-    // Each sign of the shares along the edge on its own, as a shear along the edge, so that the rows
-    // behind cancel none of the front row's. The shares towards the edge stay with the view above:
-    // they act at the anchors that carry them, not at the row a sign of the torsion turns.
-    for (const double sign : {1.0, -1.0}) {
-      auto view = CopyOf(aSet);
-      for (const auto& anchor : *view) {
-        anchor->FVsenkRand = 0;
-        if (sign * anchor->FVparRand < 0) anchor->FVparRand = 0;
-      }
-      aOut.push_back(std::move(view));
-    }
-  };
-
   // A shear below the share that counts is the round-off of the forces' sums (1e-6 lbf in inches is
   // 4e-9 kN): such an anchor carries none, in either unit system alike.
   TViews views;
@@ -216,8 +186,7 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> EdgeShareViews(const core::T
     }
   }
   for (const auto& step : {std::function<void(const core::TSchnittkraefte&, TViews&)>(towardsSplit),
-                           std::function<void(const core::TSchnittkraefte&, TViews&)>(alongSplit),
-                           std::function<void(const core::TSchnittkraefte&, TViews&)>(signSplit)}) {
+                           std::function<void(const core::TSchnittkraefte&, TViews&)>(alongSplit)}) {
     TViews next;
     for (const auto& view : views) step(*view, next);
     views = std::move(next);

@@ -32,7 +32,7 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShearCarrierViews(
 
 // The views of one edge set (VsenkRand, VparRand, AbstandRand and the slot flags as the forces library
 // writes them) whose edge proofs together check every share an anchor carries towards or along the edge,
-// or none when the set is to be proved as it stands. Three rules make them, applied one after the other
+// or none when the set is to be proved as it stands. Two rules make them, applied one after the other
 // to the views the one before made:
 //  - Slots towards the edge: where sheared anchors in holes slotted towards the edge
 //    (IsSlottedHoleVertical) stand nearer the edge than every other sheared anchor or in the first row
@@ -47,11 +47,8 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShearCarrierViews(
 //    along the edge on its own without their cones (every share towards the edge set to zero), and every
 //    share towards the edge with the shares along it set to zero. The proof thus moves with the shares
 //    along the edge from none on: no share towards the edge meets a smaller cone at a stroke.
-//  - Shares along the edge of both signs (torsion turns the rows on either side of its centre opposite
-//    ways): the front row takes the shares of the anchors behind it, and opposite shares must not cancel
-//    there. Beside the set as it stands (the shares towards the edge with the eccentricity of the
-//    anchors that carry them, 17.5.2.5), a view keeps the shares along the edge of one sign as a shear
-//    along it (the others and every share towards the edge set to zero), then one of the other.
+// The edge proofs themselves take each sign of the shares along the edge on its own
+// (EachSignAlongTheEdge, calc_aci318_edge.h).
 // A share counts as none up to max(aTolerance, 1e-6 of the largest anchor shear); an anchor whose shear
 // lies above aTolerance but below that holds none in every view (round-off of the forces' sums, which
 // would otherwise lend its cone in one unit system and not in the other). Each view is a copy of

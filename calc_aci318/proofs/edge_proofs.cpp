@@ -35,6 +35,16 @@ void TCustomConcreteEdgeFailure_ACI318::DvDescribe(
   c.Field(DV_FIELD(Flambda));
   c.Field(DV_FIELD(fn));
   c.Field(DV_FIELD(FLoadFactor));
+  c.Field(DV_FIELD(FDuebelAnteile));
+  c.Field(DV_FIELD(FDuebelAnteilePar));
+  c.Field(DV_FIELD(Fc_a1Par));
+  c.Field(DV_FIELD(FV_bPar));
+  c.Field(DV_FIELD(FA_VcPar));
+  c.Field(DV_FIELD(FA_Vc0Par));
+  c.Field(DV_FIELD(FPsi_ecVPar));
+  c.Field(DV_FIELD(FeVPar));
+  c.Field(DV_FIELD(FPsi_hVPar));
+  c.Field(DV_FIELD(FV_cbPar));
 }
 
 std::string TCustomConcreteEdgeFailure_ACI318::ShortName() const {
@@ -69,6 +79,16 @@ void TCustomConcreteEdgeFailure_ACI318::Assign(const core::TCustomNachweis& aSou
   Flambda = source->Flambda;
   fn = source->fn;
   FLoadFactor = source->FLoadFactor;
+  FDuebelAnteile.Assign(source->FDuebelAnteile);
+  FDuebelAnteilePar.Assign(source->FDuebelAnteilePar);
+  Fc_a1Par = source->Fc_a1Par;
+  FV_bPar = source->FV_bPar;
+  FA_VcPar = source->FA_VcPar;
+  FA_Vc0Par = source->FA_Vc0Par;
+  FPsi_ecVPar = source->FPsi_ecVPar;
+  FeVPar = source->FeVPar;
+  FPsi_hVPar = source->FPsi_hVPar;
+  FV_cbPar = source->FV_cbPar;
 }
 
 TConcreteEdgeFailure_Seismic_ACI318_08::TConcreteEdgeFailure_Seismic_ACI318_08() {
@@ -138,11 +158,20 @@ void TCustomConcreteEdgeFailure_ACI318_11_14::WriteLines(TACI318ReportLines& aLi
   aLines.Line("f_c'", aLines.Stress(Ff_c), "", TLineType::ltInput, "");
   aLines.Line("V_b", aLines.Force(FV_b), "", TLineType::ltGeneral, "");
   aLines.Line(single ? "V_{cb}" : "V_{cbg}", aLines.Force(FV_cb), "", TLineType::ltGeneral, "");
-  // The design strength for a shear at the angle α to the edge normal.
-  aLines.EditionLine("ϕ * V_{cb}",
-                     single ? "√(1 / ((cos(α) / (ϕ * V_{cb}))^2 + (sin(α) / ( 2 * ϕ * V_{cb}))^2))"
-                            : "√(1 / ((cos(α) / (ϕ * V_{cb,g}))^2 + (sin(α) / ( 2 * ϕ * V_{cb,g}))^2))",
-                     "D.6.2.1 (RD.6.2.1 (c))", "17.5.2.1 (R17.5.2.1 (c))");
+  // The design strength for a shear at the angle α to the edge normal; an inclined shear's part along the
+  // edge against the breakout of the anchors loaded along it, with ψ_ed,V = 1.
+  if (HasParallelTerm()) {
+    aLines.Line("V_{cbg,par}", aLines.Force(FV_cbPar), "", TLineType::ltGeneral, "");
+    aLines.EditionLine("ϕ * V_{cb}",
+                       single ? "√(1 / ((cos(α) / (ϕ * V_{cb}))^2 + (sin(α) / ( 2 * ϕ * V_{cbg,par}))^2))"
+                              : "√(1 / ((cos(α) / (ϕ * V_{cb,g}))^2 + (sin(α) / ( 2 * ϕ * V_{cbg,par}))^2))",
+                       "D.6.2.1 (RD.6.2.1 (c))", "17.5.2.1 (R17.5.2.1 (c))");
+  } else {
+    aLines.EditionLine("ϕ * V_{cb}",
+                       single ? "√(1 / ((cos(α) / (ϕ * V_{cb}))^2 + (sin(α) / ( 2 * ϕ * V_{cb}))^2))"
+                              : "√(1 / ((cos(α) / (ϕ * V_{cb,g}))^2 + (sin(α) / ( 2 * ϕ * V_{cb,g}))^2))",
+                       "D.6.2.1 (RD.6.2.1 (c))", "17.5.2.1 (R17.5.2.1 (c))");
+  }
   aLines.Line("α", DegreeText(FAlpha_V), "", single ? TLineType::ltInput : TLineType::ltGeneral, "");
   aLines.DesignStrength(single ? "ϕ * V_{cb}" : "ϕ * V_{cbg}", "D.6.2", "17.5.2");
   aLines.FinalResult(single ? "β_{V,cb}" : "β_{V,cbg}");

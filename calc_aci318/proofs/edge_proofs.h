@@ -10,10 +10,16 @@
 #include <string>
 
 #include "calc_aci318/proofs/calc_nachweise_aci318.h"
+#include "core/calc/schnittkraft.h"
 
 namespace calc_aci318 {
 
 // Edge failure (ACI 318-11 D.6.2, 318-14 17.5.2). n = 1 is a single anchor, any other n an edge group.
+// The shear towards the edge is checked over the anchors loaded towards it (V_ua · cos α against V_cb with
+// their A_Vc and e'_V); the shear along the edge over the anchors loaded along it as twice that strength
+// with ψ_ed,V = 1. A shear with both parts (0 < α < 90°) keeps the parallel term in the fields ending in
+// Par and combines β = √((V_ua·cos α / ϕV_cb)² + (V_ua·sin α / 2ϕV_cb,Par)²); otherwise the fields of the
+// one term are the plain ones and the Par fields stay zero.
 class TCustomConcreteEdgeFailure_ACI318 : public TCustomNachweis_Shear_ACI318 {
  public:
   double FV_ua = 0;                 // design shear towards the edge, force
@@ -40,6 +46,19 @@ class TCustomConcreteEdgeFailure_ACI318 : public TCustomNachweis_Shear_ACI318 {
   double Flambda = 0;               // λ_a for lightweight concrete
   std::uint8_t fn = 0;              // number of anchors of the edge group
   catalogue::TAmerica_LoadFactors FLoadFactor = catalogue::TAmerica_LoadFactors::lfACI318_Section_9_2;
+  // The anchors of the plain term with their shares towards (VsenkRand) and along (VparRand) the edge,
+  // their positions (x, y) and edge coordinates (AbstandRand, AbstandP1), as the proof took them.
+  core::TSchnittkraefte FDuebelAnteile;
+  // The parallel term of a shear with both parts: its anchors and values (lengths, areas, forces).
+  core::TSchnittkraefte FDuebelAnteilePar;
+  double Fc_a1Par = 0;
+  double FV_bPar = 0;
+  double FA_VcPar = 0;
+  double FA_Vc0Par = 0;
+  double FPsi_ecVPar = 0;
+  double FeVPar = 0;
+  double FPsi_hVPar = 0;
+  double FV_cbPar = 0;
 
   ACI318_PROPERTY(double, V_ua)
   ACI318_PROPERTY(double, Phi)
@@ -66,6 +85,16 @@ class TCustomConcreteEdgeFailure_ACI318 : public TCustomNachweis_Shear_ACI318 {
   std::uint8_t n() const { return fn; }
   void Setn(std::uint8_t aValue) { fn = aValue; }
   ACI318_PROPERTY(catalogue::TAmerica_LoadFactors, LoadFactor)
+  ACI318_PROPERTY(double, c_a1Par)
+  ACI318_PROPERTY(double, V_bPar)
+  ACI318_PROPERTY(double, A_VcPar)
+  ACI318_PROPERTY(double, A_Vc0Par)
+  ACI318_PROPERTY(double, Psi_ecVPar)
+  ACI318_PROPERTY(double, eVPar)
+  ACI318_PROPERTY(double, Psi_hVPar)
+  ACI318_PROPERTY(double, V_cbPar)
+  // True when the proof holds both terms (a shear inclined to the edge).
+  bool HasParallelTerm() const { return FV_cbPar > 0 || !FDuebelAnteilePar.IsEmpty(); }
 
   std::string ShortName() const override;  // "β_V,c"
   void Assign(const core::TCustomNachweis& aSource) override;

@@ -91,7 +91,7 @@ TEST_F(TEdgeGroupingTest, PartsAreAnchorsWhoseConesTouchAlongTheEdge) {
   EXPECT_EQ(parts[1]->SKType().EdgeIndex(), 3);
 }
 
-TEST_F(TEdgeGroupingTest, AnchorsBehindAddTheirShearOnlyWhenTheEdgeHasOneGroup) {
+TEST_F(TEdgeGroupingTest, AnchorsBehindPassOnlyTheirSharesTowardsTheEdgeToTheFrontRow) {
   FParameter = test::MakeParameter(test::TMemberSides{});
   FCalc.Calc(*FParameter, FResult);
   // Anchor 1 at c = 100 and anchor 2 behind it at c = 300 (same position along the edge).
@@ -99,14 +99,17 @@ TEST_F(TEdgeGroupingTest, AnchorsBehindAddTheirShearOnlyWhenTheEdgeHasOneGroup) 
   core::TSchnittkraftList groups;
   FCalc.GroupEdgeAnchors(*edge, groups);
   ASSERT_EQ(groups.Count(), 1u);
-  FCalc.AddShearOfAnchorsBehind(*edge, *groups[0], false);
+  FCalc.AddShearOfAnchorsBehind(*edge, *groups[0]);
   EXPECT_EQ((*groups[0])[0]->FVsenkRand, 10);  // 4 + 6
-  EXPECT_EQ((*groups[0])[1]->FVsenkRand, 0);   // -2 clipped
+  EXPECT_EQ((*groups[0])[1]->FVsenkRand, 0);   // -2 away from the edge loads no breakout towards it
   EXPECT_EQ((*edge)[0]->FVsenkRand, 4);        // the edge's own forces are untouched
-  auto again = std::make_unique<core::TSchnittkraefte>();
-  again->Assign(*edge);
-  FCalc.AddShearOfAnchorsBehind(*edge, *again, true);
-  EXPECT_EQ((*again)[0]->FVsenkRand, 4);
+  // Anchor 2 loaded away from the edge (-6) cancels nothing of anchor 1's 4 towards it (17.5.2.5: a
+  // share away from an edge belongs to the opposite edge's proof); netted, the front anchor kept 0.
+  auto away = EdgeSet({{100, 50, 4}, {300, 50, -6}, {100, 250, -2}});
+  core::TSchnittkraftList awayGroups;
+  FCalc.GroupEdgeAnchors(*away, awayGroups);
+  FCalc.AddShearOfAnchorsBehind(*away, *awayGroups[0]);
+  EXPECT_EQ((*awayGroups[0])[0]->FVsenkRand, 4);
 }
 
 TEST_F(TEdgeGroupingTest, AnAnchorBehindNoneOfTheFrontRowGivesItsShearToTheNearestOneAlongTheEdge) {
@@ -119,9 +122,9 @@ TEST_F(TEdgeGroupingTest, AnAnchorBehindNoneOfTheFrontRowGivesItsShearToTheNeare
   core::TSchnittkraftList groups;
   FCalc.GroupEdgeAnchors(*edge, groups);
   ASSERT_EQ(groups.Count(), 1u);
-  FCalc.AddShearOfAnchorsBehind(*edge, *groups[0], false);
+  FCalc.AddShearOfAnchorsBehind(*edge, *groups[0]);
   EXPECT_EQ((*groups[0])[0]->FVsenkRand, 4);
-  EXPECT_EQ((*groups[0])[1]->FVsenkRand, 4);  // -2 + 6
+  EXPECT_EQ((*groups[0])[1]->FVsenkRand, 6);  // its own -2 away from the edge cancels none of the 6
   EXPECT_EQ((*groups[0])[1]->FVparRand, 5);
   EXPECT_EQ((*groups[0])[0]->FVparRand, 0);
 }
@@ -131,9 +134,9 @@ TEST_F(TEdgeGroupingTest, AnAnchorMidwayBetweenTwoOfTheFrontRowSplitsItsSharesEv
   FCalc.Calc(*FParameter, FResult);
   // Anchor 2 at c = 300 stands at u = 150, 100 from either front anchor (u = 50 and 250): each takes half
   // of its 6 across and 5 along the edge. Front anchor at u = 50: 4 + 3 = 7, 0 + 2.5 = 2.5; at u = 250:
-  // -2 + 3 = 1, 0 + 2.5 = 2.5. Listed the other way round (the layout turned by 180°) the same anchors
-  // at the same places take the same shares; giving all of it to the first listed would make them
-  // 10 and 0 (clipped) in one order and 4 and 4 in the other.
+  // its own -2 is away from the edge and cancels nothing, 0 + 3 = 3, 0 + 2.5 = 2.5. Listed the other way
+  // round (the layout turned by 180°) the same anchors at the same places take the same shares; giving all of
+  // it to the first listed would make them 10 and 0 in one order and 4 and 6 in the other.
   for (const bool reversed : {false, true}) {
     auto edge = reversed ? EdgeSet({{100, 250, -2}, {300, 150, 6}, {100, 50, 4}})
                          : EdgeSet({{100, 50, 4}, {300, 150, 6}, {100, 250, -2}});
@@ -141,11 +144,11 @@ TEST_F(TEdgeGroupingTest, AnAnchorMidwayBetweenTwoOfTheFrontRowSplitsItsSharesEv
     core::TSchnittkraftList groups;
     FCalc.GroupEdgeAnchors(*edge, groups);
     ASSERT_EQ(groups.Count(), 1u);
-    FCalc.AddShearOfAnchorsBehind(*edge, *groups[0], false);
+    FCalc.AddShearOfAnchorsBehind(*edge, *groups[0]);
     const core::TSchnittkraft& atFifty = *(*groups[0])[reversed ? 1 : 0];
     const core::TSchnittkraft& atTwoFifty = *(*groups[0])[reversed ? 0 : 1];
     EXPECT_DOUBLE_EQ(atFifty.FVsenkRand, 7) << reversed;
-    EXPECT_DOUBLE_EQ(atTwoFifty.FVsenkRand, 1) << reversed;
+    EXPECT_DOUBLE_EQ(atTwoFifty.FVsenkRand, 3) << reversed;
     EXPECT_DOUBLE_EQ(atFifty.FVparRand, 2.5) << reversed;
     EXPECT_DOUBLE_EQ(atTwoFifty.FVparRand, 2.5) << reversed;
   }

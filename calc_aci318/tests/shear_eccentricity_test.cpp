@@ -182,16 +182,19 @@ TEST(ShearEccentricity, AdhesiveGroupPryoutTakesEachAnchorsShearWhereItActsInEac
 // 20 kN towards the edge applied at x = 40 (60 mm beside the centroid): T = 1200 kN·mm, J = 80,000 mm².
 // Perpendicular shares 5 + 0.015·(100 − x): 6.5 at x = 0, 3.5 at x = 200; parallel (torsion) shares
 // −0.015·(c − 200): +1.5 in the front row, −1.5 in the row behind.
-// The front row forms the edge group and takes the whole shear of the anchors behind, both parts:
-// perpendicular 6.5 + 6.5 = 13 at u = 10,000 and 3.5 + 3.5 = 7 at u = 10,200, S1 = 20; parallel
-// 1.5 − 1.5 = 0 at each, S2 = 0: V_ua = 20 kN, the applied shear itself.
-// Moment about the front row's centre (ū = 10,100):
-//   perpendicular shares 13·100 + 7·(−100) = 600; the front row's parallel shares are now 0; the
-//   parallel shares of both rows at their own edge distances formed a couple −Σ Vpar·(c − 200) =
-//   4·1.5·100 = 600, which the group keeps.
-//   M = 1200; e'_V = 1200/20 = 60 mm, the offset of the applied shear from the centroid (x = 40 against
-//   100); ψ_ec,V = 1/(1 + 2·60/300) = 0.714286.
-// (Without the couple of the parallel shares: e'_V = 30 mm, ψ_ec,V = 0.833333.)
+// The front row forms the edge group and takes the shares of the anchors behind: towards the edge
+// 6.5 + 6.5 = 13 at u = 10,000 and 3.5 + 3.5 = 7 at u = 10,200, 20 kN; along it each sign on its own
+// (EachSignAlongTheEdge): the front row's own +1.5 + 1.5 = 3 kN, or the row behind's −1.5 − 1.5 = −3 kN
+// moved to it. No share along the edge cancels another.
+// e'_V of the term towards the edge (17.5.2.5, D.6.2.5): the shares towards the edge act at u = 10,000
+// (13) and 10,200 (7), their resultant at 10,070, 30 mm from their anchors' centre 10,100:
+// ψ_ec,V = 1/(1 + 2·30/300) = 0.833333. The rest of the load's 60 mm offset is the torsion the shares
+// along the edge resist, which load the breakout along it and are no eccentricity of the shares
+// towards it (taken as one couple over 20 kN it made e'_V = 60 mm, ψ_ec,V = 0.714286).
+// The term along the edge: 3 kN on the front row, whose anchors stand at one edge distance; the
+// couple of the shares at their own rows, −Σ Vpar·(c − c̄) over the anchors that carry that sign: the
+// front row alone for +3 (c̄ = 100, no couple), the row behind alone for −3 (c̄ = 300, no couple):
+// e'_V = 0 along the edge.
 std::unique_ptr<core::TSchnittkraftList> OffsetShearTowardsTheEdge() {
   return EdgeForces(0, {{0, 0, 0, 1.5, -6.5, 100, 10000, 6.5, 1.5},
                         {200, 0, 0, 1.5, -3.5, 100, 10200, 3.5, 1.5},
@@ -206,7 +209,7 @@ TMemberSides EdgeBelow() {
   return sides;
 }
 
-constexpr double cEdgeEccentricity = 1200.0 / 20.0;
+constexpr double cEdgeEccentricity = 30.0;
 
 template <class Calculator, class Parameter>
 void CheckMechanicalEdge() {
@@ -215,14 +218,18 @@ void CheckMechanicalEdge() {
   bench.FAnchor.Seth_ef(100);
   auto forces = OffsetShearTowardsTheEdge();
   bench.Calc().CalcConcreteEdge(*forces);
-  ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
-  auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
-  ASSERT_NE(proof, nullptr);
-  EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
-  EXPECT_NEAR(proof->Fc_a1, 100, 1e-12);
-  EXPECT_NEAR(proof->FV_ua, 20.0, 1e-12);
-  EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
-  EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.4, 1e-9);
+  ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);  // one sign of the shares along the edge each
+  for (const auto& each : bench.FEdgeProofs) {
+    auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*each);
+    ASSERT_NE(proof, nullptr);
+    EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
+    EXPECT_NEAR(proof->Fc_a1, 100, 1e-12);
+    EXPECT_NEAR(proof->FV_ua * std::cos(proof->FAlpha_V), 20.0, 1e-9);
+    EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), 3.0, 1e-9);
+    EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
+    EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.2, 1e-9);
+    EXPECT_EQ(proof->FeVPar, 0.0);
+  }
 }
 
 template <class Calculator, class Parameter>
@@ -242,14 +249,14 @@ void CheckAdhesiveEdge() {
   calc.FCurrentBetonkantenList = &edgeProofs;
   auto forces = OffsetShearTowardsTheEdge();
   calc.CalcConcreteEdge(*forces);
-  ASSERT_EQ(edgeProofs.Count(), 1u);
+  ASSERT_EQ(edgeProofs.Count(), 2u);
   auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*edgeProofs[0]);
   ASSERT_NE(proof, nullptr);
   EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
-  EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.4, 1e-9);
+  EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.2, 1e-9);
 }
 
-TEST(ShearEccentricity, EdgeGroupKeepsTheCoupleOfTheParallelSharesBehindItInEachEdition) {
+TEST(ShearEccentricity, EdgeGroupTakesTheEccentricityOfItsSharesTowardsTheEdgeInEachEdition) {
   CheckMechanicalEdge<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>();
   CheckMechanicalEdge<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>();
   CheckMechanicalEdge<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>();
@@ -258,25 +265,32 @@ TEST(ShearEccentricity, EdgeGroupKeepsTheCoupleOfTheParallelSharesBehindItInEach
   CheckAdhesiveEdge<TCalcACI318_Adhesive_14, TCalcParameterACI318_14>();
 }
 
-// Torsion at an edge (ACI 318-14 17.5.2.5, 318-11 and -08 D.6.2.5: where anchors are loaded in opposite
-// directions, only those loaded towards the edge count for e'_V). The 2×2 group at x = 0, 200 and y = 0,
-// 600 (c = 100 and 700, u = x + 10,000) under a torsion of 4000 kN·mm about its centroid (100, 300),
-// J = 4·(100² + 300²) = 400,000 mm²: Vy = −4000·(y − 300)/J = ±3 (+3 in the front row), Vz = 4000·(x −
-// 100)/J = ∓1 (towards the edge, VsenkRand +1, at x = 0; away at x = 200). The front row takes the shares
-// of the anchors behind it: at u = 10,000 perpendicular 1 + 1 = 2, parallel 3 − 3 = 0; at u = 10,200 the
-// perpendicular −2 loads no breakout towards the edge (0), parallel 0. V_ua = 2 kN towards the edge.
-// The shares towards the edge act at u = 10,000, 100 mm from the row's centre: e'_V = 100 mm,
-// ψ_ec,V = 1/(1 + 2·100/300) = 0.6 (with A_Vc of both cones, (300 + 200)·150 = 75,000 mm² against
-// A_Vc0 = 45,000: 75/45·0.6 = 1, the strength of the one anchor that carries the shear, as the Case 3 form
-// of R17.5.2.1 gives it). Taking the couple over the net shear instead, (2·100 + 3600)/2 = 1900 mm (the
-// parallel shares' couple −Σ Vpar·(c − 400) = 3600 with it), would give ψ_ec,V = 0.038.
+// Torsion at an edge (ACI 318-14 17.5.2.5, 318-11 and -08 D.6.2.5: only the anchors loaded towards the
+// edge count, for V_ua, A_Vc and e'_V). The 2×2 group at x = 0, 200 and y = 0, 600 (c = 100 and 700,
+// u = x + 10,000) under a torsion of 4000 kN·mm about its centroid (100, 300), J = 4·(100² + 300²) =
+// 400,000 mm²: Vy = −4000·(y − 300)/J = ±3 (+3 in the front row), Vz = 4000·(x − 100)/J = ∓1 (towards the
+// edge, VsenkRand +1, at x = 0; away at x = 200). Towards the edge: the anchor at u = 10,000 with its own
+// 1 and the 1 of the anchor behind it, 2 kN; the anchor at u = 10,200 and the one behind it are loaded
+// away from the edge and take no part. One anchor: e'_V = 0, A_Vc = A_Vc0 = 300·150 = 45,000 mm² (the
+// strength of the one anchor that carries the shear, as the Case 3 form of R17.5.2.1 gives it). Along
+// the edge, each sign on its own: +3 + 3 = 6 kN of the front row, or −6 kN of the row behind moved to it;
+// the anchors of either sign stand at one edge distance, e'_V = 0 along the edge.
 // A single front anchor with a couple behind it (a column at x = 0 across the edge, c = 100, 300, 500:
-// 5 kN away from the edge on each, torsion shares −10, +4, +6.5 kN along it) has no eccentricity at all.
+// 5 kN away from the edge on each, torsion shares −10, +4, +6.5 kN along it): nothing towards the
+// edge; along it +4 + 6.5 = 10.5 kN (the anchors at c = 300 and 500, centroid c = 400: couple
+// −(4·(−100) + 6.5·100) = −250 kN·mm, e'_V = 250/10.5 = 23.81 mm) and −10 kN on the front anchor alone
+// (e'_V = 0). Netted at the front row they were 0.5 kN.
+struct TTorsionEdgeProof {
+  double Towards = 0;  // by hand, kN
+  double Along = 0;    // by hand, kN
+  double e = 0;        // e'_V of the plain term, mm
+  double ePar = 0;     // e'_V of the term along the edge of an inclined shear, mm
+};
+
 struct TTorsionEdgeCase {
   std::string Name;
   std::vector<TLoadedAnchor> Anchors;
-  double V_ua = 0;  // by hand, kN
-  double e = 0;     // by hand, mm
+  std::vector<TTorsionEdgeProof> Proofs;  // positive sign along the edge first
 };
 
 const std::vector<TTorsionEdgeCase>& TorsionEdgeCases() {
@@ -286,14 +300,12 @@ const std::vector<TTorsionEdgeCase>& TorsionEdgeCases() {
         {200, 0, 0, 3, 1, 100, 10200, -1, 3},
         {0, 600, 0, -3, -1, 700, 10000, 1, -3},
         {200, 600, 0, -3, 1, 700, 10200, -1, -3}},
-       2,
-       100},
+       {{2, 6, 0, 0}, {2, 6, 0, 0}}},
       {"one front anchor, a couple behind it",
        {{0, 0, 0, -10, 5, 100, 10000, -5, -10},
         {0, 200, 0, 4, 5, 300, 10000, -5, 4},
         {0, 400, 0, 6.5, 5, 500, 10000, -5, 6.5}},
-       0.5,
-       0},
+       {{0, 10.5, 250 / 10.5, 0}, {0, 10, 0, 0}}},
   };
   return cases;
 }
@@ -320,12 +332,17 @@ void CheckTorsionAtTheEdge() {
     bench.FAnchor.Seth_ef(100);
     auto forces = EdgeForcesOf(c.Anchors);
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u) << c.Name;
-    auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
-    ASSERT_NE(proof, nullptr);
-    EXPECT_NEAR(proof->FV_ua, c.V_ua, 1e-9) << c.Name;
-    EXPECT_NEAR(proof->FeV, c.e, 1e-9) << c.Name;
-    EXPECT_NEAR(proof->FPsi_ecV, 1.0 / (1.0 + 2.0 * c.e / 300.0), 1e-9) << c.Name;
+    ASSERT_EQ(bench.FEdgeProofs.Count(), c.Proofs.size()) << c.Name;
+    for (std::size_t i = 0; i < c.Proofs.size(); ++i) {
+      auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[i]);
+      ASSERT_NE(proof, nullptr);
+      const TTorsionEdgeProof& hand = c.Proofs[i];
+      EXPECT_NEAR(proof->FV_ua * std::cos(proof->FAlpha_V), hand.Towards, 1e-9) << c.Name << i;
+      EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), hand.Along, 1e-9) << c.Name << i;
+      EXPECT_NEAR(proof->FeV, hand.e, 1e-9) << c.Name << i;
+      EXPECT_NEAR(proof->FPsi_ecV, 1.0 / (1.0 + 2.0 * hand.e / 300.0), 1e-9) << c.Name << i;
+      EXPECT_NEAR(proof->FeVPar, hand.ePar, 1e-9) << c.Name << i;
+    }
   }
 }
 
@@ -335,16 +352,18 @@ TEST(ShearEccentricity, TorsionAtAnEdgeIsNoEccentricityBeyondTheAnchorsThatCarry
   CheckTorsionAtTheEdge<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>();
 }
 
-// e'_V moves with the load: the 2×2 group under torsion with a shear towards the edge added, a quarter q
-// on each anchor, from 0 (and 0.5 % of the shares) up to 200 kN keeps e'_V at 100 mm while the line of
-// action lies beyond the row, then follows it, without a step anywhere. For q ≤ 1 the front row takes
-// 2·(1 + q) at u = 10,000 and nothing at 10,200: e = 100 + 3600/(2 + 2q) > 100, taken as 100; beyond,
-// 2·(1 + q) and 2·(q − 1), moment 400 + 3600, S = 4q: e = 1000/q, the load's own line once q ≥ 10.
-TEST(ShearEccentricity, EdgeEccentricityOfATorsionMovesContinuouslyWithAShearTowardsTheEdge) {
+// The edge breakout moves with the load: the 2×2 group under torsion with a shear towards the edge
+// added, a quarter q on each anchor, from 0 up to 200 kN. For q ≤ 1 only the anchor at u = 10,000 is
+// loaded towards the edge (2·(1 + q), e'_V = 0, one cone of 45,000 mm²); beyond, the anchor at 10,200
+// joins with 2·(q − 1): resultant at 10,000 + 200·(2q − 2)/(4q), e'_V = 100/q from the centre 10,100, and
+// A_Vc = 75,000 mm². Where it joins, A_Vc/A_Vc0·ψ_ec,V = 75/45 · 1/(1 + 2·100/300) = 1, as before it: V_cb
+// has no step anywhere, and at q = 50 e'_V = 2 mm.
+TEST(ShearEccentricity, EdgeBreakoutOfATorsionMovesContinuouslyWithAShearTowardsTheEdge) {
   TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14> bench(EdgeBelow());
   bench.FAnchor.Setd(12);
   bench.FAnchor.Seth_ef(100);
   double previous = -1;
+  double e = -1;
   for (double added = 0; added <= 200.0 + 1e-9; added += 0.05) {
     // Each anchor takes added/4 more towards the edge (Vz −added/4, VsenkRand +added/4).
     const double q = added / 4;
@@ -355,18 +374,16 @@ TEST(ShearEccentricity, EdgeEccentricityOfATorsionMovesContinuouslyWithAShearTow
     bench.FEdgeProofs.Clear();
     bench.FProofs.Clear();
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
+    ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);
     auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
     ASSERT_NE(proof, nullptr);
-    EXPECT_LE(proof->FeV, 100 + 1e-9);
     if (previous >= 0) {
-      EXPECT_NEAR(proof->FeV, previous, 0.5) << "added " << added;
+      EXPECT_NEAR(proof->FV_cb, previous, 0.01 * previous) << "added " << added;  // a step is a third
     }
-    previous = proof->FeV;
+    previous = proof->FV_cb;
+    e = proof->FeV;
   }
-  // At 200 kN added (q = 50): e = 1000/50 = 20 mm, the eccentricity of the load itself (4000 kN·mm over
-  // 200 kN), the couple of the parallel shares included.
-  EXPECT_NEAR(previous, 20, 1e-6);
+  EXPECT_NEAR(e, 2, 1e-6);
 }
 
 // A parallel shear common to both rows (5 kN along the edge on each anchor, through the centroid) forms

@@ -581,10 +581,13 @@ std::unique_ptr<core::TSchnittkraftList> CornerGroupAlongTheLeftEdge(double aShe
 // Hand calculation on the left edge of the corner group (lengths as above, in mm or in):
 //   A_Vc / A_Vc0 = 49,500 / 45,000 = 1.1; ψ_ec,V = ψ_c,V = ψ_h,V = 1; the front row takes all four shares.
 //   Along the edge: ψ_ed,V = 1.0, V_cbg = 1.1 · V_b, α = 90°: design strength 2 · φ · V_cbg.
-//   Inclined: ψ_ed,V = 0.7 + 0.3 · 100 / (1.5 · 100) = 0.9, V_cbg = 1.1 · 0.9 · V_b = 0.99 · V_b;
-//   tan α = ΣV_par / ΣV_perp = 4 · V / (4 · 0.005 · V) = 200, cos²α = 1/40,001 = 2.49994e-5,
-//   sin²α / 4 = 40,000 / 40,001 / 4 = 0.2499938; 1/√(0.2500187) = 1.999925: design strength
-//   1.999925 · φ · V_cbg.
+//   Inclined: the part across the edge takes ψ_ed,V = 0.7 + 0.3 · 100 / (1.5 · 100) = 0.9, V_cbg =
+//   1.1 · 0.9 · V_b = 0.99 · V_b; the part along it stays the check along the edge, 2 · 1.1 · V_b with
+//   ψ_ed,V = 1 (17.5.2.1(c)). With V_perp = 0.005 · V_par and V = V_par · √1.000025:
+//   β · φ · V_b / V_par = √((0.005 / 0.99)² + (1 / 2.2)²) = 0.4545735, so the design strength V / β is
+//   √1.000025 / (0.4545735 · 0.99) = 2.222113 · φ · V_cbg = 2.199892 · φ · V_b, against 2.2 · φ · V_b
+//   along the edge: continuous. (With ψ_ed,V = 0.9 on the whole check it was 1.999925 · φ · 0.99 · V_b =
+//   1.98 · φ · V_b, a tenth lower at the slightest inclination.)
 template <class Bench>
 void ExpectEdgeShareDecidesByItsShareOfTheShear() {
   struct TCase {
@@ -616,7 +619,8 @@ void ExpectEdgeShareDecidesByItsShareOfTheShear() {
     EXPECT_DOUBLE_EQ(proof.FPsi_ecV, 1.0);
     EXPECT_DOUBLE_EQ(proof.FPsi_edV, c.FAlong ? 1.0 : 0.9);
     EXPECT_NEAR(proof.FV_cb / proof.FV_b, c.FAlong ? 1.1 : 0.99, 1e-12);
-    EXPECT_NEAR(proof.Capacity() / (proof.FPhi * proof.FV_cb), c.FAlong ? 2.0 : 1.999925, 1e-6);
+    EXPECT_NEAR(proof.Capacity() / (proof.FPhi * proof.FV_cb), c.FAlong ? 2.0 : 2.222113, 1e-6);
+    EXPECT_NEAR(proof.Capacity() / (proof.FPhi * proof.FV_b), c.FAlong ? 2.2 : 2.199892, 1e-6);
   }
 }
 
@@ -637,45 +641,31 @@ TEST(ConcreteEdgeProof, ShearAlongTheEdgeIsDecidedByTheShareAcrossRelativeToTheS
 
 // The front anchor of a column across the edge (c = 100 mm) carries no shear as the sum of its direct and
 // torsion shares; the anchor behind it (c = 300 mm, the same place along the edge) carries 5 kN along the
-// edge. The front anchor's first share towards the edge makes it the row that takes the shear of the
-// anchor behind, so unloaded it is that row too: V_ua = 5 kN along the edge at c_a1 = 100 mm, the
-// strength of the single-anchor case above, 2·φ·V_cb = 2·0.7·15.7518 = 22.0525 kN (V_b = 15.7518 kN lies
-// below the 2011/2014 cap of 18.5 kN, so 2008 gives the same), eta = 5/22.0525 = 22.673 %. With 0.001 kN
-// towards the edge on the front anchor, α = 90° − 0.0115°, the strength changes by a factor
-// 1/√(1 + 3·cos²α) = 1 − 6e-8: the same proof. The rear anchor alone at c_a1 = 300 mm would give
-// V_b = 15.7518·3^1.5 = 81.85 kN, A_Vc = A_Vc0, 2·0.7·81.85 = 114.6 kN and eta = 4.36 %, a fifth of it.
-// A front anchor that does not bear (its hole too large for the shear to reach it) stays out.
+// edge. An anchor that carries nothing loads no breakout (17.5.2.5: the anchors loaded in shear), bearing
+// or not: the rear anchor is proved alone, at c_a1 = 300 mm: V_b = 15.7518·3^1.5 = 81.85 kN (7 · (80/12)^0.2
+// · √12 · λ · √25 · 300^1.5 / 1000 in kN; the 2011/2014 cap 3.7·√25·300^1.5 = 96.1 kN lies above),
+// A_Vc = A_Vc0, along the edge 2·0.7·81.85 = 114.6 kN, eta = 5/114.6 = 4.36 %. Formed from the front
+// anchor's cone, as an unloaded front row, it was 22.7 %, five times as much.
 template <class Bench, class Proof>
 void CheckUnloadedFrontAnchor() {
-  struct TCase {
-    const char* Name;
-    double FrontVz;  // kN, negative towards the edge
-    bool FrontBears;
-    const char* Anchors;
-    double c_a1;
-    double eta;
-  };
-  const TCase cases[] = {{"unloaded front anchor", 0, true, "1", 100, 100 * 5 / 22.0525},
-                         {"first share on the front anchor", -0.001, true, "1", 100, 100 * 5 / 22.0525},
-                         {"front anchor that does not bear", 0, false, "2", 300, 100 * 5 / 114.6}};
-  for (const TCase& c : cases) {
+  for (const bool bears : {true, false}) {
     Bench bench(OneEdgeBelow());
     SetUpEdge(bench);
-    TLoadedAnchor front{0, 0, 0, 0, c.FrontVz, 100, 10000, -c.FrontVz, 0};
-    front.bearing = c.FrontBears;
+    TLoadedAnchor front{0, 0, 0, 0, 0, 100, 10000, 0, 0};
+    front.bearing = bears;
     auto forces = EdgeForces(0, {front, {0, 200, 0, 5, 0, 300, 10000, 0, 5}});
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u) << c.Name;
+    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u) << bears;
     auto* proof = bench.template Only<Proof>();
-    ASSERT_NE(proof, nullptr) << c.Name;
-    EXPECT_EQ(proof->FMassgebendeDuebel, c.Anchors) << c.Name;
-    EXPECT_NEAR(proof->Fc_a1, c.c_a1, 1e-9) << c.Name;
-    EXPECT_NEAR(proof->FV_ua, 5, 1e-6) << c.Name;
-    EXPECT_NEAR(proof->eta(), c.eta, 0.003 * c.eta) << c.Name;
+    ASSERT_NE(proof, nullptr) << bears;
+    EXPECT_EQ(proof->FMassgebendeDuebel, "2") << bears;
+    EXPECT_NEAR(proof->Fc_a1, 300, 1e-9) << bears;
+    EXPECT_NEAR(proof->FV_ua, 5, 1e-6) << bears;
+    EXPECT_NEAR(proof->eta(), 100 * 5 / 114.6, 0.003 * 100 * 5 / 114.6) << bears;
   }
 }
 
-TEST(ConcreteEdgeProof, AnUnloadedFrontAnchorTakesTheShearOfTheAnchorBehindItInEveryEdition) {
+TEST(ConcreteEdgeProof, AnUnloadedFrontAnchorLoadsNoBreakoutInEveryEdition) {
   CheckUnloadedFrontAnchor<TBench08, TConcreteEdgeFailure_ACI318_08>();
   CheckUnloadedFrontAnchor<TBench11, TConcreteEdgeFailure_ACI318_11>();
   CheckUnloadedFrontAnchor<TBench14, TConcreteEdgeFailure_ACI318_14>();

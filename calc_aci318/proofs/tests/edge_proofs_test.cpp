@@ -308,6 +308,28 @@ const std::string cDocument =
     R"("FVollTragendeDuebel":"1","Fd":12,"Fh_ef":80,"Ff_c":25,"Fk1":0.6,"FMassgebendeDuebel":"1",)"
     R"("Fc_a2":150,"FV_b":15,"FA_Vc":45000,"FA_Vc0":45000,"FPsi_edV":1,"FPsi_hV":1,"FAlpha_V":0.5,)"
     R"("FV_cb":15,"FPsi_cV":1,"Flambda":1,"fn":1,"FLoadFactor":"lfACI318_Section_9_2",)"
+    R"("FDuebelAnteile":{"@Items":[],"FSKType":{"FSKNachweisType":"skDefault","FEdgeIndex":0,"FForRandnahOnly":false},)"
+    R"("FSchwerpunktDruck":{"x":0,"y":0},"FHasSchwerpunktDruck":false,"FInPointsDruck":{"@Items":[]},)"
+    R"("FSchwerpunktZug":{"x":0,"y":0},"FHasSchwerpunktZug":false,"FNulllinienPunkt1":{"x":0,"y":0},)"
+    R"("FNulllinienPunkt2":{"x":0,"y":0},"FSigmaB":0,"FBetonKraft":0},)"
+    R"("FDuebelAnteilePar":{"@Items":[],"FSKType":{"FSKNachweisType":"skDefault","FEdgeIndex":0,"FForRandnahOnly":false},)"
+    R"("FSchwerpunktDruck":{"x":0,"y":0},"FHasSchwerpunktDruck":false,"FInPointsDruck":{"@Items":[]},)"
+    R"("FSchwerpunktZug":{"x":0,"y":0},"FHasSchwerpunktZug":false,"FNulllinienPunkt1":{"x":0,"y":0},)"
+    R"("FNulllinienPunkt2":{"x":0,"y":0},"FSigmaB":0,"FBetonKraft":0},)"
+    R"("Fc_a1Par":0,"FV_bPar":0,"FA_VcPar":0,"FA_Vc0Par":0,"FPsi_ecVPar":0,"FeVPar":0,"FPsi_hVPar":0,)"
+    R"("FV_cbPar":0,)"
+    R"("FEta":50,"FNachweisGefuehrt":true,"FNachweisType":"nwtShear",)"
+    R"("FNachweisKind":"nkConcreteEdgeFailure_ACI318_14","FReportResult":null,"FLoad":0,)"
+    R"("FCapacity":8,"FFailureKind":"fkNone","FLoadType":"ltNormal","FUnitSystem":"usMetric",)"
+    R"("@Type":"CalcNachweiseACI318.TConcreteEdgeFailure_Li_ACI318_14"}]})";
+
+// The same proof as documents before the terms kept their anchors and the parallel term.
+const std::string cOlderDocument =
+    R"({"@Items":[)"
+    R"({"Fk2":3.7,"FV_ua":4,"FPhi":0.7,"FPsi_ecV":1,"FeV":0,"Fc_a1":100,"FEdgeIndex":2,)"
+    R"("FVollTragendeDuebel":"1","Fd":12,"Fh_ef":80,"Ff_c":25,"Fk1":0.6,"FMassgebendeDuebel":"1",)"
+    R"("Fc_a2":150,"FV_b":15,"FA_Vc":45000,"FA_Vc0":45000,"FPsi_edV":1,"FPsi_hV":1,"FAlpha_V":0.5,)"
+    R"("FV_cb":15,"FPsi_cV":1,"Flambda":1,"fn":1,"FLoadFactor":"lfACI318_Section_9_2",)"
     R"("FEta":50,"FNachweisGefuehrt":true,"FNachweisType":"nwtShear",)"
     R"("FNachweisKind":"nkConcreteEdgeFailure_ACI318_14","FReportResult":null,"FLoad":0,)"
     R"("FCapacity":8,"FFailureKind":"fkNone","FLoadType":"ltNormal","FUnitSystem":"usMetric",)"
@@ -336,6 +358,10 @@ TEST(EdgeProofDocument, WritesTheExactTextAndReadsALiProofBackIntoItsOwnClass) {
   EXPECT_EQ(readProof->fn, 1);
   EXPECT_EQ(readProof->FVollTragendeDuebel, "1");
   EXPECT_EQ(core::CalcDocumentToJson(read), cDocument);
+
+  core::TNachweisList older;
+  ASSERT_TRUE(core::CalcDocumentFromJson(cOlderDocument, older));
+  EXPECT_EQ(core::CalcDocumentToJson(older), cDocument);
 }
 
 }  // namespace

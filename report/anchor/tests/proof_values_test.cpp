@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calc_aci318/proofs/edge_proofs.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/design_run.h"
 #include "core/calc/calc_document.h"
@@ -176,6 +177,13 @@ std::map<std::string, double> DocumentNumbers(const core::TCustomNachweis& aProo
     if (key.size() > 1 && key[0] == 'F') key.erase(0, 1);
     numbers[Reduced(key)] = member.value.GetDouble();
   }
+  // The edge proofs' anchor count and the sum of their shares towards the edge.
+  if (const auto* edge = dynamic_cast<const calc_aci318::TCustomConcreteEdgeFailure_ACI318*>(&aProof)) {
+    double sum = 0;
+    for (const auto& anchor : edge->FDuebelAnteile) sum += anchor->FVsenkRand;
+    numbers["n"] = static_cast<double>(edge->FDuebelAnteile.Count());
+    numbers["sumvperpi"] = sum;
+  }
   // The anchors a pry-out proof takes: y_n, z_n, V_y,n, V_z,n and V_n of anchor n, from the lists.
   const auto list = [&](const char* aName) -> const rapidjson::Value* {
     const auto found = document.FindMember(aName);
@@ -197,6 +205,26 @@ std::map<std::string, double> DocumentNumbers(const core::TCustomNachweis& aProo
     numbers["v" + n] = std::hypot((*vy)[i].GetDouble(), (*vz)[i].GetDouble());
   }
   return numbers;
+}
+
+// The values an edge proof's anchor rows may print under aSymbol (reduced): those of every anchor either
+// term takes; empty for another symbol or proof.
+std::vector<double> AnchorRowValues(const core::TCustomNachweis& aProof, const std::string& aSymbol) {
+  std::vector<double> values;
+  const auto* edge = dynamic_cast<const calc_aci318::TCustomConcreteEdgeFailure_ACI318*>(&aProof);
+  if (edge == nullptr) return values;
+  for (const core::TSchnittkraefte* set : {&edge->FDuebelAnteile, &edge->FDuebelAnteilePar}) {
+    for (const auto& anchor : *set) {
+      if (aSymbol == "i") values.push_back(anchor->FDuebelIndex);
+      if (aSymbol == "y") values.push_back(anchor->Fx);  // the plate's y and z as the input names them
+      if (aSymbol == "z") values.push_back(anchor->Fy);
+      if (aSymbol == "u") values.push_back(anchor->FAbstandP1);
+      if (aSymbol == "c") values.push_back(anchor->FAbstandRand);
+      if (aSymbol == "vperpi") values.push_back(anchor->FVsenkRand);
+      if (aSymbol == "vpari") values.push_back(anchor->FVparRand);
+    }
+  }
+  return values;
 }
 
 // The printed text as a number and half a unit of its last printed digit.
@@ -325,7 +353,11 @@ TEST_P(TProofValuesTest, PrintsEveryPerformedProofWithTheResultDocumentsValues) 
       EXPECT_TRUE(ReadPrinted(value.FText, printed, halfStep)) << "no number";
       EXPECT_TRUE(factor) << "a unit the test does not know";
       if (!factor) continue;
-      const std::optional<double> expected = DocumentValue(value, numbers);
+      std::optional<double> expected = DocumentValue(value, numbers);
+      // An anchor row of an edge proof: the value of one of the anchors its terms take.
+      for (const double candidate : AnchorRowValues(proof, Reduced(value.FSymbol)))
+        if (!expected || std::abs(printed - candidate * *factor) < std::abs(printed - *expected * *factor))
+          expected = candidate;
       EXPECT_TRUE(expected) << "a printed value whose symbol names no value of the result document: "
                             << ::testing::PrintToString(numbers);
       if (!expected) continue;

@@ -1,7 +1,9 @@
 #include "report/content/proofs/shear_proof_blocks.h"
 
+#include <numbers>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calc_aci318/proofs/edge_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
@@ -84,6 +86,75 @@ void WriteBearingLength(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p,
              {q.Length(h_ef), q.Length(p.Fd), q.Length(8 * p.Fd), q.Length(p.Fh_ef)});
 }
 
+// The anchors a term of the edge proof takes, one row each: number, position on the plate (y, z as the
+// input names them), the coordinate the
+// eccentricity of that term is measured in (u along the edge for the term across it, c across the edge
+// for the term along it) and the shares towards and along the edge; the headings on the first row only.
+void WriteEdgeAnchors(const core::TSchnittkraefte& aAnchors, bool aAlong, const TProofQuantities& q,
+                      IProofReportHost& aReport) {
+  bool first = true;
+  for (const auto& anchor : aAnchors) {
+    std::vector<std::string> headings;
+    if (first)
+      headings = {"i",
+                  Headed("y", LengthSuffix()),
+                  Headed("z", LengthSuffix()),
+                  aAlong ? Headed("c", LengthSuffix()) : Headed("u", LengthSuffix()),
+                  Headed("V_{perp,i}", ForceSuffix()),
+                  Headed("V_{par,i}", ForceSuffix())};
+    else
+      headings = {"", "", "", "", "", ""};
+    WriteTable(aReport, headings,
+               {std::to_string(anchor->FDuebelIndex), q.Length(anchor->Fx), q.Length(anchor->Fy),
+                q.Length(aAlong ? anchor->FAbstandRand : anchor->FAbstandP1), q.Force(anchor->FVsenkRand),
+                q.Force(anchor->FVparRand)});
+    first = false;
+  }
+}
+
+// e'_V of the term across the edge from the anchors it takes: the distance along the edge between the
+// resultant of their shares towards the edge and their centroid (ACI 318-14 17.5.2.5, 318-08/11 D.6.2.5).
+void WriteEdgeEccentricity(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, bool aAlong,
+                           IProofReportHost& aReport) {
+  const TProofQuantities q(p.FUnitSystem);
+  if (aAlong) {
+    WriteFormula(aReport, "ψ_{ec,V} = 1 / (1 + 2 * e'_V / (3 * c_{a1}))");
+    WriteTable(aReport, {Headed("e'_V", LengthSuffix()), Headed("c_{a1}", LengthSuffix()), "ψ_{ec,V}"},
+               {q.Length(p.FeV), q.Length(p.Fc_a1), PsiText(p.FPsi_ecV)});
+    return;
+  }
+  WriteFormula(aReport, "e'_V = | sum(V_{perp,i} * u_i) / sum(V_{perp,i}) - sum(u_i) / n |");
+  WriteFormula(aReport, "ψ_{ec,V} = 1 / (1 + 2 * e'_V / (3 * c_{a1}))");
+  double sum = 0;
+  for (const auto& anchor : p.FDuebelAnteile) sum += anchor->FVsenkRand;
+  WriteTable(aReport,
+             {"n", Headed("sum(V_{perp,i})", ForceSuffix()), Headed("e'_V", LengthSuffix()),
+              Headed("c_{a1}", LengthSuffix()), "ψ_{ec,V}"},
+             {std::to_string(p.FDuebelAnteile.Count()), q.Force(sum), q.Length(p.FeV), q.Length(p.Fc_a1),
+              PsiText(p.FPsi_ecV)});
+}
+
+// The term along the edge of an inclined shear: its anchors, its breakout with ψ_ed,V = 1 (17.5.2.1(c),
+// D.6.2.1(c)) and its own c_a1, V_b and ψ factors.
+void WriteParallelEdgeTerm(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p,
+                           IProofReportHost& aReport) {
+  const TProofQuantities q(p.FUnitSystem);
+  WriteEdgeAnchors(p.FDuebelAnteilePar, true, q, aReport);
+  WriteFormula(aReport, "ψ_{ec,V,par} = 1 / (1 + 2 * e'_{V,par} / (3 * c_{a1,par}))");
+  WriteTable(aReport,
+             {Headed("c_{a1,par}", LengthSuffix()), Headed("V_{b,par}", ForceSuffix()),
+              Headed("e'_{V,par}", LengthSuffix()), "ψ_{ec,V,par}", "ψ_{h,V,par}"},
+             {q.Length(p.Fc_a1Par), q.Force(p.FV_bPar), q.Length(p.FeVPar), PsiText(p.FPsi_ecVPar),
+              PsiText(p.FPsi_hVPar)});
+  WriteFormula(
+      aReport,
+      "V_{cbg,par} ={ A_{Vc,par} / A_{Vc0,par} } * ψ_{ec,V,par} * 1 * ψ_{c,V} * ψ_{h,V,par} * V_{b,par}");
+  WriteTable(aReport,
+             {Headed("A_{Vc,par}", AreaSuffix()), Headed("A_{Vc0,par}", AreaSuffix()), "ψ_{c,V}",
+              Headed("V_{cbg,par}", ForceSuffix())},
+             {q.Area(p.FA_VcPar), q.Area(p.FA_Vc0Par), PsiText(p.FPsi_cV), q.Force(p.FV_cbPar)});
+}
+
 void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IProofReportHost& aReport,
                     const char* aLambda, const double* aK2) {
   const TProofQuantities q(p.FUnitSystem);
@@ -99,6 +170,11 @@ void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IPr
               Headed("V_b", ForceSuffix())},
              {q.Length(p.Fh_ef), q.Length(p.Fd), FactorText(p.Flambda), q.Stress(p.Ff_c, true),
               q.Length(p.Fc_a1), q.Force(p.FV_b)});
+  // The anchors the term takes: across the edge those loaded towards it, for a shear along the edge those
+  // loaded along it. Documents written before the terms kept their anchors print none.
+  const bool along = !p.HasParallelTerm() && p.FAlpha_V > std::numbers::pi / 4;
+  WriteEdgeAnchors(p.FDuebelAnteile, along, q, aReport);
+  if (!p.FDuebelAnteile.IsEmpty()) WriteEdgeEccentricity(p, along, aReport);
   WriteFormula(aReport, vcb + " ={ A_{Vc} / A_{Vc0} } * ψ_{ec,V} * ψ_{ed,V} * ψ_{c,V} * ψ_{h,V} * V_b");
   WriteTable(aReport,
              {Headed("A_{Vc}", AreaSuffix()), Headed("A_{Vc0}", AreaSuffix()), "ψ_{ec,V}", "ψ_{ed,V}",
@@ -110,6 +186,28 @@ void WriteEdgeBlock(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p, IPr
   // The degree sign is no symbol of the formula language: it stands in the heading's text.
   const char* const angle = "α \\Quad \\Text{[°]}";
   const std::optional<double> seismic = calc_aci318::EdgeSeismicFactor(p);
+  if (p.HasParallelTerm()) {
+    // Each part of an inclined shear against its own strength: across the edge V_cbg, along it twice
+    // V_cbg,par with ψ_ed,V = 1, combined by the elliptic rule.
+    WriteParallelEdgeTerm(p, aReport);
+    const std::string factor = seismic ? "Φ * Φ_{seismic}" : "Φ";
+    WriteFormula(
+        aReport,
+        ProofFormat("β_V \\; = \\sqrt{(V_{ua} * \\cos α / %s * %s)^2 +\\; (V_{ua} * \\sin α / 2 * %s * "
+                    "V_{cbg,par})^2}",
+                    {factor, vcb, factor}));
+    std::vector<std::string> headings = {Headed("V_{ua}", ForceSuffix()), angle, "Φ"};
+    std::vector<std::string> row = {q.Force(p.FV_ua), DegreesText(p.FAlpha_V), FactorText(p.FPhi)};
+    if (seismic) {
+      headings.push_back("Φ_{seismic}");
+      row.push_back(FactorText(*seismic));
+    }
+    headings.insert(headings.end(), {Headed(vcb, ForceSuffix()), Headed("V_{cbg,par}", ForceSuffix())});
+    row.insert(row.end(), {q.Force(p.FV_cb), q.Force(p.FV_cbPar)});
+    WriteTable(aReport, headings, row);
+    WriteTable(aReport, {cShearUtilisation}, {UtilisationText(p.FEta)});
+    return;
+  }
   if (!seismic) {
     WriteFormula(
         aReport,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc_aci318/proofs/bond_proofs.h"
+#include "calc_aci318/proofs/edge_proofs.h"
 #include "core/app/texts/language_resources.h"
 #include "core/calc/custom_calc_nachweise.h"
 #include "report/content/proofs/proof_report.h"
@@ -96,6 +97,30 @@ std::vector<std::string> BlockFormulaTexts() {
           }
         }
       }
+    }
+  }
+  // The edge blocks with the anchors of their terms: across the edge, along it, and an inclined shear with
+  // both terms, ordinary and seismic.
+  for (const char* edgeClass : {"TConcreteEdgeFailure_ACI318_14", "TConcreteEdgeFailure_Seismic_ACI318_14",
+                                "TConcreteEdgeFailure_ACI318_08"}) {
+    for (const double alpha : {0.0, 0.5, 1.5707963267948966}) {
+      const test::TFixedDisplayUnits units(false);
+      test::TProofTestHost host;
+      const std::unique_ptr<core::TCustomNachweis> proof =
+          core::CreateNachweis(std::string("CalcNachweiseACI318.") + edgeClass);
+      auto& edge = dynamic_cast<calc_aci318::TCustomConcreteEdgeFailure_ACI318&>(*proof);
+      edge.FAlpha_V = alpha;
+      edge.fn = 2;
+      edge.FDuebelAnteile.Emplace<core::TSchnittkraft>()->FVsenkRand = 1;
+      if (alpha == 0.5) {
+        edge.FDuebelAnteilePar.Emplace<core::TSchnittkraft>()->FVparRand = 1;
+        edge.FV_cbPar = 1;
+      }
+      if (std::string(edgeClass).find("Seismic") != std::string::npos)
+        calc_aci318::SetEdgeSeismicFactor(edge, 0.75);
+      FillReport(*proof, host);
+      for (const std::string& text : host.FormulaTexts())
+        if (seen.insert(text).second) texts.push_back(text);
     }
   }
   return texts;

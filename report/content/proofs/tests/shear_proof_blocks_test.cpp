@@ -293,6 +293,50 @@ TEST_F(TShearBlocksTest, EachRowWritesItsGoldenBlock) {
   }
 }
 
+// An inclined shear with its two terms and the anchors each takes, so that a plan checker recomputes the
+// block: V_ua 5 kN at α = 30°, across the edge 5 · cos 30° = 4.33 kN, along it 2.50 kN. Across: anchor 2
+// alone at (y, z) = (100, 0), u = 200 mm, with 4.33 kN towards the edge (e'_V = 0, n = 1), V_cb = 1.4 · 15.19
+// = 21.27 kN. Along: anchors 1 and 2, 1.25 kN each at c = 100 mm, their cones 400 mm wide: A_Vc = 400 · 150
+// = 60,000 mm², V_cbg = 60/45 · 1 · 1.4 · 1 · 15.19 = 28.35 kN. β = √((4.33 / (0.7 · 21.27))² + (2.50 / (2 ·
+// 0.7 · 28.35))²) = √(0.29087² + 0.06298²) = 29.76 %.
+TEST_F(TShearBlocksTest, AnInclinedEdgeBlockListsTheAnchorsOfBothTermsAndCombinesThem) {
+  const std::unique_ptr<core::TCustomNachweis> proof = Create("TConcreteEdgeFailure_ACI318_14");
+  FillEdge(*proof);
+  auto& p = dynamic_cast<calc_aci318::TCustomConcreteEdgeFailure_ACI318&>(*proof);
+  p.fn = 1;
+  auto add = [](core::TSchnittkraefte& aSet, int aNumber, double x, double u, double aTowards,
+                double aAlong) {
+    auto* anchor = aSet.Emplace<core::TSchnittkraft>();
+    anchor->FDuebelIndex = aNumber, anchor->Fx = x, anchor->Fy = 0, anchor->FAbstandRand = 100;
+    anchor->FAbstandP1 = u, anchor->FVsenkRand = aTowards, anchor->FVparRand = aAlong;
+  };
+  add(p.FDuebelAnteile, 2, 100, 200, 4.33, 1.25);
+  add(p.FDuebelAnteilePar, 1, 0, 100, 0, 1.25);
+  add(p.FDuebelAnteilePar, 2, 100, 200, 4.33, 1.25);
+  p.Fc_a1Par = 100, p.FV_bPar = 15.19, p.FA_VcPar = 60000, p.FA_Vc0Par = 45000, p.FPsi_ecVPar = 1;
+  p.FPsi_hVPar = 1, p.FV_cbPar = 28.3547, p.FEta = 29.76;
+  test::TProofTestHost host;
+  ASSERT_TRUE(FillReport(*proof, host));
+  const std::string dump = host.Dump();
+  for (const char* part :
+       {// the anchor across the edge, then its e'_V
+        "  1 i | 2\n  2 y \\Quad \\Text{[mm]} | 100.0\n  3 z \\Quad \\Text{[mm]} | 0.0\n"
+        "  4 u \\Quad \\Text{[mm]} | 200.0\n  5 V_{perp,i} \\Quad \\Text{[kN]} | 4.33\n"
+        "  6 V_{par,i} \\Quad \\Text{[kN]} | 1.25\n",
+        "  1 n | 1\n  2 sum(V_{perp,i}) \\Quad \\Text{[kN]} | 4.33\n  3 e'_V \\Quad \\Text{[mm]} | 0.0\n",
+        // the anchors along the edge: the first with headings, the second without
+        "  1 i | 1\n  2 y \\Quad \\Text{[mm]} | 0.0\n  3 z \\Quad \\Text{[mm]} | 0.0\n"
+        "  4 c \\Quad \\Text{[mm]} | 100.0\n",
+        "  1  | 2\n  2  | 100.0\n  3  | 0.0\n  4  | 100.0\n  5  | 4.33\n  6  | 1.25\n",
+        "  1 A_{Vc,par} \\Quad \\Text{[mm²]} | 60000\n  2 A_{Vc0,par} \\Quad \\Text{[mm²]} | 45000\n"
+        "  3 ψ_{c,V} | 1.400\n  4 V_{cbg,par} \\Quad \\Text{[kN]} | 28.35\n",
+        "  1 V_{ua} \\Quad \\Text{[kN]} | 5.00\n  2 α \\Quad \\Text{[°]} | 30.00\n  3 Φ | 0.70\n"
+        "  4 V_{cb} \\Quad \\Text{[kN]} | 21.27\n  5 V_{cbg,par} \\Quad \\Text{[kN]} | 28.35\n",
+        "  1 β_V \\Quad [\\%] | 29.76\n"})
+    EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
+  EXPECT_EQ(host.UnmovedParts(), 0);
+}
+
 // An imperial proof in imperial display units: V_ua 2500 lbf, ϕ 0.65, V_sa 10000 lbf, grout 0.8:
 // 0.8 · 0.65 · 10000 = 5200 lbf, 2500 / 5200 = 48.08 %; with a comma as decimal separator.
 TEST_F(TShearBlocksTest, AnImperialSteelShearBlockShowsPoundsAndTheUsersSeparator) {
