@@ -243,9 +243,10 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
 
 // ---- Pry-out ----------------------------------------------------------------------------------------
 
+// An anchor with the magnitude of its shear, the tension it pries the concrete behind it with.
 struct TPryoutItem {
   int Number = 0;
-  double X = 0, Y = 0, Vx = 0, Vy = 0;
+  double X = 0, Y = 0, V = 0;
 };
 
 // The area of the union of squares of side aSide about the anchors, within the member's rectangle.
@@ -283,7 +284,8 @@ std::vector<double> SideDistances(const std::vector<TPryoutItem>& aGroup, const 
   return sides;
 }
 
-// 17.4.2.3 (D.5.2.3): within 1.5 h_ef of three or more edges h_ef is limited to max(c_a,max/1.5, s/3).
+// 17.4.2.3 (D.5.2.3): within 1.5 h_ef of three or more edges h_ef is limited to max(c_a,max/1.5, s/3),
+// c_a,max the largest of the group's distances to those edges, s read as the group's extent along x or y.
 double ReducedHef(const std::vector<TPryoutItem>& aGroup, const TReferenceMember& aMember, double aHef) {
   int near = 0;
   double caMax = 0;
@@ -299,27 +301,34 @@ double ReducedHef(const std::vector<TPryoutItem>& aGroup, const TReferenceMember
   return std::min(aHef, std::max(caMax / 1.5, s / 3));
 }
 
-// 17.5.3.1 (D.6.3.1) with N_cp = N_cb of 17.4.2.1: the group under its resultant shear, ψ_ec,N from
-// the distance between the line of action of that resultant and the centroid of the sheared anchors.
+// 17.4.2.4 (D.5.2.4) for one axis: ψ_ec,N = 1 / (1 + e'_N / (1.5 h_ef)), no more than 1.
+double AxisPsiEcN(double aEccentricity, double aHef) {
+  return std::min(1.0, 1 / (1 + 2 * aEccentricity / (3 * aHef)));
+}
+
+// 17.5.3.1 (D.6.3.1) with N_cp = N_cb of 17.4.2.1: the group under the sum of its anchors' |V_i|, e'_N
+// per axis between the point the magnitudes weight and the centroid of the group's anchors (17.4.2.4,
+// D.5.2.4 through 17.5.3.1), ψ_ec,N the product of the two axis factors.
 TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TPryoutItem>& aGroup,
                                   const TReferenceMember& aMember, const TReferenceValues& aValues) {
   TReferencePryoutProof proof;
   proof.Case = aCase;
-  double vx = 0, vy = 0, cx = 0, cy = 0;
+  double px = 0, py = 0, cx = 0, cy = 0;
   const double n = static_cast<double>(aGroup.size());
   for (const TPryoutItem& item : aGroup) {
     proof.Anchors.push_back(item.Number);
-    vx += item.Vx, vy += item.Vy, cx += item.X / n, cy += item.Y / n;
+    proof.Demand += item.V;
+    px += item.V * item.X, py += item.V * item.Y, cx += item.X / n, cy += item.Y / n;
   }
-  double moment = 0;
-  for (const TPryoutItem& item : aGroup) moment += (item.X - cx) * item.Vy - (item.Y - cy) * item.Vx;
-  proof.Demand = std::hypot(vx, vy);
+  if (proof.Demand > 0) {
+    proof.EccentricityNX = std::fabs(px / proof.Demand - cx);
+    proof.EccentricityNY = std::fabs(py / proof.Demand - cy);
+  }
   const double hef = ReducedHef(aGroup, aMember, aValues.Hef);
   proof.HefReduced = hef;
   proof.Anc = SquaresArea(aGroup, 3 * hef, aMember);
   proof.Anc0 = 9 * hef * hef;
-  proof.EccentricityN = proof.Demand > 0 ? std::fabs(moment) / proof.Demand : 0;
-  proof.PsiEcN = std::min(1.0, 1 / (1 + 2 * proof.EccentricityN / (3 * hef)));
+  proof.PsiEcN = AxisPsiEcN(proof.EccentricityNX, hef) * AxisPsiEcN(proof.EccentricityNY, hef);
   double caMin = cInfinity;
   for (double side : SideDistances(aGroup, aMember)) caMin = std::min(caMin, side);
   proof.PsiEdN = std::min(1.0, 0.7 + 0.3 * caMin / (1.5 * hef));
@@ -333,8 +342,9 @@ TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TP
   return proof;
 }
 
-// The anchors whose 3 h_ef squares overlap, chained (17.5.3, D.6.3: the anchors that resist shear as one);
-// squares that touch, to the rounding of the coordinates, do not.
+// The anchors whose 3 h_ef squares overlap, chained: every anchor of the plate resists shear (a slot frees
+// it in one direction only), so the group is formed by the cones, never by which anchors carry a share.
+// Squares that touch, to the rounding of the coordinates, do not overlap.
 std::vector<std::vector<TPryoutItem>> ConeGroups(const std::vector<TPryoutItem>& aItems, double aSide) {
   std::vector<int> group(aItems.size(), -1);
   int groups = 0;
@@ -400,18 +410,18 @@ TReferencePryoutResult ReferencePryout(const TReferenceMember& aMember,
                                        const std::vector<TReferenceShear>& aShears,
                                        const TReferenceValues& aValues) {
   TReferencePryoutResult result;
-  const double largest = LargestShear(aShears);
   std::vector<TPryoutItem> items;
   for (const TReferenceAnchor& anchor : aAnchors) {
     const TReferenceShear* shear = ShearOf(aShears, anchor.Number);
-    if (shear != nullptr && Carries(*shear, largest))
-      items.push_back({anchor.Number, anchor.X, anchor.Y, shear->Vx, shear->Vy});
+    items.push_back(
+        {anchor.Number, anchor.X, anchor.Y, shear != nullptr ? std::hypot(shear->Vx, shear->Vy) : 0.0});
   }
   for (const auto& group : ConeGroups(items, 3 * aValues.Hef)) {
     TReferencePryoutProof proof = PryoutProof("group", group, aMember, aValues);
     if (proof.Eta > result.Group.Eta) result.Group = proof;
   }
   for (const TPryoutItem& item : items) {
+    if (item.V <= 0) continue;
     TReferencePryoutProof proof = PryoutProof("anchor alone", {item}, aMember, aValues);
     if (proof.Eta > result.Alone.Eta) result.Alone = proof;
   }

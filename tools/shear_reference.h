@@ -85,13 +85,23 @@ struct TReferenceEdgeResult {
   double Combined = 0;            // percent
 };
 
-// The pry-out of the sheared anchors: the cone groups of the anchors that carry shear, under their
-// resultant, and each sheared anchor alone under its own shear.
+// Pry-out (17.5.3.1, D.6.3.1) in the readings this reference is held to. Each anchor pries with the
+// magnitude of its own shear, whatever its direction, as a tension on the concrete behind it: a group's
+// demand is the sum of |V_i| over its anchors (opposite shares are not netted), and its e'_N (17.4.2.4,
+// D.5.2.4) is measured per axis between the point sum(|V_i| p_i) / sum(|V_i|) and the centroid of the
+// group's anchors, ψ_ec,N the product of the two axis factors (not the line of action of the vector
+// resultant, whose quotient M/V is unbounded under pure torsion). A group is every anchor of the plate
+// whose cones overlap, loaded or not (every anchor resists shear: a slot frees it in one direction only),
+// so an anchor's first share changes the group's demand, never its cones. Each anchor alone takes its own
+// |V_i| against its own cone, cut only by the member's edges, with its own h_ef; a group of one anchor is
+// that anchor's proof.
 struct TReferencePryoutProof {
   std::string Case;  // "group" or "anchor alone"
   std::vector<int> Anchors;
-  double Demand = 0, HefReduced = 0, Anc = 0, Anc0 = 0, EccentricityN = 0, PsiEcN = 1, PsiEdN = 1, PsiCpN = 1,
-         Nb = 0, Ncb = 0, Strength = 0, Eta = 0;
+  double Demand = 0;  // sum of |V_i|
+  double HefReduced = 0, Anc = 0, Anc0 = 0;
+  double EccentricityNX = 0, EccentricityNY = 0;  // e'_N along x and along y
+  double PsiEcN = 1, PsiEdN = 1, PsiCpN = 1, Nb = 0, Ncb = 0, Strength = 0, Eta = 0;
 };
 
 struct TReferencePryoutResult {
@@ -109,7 +119,8 @@ TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TRefer
                                    const std::vector<TReferenceShear>& aShears,
                                    const TReferenceValues& aValues);
 
-// The pry-out proofs of the anchors' shares.
+// The pry-out proofs of the anchors' shares: every anchor of aAnchors stands in the cone groups; one
+// without an entry in aShears carries nothing.
 TReferencePryoutResult ReferencePryout(const TReferenceMember& aMember,
                                        const std::vector<TReferenceAnchor>& aAnchors,
                                        const std::vector<TReferenceShear>& aShears,

@@ -236,21 +236,67 @@ std::string EdgeAboveGroup(const TEngineProof& aEngine, const TReferenceEdgeResu
   return "edge above: other";
 }
 
+// The anchor numbers of a list such as "1, 2, 4".
+std::vector<int> AnchorNumbers(const std::string& aList) {
+  std::vector<int> numbers;
+  for (const char* at = aList.c_str(); *at != 0;) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(at, aList.c_str() + aList.size(), number);
+    if (error == std::errc())
+      numbers.push_back(number), at = end;
+    else
+      ++at;
+  }
+  return numbers;
+}
+
+// What differs where the engine's governing pry-out and the reference's part, in the reference's readings
+// of 17.5.3.1 with 17.4.2.4: the demand Σ|V_i|, e'_N about the centroid of every anchor of the cone group.
 std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResult& aReference, bool aBelow) {
   const TReferencePryoutProof& governing =
       aReference.Group.Eta >= aReference.Alone.Eta ? aReference.Group : aReference.Alone;
+  std::vector<int> engineAnchors = AnchorNumbers(StringOr(*aEngine.Value, "FMassgebendeDuebel"));
+  std::vector<int> referenceAnchors = governing.Anchors;
+  std::sort(engineAnchors.begin(), engineAnchors.end());
+  std::sort(referenceAnchors.begin(), referenceAnchors.end());
+  const double demand = aEngine.Number("FV_ua"), psi = aEngine.Number("FPsi_ecN", 1),
+               area = aEngine.Number("FA_Nc"), hef = aEngine.Number("Fh_ef");
+  // The same anchors with another h'_ef: 17.4.2.3 (D.5.2.3) takes the greater of c_a,max/1.5 and s/3,
+  // s the maximum spacing within the group, which the reference reads as the group's extent along x or y.
+  if (engineAnchors == referenceAnchors &&
+      std::fabs(hef - governing.HefReduced) > 1e-6 * governing.HefReduced)
+    return std::string("pry-out ") + (aBelow ? "below" : "above") +
+           ": the engine's h'_ef (17.4.2.3, D.5.2.3) not the reference's (s/3 with s the group's extent "
+           "along "
+           "x or y, c_a,max/1.5)";
   if (aBelow) {
-    if (governing.Case == "anchor alone")
-      return "pry-out below: an anchor alone under its own shear (17.5.3.1(a)) above the engine's proofs";
-    if (aEngine.Number("FPsi_ecN", 1) > governing.PsiEcN + 1e-6)
-      return "pry-out below: the engine's psi_ec,N above that of the sheared anchors' resultant (17.4.2.4)";
+    if (governing.Case == "anchor alone" && engineAnchors != referenceAnchors)
+      return "pry-out below: an anchor alone under its own |V| (17.5.3.1(a)) above the engine's proofs";
+    if (engineAnchors == referenceAnchors && demand < governing.Demand * (1 - 1e-6))
+      return "pry-out below: the engine's V_ua below the sum of |V_i| of the group (opposite shares netted "
+             "in "
+             "a vector resultant, 17.5.3.1)";
+    if (engineAnchors == referenceAnchors && psi > governing.PsiEcN + 1e-6)
+      return "pry-out below: the engine's psi_ec,N above that of the sum of |V_i| about the group's centroid "
+             "(17.4.2.4 per axis)";
+    if (engineAnchors == referenceAnchors && area > governing.Anc * (1 + 1e-6))
+      return "pry-out below: the engine's A_Nc above the group's cones within the member";
+    if (engineAnchors != referenceAnchors)
+      return "pry-out below: the engine's governing proof takes other anchors than the cone group of every "
+             "anchor (17.5.3)";
     return "pry-out below: other";
   }
-  if (aEngine.Number("FA_Nc") < governing.Anc * (1 - 1e-6))
+  if (engineAnchors.size() < referenceAnchors.size() && governing.Case == "group")
+    return "pry-out above: the engine's group leaves out anchors of the cone group (an anchor without a "
+           "share, 17.5.3)";
+  if (area < governing.Anc * (1 - 1e-6))
     return "pry-out above: a smaller A_Nc than the group's or the anchor's own cone (cut at a neighbour, "
            "17.5.3)";
-  if (aEngine.Number("FPsi_ecN", 1) < governing.PsiEcN - 1e-6)
-    return "pry-out above: the engine's psi_ec,N below that of the sheared anchors' resultant (17.4.2.4)";
+  if (psi < governing.PsiEcN - 1e-6)
+    return "pry-out above: the engine's psi_ec,N below that of the sum of |V_i| about the group's centroid "
+           "(17.4.2.4 per axis; the line of action of the vector resultant)";
+  if (demand > governing.Demand * (1 + 1e-6))
+    return "pry-out above: the engine's V_ua above the sum of |V_i| of its anchors";
   return "pry-out above: other";
 }
 
@@ -507,13 +553,26 @@ class TChecker {
     comparison.Reference = reference.Eta;
     const TReferencePryoutProof& governing =
         reference.Group.Eta >= reference.Alone.Eta ? reference.Group : reference.Alone;
-    comparison.Detail = "reference: " + governing.Case + " anchors " + Anchors(governing.Anchors) + ", V " +
-                        std::to_string(governing.Demand) + ", A_Nc " + std::to_string(governing.Anc) +
-                        ", psi_ec,N " + std::to_string(governing.PsiEcN) + "; engine: " + engine->Kind +
-                        " anchors " + StringOr(*engine->Value, "FMassgebendeDuebel") + ", V_ua " +
-                        std::to_string(engine->Number("FV_ua")) + ", A_Nc " +
-                        std::to_string(engine->Number("FA_Nc")) + ", psi_ec,N " +
-                        std::to_string(engine->Number("FPsi_ecN", 1));
+    comparison.Detail =
+        "reference: " + governing.Case + " anchors " + Anchors(governing.Anchors) + ", V " +
+        std::to_string(governing.Demand) + ", A_Nc " + std::to_string(governing.Anc) + ", e'_N " +
+        std::to_string(governing.EccentricityNX) + " / " + std::to_string(governing.EccentricityNY) +
+        ", psi_ec,N " + std::to_string(governing.PsiEcN) + "; engine: " + engine->Kind + " anchors " +
+        StringOr(*engine->Value, "FMassgebendeDuebel") + ", V_ua " + std::to_string(engine->Number("FV_ua")) +
+        ", A_Nc " + std::to_string(engine->Number("FA_Nc")) + ", psi_ec,N " +
+        std::to_string(engine->Number("FPsi_ecN", 1));
+    if (FVerbose)
+      comparison.Detail +=
+          "\n    reference h'_ef " + std::to_string(governing.HefReduced) + ", A_Nc0 " +
+          std::to_string(governing.Anc0) + ", psi_ed,N " + std::to_string(governing.PsiEdN) + ", psi_cp,N " +
+          std::to_string(governing.PsiCpN) + ", N_b " + std::to_string(governing.Nb) + ", strength " +
+          std::to_string(governing.Strength) + "\n    engine h_ef " +
+          std::to_string(engine->Number("Fh_ef")) + ", A_Nc0 " + std::to_string(engine->Number("FA_Nc0")) +
+          ", e_N " + std::to_string(engine->Number("Fe_Ny")) + " / " +
+          std::to_string(engine->Number("Fe_Nz")) + ", psi_ed,N " +
+          std::to_string(engine->Number("Fpsi_edN", 1)) + ", psi_cp,N " +
+          std::to_string(engine->Number("Fpsi_cpN", 1)) + ", N_b " + std::to_string(engine->Number("FN_b")) +
+          ", c_a,min " + std::to_string(engine->Number("Fcamin"));
     Judge(
         comparison, [&](bool aBelow) { return PryoutGroup(*engine, reference, aBelow); },
         [&](double aRatio) {

@@ -179,12 +179,65 @@ TEST(TShearReference, ANarrowThinMemberLimitsTheEdgeDistance) {
               1e-9);
 }
 
-// Two 1/2" × 2" at x = ±1.5 in, the left edge 4 in from the first (x = −5.5), k_c 17, k_cp 1, ϕ 0.70:
-// N_b = 17 · 63.2456 · 2^1.5 = 3040.8 lbf. V_z = 2000 lbf with the first anchor carrying nothing: the
-// second alone, A_Nc = 36 = A_Nc0, c_a,min = 7: 2000 / (0.70 · 3040.8) = 94.0 %. With the first taking
-// −5 lbf (the second 1995): the group, V = 1990, A_Nc = 9 · 6 = 54, e = (7.5 + 2992.5)/1990 = 1.5075,
-// ψ_ec,N = 1/(1 + 2 · 1.5075/6) = 0.6656, c_a,min 4 > 3: 1990 / (0.70 · 1.5 · 0.6656 · 3040.8) = 93.6 %,
-// and the second alone 1995 / 2128.6 = 93.7 %: the first 5 lbf move the pry-out by 0.3 points.
+// Pry-out: each anchor pries with the magnitude of its own shear; the group's demand is Σ|V_i| and e'_N
+// is measured per axis between the point Σ|V_i| p_i / Σ|V_i| and the centroid of the group's anchors.
+// Cracked, k_c 17, 4000 psi, ϕ 0.70: N_b(4) = 17 · 63.2456 · 8 = 8601.4 lbf, k_cp 2 (h_ef ≥ 2.5 in);
+// N_b(2) = 17 · 63.2456 · 2.8284 = 3041.1 lbf, k_cp 1. No edge unless the test gives one.
+
+// Two 5/8" × 4" at x = ±3 in under pure torsion M = 6000 lbf·in: I_p = 18 in², V_y = M x / I_p = ∓1000
+// lbf. The vector resultant is 0 and its line of action at infinity; the anchors pry with 2000 lbf about
+// their centroid: e'_N = 0, ψ_ec,N = 1. A_Nc = (6 + 12) · 12 = 216, A_Nc0 = 144:
+// 2000 / (0.70 · 2 · 1.5 · 8601.4) = 2000 / 18062.9 = 11.07 %; each alone 1000 / 12042.0 = 8.30 %.
+TEST(TShearReference, PryoutUnderPureTorsionTakesTheSumOfTheMagnitudesAboutTheCentroid) {
+  TReferenceMember member;
+  member.Thickness = 12;
+  const TReferencePryoutResult pryout =
+      ReferencePryout(member, {{1, -3, 0}, {2, 3, 0}}, {{1, 0, 1000}, {2, 0, -1000}}, Values(0.625, 4));
+  EXPECT_NEAR(pryout.Group.Demand, 2000, 1e-9);
+  EXPECT_NEAR(pryout.Group.PsiEcN, 1, 1e-12);
+  EXPECT_NEAR(pryout.Group.Anc, 216, 1e-9);
+  EXPECT_NEAR(pryout.Group.Eta, 11.07, 0.005);
+  EXPECT_NEAR(pryout.Alone.Eta, 8.30, 0.005);
+  EXPECT_NEAR(pryout.Eta, pryout.Group.Eta, 1e-12);
+}
+
+// A 2 × 2 at (±3, ±3) in, 5/8" × 4", V_x = −1200, V_y = 1200 lbf and M = 7200 lbf·in: I_p = 72, t = 100,
+// V_i = (−300 − 100 y, 300 + 100 x): anchor 1 (−3, −3) carries nothing, 2 (3, −3) (0, 600), 3 (−3, 3)
+// (−600, 0), 4 (3, 3) (−600, 600), |V| = 848.53. The unloaded anchor stays in the group: its cone is the
+// group's (A_Nc = 18² = 324, A_Nc0 = 144) and it stands in the centroid (0, 0). Σ|V| = 1200 + 600√2 =
+// 2048.53; the weighted point (3 · 848.53 / 2048.53) (1, 1) = (1.2426, 1.2426), e'_N = 3(√2 − 1) on each
+// axis, ψ per axis 1 / (1 + 1.2426/6) = 0.82843, ψ_ec,N = 0.68629:
+// 2048.53 / (0.70 · 2 · 2.25 · 0.68629 · 8601.4) = 2048.53 / 18594.7 = 11.02 %; anchor 4 alone
+// 848.53 / 12042.0 = 7.05 %.
+TEST(TShearReference, AnUnloadedAnchorStaysInThePryoutGroupWithItsConeAndItsPlace) {
+  TReferenceMember member;
+  member.Thickness = 12;
+  const std::vector<TReferenceAnchor> anchors{{1, -3, -3}, {2, 3, -3}, {3, -3, 3}, {4, 3, 3}};
+  std::vector<TReferenceShear> shears;
+  for (const TReferenceAnchor& anchor : anchors)
+    shears.push_back({anchor.Number, -300 - 100 * anchor.Y, 300 + 100 * anchor.X});
+  EXPECT_EQ(std::hypot(shears[0].Vx, shears[0].Vy), 0);
+  const TReferencePryoutResult pryout = ReferencePryout(member, anchors, shears, Values(0.625, 4));
+  EXPECT_EQ(pryout.Group.Anchors, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_NEAR(pryout.Group.Anc, 324, 1e-9);
+  EXPECT_NEAR(pryout.Group.Demand, 2048.53, 0.005);
+  EXPECT_NEAR(pryout.Group.EccentricityNX, 1.24264, 1e-5);
+  EXPECT_NEAR(pryout.Group.EccentricityNY, 1.24264, 1e-5);
+  EXPECT_NEAR(pryout.Group.PsiEcN, 0.68629, 1e-5);
+  EXPECT_NEAR(pryout.Group.Eta, 11.02, 0.005);
+  EXPECT_NEAR(pryout.Alone.Eta, 7.05, 0.005);
+  EXPECT_EQ(pryout.Alone.Anchors, std::vector<int>{4});
+}
+
+// Two 1/2" × 2" at x = ±1.5 in, the left edge 4 in from the first (x = −5.5), V_y = 2000 lbf with
+// M = 3000 lbf·in, so that the first anchor carries nothing; the cones overlap (s = 3 < 6), so both are
+// one group whatever they carry: A_Nc = 9 · 6 = 54, A_Nc0 = 36, c_a,min = 4 ≥ 3 (ψ_ed,N 1).
+// At 2000 lbf: Σ|V| = 2000 at x = 1.5, e'_N = 1.5, ψ_ec,N = 1/(1 + 1.5/3) = 0.6667:
+// 2000 / (0.70 · 1.5 · 0.6667 · 3041.1) = 2000 / 2128.7 = 93.95 %; the second alone (A_Nc 36, c 7)
+// 2000 / (0.70 · 3041.1) = 93.95 %.
+// At 1990 lbf the first carries −5 and the second 1995: Σ|V| = 2000, the weighted point
+// (−7.5 + 2992.5) / 2000 = 1.4925, ψ_ec,N = 3/4.4925 = 0.66778: 2000 / 2132.3 = 93.80 %, the second alone
+// 1995 / 2128.7 = 93.72 %. The first 5 lbf move the pry-out by 0.15 points.
 TEST(TShearReference, PryoutMovesWithTheLoadWhenAnAnchorTakesItsFirstShare) {
   TReferenceMember member;
   member.Thickness = 12;
@@ -192,13 +245,37 @@ TEST(TShearReference, PryoutMovesWithTheLoadWhenAnAnchorTakesItsFirstShare) {
   const TReferenceValues values = Values(0.5, 2);
   const std::vector<TReferenceAnchor> anchors{{1, -1.5, 0}, {2, 1.5, 0}};
   const TReferencePryoutResult none = ReferencePryout(member, anchors, {{1, 0, 0}, {2, 0, 2000}}, values);
-  EXPECT_NEAR(none.Eta, 94.0, 0.05);
-  EXPECT_NEAR(none.Group.Anc, 36, 1e-9);
+  EXPECT_NEAR(none.Group.Eta, 93.95, 0.005);
+  EXPECT_NEAR(none.Group.Anc, 54, 1e-9);
+  EXPECT_NEAR(none.Group.PsiEcN, 2.0 / 3, 1e-12);
+  EXPECT_NEAR(none.Alone.Eta, 93.95, 0.005);
   const TReferencePryoutResult first = ReferencePryout(member, anchors, {{1, 0, -5}, {2, 0, 1995}}, values);
-  EXPECT_NEAR(first.Group.Eta, 93.6, 0.05);
+  EXPECT_NEAR(first.Group.Eta, 93.80, 0.005);
+  EXPECT_NEAR(first.Group.Demand, 2000, 1e-9);
   EXPECT_NEAR(first.Group.Anc, 54, 1e-9);
-  EXPECT_NEAR(first.Alone.Eta, 93.7, 0.05);
+  EXPECT_NEAR(first.Alone.Eta, 93.72, 0.005);
   EXPECT_EQ(first.Alone.Anchors, std::vector<int>{2});
+  // Continuity: a first share of k lbf moves the governing pry-out by no more than it adds (in percent of
+  // the group's strength at its smallest ψ_ec,N, 0.6667) plus what it moves ψ_ec,N.
+  for (double k : {1e-6, 1e-3, 0.1}) {
+    const double eta = ReferencePryout(member, anchors, {{1, 0, -k}, {2, 0, 2000 - k}}, values).Eta;
+    EXPECT_NEAR(eta, none.Eta, 100 * 4 * k / 2128.7) << k;
+  }
+}
+
+// A one-anchor group is that anchor's proof: an anchor whose cone overlaps no other's.
+TEST(TShearReference, AOneAnchorGroupIsThatAnchorsOwnProof) {
+  TReferenceMember member;
+  member.Thickness = 12;
+  member.Left = -8;
+  const TReferencePryoutResult pryout =
+      ReferencePryout(member, {{1, -6, 0}, {2, 6, 0}}, {{1, 0, 900}, {2, 300, 0}}, Values(0.625, 4));
+  EXPECT_EQ(pryout.Group.Anchors, std::vector<int>{1});
+  EXPECT_EQ(pryout.Alone.Anchors, std::vector<int>{1});
+  EXPECT_DOUBLE_EQ(pryout.Group.Eta, pryout.Alone.Eta);
+  // c_a,min = 2: A_Nc = (2 + 6) · 12 = 96, ψ_ed,N = 0.7 + 0.3 · 2/6 = 0.8:
+  // 900 / (0.70 · 2 · 96/144 · 0.8 · 8601.4) = 900 / 6422.4 = 14.01 %.
+  EXPECT_NEAR(pryout.Eta, 14.01, 0.005);
 }
 
 }  // namespace
