@@ -579,10 +579,12 @@ TEST_F(TDesignProperties, ABondAreaJoinedAtTheCriticalSpacingInOneUnitSystemIsNa
       1u);
 }
 
-// A pair the check once failed: six bonded 1/2" rods, 318-11, SDC C, in two rows of three 285 mm apart. The
-// catalogue's depth is 94.85 mm but 3.75 in (95.25 mm): 3 h_ef = 284.55 mm against 285.75 mm, and the rows
-// stand between, so the pry-out cones join into one group of six in inches (A_Nc 531.46 in², 27.45 %) and
-// stay a group of three in millimetres (A_Nc 170,602 mm², 24.21 %).
+// A pair the check once failed: six bonded 1/2" rods, 318-11, SDC C, in two rows of three 285 mm apart
+// (y = 200, 0, −115 mm), N = 13.5 kN. The search stops at 94.9 mm in millimetres, 3 h_ef = 284.7 mm, and
+// at 3.75 in (95.25 mm), 3 h_ef = 285.75 mm, in inches: the rows stand between, so the pry-out cones join
+// into one group of six in inches (A_Nc = (12.402 + 11.25) × (11.220 + 11.25) = 531.46 in²) and stay a
+// group of three in millimetres (A_Nc = (315 + 284.7) × 284.7 = 170,735 mm²). (At N = 12.53 kN the
+// one-rule pry-out lets the searches stop at 89.9 mm and 3 5/8 in, where the rows stay apart in both.)
 TEST_F(TDesignProperties, APryoutGroupJoinedAtThreeTimesTheDepthInOneUnitSystemIsNamed) {
   std::string first = TestProject("units_pryout_cone_at_spacing.json");
   const std::string other = RelatedPosition(TRelation::reUnits, first, 1);
