@@ -444,10 +444,9 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
         continue;
       }
       // The single-anchor pry-out names no anchor: under other shares another anchor may govern it. A
-      // slotted group's pry-out may govern through one shear component's view, which the shares choose.
-      if (!sameForces && (proof.Family == TFamily::faPryoutAnchor ||
-                          (proof.Family == TFamily::faPryoutGroup && (aBase.Slotted || aBetter.Slotted)))) {
-        ++aVerdict.Skipped["the anchor forces differ (a pry-out of an unnamed anchor or a slot's view)"];
+      // group's pry-out, slotted or not, is formed over its cones whatever the shares.
+      if (!sameForces && proof.Family == TFamily::faPryoutAnchor) {
+        ++aVerdict.Skipped["the anchor forces differ (a pry-out of an unnamed anchor)"];
         continue;
       }
       if (!sameForces && !SameShearDirection(proof, *other)) {
