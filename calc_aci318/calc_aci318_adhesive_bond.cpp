@@ -100,10 +100,11 @@ double BondGroupSpacing08(const foundation::TPointList2D& aPoints, double aLimit
   const std::size_t edges = inOneLine ? (hull.empty() ? 0 : hull.size() - 1) : hull.size();
   for (std::size_t i = 0; i < edges; ++i) {
     const foundation::TPoint2D& next = hull[(i + 1) % hull.size()];
-    const double length = std::hypot(next.x - hull[i].x, next.y - hull[i].y);
-    if (length < aLimit) spacing = std::max(spacing, length);
+    spacing = std::max(spacing, std::hypot(next.x - hull[i].x, next.y - hull[i].y));
   }
-  return spacing;
+  // ψ_g,Na falls as s grows and reaches 1 at s_Na: a longer spacing is held to s_Na, never skipped for a
+  // shorter one (which would raise the factor at a stroke as s_Na grows past a hull edge).
+  return std::min(spacing, aLimit);
 }
 
 double SplittingFactorBond08(bool aCracked, double aCaMin, double aC_Na, double aC_ac) {

@@ -51,9 +51,10 @@ double CriticalSpacingBond11(double aD, double aT, TUnitSystem aUnitSystem);
 double GroupFactorBond08(int aN, double aTau, double aTauMax, double aS, double aS_Na);
 
 // The spacing s of the 2008 group factor for anchors at aPoints (limit s_Na, length): the longest edge
-// of their convex hull shorter than the limit. Anchors in one line have no hull of their own (its two
+// of their convex hull, at most the limit. Anchors in one line have no hull of their own (its two
 // "edges" run end to end and skip the anchors between): there s is the largest spacing of neighbouring
-// anchors along the line shorter than the limit. 0 when no spacing is shorter.
+// anchors along the line, at most the limit. So s, and ψ_g,Na with it, is continuous in s_Na, and ψ_g,Na
+// is 1 once some spacing reaches s_Na. 0 for a single anchor.
 double BondGroupSpacing08(const foundation::TPointList2D& aPoints, double aLimit);
 
 // ψ_p,Na of the 2008 edition: 1 in cracked concrete or when c_a,min ≥ c_ac, else max(c_a,min, c_Na)/c_ac.

@@ -438,12 +438,6 @@ double TCustomCalc::GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aL
   return LongestHullEdgeBelow(points, aLimit);
 }
 
-double TCustomCalc::GetBondGroupSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const {
-  foundation::TPointList2D points;
-  for (const auto& anchor : aGroup) points.push_back(PositionOf(*anchor));
-  return LongestHullEdgeBelow(points, aLimit);
-}
-
 double TCustomCalc::GetLargestSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const {
   foundation::TPointList2D points;
   if (IsFourAnchorRectangle(aGroup, points)) {

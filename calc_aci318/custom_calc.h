@@ -112,11 +112,6 @@ class TCustomCalc {
   // Spacing s of the reduced edge distance c_a1' of a narrow member (limit c_a1); a four-anchor
   // rectangle in a member with three finite edges takes its side across the open direction.
   double GetMaxSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
-  // Spacing s of the 2008 bond group factor (limit s_Na): the longest hull edge shorter than the limit
-  // (0 when none is), whatever edges the member has. The group factor describes how the anchors' bond
-  // areas interact, which no edge outside them changes; the narrow-member rule above would let an edge
-  // however far choose the shorter side of a rectangle and raise the bond strength. Length.
-  double GetBondGroupSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
   // The largest spacing between anchors of the group, the s of h_ef' (limit 3·h_ef): the longer side of
   // a four-anchor rectangle in any member, otherwise the longest hull edge shorter than the limit (0
   // when none is). Length.

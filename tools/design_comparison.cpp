@@ -444,10 +444,9 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
         continue;
       }
       // The single-anchor pry-out names no anchor: under other shares another anchor may govern it. A
-      // slotted group's pry-out may govern through one shear component's view, which the shares choose.
-      if (!sameForces && (proof.Family == TFamily::faPryoutAnchor ||
-                          (proof.Family == TFamily::faPryoutGroup && (aBase.Slotted || aBetter.Slotted)))) {
-        ++aVerdict.Skipped["the anchor forces differ (a pry-out of an unnamed anchor or a slot's view)"];
+      // group's pry-out, slotted or not, is formed over its cones whatever the shares.
+      if (!sameForces && proof.Family == TFamily::faPryoutAnchor) {
+        ++aVerdict.Skipped["the anchor forces differ (a pry-out of an unnamed anchor)"];
         continue;
       }
       if (!sameForces && !SameShearDirection(proof, *other)) {
@@ -526,11 +525,6 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
     // The shear proofs that moved by more than a little only within the added shear's allowance, by their
     // utilisations in the two designs.
     std::vector<std::pair<double, double>> shearTakingAdded;
-    const auto group = [](const TCombination& aCombination, bool aSeismic) -> const TProof* {
-      for (const TProof& proof : aCombination.Proofs)
-        if (proof.Family == TFamily::faPryoutGroup && InfoOf(proof.Kind).Seismic == aSeismic) return &proof;
-      return nullptr;
-    };
     std::vector<TNachweisKind> interactions;
     for (TNachweisKind kind : kinds) {
       const TProof* first = FindProof(base.Proofs, kind);
@@ -554,32 +548,10 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
         excused = true;
         continue;
       }
-      // The single-anchor pry-out that comes or goes with the sign of a share.
-      if (named.Family == TFamily::faPryoutAnchor && (EtaOf(first) == 0) != (EtaOf(second) == 0)) {
-        const bool seismic = InfoOf(kind).Seismic;
-        const TProof* appearing = EtaOf(first) == 0 ? second : first;
-        const TProof* without = group(EtaOf(first) == 0 ? base : shifted, seismic);
-        if (AlternatingShearBounded(appearing, without, added, EtaOf(first) == 0 ? shifted : base)) {
-          aVerdict.Exceptions.insert(cAlternatingShear);
-          excusedShear.push_back(EtaOf(appearing));
-          interactionCause.push_back(cAlternatingShear);
-          excused = true;
-          continue;
-        }
-      }
       if (named.Family == TFamily::faEdge && EccentricityExplains(first, second, base, shifted, added)) {
         aVerdict.Exceptions.insert(cEccentricShear);
         excusedShear.insert(excusedShear.end(), {EtaOf(first), EtaOf(second)});
         interactionCause.push_back(cEccentricShear);
-        excused = true;
-        continue;
-      }
-      if (named.Family == TFamily::faPryoutGroup &&
-          (PryoutMembershipExplains(first, second, base, shifted, added) ||
-           PryoutViewMembershipExplains(first, second, base, shifted, added))) {
-        aVerdict.Exceptions.insert(cPryoutGroupMembership);
-        excusedShear.insert(excusedShear.end(), {EtaOf(first), EtaOf(second)});
-        interactionCause.push_back(cPryoutGroupMembership);
         excused = true;
         continue;
       }

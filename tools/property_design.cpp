@@ -91,26 +91,12 @@ void ReadForces(const TValue& aSets, TCombination& aCombination) {
   }
 }
 
-// While the anchor shears of one direction take both signs, the program proves every anchor alone for
-// pry-out and then drops that proof where it equals the group's (the one proof the report prints for
-// both). The dropped proof is the group's utilisation: it stands in, so that a design whose single
-// anchor governs by a hair is compared with one whose group and anchor proofs coincide (the rounding of
-// the two unit systems alone decides between bond and breakout there). The alternation is the
-// program's: both signs beyond a millionth of the largest component.
+// The program proves every anchor under shear alone for pry-out and drops that proof where its
+// utilisation equals the governing group's (a one-anchor group: the report prints one proof for both).
+// The dropped proof is the group's utilisation: it stands in, so that a design whose single anchor
+// governs by a hair is compared with one whose group and anchor proofs coincide (the rounding of the two
+// unit systems alone decides between bond and breakout there).
 void RestoreDroppedAnchorPryout(TCombination& aCombination) {
-  double largest = 0;
-  for (const auto& [index, force] : aCombination.Forces)
-    largest = std::max({largest, std::fabs(force.Vy), std::fabs(force.Vz)});
-  const double zero = std::max(1e-12, 1e-6 * largest);
-  const auto alternates = [&](double TAnchorForce::*aComponent) {
-    bool negative = false, positive = false;
-    for (const auto& [index, force] : aCombination.Forces) {
-      negative = negative || force.*aComponent < -zero;
-      positive = positive || force.*aComponent > zero;
-    }
-    return negative && positive;
-  };
-  if (!alternates(&TAnchorForce::Vy) && !alternates(&TAnchorForce::Vz)) return;
   std::vector<TProof> standIns;
   for (const TProof& proof : aCombination.Proofs) {
     const TNachweisKind anchorKind = AnchorPryoutKindOf(proof.Kind);

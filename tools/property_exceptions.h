@@ -71,23 +71,6 @@ const char* const cWiderBondArea =
     "bonded anchors: c_Na grows with f'c through tau_uncr (318-14 17.4.5.1; 318-11 D.5.5.1; the 2008 rules' "
     "s_Na)";
 
-// Not a threshold of ACI 318 but the program's own rule: while the anchor shears of one direction take
-// both signs (torsion), each anchor is also checked alone for pry-out (its shear against its own cone),
-// so that proof comes or goes with the first share of the other sign a small added shear makes. Held to
-// the group pry-out of the design without it (AlternatingShearBounded).
-const char* const cAlternatingShear =
-    "pry-out of single anchors: the anchor shears of one direction take both signs in one design only (the "
-    "program's check of each anchor alone under alternating shear; no threshold of ACI 318)";
-
-// The group pry-out is the group of the anchors that resist shear (318-14 17.5.3; 318-08/11 D.6.3): an
-// anchor's first share of shear adds it to the cone group, or joins two groups, and the group's
-// strength changes with it. Taken only where the two designs' group proofs list other anchors, an anchor
-// that makes the difference carries no more than the small change in either design, and the change of
-// utilisation is that of the factors the membership changes (PryoutMembershipExplains).
-const char* const cPryoutGroupMembership =
-    "pry-out of the group: an anchor's first share of shear changes the group of the anchors that resist "
-    "shear (318-14 17.5.3; 318-08/11 D.6.3)";
-
 // No exception excuses the concrete shear proofs of slotted anchors: an anchor released in one direction
 // is, for the other component, an anchor like any other (R17.5.2.1), and its share reaches the proofs.
 // The required distance of a hole to the plate edge is a multiple of the clearance hole, which the
@@ -166,62 +149,10 @@ bool InteractionFollowsRatios(const TProof* aProof);
 
 bool CrossesTwentyPercent(const TProof* aFirst, const TProof* aSecond);
 
-// The single-anchor pry-out the program adds while the anchor shears of one direction take both signs
-// (its own rule, no threshold of ACI 318) appears where a small change makes a share change sign. It is
-// bounded by the group the anchor belongs to: the anchor's shear is no more than the group's (the others
-// keep their signs) and its cone is its share of the group's. The part of N_cp that governs the anchor
-// bounds the group's too (N_cpg = min(N_cbg, N_ag) is at most each), so with ρ = A_Nc/A_Nc0 and the
-// edge factors of the breakout, or ρ = A_Na/A_Na0 and those of the bond where the bond governs a bonded
-// anchor: eta·k_cp·ρ·ψed·ψcp of the anchor is at most eta·k_cp·ρ·ψec·ψed·ψcp (and ψg,Na) of the group
-// pry-out of the design without it. The edge factors enter because the anchor takes c_a,min of every
-// anchor of the set, the group only of its own. That alone holds whatever the anchor's own area, so
-// the area is bounded by what the cut can change: the cone is cut where it overlaps a neighbour's, along
-// the bisector (each point of an overlap goes to the nearer anchor), and by the edges, none nearer than
-// c_a,min. It keeps the disc of half the distance to the nearest anchor within the square of side 3 h'_ef
-// (2 c_Na for the bond) clipped at c_a,min (SmallestCutCone); an area below that is no cut of the cone.
-// aForces: the anchor forces of the design with the anchor's proof (the anchor is the one that carries
-// its V_ua). Lengths in the calculation's length unit.
-bool AlternatingShearBounded(const TProof* aAnchor, const TProof* aGroup, double aAdded,
-                             const TCombination& aForces);
-
-// The least area the cut at the bisectors to the other anchors and the edges leave of the square of half
-// side aHalfSide about the anchor that carries aShear (the least over such anchors; over all anchors
-// where none carries it): the disc of radius half the distance to its nearest anchor within the square
-// of half side min(aHalfSide, aEdgeDistance). Lengths in one unit, aShear in the forces' unit.
-double SmallestCutCone(const TCombination& aForces, double aShear, double aHalfSide, double aEdgeDistance);
-
-// The group pry-out whose anchors differ between the designs (cPryoutGroupMembership). Of the factors of
-// N_cpg = min(N_cbg, N_ag) (the bond part for bonded anchors only) the membership changes those formed
-// over the group: A_Nc/A_Nc0, ψec,N, through the group's c_a,min ψed,N and ψcp,N, and in a narrow member
-// N_b through the group's h'_ef (17.4.2.3, D.5.2.3; N_b grows as h'_ef^1.5); of the bond part
-// A_Na/A_Na0, ψec,Na, ψed,Na, ψcp,Na (2008: ψp,Na) and ψg,Na; and the demand V_ua, the resultant of the
-// group's shears. N_ba and φ stay. The first design's utilisation predicted from the second's by the
-// ratios of those factors, eta_1 = eta_2 · (V_1/V_2) · (N_cp,2/N_cp,1) · (k_cp,2/k_cp,1) with N_cp,1
-// from the second's N_cbg and N_ag scaled by the ratios of their factors, must match the first's within
-// the small-move allowance: no change the membership does not explain is excused, and none where the
-// anchor lists are the same. The areas A_Nc and A_Na move by no more than the squares (A_Nc0, A_Na0) of
-// the anchors that join or leave.
-bool PryoutMembershipExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
-                              const TCombination& aSecondForces, double aAdded);
-
 // cEccentricShear: an edge proof of the same anchors and edge whose utilisation changed through ψec,V
 // alone, by an edge moment that changed no more than the load's torsion on the anchors can make it.
 bool EccentricityExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
                           const TCombination& aSecondForces, double aAdded);
-
-// The same membership change seen through the views of slotted holes: the group pry-out is formed from
-// the whole set and, where a slot releases an anchor, from each shear component over the anchors that
-// carry it. A first share of an anchor whose cone overlaps that of an anchor of the group S (spacing
-// below 3 h_ef) joins S to a larger group in the whole set, whose resultant shear may cancel (torsion);
-// S then governs only through a component view, under the resultant of that component of its shares.
-// The two proofs list the same anchors, so the other exception cannot see it. Taken only where both
-// proofs have the same cone (capacity, N_cpg, k_cp), each demand is the resultant its own design's
-// shares over S give in a view (the whole shear in the design without the share, one component in the
-// design with it), and the joining anchor carries a share in that design only, no more than the small
-// change: the utilisations then differ by the ratio of those resultants and nothing else.
-bool PryoutViewMembershipExplains(const TProof* aFirst, const TProof* aSecond,
-                                  const TCombination& aFirstForces, const TCombination& aSecondForces,
-                                  double aAdded);
 
 // An interaction's shear ratio that is, in each design, the utilisation of one and the same shear proof
 // (aFirst in the first, aSecond in the second). That proof moved within its own allowance for the added

@@ -89,8 +89,8 @@ TEST(AdhesiveFactors, GroupFactorOf2008) {
   EXPECT_TRUE(std::isnan(GroupFactorBond08(4, 100.0, 400.0, 2.5, 0.0)));
 }
 
-// The spacing of the 2008 group factor: the longest hull edge below s_Na, and for anchors in one line
-// the largest gap between neighbours below it (the hull's two "edges" run end to end).
+// The spacing of the 2008 group factor: the longest hull edge, and for anchors in one line the largest
+// gap between neighbours (the hull's two "edges" run end to end), held to s_Na.
 TEST(AdhesiveFactors, GroupSpacingOf2008TakesNeighboursInOneLine) {
   struct TRow {
     foundation::TPointList2D Points;
@@ -100,14 +100,40 @@ TEST(AdhesiveFactors, GroupSpacingOf2008TakesNeighboursInOneLine) {
   const std::vector<TRow> rows = {
       {{{0, 0}, {0, 4}, {0, 8}}, 7.0, 4.0},                     // a row of three at 4: 4, not 0
       {{{0, 0}, {0, 4}, {0, 8}}, 14.0, 4.0},                    // nor the 8 of its two ends
+      {{{0, 0}, {0, 4}, {0, 8}}, 3.0, 3.0},                     // held to s_Na
       {{{0, 0}, {3, 0}, {8, 0}}, 14.0, 5.0},                    // uneven: the larger gap
       {{{0, 0}, {3, 3}, {6, 6}}, 14.0, 3.0 * std::sqrt(2.0)},   // a diagonal row
       {{{0, 0}, {4, 0}}, 14.0, 4.0},                            // a pair
-      {{{0, 0}, {4, 0}}, 4.0, 0.0},                             // at s_Na: none below it
+      {{{0, 0}, {4, 0}}, 4.0, 4.0},                             // at s_Na: s_Na
       {{{0, 0}}, 14.0, 0.0},                                    // one anchor
-      {{{-2, -7}, {2, -7}, {2, 7}, {-2, 7}}, 14.680505, 14.0},  // a rectangle: its longest side below
+      {{{-2, -7}, {2, -7}, {2, 7}, {-2, 7}}, 14.680505, 14.0},  // a rectangle: its longest side
+      {{{-2, -7}, {2, -7}, {2, 7}, {-2, 7}}, 13.0, 13.0},       // held to s_Na, not its short side
   };
   for (const TRow& row : rows) EXPECT_NEAR(BondGroupSpacing08(row.Points, row.Limit), row.Spacing, 1e-12);
+}
+
+// ψ_g,Na of a 4 × 14 in rectangle of four anchors, τ/τ_max = 0.25 (ψ0 = 2 − 0.25^1.5 = 1.875), as s_Na
+// grows with f'c: 1 while s_Na ≤ 14 in (the long side reaches it), then
+// 1.875 − 0.875 √(14 / s_Na): 1.056512 at 16 in, 1.4375 at 56 in. Taking the short side while the long
+// one stood beyond s_Na gave 1.875 − 0.875 √(4 / 13) = 1.389 at 13 in and fell to 1 at 14 in at a
+// stroke; swept in steps of 0.01 in the factor moves by no more than its slope allows,
+// 0.4375 √14 / s_Na^1.5 ≤ 0.0313 per inch.
+TEST(AdhesiveFactors, GroupFactorOf2008IsContinuousInTheCriticalSpacing) {
+  const foundation::TPointList2D rectangle = {{-2, -7}, {2, -7}, {2, 7}, {-2, 7}};
+  const auto psi = [&](double aS_Na) {
+    return GroupFactorBond08(4, 100.0, 400.0, BondGroupSpacing08(rectangle, aS_Na), aS_Na);
+  };
+  EXPECT_NEAR(psi(13.0), 1.0, 1e-12);
+  EXPECT_NEAR(psi(14.0), 1.0, 1e-12);
+  EXPECT_NEAR(psi(16.0), 1.056512, 1e-6);
+  EXPECT_NEAR(psi(56.0), 1.4375, 1e-12);
+  double previous = psi(2.0);
+  for (int step = 1; step <= 5800; ++step) {
+    const double s_Na = 2.0 + 0.01 * step, current = psi(s_Na);
+    ASSERT_LE(std::fabs(current - previous), 0.0313 * 0.01 * (1 + 1e-9)) << "s_Na " << s_Na;
+    ASSERT_GE(current, previous - 1e-12) << "s_Na " << s_Na;  // a wider s_Na never lowers the factor
+    previous = current;
+  }
 }
 
 TEST(AdhesiveFactors, SplittingFactorsOfTheEditions) {

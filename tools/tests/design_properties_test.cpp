@@ -246,68 +246,49 @@ TEST_F(TDesignProperties, ADroppedSingleAnchorPryoutIsTheGroupsInTheOtherUnits) 
   EXPECT_EQ(held.NotCompared, "");
 }
 
-// A position found by the pair check: three FUA 1/2" anchors in a column at z = 195, 0, −80 mm, 318-08,
-// V_uy = 48.32 kN, V_uz = 0.2416 kN. The V_uz gives the third anchor 0.12 kN, which makes it one of the
-// anchors that resist shear: the group pry-out takes [1, 2, 3] (A_Nc = (195 + 80 + 304.8) · 304.8 =
-// 176,723 mm², 3 h_ef = 304.8 mm) instead of [1, 2] (A_Nc = (195 + 304.8) · 304.8 = 152,339 mm²) and its
-// centroid moves away from the shear's line: ψ_ec,N 0.6191 against 0.8150. The utilisation follows those
-// factors: 42.953 % · (1.6397 · 0.8150) / (1.9022 · 0.6191) = 48.74 %, the 48.74 % of the design with
-// the small shear. Without the small shear the anchor lists are the same, and a jump is a fault.
-TEST_F(TDesignProperties, AnAnchorsFirstShearChangesThePryoutGroupWithinItsFactors) {
-  const std::string first = TestProject("pryout_group_first_share.json");
-  TDocument document;
-  document.Parse(first.c_str());
-  ASSERT_FALSE(document.HasParseError());
-  Loads(document)["FVuz"]["FValue"].SetDouble(0);
-  const std::string without = Text(document);
-  const TPairVerdict held =
-      Checker().Check(TRelation::reSmallShearRemoved, first, without, "FUA 1/2\" x 4\" carbon steel");
-  EXPECT_TRUE(held.Faults.empty()) << held.Faults.front();
-  EXPECT_EQ(
-      held.Exceptions.count(
-          "pry-out of the group: an anchor's first share of shear changes the group of the anchors that "
-          "resist shear (318-14 17.5.3; 318-08/11 D.6.3)"),
-      1u);
-}
-
-// The same first share seen through the slots' views: three FUA 3/8" x 4" in a row 8.25 in apart (318-14,
-// 3500 psi, uncracked, h_ef = 4 in, the bottom edge 9 in away), anchors 1 and 2 slotted along y,
-// V_uy = 3460 lbf, M_ux = -20,610 lbf·in. The slots leave V_uy to anchor 3; the torsion gives anchors 1 and
-// 3 V_z = ±20,610 · 8.25 / (2 · 8.25²) = ±1249.09 lbf and anchor 2 none. Their cones do not meet
-// (16.5 in > 3 h_ef = 12 in): the group [3] under √(3460² + 1249.09²) = 3678.56 lbf against
-// φ V_cpg = 0.7 · 2 · 24 √3500 · 4^1.5 = 0.7 · 2 · 11,358.9 = 15,902.4 lbf, 23.13 %. V_uz = -17.3 lbf
-// (0.5 %) gives anchor 2 -5.77 lbf; its cone joins the three (A_Nc = 28.5 · 12 = 342 in²) under the
-// resultant √(3460² + 17.3²) = 3460.0 lbf, whose torsion shares cancel, and [3] governs through the V_y
-// view alone: 3460 / 15,902.4 = 21.76 %. Turned by 1° (V_uy = 3460 cos 1° = 3459.47, V_uz =
-// 3460 sin 1° = 60.39 lbf) the same happens. The anchor lists are the same; the exception is still named.
-TEST_F(TDesignProperties, AFirstShareSeenThroughASlotsViewIsNamedAsThePryoutGroupMembership) {
-  const std::string first = TestProject("pryout_group_component_view.json");
-  const auto shifted = [&](double aVy, double aVz) {
+// Two positions the pair check found while a first share of shear changed the pry-out group. Every
+// anchor resists shear (a slot frees it in one direction only), so the group of overlapping cones is the
+// same with the share and without it, and the share adds its own lbf to the group's shear Σ|V_i| and
+// moves the point where the shears resolve by its own moment: the pair holds with no exception named.
+//   Three FUA 1/2" in a column at z = 195, 0, −80 mm (318-08, 3 h_ef = 304.8 mm: one group of three),
+//   V_uy = 48.32 kN, V_uz = 0.2416 kN against none: the V_uz gives anchor 3 (slotted along y) 0.12 kN,
+//   some 0.25 % of the group's shear, where the group once grew from [1, 2] to [1, 2, 3] and its
+//   ψ_ec,N fell from 0.8150 to 0.6191.
+//   Three FUA 3/8" x 4" in a row 8.25 in apart (318-14, 3 h_ef = 12 in: one group of three), anchors 1
+//   and 2 slotted along y, V_uy = 3460 lbf, M_ux = −20,610 lbf·in, with V_uz = −17.3 lbf (0.5 %) added and
+//   taken away, or the shear turned by 1° (V_uz = 3460 sin 1° = 60.39 lbf): the middle anchor's first
+//   −5.77 lbf, or 20.1 lbf, once joined the cones of the end anchors, whose torsion shares cancelled in the
+//   resultant, and the group took 21.76 % through a slot's view against 23.13 % without the share.
+TEST_F(TDesignProperties, AFirstShareOfShearMovesThePryoutGroupByWhatItAdds) {
+  const std::string column = TestProject("pryout_group_first_share.json");
+  const std::string row = TestProject("pryout_group_component_view.json");
+  const auto shifted = [](const std::string& aProject, double aVy, double aVz) {
     TDocument document;
-    document.Parse(first.c_str());
+    document.Parse(aProject.c_str());
     Loads(document)["FVuy"]["FValue"].SetDouble(aVy);
     Loads(document)["FVuz"]["FValue"].SetDouble(aVz);
     return Text(document);
   };
-  const std::string small = shifted(3460, -17.3), turned = shifted(3459.4730252411136, 60.38532627300095);
-  const char* const anchor = "FUA 3/8\" x 4\" stainless steel";
+  const std::string columnWithout = shifted(column, 48.32, 0);
+  const std::string small = shifted(row, 3460, -17.3),
+                    turned = shifted(row, 3459.4730252411136, 60.38532627300095);
+  const char* const fua12 = "FUA 1/2\" x 4\" carbon steel";
+  const char* const fua38 = "FUA 3/8\" x 4\" stainless steel";
   struct TCase {
     TRelation Relation;
     const std::string& First;
     const std::string& Second;
+    const char* Anchor;
   };
-  for (const TCase& c :
-       {TCase{TRelation::reSmallShear, first, small}, TCase{TRelation::reSmallShearRemoved, small, first},
-        TCase{TRelation::reTurnOneDegree, first, turned}}) {
-    SCOPED_TRACE(static_cast<int>(c.Relation));
-    const TPairVerdict verdict = Checker().Check(c.Relation, c.First, c.Second, anchor);
+  for (const TCase& c : {TCase{TRelation::reSmallShearRemoved, column, columnWithout, fua12},
+                         TCase{TRelation::reSmallShear, row, small, fua38},
+                         TCase{TRelation::reSmallShearRemoved, small, row, fua38},
+                         TCase{TRelation::reTurnOneDegree, row, turned, fua38}}) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.Relation) << " " << c.Anchor);
+    const TPairVerdict verdict = Checker().Check(c.Relation, c.First, c.Second, c.Anchor);
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    EXPECT_EQ(
-        verdict.Exceptions.count(
-            "pry-out of the group: an anchor's first share of shear changes the group of the anchors that "
-            "resist shear (318-14 17.5.3; 318-08/11 D.6.3)"),
-        1u);
+    EXPECT_TRUE(verdict.Exceptions.empty()) << *verdict.Exceptions.begin();
   }
 }
 
@@ -598,10 +579,12 @@ TEST_F(TDesignProperties, ABondAreaJoinedAtTheCriticalSpacingInOneUnitSystemIsNa
       1u);
 }
 
-// A pair the check once failed: six bonded 1/2" rods, 318-11, SDC C, in two rows of three 285 mm apart. The
-// catalogue's depth is 94.85 mm but 3.75 in (95.25 mm): 3 h_ef = 284.55 mm against 285.75 mm, and the rows
-// stand between, so the pry-out cones join into one group of six in inches (A_Nc 531.46 in², 27.45 %) and
-// stay a group of three in millimetres (A_Nc 170,602 mm², 24.21 %).
+// A pair the check once failed: six bonded 1/2" rods, 318-11, SDC C, in two rows of three 285 mm apart
+// (y = 200, 0, −115 mm), N = 13.5 kN. The search stops at 94.9 mm in millimetres, 3 h_ef = 284.7 mm, and
+// at 3.75 in (95.25 mm), 3 h_ef = 285.75 mm, in inches: the rows stand between, so the pry-out cones join
+// into one group of six in inches (A_Nc = (12.402 + 11.25) × (11.220 + 11.25) = 531.46 in²) and stay a
+// group of three in millimetres (A_Nc = (315 + 284.7) × 284.7 = 170,735 mm²). (At N = 12.53 kN the
+// one-rule pry-out lets the searches stop at 89.9 mm and 3 5/8 in, where the rows stay apart in both.)
 TEST_F(TDesignProperties, APryoutGroupJoinedAtThreeTimesTheDepthInOneUnitSystemIsNamed) {
   std::string first = TestProject("units_pryout_cone_at_spacing.json");
   const std::string other = RelatedPosition(TRelation::reUnits, first, 1);

@@ -30,18 +30,20 @@
 //
 // Pry-out repro: da3_0 at y = −3, 0, 3 in (z = 0), M_ux = 500 lb·ft = 6000 lb·in, FSA 3/8" × 1-5/8"
 // (h_ef = 1.625 in, k_c = 17, k_cp = 1), no edges. The end anchors carry ±6000 × 3 / 18 = ±1000 lbf
-// along z, the middle one none of the torsion.
-//   N_b = 17 × √4000 × 1.625^1.5 = 17 × 63.2456 × 2.071473 = 2227.17 lbf; 3 h_ef = 4.875 in.
-//   Single anchor (17.5.3.1a): every anchor of the group cuts the cone of an end anchor, with shear or
-//   without, at the bisector 1.5 in from it: A_Nc = (4.875 / 2 + 1.5) × 4.875 = 19.1953 in²,
-//   A_Nc0 = 4.875² = 23.7656 in²; N_cb = 0.807692 × 2227.17 = 1798.87 lbf; ϕ V_cp = 0.70 × 1798.87 =
-//   1259.21 lbf; η = 1000 / 1259.21 = 79.41 %, whether the middle anchor carries a few lbf or none
-//   (cut only by anchors under shear, its 0 lbf left the whole cone to the end anchor: 64.14 %).
-//   Group (17.5.3.1b) with V_uy = 5 lbf: V_ua = 5 lbf; the line of action of the shears lies 6000 / 5 =
-//   1200 in from the centroid, beyond every anchor, and is taken at the farthest one, 3 in off:
-//   ψ_ec,N = 1 / (1 + 2 × 3 / 4.875) = 0.448276; A_Nc = (4.875 + 6) × 4.875 = 53.0156 in²;
-//   N_cbg = 53.0156 / 23.7656 × 0.448276 × 2227.17 = 2227.17 lbf; η = 5 / (0.70 × 2227.17) = 0.32 %
-//   (the couple over the net shear gave ψ_ec,N = 0.002 and 70.9 % for 5 lbf).
+// along z, the middle one none of the torsion; a small shear of 5 lbf adds 5/3 lbf to each.
+//   N_b = 17 × √4000 × 1.625^1.5 = 17 × 63.2456 × 2.071477 = 2227.2 lbf; 3 h_ef = 4.875 in.
+//   Single anchor (17.5.3.1a): an end anchor with its own shear against its own whole cone, whatever its
+//   neighbours carry: A_Nc = A_Nc0, N_cb = 2227.2 lbf, ϕ V_cp = 0.70 × 2227.2 = 1559.0 lbf;
+//   η = 1000 / 1559.0 = 64.14 %; with 5 lbf across the row 1001.67 / 1559.0 = 64.25 %, along it
+//   √(1000² + 1.67²) = 1000.001 lbf, 64.14 %.
+//   Group (17.5.3.1b): the three anchors (their cones overlap, 3 in < 4.875 in), the middle one too with
+//   no shear, under the sum of the shears, which resolves at the centroid: A_Nc = (4.875 + 6) × 4.875 =
+//   53.0156 in², A_Nc0 = 23.7656 in², N_cbg = 2.230769 × 2227.2 = 4968.4 lbf, ϕ V_cpg = 3477.9 lbf;
+//   η = 2000 / 3477.9 = 57.51 %. With 5 lbf along the row Σ|V| = 2 × 1000.001 + 1.67 = 2001.67 lbf, the
+//   resultant still at the centroid: 57.55 %. With 5 lbf across it Σ|V| = 1001.67 + 998.33 + 1.67 =
+//   2001.67 lbf resolving 3 × 3.333 / 2001.67 = 0.0050 in off the centroid: ψ_ec,N = 1 / (1 + 2 × 0.0050 /
+//   4.875) = 0.99795, η = 2001.67 / (0.99795 × 3477.9) = 57.67 %. (Netting the opposite shares, the
+//   group took the 5 lbf, with a torsion couple over it, and moved from none to 70.9 % or to 0.32 %.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,19 +186,27 @@ TEST_F(TShearEccentricityTest, TorsionAtAnEdgeTakesTheShareTowardsTheEdgeAtTheAn
   }
 }
 
-TEST_F(TShearEccentricityTest, EveryAnchorOfTheRowCutsTheConeOfASingleAnchorsPryout) {
+TEST_F(TShearEccentricityTest, ASingleAnchorsPryoutTakesItsOwnConeAndTheGroupTheSumOfTheShears) {
+  struct TSmall {
+    double Along, Across;  // lbf
+    double Single, Group;  // percent
+  };
+  // The small shear along the row and across it, of either sign, and none.
+  const TSmall cases[] = {{0, 0, 64.14, 57.51},
+                          {5, 0, 64.14, 57.55},
+                          {-5, 0, 64.14, 57.55},
+                          {0, 5, 64.25, 57.67},
+                          {0, -5, 64.25, 57.67}};
   for (const auto edition : cEditions) {
     for (const bool turned : {false, true}) {
-      // The small shear along the row and across it, of either sign, and none.
-      for (const auto& [along, across] :
-           {std::pair{0.0, 0.0}, {5.0, 0.0}, {-5.0, 0.0}, {0.0, 5.0}, {0.0, -5.0}}) {
+      for (const TSmall& small : cases) {
         SCOPED_TRACE(testing::Message()
                      << "edition " << static_cast<int>(edition) << (turned ? " turned" : "") << " along "
-                     << along << " across " << across);
+                     << small.Along << " across " << small.Across);
         TCase c = RowCase(turned, 500);
         c.Edition = edition;
-        (turned ? c.Vz : c.Vy) = along;
-        (turned ? c.Vy : c.Vz) = across;
+        (turned ? c.Vz : c.Vy) = small.Along;
+        (turned ? c.Vy : c.Vz) = small.Across;
         const TAnchorOutcome anchor = Design(c, cScrew38);
         ASSERT_TRUE(anchor.Calculated)
             << (anchor.Errors.empty() ? "" : anchor.Errors.front())
@@ -204,13 +214,11 @@ TEST_F(TShearEccentricityTest, EveryAnchorOfTheRowCutsTheConeOfASingleAnchorsPry
         const std::optional<double> single =
             EtaOf(anchor, EditionKind("nkPryoutAnchor_Mechanical_ACI318", edition));
         ASSERT_TRUE(single.has_value());
-        EXPECT_NEAR(*single, 79.41, 0.05 + 0.005 * 79.41);
-        if (along != 0) {
-          const std::optional<double> group =
-              EtaOf(anchor, EditionKind("nkPryoutGroup_Mechanical_ACI318", edition));
-          ASSERT_TRUE(group.has_value());
-          EXPECT_NEAR(*group, 0.32, 0.01);
-        }
+        EXPECT_NEAR(*single, small.Single, 0.005 * small.Single);
+        const std::optional<double> group =
+            EtaOf(anchor, EditionKind("nkPryoutGroup_Mechanical_ACI318", edition));
+        ASSERT_TRUE(group.has_value());
+        EXPECT_NEAR(*group, small.Group, 0.0005 * small.Group);
       }
     }
   }
@@ -220,24 +228,20 @@ TEST_F(TShearEccentricityTest, EveryAnchorOfTheRowCutsTheConeOfASingleAnchorsPry
 // directions, or in those directions turned by 1°, and taken away again, moves no proof by more than about
 // its share (1 % of it, or 0.1 percentage points), and a proof it adds or removes stays below 1 %; in every
 // edition, for either sense of the torsion and with the group turned by 90°.
-// In the row the middle anchor carries none of the torsion, and the group pry-out is formed over the cone
-// groups of the anchors under shear: without the small shear the end anchors are two groups of one
-// (1000 lbf each on its own cone, 64.14 %), with it the three are one group under the net 5 lbf. That
-// proof's grouping is not the single-anchor pry-out's, and the governing utilisation, which the
-// single-anchor pry-out of 79.41 % sets either way, is still compared.
+// In the row the middle anchor carries none of the torsion and belongs to the pry-out group all the
+// same, so the small shear moves the group's proof by what it adds, as it does every other proof.
 TEST_F(TShearEccentricityTest, ASmallShearAddedToTorsionMovesNoProofByMoreThanItsShare) {
   struct TBase {
     TCase Case;
     const char* Anchor;
     double Small;  // lbf, 0.5 % of the largest anchor shear
-    bool GroupPryoutRegroups = false;
   };
   std::vector<TBase> bases;
   for (const bool turned : {false, true}) {
     for (const double sense : {1.0, -1.0}) {
       // Largest anchor shear: √(3333.2² + 1666.6²) = 3726.6 lbf, and 1000 lbf in the row.
       bases.push_back({EdgeCase(turned, TEdge::Bottom, sense * 8333), cWedge58x4, 18.6});
-      bases.push_back({RowCase(turned, sense * 500), cScrew38, 5.0, true});
+      bases.push_back({RowCase(turned, sense * 500), cScrew38, 5.0});
     }
   }
   int compared = 0;
@@ -261,7 +265,6 @@ TEST_F(TShearEccentricityTest, ASmallShearAddedToTorsionMovesNoProofByMoreThanIt
         for (const auto& [from, to] : {std::pair{&reference, &moved}, {&moved, &reference}}) {
           for (const auto& proof : to->Proofs) {
             SCOPED_TRACE(proof.Kind);
-            if (base.GroupPryoutRegroups && proof.Kind.find("nkPryoutGroup") == 0) continue;
             const std::optional<double> before = EtaOf(*from, proof.Kind);
             if (before.has_value()) {
               EXPECT_NEAR(proof.Eta, *before, 0.1 + 0.01 * *before);

@@ -531,14 +531,24 @@ TEST_F(TSlottedShearTest, InclinedShearOnASlottedGroupAtACornerCombinesEveryShar
 
 // Four anchors at (±3, −3) and (±3, 3) in, 5 in and 11 in above the bottom edge, the lower row slotted
 // along z (towards the edge), h = 12 in, cracked 4000 psi, FWA 5/8" × 4" (h_ef = 4 in, k_cp = 2),
-// V = 3000 lbf at 45° at the centroid (V_uy = 2,121.3, V_uz = −2,121.3 lbf): every anchor carries shear,
-// the lower ones V_uy only. ACI 318-14 17.5.3 (318-11, 318-08 D.6.3 alike) over the anchors that resist
-// shear, all four, under the shear they carry:
+// V = 3000 lbf at the centroid, V_uz : V_uy = 1 : 1 or 1 : 2 (V_uz towards the edge): every anchor carries
+// shear, the lower ones V_uy only. The slots free the lower anchors in z alone, so all four resist shear
+// and form one group (spacing 6 in < 3 h_ef = 12 in); each pries with the shear it carries, however it
+// points, and the group's shear is their sum (318-14 17.5.3, 318-11 and 318-08 D.6.3):
+//   the lower anchors a = V_uy / 4 each, the upper ones (a, V_uz / 2) each;
 //   N_b = 17 × √4000 × 4^1.5 = 8,601.4 lbf; A_Nc = (6 + 6 + 6) × (5 + 6 + 6) = 306 in², A_Nc0 = 144 in²;
-//   ψ_ed,N = 0.7 + 0.3 × 5 / 6 = 0.95; ψ_ec,N = ψ_c,N = ψ_cp,N = 1 (the shear through the centroid, cracked);
-//   N_cbg = 2.125 × 0.95 × 8,601.4 = 17,364.1 lbf; V_cpg = 2 × 17,364.1 = 34,728.1 lbf;
-//   φ V_cpg = 24,309.7 lbf; η = 3000 / 24,309.7 = 12.34 %, the same with V_uy : V_uz = 2 : 1 of the same
-//   3000 lbf (seismic: / 0.75 = 16.45 %). (The 4 in of the report lie below this anchor's c_min of 5 in.)
+//   ψ_ed,N = 0.7 + 0.3 × 5 / 6 = 0.95; ψ_c,N = ψ_cp,N = 1 (cracked);
+//   the shears resolve at z = 3 (2 |V_upper| − 2 a) / Σ|V| from the centroid (y = 0 by symmetry).
+//   1 : 1: V_uy = 2,121.32 lbf, a = 530.33 lbf, |V_upper| = √5 a = 1,185.85 lbf; Σ|V| = 2 (1 + √5) a =
+//     3,432.37 lbf; e'_N = 3 (√5 − 1) / (√5 + 1) = 1.1459 in, ψ_ec,N = 1 / (1 + 2 × 1.1459 / 12) = 0.83964;
+//     N_cbg = 2.125 × 0.95 × 0.83964 × 8,601.4 = 14,579.6 lbf; φ V_cpg = 0.70 × 2 × 14,579.6 = 20,411.5 lbf;
+//     η = 3,432.37 / 20,411.5 = 16.82 %.
+//   1 : 2: V_uy = 2,683.28 lbf, a = 670.82 lbf, |V_upper| = √2 a = 948.68 lbf; Σ|V| = 2 (1 + √2) a =
+//     3,239.00 lbf; e'_N = 3 (√2 − 1)² = 0.51472 in, ψ_ec,N = 1 / (1 + 2 × 0.51472 / 12) = 0.92099;
+//     φ V_cpg = 0.70 × 2 × 2.125 × 0.95 × 0.92099 × 8,601.4 = 22,389.0 lbf; η = 3,239.00 / 22,389.0 = 14.47
+//     %.
+//   (Seismic: / 0.75 = 22.42 % and 19.29 %.) Each anchor alone stays below: the upper one 1,185.85 /
+//   (0.70 × 2 × 8,601.4) = 9.85 %. (The 4 in of the report lie below this anchor's c_min of 5 in.)
 TEST_F(TSlottedShearTest, PryOutChecksTheWholeGroupUnderTheShearItCarries) {
   for (const double ratio : {1.0, 0.5}) {
     for (const auto edition : cEditions) {
@@ -557,7 +567,7 @@ TEST_F(TSlottedShearTest, PryOutChecksTheWholeGroupUnderTheShearItCarries) {
         c.Vz = -ratio * c.Vy;
         const TAnchorOutcome anchor = Design(c, cWedge58x4);
         ASSERT_TRUE(anchor.Calculated);
-        const double expected = 12.34 / SeismicShareOfStrength(seismic);
+        const double expected = (ratio == 1.0 ? 16.82 : 14.47) / SeismicShareOfStrength(seismic);
         const std::optional<double> eta =
             EtaOf(anchor, ProofKind("nkPryoutGroup_Mechanical", edition, seismic));
         ASSERT_TRUE(eta.has_value());
