@@ -514,7 +514,6 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
     const TCombination& base = aBase.Combinations[c];
     const TCombination& shifted = aShifted.Combinations[c];
     const double added = std::hypot(shifted.Loads[1] - base.Loads[1], shifted.Loads[2] - base.Loads[2]);
-    const double parallelBound = ParallelSwitchBound(base, shifted, added);
     std::set<TNachweisKind> kinds;
     for (const TProof& proof : base.Proofs) kinds.insert(proof.Kind);
     for (const TProof& proof : shifted.Proofs) kinds.insert(proof.Kind);
@@ -537,22 +536,6 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
       if (MovesLittle(first, second, added)) {
         if (IsShearFamily(named.Family) && !MovesLittle(EtaOf(first), EtaOf(second)))
           shearTakingAdded.emplace_back(EtaOf(first), EtaOf(second));
-        continue;
-      }
-      if (parallelBound > 0 && named.Family == TFamily::faEdge &&
-          WithinFactor(first, second, added, parallelBound)) {
-        aVerdict.Exceptions.insert(cParallelToInclined);
-        excusedShear.push_back(EtaOf(first));
-        excusedShear.push_back(EtaOf(second));
-        interactionCause.push_back(cParallelToInclined);
-        excused = true;
-        continue;
-      }
-      if (named.Family == TFamily::faEdge && EccentricityExplains(first, second, base, shifted, added)) {
-        aVerdict.Exceptions.insert(cEccentricShear);
-        excusedShear.insert(excusedShear.end(), {EtaOf(first), EtaOf(second)});
-        interactionCause.push_back(cEccentricShear);
-        excused = true;
         continue;
       }
       aVerdict.Faults.push_back(Where(c, named) + ": eta " + Number(EtaOf(first)) + " becomes " +

@@ -116,13 +116,6 @@ bool MovesLittle(const TProof* aFirst, const TProof* aSecond, double aAdded) {
   return Close(EtaOf(aFirst), EtaOf(aSecond), 0.03, 0.2 + allowance);
 }
 
-bool WithinFactor(const TProof* aFirst, const TProof* aSecond, double aAdded, double aBound) {
-  const double capacity = CapacityOf(aFirst, aSecond);
-  const double allowance = AddedShearAllowance(capacity, aAdded);
-  const double low = std::min(EtaOf(aFirst), EtaOf(aSecond)), high = std::max(EtaOf(aFirst), EtaOf(aSecond));
-  return high <= 1.03 * aBound * low + 0.2 + allowance;
-}
-
 std::set<int> AnchorNumbers(const std::string& aList) {
   std::set<int> numbers;
   std::stringstream stream(aList);

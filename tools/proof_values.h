@@ -41,10 +41,6 @@ double AddedShearAllowance(double aCapacity, double aAdded);
 // besides, twice the added shear against its strength.
 bool MovesLittle(const TProof* aFirst, const TProof* aSecond, double aAdded);
 
-// Within a bound: the larger of two utilisations at most aBound times the smaller, with the small-move
-// allowance on top.
-bool WithinFactor(const TProof* aFirst, const TProof* aSecond, double aAdded, double aBound);
-
 std::set<int> AnchorNumbers(const std::string& aList);
 
 double AnchorShear(const TCombination& aCombination, int aAnchor);

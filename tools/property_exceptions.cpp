@@ -60,93 +60,6 @@ double TensionGroupFactors(const TProof& aProof) {
          aProof.Number("Fpsi_cpNa", aProof.Number("Fpsi_pNa", 1)) * aProof.Number("Fpsi_gNa", 1);
 }
 
-bool Parallel(const TProof& aProof) {
-  return std::fabs(aProof.Number("FAlpha_V") - std::numbers::pi / 2) <= 1e-9;
-}
-
-// Every edge proof of a combination: the edge-proof list, and the governing one (the seismic form keeps
-// only that).
-std::vector<const TProof*> EdgeProofsOf(const TCombination& aCombination) {
-  std::vector<const TProof*> proofs;
-  for (const TProof& proof : aCombination.EdgeProofs) proofs.push_back(&proof);
-  for (const TProof& proof : aCombination.Proofs)
-    if (proof.Family == TFamily::faEdge && proof.Performed) proofs.push_back(&proof);
-  return proofs;
-}
-
-// The share across an edge that the torsion the relation changes can give a proof's anchors (every anchor
-// where it names none): the added shear reaches the anchors with the torsion it brings about their
-// centroid besides (its lever times itself), so under shares that alternate along the edge one anchor may
-// take more towards the edge than the added shear itself. An anchor at r from the centroid takes ΔT·r/Σr²
-// of the torsion's change ΔT (the anchors' own torsion in the two designs), each of the proof's k anchors
-// no more than ΔT·r_max/Σr².
-double TorsionShareBound(const TCombination& aOne, const TCombination& aOther, const std::string& aAnchors);
-
-// An edge whose proofs in aOne all see a shear parallel to it, while in aOther some also see it inclined,
-// by no more share towards the edge than the shear aAdded the relation adds, and the share the torsion it
-// brings can give the proof's anchors (TorsionShareBound): the first share towards the edge of an anchor (a
-// slotted one included, which carries that component like any other) makes the edge's shear inclined. The
-// views of the parallel shear alone stay beside it, so the edge still has a parallel proof in both.
-bool InclinedBesideParallel(const std::vector<const TProof*>& aOne, const std::vector<const TProof*>& aOther,
-                            const TCombination& aOneForces, const TCombination& aOtherForces, int aEdge,
-                            double aAdded) {
-  const auto inclined = [&](const TProof* aProof) {
-    return aProof->Edge == aEdge && aProof->Demand > 0 && !Parallel(*aProof);
-  };
-  if (std::any_of(aOne.begin(), aOne.end(), inclined)) return false;
-  bool appears = false;
-  for (const TProof* proof : aOther) {
-    if (!inclined(proof)) continue;
-    const double towards = proof->Demand * std::fabs(std::cos(proof->Number("FAlpha_V")));
-    const double torsion = TorsionShareBound(aOneForces, aOtherForces, proof->Anchors);
-    if (towards > 1.03 * (aAdded + torsion) + 1e-9 * proof->Demand) return false;
-    appears = true;
-  }
-  return appears;
-}
-
-// The torsion of the anchors' shears about their centroid (Vy acts along x, Vz along y) and the largest
-// distance between two anchors.
-std::pair<double, double> AnchorTorsion(const TCombination& aCombination) {
-  double x = 0, y = 0;
-  for (const auto& [number, force] : aCombination.Forces) {
-    x += force.X;
-    y += force.Y;
-  }
-  const double n = static_cast<double>(std::max<std::size_t>(1, aCombination.Forces.size()));
-  x /= n;
-  y /= n;
-  double torsion = 0, width = 0;
-  for (const auto& [number, force] : aCombination.Forces) {
-    torsion += (force.X - x) * force.Vz - (force.Y - y) * force.Vy;
-    for (const auto& [otherNumber, other] : aCombination.Forces)
-      width = std::max(width, std::hypot(force.X - other.X, force.Y - other.Y));
-  }
-  return {torsion, width};
-}
-
-double TorsionShareBound(const TCombination& aOne, const TCombination& aOther, const std::string& aAnchors) {
-  const double change = std::fabs(AnchorTorsion(aOne).first - AnchorTorsion(aOther).first);
-  double x = 0, y = 0;
-  for (const auto& [index, force] : aOne.Forces) {
-    x += force.X;
-    y += force.Y;
-  }
-  const double n = static_cast<double>(std::max<std::size_t>(1, aOne.Forces.size()));
-  x /= n;
-  y /= n;
-  double polar = 0, farthest = 0;
-  for (const auto& [index, force] : aOne.Forces) {
-    const double r = std::hypot(force.X - x, force.Y - y);
-    polar += r * r;
-    farthest = std::max(farthest, r);
-  }
-  if (!(polar > 0)) return 0;
-  const std::set<int> listed = AnchorNumbers(aAnchors);
-  const double anchors = listed.empty() ? n : static_cast<double>(listed.size());
-  return anchors * change * farthest / polar;
-}
-
 }  // namespace
 
 bool SplittingFactorExplains(const TProof& aBase, const TProof& aBetter) {
@@ -253,59 +166,6 @@ std::string NarrowMemberEdgeLeaves(const TDesign& aBase, const TDesign& aBetter)
   return {};
 }
 
-double ParallelSwitchBound(const TCombination& aFirst, const TCombination& aSecond, double aAdded) {
-  const std::vector<const TProof*> first = EdgeProofsOf(aFirst), second = EdgeProofsOf(aSecond);
-  double bound = 0;
-  const auto switches = [&](const std::vector<const TProof*>& aOne, const std::vector<const TProof*>& aOther,
-                            const TCombination& aOneForces, const TCombination& aOtherForces) {
-    for (const TProof* proof : aOne) {
-      if (!Parallel(*proof)) continue;
-      bool parallelThere = false;
-      for (const TProof* other : aOther)
-        parallelThere = parallelThere || (other->Edge == proof->Edge && Parallel(*other));
-      if (parallelThere &&
-          !InclinedBesideParallel(aOne, aOther, aOneForces, aOtherForces, proof->Edge, aAdded))
-        continue;
-      double psi = 1;
-      bool onTheEdge = false;
-      for (const TProof* other : aOther) {
-        if (other->Edge != proof->Edge) continue;
-        onTheEdge = true;
-        psi = std::min(psi, other->Number("FPsi_edV", 1));
-      }
-      // The seismic form keeps only the governing edge proof: where the switch made another edge's
-      // inclined proof govern, that proof's ψed,V bounds it.
-      if (!onTheEdge)
-        for (const TProof* other : aOther)
-          if (!Parallel(*other)) psi = std::min(psi, other->Number("FPsi_edV", 1));
-      bound = std::max(bound, 1 / std::max(psi, 0.7));
-    }
-  };
-  switches(first, second, aFirst, aSecond);
-  switches(second, first, aSecond, aFirst);
-  // The seismic form keeps only the governing edge proof, so the parallel proof of the edge that turns
-  // inclined is not seen: where the governing proof moves to an edge the other design shows no proof of,
-  // and is inclined there by no more share towards it than the added shear, the hidden proof was that
-  // edge's parallel one (at most the other design's governing utilisation) and 1 / ψed,V bounds it.
-  const auto governsElsewhere = [&](const std::vector<const TProof*>& aOne,
-                                    const std::vector<const TProof*>& aOther, const TCombination& aOneForces,
-                                    const TCombination& aOtherForces) {
-    if (aOne.empty()) return;
-    for (const TProof* proof : aOther) {
-      if (!(proof->Demand > 0) || Parallel(*proof)) continue;
-      if (std::any_of(aOne.begin(), aOne.end(), [&](const TProof* one) { return one->Edge == proof->Edge; }))
-        continue;
-      const double towards = proof->Demand * std::fabs(std::cos(proof->Number("FAlpha_V")));
-      const double torsion = TorsionShareBound(aOneForces, aOtherForces, proof->Anchors);
-      if (towards > 1.03 * (aAdded + torsion) + 1e-9 * proof->Demand) continue;
-      bound = std::max(bound, 1 / std::max(proof->Number("FPsi_edV", 1), 0.7));
-    }
-  };
-  governsElsewhere(first, second, aFirst, aSecond);
-  governsElsewhere(second, first, aSecond, aFirst);
-  return bound;
-}
-
 bool InteractionFollowsRatios(const TProof* aProof) {
   if (aProof == nullptr) return true;
   const double betaN = aProof->Number("FBetaN"), betaV = aProof->Number("FBetaV");
@@ -320,22 +180,6 @@ bool CrossesTwentyPercent(const TProof* aFirst, const TProof* aSecond) {
   };
   return side(aFirst, "FBetaV") != side(aSecond, "FBetaV") ||
          side(aFirst, "FBetaN") != side(aSecond, "FBetaN");
-}
-
-bool EccentricityExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
-                          const TCombination& aSecondForces, double aAdded) {
-  if (aFirst == nullptr || aSecond == nullptr || !aFirst->Performed || !aSecond->Performed) return false;
-  if (aFirst->Edge != aSecond->Edge || aFirst->Anchors != aSecond->Anchors) return false;
-  const double psiFirst = aFirst->Number("FPsi_ecV", 1), psiSecond = aSecond->Number("FPsi_ecV", 1);
-  if (Close(psiFirst, psiSecond, 1e-9, 0)) return false;
-  const double capacity = CapacityOf(aFirst, aSecond);
-  const double allowance = AddedShearAllowance(capacity, aAdded);
-  if (!Close(aFirst->Eta * psiFirst, aSecond->Eta * psiSecond, 0.03, 0.2 + allowance)) return false;
-  const auto [torsionFirst, width] = AnchorTorsion(aFirstForces);
-  const double torsionSecond = AnchorTorsion(aSecondForces).first;
-  const double moment =
-      std::fabs(aFirst->Number("FeV") * aFirst->Demand - aSecond->Number("FeV") * aSecond->Demand);
-  return moment <= 1.03 * std::fabs(torsionFirst - torsionSecond) + aAdded * width + 1e-9 * aFirst->Demand;
 }
 
 bool SameProofBoth(const std::vector<std::pair<double, double>>& aMoved, double aFirst, double aSecond) {

@@ -26,24 +26,6 @@ const char* const cSplittingFactor =
 const char* const cTwentyPercentRule =
     "interaction: a ratio crosses 0.2 (318-14 17.6.1, 17.6.2; 318-08/11 D.7.1, D.7.2)";
 
-// A shear exactly parallel to an edge is resisted by twice the perpendicular strength (318-14
-// 17.5.2.1(c), 318-08/11 D.6.2.1(c)); the least component towards the edge makes the shear inclined,
-// and the elliptic form then forms the proof from the shear towards the edge, which is conservative. The
-// utilisation may change by 1/ψed,V of the inclined proof and no more (ParallelSwitchBound).
-const char* const cParallelToInclined =
-    "edge breakout: shear parallel to the edge becomes inclined (318-14 17.5.2.1(c); 318-08/11 "
-    "D.6.2.1(c))";
-
-// The edge breakout's eccentricity factor ψec,V = 1/(1 + 2 e'_V/(3 c_a1)) (318-14 17.5.2.5; 318-08/11
-// D.6.2.5) follows the torsion the changed load gives the anchors: a shear applied far from the group and
-// turned a little moves its line of action by the lever times the turn, and near an edge (small c_a1) the
-// factor takes that steeply. Taken only for the same anchors of the same edge, where the utilisation
-// times ψec,V moves little and the edge moment e'_V·V_ua changes by no more than the anchors' torsion
-// about their centroid does, plus the added shear over the group's width (EccentricityExplains).
-const char* const cEccentricShear =
-    "edge breakout: the eccentricity of the shear follows the torsion the changed load gives the anchors "
-    "(318-14 17.5.2.5; 318-08/11 D.6.2.5)";
-
 // In a member with three or more edges closer than 1.5 h_ef, the breakout takes h'_ef from the farthest of
 // them (318-14 17.4.2.3; 318-08/11 D.5.2.3): an edge moved away lengthens h'_ef, and A_Nco and ψ_ed,N change
 // with it, so the strength may fall by a little where N_b gains less than the areas lose: no more than
@@ -94,7 +76,7 @@ const char* const cConeGroupAtTheSpacing =
     "units: anchors at a spacing of 3 h_ef, which the depths rounded in each unit system put on either side "
     "(318-14 17.5.3; 318-08/11 D.6.3)";
 
-// The 20 % rule and the parallel-to-inclined switch decide the verdict of a design close to the limit: taken
+// The 20 % rule and the other named exceptions decide the verdict of a design close to the limit: taken
 // only where every proof moved little or within its own exception's bound.
 const char* const cVerdictAtTheLimit = "verdict of a design at the limit";
 
@@ -137,22 +119,11 @@ std::string TensionMembershipDeepens(const TDesign& aBase, const TDesign& aBette
 // unit, the design's h_ef in millimetres. The better position's proof of the same kind must govern it too.
 std::string NarrowMemberEdgeLeaves(const TDesign& aBase, const TDesign& aBetter);
 
-// Where one of the designs has a shear parallel to an edge and the other has it inclined (318-14
-// 17.5.2.1(c): the parallel strength is twice the perpendicular one with ψed,V = 1, the inclined one is
-// formed with the edge's ψed,V): the bound of that switch, 1 / ψed,V of the inclined proofs of the edges
-// that switch, and 0 where no edge switches. aAdded: the shear the relation adds or takes away.
-double ParallelSwitchBound(const TCombination& aFirst, const TCombination& aSecond, double aAdded);
-
 // The interaction in percent as ACI 318 forms it from its two ratios: the trilinear form where both exceed
 // 20 % (318-14 17.6.3, 318-08/11 D.7.3), none otherwise (the governing ratio stands alone).
 bool InteractionFollowsRatios(const TProof* aProof);
 
 bool CrossesTwentyPercent(const TProof* aFirst, const TProof* aSecond);
-
-// cEccentricShear: an edge proof of the same anchors and edge whose utilisation changed through ψec,V
-// alone, by an edge moment that changed no more than the load's torsion on the anchors can make it.
-bool EccentricityExplains(const TProof* aFirst, const TProof* aSecond, const TCombination& aFirstForces,
-                          const TCombination& aSecondForces, double aAdded);
 
 // An interaction's shear ratio that is, in each design, the utilisation of one and the same shear proof
 // (aFirst in the first, aSecond in the second). That proof moved within its own allowance for the added

@@ -321,20 +321,21 @@ TEST_F(TDesignProperties, AFirstShareOfTensionInAStrongerConcreteMayDeepenTheEmb
 }
 
 // The first share of an anchor towards an edge its shear runs along makes that edge's shear inclined
-// (318-11 D.6.2.1(c), 318-14 17.5.2.1(c)): the parallel proof keeps 2 φ V_cb with ψed,V = 1, the inclined
-// one takes the edge's ψed,V, and both stand side by side among the edge's proofs. Each pair below was
-// found by the long run; they name the exception and stay within its bound.
+// (318-11 D.6.2.1(c), 318-14 17.5.2.1(c)): its part along the edge stays the parallel check, 2 φ V_cb with
+// ψed,V = 1 over the anchors loaded along the edge, and the part towards it adds β⊥ by the elliptic rule,
+// η = √(β⊥² + β∥²): a first lbf towards the edge moves the proof by no more than that lbf against its
+// strength, and no exception is named. Each pair below was found by the long run when the inclined proof
+// took the edge's ψed,V for its part along the edge too, and jumped by 1/ψed,V:
 //  - 2 × 2 FSA 3/8" × 2-1/2" (318-11), the column slotted along z, V_uz = 950 lbf along the edge 8.5 in
 //    from the row (c_a2 = 8.5 in), M_uz = −5780 lbf·in: anchor 4 carries the 950 lbf along the edge alone,
-//    3.562 %. V_uy = −4.75 lbf (0.5 %) gives anchors 3 and 4 a share towards it; their proof
-//    (c_a1 = 20.67 in from the narrow member) is inclined by 4.75 / 950 (α = 89.71°) with
-//    ψed,V = 0.7 + 0.3 × 8.5 / (1.5 × 20.67) = 0.7823: 4.554 % = 1.2784 × 3.562 %, within 1 / 0.7823 =
-//    1.2783 (and the 3 % every small change may move).
+//    3.562 %. V_uy = −4.75 lbf (0.5 %) gives anchors 3 and 4 a share towards it; their proof (c_a1 =
+//    20.67 in from the narrow member) was inclined by 4.75 / 950 with ψed,V = 0.7 + 0.3 × 8.5 / (1.5 ×
+//    20.67) = 0.7823 on the whole shear: 4.554 % = 1.2784 × 3.562 %.
 //  - Three FWA 3/8" × 2-1/2" in a row (318-11, SI, SDC D), V_uz = 1.91 kN towards the top edge, the right
 //    edge 125 mm from anchor 3: the seismic form keeps only the governing proof, the top edge's (anchors
-//    1, 2, 3, 7.877 %). V_uy = 0.00955 kN (0.5 %) inclines the right edge's shear along it by that much:
-//    ψed,V = 0.924 there and it governs at 8.290 % = 1.052 × 7.877 %, within 1 / 0.924 = 1.082.
-TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongIsNamedAndBounded) {
+//    1, 2, 3, 7.877 %). V_uy = 0.00955 kN (0.5 %) inclined the right edge's shear along it by that much
+//    with ψed,V = 0.924 on the whole of it, and it governed at 8.290 % = 1.052 × 7.877 %.
+TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongMovesTheProofByThatShareAlone) {
   struct TCase {
     const char* File;
     const char* Anchor;
@@ -355,9 +356,9 @@ TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongIsNamedAndBou
                                                    removed ? first : Text(shifted), c.Anchor);
       EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
       EXPECT_EQ(verdict.NotCompared, "");
-      EXPECT_TRUE(std::any_of(
-          verdict.Exceptions.begin(), verdict.Exceptions.end(),
-          [](const std::string& aName) { return aName.find("17.5.2.1(c)") != std::string::npos; }));
+      EXPECT_FALSE(
+          std::any_of(verdict.Exceptions.begin(), verdict.Exceptions.end(),
+                      [](const std::string& aName) { return aName.rfind("edge breakout", 0) == 0; }));
     }
   }
 }
@@ -404,15 +405,16 @@ TEST_F(TDesignProperties, APointSymmetricSlottedLayoutTurnedBy180DegreesHasTheSa
 // A position found by the pair check: six FUA 3/8" x 3" (318-11, cracked 6000 psi) in two columns at
 // x = ±2.125 in, rows at y = 4.25, 0, −10.5 in (centroid ȳ = −2.083 in), the front row 2.5 in from the
 // bottom edge, the left edge 6.5 in beside it; 640 lbf towards the edge applied 0.75 in beside the
-// centroid along the edge at y = 10.25 in, 12.33 in from it. The front row takes the whole shear:
-// e'_V = 640·0.75/640 = 0.75 in, ψec,V = 1/(1 + 2·0.75/(3·2.5)) = 0.8333; A_Vc = (14.5 − 2.75)·3.75 =
-// 44.06 in², A_Vc0 = 4.5·2.5² = 28.125 in², V_b = 7·8^0.2·√0.375·√6000·2.5^1.5 = 1989.4 lbf,
-// φ V_cb = 0.7·1.5667·0.8333·1989.4 = 1818.1 lbf: 35.20 %. Turned by 1°, 640·sin 1° = 11.17 lbf along the
-// edge at the 12.33 in lever takes 137.8 lbf·in off the torsion: e'_V = (479.93 − 137.75)/640 = 0.5347 in,
-// ψec,V = 0.8752 and 35.20 · 0.8333/0.8752 = 33.52 %; turned the other way, e'_V = (479.93 + 137.75)/640
-// = 0.9651 in, ψec,V = 0.7953 and 36.88 %. The 5 % follow ψec,V (17.5.2.5, D.6.2.5) of an edge
-// moment that changed as the torsion did; either way of turning, it is named and bounded, not a fault.
-TEST_F(TDesignProperties, AnEccentricShearTurnedNearAnEdgeMovesTheEdgeProofByItsEccentricityFactor) {
+// centroid along the edge at y = 10.25 in, 12.33 in from it. Turned by 1°, 640·sin 1° = 11.17 lbf along
+// the edge at the 12.33 in lever takes 137.8 lbf·in off the torsion of 480 lbf·in. Its eccentricity
+// was once that of the load, e'_V = 0.75 in (ψec,V 0.8333) moving to 0.5347 or 0.9651 in (ψec,V 0.8752 or
+// 0.7953, the proof 33.52 or 36.88 % from 35.20 %). It is that of the shares towards the edge about the
+// centroid of their own anchors: the torsion gives each anchor ±T·x/J across the edge, x = ±2.125 in,
+// J = 6 · 2.125² + 2 · (6.333² + 2.083² + 8.417²) = 257.7 in², ±480 · 2.125 / 257.7 = ±3.96 lbf, and the
+// front row of two anchors 4.25 in apart takes the columns' 320 ± 11.9 lbf: e'_V = 11.9 · 2.125 / 320 =
+// 0.079 in, ψec,V = 1 / (1 + 2 · 0.079 / 7.5) = 0.979. A turn of 1° moves the shares by a few lbf and the
+// proof with them, as any shear proof moves: no exception is named, either way of turning.
+TEST_F(TDesignProperties, AnEccentricShearTurnedNearAnEdgeMovesTheEdgeProofWithItsShares) {
   const std::string first = TestProject("edge_eccentric_turned_shear.json");
   for (const double sign : {1.0, -1.0}) {
     TDocument turned;
@@ -424,9 +426,7 @@ TEST_F(TDesignProperties, AnEccentricShearTurnedNearAnEdgeMovesTheEdgeProofByIts
         Checker().Check(TRelation::reTurnOneDegree, first, Text(turned), "FUA 3/8\" x 3\" stainless steel");
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    EXPECT_EQ(verdict.Exceptions.count("edge breakout: the eccentricity of the shear follows the torsion the "
-                                       "changed load gives the anchors (318-14 17.5.2.5; 318-08/11 D.6.2.5)"),
-              1u);
+    EXPECT_TRUE(verdict.Exceptions.empty()) << *verdict.Exceptions.begin();
   }
 }
 
@@ -490,12 +490,13 @@ TEST_F(TDesignProperties, ANarrowMembersFarEdgeMayDeepenTheEmbedmentThroughTheIn
 // 21.94 in: h'_ef = 21.75 / 1.5 = 14.5 in, A_Nc = (6 + 21.75) · (12 + 8.5) = 568.9 in², A_Nc0 = 9 · 14.5² =
 // 1892.3 in², N_b = 17 √4500 · 14.5^1.5 = 62,966 lbf, ψed,N = 0.7 + 0.3 · 6 / 21.75 = 0.7828, φ N_cb =
 // 0.55 · 0.3006 · 0.7828 · 62,966 = 8150 lbf against 4036 lbf, 49.52 %, and with the edge breakout's
-// 68.50 % the interaction (49.52 + 68.50) / 1.2 = 98.35 % passes. The left edge moved to 23.48 in stands
-// 30.23 in from anchor 1, beyond 1.5 h_ef up to h_ef 20.15 in: h'_ef = 12 / 1.5 = 8 in from the three
-// edges left, A_Nc = 18 · 20.5 = 369 in², A_Nc0 = 576 in², N_b = 17 √4500 · 8^1.5 = 25,804 lbf, ψed,N =
-// 0.85, φ N_cb = 0.55 · 0.6406 · 0.85 · 25,804 = 7728 lbf, 52.22 %, and (52.22 + 68.50) / 1.2 = 100.6 % at
-// every depth the search tries. The narrow-member rule names it; the same files under a relation the rule
-// does not bound stay a fault.
+// 67.86 % (7752 lbf against 11,423 lbf, as the design gives it) the interaction
+// (49.52 + 67.86) / 1.2 = 97.82 % passes. The left edge moved to 23.48 in stands 30.23 in from anchor 1,
+// beyond 1.5 h_ef up to h_ef 20.15 in: h'_ef = 12 / 1.5 = 8 in from the three edges left,
+// A_Nc = 18 · 20.5 = 369 in², A_Nc0 = 576 in², N_b = 17 √4500 · 8^1.5 = 25,804 lbf, ψed,N = 0.85,
+// φ N_cb = 0.55 · 0.6406 · 0.85 · 25,804 = 7728 lbf, 52.22 %, and (52.22 + 67.86) / 1.2 = 100.07 % at
+// every depth the search tries. The narrow-member rule names it; the same files under a relation the
+// rule does not bound stay a fault.
 TEST_F(TDesignProperties, AnEdgeThatLeavesANarrowMemberMayDeepenTheEmbedment) {
   const std::string base = TestProject("narrow_edge_leaves_breakout.json");
   TDocument moved;
@@ -511,11 +512,12 @@ TEST_F(TDesignProperties, AnEdgeThatLeavesANarrowMemberMayDeepenTheEmbedment) {
   const TPairVerdict thicker = Checker().Check(TRelation::reThickerMember, base, Text(moved), anchor);
   EXPECT_FALSE(thicker.Faults.empty());
   // With the edge kept, a larger tension deepens the embedment too, but h'_ef stays at 14.5 in: N_u 1570 to
-  // 1800 lbf gives anchor 1 4225 lbf (the plate's share), 4225 / 8150 = 51.85 %, and (51.85 + 68.50) / 1.2 =
-  // 100.3 % at every depth. No edge left: nothing is excused.
+  // 1900 lbf gives anchor 1 4036 + (1900 − 1570) · (4225 − 4036) / (1800 − 1570) = 4307 lbf (the plate's
+  // share, 4225 lbf at 1800 lbf), 4307 / 8150 = 52.85 %, and (52.85 + 67.86) / 1.2 = 100.6 % at 14 5/8 in.
+  // (1800 lbf now passes there: (51.84 + 67.86) / 1.2 = 99.75 %.) No edge left: nothing is excused.
   TDocument heavier;
   heavier.Parse(base.c_str());
-  Loads(heavier)["FNu"]["FValue"].SetDouble(1800);
+  Loads(heavier)["FNu"]["FValue"].SetDouble(1900);
   const TPairVerdict loaded = Checker().Check(TRelation::reEdgeAway, base, Text(heavier), anchor);
   ASSERT_FALSE(loaded.Faults.empty());
   EXPECT_EQ(loaded.Faults.front().rfind("the better position needs a deeper embedment", 0), 0u)

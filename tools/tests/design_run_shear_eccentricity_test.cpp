@@ -3,30 +3,37 @@
 // rigid plate, no edges unless named; y across, z up.
 //
 // ACI 318-14 17.5.2.5 (318-11 and -08 D.6.2.5): where only some anchors are loaded in shear towards the
-// edge, only those count for e'_V and for V_cbg. Their shares act at the anchors that carry them, so the
-// resultant of the shares towards the edge lies no farther from the group's centre than its farthest
-// anchor: a torsion couple over the small net shear it leaves is no eccentricity of that shear.
+// edge, only those count for e'_V and for V_cbg. Their shares act at the anchors that carry them, and
+// e'_V is the distance between their resultant and those anchors' centroid: a torsion couple over the
+// small net shear it leaves is no eccentricity of that shear.
 //
 // Edge repro: da4_0 at (y, z) = (±3, ±6) in on a 10 × 16 × 1/2 in plate, the bottom edge 5 in below the
 // lower row, h = 12 in, M_ux = 8333 lb·ft = 99,996 lb·in, FWA 5/8" × 4" (d_a = 0.625 in, h_ef = 4 in).
 // Torsion shares (J = 4 × (3² + 6²) = 180 in²): along the edge ±T·6/180 = ±3333.2 lbf (lower row one
 // way, upper row the other), across it ±T·3/180 = ±1666.6 lbf, towards the edge on the column at one
 // side, away from it on the other. The lower row is the edge group and takes the shares of the anchors
-// behind it (R17.5.2.1, the front row takes the whole shear): the anchor whose column pushes towards the
-// edge 1666.6 + 1666.6 = 3333.2 lbf across, 3333.2 − 3333.2 = 0 along; the other one only shares away
-// from the edge, which load no breakout towards it: V_ua = 3333.2 lbf, α = 0.
+// behind it (R17.5.2.1, the front row takes the whole shear), the shares towards the edge only where they
+// are towards it, and each sign of the shares along the edge is proved on its own (torsion turns the two
+// rows opposite ways along the edge; neither cancels the other). Across the edge only the anchor whose
+// column pushes towards it is loaded: 1666.6 + 1666.6 = 3333.2 lbf; the other front anchor and its column
+// push away from the edge and belong to no breakout towards it. Along the edge, for the sign of the
+// lower row, both front anchors carry their own 3333.2 lbf (the anchors behind hold the other sign);
+// for the other sign the upper row's 3333.2 lbf each move forward to the front anchors: 6666.4 lbf
+// either way, with the 3333.2 lbf across.
 //   V_b = 7 (l_e / d_a)^0.2 √d_a λ √f'c c_a1^1.5 = 7 × 6.4^0.2 × 0.790569 × 63.2456 × 5^1.5
-//       = 7 × 1.449561 × 0.790569 × 63.2456 × 11.18034 = 5672.4 lbf (below 9 λ √f'c c_a1^1.5 = 6364.0);
-//   A_Vc = (3 + 7.5 + 3 + 7.5) × min(1.5 c_a1, h) = 21 × 7.5 = 157.5 in², A_Vc0 = 4.5 × 25 = 112.5 in²;
-//   the shares towards the edge all act at the anchor 3 in from the centre of the row: e'_V = 3 in,
-//   ψ_ec,V = 1 / (1 + e'_V / (1.5 c_a1)) = 1 / (1 + 3 / 7.5) = 0.714286;
-//   ψ_ed,V = 1 (no edge beside), ψ_c,V = 1.0, ψ_h,V = max(1, √(7.5 / 12)) = 1;
-//   V_cbg = 157.5 / 112.5 × 0.714286 × 5672.4 = 5672.4 lbf, ϕ = 0.70: ϕ V_cbg = 3970.7 lbf;
-//   η = 3333.2 / 3970.7 = 83.95 %: passes. This is the Case 3 form of R17.5.2.1 too, the whole shear
-//   towards the edge on the one front anchor that takes it: A_Vc = A_Vc0, ψ_ec,V = 1, the same 83.95 %.
+//       = 7 × 1.449561 × 0.790569 × 63.2456 × 11.18034 = 5672.3 lbf (below 9 λ √f'c c_a1^1.5 = 6364.0);
+//   across (17.5.2.1(a)), the one anchor loaded towards the edge: A_Vc = 15 × 7.5 = 112.5 in² = A_Vc0;
+//   its share acts at the anchor that carries it, e'_V = 0, ψ_ec,V = 1; ψ_ed,V = 1 (no edge beside),
+//   ψ_c,V = 1.0, ψ_h,V = max(1, √(7.5 / 12)) = 1; ϕ V_cb = 0.70 × 5672.3 = 3970.6 lbf,
+//   β⊥ = 3333.2 / 3970.6 = 0.83947;
+//   along (17.5.2.1(c)), the two front anchors: A_Vc = (7.5 + 6 + 7.5) × 7.5 = 157.5 in², A_Vc0 =
+//   112.5 in², both at c = 5 in (e'_V = 0), ψ_ed,V = 1: 2 ϕ V_cbg = 2 × 0.70 × 1.4 × 5672.3 =
+//   11,117.7 lbf, β∥ = 6666.4 / 11,117.7 = 0.59962;
+//   η = √(0.83947² + 0.59962²) = 103.16 %: fails. (Netting the upper row's share along the edge against
+//   the lower row's at the front anchor left it 0 along and 83.95 %.)
 // Taking the torsion couple over the net shear instead (the couple of the shares along the edge,
 // T × 144/180 = 79,997 lb·in, with the 10,000 lb·in of the shares across it) gives e'_V = 27 in,
-// ψ_ec,V = 0.217 and 275.8 %.
+// ψ_ec,V = 0.217 and 275.8 % across the edge alone.
 //
 // Pry-out repro: da3_0 at y = −3, 0, 3 in (z = 0), M_ux = 500 lb·ft = 6000 lb·in, FSA 3/8" × 1-5/8"
 // (h_ef = 1.625 in, k_c = 17, k_cp = 1), no edges. The end anchors carry ±6000 × 3 / 18 = ±1000 lbf
@@ -178,8 +185,8 @@ TEST_F(TShearEccentricityTest, TorsionAtAnEdgeTakesTheShareTowardsTheEdgeAtTheAn
           const std::optional<double> eta =
               EtaOf(anchor, EditionKind("nkConcreteEdgeFailure_ACI318", edition));
           ASSERT_TRUE(eta.has_value());
-          EXPECT_NEAR(*eta, 83.95, 0.05);
-          EXPECT_TRUE(anchor.Passed);
+          EXPECT_NEAR(*eta, 103.16, 0.05);
+          EXPECT_FALSE(anchor.Passed);
         }
       }
     }

@@ -478,23 +478,26 @@ TEST_F(TSlottedShearTest, AFirstShareAcrossOrAlongTheSlotsMovesNoAnchorOutOfOrIn
 // Forces: V_uy is taken by the right column only (3,897.1 lbf each), V_uz towards the bottom edge by the
 // bottom row (2,250 lbf each), the slotted anchor there one like any other for it.
 // ACI 318-14 17.5.2.1 and R17.5.2.1 at the bottom edge (318-11, 318-08 D.6.2 alike), the perpendicular
-// and parallel parts combined by the elliptic rule. The bottom row with the whole shear, c_a1 = 6 in,
-// c_a2 = 6 in (the left edge):
-//   l_e = 5 in; V_b = min(7 × 8^0.2 × √0.625, 9) × √4000 × 6^1.5 = 8.38777 × 63.2456 × 14.6969 = 7,796.6 lbf;
-//   A_Vc = (6 + 6 + 9) × min(9, 18) = 189 in², A_Vc0 = 4.5 × 36 = 162 in²; ψ_ed,V = 0.7 + 0.3 × 6 / 9 = 0.9;
-//   ψ_ec,V = ψ_c,V = ψ_h,V = 1; V_cbg = 189 / 162 × 0.9 × 7,796.6 = 8,186.4 lbf; φ V_cbg = 5,730.5 lbf;
-//   η = √((4500 / 5730.5)² + (7794.2 / (2 × 5730.5))²) = √(0.61666 + 0.46253) = 103.89 %: fails, as
-//   the plate without slots does at this edge. For the 4500 lbf towards the edge the slotted anchor of
-//   that row is an anchor like any other, its cone included.
-// The slotted anchor slides along the edge, so the shear along it alone has only the cone of its
-// neighbour at (3, −3): c_a2 = 12 in, A_Vc = 18 × 9 = 162 in² = A_Vc0, ψ_ed,V = 1, φ V_cb = 0.70 ×
-// 7,796.6 = 5,457.6 lbf, η = 7794.2 / (2 × 5,457.6) = 71.41 %. (Lending that anchor the row's 4500 lbf
-// towards the edge too, 109.08 %, would make the proof jump from 103.89 % as soon as a first lbf of V_uy
-// appears.)
+// and parallel parts combined by the elliptic rule, each formed from the anchors loaded that way. The
+// bottom row with the whole shear, c_a1 = 6 in, c_a2 = 6 in (the left edge):
+//   l_e = 5 in; V_b = min(7 × 8^0.2 × √0.625, 9) × √4000 × 6^1.5 = 8.38777 × 63.2456 × 14.6969 = 7,796.7 lbf;
+//   across (17.5.2.1(a)), both anchors of the row loaded towards the edge, 2250 lbf each (e'_V = 0):
+//   A_Vc = (6 + 6 + 9) × min(9, 18) = 189 in², A_Vc0 = 4.5 × 36 = 162 in²; ψ_ed,V = 0.7 + 0.3 × 6 / 9 =
+//   0.9; ψ_c,V = ψ_h,V = 1; V_cbg = 189 / 162 × 0.9 × 7,796.7 = 8,186.5 lbf; φ V_cbg = 5,730.6 lbf,
+//   β⊥ = 4500 / 5730.6 = 0.78526. For the 4500 lbf towards the edge the slotted anchor of that row is an
+//   anchor like any other, its cone included.
+//   along (17.5.2.1(c)), ψ_ed,V = 1: the slotted anchor slides along the edge and carries none of it, so
+//   the 7794.2 lbf (its own 3,897.1 and that of the anchor behind it) load (3, −3) alone: A_Vc = 18 × 9 =
+//   162 in² = A_Vc0, 2 φ V_cb = 2 × 0.70 × 7,796.7 = 10,915.4 lbf, β∥ = 7794.2 / 10,915.4 = 0.71405;
+//   η = √(0.78526² + 0.71405²) = 106.14 %: fails. (The shear along the edge alone, the same 71.41 %;
+//   the row's cone with ψ_ed,V = 0.9 for the part along the edge too gave 103.89 %.)
 // The left edge, where the slotted column slides towards it: the right column with V_uy at c_a1 = 12 in,
-// 76.5 %, and the shares along it at the slotted column, 35.3 %. Without slots the left column takes
-// V_uy towards the left edge itself, at the same geometry as the bottom row above:
-//   η = √((7794.2 / 5730.5)² + (4500 / (2 × 5730.5))²) = √(1.84993 + 0.15417) = 141.57 %.
+// 76.2 %, and the shares along it at the slotted column, 35.3 %.
+// Without slots every anchor carries 1,948.55 lbf of V_uy and 1125 lbf of V_uz. At the bottom edge the
+// front row then carries 7794.2 lbf along the edge on both its cones: 2 φ V_cbg = 2 × 0.70 × 189 / 162 ×
+// 7,796.7 = 12,734.6 lbf, β∥ = 0.61204, η = √(0.78526² + 0.61204²) = 99.56 %; the left column takes
+// V_uy towards the left edge at the same geometry, which governs:
+//   η = √((7794.2 / 5730.6)² + (4500 / 12,734.6)²) = √(1.84988 + 0.12487) = 140.53 %: fails.
 // The mirrored square (the bottom row slotted along z, V_uy and V_uz exchanged) gives the same.
 TEST_F(TSlottedShearTest, InclinedShearOnASlottedGroupAtACornerCombinesEveryShareItsAnchorsCarry) {
   for (const bool mirrored : {false, true}) {
@@ -521,7 +524,7 @@ TEST_F(TSlottedShearTest, InclinedShearOnASlottedGroupAtACornerCombinesEveryShar
         ASSERT_TRUE(anchor.Calculated);
         const std::optional<double> eta = EtaOf(anchor, ProofKind("nkConcreteEdgeFailure", edition, false));
         ASSERT_TRUE(eta.has_value());
-        const double expected = slotted ? 103.89 : 141.57;
+        const double expected = slotted ? 106.14 : 140.53;
         EXPECT_NEAR(*eta, expected, 0.005 * expected);
         EXPECT_FALSE(anchor.Passed);
       }

@@ -71,36 +71,6 @@ TEST(PropertyExceptions, AFourEdgeMemberLosingAnEdgeLowersTheBreakoutByItsDepthA
   EXPECT_FALSE(NarrowMemberEdgeGone(base, better));
 }
 
-// Two anchors at x = ±3 in under 1000 lbf along the bottom edge (500 lbf each): the edge's proof sees a
-// parallel shear. A component of 10 lbf across the edge applied 30 in from the centroid adds 300 lbf·in of
-// torsion: each anchor takes 5 lbf and ±300 × 3 / 18 = ±50 lbf, so anchor 1 carries 45 lbf towards the
-// edge, more than the 10 lbf added. Its inclined proof (ψed,V 0.8) switches by at most 1 / 0.8; the torsion
-// bound lets it, 10 + 1 × 300 × 3 / 18 = 60 lbf. Without the torsion, 45 lbf is no share 10 lbf can make.
-TEST(PropertyExceptions, AShareTowardsTheEdgeFromTheAddedTorsionSwitchesTheParallelShear) {
-  TCombination along, across;
-  along.Forces[1] = {0, 500, 0, -3, 0};
-  along.Forces[2] = {0, 500, 0, 3, 0};
-  across.Forces[1] = {0, 500, -45, -3, 0};
-  across.Forces[2] = {0, 500, 55, 3, 0};
-  TProof parallel;
-  parallel.Family = TFamily::faEdge;
-  parallel.Performed = true;
-  parallel.Edge = 0;
-  parallel.Demand = 1000;
-  parallel.Numbers = {{"FAlpha_V", std::numbers::pi / 2}, {"FPsi_edV", 1}};
-  TProof inclined = parallel;
-  inclined.Anchors = "1";
-  inclined.Demand = std::hypot(500, 45);
-  inclined.Numbers = {{"FAlpha_V", std::acos(45 / inclined.Demand)}, {"FPsi_edV", 0.8}};
-  along.EdgeProofs = {parallel};
-  across.EdgeProofs = {parallel, inclined};
-  EXPECT_NEAR(ParallelSwitchBound(along, across, 10), 1.25, 1e-12);
-  TCombination untwisted = across;
-  untwisted.Forces[1].Vz = -45;
-  untwisted.Forces[2].Vz = -45;
-  EXPECT_EQ(ParallelSwitchBound(along, untwisted, 10), 0);
-}
-
 // Three bonded 3/4" rods, 318-08, seismic, in millimetres, at two strengths of concrete: τ 5.792 →
 // 6.0707 N/mm² (× 1.04813) and c_Na 212.245 → 218.829 mm, so A_Na0 grows by (218.829 / 212.245)² = 1.06300
 // while A_Na grows less (248,590 → 250,466 mm²). The strength without ψec,Na falls from 73.977 to 73.060
