@@ -364,12 +364,13 @@ TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongMovesTheProof
 }
 
 // In uncracked concrete the splitting factor may make another group govern the breakout: three FWA
-// 1/2" × 3-1/4" (318-14, f'c capped at 8000 psi), N = 4580 lbf, V_uy = 5370 lbf, M_ux = 19590 lbf·in,
-// anchor 1 at c_a,min = 4.25 in from the top edge. Cracked, anchors 2 and 3 govern at 33.17 %
-// (ψcp,N = 1); uncracked, anchor 1 alone with ψcp,N = max(4.25, 1.5 × 3.25) / c_ac = 4.875 / 8.125 = 0.6
-// (318-14 17.4.2.7, c_ac = 2.5 h_ef) at 34.59 %, within 33.17 % / 0.6 = 55.3 %. The interaction goes from
-// 99.23 % to 100.41 % and the verdict with it: ACI's own splitting factor, named.
-TEST_F(TDesignProperties, TheSplittingFactorMayMakeASingleAnchorGovernAndTurnTheVerdict) {
+// 1/2" × 3-1/4" (318-14, f'c capped at 8000 psi), N = 4580 lbf, V_uy = 2000 lbf, anchor 1 at c_a,min =
+// 4.25 in from the top edge. Cracked, ψcp,N = 1; uncracked, anchor 1 alone takes ψcp,N = max(4.25,
+// 1.5 × 3.25) / c_ac = 4.875 / 8.125 = 0.6 (318-14 17.4.2.7, c_ac = 2.5 h_ef), so its breakout may be
+// weaker in the better concrete: ACI's own splitting factor, named, and no fault. (The former loads,
+// V_uy = 5370 lbf with M_ux = 19590 lbf·in, turned the verdict at 99.23 → 100.41 %; now that the edge
+// breakout no longer nets the torsion's shares, that design fails on the edge in both.)
+TEST_F(TDesignProperties, TheSplittingFactorMayMakeASingleAnchorGovernTheBreakout) {
   const std::string first = TestProject("uncracked_single_anchor_governs.json");
   TDocument uncracked;
   uncracked.Parse(first.c_str());
@@ -582,11 +583,12 @@ TEST_F(TDesignProperties, ABondAreaJoinedAtTheCriticalSpacingInOneUnitSystemIsNa
 }
 
 // A pair the check once failed: six bonded 1/2" rods, 318-11, SDC C, in two rows of three 285 mm apart
-// (y = 200, 0, −115 mm), N = 13.5 kN. The search stops at 94.9 mm in millimetres, 3 h_ef = 284.7 mm, and
-// at 3.75 in (95.25 mm), 3 h_ef = 285.75 mm, in inches: the rows stand between, so the pry-out cones join
-// into one group of six in inches (A_Nc = (12.402 + 11.25) × (11.220 + 11.25) = 531.46 in²) and stay a
-// group of three in millimetres (A_Nc = (315 + 284.7) × 284.7 = 170,735 mm²). (At N = 12.53 kN the
-// one-rule pry-out lets the searches stop at 89.9 mm and 3 5/8 in, where the rows stay apart in both.)
+// (y = 200, 0, −115 mm), N = 14.4 kN, V_uz = −8.25 kN. The search stops at 94.9 mm in millimetres, 3 h_ef =
+// 284.7 mm, and at 3.75 in (95.25 mm), 3 h_ef = 285.75 mm, in inches: the rows stand between, so the pry-out
+// cones join into one group of six in inches (A_Nc = (12.402 + 11.25) × (11.220 + 11.25) = 531.46 in²) and
+// stay a group of three in millimetres (A_Nc = (315 + 284.7) × 284.7 = 170,735 mm²). (At N = 12.53 kN, and
+// at 13.5 kN with V_uz = −9.95 kN once the edge breakout no longer nets the shares, the searches stop at 89.9
+// mm and 3 5/8 in, where the rows stay apart in both.)
 TEST_F(TDesignProperties, APryoutGroupJoinedAtThreeTimesTheDepthInOneUnitSystemIsNamed) {
   std::string first = TestProject("units_pryout_cone_at_spacing.json");
   const std::string other = RelatedPosition(TRelation::reUnits, first, 1);
