@@ -230,8 +230,16 @@ double TCustomCalcACI318::Calc_Acv_EdgeFailure(const core::TSchnittkraefte& aEdg
   }
   std::stable_sort(cones.begin(), cones.end(), [](auto& l, auto& r) { return l.FLinks < r.FLinks; });
   TAusbruchKegel* s = &cones.front();
-  c_left = (s->FLinks + s->FRechts) / 2 - leftLimit;
-  narrow = narrow && s->FLinks < leftLimit;
+  // c_a2 is measured from the outermost anchors, whatever cone reaches farthest: a wide cone from a row
+  // behind must not take the room of the front anchor beside the side edge.
+  double uMin = std::numeric_limits<double>::infinity();
+  double uMax = -uMin;
+  for (const auto& anchor : aEdgeGroup) {
+    uMin = std::min(uMin, anchor->FAbstandP1);
+    uMax = std::max(uMax, anchor->FAbstandP1);
+  }
+  c_left = uMin - leftLimit;
+  c_right = rightLimit - uMax;
   for (std::size_t k = 1; k < cones.size(); ++k) {
     TAusbruchKegel& next = cones[k];
     if (s->FRechts >= next.FRechts) {
@@ -245,8 +253,8 @@ double TCustomCalcACI318::Calc_Acv_EdgeFailure(const core::TSchnittkraefte& aEdg
     }
     s = &next;
   }
-  c_right = rightLimit - (s->FLinks + s->FRechts) / 2;
-  narrow = narrow && s->FRechts > rightLimit;
+  // 17.5.2.4 (D.6.2.4): both side distances and the thickness below 1.5·c_a1.
+  narrow = c_left < 1.5 * c1max && c_right < 1.5 * c1max;
   const double h = member.FThickness;
   double area = 0;
   for (const TAusbruchKegel& cone : cones) {
@@ -362,6 +370,12 @@ void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& a
   // share its anchors carry: an anchor's first lbf changes the group's shear, never its cones.
   core::TSchnittkraftList edgeViews;
   const core::TSchnittkraftList& edgeSets = ShearCarrierEdgeSets(aSchnittkraftList, edgeViews);
+  // An anchor alone carries all of its own shares, whatever view its row is proved in.
+  struct TUnsplitScope {
+    const core::TSchnittkraftList*& FSlot;
+    ~TUnsplitScope() { FSlot = nullptr; }
+  } unsplit{FUnsplitEdgeSets};
+  FUnsplitEdgeSets = &aSchnittkraftList;
   const core::TSchnittkraefte* allAnchors = aSchnittkraftList.GetDefaultSchnittkraft();
   const core::TSchnittkraefte& pryoutGroups =
       allAnchors != nullptr && !aShear.IsEmpty() ? *allAnchors : aShear;

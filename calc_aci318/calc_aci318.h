@@ -127,11 +127,6 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   double Get_psi_edV(double c_a2, double c_a1) const;
   double Get_psi_hV(double c_a1) const;
   double Get_psi_cV() const;
-  // ψ_ec,N from the distance e between the centroid of the sheared anchors and the line of action of
-  // their shear (GetShearLineOfAction), e taken no larger than the distance from that centroid to the
-  // farthest sheared anchor; 1 without a resultant. The pry-out proofs no longer use it: they take the
-  // eccentricity of where the anchors' shears resolve (calc_aci318_pryout.h).
-  double Get_psi_ecN_Shear(const core::TSchnittkraefte& aGroup, double aReference) const;
 
   // ---- shared proof routines -------------------------------------------------------------------------
   void CalcSteelTensionProof(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
@@ -143,8 +138,15 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   // The lever-arm proof belongs to anchors bent through a stand-off (the anchor-bending type; a grouted
   // stand-off only beyond 3 mm and half the anchor diameter).
   bool LeverArmProofApplies() const;
+  // The edge proofs of every edge set of aSchnittkraftList (the views of a split set among them): the
+  // front row of each sign along the edge with the shares of the anchors behind it, each row behind with
+  // the rows in front of it, and each sheared anchor alone under all of its own shares, from the edge
+  // sets before their views (FUnsplitEdgeSets) where a view split them.
   void CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList, const persistence::TClassInfo& aClass,
                       bool aSeismic);
+  // Observed while the shear proofs of a combination run: its edge sets before EdgeShareViews split them;
+  // null outside CalcShearAndInteraction.
+  const core::TSchnittkraftList* FUnsplitEdgeSets = nullptr;
 
   // ---- edge geometry -----------------------------------------------------------------------------------
   // c_a1, c_a2, A_Vc and the governing anchors of one edge group; the caller marks the proof performed.
@@ -215,12 +217,6 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
   void CalcPulloutProof(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
                         bool aSeismic);
   void CalcSteelShearProof_Seismic(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass);
-  // The pry-out routines of the former rule (an anchor's share of its neighbours' cones, the group of
-  // the anchors under shear); no edition calls them.
-  void CalcPryoutAnchorProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
-                              bool aSeismic);
-  void CalcPryoutGroupProofs(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
-                             bool aSeismic);
   // The pry-out proofs of one rule (calc_aci318_pryout.h): each group of overlapping cones of the
   // anchors of aSet (every anchor that resists shear, whatever it carries) under the sum of its anchors'
   // shears; each anchor of aSet alone under its own shear with its own cone. A one-anchor group and its

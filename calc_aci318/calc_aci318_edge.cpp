@@ -44,6 +44,18 @@ double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards) {
   return std::fabs(moment / sum - meanU);
 }
 
+double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong) {
+  double sum = 0, moment = 0, meanU = 0;
+  for (const auto& anchor : aAlong) {
+    const double share = std::fabs(anchor->FVparRand);
+    sum += share;
+    moment += share * anchor->FAbstandP1;
+    meanU += anchor->FAbstandP1 / static_cast<double>(aAlong.Count());
+  }
+  if (!(sum > 0)) return 0.0;
+  return std::fabs(moment / sum - meanU);
+}
+
 double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPassedMoment) {
   double sum = 0, meanC = 0;
   for (const auto& anchor : aAlong) {
@@ -54,6 +66,27 @@ double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPas
   for (const auto& anchor : aAlong) m -= anchor->FVparRand * (anchor->FAbstandRand - meanC);
   if (foundation::IsZero(m) || foundation::IsZero(sum)) return 0.0;
   return std::fabs(m / sum);
+}
+
+std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet) {
+  std::vector<std::unique_ptr<core::TSchnittkraefte>> parts;
+  std::vector<const core::TSchnittkraft*> anchors;
+  double c_a1 = 0;
+  for (const auto& anchor : aSet) {
+    anchors.push_back(anchor.get());
+    c_a1 = std::max(c_a1, anchor->FAbstandRand);
+  }
+  std::stable_sort(anchors.begin(), anchors.end(),
+                   [](const auto* l, const auto* r) { return l->FAbstandP1 < r->FAbstandP1; });
+  for (std::size_t i = 0; i < anchors.size(); ++i) {
+    // Cones that only touch are apart; the relative margin keeps touching cones apart after round-off.
+    if (i == 0 || anchors[i]->FAbstandP1 - anchors[i - 1]->FAbstandP1 >= 3.0 * c_a1 * (1 - 1e-9)) {
+      parts.push_back(std::make_unique<core::TSchnittkraefte>());
+      parts.back()->SKType().Assign(aSet.SKType());
+    }
+    parts.back()->Emplace<core::TSchnittkraft>(*anchors[i]);
+  }
+  return parts;
 }
 
 double EdgeShareZero(const core::TSchnittkraefte& aGroup) {
@@ -114,8 +147,12 @@ TEdgeTerm EdgeTerm(TCustomCalcACI318& aCalc, TCustomConcreteEdgeFailure_ACI318& 
   aProof.Fc_a1 = term.Geometry.c_a1;
   term.V_b = aCalc.Calc_V_b(aProof) * ForceScale(aCalc.UnitSystem());
   term.A_Vc0 = 4.5 * term.Geometry.c_a1 * term.Geometry.c_a1;
-  term.e_V =
-      aAlong ? EccentricityAlongTheEdge(aAnchors, aPassedMoment) : EccentricityTowardsTheEdge(aAnchors);
+  // The shear along the edge is proved as though it acted towards the edge (17.5.2.1(c)): its shares'
+  // resultant then lies beside their anchors' centroid along the edge as well as the couple across it
+  // places it; the larger of the two readings holds.
+  term.e_V = aAlong ? std::max(EccentricityAlongTheEdge(aAnchors, aPassedMoment),
+                               EccentricityOfSharesAlongTheEdge(aAnchors))
+                    : EccentricityTowardsTheEdge(aAnchors);
   term.Psi_ecV = PsiEcV(term.e_V, term.Geometry.c_a1);
   // Shear along the edge is checked as twice the breakout across it with ψ_ed,V = 1.0 (318-08/11
   // D.6.2.1(c), 318-14 17.5.2.1(c)), also as the parallel part of an inclined shear; the near end of the

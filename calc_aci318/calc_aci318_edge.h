@@ -32,11 +32,22 @@ double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards);
 // moved to the front row, AddShearOfAnchorsBehind). 0 without a share. Length.
 double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPassedMoment = 0.0);
 
+// The same distance for the shares along the edge, |VparRand| taken as though they pointed towards it
+// (17.5.2.1(c)): along the edge between their resultant and the centroid of aAlong's anchors, each of
+// which carries one. 0 for one anchor or no share. Length.
+double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong);
+
 // aSet once for each sign of its shares along the edge (above EdgeShareZero): a copy with the shares of
 // the other sign set to zero, the positive sign first; a single copy when they have one sign or none.
 // Shares along the edge of opposite signs never cancel: torsion turns the rows on either side of its
 // centre opposite ways, and each sign loads the breakout along the edge on its own.
 std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const core::TSchnittkraefte& aSet);
+
+// The parts of aSet whose breakout cones overlap along the edge (1.5·c_a1 either side of each anchor,
+// c_a1 the largest AbstandRand of aSet): copies of its anchors in the order of AbstandP1, a new part where
+// the next anchor lies 3·c_a1 or more beyond the last. Anchors whose cones stand apart break out apart
+// (17.5.2.1(a) and (b), D.6.2.1): each part is proved on its own. Empty for an empty set.
+std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet);
 
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {

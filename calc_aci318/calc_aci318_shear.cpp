@@ -1,5 +1,5 @@
 // The shear proofs of the ACI 318 calculators: steel failure (with and without lever arm), concrete
-// edge failure with its factors and basic strength, and pry-out of one anchor and of the group.
+// edge failure with its factors and basic strength.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,28 +32,6 @@ bool BendsTheAnchor(TDuebelBiegungType aBending) {
          aBending == TDuebelBiegungType::dbtAbstandOhneKlemmung ||
          aBending == TDuebelBiegungType::dbtAbstandMitKlemmung ||
          aBending == TDuebelBiegungType::dbtOhneUnterfuetterung || aBending == TDuebelBiegungType::dbtBiegung;
-}
-
-// The breakout values a pry-out proof shares with the tension breakout, at the reduced depth h_ef'
-// (N_b, k_cp, ψ_ed,N) and the real one (c_ac, ψ_cp,N).
-void FillPryoutBreakout(const TCalcACI318_Mechanical& aCalc, TCustomPryoutFailure_ACI318& aProof,
-                        const core::TSchnittkraefte& aSet, double aReducedDepth, double aA_Nc,
-                        double aA_Nc0) {
-  const double h_ef = aCalc.FEinschraubtiefe;
-  aProof.Fk_c = aCalc.Get_k_c();
-  aProof.Ff_c = aCalc.Get_f_c();
-  aProof.Fh_ef = aReducedDepth;
-  aProof.Fk_cp = aCalc.Anchor().Get_k_cp(aReducedDepth);
-  aProof.FLambda_c = aCalc.Get_Lambda_a(true);
-  aProof.FN_b =
-      BasicBreakoutStrength(aProof.Fk_c, aProof.FLambda_c, aProof.Ff_c, aReducedDepth, aCalc.UnitSystem());
-  aProof.FA_Nc = aA_Nc;
-  aProof.FA_Nc0 = aA_Nc0;
-  aProof.Fcamin = aCalc.Get_c_a_min(aSet);
-  aProof.Fpsi_edN = aCalc.Get_psi_edN(aProof.Fcamin, 1.5 * aReducedDepth);
-  aProof.Fpsi_cN = aCalc.Get_psi_cN();
-  aProof.Fcac = aCalc.Get_c_ac(h_ef, aCalc.Parameter().FGeometry.FMember.FThickness);
-  aProof.Fpsi_cpN = aCalc.Get_psi_cpN(aProof.Fcac, aProof.Fcamin, h_ef);
 }
 
 // The lever-arm proof applies to anchors bent through a stand-off; a grouted stand-off only beyond 3 mm
@@ -95,30 +73,6 @@ double TCustomCalcACI318::Get_psi_cV() const {
   if (!material.FCracked) return 1.4;
   if (!material.FReinforcementShear) return 1.0;
   return material.FReinforcementShearStirrups ? 1.4 : 1.2;
-}
-
-double TCustomCalcACI318::Get_psi_ecN_Shear(const core::TSchnittkraefte& aGroup, double aReference) const {
-  const foundation::TPoint2D centroid = GetShearedAnchorsCentroid(aGroup);
-  double sumVy = 0;
-  double sumVz = 0;
-  const foundation::TPoint2D point = GetShearLineOfAction(aGroup, sumVy, sumVz);
-  const double lengthSquared = sumVy * sumVy + sumVz * sumVz;
-  if (foundation::IsZero(lengthSquared)) return 1.0;
-  // Foot of the perpendicular from the centroid onto the line of action through point along (ΣVy, ΣVz).
-  const double t = (sumVy * (centroid.x - point.x) + sumVz * (centroid.y - point.y)) / lengthSquared;
-  const double footX = point.x + t * sumVy;
-  const double footY = point.y + t * sumVz;
-  // The shear acts at the anchors that carry it, so its resultant lies no farther from their centroid
-  // than the farthest of them. A line of action beyond it is a couple of shares in opposite directions
-  // over a small net shear (torsion): the eccentricity is taken at the farthest anchor, never as the
-  // couple over that net shear, which would take the factor to 0 as the net shear vanishes.
-  double reach = 0;
-  for (const auto& anchor : aGroup) {
-    if (foundation::IsZero(anchor->V())) continue;
-    reach = std::max(reach, std::hypot(anchor->Fx - centroid.x, anchor->Fy - centroid.y));
-  }
-  const double e = std::min(std::hypot(footX - centroid.x, footY - centroid.y), reach);
-  return PsiEcN(e, 0.0, aReference);
 }
 
 double TCalcACI318_Mechanical_08::Calc_V_b(core::TCustomNachweis& aEdgeProof) const {
@@ -233,6 +187,10 @@ void TCustomCalcACI318::CalcLeverArmProofs(const core::TSchnittkraefte& aSet,
 void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList,
                                        const persistence::TClassInfo& aClass, bool aSeismic) {
   TEdgeProofRun run(*this, aClass, {aSeismic, !aSeismic, !aSeismic});
+  // The rows behind and the anchors alone follow every edge's front rows, in the order formed.
+  core::TSchnittkraftList laterSets;
+  std::vector<const core::TSchnittkraefte*> edgeOfLater;  // the edge set each of them belongs to
+  const double tolerance = EdgeDistanceTolerance(UnitSystem());
   for (const auto& edgeForces : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
     const auto sheared = ShearedEdgeAnchors(*edgeForces);
@@ -240,81 +198,83 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     GroupEdgeAnchors(*sheared, groups);
     // Each sign of the shares along the edge on its own, the shares towards it with each: the front row
     // takes the shares of the anchors behind it, and opposite shares along the edge must not cancel there.
-    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
+    const auto signs = EachSignAlongTheEdge(*sheared);
+    for (const auto& oneSign : signs) {
       for (const auto& group : groups) {
         auto front = std::make_unique<core::TSchnittkraefte>();
         front->SKType().Assign(group->SKType());
         for (const auto& anchor : *group)
           for (const auto& share : *oneSign)
             if (share->FDuebelIndex == anchor->FDuebelIndex) front->Emplace<core::TSchnittkraft>(*share);
-        const double passedMoment = AddShearOfAnchorsBehind(*oneSign, *front);
-        run.Prove(*edgeForces, *front, passedMoment);
+        const auto parts = ConeParts(*front);
+        if (parts.size() <= 1) {
+          const double passedMoment = AddShearOfAnchorsBehind(*oneSign, *front);
+          run.Prove(*edgeForces, *front, passedMoment);
+          continue;
+        }
+        // Front anchors whose cones stand apart break out apart, each part with the shares of the anchors
+        // behind it: those whose nearest front anchor along the edge is one of its own (a tie gives the
+        // share to each part it lies between, never to none).
+        for (const auto& part : parts) {
+          core::TSchnittkraefte edgeAnchors;
+          edgeAnchors.SKType().Assign(oneSign->SKType());
+          for (const auto& anchor : *part) edgeAnchors.Emplace<core::TSchnittkraft>(*anchor);
+          for (const auto& behind : *oneSign) {
+            const auto isFront = [&](const auto& a) { return a->FDuebelIndex == behind->FDuebelIndex; };
+            if (std::any_of(front->begin(), front->end(), isFront)) continue;
+            const auto distance = [&](const auto& a) { return std::fabs(a->FAbstandP1 - behind->FAbstandP1); };
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& anchor : *front) nearest = std::min(nearest, distance(anchor));
+            if (std::any_of(part->begin(), part->end(),
+                            [&](const auto& a) { return distance(a) <= nearest + tolerance; }))
+              edgeAnchors.Emplace<core::TSchnittkraft>(*behind);
+          }
+          const double passedMoment = AddShearOfAnchorsBehind(edgeAnchors, *part);
+          run.Prove(*edgeForces, *part, passedMoment);
+        }
       }
     }
   }
+  // Then, from the edge sets as the forces gave them (a view that splits a set keeps only a front row
+  // from shares it slides under, and these sets move no share):
+  //  - each row behind the front one with the rows in front of it, every anchor under its own shares,
+  //    each sign along the edge on its own: where the front row's slots release the shear or a narrow
+  //    member limits c_a1 by the wider set's own c_a2 and spacing, the breakout from a row behind
+  //    governs (R17.5.2.1);
+  //  - each anchor alone under all of its own shares (17.5.2.1(a), D.6.2.1(a)): an anchor that carries
+  //    most of a row's shear, or stands behind it with a large share, breaks out its own cone before the
+  //    row's wider one, whatever the row's eccentricity factor gives.
+  for (const auto& edgeForces : FUnsplitEdgeSets != nullptr ? *FUnsplitEdgeSets : aSchnittkraftList) {
+    if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
+    const auto sheared = ShearedEdgeAnchors(*edgeForces);
+    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
+      std::vector<double> rows;
+      for (const auto& anchor : *oneSign)
+        if (std::none_of(rows.begin(), rows.end(),
+                         [&](double c) { return std::fabs(c - anchor->FAbstandRand) <= tolerance; }))
+          rows.push_back(anchor->FAbstandRand);
+      std::sort(rows.begin(), rows.end());
+      for (std::size_t row = 1; row < rows.size(); ++row) {
+        core::TSchnittkraefte upTo;
+        upTo.SKType().Assign(oneSign->SKType());
+        for (const auto& anchor : *oneSign)
+          if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
+        for (auto& part : ConeParts(upTo)) {
+          laterSets.Add(std::move(part));
+          edgeOfLater.push_back(edgeForces.get());
+        }
+      }
+    }
+    if (sheared->Count() > 1)
+      for (const auto& anchor : *sheared) {
+        auto* alone = laterSets.Emplace<core::TSchnittkraefte>();
+        alone->SKType().Assign(sheared->SKType());
+        alone->Emplace<core::TSchnittkraft>(*anchor);
+        edgeOfLater.push_back(edgeForces.get());
+      }
+  }
+  for (std::size_t i = 0; i < laterSets.Count(); ++i) run.Prove(*edgeOfLater[i], *laterSets[i]);
   run.Finish();
-}
-
-// ---- pry-out ----------------------------------------------------------------------------------------
-
-void TCalcACI318_Mechanical::CalcPryoutGroupProofs(const core::TSchnittkraefte& aSet,
-                                                   const persistence::TClassInfo& aClass, bool aSeismic) {
-  const double h_ef = FEinschraubtiefe;
-  core::TSchnittkraftList groups;
-  BuildConeGroups(aSet, groups, 3.0 * h_ef);
-  core::TNachweisList local;
-  for (const auto& group : groups) {
-    auto& proof = As<TCustomPryoutFailure_Group_ACI318>(NewProof(local, aClass));
-    proof.FV_ua = group->VSdg();
-    if (foundation::IsZero(proof.FV_ua)) continue;
-    const double reduced = Get_h_ef_Reduced(*group);
-    FillPryoutBreakout(*this, proof, *group, reduced, Calc_A_Nc(*group, 3.0 * reduced),
-                       9.0 * reduced * reduced);
-    proof.FPsi_ecN = Get_psi_ecN_Shear(*group, 3.0 * reduced);
-    const double areaRatio = proof.FA_Nc0 > 0 ? proof.FA_Nc / proof.FA_Nc0 : 0.0;
-    proof.FN_cbg = areaRatio * proof.FPsi_ecN * proof.Fpsi_edN * proof.Fpsi_cN * proof.Fpsi_cpN * proof.FN_b;
-    proof.FN_cpg = proof.FN_cbg;
-    proof.FV_cpg = proof.Fk_cp * proof.FN_cpg;
-    proof.Fphi = Get_phi_Pryout();
-    double capacity = proof.Fphi * proof.FV_cpg;
-    if (aSeismic) {
-      auto& seismic = As<TCustomPryoutFailure_Group_Mechanical_Seismic_ACI318>(&proof);
-      seismic.Fphi_Seismic = Get_SeismicShearFactor();
-      capacity *= seismic.Fphi_Seismic;
-    }
-    proof.FMassgebendeDuebel = group->GetDuebelIndicesAsString();
-    FinishProof(proof, proof.FV_ua, capacity);
-  }
-  AddGoverningProof(local);
-}
-
-void TCalcACI318_Mechanical::CalcPryoutAnchorProofs(const core::TSchnittkraefte& aSet,
-                                                    const persistence::TClassInfo& aClass, bool aSeismic) {
-  if (!aSet.GetIsShearAlternating()) return;
-  const double reduced = Get_h_ef_Reduced(aSet);
-  core::TNachweisList local;
-  for (const auto& anchor : aSet) {
-    auto& proof = As<TCustomPryoutFailure_Anchor_ACI318>(NewProof(local, aClass));
-    proof.FV_ua = anchor->V();
-    if (!(proof.FV_ua > cDemandTolerance)) continue;
-    // The narrow-member depth replaces h_ef in the areas as in N_b (17.4.2.3, D.5.2.3): areas of the full
-    // depth against N_b of the reduced one would make a farther edge lower the strength.
-    FillPryoutBreakout(*this, proof, aSet, reduced, Calc_A_Nc_Anchor(*anchor, aSet, 3.0 * reduced),
-                       9.0 * reduced * reduced);
-    const double areaRatio = proof.FA_Nc0 > 0 ? proof.FA_Nc / proof.FA_Nc0 : 0.0;
-    proof.FN_cb = areaRatio * proof.Fpsi_edN * proof.Fpsi_cN * proof.Fpsi_cpN * proof.FN_b;
-    proof.FN_cp = proof.FN_cb;
-    proof.FV_cp = proof.Fk_cp * proof.FN_cp;
-    proof.Fphi = Get_phi_Pryout();
-    double capacity = proof.Fphi * proof.FV_cp;
-    if (aSeismic) {
-      auto& seismic = As<TCustomPryoutFailure_Anchor_Mechanical_Seismic_ACI318>(&proof);
-      seismic.Fphi_Seismic = Get_SeismicShearFactor();
-      capacity *= seismic.Fphi_Seismic;
-    }
-    FinishProof(proof, proof.FV_ua, capacity);
-  }
-  AddGoverningProof(local);
 }
 
 }  // namespace calc_aci318

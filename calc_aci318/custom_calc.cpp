@@ -339,38 +339,6 @@ void TCustomCalc::BuildConeGroups(const core::TSchnittkraefte& aSet, core::TSchn
   }
 }
 
-foundation::TPoint2D TCustomCalc::GetShearLineOfAction(const core::TSchnittkraefte& aSet, double& aSumVy,
-                                                       double& aSumVz) const {
-  aSumVy = 0;
-  aSumVz = 0;
-  // The moment of the shears about the origin, Σ(x·Vz − y·Vy) (Vy acts along x, Vz along y). Taking the
-  // line from the whole moment keeps a couple of one component whose forces sum to zero, such as the
-  // torsion shares across a row or in both directions of a rectangular group.
-  double moment = 0;
-  for (const auto& anchor : aSet) {
-    aSumVy += anchor->Vy();
-    aSumVz += anchor->Vz();
-    moment += anchor->Fx * anchor->Vz() - anchor->Fy * anchor->Vy();
-  }
-  // The point of the line p·(ΣVz, −ΣVy) = moment nearest the origin. Without a resultant (pure torsion)
-  // there is no line; the origin stands in and the eccentricity factors take no eccentricity.
-  const double lengthSquared = aSumVy * aSumVy + aSumVz * aSumVz;
-  if (foundation::IsZero(lengthSquared)) return {0.0, 0.0};
-  return {moment * aSumVz / lengthSquared, -moment * aSumVy / lengthSquared};
-}
-
-foundation::TPoint2D TCustomCalc::GetShearedAnchorsCentroid(const core::TSchnittkraefte& aSet) const {
-  foundation::TPoint2D sum{0, 0};
-  int count = 0;
-  for (const auto& anchor : aSet) {
-    if (foundation::IsZero(anchor->V())) continue;
-    sum.x += anchor->Fx;
-    sum.y += anchor->Fy;
-    ++count;
-  }
-  return count == 0 ? foundation::TPoint2D{0, 0} : foundation::TPoint2D{sum.x / count, sum.y / count};
-}
-
 foundation::TPoint2D TCustomCalc::GetTensionResultantPoint(const core::TSchnittkraefte& aSet) const {
   const double total = aSet.Nsdg();
   if (std::fabs(total) <= 1e-8) return {0, 0};

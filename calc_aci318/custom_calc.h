@@ -98,13 +98,6 @@ class TCustomCalc {
   // Lever arm e of the steel shear with lever arm for the anchor diameter d (length; +infinity for a
   // non-bearing intermediate layer).
   double GetLeverArmLength(double d) const;
-  // A point on the shear's line of action (the one nearest the origin, from the moment Σ(x·Vz − y·Vy),
-  // so couples of one component are kept); aSumVy, aSumVz receive ΣVy and ΣVz. (0, 0) when the shears
-  // have no resultant (|ΣV|² ≤ 1e-12).
-  foundation::TPoint2D GetShearLineOfAction(const core::TSchnittkraefte& aSet, double& aSumVy,
-                                            double& aSumVz) const;
-  // Mean position of the anchors with shear; (0, 0) when none.
-  foundation::TPoint2D GetShearedAnchorsCentroid(const core::TSchnittkraefte& aSet) const;
   // Σ N·x / N_g, Σ N·y / N_g over the anchors in tension; (0, 0) when |N_g| ≤ 1e-8.
   foundation::TPoint2D GetTensionResultantPoint(const core::TSchnittkraefte& aSet) const;
   // Mean position of the anchors in tension; (0, 0) when none.

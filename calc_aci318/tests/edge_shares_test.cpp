@@ -281,9 +281,10 @@ TEST(EdgeShares, AShearAlongTheEdgeKeepsItsCheckAtTheSlightestInclination) {
     TImperialBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14> bench(sides, 12, 0.5, 3.25);
     auto forces = PlateAtEdge(plate, true, -4, -4);
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u) << c.Degrees;
-    const auto& proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318&>(*bench.FEdgeProofs[0]);
-    EXPECT_NEAR(proof.eta(), c.Eta, 0.01) << c.Degrees;
+    // After it the rows at c = 4 and 10 in together and each of the four anchors alone.
+    const auto rows = bench.RowEdgeProofs(1 + 4);
+    ASSERT_EQ(rows.size(), 1u) << c.Degrees;
+    EXPECT_NEAR(rows[0]->eta(), c.Eta, 0.01) << c.Degrees;
   }
 }
 

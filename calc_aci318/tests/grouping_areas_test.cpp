@@ -200,7 +200,7 @@ TEST_F(TGroupingTest, SpacingOfNarrowMembers) {
   EXPECT_DOUBLE_EQ(FCalc.GetMaxSpacing(*MakeSet({{5, 5}}), 300), 0);
 }
 
-TEST_F(TGroupingTest, CentroidsOfTensionAndShear) {
+TEST_F(TGroupingTest, CentroidsOfTension) {
   Use(TMemberSides{});
   // N = 30 at x = 0 and N = 10 at x = 200, a compressed anchor at x = 400:
   // resultant at (30·0 + 10·200)/40 = 50, centroid of tensioned anchors at 100.
@@ -210,17 +210,6 @@ TEST_F(TGroupingTest, CentroidsOfTensionAndShear) {
   auto noTension = MakeSet({{10, 10, -1}});
   EXPECT_EQ(FCalc.GetTensionResultantPoint(*noTension).x, 0);
   EXPECT_EQ(FCalc.GetTensionedAnchorsCentroid(*noTension).y, 0);
-  // Shear along y (Vz) of 3 at x = 0 and 1 at x = 200: line of action at x = (3·0 + 1·200)/4 = 50;
-  // the sheared anchors' centroid at (0 + 200)/2 = 100.
-  (*set)[0]->FVziVz = 3;
-  (*set)[1]->FVziVz = 1;
-  double sumVy = 0;
-  double sumVz = 0;
-  const foundation::TPoint2D point = FCalc.GetShearLineOfAction(*set, sumVy, sumVz);
-  EXPECT_DOUBLE_EQ(point.x, 50);
-  EXPECT_EQ(point.y, 0);  // no Vy: 0
-  EXPECT_EQ(sumVz, 4);
-  EXPECT_DOUBLE_EQ(FCalc.GetShearedAnchorsCentroid(*set).x, 100);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The eccentricity of a group's shear about its centroid, as ψ_ec,N of pry-out takes it, worked by hand
-// from the elastic distribution of a shear V applied at an offset: each anchor takes V/n plus its
-// torsion share T·r/J perpendicular to its radius r from the centroid (J = Σr²), i.e.
-// Vy_i = −T·(y_i − ȳ)/J and Vz_i = T·(x_i − x̄)/J (Vy acts along x, Vz along y, T = Σ(x·Vz − y·Vy)).
-// The eccentricity is the distance from the centroid to the resultant's line of action, |T_centroid|/|V|,
-// and ψ_ec,N = 1/(1 + 2·e/(3·h_ef)) (ACI 318-08/-11 D.5.2.4, 318-14 17.4.2.4).
+// The eccentricity factors of the shear proofs, worked by hand from the elastic distribution of a shear V
+// applied at an offset: each anchor takes V/n plus its torsion share T·r/J perpendicular to its radius r
+// from the centroid (J = Σr²), i.e. Vy_i = −T·(y_i − ȳ)/J and Vz_i = T·(x_i − x̄)/J (Vy acts along x, Vz
+// along y, T = Σ(x·Vz − y·Vy)). Pry-out takes ψ_ec,N = 1/(1 + 2·e'_N/(3·h_ef)) (ACI 318-08/-11 D.5.2.4,
+// 318-14 17.4.2.4) from where the anchors' shears resolve; the edge breakout ψ_ec,V from the shares
+// towards the edge (D.6.2.5, 17.5.2.5).
 //
 // Common data: h_ef = 100 mm, so 3·h_ef = 300 mm; the 2×2 group stands on (0, 0), (200, 0), (0, 200),
 // (200, 200) with its centroid at (100, 100) and J = 4·(100² + 100²) = 80,000 mm².
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc_aci318/calc_aci318.h"
@@ -40,78 +41,6 @@ std::unique_ptr<core::TSchnittkraefte> SetOf(const std::vector<TLoadedAnchor>& a
   auto set = std::make_unique<core::TSchnittkraefte>();
   for (const TLoadedAnchor& anchor : aAnchors) AddAnchors(*set, {anchor});
   return set;
-}
-
-struct TEccentricityCase {
-  std::string Name;
-  std::vector<TLoadedAnchor> Anchors;
-  double e = 0;  // by hand
-};
-
-// e and ψ_ec,N = 1/(1 + 2·e/300):
-//   e = 0 → 1;  e = 50 → 1/(1 + 1/3) = 0.75;  e = 60 → 1/(1 + 0.4) = 0.714286.
-const std::vector<TEccentricityCase>& EccentricityCases() {
-  static const std::vector<TEccentricityCase> cases = {
-      // Two anchors at x = 0 and 100 with 5 kN along x each: the resultant passes through y = 0, e = 0.
-      {"shear through the centroid", {{0, 0, 0, 5, 0}, {100, 0, 0, 5, 0}}, 0},
-      // A row at x = 0 and 200, 10 kN along y at x = 150: T = 50·10 = 500, J = 2·100² = 20,000;
-      // Vz = 5 ∓ 500·100/20,000 = 2.5 and 7.5. Line at x = (0·2.5 + 200·7.5)/10 = 150: e = 50.
-      {"row, shear across it at an offset", {{0, 0, 0, 0, 2.5}, {200, 0, 0, 0, 7.5}}, 50},
-      // The same row, 10 kN along x at y = 50: T = −500; Vy = 5 each, Vz = −500·(x − 100)/20,000 = +2.5
-      // at x = 0 and −2.5 at x = 200. ΣVz = 0 but the Vz pair is a couple of −500: the line lies at
-      // y = 500/10 = 50, e = 50.
-      {"row, shear along it at an offset", {{0, 0, 0, 5, 2.5}, {200, 0, 0, 5, -2.5}}, 50},
-      // 2×2 (above): T = −3200 + 100·20 = −1200 about the centroid → e = 1200/20 = 60.
-      {"2x2, offset shear along x", OffsetShearOnSquare(), 60},
-      // Transposed: 20 kN along y at x = 160, T = +1200: Vz = 5 + 1200·(x − 100)/80,000 = 3.5, 6.5;
-      // Vy = −1200·(y − 100)/80,000 = +1.5 at y = 0, −1.5 at y = 200. e = 1200/20 = 60.
-      {"2x2, offset shear along y",
-       {{0, 0, 0, 1.5, 3.5}, {200, 0, 0, 1.5, 6.5}, {0, 200, 0, -1.5, 3.5}, {200, 200, 0, -1.5, 6.5}},
-       60},
-      // A row at x = 0, 100, 200 under torsion (Vz = −10, 0, +10: a couple of 2000 kN·mm about the centroid
-      // (100, 0)) with 0.01 kN along x on each anchor: the line of action lies 2000/0.03 = 66,667 mm off,
-      // beyond every anchor. The shears act at the anchors, so their resultant is taken no farther out than
-      // the farthest of them, 100 mm from the centroid: e = 100, ψ_ec,N = 1/(1 + 200/300) = 0.6 — the same
-      // as the net shear vanishes, not 1/(1 + 2·66,667/300) = 0.0022.
-      {"row under torsion with a small shear along it",
-       {{0, 0, 0, 0.01, -10}, {100, 0, 0, 0.01, 0}, {200, 0, 0, 0.01, 10}},
-       100},
-      // The same with the small shear across the row (0.01 kN along y on each): the couple over 0.03 kN
-      // puts the line 66,667 mm beside the centroid along the row; taken at the end anchor, e = 100.
-      {"row under torsion with a small shear across it",
-       {{0, 0, 0, 0, -9.99}, {100, 0, 0, 0, 0.01}, {200, 0, 0, 0, 10.01}},
-       100},
-  };
-  return cases;
-}
-
-template <class Bench>
-void CheckEccentricityTable() {
-  Bench bench;
-  bench.FAnchor.Seth_ef(100);
-  auto& calc = bench.Calc();
-  for (const TEccentricityCase& c : EccentricityCases()) {
-    auto set = SetOf(c.Anchors);
-    EXPECT_NEAR(calc.Get_psi_ecN_Shear(*set, 300), 1.0 / (1.0 + 2.0 * c.e / 300), 1e-12) << c.Name;
-  }
-  // Pure torsion (T = 1200 on the square, Vy = −1200·(y − 100)/80,000, Vz = 1200·(x − 100)/80,000): no
-  // resultant, so no line of action. The factor stays 1 and finite; the group's pry-out proof carries
-  // no demand (|ΣV| = 0) and the single-anchor pry-out proofs of the alternating shears check it.
-  auto torsion =
-      SetOf({{0, 0, 0, 1.5, -1.5}, {200, 0, 0, 1.5, 1.5}, {0, 200, 0, -1.5, -1.5}, {200, 200, 0, -1.5, 1.5}});
-  double sumVy = 1;
-  double sumVz = 1;
-  const foundation::TPoint2D point = calc.GetShearLineOfAction(*torsion, sumVy, sumVz);
-  EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
-  EXPECT_EQ(sumVy, 0);
-  EXPECT_EQ(sumVz, 0);
-  EXPECT_EQ(calc.Get_psi_ecN_Shear(*torsion, 300), 1.0);
-}
-
-TEST(ShearEccentricity, DistanceFromTheCentroidToTheLineOfActionInEachEdition) {
-  CheckEccentricityTable<TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08>>();
-  CheckEccentricityTable<TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11>>();
-  CheckEccentricityTable<TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14>>();
 }
 
 // Mechanical group pry-out of the 2×2 group under the offset shear, far from every edge, f'c = 25 N/mm²,
@@ -218,10 +147,11 @@ void CheckMechanicalEdge() {
   bench.FAnchor.Seth_ef(100);
   auto forces = OffsetShearTowardsTheEdge();
   bench.Calc().CalcConcreteEdge(*forces);
-  ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);  // one sign of the shares along the edge each
-  for (const auto& each : bench.FEdgeProofs) {
-    auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*each);
-    ASSERT_NE(proof, nullptr);
+  // One front-row proof per sign of the shares along the edge; after them both rows together for each
+  // sign and each of the four anchors alone.
+  const auto rows = bench.RowEdgeProofs(2 + 4);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto* proof : rows) {
     EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
     EXPECT_NEAR(proof->Fc_a1, 100, 1e-12);
     EXPECT_NEAR(proof->FV_ua * std::cos(proof->FAlpha_V), 20.0, 1e-9);
@@ -249,7 +179,7 @@ void CheckAdhesiveEdge() {
   calc.FCurrentBetonkantenList = &edgeProofs;
   auto forces = OffsetShearTowardsTheEdge();
   calc.CalcConcreteEdge(*forces);
-  ASSERT_EQ(edgeProofs.Count(), 2u);
+  ASSERT_EQ(edgeProofs.Count(), 2u + 2u + 4u);  // the front row and both rows per sign, each anchor alone
   auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*edgeProofs[0]);
   ASSERT_NE(proof, nullptr);
   EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
@@ -332,10 +262,12 @@ void CheckTorsionAtTheEdge() {
     bench.FAnchor.Seth_ef(100);
     auto forces = EdgeForcesOf(c.Anchors);
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), c.Proofs.size()) << c.Name;
+    // After the front rows, per sign along the edge, the rows behind with those in front (one of the
+    // 2×2, two of the column) and each anchor alone.
+    const auto rows = bench.RowEdgeProofs(2 * (c.Anchors.size() == 4 ? 1 : 2) + c.Anchors.size());
+    ASSERT_EQ(rows.size(), c.Proofs.size()) << c.Name;
     for (std::size_t i = 0; i < c.Proofs.size(); ++i) {
-      auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[i]);
-      ASSERT_NE(proof, nullptr);
+      const auto* proof = rows[i];
       const TTorsionEdgeProof& hand = c.Proofs[i];
       EXPECT_NEAR(proof->FV_ua * std::cos(proof->FAlpha_V), hand.Towards, 1e-9) << c.Name << i;
       EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), hand.Along, 1e-9) << c.Name << i;
@@ -374,9 +306,9 @@ TEST(ShearEccentricity, EdgeBreakoutOfATorsionMovesContinuouslyWithAShearTowards
     bench.FEdgeProofs.Clear();
     bench.FProofs.Clear();
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);
-    auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
-    ASSERT_NE(proof, nullptr);
+    const auto rows = bench.RowEdgeProofs(2 + 4);  // both rows per sign, each of the four alone
+    ASSERT_EQ(rows.size(), 2u);
+    const auto* proof = rows[0];
     if (previous >= 0) {
       EXPECT_NEAR(proof->FV_cb, previous, 0.01 * previous) << "added " << added;  // a step is a third
     }
@@ -398,11 +330,44 @@ TEST(ShearEccentricity, EdgeGroupUnderAParallelShearThroughTheCentroidHasNoEccen
                                {0, 200, 0, 5, 0, 300, 10000, 0, 5},
                                {200, 200, 0, 5, 0, 300, 10200, 0, 5}});
   bench.Calc().CalcConcreteEdge(*forces);
-  ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
-  auto* proof = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&*bench.FEdgeProofs[0]);
-  ASSERT_NE(proof, nullptr);
+  const auto rows = bench.RowEdgeProofs(1 + 4);  // both rows together, each of the four alone
+  ASSERT_EQ(rows.size(), 1u);
+  const auto* proof = rows[0];
   EXPECT_EQ(proof->FeV, 0);
   EXPECT_EQ(proof->FPsi_ecV, 1.0);
+}
+
+// Unequal shares along the edge of one row, 5 kN and 1 kN on anchors 200 mm apart, 100 mm from the
+// edge (d_a = 12, h_ef = 100, f'c = 25 N/mm², V_b = 15.7518 kN as in the single-anchor edge test). The
+// parallel check takes them as though they acted towards the edge (17.5.2.1(c)), so 17.5.2.5 places
+// their resultant (5 · 0 + 1 · 200) / 6 = 33.33 mm from the first anchor, e'_V = 100 − 33.33 = 66.67 mm
+// from the centroid, ψ_ec,V = 1 / (1 + 66.67 / 150) = 0.692308. A_Vc = (300 + 200) · 150 = 75,000 mm²
+// (/ 45,000 = 1.6667); V_cbg = 1.6667 · 0.692308 · 15.7518 = 18.1752 kN; along the edge 2 · 0.7 · 18.1752
+// = 25.4453 kN, eta = 6 / 25.4453 = 23.58 % (the first anchor alone: 5 / (2 · 0.7 · 15.7518) = 22.67 %).
+// Without the factor the row gave 16.3 %. The mirror image (the larger share on the second anchor) and
+// the opposite sign along the edge give the same.
+TEST(ShearEccentricity, UnequalSharesAlongTheEdgeTakeTheirOwnEccentricityInEveryEdition) {
+  const auto check = [](auto& aBench, double aFirst, double aSecond) {
+    aBench.FAnchor.Setd(12);
+    aBench.FAnchor.Seth_ef(100);
+    auto forces = EdgeForces(0, {{0, 0, 0, aFirst, 0, 100, 10000, 0, aFirst},
+                                 {200, 0, 0, aSecond, 0, 100, 10200, 0, aSecond}});
+    aBench.Calc().CalcConcreteEdge(*forces);
+    const auto rows = aBench.RowEdgeProofs(2);  // the row, then each anchor alone
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0]->FeV, 66.6667, 1e-4);
+    EXPECT_NEAR(rows[0]->FPsi_ecV, 0.692308, 1e-6);
+    EXPECT_NEAR(rows[0]->eta(), 23.580, 0.005);
+  };
+  for (const auto& [first, second] : {std::pair{5.0, 1.0}, {1.0, 5.0}, {-5.0, -1.0}}) {
+    SCOPED_TRACE(first);
+    TCalcBench<TCalcACI318_Mechanical_08, TCalcParameterACI318_08> b08(EdgeBelow());
+    check(b08, first, second);
+    TCalcBench<TCalcACI318_Mechanical_11, TCalcParameterACI318_11> b11(EdgeBelow());
+    check(b11, first, second);
+    TCalcBench<TCalcACI318_Mechanical_14, TCalcParameterACI318_14> b14(EdgeBelow());
+    check(b14, first, second);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // in the comments).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "calc_aci318/calc_aci318.h"
 #include "calc_aci318/calc_aci318_adhesive.h"
@@ -519,9 +521,11 @@ void ExpectCornerGroupChecksBothEdges() {
     bench.FAnchor.Seth_ef(100);
     auto forces = CornerGroupForces(towardsBottom);
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 2u);
-    for (const auto& stored : bench.FEdgeProofs) {
-      const auto& proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318&>(*stored);
+    // After the front rows, at either edge both rows together and each of the four anchors alone.
+    const auto rows = bench.RowEdgeProofs(2 * (1 + 4));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto* stored : rows) {
+      const auto& proof = *stored;
       const bool perpendicular = (proof.FEdgeIndex == 0) == towardsBottom;
       SCOPED_TRACE(perpendicular ? "the edge in front" : "the edge alongside");
       EXPECT_EQ(proof.FMassgebendeDuebel, proof.FEdgeIndex == 0 ? "1, 2" : "1, 3");
@@ -612,8 +616,9 @@ void ExpectEdgeShareDecidesByItsShareOfTheShear() {
     bench.FAnchor.Seth_ef(100);
     auto forces = CornerGroupAlongTheLeftEdge(c.FShear, c.FAcross);
     bench.Calc().CalcConcreteEdge(*forces);
-    ASSERT_EQ(bench.FEdgeProofs.Count(), 1u);
-    const auto& proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318&>(*bench.FEdgeProofs[0]);
+    const auto rows = bench.RowEdgeProofs(1 + 4);  // both rows together, each of the four alone
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& proof = *rows[0];
     EXPECT_EQ(proof.FEdgeIndex, 3);
     EXPECT_EQ(proof.FMassgebendeDuebel, "1, 3");
     EXPECT_DOUBLE_EQ(proof.FPsi_ecV, 1.0);
@@ -669,6 +674,96 @@ TEST(ConcreteEdgeProof, AnUnloadedFrontAnchorLoadsNoBreakoutInEveryEdition) {
   CheckUnloadedFrontAnchor<TBench08, TConcreteEdgeFailure_ACI318_08>();
   CheckUnloadedFrontAnchor<TBench11, TConcreteEdgeFailure_ACI318_11>();
   CheckUnloadedFrontAnchor<TBench14, TConcreteEdgeFailure_ACI318_14>();
+}
+
+}  // namespace
+}  // namespace calc_aci318::test
+
+namespace calc_aci318::test {
+namespace {
+
+// Two anchors in a row 100 mm from the bottom edge, 200 mm apart; the one 50 mm from the side edge
+// carries 5 kN towards the bottom edge, the other 0.05 kN (lengths in mm, V_b as in
+// SingleAnchorPerpendicularAndParallel2011: 15.7518 kN at c_a1 = 100 mm in every edition, below the 2011
+// cap; ψ_h,V = ψ_c,V = 1, ϕ = 0.70).
+//   The row: A_Vc = (50 + 200 + 150) · 150 = 60,000 mm², / 45,000 = 1.3333; ψ_ed,V = 0.7 + 0.3 · 50 / 150
+//   = 0.8; the shares' resultant 200 · 0.05 / 5.05 = 1.9802 mm from the loaded anchor, e'_V = 100 −
+//   1.9802 = 98.0198 mm, ψ_ec,V = 1 / (1 + 98.0198 / 150) = 0.604785; V_cbg = 1.3333 · 0.8 · 0.604785 ·
+//   15.7518 = 10.1617 kN, eta = 5.05 / (0.7 · 10.1617) = 70.99 %.
+//   The loaded anchor alone (17.5.2.1(a)): A_Vc = (50 + 150) · 150 = 30,000 mm², / 45,000 = 0.6667;
+//   ψ_ed,V = 0.8, V_cb = 0.6667 · 0.8 · 15.7518 = 8.40096 kN, eta = 5 / (0.7 · 8.40096) = 85.02 %: it
+//   governs; the row's eccentricity factor does not make the row weaker than the anchor that carries it.
+// Mirrored at the right side edge the same.
+template <class Bench>
+void CheckAnchorAloneGoverns() {
+  for (const bool atLeft : {true, false}) {
+    TMemberSides sides = OneEdgeBelow();
+    const double side = atLeft ? -1 : 1;
+    (atLeft ? sides.Left : sides.Right) = 50 * side;
+    (atLeft ? sides.LeftFinite : sides.RightFinite) = true;
+    Bench bench(sides);
+    SetUpEdge(bench);
+    const double origin = atLeft ? 50 : 10000;  // the edge's start lies at the left side
+    const double farX = -200 * side;
+    auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, origin, 5, 0},
+                                 {farX, 0, 0, 0, -0.05, 100, origin + farX, 0.05, 0}});
+    bench.Calc().CalcConcreteEdge(*forces);
+    double governing = 0;
+    const TCustomConcreteEdgeFailure_ACI318* row = nullptr;
+    for (const auto& proof : bench.FEdgeProofs) {
+      const auto* edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(proof.get());
+      ASSERT_NE(edge, nullptr);
+      governing = std::max(governing, edge->eta());
+      if (edge->FMassgebendeDuebel.find(',') != std::string::npos) row = edge;
+    }
+    ASSERT_NE(row, nullptr) << atLeft;
+    EXPECT_NEAR(row->FA_Vc, 60000, 1e-6) << atLeft;
+    EXPECT_NEAR(row->FeV, 98.0198, 1e-4) << atLeft;
+    EXPECT_NEAR(row->eta(), 70.99, 0.01) << atLeft;
+    EXPECT_NEAR(governing, 85.02, 0.01) << atLeft;
+  }
+}
+
+TEST(ConcreteEdgeProof, AnAnchorThatCarriesTheRowsShearIsProvedAloneInEveryEdition) {
+  CheckAnchorAloneGoverns<TBench08>();
+  CheckAnchorAloneGoverns<TBench11>();
+  CheckAnchorAloneGoverns<TBench14>();
+}
+
+// A front anchor 50 mm from the left side edge at c = 100 mm with 1 kN towards the bottom edge, and an
+// anchor behind it at c = 300 mm, 50 mm farther along, with 10 kN. The proof of the row behind with the
+// row in front (R17.5.2.1) takes c_a1 = 300 mm; its cone (±450 mm about the rear anchor) covers the front
+// one's. c_a2 is the front anchor's 50 mm (the smallest side distance of the anchors), not the rear
+// anchor's 100 mm: ψ_ed,V = 0.7 + 0.3 · 50 / 450 = 0.73333 (from 100 mm it was 0.76667).
+//   A_Vc = (100 + 450) · 450 = 247,500 mm² (the side edge cuts the cone 100 mm left of the rear anchor);
+//   e'_V: resultant at u = (1 · 50 + 10 · 100) / 11 = 95.4545, centroid 75, e'_V = 20.4545 mm.
+template <class Bench>
+void CheckSideDistanceOfTheOutermostAnchor() {
+  TMemberSides sides = OneEdgeBelow();
+  sides.Left = -50;
+  sides.LeftFinite = true;
+  Bench bench(sides);
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 0, -1, 100, 50, 1, 0}, {50, 200, 0, 0, -10, 300, 100, 10, 0}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  const TCustomConcreteEdgeFailure_ACI318* behind = nullptr;
+  for (const auto& proof : bench.FEdgeProofs) {
+    const auto* edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(proof.get());
+    if (edge != nullptr && std::fabs(edge->Fc_a1 - 300) < 1e-9 &&
+        edge->FMassgebendeDuebel.find(',') != std::string::npos)
+      behind = edge;
+  }
+  ASSERT_NE(behind, nullptr);
+  EXPECT_NEAR(behind->Fc_a2, 50, 1e-9);
+  EXPECT_NEAR(behind->FPsi_edV, 0.733333, 1e-6);
+  EXPECT_NEAR(behind->FA_Vc, 247500, 1e-6);
+  EXPECT_NEAR(behind->FeV, 20.4545, 1e-4);
+}
+
+TEST(ConcreteEdgeProof, TheSideDistanceOfARowBehindIsThatOfTheOutermostAnchorInEveryEdition) {
+  CheckSideDistanceOfTheOutermostAnchor<TBench08>();
+  CheckSideDistanceOfTheOutermostAnchor<TBench11>();
+  CheckSideDistanceOfTheOutermostAnchor<TBench14>();
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc_aci318/calc_aci318.h"
+#include "calc_aci318/proofs/edge_proofs.h"
 #include "calc_aci318/tests/grouping_test_fixture.h"
 #include "core/calc/calc_result.h"
 
@@ -91,6 +93,19 @@ struct TCalcBench {
     FCalc.FCurNachweisList = &FProofs;
     FCalc.FCurrentBetonkantenList = &FEdgeProofs;
     return FCalc;
+  }
+
+  // The front-row edge proofs, in the order they were formed. After every edge's front rows the
+  // calculator proves each row behind with the rows in front of it and each sheared anchor alone (of an
+  // edge with more than one); aLater counts those proofs. Empty when the edge list holds fewer proofs.
+  std::vector<const TCustomConcreteEdgeFailure_ACI318*> RowEdgeProofs(std::size_t aLater) const {
+    std::vector<const TCustomConcreteEdgeFailure_ACI318*> rows;
+    for (std::size_t i = 0; i + aLater < FEdgeProofs.Count(); ++i) {
+      const auto* proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(FEdgeProofs[i]);
+      if (proof == nullptr) return {};
+      rows.push_back(proof);
+    }
+    return rows;
   }
 
   // The only proof of class C in the proof list; fails the test (null) when there is not exactly one.
