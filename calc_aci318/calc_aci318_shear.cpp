@@ -222,7 +222,9 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
           for (const auto& behind : *oneSign) {
             const auto isFront = [&](const auto& a) { return a->FDuebelIndex == behind->FDuebelIndex; };
             if (std::any_of(front->begin(), front->end(), isFront)) continue;
-            const auto distance = [&](const auto& a) { return std::fabs(a->FAbstandP1 - behind->FAbstandP1); };
+            const auto distance = [&](const auto& a) {
+              return std::fabs(a->FAbstandP1 - behind->FAbstandP1);
+            };
             double nearest = std::numeric_limits<double>::infinity();
             for (const auto& anchor : *front) nearest = std::min(nearest, distance(anchor));
             if (std::any_of(part->begin(), part->end(),

@@ -92,7 +92,8 @@ std::vector<TEdgeItem> EdgeItems(const TEdgeFrame& aFrame, const TReferenceEdge&
 using TShareSet = std::pair<std::string, std::vector<TEdgeItem>>;
 
 // The sets of anchors loaded in the proof's direction that ACI 318 proves (R17.5.2.1): the front row,
-// each anchor of it carrying the shares in that direction of the anchors right behind it; where a slot
+// each anchor of it carrying the shares in that direction of the anchors behind it (at its place along
+// the edge, or nearest along it); where a slot
 // of the front row releases the component, each row behind with the rows before it; and every loaded
 // anchor alone. Only shares in the proof's direction enter: a share the other way belongs to another
 // proof, and none is netted against another anchor's.
@@ -105,16 +106,28 @@ std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems) {
   const bool released = std::any_of(aItems.begin(), aItems.end(),
                                     [&](const TEdgeItem& aItem) { return inFront(aItem) && aItem.Released; });
   if (!released) {
-    std::vector<TEdgeItem> front;
+    std::vector<TEdgeItem> carried;
     for (const TEdgeItem& item : aItems) {
       if (!inFront(item)) continue;
-      TEdgeItem carried = item;
-      carried.Share = std::max(0.0, item.Share);
-      for (const TEdgeItem& behind : aItems)
-        if (!inFront(behind) && std::fabs(behind.U - item.U) <= 1e-6)
-          carried.Share += std::max(0.0, behind.Share);
-      if (carried.Share > 0) front.push_back(carried);
+      carried.push_back(item);
+      carried.back().Share = std::max(0.0, item.Share);
     }
+    // Each anchor behind passes its share in the proof's direction to the front anchor at its place
+    // along the edge, or, behind none, to the nearest one along it (evenly to those equally near), so
+    // that the front row takes the whole shear in that direction.
+    for (const TEdgeItem& behind : aItems) {
+      if (inFront(behind) || !(behind.Share > 0)) continue;
+      double nearest = cInfinity;
+      for (const TEdgeItem& item : carried) nearest = std::min(nearest, std::fabs(item.U - behind.U));
+      const double within = nearest <= 1e-6 ? 1e-6 : nearest + cRowTolerance;
+      std::vector<TEdgeItem*> to;
+      for (TEdgeItem& item : carried)
+        if (std::fabs(item.U - behind.U) <= within) to.push_back(&item);
+      for (TEdgeItem* item : to) item->Share += behind.Share / static_cast<double>(to.size());
+    }
+    std::vector<TEdgeItem> front;
+    for (const TEdgeItem& item : carried)
+      if (item.Share > 0) front.push_back(item);
     sets.emplace_back("front row", front);
   } else {
     std::vector<double> rows;
@@ -223,19 +236,33 @@ TReferenceProof Governing(const std::vector<TReferenceProof>& aProofs) {
   return governing;
 }
 
-// The parallel part of the shear on the anchors of a perpendicular proof: their own shares along the
-// edge, of either sign, proved as 17.5.2.1(c) does.
+// The parallel part of the shear on the anchors of a perpendicular proof, of either sign, proved as
+// 17.5.2.1(c) does: for the front row the parallel proof of the same row (its anchors carrying the shares
+// along the edge of the anchors behind them), each part of it whose cones take an anchor of the proof;
+// for the other sets their anchors' own shares along the edge.
 double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem> (&aAlong)[2],
                       const TEdgeFrame& aFrame, const TReferenceMember& aMember,
                       const TReferenceValues& aValues) {
+  const auto inProof = [&](const TEdgeItem& aItem) {
+    return std::find(aProof.Anchors.begin(), aProof.Anchors.end(), aItem.Number) != aProof.Anchors.end();
+  };
   double eta = 0;
   for (const auto& items : aAlong) {
-    std::vector<TEdgeItem> own;
-    for (const TEdgeItem& item : items)
-      if (item.Share > 0 &&
-          std::find(aProof.Anchors.begin(), aProof.Anchors.end(), item.Number) != aProof.Anchors.end())
-        own.push_back(item);
-    for (const auto& part : ConeParts(own))
+    std::vector<std::vector<TEdgeItem>> parts;
+    if (aProof.Case == "front row") {
+      for (const auto& [name, set] : ShareSets(items))
+        if (name == "front row") {
+          for (const auto& part : ConeParts(set))
+            if (std::any_of(part.begin(), part.end(), inProof)) parts.push_back(part);
+          break;
+        }
+    } else {
+      std::vector<TEdgeItem> own;
+      for (const TEdgeItem& item : items)
+        if (item.Share > 0 && inProof(item)) own.push_back(item);
+      parts = ConeParts(own);
+    }
+    for (const auto& part : parts)
       eta = std::max(eta, EdgeProof("", part, aFrame, aMember, aValues, true).Eta);
   }
   return eta;

@@ -222,8 +222,7 @@ std::string EdgeAboveGroup(const TEngineProof& aEngine, const TReferenceEdgeResu
     return "edge above: psi_ed,V of the perpendicular proof on the parallel part of an inclined shear "
            "(17.5.2.1(c))";
   if (aEngine.Number("FV_ua") > 1.02 * std::hypot(perpendicular.Demand, aReference.Parallel.Demand))
-    return "edge above: the engine's proof takes shares of anchors outside it (not right behind its anchors) "
-           "towards the edge";
+    return "edge above: the engine's proof takes shares of anchors outside it towards the edge";
   if (perpendicular.Eta > 0 && aEngine.Number("fn", 0) > static_cast<double>(perpendicular.Anchors.size()))
     return "edge above: anchors not loaded towards the edge in the engine's proof (A_Vc, V_cbg of "
            "17.5.2.1(b), "

@@ -350,8 +350,8 @@ TEST(ShearEccentricity, UnequalSharesAlongTheEdgeTakeTheirOwnEccentricityInEvery
   const auto check = [](auto& aBench, double aFirst, double aSecond) {
     aBench.FAnchor.Setd(12);
     aBench.FAnchor.Seth_ef(100);
-    auto forces = EdgeForces(0, {{0, 0, 0, aFirst, 0, 100, 10000, 0, aFirst},
-                                 {200, 0, 0, aSecond, 0, 100, 10200, 0, aSecond}});
+    auto forces = EdgeForces(
+        0, {{0, 0, 0, aFirst, 0, 100, 10000, 0, aFirst}, {200, 0, 0, aSecond, 0, 100, 10200, 0, aSecond}});
     aBench.Calc().CalcConcreteEdge(*forces);
     const auto rows = aBench.RowEdgeProofs(2);  // the row, then each anchor alone
     ASSERT_EQ(rows.size(), 1u);

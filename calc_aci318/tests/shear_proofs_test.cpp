@@ -705,8 +705,8 @@ void CheckAnchorAloneGoverns() {
     SetUpEdge(bench);
     const double origin = atLeft ? 50 : 10000;  // the edge's start lies at the left side
     const double farX = -200 * side;
-    auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, origin, 5, 0},
-                                 {farX, 0, 0, 0, -0.05, 100, origin + farX, 0.05, 0}});
+    auto forces = EdgeForces(
+        0, {{0, 0, 0, 0, -5, 100, origin, 5, 0}, {farX, 0, 0, 0, -0.05, 100, origin + farX, 0.05, 0}});
     bench.Calc().CalcConcreteEdge(*forces);
     double governing = 0;
     const TCustomConcreteEdgeFailure_ACI318* row = nullptr;
@@ -764,6 +764,44 @@ TEST(ConcreteEdgeProof, TheSideDistanceOfARowBehindIsThatOfTheOutermostAnchorInE
   CheckSideDistanceOfTheOutermostAnchor<TBench08>();
   CheckSideDistanceOfTheOutermostAnchor<TBench11>();
   CheckSideDistanceOfTheOutermostAnchor<TBench14>();
+}
+
+// Three front anchors 100 mm from the edge, 400 mm apart along it, 1 kN each towards the edge; behind
+// the middle one, at c = 300 mm, an anchor with 4 kN. The front cones (150 mm either side) stand apart:
+// the front anchors are no group, and the middle one breaks out under its own share and that of the
+// anchor behind it: V_ua = 5 kN, A_Vc = A_Vc0 = 45,000 mm², V_cb = V_b = 15.7518 kN, eta = 5 / (0.7 ·
+// 15.7518) = 45.35 %. Taken as one row (A_Vc = 3 · 45,000 mm², the resultant at the centroid) it was 7 /
+// (0.7 · 3 · 15.7518) = 21.16 %; the rows together (c_a1 = 300 mm) and every anchor alone lie lower
+// (the rear anchor alone 4 / (0.7 · 81.85) = 7.0 %). The order of the anchors in the list changes nothing.
+template <class Bench>
+void CheckFrontConesApart() {
+  const TLoadedAnchor left{-400, 0, 0, 0, -1, 100, 9600, 1, 0};
+  const TLoadedAnchor middle{0, 0, 0, 0, -1, 100, 10000, 1, 0};
+  const TLoadedAnchor right{400, 0, 0, 0, -1, 100, 10400, 1, 0};
+  const TLoadedAnchor behind{0, 200, 0, 0, -4, 300, 10000, 4, 0};
+  for (const bool reversed : {false, true}) {
+    Bench bench(OneEdgeBelow());
+    SetUpEdge(bench);
+    auto forces = reversed ? EdgeForces(0, {behind, right, middle, left})
+                           : EdgeForces(0, {left, middle, right, behind});
+    bench.Calc().CalcConcreteEdge(*forces);
+    const TCustomConcreteEdgeFailure_ACI318* governing = nullptr;
+    for (const auto& proof : bench.FEdgeProofs) {
+      const auto* edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(proof.get());
+      ASSERT_NE(edge, nullptr);
+      if (governing == nullptr || edge->eta() > governing->eta()) governing = edge;
+    }
+    ASSERT_NE(governing, nullptr) << reversed;
+    EXPECT_NEAR(governing->FV_ua, 5, 1e-9) << reversed;
+    EXPECT_NEAR(governing->FA_Vc, 45000, 1e-6) << reversed;
+    EXPECT_NEAR(governing->eta(), 45.35, 0.01) << reversed;
+  }
+}
+
+TEST(ConcreteEdgeProof, FrontAnchorsWhoseConesStandApartBreakOutApartInEveryEdition) {
+  CheckFrontConesApart<TBench08>();
+  CheckFrontConesApart<TBench11>();
+  CheckFrontConesApart<TBench14>();
 }
 
 }  // namespace

@@ -67,19 +67,23 @@ TEST(TShearReference, AShareAwayFromTheEdgeIsNeverNettedAgainstOneTowardsIt) {
   EXPECT_NEAR(edge.Combined, 114.9, 0.05);
 }
 
-// The elliptic rule combines the two components of one anchor set's shear: a share along the edge on
-// another anchor is that anchor's parallel proof, not a part of this one's. The geometry above with the
-// lower anchor taking 4500 lbf towards the edge only and the upper one 1500 lbf along it only: 113.3 %
-// stands; the upper anchor alone along the edge, c_a1 = 7, V_b = 8.0222 · 63.2456 · 18.520 = 9396.5,
-// 1500 / (2 · 0.70 · 9396.5) = 11.4 %.
+// The elliptic rule combines the two components of one anchor set's shear, and the front row takes the
+// shares along the edge of the anchors behind it as it takes those towards it. The geometry above with
+// the lower anchor taking 4500 lbf towards the edge only and the upper one 1500 lbf along it only: the
+// upper anchor stands behind none, so its share goes to the front anchor nearest along the edge, the
+// lower one. Front row: towards the edge 113.3 % as above, along it 1500 / (2 · 0.70 · 5672.6) = 18.9 %
+// on the lower anchor's cone, combined √(113.3² + 18.9²) = 114.9 %. The upper anchor alone along the
+// edge (c_a1 = 7, V_b = 8.0222 · 63.2456 · 18.520 = 9396.5) gives 1500 / (2 · 0.70 · 9396.5) = 11.4 %,
+// lower.
 TEST(TShearReference, TheEllipticRuleCombinesTheComponentsOfOneSetOfAnchors) {
   const TReferenceMember member = BottomEdgeMember(-6, 12);
   const std::vector<TReferenceAnchor> anchors{{1, -3, -1}, {2, 3, 1}};
   const TReferenceEdgeResult edge =
       ReferenceEdge(member, member.Edges[0], anchors, {{1, 0, -4500}, {2, -1500, 0}}, Values(0.625, 4));
   EXPECT_NEAR(edge.Perpendicular.Eta, 113.3, 0.05);
-  EXPECT_NEAR(edge.Parallel.Eta, 11.4, 0.05);
-  EXPECT_NEAR(edge.Combined, edge.Perpendicular.Eta, 1e-9);
+  EXPECT_NEAR(edge.Parallel.Eta, 18.9, 0.05);
+  EXPECT_EQ(edge.Parallel.Anchors, std::vector<int>{1});
+  EXPECT_NEAR(edge.Combined, 114.9, 0.05);
 }
 
 // Two anchors at x = ±6 in, the bottom edge 4 in away, h = 8 in, 1/2" × 3-1/4", V = 3730 lbf at 46°
