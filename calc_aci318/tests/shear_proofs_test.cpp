@@ -14,6 +14,7 @@
 #include "calc_aci318/proofs/pryout_group_proofs.h"
 #include "calc_aci318/proofs/pryout_proofs.h"
 #include "calc_aci318/proofs/steel_proofs.h"
+#include "calc_aci318/shear_carriers.h"
 #include "calc_aci318/tests/tension_shear_fixture.h"
 
 namespace calc_aci318::test {
@@ -802,6 +803,40 @@ TEST(ConcreteEdgeProof, FrontAnchorsWhoseConesStandApartBreakOutApartInEveryEdit
   CheckFrontConesApart<TBench08>();
   CheckFrontConesApart<TBench11>();
   CheckFrontConesApart<TBench14>();
+}
+
+// Two front anchors 100 mm from the edge, 200 mm apart, 3 kN along the edge on each; the first slotted
+// towards the edge (it takes no shear towards it), the second with 2 kN towards it. The views of the
+// slots: towards the edge without the slotted anchor, and along the edge from the front row, which keeps
+// the share towards the edge of the anchor that does not slide, so that the row's inclined shear is
+// combined (lengths in mm, V_b = 15.7518 kN at c_a1 = 100 mm as above, ϕ = 0.70):
+//   view towards the edge, the second anchor alone: 2 / (0.7 · 15.7518) = 18.139 %, along it 3 / (2 · 0.7 ·
+//   15.7518) = 13.604 %, combined √(18.139² + 13.604²) = 22.674 %;
+//   view along the edge, the front row: towards it the second anchor, 18.139 %; along it both, A_Vc = (150 +
+//   200 + 150) · 150 = 75,000 mm² (/ 45,000 = 1.6667), e'_V = 0, 6 / (2 · 0.7 · 1.6667 · 15.7518) = 16.325 %;
+//   combined √(18.139² + 16.325²) = 24.404 %: it governs. Without the share towards the edge in that view
+//   the row's proof was 16.325 % and the design 22.674 %.
+template <class Bench>
+void CheckSlotTowardsTheEdgeKeepsTheRowsInclinedShear() {
+  Bench bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 3, 0, 100, 10000, 0, 3}, {200, 0, 0, 3, -2, 100, 10200, 2, 3}});
+  (*(*forces)[1])[0]->FIsSlottedHoleVertical = true;
+  core::TSchnittkraftList views;
+  views.Emplace<core::TSchnittkraefte>()->Assign(*(*forces)[0]);
+  auto split = EdgeShareViews(*(*forces)[1], cNoLoadForce, EdgeDistanceTolerance(TUnitSystem::usMetric));
+  ASSERT_EQ(split.size(), 2u);
+  for (auto& view : split) views.Add(std::move(view));
+  bench.Calc().CalcConcreteEdge(views);
+  double governing = 0;
+  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
+  EXPECT_NEAR(governing, 24.404, 0.005);
+}
+
+TEST(ConcreteEdgeProof, ASlotTowardsTheEdgeLeavesTheFrontRowsInclinedShearCombinedInEveryEdition) {
+  CheckSlotTowardsTheEdgeKeepsTheRowsInclinedShear<TBench08>();
+  CheckSlotTowardsTheEdgeKeepsTheRowsInclinedShear<TBench11>();
+  CheckSlotTowardsTheEdgeKeepsTheRowsInclinedShear<TBench14>();
 }
 
 }  // namespace
