@@ -197,9 +197,15 @@ TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>
   }
   const double h = aMember.Thickness;
   const double ca2Low = uMin - aFrame.Low, ca2High = aFrame.High - uMax;
-  // 17.5.2.4 (D.6.2.4): a narrow, thin member limits c_a1.
+  // 17.5.2.4 (D.6.2.4): a narrow, thin member limits c_a1; s is the largest spacing along the edge
+  // (perpendicular to the shear) between neighbouring anchors of the set.
+  std::vector<double> along;
+  for (const TEdgeItem& item : aPart) along.push_back(item.U);
+  std::sort(along.begin(), along.end());
+  double spacing = 0;
+  for (std::size_t i = 1; i < along.size(); ++i) spacing = std::max(spacing, along[i] - along[i - 1]);
   if (ca2Low < 1.5 * ca1 && ca2High < 1.5 * ca1 && h < 1.5 * ca1)
-    ca1 = std::min(ca1, std::max({std::max(ca2Low, ca2High) / 1.5, h / 1.5, (uMax - uMin) / 3}));
+    ca1 = std::min(ca1, std::max({std::max(ca2Low, ca2High) / 1.5, h / 1.5, spacing / 3}));
   proof.Ca1 = ca1;
   std::vector<double> centres;
   for (const TEdgeItem& item : aPart) centres.push_back(item.U);
@@ -312,19 +318,30 @@ std::vector<double> SideDistances(const std::vector<TPryoutItem>& aGroup, const 
 }
 
 // 17.4.2.3 (D.5.2.3): within 1.5 h_ef of three or more edges h_ef is limited to max(c_a,max/1.5, s/3),
-// c_a,max the largest of the group's distances to those edges, s read as the group's extent along x or y.
+// c_a,max the largest of the group's distances to those edges, s the largest spacing between
+// neighbouring anchors of the group: the longest link of the shortest tree that joins them all.
 double ReducedHef(const std::vector<TPryoutItem>& aGroup, const TReferenceMember& aMember, double aHef) {
   int near = 0;
   double caMax = 0;
   for (double side : SideDistances(aGroup, aMember))
     if (side < 1.5 * aHef) ++near, caMax = std::max(caMax, side);
   if (near < 3) return aHef;
-  double xMin = cInfinity, xMax = -cInfinity, yMin = cInfinity, yMax = -cInfinity;
-  for (const TPryoutItem& item : aGroup) {
-    xMin = std::min(xMin, item.X), xMax = std::max(xMax, item.X);
-    yMin = std::min(yMin, item.Y), yMax = std::max(yMax, item.Y);
+  // Prim's tree over the anchors.
+  const std::size_t n = aGroup.size();
+  std::vector<double> reach(n, cInfinity);
+  std::vector<bool> joined(n, false);
+  double s = 0;
+  if (n > 0) reach[0] = 0;
+  for (std::size_t step = 0; step < n; ++step) {
+    std::size_t next = n;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!joined[i] && (next == n || reach[i] < reach[next])) next = i;
+    joined[next] = true;
+    s = std::max(s, reach[next]);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!joined[i])
+        reach[i] = std::min(reach[i], std::hypot(aGroup[i].X - aGroup[next].X, aGroup[i].Y - aGroup[next].Y));
   }
-  const double s = std::max(xMax - xMin, yMax - yMin);
   return std::min(aHef, std::max(caMax / 1.5, s / 3));
 }
 

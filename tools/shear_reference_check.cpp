@@ -261,13 +261,14 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
   const double demand = aEngine.Number("FV_ua"), psi = aEngine.Number("FPsi_ecN", 1),
                area = aEngine.Number("FA_Nc"), hef = aEngine.Number("Fh_ef");
   // The same anchors with another h'_ef: 17.4.2.3 (D.5.2.3) takes the greater of c_a,max/1.5 and s/3,
-  // s the maximum spacing within the group, which the reference reads as the group's extent along x or y.
+  // s the maximum spacing within the group, which the reference reads as the longest link between
+  // neighbouring anchors and the engine as its hull rule.
   if (engineAnchors == referenceAnchors &&
       std::fabs(hef - governing.HefReduced) > 1e-6 * governing.HefReduced)
     return std::string("pry-out ") + (aBelow ? "below" : "above") +
-           ": the engine's h'_ef (17.4.2.3, D.5.2.3) not the reference's (s/3 with s the group's extent "
-           "along "
-           "x or y, c_a,max/1.5)";
+           ": the engine's h'_ef (17.4.2.3, D.5.2.3) not the reference's (s/3 with s the longest link "
+           "between "
+           "neighbouring anchors, c_a,max/1.5)";
   if (aBelow) {
     if (governing.Case == "anchor alone" && engineAnchors != referenceAnchors)
       return "pry-out below: an anchor alone under its own |V| (17.5.3.1(a)) above the engine's proofs";
