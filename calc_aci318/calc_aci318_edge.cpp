@@ -89,6 +89,31 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchni
   return parts;
 }
 
+std::vector<std::unique_ptr<core::TSchnittkraefte>> PerpendicularParts(const core::TSchnittkraefte& aSet) {
+  const double zero = EdgeShareZero(aSet);
+  core::TSchnittkraefte towards;
+  towards.SKType().Assign(aSet.SKType());
+  for (const auto& anchor : aSet)
+    if (anchor->FVsenkRand > zero) towards.Emplace<core::TSchnittkraft>(*anchor);
+  std::vector<std::unique_ptr<core::TSchnittkraefte>> copies;
+  const auto parts = ConeParts(towards);
+  if (parts.size() <= 1) {
+    copies.push_back(std::make_unique<core::TSchnittkraefte>());
+    copies.back()->Assign(aSet);
+    return copies;
+  }
+  for (const auto& part : parts) {
+    copies.push_back(std::make_unique<core::TSchnittkraefte>());
+    copies.back()->Assign(aSet);
+    for (const auto& anchor : *copies.back()) {
+      const bool inPart = std::any_of(part->begin(), part->end(),
+                                      [&](const auto& a) { return a->FDuebelIndex == anchor->FDuebelIndex; });
+      if (!inPart) anchor->FVsenkRand = 0;
+    }
+  }
+  return copies;
+}
+
 double EdgeShareZero(const core::TSchnittkraefte& aGroup) {
   // A share below a millionth of the largest anchor shear is the round-off of the edge projection and
   // of the forces' sums (a shear along the edge leaves some 1e-9 of it across): taken relative to the

@@ -49,6 +49,12 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const c
 // (17.5.2.1(a) and (b), D.6.2.1): each part is proved on its own. Empty for an empty set.
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet);
 
+// aSet once for each part of its anchors loaded towards the edge (VsenkRand above EdgeShareZero) whose
+// cones overlap (ConeParts): a copy in which only that part's anchors keep their shares towards the edge,
+// every share along it kept, so that each part's breakout towards the edge is combined with the shear
+// along the edge of the whole set. A single copy where those anchors form one part or none.
+std::vector<std::unique_ptr<core::TSchnittkraefte>> PerpendicularParts(const core::TSchnittkraefte& aSet);
+
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {
   bool FSeismic = false;        // the seismic shear factor (0.75 in the 2008 seismic shear design) applies

@@ -209,7 +209,8 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         const auto parts = ConeParts(*front);
         if (parts.size() <= 1) {
           const double passedMoment = AddShearOfAnchorsBehind(*oneSign, *front);
-          run.Prove(*edgeForces, *front, passedMoment);
+          for (const auto& towards : PerpendicularParts(*front))
+            run.Prove(*edgeForces, *towards, passedMoment);
           continue;
         }
         // Front anchors whose cones stand apart break out apart, each part with the shares of the anchors
@@ -232,7 +233,8 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
               edgeAnchors.Emplace<core::TSchnittkraft>(*behind);
           }
           const double passedMoment = AddShearOfAnchorsBehind(edgeAnchors, *part);
-          run.Prove(*edgeForces, *part, passedMoment);
+          for (const auto& towards : PerpendicularParts(*part))
+            run.Prove(*edgeForces, *towards, passedMoment);
         }
       }
     }
@@ -261,10 +263,11 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         upTo.SKType().Assign(oneSign->SKType());
         for (const auto& anchor : *oneSign)
           if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
-        for (auto& part : ConeParts(upTo)) {
-          laterSets.Add(std::move(part));
-          edgeOfLater.push_back(edgeForces.get());
-        }
+        for (const auto& part : ConeParts(upTo))
+          for (auto& towards : PerpendicularParts(*part)) {
+            laterSets.Add(std::move(towards));
+            edgeOfLater.push_back(edgeForces.get());
+          }
       }
     }
     if (sheared->Count() > 1)

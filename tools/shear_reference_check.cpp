@@ -625,6 +625,13 @@ std::size_t TShearCheckOutcome::Faults() const {
   return faults;
 }
 
+std::size_t TShearCheckOutcome::FaultsBelow() const {
+  std::size_t faults = 0;
+  for (const auto& [name, count] : Disagreements)
+    if (name.find(" below") != std::string::npos) faults += count.Count;
+  return faults;
+}
+
 TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
                                           const platform::TProgramPaths& aPaths, std::ostream& aOut) {
   TScratch scratch;
@@ -718,7 +725,7 @@ namespace {
 
 const char* const cUsage =
     "usage: shear-reference-check [--positions N] [--seed S|random] [--position P] [--verbose]\n"
-    "       [--project FILE] [--anchor NAME] [--save FILE]\n"
+    "       [--project FILE] [--anchor NAME] [--save FILE] [--below-only]\n"
     "Designs N random positions (default 300) with the program's libraries and holds the governing concrete\n"
     "shear proofs of each (edge breakout of every edge, pry-out) to the reference of ACI 318 17.5.2, 17.5.3\n"
     "(D.6.2, D.6.3): the engine is never below it (1e-6 relative) and above it by more than 10 % only where "
@@ -726,7 +733,8 @@ const char* const cUsage =
     "named reading says why. The same seed gives the same positions; --seed random draws one and prints it.\n"
     "--position P designs only the position printed as P, --project FILE the first position of a project\n"
     "file; --anchor NAME designs that anchor; --save FILE writes the (last) position as a project file.\n"
-    "Exit status 0 when every proof held, 1 otherwise, 2 for a bad command line.\n";
+    "Exit status 0 when every proof held, 1 otherwise, 2 for a bad command line; with --below-only 0 when\n"
+    "no proof is below the reference (those above are listed all the same).\n";
 
 std::uint64_t WholeNumber(const std::string& aText, const std::string& aOption) {
   std::uint64_t value = 0;
@@ -750,6 +758,10 @@ int RunShearReferenceCommand(std::span<const std::string> aArguments, const plat
       }
       if (argument == "--verbose") {
         options.Verbose = true;
+        continue;
+      }
+      if (argument == "--below-only") {
+        options.BelowOnly = true;
         continue;
       }
       if (argument != "--positions" && argument != "--seed" && argument != "--position" &&
@@ -791,7 +803,7 @@ int RunShearReferenceCommand(std::span<const std::string> aArguments, const plat
          << options.Positions << " positions\n";
   const TShearCheckOutcome outcome = RunShearReferenceCheck(options, aPaths, aOut);
   PrintShearSummary(outcome, aOut);
-  return outcome.Faults() == 0 ? 0 : 1;
+  return (options.BelowOnly ? outcome.FaultsBelow() : outcome.Faults()) == 0 ? 0 : 1;
 }
 
 }  // namespace tools

@@ -30,6 +30,7 @@ struct TShearCheckOptions {
   std::string Anchor;  // the anchor to design (its catalogue name); empty: one the position offers
   std::string Save;    // not empty: the project text of each position is written there
   bool Verbose = false;
+  bool BelowOnly = false;  // the exit status counts only the proofs below the reference
 };
 
 // Per layout family.
@@ -49,13 +50,15 @@ struct TShearCheckOutcome {
   std::map<std::string, TShearGroupCount> Disagreements;  // the faults, grouped by what differs
   std::map<std::string, std::size_t> NotDesigned;         // positions without a design, by reason
   std::size_t Faults() const;
+  std::size_t FaultsBelow() const;  // the disagreements where the engine is below the reference
 };
 
 TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
                                           const platform::TProgramPaths& aPaths, std::ostream& aOut);
 void PrintShearSummary(const TShearCheckOutcome& aOutcome, std::ostream& aOut);
 
-// The command line (without the program name). Exit status: 0 no fault, 1 a fault, 2 bad command line.
+// The command line (without the program name). Exit status: 0 no fault (with --below-only: no proof
+// below the reference), 1 a fault, 2 bad command line.
 int RunShearReferenceCommand(std::span<const std::string> aArguments, const platform::TProgramPaths& aPaths,
                              std::ostream& aOut, std::ostream& aErr);
 

@@ -839,5 +839,34 @@ TEST(ConcreteEdgeProof, ASlotTowardsTheEdgeLeavesTheFrontRowsInclinedShearCombin
   CheckSlotTowardsTheEdgeKeepsTheRowsInclinedShear<TBench14>();
 }
 
+// Three front anchors 100 mm from the edge, 200 mm apart, 1 kN along the edge on each; the outer ones
+// carry 5 kN and 1 kN towards the edge, the middle one none. The cones of the anchors loaded towards the
+// edge stand apart (400 mm ≥ 3 · 100 mm): each breaks out on its own, its share along the edge being that
+// of the row, whose cones overlap (lengths in mm, V_b = 15.7518 kN, ϕ = 0.70):
+//   towards the edge the first anchor: A_Vc = A_Vc0, 5 / (0.7 · 15.7518) = 45.347 %;
+//   along it the row: A_Vc = (150 + 400 + 150) · 150 = 105,000 mm² (/ 45,000 = 2.3333), e'_V = 0,
+//   3 / (2 · 0.7 · 2.3333 · 15.7518) = 5.830 %; combined √(45.347² + 5.830²) = 45.720 %.
+// Formed as one group towards the edge (A_Vc = 2 · 45,000 mm², the resultant 66.67 mm from the first
+// anchor, e'_V = 133.33 mm, ψ_ec,V = 0.52941) it was 6 / (0.7 · 2 · 0.52941 · 15.7518) = 51.39 %, a
+// group the separate cones do not form.
+template <class Bench>
+void CheckConesTowardsTheEdgeApart() {
+  Bench bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 1, -5, 100, 10000, 5, 1},
+                               {200, 0, 0, 1, 0, 100, 10200, 0, 1},
+                               {400, 0, 0, 1, -1, 100, 10400, 1, 1}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  double governing = 0;
+  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
+  EXPECT_NEAR(governing, 45.720, 0.005);
+}
+
+TEST(ConcreteEdgeProof, AnchorsLoadedTowardsTheEdgeWhoseConesStandApartBreakOutApartInEveryEdition) {
+  CheckConesTowardsTheEdgeApart<TBench08>();
+  CheckConesTowardsTheEdgeApart<TBench11>();
+  CheckConesTowardsTheEdgeApart<TBench14>();
+}
+
 }  // namespace
 }  // namespace calc_aci318::test
