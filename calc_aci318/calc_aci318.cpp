@@ -196,7 +196,13 @@ TEdgeGeometry TCustomCalcACI318::CalcEdgeGeometry(const core::TSchnittkraefte& a
   bool narrow = true;
   geometry.A_Vc = Calc_Acv_EdgeFailure(aEdgeGroup, cLeft, narrow, cRight, length);
   if (narrow) {
-    const double s = GetMaxSpacing(aEdgeGroup, geometry.c_a1);
+    // s is the largest spacing perpendicular to the shear (17.5.2.4, D.6.2.4): along the edge, between
+    // neighbouring anchors of the group; a distance across the edge is no spacing of this rule.
+    std::vector<double> along;
+    for (const auto& anchor : aEdgeGroup) along.push_back(anchor->FAbstandP1);
+    std::sort(along.begin(), along.end());
+    double s = 0;
+    for (std::size_t i = 1; i < along.size(); ++i) s = std::max(s, along[i] - along[i - 1]);
     const double reduced = std::max({std::max(cLeft, cRight) / 1.5, member.FThickness / 1.5, s / 3});
     // The narrow-member rule only ever lowers the edge distance in use.
     geometry.c_a1 = std::min(geometry.c_a1, reduced);

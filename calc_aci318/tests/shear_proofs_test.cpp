@@ -868,5 +868,44 @@ TEST(ConcreteEdgeProof, AnchorsLoadedTowardsTheEdgeWhoseConesStandApartBreakOutA
   CheckConesTowardsTheEdgeApart<TBench14>();
 }
 
+// A narrow thin member (side edges 30 mm beyond the anchors, h = 60 mm): a front anchor at c = 100 mm
+// with 1 kN towards the bottom edge and one behind it at c = 300 mm, 60 mm farther along, with 10 kN.
+// The rows together take c_a1 = 300 mm, limited by 17.5.2.4 to the largest of c_a2/1.5 = 20, h/1.5 = 40
+// and s/3 = 20 mm, s the spacing perpendicular to the shear, along the edge (60 mm), not the 208.8 mm
+// between the anchors across the rows: c_a1 = 40 mm. h_ef = 50 mm, l_e = 50 mm:
+//   V_b = 0.6 · (50/12)^0.2 · √12 · √25 · 40^1.5 = 0.6 · 1.33031 · 3.4641 · 5 · 252.982 = 3.4975 kN;
+//   A_Vc = 120 · 60 = 7200 mm² = A_Vc0 = 4.5 · 40²; ψ_ed,V = 0.7 + 0.3 · 30 / 60 = 0.85; ψ_h,V = 1;
+//   e'_V = (1 · 30 + 10 · 90) / 11 − 60 = 24.545 mm, ψ_ec,V = 1 / (1 + 24.545 / 60) = 0.70968;
+//   V_cbg = 0.85 · 0.70968 · 3.4975 = 2.10978 kN, eta = 11 / (0.7 · 2.10978) = 744.8 %.
+template <class Bench>
+void CheckNarrowSpacingAlongTheEdge() {
+  TMemberSides sides = OneEdgeBelow();
+  sides.Left = -30;
+  sides.LeftFinite = true;
+  sides.Right = 90;
+  sides.RightFinite = true;
+  Bench bench(sides, 60);
+  SetUpEdge(bench);
+  bench.FAnchor.Seth_ef(50);
+  auto forces = EdgeForces(0, {{0, 0, 0, 0, -1, 100, 30, 1, 0}, {60, 200, 0, 0, -10, 300, 90, 10, 0}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  const TCustomConcreteEdgeFailure_ACI318* rows = nullptr;
+  for (const auto& proof : bench.FEdgeProofs) {
+    const auto* edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(proof.get());
+    if (edge != nullptr && edge->FMassgebendeDuebel.find(',') != std::string::npos) rows = edge;
+  }
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NEAR(rows->Fc_a1, 40, 1e-9);
+  EXPECT_NEAR(rows->FA_Vc, 7200, 1e-6);
+  EXPECT_NEAR(rows->FPsi_edV, 0.85, 1e-9);
+  EXPECT_NEAR(rows->eta(), 744.8, 0.1);
+}
+
+TEST(ConcreteEdgeProof, TheNarrowMemberSpacingIsMeasuredAlongTheEdgeInEveryEdition) {
+  CheckNarrowSpacingAlongTheEdge<TBench08>();
+  CheckNarrowSpacingAlongTheEdge<TBench11>();
+  CheckNarrowSpacingAlongTheEdge<TBench14>();
+}
+
 }  // namespace
 }  // namespace calc_aci318::test
