@@ -12,7 +12,7 @@ add_dependencies(shear_reference_check_command dovetta_calc)
 
 # The suite's positions: the engine is never below the reference on them. Proofs above it by more than
 # 10 % without a named reading are listed, not failed, until the readings name them all.
-set(DOVETTA_SHEAR_REFERENCE_POSITIONS 300 CACHE STRING "positions of the shear reference check in the test suite")
+set(DOVETTA_SHEAR_REFERENCE_POSITIONS 1000 CACHE STRING "positions of the shear reference check in the test suite")
 set(DOVETTA_SHEAR_REFERENCE_SEED 20261226 CACHE STRING "seed of the shear reference check in the test suite")
 if(DOVETTA_BUILD_TESTS)
   add_test(NAME shear_reference_check.TheEngineIsNeverBelowTheReference
