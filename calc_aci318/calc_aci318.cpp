@@ -222,16 +222,19 @@ double TCustomCalcACI318::Calc_Acv_EdgeFailure(const core::TSchnittkraefte& aEdg
   const double inf = std::numeric_limits<double>::infinity();
   const double leftLimit = member.FEdges.EdgeIsInfinitLeft(edgeIndex) ? -inf : 0.0;
   const double rightLimit = member.FEdges.EdgeIsInfinitRight(edgeIndex) ? inf : L;
-  std::vector<TAusbruchKegel> cones;
+  // Every cone takes the critical edge distance, that of the anchors farthest from the edge: the rows in
+  // front of them break out within the same failure surface (R17.5.2.1), and cones of one size make
+  // the area the same from either end of the edge.
   double c1max = 0;
+  for (const auto& anchor : aEdgeGroup) c1max = std::max(c1max, anchor->FAbstandRand);
+  std::vector<TAusbruchKegel> cones;
   for (const auto& anchor : aEdgeGroup) {
     TAusbruchKegel cone;
-    cone.FC1 = anchor->FAbstandRand;
+    cone.FC1 = c1max;
     cone.FLinks = anchor->FAbstandP1 - 1.5 * cone.FC1;
     cone.FCutLinks = std::max(cone.FLinks, leftLimit);
     cone.FRechts = anchor->FAbstandP1 + 1.5 * cone.FC1;
     cone.FCutRechts = std::min(cone.FRechts, rightLimit);
-    c1max = std::max(c1max, cone.FC1);
     cones.push_back(cone);
   }
   std::stable_sort(cones.begin(), cones.end(), [](auto& l, auto& r) { return l.FLinks < r.FLinks; });

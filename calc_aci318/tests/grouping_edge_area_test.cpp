@@ -76,11 +76,16 @@ TEST_F(TEdgeAreaTest, OverlappingConesMeetAtTheMiddleOfTheirOverlap) {
   EXPECT_DOUBLE_EQ(FRight, 500);
 }
 
-TEST_F(TEdgeAreaTest, AConeInsideItsNeighbourAddsNothing) {
+TEST_F(TEdgeAreaTest, EveryConeTakesTheCriticalEdgeDistance) {
   Use(1000, true, 1000);
-  // 200..800 (c = 200) holds 475..625 (c = 50): A_Vc = 600·300 = 180000.
+  // An anchor at c = 200 (u = 500) with one in front of it at c = 50 (u = 550): the breakout from the rear
+  // row takes c_a1 = 200 for both (R17.5.2.1), 200..800 and 250..850: A_Vc = 650·300 = 195000, from
+  // either end of the edge (mirrored, u = 500 and 450, the same). With each anchor's own c the front cone,
+  // 475..625, lay inside the other and added nothing.
   EXPECT_DOUBLE_EQ(
-      FCalc.Calc_Acv_EdgeFailure(*EdgeGroup({{200, 500}, {50, 550}}), FLeft, FNarrow, FRight, 1000), 180000);
+      FCalc.Calc_Acv_EdgeFailure(*EdgeGroup({{200, 500}, {50, 550}}), FLeft, FNarrow, FRight, 1000), 195000);
+  EXPECT_DOUBLE_EQ(
+      FCalc.Calc_Acv_EdgeFailure(*EdgeGroup({{50, 450}, {200, 500}}), FLeft, FNarrow, FRight, 1000), 195000);
 }
 
 TEST_F(TEdgeAreaTest, AnEmptyGroupHasNoArea) {
