@@ -183,6 +183,24 @@ TEST(TShearReference, ANarrowThinMemberLimitsTheEdgeDistance) {
               1e-9);
 }
 
+// Three anchors 7.5 in apart, 10 in from the bottom edge, the side edges 4 in beyond the outer ones, h =
+// 6 in, 1000 lbf towards the edge on each: s of 17.5.2.4 is the spacing between neighbouring anchors
+// along the edge, 7.5 in (not the 15 in the row spans): c_a1 = max(4/1.5, 6/1.5, 7.5/3) = 4 in; A_Vc =
+// 23 · 6 = 138, A_Vc0 = 72, ψ_ed,V = 0.9, ψ_ec,V = 1.
+TEST(TShearReference, TheNarrowMemberSpacingIsThatOfNeighbouringAnchors) {
+  TReferenceMember member = BottomEdgeMember(-10, 6);
+  member.Edges[0] = {0, -11.5, -10, 11.5, -10, false, false};
+  member.Left = -11.5, member.Right = 11.5;
+  const TReferenceValues values = Values(0.625, 4);
+  const TReferenceEdgeResult edge =
+      ReferenceEdge(member, member.Edges[0], {{1, -7.5, 0}, {2, 0, 0}, {3, 7.5, 0}},
+                    {{1, 0, -1000}, {2, 0, -1000}, {3, 0, -1000}}, values);
+  EXPECT_NEAR(edge.Perpendicular.Ca1, 4, 1e-12);
+  EXPECT_NEAR(edge.Perpendicular.Avc, 138, 1e-9);
+  EXPECT_NEAR(edge.Perpendicular.Eta, 100 * 3000 / (0.7 * 138.0 / 72 * 0.9 * ReferenceBasicShear(values, 4)),
+              1e-9);
+}
+
 // Pry-out: each anchor pries with the magnitude of its own shear; the group's demand is Σ|V_i| and e'_N
 // is measured per axis between the point Σ|V_i| p_i / Σ|V_i| and the centroid of the group's anchors.
 // Cracked, k_c 17, 4000 psi, ϕ 0.70: N_b(4) = 17 · 63.2456 · 8 = 8601.4 lbf, k_cp 2 (h_ef ≥ 2.5 in);
