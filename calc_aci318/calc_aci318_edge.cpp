@@ -56,18 +56,6 @@ double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong) {
   return std::fabs(moment / sum - meanU);
 }
 
-double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPassedMoment) {
-  double sum = 0, meanC = 0;
-  for (const auto& anchor : aAlong) {
-    sum += anchor->FVparRand;
-    meanC += anchor->FAbstandRand / static_cast<double>(aAlong.Count());
-  }
-  double m = aPassedMoment;
-  for (const auto& anchor : aAlong) m -= anchor->FVparRand * (anchor->FAbstandRand - meanC);
-  if (foundation::IsZero(m) || foundation::IsZero(sum)) return 0.0;
-  return std::fabs(m / sum);
-}
-
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet) {
   std::vector<std::unique_ptr<core::TSchnittkraefte>> parts;
   std::vector<const core::TSchnittkraft*> anchors;
@@ -165,19 +153,17 @@ struct TEdgeTerm {
 };
 
 TEdgeTerm EdgeTerm(TCustomCalcACI318& aCalc, TCustomConcreteEdgeFailure_ACI318& aProof,
-                   const core::TSchnittkraefte& aAnchors, bool aAlong, double aPassedMoment) {
+                   const core::TSchnittkraefte& aAnchors, bool aAlong) {
   TEdgeTerm term;
   term.Geometry = aCalc.CalcEdgeGeometry(aAnchors);
   // V_b reads c_a1 from the proof; the caller writes the plain term's values after the parallel one's.
   aProof.Fc_a1 = term.Geometry.c_a1;
   term.V_b = aCalc.Calc_V_b(aProof) * ForceScale(aCalc.UnitSystem());
   term.A_Vc0 = 4.5 * term.Geometry.c_a1 * term.Geometry.c_a1;
-  // The shear along the edge is proved as though it acted towards the edge (17.5.2.1(c)): its shares'
-  // resultant then lies beside their anchors' centroid along the edge as well as the couple across it
-  // places it; the larger of the two readings holds.
-  term.e_V = aAlong ? std::max(EccentricityAlongTheEdge(aAnchors, aPassedMoment),
-                               EccentricityOfSharesAlongTheEdge(aAnchors))
-                    : EccentricityTowardsTheEdge(aAnchors);
+  // The shear along the edge is proved as though it acted towards the edge (17.5.2.1(c)): e'_V lies
+  // along the edge between its shares' resultant and their anchors' centroid; a couple the shares form
+  // across the rows is no eccentricity of that shear.
+  term.e_V = aAlong ? EccentricityOfSharesAlongTheEdge(aAnchors) : EccentricityTowardsTheEdge(aAnchors);
   term.Psi_ecV = PsiEcV(term.e_V, term.Geometry.c_a1);
   // Shear along the edge is checked as twice the breakout across it with ψ_ed,V = 1.0 (318-08/11
   // D.6.2.1(c), 318-14 17.5.2.1(c)), also as the parallel part of an inclined shear; the near end of the
@@ -218,7 +204,7 @@ void WriteParallelTerm(TCustomConcreteEdgeFailure_ACI318& aProof, const TEdgeTer
 
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm, double aPassedMoment) {
+                   const TEdgeProofForm& aForm) {
   auto* edge = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&aProof);
   if (edge == nullptr) throw EACI318CalcError("The edge proof routine needs an edge failure proof class");
   auto& proof = *edge;
@@ -244,10 +230,10 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   proof.Ff_c = aCalc.Get_f_c();
   proof.FPsi_cV = aCalc.Get_psi_cV();
   if (inclined) {
-    WriteParallelTerm(proof, EdgeTerm(aCalc, proof, *along, true, aPassedMoment));
+    WriteParallelTerm(proof, EdgeTerm(aCalc, proof, *along, true));
     proof.FDuebelAnteilePar.Assign(*along);
   }
-  WritePlainTerm(proof, EdgeTerm(aCalc, proof, plain, plainAlong, aPassedMoment));
+  WritePlainTerm(proof, EdgeTerm(aCalc, proof, plain, plainAlong));
   proof.FDuebelAnteile.Assign(plain);
   if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(plain.Count(), 255));
   const auto unit = aCalc.UnitSystem();
@@ -286,11 +272,10 @@ TEdgeProofRun::TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClass
                              const TEdgeProofForm& aForm)
     : FCalc(aCalc), FClass(aClass), FForm(aForm) {}
 
-void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                          double aPassedMoment) {
+void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup) {
   core::TNachweisList& owner = FForm.FKeepInEdgeList ? *FCalc.FCurrentBetonkantenList : FOwnProofs;
   core::TCustomNachweis* proof = FCalc.NewProof(owner, FClass);
-  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm, aPassedMoment);
+  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm);
   FProofs.push_back(proof);
 }
 

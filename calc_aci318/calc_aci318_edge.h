@@ -26,15 +26,9 @@ std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces);
 // aTowards is loaded towards the edge. 0 for one anchor or no share. Length.
 double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards);
 
-// e'_V of the shares along the edge, all of one sign: across the edge (c = AbstandRand), the distance
-// between their resultant and the centroid of the anchors that carry them, |M| / |ΣVparRand| with
-// M = −Σ VparRand·(c − c̄) + aPassedMoment (the couple the anchors behind passed on when their shares
-// moved to the front row, AddShearOfAnchorsBehind). 0 without a share. Length.
-double EccentricityAlongTheEdge(const core::TSchnittkraefte& aAlong, double aPassedMoment = 0.0);
-
-// The same distance for the shares along the edge, |VparRand| taken as though they pointed towards it
-// (17.5.2.1(c)): along the edge between their resultant and the centroid of aAlong's anchors, each of
-// which carries one. 0 for one anchor or no share. Length.
+// e'_V of the shares along the edge, |VparRand| taken as though they pointed towards it (17.5.2.1(c)):
+// along the edge between their resultant and the centroid of aAlong's anchors, each of which carries
+// one. 0 for one anchor or no share. Length.
 double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong);
 
 // aSet once for each sign of its shares along the edge (above EdgeShareZero): a copy with the shares of
@@ -72,18 +66,16 @@ double EdgeShareZero(const core::TSchnittkraefte& aGroup);
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ, and the utilisation of both terms combined by
 // the elliptic rule; Capacity is the design strength at the angle α of the shear. The proof stays
 // performed; a positive demand without design strength fails it with +infinity.
-// aPassedMoment: the couple the anchors behind the group pass on (AddShearOfAnchorsBehind).
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm, double aPassedMoment = 0.0);
+                   const TEdgeProofForm& aForm);
 
 // The edge proofs of one load combination, kept in the calculator's edge-proof list or only here;
 // Finish appends a copy of the governing one to the proof list.
 class TEdgeProofRun {
  public:
   TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClassInfo& aClass, const TEdgeProofForm& aForm);
-  void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-             double aPassedMoment = 0.0);
+  void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup);
   void Finish();
 
  private:

@@ -208,9 +208,8 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
             if (share->FDuebelIndex == anchor->FDuebelIndex) front->Emplace<core::TSchnittkraft>(*share);
         const auto parts = ConeParts(*front);
         if (parts.size() <= 1) {
-          const double passedMoment = AddShearOfAnchorsBehind(*oneSign, *front);
-          for (const auto& towards : PerpendicularParts(*front))
-            run.Prove(*edgeForces, *towards, passedMoment);
+          AddShearOfAnchorsBehind(*oneSign, *front);
+          for (const auto& towards : PerpendicularParts(*front)) run.Prove(*edgeForces, *towards);
           continue;
         }
         // Front anchors whose cones stand apart break out apart, each part with the shares of the anchors
@@ -232,9 +231,8 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
                             [&](const auto& a) { return distance(a) <= nearest + tolerance; }))
               edgeAnchors.Emplace<core::TSchnittkraft>(*behind);
           }
-          const double passedMoment = AddShearOfAnchorsBehind(edgeAnchors, *part);
-          for (const auto& towards : PerpendicularParts(*part))
-            run.Prove(*edgeForces, *towards, passedMoment);
+          AddShearOfAnchorsBehind(edgeAnchors, *part);
+          for (const auto& towards : PerpendicularParts(*part)) run.Prove(*edgeForces, *towards);
         }
       }
     }

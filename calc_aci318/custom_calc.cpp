@@ -436,8 +436,8 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
   aEdgeGroups.Add(std::move(group));
 }
 
-double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                                            core::TSchnittkraefte& aGroup) const {
+void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
+                                          core::TSchnittkraefte& aGroup) const {
   // The anchors behind the group (not in it) with the group anchors they pass their shares to, before
   // any shear of the group changes: the anchors at their position along the edge, or, standing behind
   // none, the one nearest along the edge, so that no share of the edge is lost. An anchor midway between
@@ -470,29 +470,6 @@ double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAn
       weights.push_back(weight);
     }
   }
-  // −Σ Vpar·(c − c̄) over a set of anchors, c̄ the mean edge distance of those with a share along the
-  // edge: an anchor that holds none (a view of the edge set keeps only one sign of them, a slot along
-  // the edge releases it) moves no reference.
-  auto parallelCouple = [](const std::vector<const core::TSchnittkraft*>& aAnchors) {
-    double meanC = 0;
-    int count = 0;
-    for (const core::TSchnittkraft* anchor : aAnchors) {
-      if (anchor->FVparRand == 0) continue;
-      meanC += anchor->FAbstandRand;
-      ++count;
-    }
-    if (count == 0) return 0.0;
-    meanC /= count;
-    double couple = 0;
-    for (const core::TSchnittkraft* anchor : aAnchors)
-      couple -= anchor->FVparRand * (anchor->FAbstandRand - meanC);
-    return couple;
-  };
-  // The couple of every anchor's parallel share at its own edge distance, before the shares move.
-  std::vector<const core::TSchnittkraft*> all;
-  for (const auto& anchor : aGroup) all.push_back(anchor.get());
-  all.insert(all.end(), behindAll.begin(), behindAll.end());
-  const double coupleOfAll = behindAll.empty() || aGroup.IsEmpty() ? 0.0 : parallelCouple(all);
   // The front row takes the whole shear, both components, as one group is read one way whether the
   // shear acts across the edge or along it; a share away from the edge loads no breakout towards it.
   for (const auto& anchor : aGroup)
@@ -503,13 +480,6 @@ double TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAn
       aGroup[i]->FVparRand += weights[k] * behindAll[k]->FVparRand;
     }
   }
-  double passedMoment = 0;
-  if (!behindAll.empty() && !aGroup.IsEmpty()) {
-    std::vector<const core::TSchnittkraft*> own;
-    for (const auto& anchor : aGroup) own.push_back(anchor.get());
-    passedMoment = coupleOfAll - parallelCouple(own);
-  }
-  return passedMoment;
 }
 
 // ---- TCustomCalcBeton -------------------------------------------------------------------------------

@@ -116,12 +116,9 @@ class TCustomCalc {
   // tolerance). A share towards the edge moves only where it is towards it (VsenkRand > 0), and each
   // anchor of the group keeps only its own share towards the edge: a share away from the edge cancels
   // none towards it, of its own anchor or of another (17.5.2.5, D.6.2.5). Every share along the edge
-  // moves (the caller passes one sign of them). Returns the moment that keeps the couple the parallel
-  // shares made at their own edge distances: −Σ VparRand·(c − c̄) over the group and the anchors behind
-  // before the move (c̄ the mean edge distance of those with a VparRand not zero) less the group's own
-  // −Σ VparRand·(c − c̄_group) after it; 0 when no anchor lies behind.
-  double AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                                 core::TSchnittkraefte& aGroup) const;
+  // moves (the caller passes one sign of them).
+  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
+                               core::TSchnittkraefte& aGroup) const;
   void SetHasError(bool aValue) { FHasError = aValue; }
   // The number of finite member edges nearer to aGroup than aDistance, aC_max the largest of those
   // distances (0 when none counts): from the member rectangle, or with oblique edges each edge at its

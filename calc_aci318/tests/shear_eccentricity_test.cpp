@@ -120,10 +120,9 @@ TEST(ShearEccentricity, AdhesiveGroupPryoutTakesEachAnchorsShearWhereItActsInEac
 // ψ_ec,V = 1/(1 + 2·30/300) = 0.833333. The rest of the load's 60 mm offset is the torsion the shares
 // along the edge resist, which load the breakout along it and are no eccentricity of the shares
 // towards it (taken as one couple over 20 kN it made e'_V = 60 mm, ψ_ec,V = 0.714286).
-// The term along the edge: 3 kN on the front row, whose anchors stand at one edge distance; the
-// couple of the shares at their own rows, −Σ Vpar·(c − c̄) over the anchors that carry that sign: the
-// front row alone for +3 (c̄ = 100, no couple), the row behind alone for −3 (c̄ = 300, no couple):
-// e'_V = 0 along the edge.
+// The term along the edge: 3 kN of one sign on the front row, each of its anchors with an equal share
+// (1.5 kN of its own and 1.5 kN of the anchor behind it): their resultant stands at the anchors'
+// centroid, e'_V = 0 along the edge.
 std::unique_ptr<core::TSchnittkraftList> OffsetShearTowardsTheEdge() {
   return EdgeForces(0, {{0, 0, 0, 1.5, -6.5, 100, 10000, 6.5, 1.5},
                         {200, 0, 0, 1.5, -3.5, 100, 10200, 3.5, 1.5},
@@ -207,9 +206,10 @@ TEST(ShearEccentricity, EdgeGroupTakesTheEccentricityOfItsSharesTowardsTheEdgeIn
 // the anchors of either sign stand at one edge distance, e'_V = 0 along the edge.
 // A single front anchor with a couple behind it (a column at x = 0 across the edge, c = 100, 300, 500:
 // 5 kN away from the edge on each, torsion shares −10, +4, +6.5 kN along it): nothing towards the
-// edge; along it +4 + 6.5 = 10.5 kN (the anchors at c = 300 and 500, centroid c = 400: couple
-// −(4·(−100) + 6.5·100) = −250 kN·mm, e'_V = 250/10.5 = 23.81 mm) and −10 kN on the front anchor alone
-// (e'_V = 0). Netted at the front row they were 0.5 kN.
+// edge; along it +4 + 6.5 = 10.5 kN and −10 kN on the front anchor alone (netted at the front row they
+// were 0.5 kN). 17.5.2.1(c) takes the shear along the edge as though it pointed towards it, so its e'_V
+// lies along the edge, where the whole column stands at u = 10,000: e'_V = 0. (The couple the shares
+// form across the rows, −(4·(−100) + 6.5·100) = −250 kN·mm, was taken as e'_V = 250/10.5 = 23.81 mm.)
 struct TTorsionEdgeProof {
   double Towards = 0;  // by hand, kN
   double Along = 0;    // by hand, kN
@@ -235,7 +235,7 @@ const std::vector<TTorsionEdgeCase>& TorsionEdgeCases() {
        {{0, 0, 0, -10, 5, 100, 10000, -5, -10},
         {0, 200, 0, 4, 5, 300, 10000, -5, 4},
         {0, 400, 0, 6.5, 5, 500, 10000, -5, 6.5}},
-       {{0, 10.5, 250 / 10.5, 0}, {0, 10, 0, 0}}},
+       {{0, 10.5, 0, 0}, {0, 10, 0, 0}}},
   };
   return cases;
 }
