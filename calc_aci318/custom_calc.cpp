@@ -442,32 +442,45 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
   // any shear of the group changes: the anchors at their position along the edge, or, standing behind
   // none, the one nearest along the edge, so that no share of the edge is lost. An anchor midway between
   // two of the front row splits its shares evenly between them: a choice by list order would give a
-  // layout and the same layout turned by 180° (or mirrored) different proofs.
-  std::vector<const core::TSchnittkraft*> behindAll;
-  std::vector<std::vector<std::size_t>> targets;
-  std::vector<double> weights;
+  // layout and the same layout turned by 180° (or mirrored) different proofs. A front anchor whose slot
+  // runs in a share's direction takes none of it (it slides): the share goes to the nearest one that
+  // holds it, and to the nearest of all only where none does.
+  struct TTargets {
+    std::vector<std::size_t> Indices;
+    double Weight = 1.0;
+  };
   const double tolerance = EdgeDistanceTolerance(CalcParameter().FUnitSystem);
+  auto targetsOf = [&](const core::TSchnittkraft& aBehind, auto aHolds) {
+    TTargets targets;
+    const bool anyHolds =
+        std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) { return aHolds(*anchor); });
+    auto eligible = [&](std::size_t i) { return !anyHolds || aHolds(*aGroup[i]); };
+    for (std::size_t i = 0; i < aGroup.Count(); ++i)
+      if (eligible(i) && foundation::SameValue(aBehind.FAbstandP1, aGroup[i]->FAbstandP1))
+        targets.Indices.push_back(i);
+    if (!targets.Indices.empty()) return targets;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < aGroup.Count(); ++i)
+      if (eligible(i)) nearest = std::min(nearest, std::fabs(aGroup[i]->FAbstandP1 - aBehind.FAbstandP1));
+    for (std::size_t i = 0; i < aGroup.Count(); ++i)
+      if (eligible(i) && std::fabs(aGroup[i]->FAbstandP1 - aBehind.FAbstandP1) <= nearest + tolerance)
+        targets.Indices.push_back(i);
+    targets.Weight = 1.0 / static_cast<double>(targets.Indices.size());
+    return targets;
+  };
+  std::vector<const core::TSchnittkraft*> behindAll;
+  std::vector<TTargets> towardsTargets, alongTargets;
   if (!aGroup.IsEmpty()) {
     for (const auto& behind : aEdgeAnchors) {
       const bool inGroup = std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) {
         return anchor->FDuebelIndex == behind->FDuebelIndex;
       });
       if (inGroup) continue;
-      std::vector<std::size_t> to;
-      for (std::size_t i = 0; i < aGroup.Count(); ++i)
-        if (foundation::SameValue(behind->FAbstandP1, aGroup[i]->FAbstandP1)) to.push_back(i);
-      double weight = 1.0;
-      if (to.empty()) {
-        double nearest = std::numeric_limits<double>::infinity();
-        for (const auto& anchor : aGroup)
-          nearest = std::min(nearest, std::fabs(anchor->FAbstandP1 - behind->FAbstandP1));
-        for (std::size_t i = 0; i < aGroup.Count(); ++i)
-          if (std::fabs(aGroup[i]->FAbstandP1 - behind->FAbstandP1) <= nearest + tolerance) to.push_back(i);
-        weight = 1.0 / static_cast<double>(to.size());
-      }
       behindAll.push_back(behind.get());
-      targets.push_back(std::move(to));
-      weights.push_back(weight);
+      towardsTargets.push_back(
+          targetsOf(*behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleVertical; }));
+      alongTargets.push_back(
+          targetsOf(*behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleParallel; }));
     }
   }
   // The front row takes the whole shear, both components, as one group is read one way whether the
@@ -475,10 +488,10 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
   for (const auto& anchor : aGroup)
     if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
   for (std::size_t k = 0; k < behindAll.size(); ++k) {
-    for (const std::size_t i : targets[k]) {
-      aGroup[i]->FVsenkRand += weights[k] * std::max(behindAll[k]->FVsenkRand, 0.0);
-      aGroup[i]->FVparRand += weights[k] * behindAll[k]->FVparRand;
-    }
+    for (const std::size_t i : towardsTargets[k].Indices)
+      aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
+    for (const std::size_t i : alongTargets[k].Indices)
+      aGroup[i]->FVparRand += alongTargets[k].Weight * behindAll[k]->FVparRand;
   }
 }
 

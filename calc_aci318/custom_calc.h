@@ -116,7 +116,9 @@ class TCustomCalc {
   // tolerance). A share towards the edge moves only where it is towards it (VsenkRand > 0), and each
   // anchor of the group keeps only its own share towards the edge: a share away from the edge cancels
   // none towards it, of its own anchor or of another (17.5.2.5, D.6.2.5). Every share along the edge
-  // moves (the caller passes one sign of them).
+  // moves (the caller passes one sign of them). A group anchor slotted in a share's direction (towards
+  // the edge: IsSlottedHoleVertical, along it: IsSlottedHoleParallel) receives none of it while another
+  // group anchor can: the share goes to the nearest of those.
   void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
                                core::TSchnittkraefte& aGroup) const;
   void SetHasError(bool aValue) { FHasError = aValue; }

@@ -154,5 +154,30 @@ TEST_F(TEdgeGroupingTest, AnAnchorMidwayBetweenTwoOfTheFrontRowSplitsItsSharesEv
   }
 }
 
+TEST_F(TEdgeGroupingTest, AFrontAnchorSlottedAlongTheEdgeTakesNoShareAlongItFromBehind) {
+  FParameter = test::MakeParameter(test::TMemberSides{});
+  FCalc.Calc(*FParameter, FResult);
+  // The front row at u = 50, 150, 250 (c = 100), the middle one slotted along the edge; the row behind
+  // (c = 300) at the same places, 5 along the edge and 2 towards it on each. The middle rear anchor's
+  // share along the edge cannot go to the slotted anchor in front of it, which slides along the edge:
+  // it goes to the nearest anchors that hold it, 100 away on either side, half each (5 + 2.5 = 7.5);
+  // its share towards the edge goes to the slotted one, which does hold it (2). With the slot a first
+  // lbf on the slotted anchor moved 5 along the edge onto it at a stroke.
+  auto edge =
+      EdgeSet({{100, 50, 0}, {100, 150, 0}, {100, 250, 0}, {300, 50, 2}, {300, 150, 2}, {300, 250, 2}});
+  for (std::size_t i = 3; i < 6; ++i) (*edge)[i]->FVparRand = 5;
+  (*edge)[1]->FIsSlottedHoleParallel = true;
+  core::TSchnittkraftList groups;
+  FCalc.GroupEdgeAnchors(*edge, groups);
+  ASSERT_EQ(groups.Count(), 1u);
+  ASSERT_EQ(groups[0]->Count(), 3u);
+  FCalc.AddShearOfAnchorsBehind(*edge, *groups[0]);
+  EXPECT_DOUBLE_EQ((*groups[0])[0]->FVparRand, 7.5);
+  EXPECT_DOUBLE_EQ((*groups[0])[1]->FVparRand, 0);
+  EXPECT_DOUBLE_EQ((*groups[0])[2]->FVparRand, 7.5);
+  EXPECT_DOUBLE_EQ((*groups[0])[1]->FVsenkRand, 2);
+  EXPECT_DOUBLE_EQ((*groups[0])[0]->FVsenkRand, 2);
+}
+
 }  // namespace
 }  // namespace calc_aci318
