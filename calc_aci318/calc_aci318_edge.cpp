@@ -57,24 +57,31 @@ double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong) {
 }
 
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet) {
-  std::vector<std::unique_ptr<core::TSchnittkraefte>> parts;
-  std::vector<const core::TSchnittkraft*> anchors;
+  std::vector<std::size_t> order(aSet.Count());
   double c_a1 = 0;
-  for (const auto& anchor : aSet) {
-    anchors.push_back(anchor.get());
-    c_a1 = std::max(c_a1, anchor->FAbstandRand);
+  for (std::size_t i = 0; i < aSet.Count(); ++i) {
+    order[i] = i;
+    c_a1 = std::max(c_a1, aSet[i]->FAbstandRand);
   }
-  std::stable_sort(anchors.begin(), anchors.end(),
-                   [](const auto* l, const auto* r) { return l->FAbstandP1 < r->FAbstandP1; });
-  for (std::size_t i = 0; i < anchors.size(); ++i) {
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t l, std::size_t r) { return aSet[l]->FAbstandP1 < aSet[r]->FAbstandP1; });
+  // The part of each anchor along the edge; each part keeps its anchors in the order of aSet, which the
+  // proof's list of anchors shows.
+  std::vector<std::size_t> partOf(aSet.Count());
+  std::size_t parts = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
     // Cones that only touch are apart; the relative margin keeps touching cones apart after round-off.
-    if (i == 0 || anchors[i]->FAbstandP1 - anchors[i - 1]->FAbstandP1 >= 3.0 * c_a1 * (1 - 1e-9)) {
-      parts.push_back(std::make_unique<core::TSchnittkraefte>());
-      parts.back()->SKType().Assign(aSet.SKType());
-    }
-    parts.back()->Emplace<core::TSchnittkraft>(*anchors[i]);
+    if (k == 0 || aSet[order[k]]->FAbstandP1 - aSet[order[k - 1]]->FAbstandP1 >= 3.0 * c_a1 * (1 - 1e-9))
+      ++parts;
+    partOf[order[k]] = parts - 1;
   }
-  return parts;
+  std::vector<std::unique_ptr<core::TSchnittkraefte>> sets(parts);
+  for (auto& set : sets) {
+    set = std::make_unique<core::TSchnittkraefte>();
+    set->SKType().Assign(aSet.SKType());
+  }
+  for (std::size_t i = 0; i < aSet.Count(); ++i) sets[partOf[i]]->Emplace<core::TSchnittkraft>(*aSet[i]);
+  return sets;
 }
 
 std::vector<std::unique_ptr<core::TSchnittkraefte>> PerpendicularParts(const core::TSchnittkraefte& aSet) {

@@ -38,8 +38,9 @@ double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong);
 std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const core::TSchnittkraefte& aSet);
 
 // The parts of aSet whose breakout cones overlap along the edge (1.5·c_a1 either side of each anchor,
-// c_a1 the largest AbstandRand of aSet): copies of its anchors in the order of AbstandP1, a new part where
-// the next anchor lies 3·c_a1 or more beyond the last. Anchors whose cones stand apart break out apart
+// c_a1 the largest AbstandRand of aSet): copies of its anchors, the parts in the order of AbstandP1, a new
+// part where the next anchor along the edge lies 3·c_a1 or more beyond the last, each part's anchors in
+// the order of aSet. Anchors whose cones stand apart break out apart
 // (17.5.2.1(a) and (b), D.6.2.1): each part is proved on its own. Empty for an empty set.
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet);
 

@@ -198,42 +198,18 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     GroupEdgeAnchors(*sheared, groups);
     // Each sign of the shares along the edge on its own, the shares towards it with each: the front row
     // takes the shares of the anchors behind it, and opposite shares along the edge must not cancel there.
-    const auto signs = EachSignAlongTheEdge(*sheared);
-    for (const auto& oneSign : signs) {
+    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
       for (const auto& group : groups) {
         auto front = std::make_unique<core::TSchnittkraefte>();
         front->SKType().Assign(group->SKType());
         for (const auto& anchor : *group)
           for (const auto& share : *oneSign)
             if (share->FDuebelIndex == anchor->FDuebelIndex) front->Emplace<core::TSchnittkraft>(*share);
-        const auto parts = ConeParts(*front);
-        if (parts.size() <= 1) {
-          AddShearOfAnchorsBehind(*oneSign, *front);
-          for (const auto& towards : PerpendicularParts(*front)) run.Prove(*edgeForces, *towards);
-          continue;
-        }
-        // Front anchors whose cones stand apart break out apart, each part with the shares of the anchors
-        // behind it: those whose nearest front anchor along the edge is one of its own (a tie gives the
-        // share to each part it lies between, never to none).
-        for (const auto& part : parts) {
-          core::TSchnittkraefte edgeAnchors;
-          edgeAnchors.SKType().Assign(oneSign->SKType());
-          for (const auto& anchor : *part) edgeAnchors.Emplace<core::TSchnittkraft>(*anchor);
-          for (const auto& behind : *oneSign) {
-            const auto isFront = [&](const auto& a) { return a->FDuebelIndex == behind->FDuebelIndex; };
-            if (std::any_of(front->begin(), front->end(), isFront)) continue;
-            const auto distance = [&](const auto& a) {
-              return std::fabs(a->FAbstandP1 - behind->FAbstandP1);
-            };
-            double nearest = std::numeric_limits<double>::infinity();
-            for (const auto& anchor : *front) nearest = std::min(nearest, distance(anchor));
-            if (std::any_of(part->begin(), part->end(),
-                            [&](const auto& a) { return distance(a) <= nearest + tolerance; }))
-              edgeAnchors.Emplace<core::TSchnittkraft>(*behind);
-          }
-          AddShearOfAnchorsBehind(edgeAnchors, *part);
+        AddShearOfAnchorsBehind(*oneSign, *front);
+        // Front anchors whose cones stand apart break out apart, each part with the shares the anchors
+        // behind passed to its own anchors.
+        for (const auto& part : ConeParts(*front))
           for (const auto& towards : PerpendicularParts(*part)) run.Prove(*edgeForces, *towards);
-        }
       }
     }
   }
@@ -250,12 +226,7 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
     const auto sheared = ShearedEdgeAnchors(*edgeForces);
     for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
-      std::vector<double> rows;
-      for (const auto& anchor : *oneSign)
-        if (std::none_of(rows.begin(), rows.end(),
-                         [&](double c) { return std::fabs(c - anchor->FAbstandRand) <= tolerance; }))
-          rows.push_back(anchor->FAbstandRand);
-      std::sort(rows.begin(), rows.end());
+      const std::vector<double> rows = EdgeRows(*oneSign, tolerance);
       for (std::size_t row = 1; row < rows.size(); ++row) {
         core::TSchnittkraefte upTo;
         upTo.SKType().Assign(oneSign->SKType());

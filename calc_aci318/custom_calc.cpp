@@ -215,6 +215,18 @@ double EdgeDistanceTolerance(catalogue::TUnitSystem aUnitSystem) {
   return aUnitSystem == catalogue::TUnitSystem::usImperial ? 0.1 / foundation::cMillimetresPerInch : 0.1;
 }
 
+std::vector<double> EdgeRows(const core::TSchnittkraefte& aSet, double aTolerance) {
+  // The first distance met stands for its row, so the rows do not drift along a chain of near values.
+  std::vector<double> rows;
+  for (const auto& anchor : aSet) {
+    const double c = anchor->FAbstandRand;
+    if (std::none_of(rows.begin(), rows.end(), [&](double d) { return std::fabs(d - c) <= aTolerance; }))
+      rows.push_back(c);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 bool BreakoutSquaresOverlap(const foundation::TPoint2D& aFirst, const foundation::TPoint2D& aSecond,
                             double a) {
   TPathScaleGuard scale(cOverlapPathScale);
@@ -418,15 +430,8 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
                                    core::TSchnittkraftList& aEdgeGroups) const {
   if (aEdgeAnchors.IsEmpty()) return;
   const double tolerance = EdgeDistanceTolerance(CalcParameter().FUnitSystem);
-  // The distinct edge distances in list order, within the tolerance; the group is the row at the smallest.
-  std::vector<double> distances;
-  for (const auto& anchor : aEdgeAnchors) {
-    const double c = anchor->FAbstandRand;
-    const bool known = std::any_of(distances.begin(), distances.end(),
-                                   [&](double d) { return std::fabs(d - c) <= tolerance; });
-    if (!known) distances.push_back(c);
-  }
-  const double cMin = *std::min_element(distances.begin(), distances.end());
+  // The group is the row at the smallest edge distance.
+  const double cMin = EdgeRows(aEdgeAnchors, tolerance).front();
   // A slot towards the edge changes no group: the views of the edge set (EdgeShareViews) leave the
   // anchors that slide towards the edge out of the shear towards it.
   auto group = std::make_unique<core::TSchnittkraefte>();

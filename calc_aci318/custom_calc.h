@@ -51,6 +51,9 @@ inline constexpr double cNoLoadForce = 0.000001;
 // The tolerance within which two edge distances are one row: 0.1 mm in both unit systems (in inches for
 // usImperial).
 double EdgeDistanceTolerance(catalogue::TUnitSystem aUnitSystem);
+// The rows of aSet by edge distance (AbstandRand): its distinct distances within aTolerance, ascending,
+// each the distance of the first anchor of its row in list order. Empty for an empty set.
+std::vector<double> EdgeRows(const core::TSchnittkraefte& aSet, double aTolerance);
 
 // Largest / smallest x or y of a point array; 0 for an empty array.
 double GetMaxX(const foundation::TPointList2D& aPoints);
