@@ -91,57 +91,86 @@ std::vector<TEdgeItem> EdgeItems(const TEdgeFrame& aFrame, const TReferenceEdge&
 
 using TShareSet = std::pair<std::string, std::vector<TEdgeItem>>;
 
+// The front row: the anchors of the set nearest the edge, each carrying its own share in the proof's
+// direction and the shares in that direction of the anchors behind it, each passed to the front anchor
+// at its place along the edge, or, behind none, to the nearest one along it (evenly to those equally
+// near), so that the front row takes the whole shear in that direction. aCarriers are the front anchors
+// that may receive a share from behind.
+std::vector<TEdgeItem> FrontRow(const std::vector<TEdgeItem>& aItems, double aCMin,
+                                const std::vector<int>& aCarriers) {
+  const auto inFront = [&](const TEdgeItem& aItem) { return aItem.C <= aCMin + cRowTolerance; };
+  std::vector<TEdgeItem> carried;
+  for (const TEdgeItem& item : aItems) {
+    if (!inFront(item)) continue;
+    carried.push_back(item);
+    carried.back().Share = std::max(0.0, item.Share);
+  }
+  const auto carries = [&](const TEdgeItem& aItem) {
+    return std::find(aCarriers.begin(), aCarriers.end(), aItem.Number) != aCarriers.end();
+  };
+  for (const TEdgeItem& behind : aItems) {
+    if (inFront(behind) || !(behind.Share > 0)) continue;
+    double nearest = cInfinity;
+    for (const TEdgeItem& item : carried)
+      if (carries(item)) nearest = std::min(nearest, std::fabs(item.U - behind.U));
+    const double within = nearest <= 1e-6 ? 1e-6 : nearest + cRowTolerance;
+    std::vector<TEdgeItem*> to;
+    for (TEdgeItem& item : carried)
+      if (carries(item) && std::fabs(item.U - behind.U) <= within) to.push_back(&item);
+    for (TEdgeItem* item : to) item->Share += behind.Share / static_cast<double>(to.size());
+  }
+  std::vector<TEdgeItem> front;
+  for (const TEdgeItem& item : carried)
+    if (item.Share > 0) front.push_back(item);
+  return front;
+}
+
+// Each row behind the front one with the rows before it, every anchor under its own share.
+void RowsWithThoseBefore(const std::vector<TEdgeItem>& aItems, bool aFrontToo,
+                         std::vector<TShareSet>& aSets) {
+  std::vector<double> rows;
+  for (const TEdgeItem& item : aItems)
+    if (std::none_of(rows.begin(), rows.end(),
+                     [&](double aRow) { return std::fabs(aRow - item.C) <= cRowTolerance; }))
+      rows.push_back(item.C);
+  std::sort(rows.begin(), rows.end());
+  for (double row : rows) {
+    if (row == rows.front() && !aFrontToo) continue;
+    std::vector<TEdgeItem> set;
+    for (const TEdgeItem& item : aItems)
+      if (item.C <= row + cRowTolerance && item.Share > 0) set.push_back(item);
+    aSets.emplace_back(row == rows.front() ? "front row" : "rows to the one behind", set);
+  }
+}
+
 // The sets of anchors loaded in the proof's direction that ACI 318 proves (R17.5.2.1): the front row,
-// each anchor of it carrying the shares in that direction of the anchors behind it (at its place along
-// the edge, or nearest along it); where a slot
-// of the front row releases the component, each row behind with the rows before it; and every loaded
+// each anchor of it carrying the shares in that direction of the anchors behind it; where a slot of the
+// front row releases the component, each row behind with the rows before it instead; and every loaded
 // anchor alone. Only shares in the proof's direction enter: a share the other way belongs to another
 // proof, and none is netted against another anchor's.
-std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems) {
+// Under rsFrontRowCarries the front row is formed also where a front anchor's slot releases the
+// component, its anchors that hold the component taking the shares from behind (all of them where none
+// holds it), and the rows behind are proved with the rows before them as well.
+std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems, TReferenceSets aSets) {
   std::vector<TShareSet> sets;
   if (aItems.empty()) return sets;
   double cMin = cInfinity;
   for (const TEdgeItem& item : aItems) cMin = std::min(cMin, item.C);
-  const auto inFront = [&](const TEdgeItem& aItem) { return aItem.C <= cMin + cRowTolerance; };
-  const bool released = std::any_of(aItems.begin(), aItems.end(),
-                                    [&](const TEdgeItem& aItem) { return inFront(aItem) && aItem.Released; });
+  std::vector<int> front, holding;
+  for (const TEdgeItem& item : aItems)
+    if (item.C <= cMin + cRowTolerance) {
+      front.push_back(item.Number);
+      if (!item.Released) holding.push_back(item.Number);
+    }
+  const bool released = holding.size() < front.size();
   if (!released) {
-    std::vector<TEdgeItem> carried;
-    for (const TEdgeItem& item : aItems) {
-      if (!inFront(item)) continue;
-      carried.push_back(item);
-      carried.back().Share = std::max(0.0, item.Share);
-    }
-    // Each anchor behind passes its share in the proof's direction to the front anchor at its place
-    // along the edge, or, behind none, to the nearest one along it (evenly to those equally near), so
-    // that the front row takes the whole shear in that direction.
-    for (const TEdgeItem& behind : aItems) {
-      if (inFront(behind) || !(behind.Share > 0)) continue;
-      double nearest = cInfinity;
-      for (const TEdgeItem& item : carried) nearest = std::min(nearest, std::fabs(item.U - behind.U));
-      const double within = nearest <= 1e-6 ? 1e-6 : nearest + cRowTolerance;
-      std::vector<TEdgeItem*> to;
-      for (TEdgeItem& item : carried)
-        if (std::fabs(item.U - behind.U) <= within) to.push_back(&item);
-      for (TEdgeItem* item : to) item->Share += behind.Share / static_cast<double>(to.size());
-    }
-    std::vector<TEdgeItem> front;
-    for (const TEdgeItem& item : carried)
-      if (item.Share > 0) front.push_back(item);
-    sets.emplace_back("front row", front);
+    sets.emplace_back("front row", FrontRow(aItems, cMin, front));
+    if (aSets == TReferenceSets::rsFrontRowCarries) RowsWithThoseBefore(aItems, false, sets);
+  } else if (aSets == TReferenceSets::rsFrontRowCarries) {
+    sets.emplace_back("front row", FrontRow(aItems, cMin, holding.empty() ? front : holding));
+    RowsWithThoseBefore(aItems, false, sets);
   } else {
-    std::vector<double> rows;
-    for (const TEdgeItem& item : aItems)
-      if (std::none_of(rows.begin(), rows.end(),
-                       [&](double aRow) { return std::fabs(aRow - item.C) <= cRowTolerance; }))
-        rows.push_back(item.C);
-    std::sort(rows.begin(), rows.end());
-    for (double row : rows) {
-      std::vector<TEdgeItem> set;
-      for (const TEdgeItem& item : aItems)
-        if (item.C <= row + cRowTolerance && item.Share > 0) set.push_back(item);
-      sets.emplace_back(row == rows.front() ? "front row" : "rows to the one behind", set);
-    }
+    RowsWithThoseBefore(aItems, true, sets);
   }
   for (const TEdgeItem& item : aItems)
     if (item.Share > 0) sets.emplace_back("anchor alone", std::vector<TEdgeItem>{item});
@@ -227,9 +256,9 @@ TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>
 
 std::vector<TReferenceProof> EdgeProofs(const std::vector<TEdgeItem>& aItems, const TEdgeFrame& aFrame,
                                         const TReferenceMember& aMember, const TReferenceValues& aValues,
-                                        bool aParallel, const std::string& aPrefix) {
+                                        bool aParallel, const std::string& aPrefix, TReferenceSets aSets) {
   std::vector<TReferenceProof> proofs;
-  for (const auto& [name, set] : ShareSets(aItems))
+  for (const auto& [name, set] : ShareSets(aItems, aSets))
     for (const auto& part : ConeParts(set))
       proofs.push_back(EdgeProof(aPrefix + name, part, aFrame, aMember, aValues, aParallel));
   return proofs;
@@ -248,7 +277,7 @@ TReferenceProof Governing(const std::vector<TReferenceProof>& aProofs) {
 // for the other sets their anchors' own shares along the edge.
 double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem> (&aAlong)[2],
                       const TEdgeFrame& aFrame, const TReferenceMember& aMember,
-                      const TReferenceValues& aValues) {
+                      const TReferenceValues& aValues, TReferenceSets aSets) {
   const auto inProof = [&](const TEdgeItem& aItem) {
     return std::find(aProof.Anchors.begin(), aProof.Anchors.end(), aItem.Number) != aProof.Anchors.end();
   };
@@ -256,7 +285,7 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
   for (const auto& items : aAlong) {
     std::vector<std::vector<TEdgeItem>> parts;
     if (aProof.Case == "front row") {
-      for (const auto& [name, set] : ShareSets(items))
+      for (const auto& [name, set] : ShareSets(items, aSets))
         if (name == "front row") {
           for (const auto& part : ConeParts(set))
             if (std::any_of(part.begin(), part.end(), inProof)) parts.push_back(part);
@@ -318,29 +347,43 @@ std::vector<double> SideDistances(const std::vector<TPryoutItem>& aGroup, const 
 }
 
 // 17.4.2.3 (D.5.2.3): within 1.5 h_ef of three or more edges h_ef is limited to max(c_a,max/1.5, s/3),
-// c_a,max the largest of the group's distances to those edges, s the largest spacing between
-// neighbouring anchors of the group: the longest link of the shortest tree that joins them all.
+// c_a,max the largest of the group's distances to those edges, s the maximum spacing between anchors
+// within the group: the longest side of the group's outline (its convex hull) shorter than 3 h_ef, as
+// a spacing of 3 h_ef or more parts the cones. A row of anchors is its own outline, each gap a side.
 double ReducedHef(const std::vector<TPryoutItem>& aGroup, const TReferenceMember& aMember, double aHef) {
   int near = 0;
   double caMax = 0;
   for (double side : SideDistances(aGroup, aMember))
     if (side < 1.5 * aHef) ++near, caMax = std::max(caMax, side);
   if (near < 3) return aHef;
-  // Prim's tree over the anchors.
-  const std::size_t n = aGroup.size();
-  std::vector<double> reach(n, cInfinity);
-  std::vector<bool> joined(n, false);
+  // Andrew's monotone chain; collinear points stay on the outline, so a row keeps every gap.
+  std::vector<std::pair<double, double>> points;
+  for (const TPryoutItem& item : aGroup) points.emplace_back(item.X, item.Y);
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  const auto cross = [](const std::pair<double, double>& o, const std::pair<double, double>& a,
+                        const std::pair<double, double>& b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  std::vector<std::pair<double, double>> hull;
+  if (points.size() > 1) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::size_t start = hull.size();
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        const auto& point = pass == 0 ? points[k] : points[points.size() - 1 - k];
+        while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), point) < 0)
+          hull.pop_back();
+        hull.push_back(point);
+      }
+      hull.pop_back();  // the last point of a pass starts the next
+    }
+  }
   double s = 0;
-  if (n > 0) reach[0] = 0;
-  for (std::size_t step = 0; step < n; ++step) {
-    std::size_t next = n;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!joined[i] && (next == n || reach[i] < reach[next])) next = i;
-    joined[next] = true;
-    s = std::max(s, reach[next]);
-    for (std::size_t i = 0; i < n; ++i)
-      if (!joined[i])
-        reach[i] = std::min(reach[i], std::hypot(aGroup[i].X - aGroup[next].X, aGroup[i].Y - aGroup[next].Y));
+  for (std::size_t i = 0; i < hull.size(); ++i) {
+    const auto& a = hull[i];
+    const auto& b = hull[(i + 1) % hull.size()];
+    const double length = std::hypot(a.first - b.first, a.second - b.second);
+    if (length < 3 * aHef) s = std::max(s, length);
   }
   return std::min(aHef, std::max(caMax / 1.5, s / 3));
 }
@@ -428,24 +471,24 @@ double ReferenceBasicShear(const TReferenceValues& aValues, double aCa1) {
 TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TReferenceEdge& aEdge,
                                    const std::vector<TReferenceAnchor>& aAnchors,
                                    const std::vector<TReferenceShear>& aShears,
-                                   const TReferenceValues& aValues) {
+                                   const TReferenceValues& aValues, TReferenceSets aSets) {
   TReferenceEdgeResult result;
   result.EdgeIndex = aEdge.Index;
   const TEdgeFrame frame = FrameOf(aEdge);
-  const std::vector<TReferenceProof> perpendicular =
-      EdgeProofs(EdgeItems(frame, aEdge, aAnchors, aShears, false, 1), frame, aMember, aValues, false, "");
+  const std::vector<TReferenceProof> perpendicular = EdgeProofs(
+      EdgeItems(frame, aEdge, aAnchors, aShears, false, 1), frame, aMember, aValues, false, "", aSets);
   result.Perpendicular = Governing(perpendicular);
   const std::vector<TEdgeItem> along[2] = {EdgeItems(frame, aEdge, aAnchors, aShears, true, 1),
                                            EdgeItems(frame, aEdge, aAnchors, aShears, true, -1)};
   for (int sign = 0; sign < 2; ++sign) {
-    const TReferenceProof proof = Governing(
-        EdgeProofs(along[sign], frame, aMember, aValues, true, sign == 0 ? "parallel +, " : "parallel -, "));
+    const TReferenceProof proof = Governing(EdgeProofs(along[sign], frame, aMember, aValues, true,
+                                                       sign == 0 ? "parallel +, " : "parallel -, ", aSets));
     if (proof.Eta > result.Parallel.Eta) result.Parallel = proof;
   }
   result.Combined = std::max(result.Perpendicular.Eta, result.Parallel.Eta);
   for (const TReferenceProof& proof : perpendicular)
-    result.Combined = std::max(result.Combined,
-                               std::hypot(proof.Eta, ParallelPartOf(proof, along, frame, aMember, aValues)));
+    result.Combined = std::max(
+        result.Combined, std::hypot(proof.Eta, ParallelPartOf(proof, along, frame, aMember, aValues, aSets)));
   return result;
 }
 

@@ -14,6 +14,13 @@ namespace tools {
 
 enum class TReferenceEdition { re08, re11, re14 };
 
+// Which sets of anchors an edge is proved with. rsAci: the front row takes the shares from behind unless
+// a slot of it releases the component, when each row is proved with the rows before it instead.
+// rsFrontRowCarries: also then the front anchors that hold the component take the shares from behind
+// (the force distribution's front row near an edge), and the rows behind are proved with those before
+// them in every case; the reading a conservative engine may follow.
+enum class TReferenceSets { rsAci, rsFrontRowCarries };
+
 // How an anchor's hole releases shear: a slot releases the component along it.
 enum class TReferenceSlot { rsNone, rsAlongX, rsAlongY };
 
@@ -117,7 +124,8 @@ double ReferenceBasicShear(const TReferenceValues& aValues, double aCa1);
 TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TReferenceEdge& aEdge,
                                    const std::vector<TReferenceAnchor>& aAnchors,
                                    const std::vector<TReferenceShear>& aShears,
-                                   const TReferenceValues& aValues);
+                                   const TReferenceValues& aValues,
+                                   TReferenceSets aSets = TReferenceSets::rsAci);
 
 // The pry-out proofs of the anchors' shares: every anchor of aAnchors stands in the cone groups; one
 // without an entry in aShears carries nothing.

@@ -310,7 +310,61 @@ const char* const cOwnConeArea =
     "edge: A_Vc of each anchor's own cone where the reference takes the critical row's c_a1 (17.5.2.1, "
     "edge breakout, perpendicular)";
 
-std::string EdgeReading(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference, double aRatio) {
+// The force distribution lets only the front row near an edge take the shear towards it, and the
+// calculation moves the shares of the anchors behind onto the front anchors that hold them, also where
+// a slot of the front row releases the component for one of them, and proves the shear towards the edge
+// once more without the anchors that slide towards it from the front row; the reference then proves
+// each row with the rows before it under their own shares (R17.5.2.1: the rear anchors with the whole
+// shear). The engine is held to the reference's own proofs of those sets instead, to the same 10 %.
+const char* const cFrontRowCarries =
+    "edge: the front anchors holding the component take the shares of the anchors behind, also where a "
+    "slot of the front row releases it for another or lets it slide towards the edge (R17.5.2.1, edge "
+    "breakout; within the reference of those sets)";
+
+// The shares of an edge set without the anchors whose slot lets them slide towards the edge and that
+// stand in front of, or in, the first row of the anchors that bear: such an anchor lends its cone to
+// no proof, and the anchors behind it pass their shares, along the edge too, to the front anchors that
+// bear.
+std::vector<TReferenceShear> WithoutSlidersInFront(const TReferenceEdge& aEdge,
+                                                   const std::vector<TReferenceAnchor>& aAnchors,
+                                                   const std::vector<TReferenceShear>& aShears) {
+  const double length = std::hypot(aEdge.EndX - aEdge.StartX, aEdge.EndY - aEdge.StartY);
+  const double ux = (aEdge.EndX - aEdge.StartX) / length, uy = (aEdge.EndY - aEdge.StartY) / length;
+  double largest = 0;
+  for (const TReferenceShear& shear : aShears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
+  const auto anchorOf = [&](int aNumber) {
+    return std::find_if(aAnchors.begin(), aAnchors.end(),
+                        [&](const TReferenceAnchor& aAnchor) { return aAnchor.Number == aNumber; });
+  };
+  const auto distance = [&](const TReferenceAnchor& aAnchor) {
+    return ux * (aAnchor.Y - aEdge.StartY) - uy * (aAnchor.X - aEdge.StartX);
+  };
+  const auto slides = [&](const TReferenceAnchor& aAnchor) {
+    // The slot across the edge: along the inward normal (−uy, ux).
+    return aAnchor.Slot == TReferenceSlot::rsAlongX   ? std::fabs(uy) > 0.999
+           : aAnchor.Slot == TReferenceSlot::rsAlongY ? std::fabs(ux) > 0.999
+                                                      : false;
+  };
+  double firstBearing = INFINITY;
+  for (const TReferenceShear& shear : aShears) {
+    const auto anchor = anchorOf(shear.Number);
+    if (anchor != aAnchors.end() && std::hypot(shear.Vx, shear.Vy) > 1e-6 * largest && !slides(*anchor))
+      firstBearing = std::min(firstBearing, distance(*anchor));
+  }
+  std::vector<TReferenceShear> kept;
+  for (const TReferenceShear& shear : aShears) {
+    const auto anchor = anchorOf(shear.Number);
+    if (anchor != aAnchors.end() && std::hypot(shear.Vx, shear.Vy) > 1e-6 * largest && slides(*anchor) &&
+        distance(*anchor) <= firstBearing + 0.1)
+      continue;
+    kept.push_back(shear);
+  }
+  return kept;
+}
+
+std::string EdgeReading(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference, double aRatio,
+                        double aFrontRowCarries) {
+  if (aEngine.Eta <= cAboveBound * aFrontRowCarries + 1e-9) return cFrontRowCarries;
   const TReferenceProof& perpendicular = aReference.Perpendicular;
   const double area = aEngine.Number("FA_Vc");
   if (perpendicular.Eta > 0 && area > 0 && std::fabs(aEngine.Number("Fc_a1") - perpendicular.Ca1) < 1e-6 &&
@@ -413,8 +467,15 @@ class TChecker {
       aValues.PhiShear = anyEdge->Number("FPhi");
       aValues.PsiCV = anyEdge->Number("FPsi_cV", 1);
     }
+    // Beyond 318-08's D.3.3.3 the factor on the seismic design strengths in shear is the load options'
+    // (0.75 under the legacy seismic shear design, which the positions take), an input like ϕ.
+    for (const TEngineProof& proof : proofs)
+      if (proof.Edge && Contains(proof.Kind, "Seismic") && aValues.SeismicShear == 1 &&
+          proof.Number("FPhi_Seismic", 1) > 0)
+        aValues.SeismicShear = proof.Number("FPhi_Seismic", 1);
     const TValue& sets = aResult["FSchnittkraftList"]["@Items"];
     std::map<int, std::pair<double, TReferenceEdgeResult>> edges;  // the governing reference per edge
+    std::map<int, double> frontRowCarries;  // the largest combined utilisation under rsFrontRowCarries
     for (const TValue& set : sets.GetArray()) {
       const std::string type = StringOr(set["FSKType"], "FSKNachweisType");
       if (type != "skEdge") continue;
@@ -453,6 +514,11 @@ class TChecker {
                 << NumberOr(anchor, "FVparRand", 0) << "]";
         *FOut << " -> " << reference.Combined << "\n";
       }
+      double& carries = frontRowCarries[index];
+      for (const auto& view : {shears, WithoutSlidersInFront(*edge, aGeometry.Anchors, shears)})
+        carries = std::max(carries, ReferenceEdge(aGeometry.Member, *edge, aGeometry.Anchors, view, aValues,
+                                                  TReferenceSets::rsFrontRowCarries)
+                                        .Combined);
       auto& governing = edges[index];
       if (reference.Combined >= governing.first) governing = {reference.Combined, reference};
     }
@@ -503,7 +569,8 @@ class TChecker {
             return aBelow ? EdgeBelowGroup(*engine, reference) : EdgeAboveGroup(*engine, reference);
           },
           [&](double aRatio) {
-            return engine == nullptr ? std::string() : EdgeReading(*engine, reference, aRatio);
+            return engine == nullptr ? std::string()
+                                     : EdgeReading(*engine, reference, aRatio, frontRowCarries[index]);
           });
       aComparisons.push_back(comparison);
     }

@@ -300,5 +300,43 @@ TEST(TShearReference, AOneAnchorGroupIsThatAnchorsOwnProof) {
   EXPECT_NEAR(pryout.Eta, 14.01, 0.005);
 }
 
+// 17.4.2.3: three sides within 1.5 h_ef = 12 in (2 in each), so h'_ef = max(c_a,max/1.5, s/3) with s the
+// maximum spacing within the group, the longest side of its outline below 3 h_ef = 24 in: the 16 in
+// between the two lower anchors (the two others are √(8² + 6²) = 10 in). h'_ef = 16/3 = 5.333 in; the
+// 16 in squares within the member: 20 · 10 below y = 8 and 16 · 6 above it, A_Nc = 296 in².
+TEST(TShearReference, TheReducedEmbedmentTakesTheLongestSideOfTheGroupsOutline) {
+  TReferenceMember member;
+  member.Thickness = 30;
+  member.Left = -10, member.Right = 10, member.Bottom = -2;
+  const TReferencePryoutResult pryout = ReferencePryout(
+      member, {{1, -8, 0}, {2, 8, 0}, {3, 0, 6}}, {{1, 100, 0}, {2, 100, 0}, {3, 100, 0}}, Values(0.625, 8));
+  EXPECT_NEAR(pryout.Group.HefReduced, 16.0 / 3, 1e-9);
+  EXPECT_NEAR(pryout.Group.Anc, 296, 1e-9);
+}
+
+// A front row whose anchor 1 slides towards the edge in its slot (it carries 500 lbf along it only),
+// anchor 2 beside it in a round hole, anchor 3 6 in behind anchor 2; 1000 lbf towards the edge on each of
+// 2 and 3; the edge 4 in from the front row, h = 12 in, d_a 5/8 in, h_ef 4 in.
+// ACI's sets: anchor 2 alone at c_a1 = 4 in: A_Vc = A_Vc0 = 72 in², V_b = 8.0222 · √4000 · 4^1.5 =
+// 4058.9 lbf, 1000 / (0.70 · 4058.9) = 35.20 %; the rows to anchor 3 at c_a1 = 10 in: A_Vc = 30 · 12 =
+// 360 in², A_Vc0 = 450 in², ψ_h,V = √(15/12) = 1.1180, V_b = 16,044.6 lbf: 2000 / (0.70 · 0.8 · 1.1180 ·
+// 16,044.6) = 19.91 %. The force distribution's front row: anchor 2 holds the share of anchor 3 as well,
+// 2000 / 2841.3 = 70.39 %.
+TEST(TShearReference, TheFrontRowThatCarriesTakesTheSharesBehindWhereASlotReleasesAnother) {
+  const TReferenceMember member = BottomEdgeMember(-4, 12);
+  const std::vector<TReferenceAnchor> anchors = {{1, -3, 0, TReferenceSlot::rsAlongY},
+                                                 {2, 3, 0, TReferenceSlot::rsNone},
+                                                 {3, 3, 6, TReferenceSlot::rsNone}};
+  const std::vector<TReferenceShear> shears = {{1, 500, 0}, {2, 0, -1000}, {3, 0, -1000}};
+  const TReferenceEdgeResult aci = ReferenceEdge(member, member.Edges[0], anchors, shears, Values(0.625, 4));
+  EXPECT_NEAR(aci.Perpendicular.Eta, 35.20, 0.005);
+  EXPECT_EQ(aci.Perpendicular.Anchors, std::vector<int>{2});
+  EXPECT_NEAR(aci.Combined, 35.20, 0.005);
+  const TReferenceEdgeResult carries = ReferenceEdge(member, member.Edges[0], anchors, shears,
+                                                     Values(0.625, 4), TReferenceSets::rsFrontRowCarries);
+  EXPECT_NEAR(carries.Perpendicular.Eta, 70.39, 0.005);
+  EXPECT_NEAR(carries.Perpendicular.Demand, 2000, 1e-9);
+}
+
 }  // namespace
 }  // namespace tools
