@@ -84,28 +84,80 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchni
   return sets;
 }
 
-std::vector<std::unique_ptr<core::TSchnittkraefte>> PerpendicularParts(const core::TSchnittkraefte& aSet) {
+namespace {
+
+// Whether two parts' cones, 1.5 c_a1 either side of their anchors with the larger c_a1 of the two, overlap
+// along the edge: then they break out as one body and its shares combine.
+bool ConesOverlap(const core::TSchnittkraefte& aFirst, const core::TSchnittkraefte& aSecond) {
+  double c_a1 = 0;
+  for (const auto* set : {&aFirst, &aSecond})
+    for (const auto& anchor : *set) c_a1 = std::max(c_a1, anchor->FAbstandRand);
+  for (const auto& first : aFirst)
+    for (const auto& second : aSecond)
+      if (std::fabs(first->FAbstandP1 - second->FAbstandP1) < 3.0 * c_a1 * (1 - 1e-9)) return true;
+  return false;
+}
+
+bool InPart(const core::TSchnittkraefte& aPart, const core::TSchnittkraft& aAnchor) {
+  return std::any_of(aPart.begin(), aPart.end(),
+                     [&](const auto& a) { return a->FDuebelIndex == aAnchor.FDuebelIndex; });
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchnittkraefte& aSet,
+                                                               TAlongShares aAlongShares) {
   const double zero = EdgeShareZero(aSet);
-  core::TSchnittkraefte towards;
+  core::TSchnittkraefte towards, along;
   towards.SKType().Assign(aSet.SKType());
-  for (const auto& anchor : aSet)
+  along.SKType().Assign(aSet.SKType());
+  for (const auto& anchor : aSet) {
     if (anchor->FVsenkRand > zero) towards.Emplace<core::TSchnittkraft>(*anchor);
+    if (std::fabs(anchor->FVparRand) > zero) along.Emplace<core::TSchnittkraft>(*anchor);
+  }
   std::vector<std::unique_ptr<core::TSchnittkraefte>> copies;
-  const auto parts = ConeParts(towards);
-  if (parts.size() <= 1) {
+  const auto towardsParts = ConeParts(towards), alongParts = ConeParts(along);
+  const bool own = aAlongShares == TAlongShares::asOwn;
+  if (towardsParts.size() <= 1 && alongParts.size() <= 1 &&
+      (!own || towardsParts.empty() || alongParts.empty() ||
+       std::all_of(alongParts.front()->begin(), alongParts.front()->end(),
+                   [&](const auto& a) { return InPart(*towardsParts.front(), *a); }))) {
     copies.push_back(std::make_unique<core::TSchnittkraefte>());
     copies.back()->Assign(aSet);
     return copies;
   }
-  for (const auto& part : parts) {
-    copies.push_back(std::make_unique<core::TSchnittkraefte>());
-    copies.back()->Assign(aSet);
-    for (const auto& anchor : *copies.back()) {
-      const bool inPart = std::any_of(part->begin(), part->end(),
-                                      [&](const auto& a) { return a->FDuebelIndex == anchor->FDuebelIndex; });
-      if (!inPart) anchor->FVsenkRand = 0;
+  // One copy per part towards the edge and part along it whose cones overlap (asOwn: its own anchors'
+  // shares in that part), the part towards it alone where none overlaps, and one per part along the edge
+  // that no such copy takes whole: shares of cones apart neither add nor combine.
+  auto copy = [&](const core::TSchnittkraefte* aTowards,
+                  const std::vector<const core::TSchnittkraefte*>& aAlong) {
+    auto next = std::make_unique<core::TSchnittkraefte>();
+    next->Assign(aSet);
+    for (const auto& anchor : *next) {
+      if (aTowards == nullptr || !InPart(*aTowards, *anchor)) anchor->FVsenkRand = 0;
+      const bool alongHere =
+          std::any_of(aAlong.begin(), aAlong.end(), [&](const auto* p) { return InPart(*p, *anchor); }) &&
+          (!own || aTowards == nullptr || InPart(*aTowards, *anchor));
+      if (!alongHere) anchor->FVparRand = 0;
     }
+    copies.push_back(std::move(next));
+  };
+  std::vector<bool> taken(alongParts.size(), false);
+  for (const auto& part : towardsParts) {
+    std::vector<const core::TSchnittkraefte*> overlapping;
+    for (std::size_t i = 0; i < alongParts.size(); ++i) {
+      if (!ConesOverlap(*part, *alongParts[i])) continue;
+      overlapping.push_back(alongParts[i].get());
+      taken[i] = taken[i] || !own ||
+                 std::all_of(alongParts[i]->begin(), alongParts[i]->end(),
+                             [&](const auto& a) { return InPart(*part, *a); });
+    }
+    // Parts along the edge apart from each other break out apart, each combined on its own.
+    if (overlapping.empty()) copy(part.get(), {});
+    for (const auto* alongPart : overlapping) copy(part.get(), {alongPart});
   }
+  for (std::size_t i = 0; i < alongParts.size(); ++i)
+    if (!taken[i]) copy(nullptr, {alongParts[i].get()});
   return copies;
 }
 

@@ -44,11 +44,21 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const c
 // (17.5.2.1(a) and (b), D.6.2.1): each part is proved on its own. Empty for an empty set.
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet);
 
+// Which shares along the edge a part towards it is combined with: asOverlapping those of the parts along
+// the edge whose cones overlap its own (a front row, which holds the shares the anchors behind passed to
+// it), asOwn those of its own anchors (rows proved under their own shares, where the shares along the
+// edge of anchors in front of a rear row break out on their own cones, not on the rear row's).
+enum class TAlongShares { asOverlapping, asOwn };
+
 // aSet once for each part of its anchors loaded towards the edge (VsenkRand above EdgeShareZero) whose
-// cones overlap (ConeParts): a copy in which only that part's anchors keep their shares towards the edge,
-// every share along it kept, so that each part's breakout towards the edge is combined with the shear
-// along the edge of the whole set. A single copy where those anchors form one part or none.
-std::vector<std::unique_ptr<core::TSchnittkraefte>> PerpendicularParts(const core::TSchnittkraefte& aSet);
+// cones overlap (ConeParts) and each part along the edge whose cones overlap its own, with the shares
+// along the edge that aAlongShares gives it, and once for each part of the anchors loaded along the edge
+// that no such copy takes whole: a copy in which only those
+// anchors keep those shares, so that each breakout body takes the shares on it, its part towards the
+// edge combined with the shear along the edge on it. A single copy of aSet where the anchors loaded
+// either way form one part or none (and, asOwn, those along it are among those towards it).
+std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(
+    const core::TSchnittkraefte& aSet, TAlongShares aAlongShares = TAlongShares::asOverlapping);
 
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {

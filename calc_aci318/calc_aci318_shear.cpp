@@ -209,7 +209,7 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         // Front anchors whose cones stand apart break out apart, each part with the shares the anchors
         // behind passed to its own anchors.
         for (const auto& part : ConeParts(*front))
-          for (const auto& towards : PerpendicularParts(*part)) run.Prove(*edgeForces, *towards);
+          for (const auto& towards : ShareParts(*part)) run.Prove(*edgeForces, *towards);
       }
     }
   }
@@ -233,7 +233,7 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         for (const auto& anchor : *oneSign)
           if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
         for (const auto& part : ConeParts(upTo))
-          for (auto& towards : PerpendicularParts(*part)) {
+          for (auto& towards : ShareParts(*part, TAlongShares::asOwn)) {
             laterSets.Add(std::move(towards));
             edgeOfLater.push_back(edgeForces.get());
           }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@
 #include "tools/position_generator.h"
 #include "tools/proof_values.h"
 #include "tools/property_design.h"
+#include "tools/property_exceptions.h"
 #include "tools/property_project_text.h"
 #include "tools/related_positions.h"
+#include "tools/shear_reference_check.h"
 
 namespace tools {
 
@@ -33,12 +36,51 @@ const char* const cRelationNames[] = {"mirror",         "rotation",
                                       "turn-1deg",      "half-turn",
                                       "edge-farther"};
 
+// A continuity relation whose faults are all edge breakout proofs, in two designs that both hold to the
+// shear reference: the code's own sets changed (cEdgeSetsChange). aScratch takes the reference's project.
+bool EdgeSetsChange(TRelation aRelation, const TVerdict& aVerdict, const std::string& aFirstJson,
+                    const std::string& aSecondJson, const std::string& aAnchor,
+                    const platform::TProgramPaths& aPaths, const fs::path& aScratch) {
+  if (aRelation != TRelation::reSmallShear && aRelation != TRelation::reSmallShearRemoved &&
+      aRelation != TRelation::reTurnOneDegree)
+    return false;
+  if (aVerdict.Faults.empty() ||
+      std::any_of(aVerdict.Faults.begin(), aVerdict.Faults.end(), [](const std::string& aFault) {
+        return aFault.find("ConcreteEdgeFailure") == std::string::npos;
+      }))
+    return false;
+  for (const std::string* json : {&aFirstJson, &aSecondJson}) {
+    const fs::path file = aScratch / "reference-position.json";
+    foundation::AtomicSaveFile(file, *json);
+    TShearCheckOptions options;
+    options.Project = file.string();
+    options.Anchor = aAnchor;
+    std::ostringstream ignored;
+    const TShearCheckOutcome outcome = RunShearReferenceCheck(options, aPaths, ignored);
+    const auto family = outcome.Families.find("project");
+    if (family == outcome.Families.end() || family->second.Designed != 1 || family->second.Compared == 0 ||
+        outcome.Faults() != 0)
+      return false;
+  }
+  return true;
+}
+
+// The named exception of EdgeSetsChange in place of the pair's faults.
+void ExcuseChangedEdgeSets(TRelation aRelation, const std::string& aFirstJson, const std::string& aSecondJson,
+                           const std::string& aAnchor, const platform::TProgramPaths& aPaths,
+                           const fs::path& aScratch, TVerdict& aVerdict) {
+  if (!EdgeSetsChange(aRelation, aVerdict, aFirstJson, aSecondJson, aAnchor, aPaths, aScratch)) return;
+  aVerdict.Faults.clear();
+  aVerdict.Exceptions.insert(cEdgeSetsChange);
+}
+
 class TPropertyRun {
  public:
   TPropertyRun(const TPropertyOptions& aOptions, const platform::TProgramPaths& aPaths, std::ostream& aOut)
       : FOptions(aOptions),
         FScratch(fs::temp_directory_path() / ("design-property-check-" + std::to_string(::getpid()))),
-        FOut(aOut) {
+        FOut(aOut),
+        FPaths(aPaths) {
     fs::create_directories(FScratch);
     FDesigner = std::make_unique<TDesigner>(aPaths, FScratch);
     for (TRelation relation : AllRelations())
@@ -93,6 +135,7 @@ class TPropertyRun {
       verdict.NotCompared = "the far edge made the embedment deeper than the base's";
     else
       Compare(aRelation, info, firstDesign, secondDesign, verdict);
+    ExcuseChangedEdgeSets(aRelation, firstJson, secondJson, aBase.Anchor, FPaths, FScratch, verdict);
     Count(aIndex, aRelation, aBase, firstJson, secondJson, verdict);
   }
 
@@ -139,6 +182,7 @@ class TPropertyRun {
   TPropertyOptions FOptions;
   fs::path FScratch;
   std::ostream& FOut;
+  const platform::TProgramPaths& FPaths;
   std::unique_ptr<TDesigner> FDesigner;
   std::vector<TRelation> FRelations;
   TPropertyOutcome FOutcome;
@@ -180,7 +224,8 @@ std::string RelatedPosition(TRelation aRelation, std::string& aFirst, std::uint6
 
 struct TPairChecker::TImpl {
   explicit TImpl(const platform::TProgramPaths& aPaths)
-      : Scratch(fs::temp_directory_path() / ("design-pair-check-" + std::to_string(::getpid()) + "-" +
+      : Paths(aPaths),
+        Scratch(fs::temp_directory_path() / ("design-pair-check-" + std::to_string(::getpid()) + "-" +
                                              std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
     fs::create_directories(Scratch);
     Designer = std::make_unique<TDesigner>(aPaths, Scratch);
@@ -190,6 +235,7 @@ struct TPairChecker::TImpl {
     std::error_code ignored;
     fs::remove_all(Scratch, ignored);
   }
+  platform::TProgramPaths Paths;
   fs::path Scratch;
   std::unique_ptr<TDesigner> Designer;
 };
@@ -209,6 +255,7 @@ TPairVerdict TPairChecker::Check(TRelation aRelation, const std::string& aFirst,
     verdict.NotCompared = "the first position is not calculated";
   else
     Compare(aRelation, {aFactor, aMovedEdge}, first, second, verdict);
+  ExcuseChangedEdgeSets(aRelation, aFirst, aSecond, aAnchor, FImpl->Paths, FImpl->Scratch, verdict);
   return {verdict.Faults, verdict.Exceptions, verdict.NotCompared, verdict.Skipped};
 }
 

@@ -13,7 +13,7 @@ add_library(design_properties STATIC
   ${CMAKE_CURRENT_LIST_DIR}/property_summary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/related_positions.cpp)
 target_include_directories(design_properties PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(design_properties PUBLIC design_run)
+target_link_libraries(design_properties PUBLIC design_run shear_reference_check)
 
 add_executable(design_property_check ${CMAKE_CURRENT_LIST_DIR}/design_property_check.cpp)
 set_target_properties(design_property_check PROPERTIES OUTPUT_NAME design-property-check)

@@ -149,9 +149,10 @@ void RowsWithThoseBefore(const std::vector<TEdgeItem>& aItems, bool aFrontToo,
 // anchor alone. Only shares in the proof's direction enter: a share the other way belongs to another
 // proof, and none is netted against another anchor's.
 // Under rsFrontRowCarries the front row is formed also where a front anchor's slot releases the
-// component, its anchors that hold the component taking the shares from behind (all of them where none
-// holds it), and the rows behind are proved with the rows before them as well.
-std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems, TReferenceSets aSets) {
+// component, its anchors that hold the component taking the shares from behind (along the edge all of
+// them where none holds it; towards it none then, as anchors sliding towards it bear nothing), and the
+// rows behind are proved with the rows before them as well.
+std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems, TReferenceSets aSets, bool aAlong) {
   std::vector<TShareSet> sets;
   if (aItems.empty()) return sets;
   double cMin = cInfinity;
@@ -166,7 +167,7 @@ std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems, TReferenc
   if (!released) {
     sets.emplace_back("front row", FrontRow(aItems, cMin, front));
     if (aSets == TReferenceSets::rsFrontRowCarries) RowsWithThoseBefore(aItems, false, sets);
-  } else if (aSets == TReferenceSets::rsFrontRowCarries) {
+  } else if (aSets == TReferenceSets::rsFrontRowCarries && (aAlong || !holding.empty())) {
     sets.emplace_back("front row", FrontRow(aItems, cMin, holding.empty() ? front : holding));
     RowsWithThoseBefore(aItems, false, sets);
   } else {
@@ -258,7 +259,7 @@ std::vector<TReferenceProof> EdgeProofs(const std::vector<TEdgeItem>& aItems, co
                                         const TReferenceMember& aMember, const TReferenceValues& aValues,
                                         bool aParallel, const std::string& aPrefix, TReferenceSets aSets) {
   std::vector<TReferenceProof> proofs;
-  for (const auto& [name, set] : ShareSets(aItems, aSets))
+  for (const auto& [name, set] : ShareSets(aItems, aSets, aParallel))
     for (const auto& part : ConeParts(set))
       proofs.push_back(EdgeProof(aPrefix + name, part, aFrame, aMember, aValues, aParallel));
   return proofs;
@@ -271,9 +272,25 @@ TReferenceProof Governing(const std::vector<TReferenceProof>& aProofs) {
   return governing;
 }
 
+// Whether the cones of a part (1.5 c_a1 either side, the larger c_a1 of the two sets) overlap those of
+// the anchors aNumbers along the edge, their places taken from aItems: one breakout body then.
+bool ConesOverlap(const std::vector<TEdgeItem>& aPart, const std::vector<int>& aNumbers,
+                  const std::vector<TEdgeItem>& aItems) {
+  std::vector<TEdgeItem> others;
+  for (const TEdgeItem& item : aItems)
+    if (std::find(aNumbers.begin(), aNumbers.end(), item.Number) != aNumbers.end()) others.push_back(item);
+  double ca1 = 0;
+  for (const TEdgeItem& item : aPart) ca1 = std::max(ca1, item.C);
+  for (const TEdgeItem& item : others) ca1 = std::max(ca1, item.C);
+  for (const TEdgeItem& a : aPart)
+    for (const TEdgeItem& b : others)
+      if (std::fabs(a.U - b.U) < 3 * ca1 * (1 - 1e-9)) return true;
+  return false;
+}
+
 // The parallel part of the shear on the anchors of a perpendicular proof, of either sign, proved as
 // 17.5.2.1(c) does: for the front row the parallel proof of the same row (its anchors carrying the shares
-// along the edge of the anchors behind them), each part of it whose cones take an anchor of the proof;
+// along the edge of the anchors behind them), each part of it whose cones overlap those of the proof;
 // for the other sets their anchors' own shares along the edge.
 double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem> (&aAlong)[2],
                       const TEdgeFrame& aFrame, const TReferenceMember& aMember,
@@ -285,10 +302,10 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
   for (const auto& items : aAlong) {
     std::vector<std::vector<TEdgeItem>> parts;
     if (aProof.Case == "front row") {
-      for (const auto& [name, set] : ShareSets(items, aSets))
+      for (const auto& [name, set] : ShareSets(items, aSets, true))
         if (name == "front row") {
           for (const auto& part : ConeParts(set))
-            if (std::any_of(part.begin(), part.end(), inProof)) parts.push_back(part);
+            if (ConesOverlap(part, aProof.Anchors, items)) parts.push_back(part);
           break;
         }
     } else {

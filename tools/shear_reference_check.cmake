@@ -10,14 +10,14 @@ set_target_properties(shear_reference_check_command PROPERTIES OUTPUT_NAME shear
 target_link_libraries(shear_reference_check_command PRIVATE shear_reference_check)
 add_dependencies(shear_reference_check_command dovetta_calc)
 
-# The suite's positions: the engine is never below the reference on them. Proofs above it by more than
-# 10 % without a named reading are listed, not failed, until the readings name them all.
+# The suite's positions: the engine is never below the reference on them, and above it by more than 10 %
+# only under a named reading.
 set(DOVETTA_SHEAR_REFERENCE_POSITIONS 1000 CACHE STRING "positions of the shear reference check in the test suite")
 set(DOVETTA_SHEAR_REFERENCE_SEED 20261226 CACHE STRING "seed of the shear reference check in the test suite")
 if(DOVETTA_BUILD_TESTS)
-  add_test(NAME shear_reference_check.TheEngineIsNeverBelowTheReference
+  add_test(NAME shear_reference_check.TheEngineHoldsToTheReference
            COMMAND shear_reference_check_command --positions ${DOVETTA_SHEAR_REFERENCE_POSITIONS}
-                   --seed ${DOVETTA_SHEAR_REFERENCE_SEED} --below-only)
-  set_tests_properties(shear_reference_check.TheEngineIsNeverBelowTheReference PROPERTIES
+                   --seed ${DOVETTA_SHEAR_REFERENCE_SEED})
+  set_tests_properties(shear_reference_check.TheEngineHoldsToTheReference PROPERTIES
     LABELS "tools;shear_reference" TIMEOUT 600)
 endif()

@@ -261,14 +261,12 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
   const double demand = aEngine.Number("FV_ua"), psi = aEngine.Number("FPsi_ecN", 1),
                area = aEngine.Number("FA_Nc"), hef = aEngine.Number("Fh_ef");
   // The same anchors with another h'_ef: 17.4.2.3 (D.5.2.3) takes the greater of c_a,max/1.5 and s/3,
-  // s the maximum spacing within the group, which the reference reads as the longest link between
-  // neighbouring anchors and the engine as its hull rule.
+  // s the maximum spacing within the group, the longest side of the group's outline below 3 h_ef.
   if (engineAnchors == referenceAnchors &&
       std::fabs(hef - governing.HefReduced) > 1e-6 * governing.HefReduced)
     return std::string("pry-out ") + (aBelow ? "below" : "above") +
-           ": the engine's h'_ef (17.4.2.3, D.5.2.3) not the reference's (s/3 with s the longest link "
-           "between "
-           "neighbouring anchors, c_a,max/1.5)";
+           ": the engine's h'_ef (17.4.2.3, D.5.2.3) not the reference's (s/3 with s the longest side of "
+           "the group's outline below 3 h_ef, c_a,max/1.5)";
   if (aBelow) {
     if (governing.Case == "anchor alone" && engineAnchors != referenceAnchors)
       return "pry-out below: an anchor alone under its own |V| (17.5.3.1(a)) above the engine's proofs";
@@ -759,7 +757,7 @@ TShearCheckOutcome RunShearReferenceCheck(const TShearCheckOptions& aOptions,
       }
       if (aOptions.Verbose && !comparison.Fault)
         aOut << "position " << seed << " " << comparison.What << ": engine " << Percent(comparison.Engine)
-             << ", reference " << Percent(comparison.Reference) << "\n";
+             << ", reference " << Percent(comparison.Reference) << "\n  " << comparison.Detail << "\n";
     }
   }
   return outcome;

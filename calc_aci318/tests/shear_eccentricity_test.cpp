@@ -262,9 +262,9 @@ void CheckTorsionAtTheEdge() {
     bench.FAnchor.Seth_ef(100);
     auto forces = EdgeForcesOf(c.Anchors);
     bench.Calc().CalcConcreteEdge(*forces);
-    // After the front rows, per sign along the edge, the rows behind with those in front (one of the
-    // 2×2, two of the column) and each anchor alone.
-    const auto rows = bench.RowEdgeProofs(2 * (c.Anchors.size() == 4 ? 1 : 2) + c.Anchors.size());
+    // The front rows come first, one per sign along the edge; the rows behind with those in front and
+    // each anchor alone follow.
+    const auto rows = bench.FrontEdgeProofs(c.Proofs.size());
     ASSERT_EQ(rows.size(), c.Proofs.size()) << c.Name;
     for (std::size_t i = 0; i < c.Proofs.size(); ++i) {
       const auto* proof = rows[i];
@@ -306,7 +306,7 @@ TEST(ShearEccentricity, EdgeBreakoutOfATorsionMovesContinuouslyWithAShearTowards
     bench.FEdgeProofs.Clear();
     bench.FProofs.Clear();
     bench.Calc().CalcConcreteEdge(*forces);
-    const auto rows = bench.RowEdgeProofs(2 + 4);  // both rows per sign, each of the four alone
+    const auto rows = bench.FrontEdgeProofs(2);  // the front row of each sign along the edge
     ASSERT_EQ(rows.size(), 2u);
     const auto* proof = rows[0];
     if (previous >= 0) {

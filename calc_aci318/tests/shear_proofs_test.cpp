@@ -868,6 +868,62 @@ TEST(ConcreteEdgeProof, AnchorsLoadedTowardsTheEdgeWhoseConesStandApartBreakOutA
   CheckConesTowardsTheEdgeApart<TBench14>();
 }
 
+// Three front anchors 100 mm from the edge, 200 mm apart; the outer ones carry 5 kN and 1 kN along the
+// edge, the middle one 1 kN away from it and none along it. The cones of the anchors loaded along the
+// edge stand apart (400 mm ≥ 3 · 100 mm): each breaks out on its own (lengths in mm, V_b = 15.7518 kN,
+// ϕ = 0.70): the first one 5 / (2 · 0.7 · 15.7518) = 22.674 %, the other 1 kN 4.535 %. Formed as one group
+// along the edge because the middle anchor's cone joins theirs (A_Vc = 2 · 45,000 mm², the resultant
+// 66.67 mm from the first anchor, e'_V = 133.33 mm, ψ_ec,V = 1 / (1 + 2 · 133.33 / 300) = 0.52941) it was
+// 6 / (2 · 0.7 · 2 · 0.52941 · 15.7518) = 25.69 %, a group the middle anchor, carrying nothing along the
+// edge, does not form.
+template <class Bench>
+void CheckConesAlongTheEdgeApart() {
+  Bench bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 5, 0, 100, 10000, 0, 5},
+                               {200, 0, 0, 0, 1, 100, 10200, -1, 0},
+                               {400, 0, 0, 1, 0, 100, 10400, 0, 1}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  double governing = 0;
+  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
+  EXPECT_NEAR(governing, 22.674, 0.005);
+}
+
+TEST(ConcreteEdgeProof, AnchorsLoadedAlongTheEdgeWhoseConesStandApartBreakOutApartInEveryEdition) {
+  CheckConesAlongTheEdgeApart<TBench08>();
+  CheckConesAlongTheEdgeApart<TBench11>();
+  CheckConesAlongTheEdgeApart<TBench14>();
+}
+
+// A column across the edge: a front anchor at c = 100 mm with 5 kN along the edge, one behind it at
+// c = 300 mm with 2 kN towards it. The rows together, every anchor under its own shares, prove the rear
+// anchor's share towards the edge on its own cone: V_b = 0.6 · 8^0.2 · √12 · √25 · 300^1.5 = 81.85 kN,
+// A_Vc = A_Vc0 = 405,000 mm², 2 / (0.7 · 81.85) = 3.49 %; the front anchor's share along the edge breaks
+// out on the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %. Combined with the front anchor's
+// share, as one inclined shear on the rear cone, it was √(3.49² + 22.674²) = 22.94 %, and a first share of
+// a neighbour that changed which anchors carry along the edge moved the proof by a third.
+template <class Bench>
+void CheckRowsTakeTheirOwnSharesAlongTheEdge() {
+  Bench bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 5, 0, 100, 10000, 0, 5}, {0, 200, 0, 0, -2, 300, 10000, 2, 0}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  bool rear = false;
+  for (const auto* proof : bench.FrontEdgeProofs(bench.FEdgeProofs.Count())) {
+    if (proof->Fc_a1 != 300 || proof->FV_ua * std::cos(proof->FAlpha_V) < 1) continue;
+    rear = true;
+    EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), 0, 1e-9) << proof->FMassgebendeDuebel;
+    EXPECT_NEAR(proof->eta(), 3.49, 0.005);
+  }
+  EXPECT_TRUE(rear);
+}
+
+TEST(ConcreteEdgeProof, RowsProvedUnderTheirOwnSharesCombineOnlyTheirOwnSharesAlongTheEdgeInEveryEdition) {
+  CheckRowsTakeTheirOwnSharesAlongTheEdge<TBench08>();
+  CheckRowsTakeTheirOwnSharesAlongTheEdge<TBench11>();
+  CheckRowsTakeTheirOwnSharesAlongTheEdge<TBench14>();
+}
+
 // A narrow thin member (side edges 30 mm beyond the anchors, h = 60 mm): a front anchor at c = 100 mm
 // with 1 kN towards the bottom edge and one behind it at c = 300 mm, 60 mm farther along, with 10 kN.
 // The rows together take c_a1 = 300 mm, limited by 17.5.2.4 to the largest of c_a2/1.5 = 20, h/1.5 = 40

@@ -108,6 +108,17 @@ struct TCalcBench {
     return rows;
   }
 
+  // The first aCount edge proofs: the front rows', formed first (empty where one is of another class).
+  std::vector<const TCustomConcreteEdgeFailure_ACI318*> FrontEdgeProofs(std::size_t aCount) const {
+    std::vector<const TCustomConcreteEdgeFailure_ACI318*> front;
+    for (std::size_t i = 0; i < aCount && i < FEdgeProofs.Count(); ++i) {
+      const auto* proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(FEdgeProofs[i]);
+      if (proof == nullptr) return {};
+      front.push_back(proof);
+    }
+    return front;
+  }
+
   // The only proof of class C in the proof list; fails the test (null) when there is not exactly one.
   template <class C>
   C* Only() const {

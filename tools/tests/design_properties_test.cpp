@@ -16,6 +16,8 @@
 #include <numbers>
 #include <string>
 
+#include "tools/property_exceptions.h"
+
 namespace tools {
 namespace {
 
@@ -360,6 +362,31 @@ TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongMovesTheProof
           std::any_of(verdict.Exceptions.begin(), verdict.Exceptions.end(),
                       [](const std::string& aName) { return aName.rfind("edge breakout", 0) == 0; }));
     }
+  }
+}
+
+// Three FWA 3/8" × 2-1/2" in a column across edge 3 of an uncracked 4000 psi slab (h = 18 in, 318-14),
+// anchor 2 in the middle slotted across the column, N = 8970 lbf, V_uz = −2240 lbf: anchor 2 alone carries
+// the shear, along edge 3, the front row of that edge (c_a1 = 11.75 in, 8.5 in from a side edge):
+// V_b = 6.2649 × √4000 × 11.75^1.5 = 15,959 lbf, A_Vc = (8.5 + 17.625) × 17.625 = 460.5 in², A_Vc0 =
+// 621.3 in²; 2240 / (2 × 0.70 × 1.4 × 0.7412 × 15,959) = 9.66 %. With V_uy = −11.2 lbf added, anchors 1 and
+// 3 take 5.6 lbf each towards the edge and anchor 1 (c_a1 = 3.5 in) becomes the front row, which takes
+// the shares of the anchors behind it, anchor 2's 2240 lbf along the edge with them: V_b = 2594.3 lbf,
+// 2240 / (2 × 0.70 × 1.4 × 2594.3) = 44.05 %. The code's own sets change at the first share, the
+// reference moves alike, and the pair is that named exception, not a failure.
+TEST_F(TDesignProperties, AFrontAnchorsFirstShareChangesTheEdgeSetsAsTheReferenceDoes) {
+  const std::string first = TestProject("edge_front_anchor_first_share.json");
+  TDocument shifted;
+  shifted.Parse(first.c_str());
+  ASSERT_FALSE(shifted.HasParseError());
+  Loads(shifted)["FVuy"]["FValue"].SetDouble(-11.2);
+  for (const TRelation relation : {TRelation::reSmallShear, TRelation::reSmallShearRemoved}) {
+    const bool removed = relation == TRelation::reSmallShearRemoved;
+    const TPairVerdict verdict =
+        Checker().Check(relation, removed ? Text(shifted) : first, removed ? first : Text(shifted),
+                        "FWA 3/8\" x 2-1/2\" carbon steel");
+    EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
+    EXPECT_TRUE(verdict.Exceptions.contains(property_check::cEdgeSetsChange));
   }
 }
 

@@ -361,11 +361,13 @@ const char* const cWedge58x4 = "FWA 5/8\" x 4\" carbon steel";
 //   η = 109.56 %, fails (seismic: / 0.75 = 146.08 %).
 // The upper row's opposite torsion shares along the edge do not relieve the front pair: the front row
 // takes the shares of the anchors behind it, and shares of opposite sign are checked one sign at a time.
-// Both rows together, each anchor under its own shares, govern: along the edge the front pair as above,
-// towards it the upper anchor that the torsion pushes there, 130,000 × 3 / 162 = 2,407.4 lbf at c_a1 = 17
-// in: V_b = 8.02184 × 50 × 17^1.5 = 28,113 lbf, A_Vc = 51 × min(25.5, 12) = 612 in², A_Vc0 = 4.5 × 17²
-// = 1,300.5 in², ψ_h,V = √(1.5 × 17 / 12) = 1.4577, V_cb = 612 / 1,300.5 × 1.4577 × 28,113 = 19,285 lbf,
-// β⊥ = 2,407.4 / (0.70 × 19,285) = 17.83 %; elliptic: √(109.56² + 17.83²) = 111.00 % (seismic 148.00 %).
+// Both rows together, each anchor under its own shares, take towards the edge the upper anchor that the
+// torsion pushes there, 130,000 × 3 / 162 = 2,407.4 lbf at c_a1 = 17 in: V_b = 8.02184 × 50 × 17^1.5 =
+// 28,113 lbf, A_Vc = 51 × min(25.5, 12) = 612 in², A_Vc0 = 4.5 × 17² = 1,300.5 in², ψ_h,V = √(1.5 × 17 /
+// 12) = 1.4577, V_cb = 612 / 1,300.5 × 1.4577 × 28,113 = 19,285 lbf, β⊥ = 2,407.4 / (0.70 × 19,285) =
+// 17.83 %, combined only with that anchor's own share along the edge: the front pair's shares along it
+// break out on the front pair's cones, not on the rear body's (combined with them it was √(109.56² +
+// 17.83²) = 111.00 %). The front pair governs: 109.56 % (seismic 146.08 %).
 // The group turned by 90° (the left edge, the slots along y) gives the same.
 TEST_F(TSlottedShearTest, TorsionAlongTheEdgeOfARowSlottedTowardsItReachesItsEdgeProof) {
   TCase base;
@@ -388,7 +390,7 @@ TEST_F(TSlottedShearTest, TorsionAlongTheEdgeOfARowSlottedTowardsItReachesItsEdg
         c.Seismic = seismic;
         const TAnchorOutcome anchor = Design(c, cWedge58x4);
         ASSERT_TRUE(anchor.Calculated);
-        const double expected = 111.00 / SeismicShareOfStrength(seismic);
+        const double expected = 109.56 / SeismicShareOfStrength(seismic);
         const std::optional<double> eta = EtaOf(anchor, ProofKind("nkConcreteEdgeFailure", edition, seismic));
         ASSERT_TRUE(eta.has_value());
         EXPECT_NEAR(*eta, expected, 0.005 * expected);

@@ -321,7 +321,8 @@ TEST(TShearReference, TheReducedEmbedmentTakesTheLongestSideOfTheGroupsOutline) 
 // 4058.9 lbf, 1000 / (0.70 · 4058.9) = 35.20 %; the rows to anchor 3 at c_a1 = 10 in: A_Vc = 30 · 12 =
 // 360 in², A_Vc0 = 450 in², ψ_h,V = √(15/12) = 1.1180, V_b = 16,044.6 lbf: 2000 / (0.70 · 0.8 · 1.1180 ·
 // 16,044.6) = 19.91 %. The force distribution's front row: anchor 2 holds the share of anchor 3 as well,
-// 2000 / 2841.3 = 70.39 %.
+// 2000 / 2841.3 = 70.39 %. Anchor 1's 500 lbf along the edge, 6 in from anchor 2 (their cones overlap),
+// combine with either: 500 / (2 · 2841.3) = 8.80 %, √(35.20² + 8.80²) = 36.28 %.
 TEST(TShearReference, TheFrontRowThatCarriesTakesTheSharesBehindWhereASlotReleasesAnother) {
   const TReferenceMember member = BottomEdgeMember(-4, 12);
   const std::vector<TReferenceAnchor> anchors = {{1, -3, 0, TReferenceSlot::rsAlongY},
@@ -331,7 +332,7 @@ TEST(TShearReference, TheFrontRowThatCarriesTakesTheSharesBehindWhereASlotReleas
   const TReferenceEdgeResult aci = ReferenceEdge(member, member.Edges[0], anchors, shears, Values(0.625, 4));
   EXPECT_NEAR(aci.Perpendicular.Eta, 35.20, 0.005);
   EXPECT_EQ(aci.Perpendicular.Anchors, std::vector<int>{2});
-  EXPECT_NEAR(aci.Combined, 35.20, 0.005);
+  EXPECT_NEAR(aci.Combined, 36.28, 0.005);
   const TReferenceEdgeResult carries = ReferenceEdge(member, member.Edges[0], anchors, shears,
                                                      Values(0.625, 4), TReferenceSets::rsFrontRowCarries);
   EXPECT_NEAR(carries.Perpendicular.Eta, 70.39, 0.005);
