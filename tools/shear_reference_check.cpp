@@ -311,13 +311,14 @@ const char* const cOwnConeArea =
 // The force distribution lets only the front row near an edge take the shear towards it, and the
 // calculation moves the shares of the anchors behind onto the front anchors that hold them, also where
 // a slot of the front row releases the component for one of them, and proves the shear towards the edge
-// once more without the anchors that slide towards it from the front row; the reference then proves
+// once more without the anchors that slide towards it from the front row, and along it without those
+// that slide along it; the reference then proves
 // each row with the rows before it under their own shares (R17.5.2.1: the rear anchors with the whole
 // shear). The engine is held to the reference's own proofs of those sets instead, to the same 10 %.
 const char* const cFrontRowCarries =
     "edge: the front anchors holding the component take the shares of the anchors behind, also where a "
-    "slot of the front row releases it for another or lets it slide towards the edge (R17.5.2.1, edge "
-    "breakout; within the reference of those sets)";
+    "slot of the front row releases it for another or lets it slide (R17.5.2.1, edge breakout; within the "
+    "reference of those sets)";
 
 // The shares of an edge set without the anchors whose slot lets them slide towards the edge and that
 // stand in front of, or in, the first row of the anchors that bear: such an anchor lends its cone to
@@ -355,6 +356,30 @@ std::vector<TReferenceShear> WithoutSlidersInFront(const TReferenceEdge& aEdge,
     if (anchor != aAnchors.end() && std::hypot(shear.Vx, shear.Vy) > 1e-6 * largest && slides(*anchor) &&
         distance(*anchor) <= firstBearing + 0.1)
       continue;
+    kept.push_back(shear);
+  }
+  return kept;
+}
+
+// The shares of an edge set without the anchors whose slot lets them slide along the edge and that carry
+// nothing along it: the shear along the edge is proved once more without their cones.
+std::vector<TReferenceShear> WithoutSlidersAlong(const TReferenceEdge& aEdge,
+                                                 const std::vector<TReferenceAnchor>& aAnchors,
+                                                 const std::vector<TReferenceShear>& aShears) {
+  const double length = std::hypot(aEdge.EndX - aEdge.StartX, aEdge.EndY - aEdge.StartY);
+  const double ux = (aEdge.EndX - aEdge.StartX) / length, uy = (aEdge.EndY - aEdge.StartY) / length;
+  double largest = 0;
+  for (const TReferenceShear& shear : aShears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
+  std::vector<TReferenceShear> kept;
+  for (const TReferenceShear& shear : aShears) {
+    const auto anchor = std::find_if(aAnchors.begin(), aAnchors.end(), [&](const TReferenceAnchor& aAnchor) {
+      return aAnchor.Number == shear.Number;
+    });
+    const bool slides =
+        anchor != aAnchors.end() && (anchor->Slot == TReferenceSlot::rsAlongX   ? std::fabs(ux) > 0.999
+                                     : anchor->Slot == TReferenceSlot::rsAlongY ? std::fabs(uy) > 0.999
+                                                                                : false);
+    if (slides && std::fabs(ux * shear.Vx + uy * shear.Vy) <= 1e-6 * largest) continue;
     kept.push_back(shear);
   }
   return kept;
@@ -513,7 +538,8 @@ class TChecker {
         *FOut << " -> " << reference.Combined << "\n";
       }
       double& carries = frontRowCarries[index];
-      for (const auto& view : {shears, WithoutSlidersInFront(*edge, aGeometry.Anchors, shears)})
+      for (const auto& view : {shears, WithoutSlidersInFront(*edge, aGeometry.Anchors, shears),
+                               WithoutSlidersAlong(*edge, aGeometry.Anchors, shears)})
         carries = std::max(carries, ReferenceEdge(aGeometry.Member, *edge, aGeometry.Anchors, view, aValues,
                                                   TReferenceSets::rsFrontRowCarries)
                                         .Combined);
