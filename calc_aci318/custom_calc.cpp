@@ -389,12 +389,18 @@ bool IsFourAnchorRectangle(const core::TSchnittkraefte& aGroup, foundation::TPoi
   return aPoints.size() == 4 && xs.size() == 2 && ys.size() == 2;
 }
 
-// The longest edge of the points' convex hull shorter than aLimit; 0 when there is none.
+// The longest edge of the points' convex hull shorter than aLimit; 0 when there is none. The hull keeps
+// the anchors on its sides, so that its edges are spacings between neighbouring anchors: a row of
+// anchors 4 in apart has s = 4 in, not the distance of its outer two, and a side of a staggered group as
+// long as 3 h_ef or more still gives the spacings of the anchors along it.
 double LongestHullEdgeBelow(const foundation::TPointList2D& aPoints, double aLimit) {
-  foundation::TPointList2D hull;
-  foundation::ConvexHull2D(aPoints, false, hull);
+  foundation::TPointList2D corners, hull;
+  foundation::ConvexHull2D(aPoints, false, corners);
+  foundation::ConvexHull2D(aPoints, true, hull);
+  // Anchors in one line: along it from one end to the other, without the closing edge back.
+  const std::size_t edges = corners.size() < 3 ? (hull.empty() ? 0 : hull.size() - 1) : hull.size();
   double spacing = 0;
-  for (std::size_t i = 0; i < hull.size(); ++i) {
+  for (std::size_t i = 0; i < edges; ++i) {
     const foundation::TPoint2D& next = hull[(i + 1) % hull.size()];
     const double length = std::hypot(next.x - hull[i].x, next.y - hull[i].y);
     if (length < aLimit) spacing = std::max(spacing, length);

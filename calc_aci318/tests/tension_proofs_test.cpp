@@ -250,6 +250,32 @@ TEST(ConcreteBreakoutProof, ReducedDepthTakesTheLargestSpacingOfTheGroupInEveryE
   }
 }
 
+// 17.4.2.3 (D.5.2.3) takes s as the maximum spacing between anchors within the group: the sides of the
+// group's outline from anchor to anchor, those standing on a side included, below 3 h_ef. h_ef = 6 in,
+// three edges within 1.5 h_ef = 9 in, 3 h_ef = 18 in.
+//   A row of three 4 in apart in a beam 3 in wide (edges x = ±1.5 in, the end 1.5 in below the first):
+//   c_a,max = 1.5 in; s = 4 in (not the 8 in between the outer two): h_ef' = max(1.0, 1.333) = 1.333 in.
+//   Columns x = 0 (y = 0, 9, 18 in) and x = 2 in (y = 0, 18 in), edges 2 in beside and below them: the
+//   outline's sides are 2, 18, 2 and 18 in, the left one holding the anchor at y = 9 in; the 18 in sides
+//   are no spacing below 3 h_ef, the left one's 9 in are: s = 9 in, h_ef' = max(2/1.5, 9/3) = 3.0 in (the
+//   outline without its side anchors gave s = 2 in, h_ef' = 1.333 in).
+TEST(ConcreteBreakoutProof, ReducedDepthTakesTheSpacingsBetweenNeighbouringAnchorsOfTheOutline) {
+  {
+    TMemberSides sides{-1.5, -1.5, 1.5, 10000, true, true, true, false};
+    TBench14 bench(sides, 24, TUnitSystem::usImperial);
+    bench.FAnchor.Seth_ef(6);
+    auto set = Loaded({{0, 0, 1000}, {0, 4, 1000}, {0, 8, 1000}});
+    EXPECT_NEAR(bench.Calc().Get_h_ef_Reduced(*set), 4.0 / 3, 1e-12);
+  }
+  {
+    TMemberSides sides{-2, -2, 4, 10000, true, true, true, false};
+    TBench14 bench(sides, 24, TUnitSystem::usImperial);
+    bench.FAnchor.Seth_ef(6);
+    auto set = Loaded({{0, 0, 1000}, {0, 9, 1000}, {0, 18, 1000}, {2, 0, 1000}, {2, 18, 1000}});
+    EXPECT_NEAR(bench.Calc().Get_h_ef_Reduced(*set), 3.0, 1e-12);
+  }
+}
+
 TEST(ConcreteBreakoutProof, ReducedDepthNeverExceedsTheEmbedmentDepth) {
   // Four anchors on a 320 x 80 mm rectangle in a member with four edges within 1.5 · h_ef = 150 mm:
   // the rectangle rule takes s = 320 mm, s/3 = 106.7 mm > h_ef = 100 mm; h_ef' stays 100 mm.
