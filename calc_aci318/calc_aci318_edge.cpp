@@ -118,10 +118,12 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchn
   std::vector<std::unique_ptr<core::TSchnittkraefte>> copies;
   const auto towardsParts = ConeParts(towards), alongParts = ConeParts(along);
   const bool own = aAlongShares == TAlongShares::asOwn;
-  if (towardsParts.size() <= 1 && alongParts.size() <= 1 &&
-      (!own || towardsParts.empty() || alongParts.empty() ||
-       std::all_of(alongParts.front()->begin(), alongParts.front()->end(),
-                   [&](const auto& a) { return InPart(*towardsParts.front(), *a); }))) {
+  const bool onePartEach = towardsParts.size() <= 1 && alongParts.size() <= 1;
+  if (onePartEach &&
+      (towardsParts.empty() || alongParts.empty() ||
+       (ConesOverlap(*towardsParts.front(), *alongParts.front()) &&
+        (!own || std::all_of(alongParts.front()->begin(), alongParts.front()->end(),
+                             [&](const auto& a) { return InPart(*towardsParts.front(), *a); }))))) {
     copies.push_back(std::make_unique<core::TSchnittkraefte>());
     copies.back()->Assign(aSet);
     return copies;

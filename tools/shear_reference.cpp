@@ -370,8 +370,9 @@ std::vector<double> SideDistances(const std::vector<TPryoutItem>& aGroup, const 
 double ReducedHef(const std::vector<TPryoutItem>& aGroup, const TReferenceMember& aMember, double aHef) {
   int near = 0;
   double caMax = 0;
+  // "Less than 1.5 h_ef": an edge at 1.5 h_ef, to the rounding of the unit conversions, is not within.
   for (double side : SideDistances(aGroup, aMember))
-    if (side < 1.5 * aHef) ++near, caMax = std::max(caMax, side);
+    if (side < 1.5 * aHef * (1 - 1e-9)) ++near, caMax = std::max(caMax, side);
   if (near < 3) return aHef;
   // Andrew's monotone chain; collinear points stay on the outline, so a row keeps every gap.
   std::vector<std::pair<double, double>> points;

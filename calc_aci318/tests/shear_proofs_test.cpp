@@ -889,10 +889,30 @@ void CheckConesAlongTheEdgeApart() {
   EXPECT_NEAR(governing, 22.674, 0.005);
 }
 
+// The same row with 5 kN towards the edge on the first anchor and 3 kN along it on the third, the middle
+// one 1 kN away from the edge: the cones of the two loads stand 400 mm apart, so neither combines with
+// the other: the first anchor 5 / (0.7 · 15.7518) = 45.347 %, the third 3 / (2 · 0.7 · 15.7518) =
+// 13.604 %. Combined as one inclined shear it was √(45.347² + 13.604²) = 47.344 %.
+template <class Bench>
+void CheckConesTowardsAndAlongTheEdgeApart() {
+  Bench bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, 10000, 5, 0},
+                               {200, 0, 0, 0, 1, 100, 10200, -1, 0},
+                               {400, 0, 0, 3, 0, 100, 10400, 0, 3}});
+  bench.Calc().CalcConcreteEdge(*forces);
+  double governing = 0;
+  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
+  EXPECT_NEAR(governing, 45.347, 0.005);
+}
+
 TEST(ConcreteEdgeProof, AnchorsLoadedAlongTheEdgeWhoseConesStandApartBreakOutApartInEveryEdition) {
   CheckConesAlongTheEdgeApart<TBench08>();
   CheckConesAlongTheEdgeApart<TBench11>();
   CheckConesAlongTheEdgeApart<TBench14>();
+  CheckConesTowardsAndAlongTheEdgeApart<TBench08>();
+  CheckConesTowardsAndAlongTheEdgeApart<TBench11>();
+  CheckConesTowardsAndAlongTheEdgeApart<TBench14>();
 }
 
 // A column across the edge: a front anchor at c = 100 mm with 5 kN along the edge, one behind it at
