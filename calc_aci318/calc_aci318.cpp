@@ -225,8 +225,16 @@ double TCustomCalcACI318::Calc_Acv_EdgeFailure(const core::TSchnittkraefte& aEdg
   // Every cone takes the critical edge distance, that of the anchors farthest from the edge: the rows in
   // front of them break out within the same failure surface (R17.5.2.1), and cones of one size make
   // the area the same from either end of the edge.
+  // c_a2 is measured from the outermost anchors, whatever cone reaches farthest: a wide cone from a row
+  // behind must not take the room of the front anchor beside the side edge.
   double c1max = 0;
-  for (const auto& anchor : aEdgeGroup) c1max = std::max(c1max, anchor->FAbstandRand);
+  double uMin = std::numeric_limits<double>::infinity();
+  double uMax = -uMin;
+  for (const auto& anchor : aEdgeGroup) {
+    c1max = std::max(c1max, anchor->FAbstandRand);
+    uMin = std::min(uMin, anchor->FAbstandP1);
+    uMax = std::max(uMax, anchor->FAbstandP1);
+  }
   std::vector<TAusbruchKegel> cones;
   for (const auto& anchor : aEdgeGroup) {
     TAusbruchKegel cone;
@@ -239,14 +247,6 @@ double TCustomCalcACI318::Calc_Acv_EdgeFailure(const core::TSchnittkraefte& aEdg
   }
   std::stable_sort(cones.begin(), cones.end(), [](auto& l, auto& r) { return l.FLinks < r.FLinks; });
   TAusbruchKegel* s = &cones.front();
-  // c_a2 is measured from the outermost anchors, whatever cone reaches farthest: a wide cone from a row
-  // behind must not take the room of the front anchor beside the side edge.
-  double uMin = std::numeric_limits<double>::infinity();
-  double uMax = -uMin;
-  for (const auto& anchor : aEdgeGroup) {
-    uMin = std::min(uMin, anchor->FAbstandP1);
-    uMax = std::max(uMax, anchor->FAbstandP1);
-  }
   c_left = uMin - leftLimit;
   c_right = rightLimit - uMax;
   for (std::size_t k = 1; k < cones.size(); ++k) {

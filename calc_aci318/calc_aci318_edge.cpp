@@ -118,12 +118,8 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchn
   std::vector<std::unique_ptr<core::TSchnittkraefte>> copies;
   const auto towardsParts = ConeParts(towards), alongParts = ConeParts(along);
   const bool own = aAlongShares == TAlongShares::asOwn;
-  const bool onePartEach = towardsParts.size() <= 1 && alongParts.size() <= 1;
-  if (onePartEach &&
-      (towardsParts.empty() || alongParts.empty() ||
-       (ConesOverlap(*towardsParts.front(), *alongParts.front()) &&
-        (!own || std::all_of(alongParts.front()->begin(), alongParts.front()->end(),
-                             [&](const auto& a) { return InPart(*towardsParts.front(), *a); }))))) {
+  if (towardsParts.empty() && alongParts.empty()) {
+    // Without any share the proof is formed over the whole set, unloaded.
     copies.push_back(std::make_unique<core::TSchnittkraefte>());
     copies.back()->Assign(aSet);
     return copies;
@@ -131,35 +127,32 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchn
   // One copy per part towards the edge and part along it whose cones overlap (asOwn: its own anchors'
   // shares in that part), the part towards it alone where none overlaps, and one per part along the edge
   // that no such copy takes whole: shares of cones apart neither add nor combine.
-  auto copy = [&](const core::TSchnittkraefte* aTowards,
-                  const std::vector<const core::TSchnittkraefte*>& aAlong) {
+  auto copy = [&](const core::TSchnittkraefte* aTowards, const core::TSchnittkraefte* aAlong) {
     auto next = std::make_unique<core::TSchnittkraefte>();
     next->Assign(aSet);
     for (const auto& anchor : *next) {
       if (aTowards == nullptr || !InPart(*aTowards, *anchor)) anchor->FVsenkRand = 0;
-      const bool alongHere =
-          std::any_of(aAlong.begin(), aAlong.end(), [&](const auto* p) { return InPart(*p, *anchor); }) &&
-          (!own || aTowards == nullptr || InPart(*aTowards, *anchor));
+      const bool alongHere = aAlong != nullptr && InPart(*aAlong, *anchor) &&
+                             (!own || aTowards == nullptr || InPart(*aTowards, *anchor));
       if (!alongHere) anchor->FVparRand = 0;
     }
     copies.push_back(std::move(next));
   };
   std::vector<bool> taken(alongParts.size(), false);
   for (const auto& part : towardsParts) {
-    std::vector<const core::TSchnittkraefte*> overlapping;
+    bool combined = false;
     for (std::size_t i = 0; i < alongParts.size(); ++i) {
       if (!ConesOverlap(*part, *alongParts[i])) continue;
-      overlapping.push_back(alongParts[i].get());
+      copy(part.get(), alongParts[i].get());
+      combined = true;
       taken[i] = taken[i] || !own ||
                  std::all_of(alongParts[i]->begin(), alongParts[i]->end(),
                              [&](const auto& a) { return InPart(*part, *a); });
     }
-    // Parts along the edge apart from each other break out apart, each combined on its own.
-    if (overlapping.empty()) copy(part.get(), {});
-    for (const auto* alongPart : overlapping) copy(part.get(), {alongPart});
+    if (!combined) copy(part.get(), nullptr);
   }
   for (std::size_t i = 0; i < alongParts.size(); ++i)
-    if (!taken[i]) copy(nullptr, {alongParts[i].get()});
+    if (!taken[i]) copy(nullptr, alongParts[i].get());
   return copies;
 }
 

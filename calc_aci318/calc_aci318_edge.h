@@ -55,8 +55,8 @@ enum class TAlongShares { asOverlapping, asOwn };
 // along the edge that aAlongShares gives it, and once for each part of the anchors loaded along the edge
 // that no such copy takes whole: a copy in which only those
 // anchors keep those shares, so that each breakout body takes the shares on it, its part towards the
-// edge combined with the shear along the edge on it. A single copy of aSet where the anchors loaded
-// either way form one part or none (and, asOwn, those along it are among those towards it).
+// edge combined with the shear along the edge on it. A single copy of aSet where no anchor carries a
+// share.
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(
     const core::TSchnittkraefte& aSet, TAlongShares aAlongShares = TAlongShares::asOverlapping);
 

@@ -496,8 +496,12 @@ void CompareMonotone(TRelation aRelation, const TDesign& aBase, const TDesign& a
 }
 
 void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& aVerdict) {
+  const auto fault = [&](TFamily aFamily, const std::string& aText) {
+    aVerdict.Faults.push_back(aText);
+    aVerdict.FaultFamilies.insert(aFamily);
+  };
   if (aBase.Calculated != aShifted.Calculated) {
-    aVerdict.Faults.push_back("calculated in one of them only");
+    fault(TFamily::faOther, "calculated in one of them only");
     return;
   }
   if (!Close(aBase.HefMm, aShifted.HefMm, 1e-9, 1e-9)) {
@@ -505,8 +509,8 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
     if (aBase.MaxEta >= 95 || aShifted.MaxEta >= 95)
       aVerdict.NotCompared = "the embedment-depth search chose another depth at the limit";
     else
-      aVerdict.Faults.push_back("h_ef " + Number(aBase.HefMm) + " mm against " + Number(aShifted.HefMm) +
-                                " mm");
+      fault(TFamily::faOther,
+            "h_ef " + Number(aBase.HefMm) + " mm against " + Number(aShifted.HefMm) + " mm");
     return;
   }
   bool excused = false;
@@ -538,8 +542,8 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
           shearTakingAdded.emplace_back(EtaOf(first), EtaOf(second));
         continue;
       }
-      aVerdict.Faults.push_back(Where(c, named) + ": eta " + Number(EtaOf(first)) + " becomes " +
-                                Number(EtaOf(second)));
+      fault(named.Family,
+            Where(c, named) + ": eta " + Number(EtaOf(first)) + " becomes " + Number(EtaOf(second)));
     }
     // The interaction follows its two ratios: each moves little or is an excused shear proof's, and each
     // design's interaction is the one ACI 318 forms of its own ratios.
@@ -569,10 +573,10 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
         excused = true;
         continue;
       }
-      aVerdict.Faults.push_back(
-          Where(c, named) + ": eta " + Number(EtaOf(first)) + " (beta N " + Number(beta(first, "FBetaN")) +
-          ", V " + Number(beta(first, "FBetaV")) + ") becomes " + Number(EtaOf(second)) + " (beta N " +
-          Number(beta(second, "FBetaN")) + ", V " + Number(beta(second, "FBetaV")) + ")");
+      fault(named.Family, Where(c, named) + ": eta " + Number(EtaOf(first)) + " (beta N " +
+                              Number(beta(first, "FBetaN")) + ", V " + Number(beta(first, "FBetaV")) +
+                              ") becomes " + Number(EtaOf(second)) + " (beta N " +
+                              Number(beta(second, "FBetaN")) + ", V " + Number(beta(second, "FBetaV")) + ")");
     }
   }
   if (aBase.Passed != aShifted.Passed && aVerdict.Faults.empty()) {
@@ -580,8 +584,8 @@ void CompareSmallShear(const TDesign& aBase, const TDesign& aShifted, TVerdict& 
     if (excused || MovesLittle(aBase.MaxEta, aShifted.MaxEta))
       aVerdict.Exceptions.insert(cVerdictAtTheLimit);
     else
-      aVerdict.Faults.push_back("the verdict changes: eta " + Number(aBase.MaxEta) + " against " +
-                                Number(aShifted.MaxEta));
+      fault(TFamily::faOther,
+            "the verdict changes: eta " + Number(aBase.MaxEta) + " against " + Number(aShifted.MaxEta));
   }
 }
 

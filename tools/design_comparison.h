@@ -15,6 +15,9 @@ namespace tools::property_check {
 
 struct TVerdict {
   std::vector<std::string> Faults;
+  // The families of the proofs the faults of a small or turned shear name (faOther for a fault of the
+  // whole design); empty for the other relations.
+  std::set<TFamily> FaultFamilies;
   std::set<std::string> Exceptions;
   std::string NotCompared;
   std::map<std::string, std::size_t> Skipped;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,19 +37,13 @@ const char* const cRelationNames[] = {"mirror",         "rotation",
                                       "turn-1deg",      "half-turn",
                                       "edge-farther"};
 
-// A continuity relation whose faults are all edge breakout proofs, in two designs that both hold to the
-// shear reference: the code's own sets changed (cEdgeSetsChange). aScratch takes the reference's project.
-bool EdgeSetsChange(TRelation aRelation, const TVerdict& aVerdict, const std::string& aFirstJson,
-                    const std::string& aSecondJson, const std::string& aAnchor,
-                    const platform::TProgramPaths& aPaths, const fs::path& aScratch) {
-  if (aRelation != TRelation::reSmallShear && aRelation != TRelation::reSmallShearRemoved &&
-      aRelation != TRelation::reTurnOneDegree)
-    return false;
-  if (aVerdict.Faults.empty() ||
-      std::any_of(aVerdict.Faults.begin(), aVerdict.Faults.end(), [](const std::string& aFault) {
-        return aFault.find("ConcreteEdgeFailure") == std::string::npos;
-      }))
-    return false;
+// A small or turned shear whose faults are all edge breakout proofs, in two designs that both hold to
+// the shear reference: the code's own sets changed, and cEdgeSetsChange stands in for the faults.
+// aScratch takes the reference's project.
+void ExcuseChangedEdgeSets(const std::string& aFirstJson, const std::string& aSecondJson,
+                           const std::string& aAnchor, const platform::TProgramPaths& aPaths,
+                           const fs::path& aScratch, TVerdict& aVerdict) {
+  if (aVerdict.Faults.empty() || aVerdict.FaultFamilies != std::set<TFamily>{TFamily::faEdge}) return;
   for (const std::string* json : {&aFirstJson, &aSecondJson}) {
     const fs::path file = aScratch / "reference-position.json";
     foundation::AtomicSaveFile(file, *json);
@@ -60,16 +55,8 @@ bool EdgeSetsChange(TRelation aRelation, const TVerdict& aVerdict, const std::st
     const auto family = outcome.Families.find("project");
     if (family == outcome.Families.end() || family->second.Designed != 1 || family->second.Compared == 0 ||
         outcome.Faults() != 0)
-      return false;
+      return;
   }
-  return true;
-}
-
-// The named exception of EdgeSetsChange in place of the pair's faults.
-void ExcuseChangedEdgeSets(TRelation aRelation, const std::string& aFirstJson, const std::string& aSecondJson,
-                           const std::string& aAnchor, const platform::TProgramPaths& aPaths,
-                           const fs::path& aScratch, TVerdict& aVerdict) {
-  if (!EdgeSetsChange(aRelation, aVerdict, aFirstJson, aSecondJson, aAnchor, aPaths, aScratch)) return;
   aVerdict.Faults.clear();
   aVerdict.Exceptions.insert(cEdgeSetsChange);
 }
@@ -135,7 +122,7 @@ class TPropertyRun {
       verdict.NotCompared = "the far edge made the embedment deeper than the base's";
     else
       Compare(aRelation, info, firstDesign, secondDesign, verdict);
-    ExcuseChangedEdgeSets(aRelation, firstJson, secondJson, aBase.Anchor, FPaths, FScratch, verdict);
+    ExcuseChangedEdgeSets(firstJson, secondJson, aBase.Anchor, FPaths, FScratch, verdict);
     Count(aIndex, aRelation, aBase, firstJson, secondJson, verdict);
   }
 
@@ -255,7 +242,7 @@ TPairVerdict TPairChecker::Check(TRelation aRelation, const std::string& aFirst,
     verdict.NotCompared = "the first position is not calculated";
   else
     Compare(aRelation, {aFactor, aMovedEdge}, first, second, verdict);
-  ExcuseChangedEdgeSets(aRelation, aFirst, aSecond, aAnchor, FImpl->Paths, FImpl->Scratch, verdict);
+  ExcuseChangedEdgeSets(aFirst, aSecond, aAnchor, FImpl->Paths, FImpl->Scratch, verdict);
   return {verdict.Faults, verdict.Exceptions, verdict.NotCompared, verdict.Skipped};
 }
 

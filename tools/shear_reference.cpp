@@ -163,13 +163,11 @@ std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems, TReferenc
       front.push_back(item.Number);
       if (!item.Released) holding.push_back(item.Number);
     }
+  const bool carries = aSets == TReferenceSets::rsFrontRowCarries;
   const bool released = holding.size() < front.size();
-  if (!released) {
-    sets.emplace_back("front row", FrontRow(aItems, cMin, front));
-    if (aSets == TReferenceSets::rsFrontRowCarries) RowsWithThoseBefore(aItems, false, sets);
-  } else if (aSets == TReferenceSets::rsFrontRowCarries && (aAlong || !holding.empty())) {
+  if (!released || (carries && (aAlong || !holding.empty()))) {
     sets.emplace_back("front row", FrontRow(aItems, cMin, holding.empty() ? front : holding));
-    RowsWithThoseBefore(aItems, false, sets);
+    if (carries) RowsWithThoseBefore(aItems, false, sets);
   } else {
     RowsWithThoseBefore(aItems, true, sets);
   }

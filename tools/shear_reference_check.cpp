@@ -320,74 +320,103 @@ const char* const cFrontRowCarries =
     "slot of the front row releases it for another or lets it slide (R17.5.2.1, edge breakout; within the "
     "reference of those sets)";
 
+// An edge set's anchors in the frame of its edge: the unit vector along it, each anchor's distance to it,
+// whether its slot runs along or across the edge, and whether it carries shear (above a millionth of the
+// largest share, the round-off of the forces' sums).
+class TEdgeSet {
+ public:
+  TEdgeSet(const TReferenceEdge& aEdge, const std::vector<TReferenceAnchor>& aAnchors,
+           const std::vector<TReferenceShear>& aShears)
+      : FEdge(aEdge), FAnchors(aAnchors), FShears(aShears) {
+    const double length = std::hypot(aEdge.EndX - aEdge.StartX, aEdge.EndY - aEdge.StartY);
+    FUx = (aEdge.EndX - aEdge.StartX) / length, FUy = (aEdge.EndY - aEdge.StartY) / length;
+    for (const TReferenceShear& shear : aShears)
+      FLargest = std::max(FLargest, std::hypot(shear.Vx, shear.Vy));
+  }
+
+  const std::vector<TReferenceShear>& Shears() const { return FShears; }
+  const TReferenceAnchor* AnchorOf(const TReferenceShear& aShear) const {
+    const auto found = std::find_if(FAnchors.begin(), FAnchors.end(), [&](const TReferenceAnchor& aAnchor) {
+      return aAnchor.Number == aShear.Number;
+    });
+    return found == FAnchors.end() ? nullptr : &*found;
+  }
+  double Distance(const TReferenceAnchor& aAnchor) const {
+    return FUx * (aAnchor.Y - FEdge.StartY) - FUy * (aAnchor.X - FEdge.StartX);
+  }
+  double Along(const TReferenceShear& aShear) const { return FUx * aShear.Vx + FUy * aShear.Vy; }
+  bool Carries(const TReferenceShear& aShear) const {
+    return std::hypot(aShear.Vx, aShear.Vy) > 1e-6 * FLargest;
+  }
+  bool NegligibleAlong(const TReferenceShear& aShear) const {
+    return std::fabs(Along(aShear)) <= 1e-6 * FLargest;
+  }
+  // The slot runs along the edge (aAcross false) or across it, along its normal (−uy, ux).
+  bool Slides(const TReferenceAnchor& aAnchor, bool aAcross) const {
+    const double x = aAcross ? -FUy : FUx, y = aAcross ? FUx : FUy;
+    return aAnchor.Slot == TReferenceSlot::rsAlongX   ? std::fabs(x) > 0.999
+           : aAnchor.Slot == TReferenceSlot::rsAlongY ? std::fabs(y) > 0.999
+                                                      : false;
+  }
+
+ private:
+  const TReferenceEdge& FEdge;
+  const std::vector<TReferenceAnchor>& FAnchors;
+  const std::vector<TReferenceShear>& FShears;
+  double FUx = 1, FUy = 0, FLargest = 0;
+};
+
 // The shares of an edge set without the anchors whose slot lets them slide towards the edge and that
 // stand in front of, or in, the first row of the anchors that bear: such an anchor lends its cone to
 // no proof, and the anchors behind it pass their shares, along the edge too, to the front anchors that
 // bear.
-std::vector<TReferenceShear> WithoutSlidersInFront(const TReferenceEdge& aEdge,
-                                                   const std::vector<TReferenceAnchor>& aAnchors,
-                                                   const std::vector<TReferenceShear>& aShears) {
-  const double length = std::hypot(aEdge.EndX - aEdge.StartX, aEdge.EndY - aEdge.StartY);
-  const double ux = (aEdge.EndX - aEdge.StartX) / length, uy = (aEdge.EndY - aEdge.StartY) / length;
-  double largest = 0;
-  for (const TReferenceShear& shear : aShears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
-  const auto anchorOf = [&](int aNumber) {
-    return std::find_if(aAnchors.begin(), aAnchors.end(),
-                        [&](const TReferenceAnchor& aAnchor) { return aAnchor.Number == aNumber; });
-  };
-  const auto distance = [&](const TReferenceAnchor& aAnchor) {
-    return ux * (aAnchor.Y - aEdge.StartY) - uy * (aAnchor.X - aEdge.StartX);
-  };
-  const auto slides = [&](const TReferenceAnchor& aAnchor) {
-    // The slot across the edge: along the inward normal (−uy, ux).
-    return aAnchor.Slot == TReferenceSlot::rsAlongX   ? std::fabs(uy) > 0.999
-           : aAnchor.Slot == TReferenceSlot::rsAlongY ? std::fabs(ux) > 0.999
-                                                      : false;
-  };
+std::vector<TReferenceShear> WithoutSlidersInFront(const TEdgeSet& aSet) {
   double firstBearing = INFINITY;
-  for (const TReferenceShear& shear : aShears) {
-    const auto anchor = anchorOf(shear.Number);
-    if (anchor != aAnchors.end() && std::hypot(shear.Vx, shear.Vy) > 1e-6 * largest && !slides(*anchor))
-      firstBearing = std::min(firstBearing, distance(*anchor));
+  for (const TReferenceShear& shear : aSet.Shears()) {
+    const TReferenceAnchor* anchor = aSet.AnchorOf(shear);
+    if (anchor != nullptr && aSet.Carries(shear) && !aSet.Slides(*anchor, true))
+      firstBearing = std::min(firstBearing, aSet.Distance(*anchor));
   }
   std::vector<TReferenceShear> kept;
-  for (const TReferenceShear& shear : aShears) {
-    const auto anchor = anchorOf(shear.Number);
-    if (anchor != aAnchors.end() && std::hypot(shear.Vx, shear.Vy) > 1e-6 * largest && slides(*anchor) &&
-        distance(*anchor) <= firstBearing + 0.1)
-      continue;
-    kept.push_back(shear);
+  for (const TReferenceShear& shear : aSet.Shears()) {
+    const TReferenceAnchor* anchor = aSet.AnchorOf(shear);
+    if (anchor == nullptr || !aSet.Carries(shear) || !aSet.Slides(*anchor, true) ||
+        aSet.Distance(*anchor) > firstBearing + 0.1)
+      kept.push_back(shear);
   }
   return kept;
 }
 
 // The shares of an edge set without the anchors whose slot lets them slide along the edge and that carry
 // nothing along it: the shear along the edge is proved once more without their cones.
-std::vector<TReferenceShear> WithoutSlidersAlong(const TReferenceEdge& aEdge,
-                                                 const std::vector<TReferenceAnchor>& aAnchors,
-                                                 const std::vector<TReferenceShear>& aShears) {
-  const double length = std::hypot(aEdge.EndX - aEdge.StartX, aEdge.EndY - aEdge.StartY);
-  const double ux = (aEdge.EndX - aEdge.StartX) / length, uy = (aEdge.EndY - aEdge.StartY) / length;
-  double largest = 0;
-  for (const TReferenceShear& shear : aShears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
+std::vector<TReferenceShear> WithoutSlidersAlong(const TEdgeSet& aSet) {
   std::vector<TReferenceShear> kept;
-  for (const TReferenceShear& shear : aShears) {
-    const auto anchor = std::find_if(aAnchors.begin(), aAnchors.end(), [&](const TReferenceAnchor& aAnchor) {
-      return aAnchor.Number == shear.Number;
-    });
-    const bool slides =
-        anchor != aAnchors.end() && (anchor->Slot == TReferenceSlot::rsAlongX   ? std::fabs(ux) > 0.999
-                                     : anchor->Slot == TReferenceSlot::rsAlongY ? std::fabs(uy) > 0.999
-                                                                                : false);
-    if (slides && std::fabs(ux * shear.Vx + uy * shear.Vy) <= 1e-6 * largest) continue;
-    kept.push_back(shear);
+  for (const TReferenceShear& shear : aSet.Shears()) {
+    const TReferenceAnchor* anchor = aSet.AnchorOf(shear);
+    if (anchor == nullptr || !aSet.Slides(*anchor, false) || !aSet.NegligibleAlong(shear))
+      kept.push_back(shear);
   }
   return kept;
 }
 
+// The largest combined utilisation of an edge set under the front row of the force distribution
+// (rsFrontRowCarries), also without the anchors that slide towards or along the edge.
+double FrontRowCarries(const TReferenceMember& aMember, const TReferenceEdge& aEdge,
+                       const std::vector<TReferenceAnchor>& aAnchors,
+                       const std::vector<TReferenceShear>& aShears, const TReferenceValues& aValues) {
+  const TEdgeSet set(aEdge, aAnchors, aShears);
+  double carries = 0;
+  for (const auto& view : {aShears, WithoutSlidersInFront(set), WithoutSlidersAlong(set)})
+    carries = std::max(
+        carries,
+        ReferenceEdge(aMember, aEdge, aAnchors, view, aValues, TReferenceSets::rsFrontRowCarries).Combined);
+  return carries;
+}
+
+template <class FrontRow>
 std::string EdgeReading(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference, double aRatio,
-                        double aFrontRowCarries) {
-  if (aEngine.Eta <= cAboveBound * aFrontRowCarries + 1e-9) return cFrontRowCarries;
+                        FrontRow aFrontRowCarries) {
+  if (aEngine.Eta <= cAboveBound * aFrontRowCarries() + 1e-9) return cFrontRowCarries;
   const TReferenceProof& perpendicular = aReference.Perpendicular;
   const double area = aEngine.Number("FA_Vc");
   if (perpendicular.Eta > 0 && area > 0 && std::fabs(aEngine.Number("Fc_a1") - perpendicular.Ca1) < 1e-6 &&
@@ -498,7 +527,8 @@ class TChecker {
         aValues.SeismicShear = proof.Number("FPhi_Seismic", 1);
     const TValue& sets = aResult["FSchnittkraftList"]["@Items"];
     std::map<int, std::pair<double, TReferenceEdgeResult>> edges;  // the governing reference per edge
-    std::map<int, double> frontRowCarries;  // the largest combined utilisation under rsFrontRowCarries
+    // The sets of shares of each edge, for the front-row reading where a proof needs it.
+    std::map<int, std::vector<std::vector<TReferenceShear>>> setsOfEdge;
     for (const TValue& set : sets.GetArray()) {
       const std::string type = StringOr(set["FSKType"], "FSKNachweisType");
       if (type != "skEdge") continue;
@@ -537,12 +567,7 @@ class TChecker {
                 << NumberOr(anchor, "FVparRand", 0) << "]";
         *FOut << " -> " << reference.Combined << "\n";
       }
-      double& carries = frontRowCarries[index];
-      for (const auto& view : {shears, WithoutSlidersInFront(*edge, aGeometry.Anchors, shears),
-                               WithoutSlidersAlong(*edge, aGeometry.Anchors, shears)})
-        carries = std::max(carries, ReferenceEdge(aGeometry.Member, *edge, aGeometry.Anchors, view, aValues,
-                                                  TReferenceSets::rsFrontRowCarries)
-                                        .Combined);
+      setsOfEdge[index].push_back(shears);
       auto& governing = edges[index];
       if (reference.Combined >= governing.first) governing = {reference.Combined, reference};
     }
@@ -593,8 +618,18 @@ class TChecker {
             return aBelow ? EdgeBelowGroup(*engine, reference) : EdgeAboveGroup(*engine, reference);
           },
           [&](double aRatio) {
+            const auto frontRowCarries = [&] {
+              const auto edge =
+                  std::find_if(aGeometry.Member.Edges.begin(), aGeometry.Member.Edges.end(),
+                               [&](const TReferenceEdge& aEdge) { return aEdge.Index == index; });
+              double carries = 0;
+              for (const auto& shears : setsOfEdge[index])
+                carries = std::max(
+                    carries, FrontRowCarries(aGeometry.Member, *edge, aGeometry.Anchors, shears, aValues));
+              return carries;
+            };
             return engine == nullptr ? std::string()
-                                     : EdgeReading(*engine, reference, aRatio, frontRowCarries[index]);
+                                     : EdgeReading(*engine, reference, aRatio, frontRowCarries);
           });
       aComparisons.push_back(comparison);
     }

@@ -82,6 +82,18 @@ TMemberSides OneEdgeBelow() {
   return sides;
 }
 
+// The largest utilisation of the edge proofs of one edge set on the edge of OneEdgeBelow, as SetUpEdge
+// sets it up.
+template <class Bench>
+double GoverningEdgeEta(std::initializer_list<TLoadedAnchor> aAnchors) {
+  Bench bench(OneEdgeBelow());
+  SetUpEdge(bench);
+  bench.Calc().CalcConcreteEdge(*EdgeForces(0, aAnchors));
+  double governing = 0;
+  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
+  return governing;
+}
+
 TEST(ConcreteEdgeProof, SingleAnchorPerpendicularAndParallel2011) {
   // l_e = min(h_ef, 8·d_a) = min(100, 96) = 96 mm
   // V_b = min(0.6 · (96/12)^0.2 · √12 · √25 · 100^1.5, 3.7 · √25 · 100^1.5)
@@ -851,15 +863,10 @@ TEST(ConcreteEdgeProof, ASlotTowardsTheEdgeLeavesTheFrontRowsInclinedShearCombin
 // group the separate cones do not form.
 template <class Bench>
 void CheckConesTowardsTheEdgeApart() {
-  Bench bench(OneEdgeBelow());
-  SetUpEdge(bench);
-  auto forces = EdgeForces(0, {{0, 0, 0, 1, -5, 100, 10000, 5, 1},
-                               {200, 0, 0, 1, 0, 100, 10200, 0, 1},
-                               {400, 0, 0, 1, -1, 100, 10400, 1, 1}});
-  bench.Calc().CalcConcreteEdge(*forces);
-  double governing = 0;
-  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
-  EXPECT_NEAR(governing, 45.720, 0.005);
+  EXPECT_NEAR(GoverningEdgeEta<Bench>({{0, 0, 0, 1, -5, 100, 10000, 5, 1},
+                                       {200, 0, 0, 1, 0, 100, 10200, 0, 1},
+                                       {400, 0, 0, 1, -1, 100, 10400, 1, 1}}),
+              45.720, 0.005);
 }
 
 TEST(ConcreteEdgeProof, AnchorsLoadedTowardsTheEdgeWhoseConesStandApartBreakOutApartInEveryEdition) {
@@ -878,15 +885,10 @@ TEST(ConcreteEdgeProof, AnchorsLoadedTowardsTheEdgeWhoseConesStandApartBreakOutA
 // edge, does not form.
 template <class Bench>
 void CheckConesAlongTheEdgeApart() {
-  Bench bench(OneEdgeBelow());
-  SetUpEdge(bench);
-  auto forces = EdgeForces(0, {{0, 0, 0, 5, 0, 100, 10000, 0, 5},
-                               {200, 0, 0, 0, 1, 100, 10200, -1, 0},
-                               {400, 0, 0, 1, 0, 100, 10400, 0, 1}});
-  bench.Calc().CalcConcreteEdge(*forces);
-  double governing = 0;
-  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
-  EXPECT_NEAR(governing, 22.674, 0.005);
+  EXPECT_NEAR(GoverningEdgeEta<Bench>({{0, 0, 0, 5, 0, 100, 10000, 0, 5},
+                                       {200, 0, 0, 0, 1, 100, 10200, -1, 0},
+                                       {400, 0, 0, 1, 0, 100, 10400, 0, 1}}),
+              22.674, 0.005);
 }
 
 // The same row with 5 kN towards the edge on the first anchor and 3 kN along it on the third, the middle
@@ -895,15 +897,10 @@ void CheckConesAlongTheEdgeApart() {
 // 13.604 %. Combined as one inclined shear it was √(45.347² + 13.604²) = 47.344 %.
 template <class Bench>
 void CheckConesTowardsAndAlongTheEdgeApart() {
-  Bench bench(OneEdgeBelow());
-  SetUpEdge(bench);
-  auto forces = EdgeForces(0, {{0, 0, 0, 0, -5, 100, 10000, 5, 0},
-                               {200, 0, 0, 0, 1, 100, 10200, -1, 0},
-                               {400, 0, 0, 3, 0, 100, 10400, 0, 3}});
-  bench.Calc().CalcConcreteEdge(*forces);
-  double governing = 0;
-  for (const auto& proof : bench.FEdgeProofs) governing = std::max(governing, proof->eta());
-  EXPECT_NEAR(governing, 45.347, 0.005);
+  EXPECT_NEAR(GoverningEdgeEta<Bench>({{0, 0, 0, 0, -5, 100, 10000, 5, 0},
+                                       {200, 0, 0, 0, 1, 100, 10200, -1, 0},
+                                       {400, 0, 0, 3, 0, 100, 10400, 0, 3}}),
+              45.347, 0.005);
 }
 
 TEST(ConcreteEdgeProof, AnchorsLoadedAlongTheEdgeWhoseConesStandApartBreakOutApartInEveryEdition) {

@@ -99,13 +99,8 @@ struct TCalcBench {
   // calculator proves each row behind with the rows in front of it and each sheared anchor alone (of an
   // edge with more than one); aLater counts those proofs. Empty when the edge list holds fewer proofs.
   std::vector<const TCustomConcreteEdgeFailure_ACI318*> RowEdgeProofs(std::size_t aLater) const {
-    std::vector<const TCustomConcreteEdgeFailure_ACI318*> rows;
-    for (std::size_t i = 0; i + aLater < FEdgeProofs.Count(); ++i) {
-      const auto* proof = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(FEdgeProofs[i]);
-      if (proof == nullptr) return {};
-      rows.push_back(proof);
-    }
-    return rows;
+    return aLater < FEdgeProofs.Count() ? FrontEdgeProofs(FEdgeProofs.Count() - aLater)
+                                        : std::vector<const TCustomConcreteEdgeFailure_ACI318*>{};
   }
 
   // The first aCount edge proofs: the front rows', formed first (empty where one is of another class).
