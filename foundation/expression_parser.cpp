@@ -770,6 +770,13 @@ int TExpressionParser::GetExprSize(int aIndex) const {
   return size;
 }
 
+void TExpressionParser::GetExprWords(int aIndex, std::vector<const TExprWord*>& aList) const {
+  aList.clear();
+  if (aIndex < 0) return;
+  for (const TExpressionRec* rec = Entry(aIndex).Expr->First; rec != nullptr; rec = rec->Next)
+    aList.push_back(rec->ExprWord);
+}
+
 void TExpressionParser::GetGeneratedVars(std::vector<TGeneratedVariable*>& aList) const {
   aList.clear();
   for (int i = 0; i < FWordTable.Count(); ++i)

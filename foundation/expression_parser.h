@@ -56,6 +56,10 @@ class TExpressionParser {
   std::string GetExpression(int aIndex) const;
   // Number of operation records of the entry; 0 for a negative index.
   int GetExprSize(int aIndex) const;
+  // Empties aList and adds the word of every record of the entry in evaluation order: each operation it
+  // performs (after folding, with Optimize) and, for a text that is one value, that value's word (an
+  // operand is no record of its own; GetGeneratedVars names the unknown ones). Nothing for a negative index.
+  void GetExprWords(int aIndex, std::vector<const TExprWord*>& aList) const;
   // Empties aList and adds every generated variable of the word table, in table order (observed).
   void GetGeneratedVars(std::vector<TGeneratedVariable*>& aList) const;
   // Destroys every compiled expression with its constants, empties the cache and clears Variables.

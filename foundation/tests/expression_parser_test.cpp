@@ -310,6 +310,28 @@ TEST(TExpressionParser, FoldsConstantPartsOnlyWhenOptimizing) {
   EXPECT_DOUBLE_EQ(plain.Evaluate("2*3+4"), 10);
 }
 
+// The words of the records, in evaluation order: without Optimize every operation stays a record, so a
+// reader sees the assignment "pi:=3" that folding would hide in a constant; a text of one value is one.
+TEST(TExpressionParser, ListsTheWordsOfTheRecordsInEvaluationOrder) {
+  const auto names = [](const TExpressionParser& aParser, int aIndex) {
+    std::vector<const TExprWord*> words;
+    aParser.GetExprWords(aIndex, words);
+    std::string text;
+    for (const TExprWord* word : words) text += (text.empty() ? "" : " ") + word->Name();
+    return text;
+  };
+  TExpressionParser plain;
+  plain.SetOptimize(false);
+  double x = 0;
+  plain.DefineVariable("x", &x);
+  EXPECT_EQ(names(plain, plain.AddExpression("x*2+random")), "* random +");
+  EXPECT_EQ(names(plain, plain.AddExpression("1+(pi:=3)")), ":= +");
+  EXPECT_EQ(names(plain, plain.AddExpression("x")), "x");
+  EXPECT_EQ(names(plain, -1), "");
+  TExpressionParser folding;
+  EXPECT_EQ(names(folding, folding.AddExpression("1+(pi:=3)")), "");  // one unnamed constant
+}
+
 TEST(TExpressionParser, ReplacesWordsOfTheSameArgumentCountOnly) {
   TExpressionParser parser;
   double value = 1;
