@@ -3,13 +3,19 @@
 // document read back. Two positions, 3 ultimate-limit-state combinations each (metric, 318-11, cracked
 // f'c = 25 N/mm², member 400 mm thick with one edge 100 mm below the group):
 //   - 4 mechanical anchors on a 150 mm square: tension, shear towards the edge, both;
-//   - 4 adhesive anchors on the same square with the embedment depth searched in 1 mm steps from 60 mm.
+//   - 4 adhesive anchors on the same square with the embedment depth searched in 1 mm steps from 60 mm;
+//   - the adhesive anchors in a member 10.1 m thick under a tension their steel never holds, so that the
+//     search takes all its 10,000 steps (60 to 10060 mm), with the catalogue's k_cp and with it padded by
+//     terms of 0 to the longest text a document may hold (1000 bytes): each text is compiled once, so the
+//     long one costs about what the short one does (parsed at every depth, 8 KB took 49 s).
 // The documents are written once, outside the loop; each iteration calls the entry and reads the answer.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "calc_aci318/library/aci318_entries.h"
 #include "core/calc/calc_document.h"
@@ -47,11 +53,11 @@ struct TDocuments {
 constexpr int cAnchors = 4;
 const double cAt[cAnchors][2] = {{0, 0}, {150, 0}, {150, 150}, {0, 150}};
 
-std::string ParameterDocument() {
+std::string ParameterDocument(double aThickness = 400) {
   core::TCalcParameterACI318_11 parameters;
   parameters.FUnitSystem = catalogue::TUnitSystem::usMetric;
   core::TCalcParameterMember& member = parameters.FGeometry.FMember;
-  member.FThickness = 400;
+  member.FThickness = aThickness;
   member.FPoints.NewPoint(-2000, -100);
   member.FPoints.NewPoint(2000, -100);
   member.FPoints.NewPoint(2000, 2000);
@@ -74,7 +80,7 @@ void FillAnchorData(core::TCustomCalcDuebelACI318& aAnchor) {
   aAnchor.Fk_ucr = 10;
   aAnchor.FN_sa = 60;
   aAnchor.FV_sa = 35;
-  aAnchor.Fk_cp = "2";
+  aAnchor.Fk_cp = "if(hef<63,5;1;2)";
   aAnchor.Fh_min = "hef+30";
   aAnchor.FIsPostInstalledAnchor = true;
 }
@@ -91,11 +97,12 @@ std::string MechanicalAnchorDocument() {
   return core::CalcDocumentToJson(anchor);
 }
 
-std::string AdhesiveAnchorDocument() {
+std::string AdhesiveAnchorDocument(double aHefMax = 240, const std::string& aKcpPadding = "") {
   core::TCalcDuebelACI318_Adhesive anchor;
   FillAnchorData(anchor);
+  anchor.Fk_cp += aKcpPadding;
   anchor.Fh_ef_min = 60;
-  anchor.Fh_ef_max = 240;
+  anchor.Fh_ef_max = aHefMax;
   anchor.FTau_cr = 7;
   anchor.FTau_uncr = 12;
   anchor.Fk_phi_bondstrength = 1;
@@ -122,9 +129,10 @@ void AddAnchors(core::TSchnittkraefte& aSet, double aN, double aV) {
 }
 
 // Three combinations of kN per anchor: tension only, shear only, tension with shear.
-std::string ResultDocument() {
+std::string ResultDocument(std::initializer_list<std::pair<double, double>> aLoads = {
+                               {8.0, 0.0}, {0.0, 3.0}, {6.0, 2.0}}) {
   core::TDuebelResult result;
-  for (const auto& [n, v] : {std::pair{8.0, 0.0}, {0.0, 3.0}, {6.0, 2.0}}) {
+  for (const auto& [n, v] : aLoads) {
     core::TLastKombination* combination = result.LastKombinationen().NewLastkombination();
     combination->FGrenzZustand = catalogue::TGrenzZustandType::gzTragfaehigkeit;
     core::TSchnittkraftList& list = combination->LastfallResultList()[0]->SchnittkraftList();
@@ -186,6 +194,30 @@ void BM_AdhesiveFourAnchorsWithDepthSearch(benchmark::State& aState) {
   RunEntry(aState, "CalcACI318_11_Chem", documents);
 }
 BENCHMARK(BM_AdhesiveFourAnchorsWithDepthSearch)->Unit(benchmark::kMillisecond);
+
+// Terms of 0 in brackets of 100 (the parser's tree stays shallow), up to aBytes more text.
+std::string ZeroTerms(std::size_t aBytes) {
+  std::string group = "+(0";
+  for (int i = 0; i < 100; ++i) group += "+0*hef";
+  group += ")";
+  std::string terms;
+  while (terms.size() + group.size() <= aBytes) terms += group;
+  return terms;
+}
+
+// 80 kN per anchor on N_sa = 60 kN and a shear of 2 kN (the pry-out asks k_cp): fails at every depth.
+void BM_AdhesiveFailingSearchOfTenThousandSteps(benchmark::State& aState) {
+  const std::string padding =
+      aState.range(0) == 0 ? "" : ZeroTerms(1000 - std::string("if(hef<63,5;1;2)").size());
+  const TDocuments documents{ParameterDocument(10100), AdhesiveAnchorDocument(10060, padding),
+                             ResultDocument({{80.0, 2.0}})};
+  RunEntry(aState, "CalcACI318_11_Chem", documents);
+}
+BENCHMARK(BM_AdhesiveFailingSearchOfTenThousandSteps)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

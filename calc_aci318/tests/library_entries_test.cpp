@@ -86,7 +86,7 @@ TDocuments EmptyDocuments() {
   // A diameter, a drill bit and the two formula texts: the library refuses an anchor without them.
   anchor.Fd = 12;
   anchor.Fd_bit = 14;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = "if(hef<63,5;1;2)";  // the catalogue's metric k_cp
   anchor.Fh_min = "2*hef";
   anchor.Fh_ef = 100;
   // The adhesive entries read the same document: its range of embedment depths beside the mechanical keys.
@@ -206,7 +206,7 @@ TDocuments SingleAnchorDocuments(catalogue::TLoadType aLoadType = catalogue::TLo
   anchor.Fn_cr = 0.5;
   anchor.Fn_uncr = 0.5;
   anchor.Fccr = 8;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = "if(hef<2,5;1;2)";  // the catalogue's imperial k_cp
   anchor.Fh_min = "1,5*hef";
   anchor.FIsPostInstalledAnchor = true;
   anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
@@ -477,11 +477,13 @@ TEST(TACI318Library, RefusesAValueOutsideWhatTheCodeAndTheAnchorCanBeNamingItsKe
       {true, "\"Fccr\":8,", "\"Fccr\":-8,", "the key \"Fccr\" holds -8"},
       {true, "\"FLambda_Concrete\":0,", "\"FLambda_Concrete\":2,", "the key \"FLambda_Concrete\" holds 2"},
       // The formula texts read whole with a decimal comma: "1.5" is no k_cp, nor an empty text.
-      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"1.5\"", "the key \"Fk_cp\" holds \"1.5\""},
-      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"2 garbage\"",
+      {true, "\"Fk_cp\":\"if(hef<2,5;1;2)\"", "\"Fk_cp\":\"1.5\"", "the key \"Fk_cp\" holds \"1.5\""},
+      {true, "\"Fk_cp\":\"if(hef<2,5;1;2)\"", "\"Fk_cp\":\"2 garbage\"",
        "the key \"Fk_cp\" holds \"2 garbage\", which does not read"},
-      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"\"", "the key \"Fk_cp\" holds \"\", which does not read"},
-      {true, "\"Fk_cp\":\"2\"", "\"Fk_cp\":\"3\"", "the key \"Fk_cp\" holds \"3\", which gives 3 at hef = 4"},
+      {true, "\"Fk_cp\":\"if(hef<2,5;1;2)\"", "\"Fk_cp\":\"\"",
+       "the key \"Fk_cp\" holds \"\", which does not read"},
+      {true, "\"Fk_cp\":\"if(hef<2,5;1;2)\"", "\"Fk_cp\":\"3\"",
+       "the key \"Fk_cp\" holds \"3\", which gives 3 at hef = 4"},
       {true, "\"Fh_min\":\"1,5*hef\"", "\"Fh_min\":\"\"",
        "the key \"Fh_min\" holds \"\", which does not read"},
       {true, "\"Fh_min\":\"1,5*hef\"", "\"Fh_min\":\"-hef\"",
@@ -556,31 +558,34 @@ TEST(TACI318Library, RefusesAValueOutsideWhatTheCodeAndTheAnchorCanBeNamingItsKe
   }
 }
 
-// k_cp is 1.0 or 2.0 (ACI 318-14 17.5.3.1, 318-11 and 318-08 D.6.3.1), nothing between and nothing beyond:
-// a value in (1, 2) would be a pry-out strength the code does not give. The metric documents above, the
-// mechanical anchor at h_ef = 100 mm, the adhesive one designed from 100 to 200 mm: a formula is held to
-// it at each of those depths (1 read, nothing to calculate; 2 refused, naming the key and the depth).
-TEST(TACI318Library, TakesAKcpOfOneOrTwoOnlyAtEveryDepthOfTheAnchor) {
+// k_cp is 1.0 for h_ef < 2.5 in (63.5 mm) and 2.0 from there (ACI 318-14 17.5.3.1, 318-11 and 318-08
+// D.6.3.1), nothing between and nothing beyond. The metric documents above, the mechanical anchor at h_ef =
+// 100 mm, the adhesive one designed from 100 to 200 mm: a formula is held to the rule at each of those
+// depths and the reduced ones below them (1 read, nothing to calculate; 2 refused, naming key and depth).
+TEST(TACI318Library, TakesTheCodesKcpOnlyAtEveryDepthOfTheAnchor) {
   const TDocuments documents = EmptyDocuments();
   const struct {
     const char* Formula;
     const char* Refusal;  // the mechanical and the adhesive entry's; null: both read it
     const char* AdhesiveRefusal;
   } cases[] = {
-      {"1", nullptr, nullptr},
-      {"2", nullptr, nullptr},
       {"if(hef<63,5;1;2)", nullptr, nullptr},  // the catalogue's metric k_cp: 2 at 100 and 200 mm
-      {"1,5", "gives 1.5 at hef = 100, which is neither 1 nor 2", nullptr},
-      {"0,99", "gives 0.99 at hef = 100, which is neither 1 nor 2", nullptr},
-      {"2,01", "gives 2.01 at hef = 100, which is neither 1 nor 2", nullptr},
-      {"3", "gives 3 at hef = 100, which is neither 1 nor 2", nullptr},
-      // 2 up to 150 mm and 1.5 beyond: the mechanical anchor's 100 mm is sound, the adhesive's 200 mm not.
-      {"if(hef<150;2;1,5)", nullptr, "gives 1.5 at hef = 200, which is neither 1 nor 2"},
+      // 100 mm is deeper than 2.5 in = 63.5 mm: the code's k_cp there is 2.
+      {"1", "gives 1 at hef = 100, which is not the code's k_cp there, 2", nullptr},
+      // A reduced depth h'_ef of a narrow member below 63.5 mm takes k_cp = 1.
+      {"2", "gives 2 at hef = 63.49999999999999, which is not the code's k_cp there, 1", nullptr},
+      {"1,5", "gives 1.5 at hef = 100, which is not the code's k_cp there, 2", nullptr},
+      {"0,99", "gives 0.99 at hef = 100, which is not the code's k_cp there, 2", nullptr},
+      {"2,01", "gives 2.01 at hef = 100, which is not the code's k_cp there, 2", nullptr},
+      {"3", "gives 3 at hef = 100, which is not the code's k_cp there, 2", nullptr},
+      // The code's k_cp up to 150 mm and 1.5 beyond: the mechanical anchor's 100 mm is sound, the
+      // adhesive's 200 mm not.
+      {"if(hef<150;if(hef<63,5;1;2);1,5)", nullptr, "gives 1.5 at hef = 200, which is not the code's k_cp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
-    const std::string anchor =
-        Replaced(documents.Anchor, "\"Fk_cp\":\"2\"", std::string("\"Fk_cp\":\"") + c.Formula + "\"");
+    const std::string anchor = Replaced(documents.Anchor, "\"Fk_cp\":\"if(hef<63,5;1;2)\"",
+                                        std::string("\"Fk_cp\":\"") + c.Formula + "\"");
     for (const char* entry : {"CalcACI318_14_Mech", "CalcACI318_14_Chem", "CalcACI318_08_Chem"}) {
       SCOPED_TRACE(entry);
       const bool adhesive = std::string(entry).ends_with("_Chem");
@@ -625,15 +630,16 @@ TEST(TACI318Library, HoldsTheFormulaTextsAtEveryDepthOfTheSearchNotOnlyAtItsEnds
     const char* Refusal;  // null: read
   } cases[] = {
       {"if(hef<2,5;1;2)", "hef+2*d0", nullptr},
-      {"if(hef<3;2;if(hef<11;4;2))", "hef+2*d0",
-       "the key \"Fk_cp\" holds \"if(hef<3;2;if(hef<11;4;2))\", which gives 4 at hef = 3, which is neither 1 "
-       "nor 2"},
-      {"2", "if(hef<3;hef+2*d0;if(hef<11;1;hef+2*d0))",
+      {"if(hef<2,5;1;if(hef<11;if(hef<3;2;4);2))", "hef+2*d0",
+       "the key \"Fk_cp\" holds \"if(hef<2,5;1;if(hef<11;if(hef<3;2;4);2))\", which gives 4 at hef = 3, "
+       "which "
+       "is not the code's k_cp there, 2"},
+      {"if(hef<2,5;1;2)", "if(hef<3;hef+2*d0;if(hef<11;1;hef+2*d0))",
        "the key \"Fh_min\" holds \"if(hef<3;hef+2*d0;if(hef<11;1;hef+2*d0))\", which gives 1 at hef = 3, "
        "which "
        "is not more than hef"},
       // A thinner member for a deeper anchor: 3.25 + 1.25 = 4.5 in at 3 1/4 in below 6.25 in at 3 7/32 in.
-      {"2", "if(hef<3,25;hef+3;hef+1,25)",
+      {"if(hef<2,5;1;2)", "if(hef<3,25;hef+3;hef+1,25)",
        "the key \"Fh_min\" holds \"if(hef<3,25;hef+3;hef+1,25)\", which gives 4.5 at hef = 3.25, which is "
        "less "
        "than the 6.21875 it gives at hef = 3.21875"},

@@ -50,7 +50,7 @@ TEntryAnswer DesignPair(TUnitSystem aUnits) {
   anchor.Fn_cr = 0.5;
   anchor.Fn_uncr = 0.5;
   anchor.Fccr = 8 * length;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = metric ? "if(hef<63,5;1;2)" : "if(hef<2,5;1;2)";  // the catalogue's
   anchor.Fh_min = "1,5*hef";
   anchor.FIsPostInstalledAnchor = true;
   std::vector<TExampleAnchor> anchors = {{0, 0, 1000 * force, 0, 0, -800 * force},
@@ -123,7 +123,7 @@ TEntryAnswer DesignAdhesiveNearAnEdge(TUnitSystem aUnits) {
   anchor.Fk_ucr = metric ? 10 : 24;
   anchor.FN_sa = 12100 * force;
   anchor.FV_sa = 7000 * force;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = metric ? "if(hef<63,5;1;2)" : "if(hef<2,5;1;2)";
   anchor.Fh_min = metric ? "hef+31,75" : "hef+1,25";
   anchor.FIsPostInstalledAnchor = true;
   anchor.FTau_cr = 1000 * stress;

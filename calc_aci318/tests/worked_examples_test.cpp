@@ -48,7 +48,7 @@ core::TCalcDuebelACI318_Mechanic HalfInchExpansionAnchor(double aH_ef) {
   anchor.Fn_cr = 0.5;
   anchor.Fn_uncr = 0.5;
   anchor.Fccr = 2 * aH_ef;
-  anchor.Fk_cp = "1";
+  anchor.Fk_cp = "if(hef<2,5;1;2)";  // the catalogue's: 2 at these depths
   anchor.Fh_min = "1,5*hef";
   anchor.FIsPostInstalledAnchor = true;
   anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
@@ -95,7 +95,6 @@ TEntryAnswer DesignSpandrelAnchor(
     parameters->FLoads.FACI_SeismicCategory = catalogue::TACI_SeismicCategory::scD;
   parameters->FLoads.FSeismicShearType = aShear;
   core::TCalcDuebelACI318_Mechanic anchor = HalfInchExpansionAnchor(3.375);
-  anchor.Fk_cp = "2";
   anchor.FN_eq = 3500;
   anchor.FV_eq = 5000;
   const TExampleEdgeShear edge{.Edge = 0, .c = {4}, .u = {10000}, .Vsenk = {560}};
@@ -256,7 +255,7 @@ core::TCalcDuebelACI318_Adhesive TwelveMillimetreAdhesiveAnchor() {
   anchor.Fk_ucr = 10;
   anchor.FN_sa = 50;
   anchor.FV_sa = 30;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = "if(hef<63,5;1;2)";  // the catalogue's
   anchor.Fh_min = "hef+30";
   anchor.FIsPostInstalledAnchor = true;
   anchor.FTau_cr = 8;
@@ -363,7 +362,7 @@ TEST(WorkedExamples2008, SingleAdhesiveAnchorWithSustainedTension) {
   anchor.Fk_ucr = 24;
   anchor.FN_sa = 12100;
   anchor.FV_sa = 7000;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = "if(hef<2,5;1;2)";  // the catalogue's
   anchor.Fh_min = "hef+1,25";
   anchor.FIsPostInstalledAnchor = true;
   anchor.FTau_cr = 1000;

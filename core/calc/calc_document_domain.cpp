@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/calc/calc_duebel_aci318.h"
 #include "core/calc/calc_duebel_forces.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "core/calc/calc_parameter_forces.h"
 #include "core/calc/calc_result.h"
-#include "core/calc/minimum_length.h"
+#include "core/calc/member_outline_domain.h"
+#include "foundation/expr_words.h"
 #include "foundation/expression_parser.h"
 #include "foundation/unit_factors.h"
 #include "persistence/xpers_errors.h"
@@ -76,22 +77,11 @@ void Require(std::string_view aPath, double aValue, const TDomain& aDomain, std:
   RefuseDocumentValue(aPath, aValue, DomainText(aDomain) + ": " + std::string(aWhy));
 }
 
-[[noreturn]] void RefuseDocumentText(std::string_view aPath, std::string_view aText, std::string_view aWhy) {
-  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds \"" +
-                                                  std::string(aText) + "\", which " + std::string(aWhy));
-}
-
-// The same for an entry that is no single number (a point): aValue as the message shows it.
-[[noreturn]] void RefuseDocumentEntry(std::string_view aPath, std::string_view aValue,
-                                      std::string_view aWhy) {
-  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds " +
-                                                  std::string(aValue) + ", which " + std::string(aWhy));
-}
-
 // The units of one document's lengths, forces and stresses.
 struct TUnits {
   explicit TUnits(TUnitSystem aUnits) : Metric(aUnits == TUnitSystem::usMetric) {}
   bool Metric;
+  TUnitSystem System() const { return Metric ? TUnitSystem::usMetric : TUnitSystem::usImperial; }
   TDomain Length(bool aZeroAllowed) const {
     return {0, !aZeroAllowed, cMaxLengthMagnitude * (Metric ? 1 : cInchesPerMillimetre),
             Metric ? "mm" : "in"};
@@ -185,49 +175,6 @@ void CheckAnchorPoints(const TCalcParameterDuebelPoint2DList& aPoints, const TUn
     }
 }
 
-// A member's outline is a polygon whose edges have a length: an edge from a corner to itself, two
-// corners at one point or an edge list that does not run round the outline leave an edge without
-// length, whose edge proof the calculation drops without a word. Corners count as one point within the
-// tolerance of a minimum length (0.001 mm), far below any member an engineer draws.
-void CheckMemberOutline(const TCalcParameterMember& aMember, const TUnits& aUnits) {
-  const TCalcParameterPoint2DList& points = aMember.FPoints;
-  const double samePoint =
-      MinimumLengthTolerance(aUnits.Metric ? TUnitSystem::usMetric : TUnitSystem::usImperial);
-  for (std::size_t j = 1; j < points.Count(); ++j)
-    for (std::size_t i = 0; i < j; ++i) {
-      const TCalcParameterPoint2D& a = *points[i];
-      const TCalcParameterPoint2D& b = *points[j];
-      if (!(std::hypot(a.Fx - b.Fx, a.Fy - b.Fy) <= samePoint)) continue;
-      RefuseDocumentEntry("FGeometry.FMember.FPoints[" + std::to_string(j) + "]", PointText(b.Fx, b.Fy),
-                          "is the point of corner " + std::to_string(i) +
-                              " as well: two corners of the member's outline coincide, and the edge "
-                              "between them has no length");
-    }
-  const TCalcEdgeList& edges = aMember.FEdges;
-  const auto corner = [&](std::size_t aEdge, const char* aKey, std::int32_t aPoint) {
-    if (aPoint >= 0 && static_cast<std::size_t>(aPoint) < points.Count()) return;
-    RefuseDocumentValue("FGeometry.FMember.FEdges[" + std::to_string(aEdge) + "]." + aKey, aPoint,
-                        "names no corner of the member's outline: its " + std::to_string(points.Count()) +
-                            " corners are counted from 0");
-  };
-  for (std::size_t i = 0; i < edges.Count(); ++i) {
-    const TCalcEdge& edge = *edges[i];
-    const std::string path = "FGeometry.FMember.FEdges[" + std::to_string(i) + "]";
-    corner(i, "FP1", edge.FP1);
-    corner(i, "FP2", edge.FP2);
-    if (edge.FP1 == edge.FP2)
-      RefuseDocumentValue(
-          path + ".FP2", edge.FP2,
-          "is the edge's FP1 as well: the edge runs from a corner to itself and has no length");
-    const TCalcEdge& next = *edges[(i + 1) % edges.Count()];
-    if (next.FP1 != edge.FP2)
-      RefuseDocumentValue("FGeometry.FMember.FEdges[" + std::to_string((i + 1) % edges.Count()) + "].FP1",
-                          next.FP1,
-                          "is not corner " + std::to_string(edge.FP2) + ", where edge " + std::to_string(i) +
-                              " ends: the edges do not run round the outline one after the other");
-  }
-}
-
 void CheckSlots(const TCalcParameterDuebelPoint2DList& aPoints) {
   for (std::size_t i = 0; i < aPoints.Count(); ++i) {
     const TCalcParameterAnchorPoint2D& point = *aPoints[i];
@@ -280,69 +227,18 @@ void CheckGroup(const TCalcParameterAnchorGroup& aGroup, const TUnits& aUnits) {
             LengthLimitWhy());
 }
 
-// A formula text compiled once and evaluated at many depths, with "hef" and, for h_min, "d0" bound.
-class TFormulaAtDepths {
- public:
-  TFormulaAtDepths(std::string_view aPath, const std::string& aText, const double* aD0)
-      : FPath(aPath), FText(aText), FD0(aD0 ? *aD0 : 0.0) {
-    // The parser's errors (foundation::EParserError and kin) end here as a refusal of the key.
-    try {
-      TCustomCalcDuebelACI318::SetupParser(FParser);
-      FParser.DefineVariable("hef", &FHef);
-      if (aD0) FParser.DefineVariable("d0", &FD0);
-      FIndex = FParser.AddExpression(aText);
-    } catch (const std::exception&) {
-      FIndex = -1;
-    }
-    if (FIndex < 0) Unreadable(aD0 != nullptr);
-    FWithD0 = aD0 != nullptr;
-  }
-  // The value at aHef; a text that gives no number there is refused.
-  double At(double aHef) {
-    FHef = aHef;
-    double value = std::numeric_limits<double>::quiet_NaN();
-    try {
-      value = FParser.GetResults(FIndex);
-    } catch (const std::exception&) {
-    }
-    if (std::isnan(value)) Unreadable(FWithD0);
-    return value;
-  }
-  [[noreturn]] void Refuse(double aHef, double aValue, std::string_view aWhy) const {
-    RefuseDocumentText(FPath, FText,
-                       "gives " + DocumentNumberText(aValue) + " at hef = " + DocumentNumberText(aHef) +
-                           ", which " + std::string(aWhy));
-  }
-
- private:
-  [[noreturn]] void Unreadable(bool aWithD0) const {
-    RefuseDocumentText(FPath, FText,
-                       aWithD0
-                           ? "does not read as a formula over hef and d0 (decimal comma, \";\" between "
-                             "arguments)"
-                           : "does not read as a formula over hef (decimal comma, \";\" between arguments)");
-  }
-
-  std::string FPath;
-  std::string FText;
-  foundation::TExpressionParser FParser;
-  double FHef = 0;
-  double FD0;
-  int FIndex = -1;
-  bool FWithD0 = false;
-};
-
-// 17.5.3.1 (318-14), D.6.3.1 (318-08, 318-11): k_cp is 1.0 below h_ef = 2.5 in and 2.0 from there, and
-// nothing between: a 1.5 would be a pry-out strength the code does not know.
-void HoldKcp(const TFormulaAtDepths& aFormula, double aHef, double aValue) {
-  if (aValue == 1.0 || aValue == 2.0) return;
-  aFormula.Refuse(aHef, aValue,
-                  "is neither 1 nor 2: k_cp is 1.0 or 2.0, ACI 318-14 17.5.3.1 and 318-11 D.6.3.1");
+// 17.5.3.1 (318-14), D.6.3.1 (318-08, 318-11): k_cp is 1.0 for h_ef < 2.5 in and 2.0 from there.
+constexpr double cKcpDepthInches = 2.5;
+double KcpDepth(TUnitSystem aUnits) {
+  return cKcpDepthInches * (aUnits == TUnitSystem::usMetric ? foundation::cMillimetresPerInch : 1.0);
+}
+double KcpOfTheCode(double aHef, TUnitSystem aUnits) {
+  return aHef < KcpDepth(aUnits) ? 1.0 : 2.0;
 }
 
 // A member is thicker than the depth an anchor is set to (the hole would run through it), and within the
 // program's lengths.
-void HoldHmin(const TFormulaAtDepths& aFormula, double aHef, double aValue, const TUnits& aUnits) {
+void HoldHmin(const TAnchorFormula& aFormula, double aHef, double aValue, const TUnits& aUnits) {
   const TDomain length = aUnits.Length(false);
   if (!Holds(length, aValue)) aFormula.Refuse(aHef, aValue, DomainText(length) + ": " + LengthLimitWhy());
   if (!(aValue > aHef))
@@ -350,6 +246,19 @@ void HoldHmin(const TFormulaAtDepths& aFormula, double aHef, double aValue, cons
         aHef, aValue,
         "is not more than hef: a member is thicker than the depth an anchor is set to, or its hole "
         "would run through it");
+}
+
+// The words a formula of the depth may use: numbers (pi among them), the variables the document binds
+// and the functions and operators whose value follows from their arguments alone. "random" and "randg"
+// give another number at each evaluation, ":=" writes into its left operand (the depth itself), and a
+// comparison of texts is no number of the depth.
+bool IsPureWord(const foundation::TExprWord& aWord) {
+  if (aWord.isVariable())
+    return dynamic_cast<const foundation::TGeneratedVariable*>(&aWord) == nullptr &&
+           (dynamic_cast<const foundation::TDoubleConstant*>(&aWord) != nullptr ||
+            dynamic_cast<const foundation::TDoubleVariable*>(&aWord) != nullptr);
+  const auto* function = dynamic_cast<const foundation::TFunction*>(&aWord);
+  return function != nullptr && !function->CanVary() && function->Name() != ":=";
 }
 
 // The step between the depths a formula is held at: the finest step of the depth search (1 mm, 1/32 in),
@@ -363,14 +272,21 @@ double FormulaDepthStep(double aFrom, double aTo, const TUnits& aUnits) {
 // k_cp at every depth a calculation may take it at: the pry-out proofs evaluate it at the reduced depth
 // h'_ef of a narrow member, which may lie anywhere below the largest depth aHefMax, and the depth search
 // at each of its steps; the steps of the search, and of the depths in between, are held here, after the
-// anchor's own depths aFirst (a constant that is no k_cp is named at the depth the anchor is set to).
-void CheckKcpUpTo(const TCustomCalcDuebelACI318& aAnchor, double aHefMax, const TUnits& aUnits,
+// anchor's own depths aFirst (a constant that is no k_cp is named at the depth the anchor is set to), and
+// so are the depth where the code's k_cp turns from 1 to 2 and the one just below it, which no grid of
+// steps need meet.
+void CheckKcpUpTo(const TCustomCalcDuebelACI318& aAnchor, double aHefMax, TUnitSystem aUnits,
                   std::initializer_list<double> aFirst) {
-  TFormulaAtDepths formula("Fk_cp", aAnchor.Fk_cp, nullptr);
-  for (const double hef : aFirst) HoldKcp(formula, hef, formula.At(hef));
-  const double step = FormulaDepthStep(0, aHefMax, aUnits);
-  for (double i = 1; i * step < aHefMax; ++i) HoldKcp(formula, i * step, formula.At(i * step));
-  HoldKcp(formula, aHefMax, formula.At(aHefMax));
+  TAnchorFormula formula(TAnchorFormulaKind::afKcp, aAnchor.Fk_cp, aUnits);
+  for (const double hef : aFirst) formula.HeldAt(hef);
+  const double turn = KcpDepth(aUnits);
+  if (turn <= aHefMax) {
+    formula.HeldAt(std::nextafter(turn, 0.0));
+    formula.HeldAt(turn);
+  }
+  const double step = FormulaDepthStep(0, aHefMax, TUnits(aUnits));
+  for (double i = 1; i * step < aHefMax; ++i) formula.HeldAt(i * step);
+  formula.HeldAt(aHefMax);
 }
 
 // h_min from aHefMin to aHefMax, at the steps of the search and the depths in between: within its domain
@@ -378,17 +294,16 @@ void CheckKcpUpTo(const TCustomCalcDuebelACI318& aAnchor, double aHefMax, const 
 // the member is thick enough and takes every depth below it: a thinner member for a deeper anchor would
 // let a shallower depth through that needs more than the member has.
 void CheckHminFrom(const TCustomCalcDuebelACI318& aAnchor, double aHefMin, double aHefMax,
-                   const TUnits& aUnits) {
-  TFormulaAtDepths formula("Fh_min", aAnchor.Fh_min, &aAnchor.Fd_bit);
-  const double step = FormulaDepthStep(aHefMin, aHefMax, aUnits);
+                   TUnitSystem aUnits) {
+  TAnchorFormula formula(TAnchorFormulaKind::afHmin, aAnchor.Fh_min, aUnits);
+  const double d0 = aAnchor.Fd_bit;
+  const double step = FormulaDepthStep(aHefMin, aHefMax, TUnits(aUnits));
   double previousHef = aHefMin;
-  double previous = formula.At(aHefMin);
-  HoldHmin(formula, aHefMin, previous, aUnits);
+  double previous = formula.HeldAt(aHefMin, d0);
   for (double i = 1;; ++i) {
     const double hef = std::min(aHefMin + i * step, aHefMax);
     if (!(hef > previousHef)) break;
-    const double value = formula.At(hef);
-    HoldHmin(formula, hef, value, aUnits);
+    const double value = formula.HeldAt(hef, d0);
     if (value < previous)
       formula.Refuse(hef, value,
                      "is less than the " + DocumentNumberText(previous) + " it gives at hef = " +
@@ -430,8 +345,8 @@ void CheckMechanic(const TCalcDuebelACI318_Mechanic& aAnchor, const TUnits& aUni
   Require("FV_eq", aAnchor.FV_eq, aUnits.Force(true), StrengthWhy());
   Require("Fccr", aAnchor.Fccr, aUnits.Length(true), LengthLimitWhy());
   // The proofs take k_cp at h_ef and at every reduced depth below it; h_min is read at h_ef alone.
-  CheckKcpUpTo(aAnchor, aAnchor.Fh_ef, aUnits, {aAnchor.Fh_ef});
-  CheckHminFrom(aAnchor, aAnchor.Fh_ef, aAnchor.Fh_ef, aUnits);
+  CheckKcpUpTo(aAnchor, aAnchor.Fh_ef, aUnits.System(), {aAnchor.Fh_ef});
+  CheckHminFrom(aAnchor, aAnchor.Fh_ef, aAnchor.Fh_ef, aUnits.System());
 }
 
 void CheckAdhesive(const TCalcDuebelACI318_Adhesive& aAnchor, const TUnits& aUnits) {
@@ -452,8 +367,8 @@ void CheckAdhesive(const TCalcDuebelACI318_Adhesive& aAnchor, const TUnits& aUni
   Require("Fn_cr", aAnchor.Fn_cr, cExponent, cExponentWhy);
   Require("Fn_uncr", aAnchor.Fn_uncr, cExponent, cExponentWhy);
   // The depth search runs from h_ef,min to h_ef,max, and its pry-out proofs reach below it.
-  CheckKcpUpTo(aAnchor, aAnchor.Fh_ef_max, aUnits, {aAnchor.Fh_ef_min, aAnchor.Fh_ef_max});
-  CheckHminFrom(aAnchor, aAnchor.Fh_ef_min, aAnchor.Fh_ef_max, aUnits);
+  CheckKcpUpTo(aAnchor, aAnchor.Fh_ef_max, aUnits.System(), {aAnchor.Fh_ef_min, aAnchor.Fh_ef_max});
+  CheckHminFrom(aAnchor, aAnchor.Fh_ef_min, aAnchor.Fh_ef_max, aUnits.System());
 }
 
 // Anchor steels, carbon, galvanised or stainless, have a modulus of 190000 to 210000 N/mm² (ACI 318-14
@@ -494,11 +409,23 @@ void RefuseDocumentValue(std::string_view aPath, double aValue, std::string_view
                                                   std::string(aWhy));
 }
 
+void RefuseDocumentText(std::string_view aPath, std::string_view aText, std::string_view aWhy) {
+  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds \"" +
+                                                  std::string(aText) + "\", which " + std::string(aWhy));
+}
+
+void RefuseDocumentEntry(std::string_view aPath, std::string_view aValue, std::string_view aWhy) {
+  throw persistence::xPers::EDocumentContentError("the key \"" + std::string(aPath) + "\" holds " +
+                                                  std::string(aValue) + ", which " + std::string(aWhy));
+}
+
 void CheckCalcParameterDomain(const TCustomCalcParameter& aParameter) {
   const TUnits units(aParameter.FUnitSystem);
   CheckAnchorPoints(aParameter.FGeometry.FAnchorGroup.FPoints, units);
   CheckSlots(aParameter.FGeometry.FAnchorGroup.FPoints);
-  CheckMemberOutline(aParameter.FGeometry.FMember, units);
+  CheckMemberOutline(aParameter.FGeometry.FMember, aParameter.FUnitSystem);
+  CheckAnchorsInMember(aParameter.FGeometry.FAnchorGroup.FPoints, aParameter.FGeometry.FMember,
+                       aParameter.FUnitSystem);
 }
 
 void CheckCalcParameterDomain(const TCustomCalcParameterACI318& aParameter) {
@@ -514,18 +441,117 @@ void CheckCalcParameterDomain(const TCustomCalcParameterACI318& aParameter) {
   CheckGroup(aParameter.FGeometry.FAnchorGroup, units);
 }
 
-double CheckedKcp(const TCustomCalcDuebelACI318& aAnchor, double aHef) {
-  TFormulaAtDepths formula("Fk_cp", aAnchor.Fk_cp, nullptr);
-  const double value = formula.At(aHef);
-  HoldKcp(formula, aHef, value);
+TAnchorFormula::TAnchorFormula(TAnchorFormulaKind aKind, const std::string& aText, TUnitSystem aUnits)
+    : FKind(aKind), FText(aText), FUnits(aUnits), FParser(std::make_unique<foundation::TExpressionParser>()) {
+  if (aText.size() > cMaxAnchorFormulaLength)
+    RefuseDocumentEntry(
+        aKind == TAnchorFormulaKind::afKcp ? "Fk_cp" : "Fh_min",
+        "a text of " + std::to_string(aText.size()) + " bytes beginning \"" + aText.substr(0, 40) + "\"",
+        "is no formula of an anchor: the catalogue's are a few dozen characters, and a "
+        "document's formula has at most " +
+            std::to_string(cMaxAnchorFormulaLength));
+  // The parser's errors (foundation::EParserError and kin) end here as a refusal of the key.
+  try {
+    TCustomCalcDuebelACI318::SetupParser(*FParser);
+    // Every operation stays a record of its own, so that no word hides in a folded constant; the values
+    // are those of the folded form, since folding runs the same routines on the same numbers.
+    FParser->SetOptimize(false);
+    FParser->DefineVariable("hef", &FHef);
+    if (aKind == TAnchorFormulaKind::afHmin) FParser->DefineVariable("d0", &FD0);
+    FIndex = FParser->AddExpression(aText);
+  } catch (const std::exception&) {
+    FIndex = -1;
+  }
+  if (FIndex < 0) Unreadable();
+  RequirePureWords(FIndex);
+}
+
+TAnchorFormula::~TAnchorFormula() = default;
+
+double TAnchorFormula::At(double aHef, double aD0) {
+  FHef = aHef;
+  FD0 = aD0;
+  double value = std::numeric_limits<double>::quiet_NaN();
+  try {
+    value = FParser->GetResults(FIndex);
+  } catch (const std::exception&) {
+  }
+  if (std::isnan(value)) Unreadable();
   return value;
 }
 
-double CheckedHmin(const TCustomCalcDuebelACI318& aAnchor, double aHef, TUnitSystem aUnits) {
-  TFormulaAtDepths formula("Fh_min", aAnchor.Fh_min, &aAnchor.Fd_bit);
-  const double value = formula.At(aHef);
-  HoldHmin(formula, aHef, value, TUnits(aUnits));
+double TAnchorFormula::HeldAt(double aHef, double aD0) {
+  const double value = At(aHef, aD0);
+  if (FKind == TAnchorFormulaKind::afHmin) {
+    HoldHmin(*this, aHef, value, TUnits(FUnits));
+    return value;
+  }
+  const double code = KcpOfTheCode(aHef, FUnits);
+  if (value != code)
+    Refuse(aHef, value,
+           "is not the code's k_cp there, " + DocumentNumberText(code) + ": k_cp is 1 below h_ef = 2.5 in (" +
+               DocumentNumberText(cKcpDepthInches * foundation::cMillimetresPerInch) +
+               " mm) and 2 from there, ACI 318-14 17.5.3.1 and 318-08/11 D.6.3.1");
   return value;
+}
+
+void TAnchorFormula::Refuse(double aHef, double aValue, std::string_view aWhy) const {
+  RefuseDocumentText(FKind == TAnchorFormulaKind::afKcp ? "Fk_cp" : "Fh_min", FText,
+                     "gives " + DocumentNumberText(aValue) + " at hef = " + DocumentNumberText(aHef) +
+                         ", which " + std::string(aWhy));
+}
+
+void TAnchorFormula::Unreadable() const {
+  RefuseDocumentText(FKind == TAnchorFormulaKind::afKcp ? "Fk_cp" : "Fh_min", FText,
+                     FKind == TAnchorFormulaKind::afHmin
+                         ? "does not read as a formula over hef and d0 (decimal comma, \";\" between "
+                           "arguments)"
+                         : "does not read as a formula over hef (decimal comma, \";\" between arguments)");
+}
+
+void TAnchorFormula::RequirePureWords(int aIndex) const {
+  std::vector<foundation::TGeneratedVariable*> unknown;
+  FParser->GetGeneratedVars(unknown);
+  std::vector<const foundation::TExprWord*> words;
+  FParser->GetExprWords(aIndex, words);
+  const foundation::TExprWord* impure = unknown.empty() ? nullptr : unknown.front();
+  for (const foundation::TExprWord* word : words)
+    if (impure == nullptr && !IsPureWord(*word)) impure = word;
+  if (impure == nullptr) return;
+  const bool hmin = FKind == TAnchorFormulaKind::afHmin;
+  const std::string name =
+      impure->Name().empty() ? std::string("a comparison of texts") : "\"" + impure->Name() + "\"";
+  RefuseDocumentText(hmin ? "Fh_min" : "Fk_cp", FText,
+                     "uses " + name + ": a formula of an anchor document is a function of " +
+                         (hmin ? "hef and d0" : "hef") +
+                         " alone, of numbers and the functions and operators whose value follows from their "
+                         "arguments (+ - * / ^, comparisons, and, or, not, if, min, max, sqrt, ...), without "
+                         "random numbers (random, randg), assignments (:=) or other names");
+}
+
+THeldAnchorFormula::THeldAnchorFormula() = default;
+THeldAnchorFormula::~THeldAnchorFormula() = default;
+THeldAnchorFormula::THeldAnchorFormula(const THeldAnchorFormula&) {}
+THeldAnchorFormula& THeldAnchorFormula::operator=(const THeldAnchorFormula& aOther) {
+  if (this != &aOther) FFormula.reset();
+  return *this;
+}
+
+TAnchorFormula& THeldAnchorFormula::For(TAnchorFormulaKind aKind, const std::string& aText,
+                                        TUnitSystem aUnits) {
+  if (FFormula == nullptr || !FFormula->IsFor(aKind, aText, aUnits)) {
+    FFormula.reset();
+    FFormula = std::make_unique<TAnchorFormula>(aKind, aText, aUnits);
+  }
+  return *FFormula;
+}
+
+double CheckedKcp(const TCustomCalcDuebelACI318& aAnchor, double aHef, TUnitSystem aUnits) {
+  return TAnchorFormula(TAnchorFormulaKind::afKcp, aAnchor.Fk_cp, aUnits).HeldAt(aHef);
+}
+
+double CheckedHmin(const TCustomCalcDuebelACI318& aAnchor, double aHef, TUnitSystem aUnits) {
+  return TAnchorFormula(TAnchorFormulaKind::afHmin, aAnchor.Fh_min, aUnits).HeldAt(aHef, aAnchor.Fd_bit);
 }
 
 void CheckCalcAnchorDomain(const TCustomCalcDuebelACI318& aAnchor, TUnitSystem aUnits) {

@@ -42,6 +42,8 @@ void TCustomCalcDuebelACI318::DvDescribe(persistence::TClassBuilder<TCustomCalcD
   c.Field(DV_FIELD(Ffu));
   c.Omit(DV_FIELD(FHoldsFormulas));
   c.Omit(DV_FIELD(FHeldUnits));
+  c.Omit(DV_FIELD(FHeldKcp));
+  c.Omit(DV_FIELD(FHeldHmin));
 }
 
 double TCustomCalcDuebelACI318::EvaluateFormula(const std::string& aFormula, double aHef, const double* aD0) {
@@ -65,13 +67,14 @@ void TCustomCalcDuebelACI318::SetupParser(foundation::TExpressionParser& aParser
 }
 
 double TCustomCalcDuebelACI318::Get_h_min(double h_ef) const {
-  if (FHoldsFormulas) return CheckedHmin(*this, h_ef, FHeldUnits);
+  if (FHoldsFormulas)
+    return FHeldHmin.For(TAnchorFormulaKind::afHmin, Fh_min, FHeldUnits).HeldAt(h_ef, Fd_bit);
   const double value = EvaluateFormula(Fh_min, h_ef, &Fd_bit);
   return std::isfinite(value) ? value : std::numeric_limits<double>::infinity();
 }
 
 double TCustomCalcDuebelACI318::Get_k_cp(double h_ef) const {
-  if (FHoldsFormulas) return CheckedKcp(*this, h_ef);
+  if (FHoldsFormulas) return FHeldKcp.For(TAnchorFormulaKind::afKcp, Fk_cp, FHeldUnits).HeldAt(h_ef);
   const double value = EvaluateFormula(Fk_cp, h_ef, nullptr);
   return std::isfinite(value) ? value : 0.0;
 }

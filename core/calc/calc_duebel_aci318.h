@@ -14,6 +14,7 @@
 #include <string>
 
 #include "catalogue/duebel_types.h"
+#include "core/calc/calc_document_domain.h"
 #include "core/calc/calc_duebel.h"
 
 namespace foundation {
@@ -28,16 +29,17 @@ class TCustomCalcDuebelACI318 : public TCustomCalcAnchor {
   // "hef" = h_ef and "d0" = d_bit. A text the parser cannot read, an empty text, a name the formula
   // does not know or a result that is not a finite number gives +infinity: no member is thick enough
   // for an anchor whose minimum thickness is unknown. Once HoldFormulas was called, a value the anchor
-  // document could not hold raises instead (CheckedHmin, calc_document_domain.h).
+  // document could not hold raises instead (TAnchorFormula::HeldAt, calc_document_domain.h).
   double Get_h_min(double h_ef) const;
   // Pry-out factor k_cp (dimensionless) at the embedment depth h_ef: the formula text k_cp with
   // "hef" = h_ef. A formula that does not give a finite number gives 0: no pry-out resistance. Once
-  // HoldFormulas was called, a value other than 1 or 2 raises instead (CheckedKcp).
+  // HoldFormulas was called, a value other than the code's raises instead (TAnchorFormula::HeldAt).
   double Get_k_cp(double h_ef) const;
   // For an anchor read from a document: from now on every depth a calculation asks h_min and k_cp at (a
   // step of the depth search, a reduced depth h'_ef) holds the value to what the document can give there,
   // with the lengths of aUnits, and raises persistence::xPers::EDocumentContentError naming the key and
-  // the depth otherwise. Not part of the document; HoldFormulasAs copies it to a copy of the anchor.
+  // the depth otherwise. Each text is compiled once, on first use, and again only where it changed. Not
+  // part of the document; HoldFormulasAs copies it to a copy of the anchor, which compiles its own texts.
   void HoldFormulas(catalogue::TUnitSystem aUnits) { FHeldUnits = aUnits, FHoldsFormulas = true; }
   void HoldFormulasAs(const TCustomCalcDuebelACI318& aOther) {
     FHeldUnits = aOther.FHeldUnits, FHoldsFormulas = aOther.FHoldsFormulas;
@@ -86,6 +88,8 @@ class TCustomCalcDuebelACI318 : public TCustomCalcAnchor {
 
   bool FHoldsFormulas = false;  // see HoldFormulas; not part of the document
   catalogue::TUnitSystem FHeldUnits = catalogue::TUnitSystem::usMetric;
+  mutable THeldAnchorFormula FHeldKcp;  // the compiled texts HoldFormulas evaluates with
+  mutable THeldAnchorFormula FHeldHmin;
 
   double Fk_ucr = 0;  // k_uncr, see the top of this file
   double Fk_cr = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -91,7 +92,9 @@ TRun Command(const fs::path& aInstall, std::vector<std::string> aArguments) {
 
 // A single anchor, metric, far from every edge of a 300 mm member, cracked f'c = 25 N/mm², N = 10 kN.
 // aBent: the anchor bends under shear (steel plate without grout).
-std::string ParameterDocument(bool aBent = false) {
+// aChange alters the parameters before they are written.
+std::string ParameterDocument(bool aBent = false,
+                              const std::function<void(core::TCalcParameterACI318_14&)>& aChange = {}) {
   core::TCalcParameterACI318_14 parameters;
   if (aBent)
     parameters.FGeometry.FAnchorGroup.FDuebelBiegung = catalogue::TDuebelBiegungType::dbtOhneUnterfuetterung;
@@ -118,6 +121,7 @@ std::string ParameterDocument(bool aBent = false) {
   forces.FEcm = 23500;
   forces.FEs = 200000;
   const std::string own = core::CalcDocumentToJson(forces);
+  if (aChange) aChange(parameters);
   return "{" + own.substr(1, own.find(",\"FGeometry\":")) + core::CalcDocumentToJson(parameters).substr(1);
 }
 
@@ -131,7 +135,7 @@ std::string AnchorDocument(double aN_sa = 60) {
   anchor.Fk_ucr = 10;
   anchor.FN_sa = aN_sa;
   anchor.FV_sa = 35;
-  anchor.Fk_cp = "2";
+  anchor.Fk_cp = "if(hef<63,5;1;2)";
   anchor.Fh_min = "hef+100";
   anchor.FIsPostInstalledAnchor = true;
   anchor.Fh_ef = 100;
@@ -484,6 +488,7 @@ TEST_F(TDesignCommandTest, ChecksTheMemberThicknessOfADocumentsAnchorBeforeItCal
   imperial = replaced(replaced(imperial, "\"FEcm\":23500", "\"FEcm\":3408000"), "\"FEs\":200000",
                       "\"FEs\":29000000");
   std::string anchor = replaced(AnchorDocument(), "\"Fh_ef\":100,", "\"Fh_ef\":40,");
+  anchor = replaced(anchor, "\"Fk_cp\":\"if(hef<63,5;1;2)\"", "\"Fk_cp\":\"if(hef<2,5;1;2)\"");
   anchor = replaced(anchor, "\"FCoreDiameter\":10,", "\"FCoreDiameter\":0.4,");
   anchor = replaced(anchor, "\"Fh_min\":\"hef+100\"", "\"Fh_min\":\"max(1,5*hef;4)\"");
   const fs::path anchorFile = WriteFile(FFolder / "deep_anchor.json", anchor);
@@ -511,11 +516,16 @@ TEST_F(TDesignCommandTest, ChecksTheMemberThicknessOfADocumentsAnchorBeforeItCal
     ASSERT_EQ(result.PlausibilityList().Count(), 1u);
     EXPECT_EQ(result.PlausibilityList()[0]->FType, catalogue::TDuebelPlausibilityType::ptAnchorHmin);
   }
-  // The same anchor in a millimetre document: h_min = 1.5 × 40 mm = 60 mm, given in millimetres.
+  // The same anchor in a millimetre document (with the metric k_cp and core): h_min = 1.5 × 40 mm = 60 mm,
+  // given in millimetres.
   const fs::path metric =
       WriteFile(FFolder / "member_10_mm.json",
                 replaced(ParameterDocument(), "\"FThickness\":300,", "\"FThickness\":10,"));
-  const TRun run = Command(cProgram, {"--documents", metric.string(), anchorFile.string(), FResult.string()});
+  const fs::path metricAnchor = WriteFile(
+      FFolder / "deep_anchor_mm.json", replaced(replaced(AnchorDocument(), "\"Fh_ef\":100,", "\"Fh_ef\":40,"),
+                                                "\"Fh_min\":\"hef+100\"", "\"Fh_min\":\"max(1,5*hef;4)\""));
+  const TRun run =
+      Command(cProgram, {"--documents", metric.string(), metricAnchor.string(), FResult.string()});
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("dovetta-calc: error: The member thickness h = 10 mm is smaller than the required "
                          "minimum member thickness h,min = 60 mm."),
@@ -561,7 +571,7 @@ TEST_F(TDesignCommandTest, NamesTheApprovalsTemperatureRowsWhenNoneCoversTheServ
 // A NUL inside a formula text is no end of it: k_cp = "2\u0000 garbage" or "2\u0000" is refused as the
 // text it is, named whole with the NUL written as \0, never designed as the "2" before it.
 TEST_F(TDesignCommandTest, RefusesAFormulaTextWithANulNamingItWhole) {
-  const std::string from = "\"Fk_cp\":\"2\"";
+  const std::string from = "\"Fk_cp\":\"if(hef<63,5;1;2)\"";
   for (const auto& [stored, named] :
        {std::pair{"2\\u0000 garbage", "\"2\\0 garbage\""}, {"2\\u0000", "\"2\\0\""}}) {
     SCOPED_TRACE(named);
@@ -578,6 +588,95 @@ TEST_F(TDesignCommandTest, RefusesAFormulaTextWithANulNamingItWhole) {
         << run.Err;
     EXPECT_EQ(run.Out.find("\"FNachweisKind\""), std::string::npos) << run.Out.substr(0, 300);
   }
+}
+
+// Documents no design can have, each designed silently before (exit 0, no warning): four corners without
+// an edge (every edge proof gone), the corners listed clockwise, a straight side split by a corner on it,
+// an edge list that runs round twice, an anchor 20 m outside the member (whose sides stand at ±10 m),
+// and k_cp texts that are no function of the depth, not the code's rule or longer than any formula. Each
+// is refused with exit 1, naming its key and what a design can have, and nothing is designed; never "a
+// value of the anchor data is missing".
+TEST_F(TDesignCommandTest, RefusesMemberOutlinesAndFormulasNoDesignCanHaveNamingTheKey) {
+  using TParameters = core::TCalcParameterACI318_14;
+  const auto member = [](const std::vector<std::pair<double, double>>& aCorners, int aRounds) {
+    return [aCorners, aRounds](TParameters& aParameters) {
+      core::TCalcParameterMember& m = aParameters.FGeometry.FMember;
+      m.FPoints.Clear(), m.FEdges.Clear();
+      for (const auto& [x, y] : aCorners) m.FPoints.NewPoint(x, y);
+      const auto n = static_cast<int>(aCorners.size());
+      for (int i = 0; i < n * aRounds; ++i) m.FEdges.New(i % n, (i + 1) % n, true);
+    };
+  };
+  const std::vector<std::pair<double, double>> counterClockwise = {
+      {-10000, -10000}, {10000, -10000}, {10000, 10000}, {-10000, 10000}};
+  const struct {
+    const char* Name;
+    std::function<void(TParameters&)> Parameters;
+    const char* Kcp;  // null: the catalogue's
+    const char* Message;
+  } cases[] = {
+      {"corners without edges", member(counterClockwise, 0), nullptr,
+       "the key \"FGeometry.FMember.FEdges\" holds 0 edges, which is not one edge per corner of the "
+       "outline's 4"},
+      {"an edge list that runs round twice", member(counterClockwise, 2), nullptr,
+       "the key \"FGeometry.FMember.FEdges\" holds 8 edges, which is not one edge per corner of the "
+       "outline's 4"},
+      // 20000 × 20000 mm listed clockwise: a signed area of -4·10^8 mm².
+      {"the corners clockwise",
+       member({{-10000, -10000}, {-10000, 10000}, {10000, 10000}, {10000, -10000}}, 1), nullptr,
+       "the key \"FGeometry.FMember.FPoints\" holds corners that run clockwise (signed area -400000000 mm²), "
+       "which run the other way round than an outline"},
+      {"a corner on the bottom side",
+       member({{-10000, -10000}, {0, -10000}, {10000, -10000}, {10000, 10000}, {-10000, 10000}}, 1), nullptr,
+       "the key \"FGeometry.FMember.FPoints[1]\" holds (0, -10000), which lies on the straight line through "
+       "corners 0 and 2"},
+      {"an anchor 20 m outside",
+       [](TParameters& aParameters) { aParameters.FGeometry.FAnchorGroup.FPoints[0]->Fx = 30000; }, nullptr,
+       "the key \"FGeometry.FAnchorGroup.FPoints[0]\" holds (30000, 0), which lies 20000 mm outside the "
+       "member's outline (anchor 1 of 1)"},
+      {"k_cp by a random number",
+       {},
+       "if(random<0,5;1;2)",
+       "the key \"Fk_cp\" holds \"if(random<0,5;1;2)\", which uses \"random\": a formula of an anchor "
+       "document "
+       "is a function of hef alone"},
+      {"k_cp by an assignment", {}, "hef:=2", "the key \"Fk_cp\" holds \"hef:=2\", which uses \":=\""},
+      // h_ef = 100 mm, but the pry-out of a narrow member takes k_cp at its reduced depth, below 63.5 mm.
+      {"k_cp 2 everywhere",
+       {},
+       "2",
+       "the key \"Fk_cp\" holds \"2\", which gives 2 at hef = 63.49999999999999, which is not the code's "
+       "k_cp "
+       "there, 1: k_cp is 1 below h_ef = 2.5 in (63.5 mm) and 2 from there"},
+      {"k_cp inverted",
+       {},
+       "if(hef<63,5;2;1)",
+       "the key \"Fk_cp\" holds \"if(hef<63,5;2;1)\", which gives 1 at hef = 100, which is not the code's "
+       "k_cp "
+       "there, 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path parameters =
+        WriteFile(FFolder / "refused_parameters.json", ParameterDocument(false, c.Parameters));
+    std::string anchorText = AnchorDocument();
+    if (c.Kcp != nullptr) {
+      const std::string from = "\"Fk_cp\":\"if(hef<63,5;1;2)\"";
+      ASSERT_NE(anchorText.find(from), std::string::npos);
+      anchorText.replace(anchorText.find(from), from.size(), std::string("\"Fk_cp\":\"") + c.Kcp + "\"");
+    }
+    const fs::path anchor = WriteFile(FFolder / "refused_anchor.json", anchorText);
+    const TRun run = Command(
+        cProgram, {"--documents", parameters.string(), anchor.string(), FResult.string(), "--edition", "14"});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("anchor data is missing"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out.find("\"FNachweisKind\""), std::string::npos) << run.Out.substr(0, 300);
+  }
+  // The same documents as the program writes them design.
+  const TRun sound = Command(
+      cProgram, {"--documents", FParameters.string(), FAnchor.string(), FResult.string(), "--edition", "14"});
+  EXPECT_EQ(sound.Status, 0) << sound.Err;
 }
 
 // A document that lacks what a library needs: the library's own error, status 1, no crash.
@@ -1201,7 +1300,7 @@ std::string BondedAnchorDocument() {
   bonded.Fk_ucr = 10;
   bonded.FN_sa = 50;
   bonded.FV_sa = 30;
-  bonded.Fk_cp = "2";
+  bonded.Fk_cp = "if(hef<63,5;1;2)";
   bonded.FIsPostInstalledAnchor = true;
   return "{\"FCoreDiameter\":10," + core::CalcDocumentToJson(bonded).substr(1);
 }
@@ -1279,9 +1378,11 @@ TEST_F(TDesignCommandTest, ChecksBeforeTheCalculationOnlyWhatTheDomainAdmits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.To);
-    const fs::path anchor = WriteFile(FFolder / "anchor_out_of_domain.json",
-                                      replaced(replaced(AnchorDocument(), c.From, c.To),
-                                               "\"FCoreDiameter\":10,", "\"FCoreDiameter\":0.4,"));
+    const std::string inches =
+        replaced(AnchorDocument(), "\"Fk_cp\":\"if(hef<63,5;1;2)\"", "\"Fk_cp\":\"if(hef<2,5;1;2)\"");
+    const fs::path anchor = WriteFile(
+        FFolder / "anchor_out_of_domain.json",
+        replaced(replaced(inches, c.From, c.To), "\"FCoreDiameter\":10,", "\"FCoreDiameter\":0.4,"));
     const TRun run = Command(cProgram, {"--documents", imperial.string(), anchor.string(), FResult.string()});
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Err.find(std::string("The anchor document cannot be read: ") + c.Message),

@@ -43,7 +43,7 @@ TEST_F(TLibraryBlocksTest, ThePublishedSingleExpansionAnchorPrintsThePublishedSt
   core::TCalcDuebelACI318_Mechanic anchor;
   anchor.Fh_ef = 3.375, anchor.Fd = 0.5, anchor.Fd_bit = 0.5, anchor.Fk_cr = 17, anchor.Fk_ucr = 24;
   anchor.FN_sa = 12100, anchor.FV_sa = 7000, anchor.FN_p_cr = 3000, anchor.FN_p_uncr = 5255;
-  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "1";
+  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "if(hef<2,5;1;2)";
   anchor.Fh_min = "1,5*hef", anchor.FIsPostInstalledAnchor = true;
   anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
   anchor.FSteelDuctility = catalogue::TSteelDuctility::sdDuctile;
@@ -88,7 +88,8 @@ TEST_F(TLibraryBlocksTest, TheSingleAdhesiveAnchorWithSustainedTensionPrintsTheH
   parameters->FGeometry.FAnchorGroup.FHefNutzerdefiniert = 4.5;
   core::TCalcDuebelACI318_Adhesive anchor;
   anchor.Fd = 0.5, anchor.Fd_bit = 0.5625, anchor.Fk_cr = 17, anchor.Fk_ucr = 24, anchor.FN_sa = 12100;
-  anchor.FV_sa = 7000, anchor.Fk_cp = "2", anchor.Fh_min = "hef+1,25", anchor.FIsPostInstalledAnchor = true;
+  anchor.FV_sa = 7000, anchor.Fk_cp = "if(hef<2,5;1;2)", anchor.Fh_min = "hef+1,25",
+  anchor.FIsPostInstalledAnchor = true;
   anchor.FTau_cr = 1000, anchor.FTau_uncr = 2000, anchor.Fk_phi_bondstrength = 1, anchor.Fk_sust = 1;
   anchor.FConditionPhi = 0.65, anchor.Fh_ef_min = 2.375, anchor.Fh_ef_max = 10;
   const auto answer = CallEntry("CalcACI318_08_Chem", parameters->ToJson(), core::CalcDocumentToJson(anchor),

@@ -18,10 +18,11 @@ using TLibraryShearBlocksTest = test::TLibraryBlocksFixture;
 
 TEST_F(TLibraryShearBlocksTest, ASingleWedgeAnchorInShearPrintsTheHandWorkedStrengths) {
   // 1/2 in wedge anchor, h_ef = 3 3/8 in, single anchor without edges, uncracked f'c = 2500 psi,
-  // V_sa = 7,000 lb, k_uncr = 24, k_cp = 1, shear V_ua = 2,000 lb (ACI 318-08 Appendix D):
-  // steel: ϕ 0.65, ϕV_sa = 4,550 lb, 2000 / 4550 = 43.96 %;
-  // pry-out: N_b = 24 × √2500 × 3.375^1.5 = 24 × 50 × 6.2003 = 7,440.3 lb = N_cb (every ψ 1, A_Nc = A_Nc0),
-  // V_cpg = 1 × 7,440 lb, ϕ 0.70 (D.4.4 (c), Condition B): ϕV_cpg = 5,208 lb, 2000 / 5208.2 = 38.40 %.
+  // V_sa = 7,000 lb, k_uncr = 24, k_cp = 2 (h_ef ≥ 2.5 in, D.6.3.1), shear V_ua = 2,000 lb (ACI 318-08
+  // Appendix D): steel: ϕ 0.65, ϕV_sa = 4,550 lb, 2000 / 4550 = 43.96 %;
+  // pry-out: N_b = 24 × √2500 × 3.375^1.5 = 24 × 50 × 6.20027 = 7,440.3 lb = N_cb (every ψ 1, A_Nc = A_Nc0),
+  // V_cpg = 2 × 7,440.3 = 14,880.6 lb, ϕ 0.70 (D.4.4 (c), Condition B): ϕV_cpg = 10,416.4 lb,
+  // 2000 / 10416.4 = 19.20 %.
   auto parameters = calc_aci318::test::MakeParameter<core::TCalcParameterACI318_08>(
       {}, 12, catalogue::TUnitSystem::usImperial);
   parameters->FMaterial.FCracked = false;
@@ -29,7 +30,7 @@ TEST_F(TLibraryShearBlocksTest, ASingleWedgeAnchorInShearPrintsTheHandWorkedStre
   core::TCalcDuebelACI318_Mechanic anchor;
   anchor.Fh_ef = 3.375, anchor.Fd = 0.5, anchor.Fd_bit = 0.5, anchor.Fk_cr = 17, anchor.Fk_ucr = 24;
   anchor.FN_sa = 12100, anchor.FV_sa = 7000, anchor.FN_p_cr = 3000, anchor.FN_p_uncr = 5255;
-  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "1";
+  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "if(hef<2,5;1;2)";
   anchor.Fh_min = "1,5*hef", anchor.FIsPostInstalledAnchor = true;
   anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
   anchor.FSteelDuctility = catalogue::TSteelDuctility::sdDuctile;
@@ -48,11 +49,11 @@ TEST_F(TLibraryShearBlocksTest, ASingleWedgeAnchorInShearPrintsTheHandWorkedStre
   Write(*answer.Result, "TPryoutFailure_Group_Mechanical_ACI318_08");
   EXPECT_EQ(Cell("N_{b} \\quad \\Text{[lbf]}"), "7440");
   EXPECT_EQ(Cell("N_{cbg} \\Quad \\Text{[lbf]}"), "7440");
-  EXPECT_EQ(Cell("k_{cp}"), "1.00");
-  EXPECT_EQ(Cell("V_{cpg} \\Quad \\Text{[lbf]}"), "7440");
+  EXPECT_EQ(Cell("k_{cp}"), "2.00");
+  EXPECT_EQ(Cell("V_{cpg} \\Quad \\Text{[lbf]}"), "14881");
   EXPECT_EQ(Cell("\u03A6"), "0.70");
-  EXPECT_EQ(Cell("\u03A6 V_{cpg} \\Quad \\Text{[lbf]}"), "5208");
-  EXPECT_EQ(Cell("\u03B2_V \\Quad [\\%]"), "38.40");
+  EXPECT_EQ(Cell("\u03A6 V_{cpg} \\Quad \\Text{[lbf]}"), "10416");
+  EXPECT_EQ(Cell("\u03B2_V \\Quad [\\%]"), "19.20");
 }
 
 TEST_F(TLibraryShearBlocksTest, AWedgeAnchorNearAnEdgePrintsThePublishedEdgeAndPryoutStrengths) {
@@ -71,7 +72,7 @@ TEST_F(TLibraryShearBlocksTest, AWedgeAnchorNearAnEdgePrintsThePublishedEdgeAndP
   core::TCalcDuebelACI318_Mechanic anchor;
   anchor.Fh_ef = 3.375, anchor.Fd = 0.5, anchor.Fd_bit = 0.5, anchor.Fk_cr = 17, anchor.Fk_ucr = 24;
   anchor.FN_sa = 12100, anchor.FV_sa = 7000, anchor.FN_p_cr = 3000, anchor.FN_p_uncr = 5255;
-  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "2";
+  anchor.Fn_cr = 0.5, anchor.Fn_uncr = 0.5, anchor.Fccr = 2 * 3.375, anchor.Fk_cp = "if(hef<2,5;1;2)";
   anchor.Fh_min = "1,5*hef", anchor.FIsPostInstalledAnchor = true, anchor.FN_eq = 3500, anchor.FV_eq = 5000;
   anchor.FfAnchorCategory = catalogue::TACI_AnchorCategory::acPostInstalled_Cat1;
   anchor.FSteelDuctility = catalogue::TSteelDuctility::sdDuctile;
@@ -121,7 +122,8 @@ TEST_F(TLibraryShearBlocksTest, AnAdhesiveAnchorUnderSustainedLoadShowsTheBondSt
   parameters->FGeometry.FAnchorGroup.FHefNutzerdefiniert = 4.5;
   core::TCalcDuebelACI318_Adhesive anchor;
   anchor.Fd = 0.5, anchor.Fd_bit = 0.5625, anchor.Fk_cr = 17, anchor.Fk_ucr = 24, anchor.FN_sa = 12100;
-  anchor.FV_sa = 7000, anchor.Fk_cp = "2", anchor.Fh_min = "hef+1,25", anchor.FIsPostInstalledAnchor = true;
+  anchor.FV_sa = 7000, anchor.Fk_cp = "if(hef<2,5;1;2)", anchor.Fh_min = "hef+1,25",
+  anchor.FIsPostInstalledAnchor = true;
   anchor.FTau_cr = 1000, anchor.FTau_uncr = 2000, anchor.Fk_phi_bondstrength = 1, anchor.Fk_sust = 0.6;
   anchor.FConditionPhi = 0.65, anchor.Fh_ef_min = 2.375, anchor.Fh_ef_max = 10;
   const auto answer = CallEntry("CalcACI318_11_Chem", parameters->ToJson(), core::CalcDocumentToJson(anchor),
