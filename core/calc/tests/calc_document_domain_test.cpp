@@ -333,6 +333,10 @@ TEST(CalcDocumentDomain, AFormulaThatIsNoFunctionOfTheDepthAloneIsRefusedNamingT
        "which uses \":=\""},
       {"if(hef<2,5;1;2)+0*x", "hef+2*d0",
        "the key \"Fk_cp\" holds \"if(hef<2,5;1;2)+0*x\", which uses \"x\""},
+      // A comparison of texts is no number of the depth, though it is a constant.
+      {"if('a'='a';if(hef<2,5;1;2);0)", "hef+2*d0",
+       "the key \"Fk_cp\" holds \"if('a'='a';if(hef<2,5;1;2);0)\", which uses a comparison of texts: a "
+       "formula"},
       // d0 is a word of h_min alone.
       {"if(hef<2,5;1;2)+0*d0", "hef+2*d0",
        "the key \"Fk_cp\" holds \"if(hef<2,5;1;2)+0*d0\", which uses \"d0\""},
