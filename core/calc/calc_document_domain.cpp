@@ -297,15 +297,18 @@ class TFormulaAtDepths {
     if (FIndex < 0) Unreadable(aD0 != nullptr);
     FWithD0 = aD0 != nullptr;
   }
-  // The value at aHef; a text that gives no number there is refused.
+  // The value at aHef; a text that reads but gives no number there (a NaN, a root of a negative number)
+  // is refused naming the depth: it is a value of the formula at that depth, not a text that does not read.
   double At(double aHef) {
     FHef = aHef;
     double value = std::numeric_limits<double>::quiet_NaN();
     try {
       value = FParser.GetResults(FIndex);
     } catch (const std::exception&) {
+      Unreadable(FWithD0);
     }
-    if (std::isnan(value)) Unreadable(FWithD0);
+    if (std::isnan(value))
+      RefuseDocumentText(FPath, FText, "gives no number at hef = " + DocumentNumberText(aHef));
     return value;
   }
   [[noreturn]] void Refuse(double aHef, double aValue, std::string_view aWhy) const {
