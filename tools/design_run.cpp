@@ -367,6 +367,21 @@ void CheckAfterCalculation(TDocumentsOutcome& aOutcome, const std::string& aPara
   }
 }
 
+// A result document fed back (one an earlier run wrote) carries that run's notes: they are no part of
+// this run, which finds its own again (and says them) or finds them gone. The document goes on with an
+// empty list, as the calculation thread starts each run; one that does not read goes on as it is, for
+// the libraries to say why.
+std::string WithoutPlausibilityList(const std::string& aResultDocument) {
+  core::TDuebelResult result;
+  try {
+    if (!result.FromJson(aResultDocument) || result.PlausibilityList().IsEmpty()) return aResultDocument;
+  } catch (const std::exception&) {
+    return aResultDocument;
+  }
+  result.PlausibilityList().Clear();
+  return result.ToJson();
+}
+
 }  // namespace
 
 TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
@@ -379,7 +394,8 @@ TDocumentsOutcome DesignDocuments(const std::filesystem::path& aLibraryFolder,
   const auto freeForces = EntryOf<TFreeText>(forces, "CalcFreeText");
   const auto calcACI318 = EntryOf<TACI318Entry>(aci318, ACI318EntryName(aEdition, bonded));
   const auto freeACI318 = EntryOf<TFreeText>(aci318, "CalcACI318_FreeText");
-  const std::string result = aResultDocument == nullptr ? core::TDuebelResult().ToJson() : *aResultDocument;
+  const std::string result =
+      aResultDocument == nullptr ? core::TDuebelResult().ToJson() : WithoutPlausibilityList(*aResultDocument);
   const auto absentKeyWarnings = [&] {
     return AbsentKeyWarnings(aParameterDocument, aAnchorDocument,
                              aResultDocument ? *aResultDocument : std::string(), aEdition, bonded);

@@ -475,8 +475,13 @@ double TAnchorFormula::At(double aHef, double aD0) {
   try {
     value = FParser->GetResults(FIndex);
   } catch (const std::exception&) {
+    Unreadable();
   }
-  if (std::isnan(value)) Unreadable();
+  // A text that reads but gives no number here (a NaN, a root of a negative number) is refused naming the
+  // depth: it is a value of the formula at that depth, not a text that does not read.
+  if (std::isnan(value))
+    RefuseDocumentText(FKind == TAnchorFormulaKind::afKcp ? "Fk_cp" : "Fh_min", FText,
+                       "gives no number at hef = " + DocumentNumberText(aHef));
   return value;
 }
 

@@ -334,6 +334,12 @@ constexpr std::array<TPlausibilityMessageInfo, cPlausibilityMessageCount> cMessa
   Row(pmSlotsAgainstLayout, TType::ptNone, cWarning, 20012570,
       "The layout is \"%s\", but anchors %s sit in slotted holes: the design takes the slots, and the report "
       "names them."),
+  Row(pmAnchorsAgainstLayout, TType::ptNone, cWarning, 20012572,
+      "The layout is \"%s\" of %s anchors, but the group holds %s anchors: the design takes the anchors, and "
+      "the report names the group designed."),
+  Row(pmSlotsAgainstSlottedLayout, TType::ptNone, cWarning, 20012573,
+      "The layout is \"%s\", but its anchors sit in other slotted holes than the layout's (%s): the design "
+      "takes the anchors' slots, and the report names them."),
 }};
 // clang-format on
 

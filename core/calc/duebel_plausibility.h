@@ -227,8 +227,12 @@ enum class TPlausibilityMessage : std::uint8_t {
   pmCalcSchnittkraftEccentricSlottedMany,
   // A layout without slotted holes whose anchors sit in some (a project file may hold them).
   pmSlotsAgainstLayout,
+  // A layout whose anchors are another group (a project file may hold them): more or fewer anchors than
+  // it has, or, for a layout with slotted holes, other slots than its own.
+  pmAnchorsAgainstLayout,
+  pmSlotsAgainstSlottedLayout,
 };
-inline constexpr int cPlausibilityMessageCount = 88;
+inline constexpr int cPlausibilityMessageCount = 90;
 
 struct TPlausibilityMessageInfo {
   TPlausibilityMessage FMessage;

@@ -112,7 +112,10 @@ void TfrmGeometry::ChooseArrangement(int aValue) {
   FArrangement->CloseDropDown();
   FArrangement->setFocus();
   core::TAnchorGroup& group = Position().Geometry().AnchorGroup();
-  if (aValue < 0 || aValue >= cArrangementCount || aValue == static_cast<int>(group.Arrangement())) {
+  // The current arrangement chosen again builds its layout where the anchors are another group (a file
+  // may hold one): the way back to the layout the name promises.
+  if (aValue < 0 || aValue >= cArrangementCount ||
+      (aValue == static_cast<int>(group.Arrangement()) && group.IsItsLayout())) {
     FillGallery();
     return;
   }

@@ -128,6 +128,26 @@ TEST_F(LanguageLibrary, SpeaksOneSpanishInTheSeismicNotesAndVerdicts) {
   EXPECT_NE(FSpanish.Res(20012344).find("elemento fijado que plastifica"), std::string::npos);
 }
 
+// The Spanish says what the English says: the verdict of an anchor that fails is "not suitable", "no es
+// adecuado" as the refusals say it (not "not applicable"), and the anchors' column of the table of
+// anchor forces is headed in Spanish ("N.º", not the German "Nr.").
+TEST_F(LanguageLibrary, SaysInSpanishWhatTheEnglishSays) {
+  const struct {
+    std::int32_t FId;
+    const char* FEnglish;
+    const char* FSpanish;
+  } cases[] = {{20000051, "The selected anchor is not suitable", "El anclaje seleccionado no es adecuado"},
+               {20000052, "The selected anchor is suitable", "El anclaje seleccionado es adecuado"},
+               {20012575, "Anchor Nr.", "N.º de anclaje"},
+               {20012574, "Group of %s anchors", "Grupo de %s anclajes"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FEnglish.Res(c.FId), c.FEnglish) << c.FId;
+    EXPECT_EQ(FSpanish.Res(c.FId), c.FSpanish) << c.FId;
+  }
+  for (std::int32_t id = 20000003; id <= 20012576; ++id)
+    EXPECT_EQ(FSpanish.Res(id).find("es aplicable"), std::string::npos) << id;
+}
+
 TEST_F(LanguageLibrary, TellsTheTwoSeismicPerformanceRefusalsApart) {
   for (const TLoadedLanguage* library : {&FEnglish, &FSpanish}) {
     const std::string c1 = library->Res(20000590), c2 = library->Res(20000591);

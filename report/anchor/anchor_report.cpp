@@ -455,9 +455,15 @@ void TCustomAnchorReport::AddGeometryData() {
   const TContainerScope container(PipeData());
   Add_H1(T(20000079));
   Add_Eingabewerte();
-  AddRow(TReportUtils::GetAnchorArrangement(group.Arrangement()));
-  // A file may hold slots its layout has none of: the design takes them, and the sheet says so.
-  if (const std::string slotted = core::SlottedAnchorsAgainstLayout(group); !slotted.empty())
+  // A file may hold another group than its layout names (more or fewer anchors, other slots), or slots a
+  // layout has none of: the design takes the anchors, and the sheet names the group designed and its
+  // slotted anchors.
+  const bool itsLayout = group.IsItsLayout();
+  AddRow(itsLayout ? TReportUtils::GetAnchorArrangement(group.Arrangement())
+                   : TReportUtils::GetAnchorGroupOf(group.Count()));
+  if (const std::string slotted =
+          itsLayout ? core::SlottedAnchorsAgainstLayout(group) : core::SlottedAnchors(group);
+      !slotted.empty())
     AddRow(TReportUtils::GetSlottedAnchors(slotted));
   if (plate.FVisible) {
     if (group.Arrangement() != core::TAnchorArrangement::da1_0)
@@ -624,7 +630,7 @@ void TCustomAnchorReport::AddSectionForcesTable() {
   const std::string unit =
       "[" + foundation::TForceValue::Class().GetUnitSuffix(foundation::TForceValue::Class().GetGlobalUnit()) +
       "]";
-  data.SetStaticText("Schnittkraefte_AnchorHeader", foundation::Format("%s Nr.", {T(20000049)}));
+  data.SetStaticText("Schnittkraefte_AnchorHeader", T(20012575));
   data.SetStaticText("Schnittkraefte_NormalKraftHeader", TensionHeaderText(unit));
   data.SetStaticText("Schnittkraefte_QuerkraftHeader", ShearHeaderText(unit));
   data.AddField("Schnittkraefte_Anchor", TFieldDataType::dtText);

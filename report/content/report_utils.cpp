@@ -172,6 +172,9 @@ TReportRow TReportUtils::GetInstallDirection(catalogue::TAnchorInstallDirection 
 TReportRow TReportUtils::GetAnchorArrangement(core::TAnchorArrangement aValue) {
   return TextRow(20000049, 20000160, AnchorArrangementText(aValue));
 }
+TReportRow TReportUtils::GetAnchorGroupOf(int aCount) {
+  return TextRow(20000049, 20000160, foundation::Format(GetLanguageText(20012574), {std::to_string(aCount)}));
+}
 TReportRow TReportUtils::GetSlottedAnchors(const std::string& aAnchors) {
   return TextRow(20000049, 20012571, aAnchors);
 }

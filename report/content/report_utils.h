@@ -61,7 +61,10 @@ class TReportUtils {
 
   // Geometry.
   static TReportRow GetAnchorArrangement(core::TAnchorArrangement aValue);
-  // The anchors in slotted holes of a layout that has none ("#1 (y), #3 (z)").
+  // The group designed where the anchors are not the layout's: "Group of 3 anchors".
+  static TReportRow GetAnchorGroupOf(int aCount);
+  // The anchors in slotted holes of a layout that has none, or of a group that is not its layout's
+  // ("#1 (y), #3 (z)").
   static TReportRow GetSlottedAnchors(const std::string& aAnchors);
   static TReportRow GetRotationAngle(double aDegrees);
   static TReportRow GetExzentrizitaet_y(double aLength);

@@ -473,6 +473,45 @@ TEST_F(TDesignCommandTest, SaysTheSeismicNotesOfHandWrittenDocuments) {
   }
 }
 
+// A result document an earlier run wrote, fed back, is designed as if its notes were not there: an Error
+// entry of that run does not end this one, a warning that a proof failed is neither said nor kept, and the
+// notes this run finds again (the seismic ones of category D) are said and kept once, as the first run
+// said and kept them.
+TEST_F(TDesignCommandTest, AResultDocumentFedBackBringsNoNotesOfTheRunThatWroteIt) {
+  std::string text = ParameterDocument();
+  const std::string from = "\"FACI_SeismicCategory\":\"scA\"";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "\"FACI_SeismicCategory\":\"scD\"");
+  const fs::path parameters = WriteFile(FFolder / "fed_back_parameters.json", text);
+  const TRun first =
+      Command(cProgram, {"--documents", parameters.string(), FAnchor.string(), FResult.string()});
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  core::TDuebelResult written;
+  ASSERT_TRUE(written.FromJson(first.Out));
+  const auto notes = [](const core::TDuebelResult& aResult) {
+    std::vector<std::string> texts;
+    for (const auto& item : aResult.PlausibilityList()) texts.push_back(item->FText);
+    return texts;
+  };
+  const std::vector<std::string> firstNotes = notes(written);
+  ASSERT_FALSE(firstNotes.empty());
+  const std::string stale = "The design strength of β_N,p is zero for the seismic design: the proof fails.";
+  written.PlausibilityList().AddItem(core::TSeverityType::Warning, stale);
+  written.PlausibilityList().AddItem(core::TSeverityType::Error, "An error of the run that wrote it.");
+  const fs::path fedBack = WriteFile(FFolder / "fed_back_result.json", written.ToJson());
+
+  const TRun again =
+      Command(cProgram, {"--documents", parameters.string(), FAnchor.string(), fedBack.string()});
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(again.Err.find("the run that wrote it"), std::string::npos) << again.Err;
+  EXPECT_EQ(again.Err.find(stale), std::string::npos) << again.Err;
+  EXPECT_NE(again.Err.find("dovetta-calc: warning: Seismic Design Category D"), std::string::npos)
+      << again.Err;
+  core::TDuebelResult result;
+  ASSERT_TRUE(result.FromJson(again.Out));
+  EXPECT_EQ(notes(result), firstNotes);
+}
+
 // The documents meet the checks the program makes for an anchor before it calculates: a mechanical
 // anchor with h_ef = 40 in in a member of 10 in (h_min = 1.5 h_ef = 60 in) is not calculated, the
 // result says why and the status is 1; in a member of 70 in the same anchor is designed.

@@ -31,6 +31,25 @@ void CheckSlotsAgainstLayout(const TAnchorPosition& aPosition, const TPlausibili
   aTexts.Add(aList, TPlausibilityMessage::pmSlotsAgainstLayout, args);
 }
 
+// A project file may hold another group under a layout's name (an anchor deleted, a ring of eight written
+// as a group of four, the slots of a slotted layout changed): the design takes the anchors, as the forces
+// do, and the report names the group designed; the engineer is told, as for the slots above.
+void CheckAnchorsAgainstLayout(const TAnchorPosition& aPosition, const TPlausibilityTexts& aTexts,
+                               TDuebelPlausibilityList& aList) {
+  const TAnchorGroup& group = aPosition.Geometry().AnchorGroup();
+  if (group.Count() == 0 || group.IsItsLayout()) return;  // a group without anchors is an error of its own
+  const std::string layout = TToStr::AnchorArrangement(group.Arrangement());
+  if (group.Count() != LayoutAnchorCount(group.Arrangement())) {
+    const std::string args[] = {layout, std::to_string(LayoutAnchorCount(group.Arrangement())),
+                                std::to_string(group.Count())};
+    aTexts.Add(aList, TPlausibilityMessage::pmAnchorsAgainstLayout, args);
+  } else if (group.HasLangloecher()) {
+    const std::string slotted = SlottedAnchors(group);
+    const std::string args[] = {layout, slotted.empty() ? "–" : slotted};
+    aTexts.Add(aList, TPlausibilityMessage::pmSlotsAgainstSlottedLayout, args);
+  }
+}
+
 template <typename TQuantity>
 bool IsZero(const TQuantity& aValue) {
   // Zero in one unit is zero in every unit: the stored value answers without the display unit.
@@ -60,6 +79,12 @@ bool IsPlateWithoutSize(const TAnchorPlate& aPlate) {
   return aPlate.FVisible && (noSide(aPlate.FWidth) || (!round && noSide(aPlate.FLength)));
 }
 
+// A limit of the calculation in an imperial project's unit: the whole units within it (the limits are
+// round numbers in kN, kNm and mm), so that a value the text names is one the calculation takes.
+std::string LimitText(double aLimit, const std::string& aSuffix) {
+  return DocumentNumberText(std::floor(aLimit)) + " " + aSuffix;
+}
+
 foundation::TPointList2D AsPoints2D(const foundation::TPointList& aList) {
   foundation::TPointList2D result;
   for (const foundation::TPoint3D& p : aList) result.push_back({p.x, p.y});
@@ -87,6 +112,7 @@ void TGlobalPlausibility::Check(const TAnchorPosition& aPosition, TDuebelPlausib
   CheckMember(aPosition);
   CheckSeismic(aPosition);
   CheckSlotsAgainstLayout(aPosition, FTexts, aList);
+  CheckAnchorsAgainstLayout(aPosition, FTexts, aList);
   aList.Sort();
 }
 
@@ -110,8 +136,17 @@ void TGlobalPlausibility::CheckLoads(const TAnchorPosition& aPosition) {
 
 void TGlobalPlausibility::CheckLoadRange(const TAnchorPosition& aPosition) {
   const TLoads& loads = aPosition.Loads();
-  const std::string forceLimit = DocumentNumberText(cMaxLoadMagnitude) + " kN";
-  const std::string momentLimit = DocumentNumberText(cMaxLoadMagnitude) + " kNm";
+  const bool metric = aPosition.FUnitSystem == catalogue::TUnitSystem::usMetric;
+  const std::string forceLimit =
+      metric ? DocumentNumberText(cMaxLoadMagnitude) + " kN"
+             : LimitText(foundation::TForceValue::ConvertValue(cMaxLoadMagnitude, foundation::fu_kN,
+                                                               foundation::fu_lbf),
+                         foundation::TForceValue::GetUnitSuffix(foundation::fu_lbf));
+  const std::string momentLimit =
+      metric ? DocumentNumberText(cMaxLoadMagnitude) + " kNm"
+             : LimitText(foundation::TMomentValue::ConvertValue(cMaxLoadMagnitude, foundation::mu_kNm,
+                                                                foundation::mu_lbf_ft),
+                         foundation::TMomentValue::GetUnitSuffix(foundation::mu_lbf_ft));
   const auto check = [&](double aValue, const char* aName, const std::string& aLimit) {
     // Written so that a NaN fails too.
     if (std::abs(aValue) <= cMaxLoadMagnitude) return;
@@ -130,7 +165,12 @@ void TGlobalPlausibility::CheckLengthRange(const TAnchorPosition& aPosition) {
   const auto check = [&](const foundation::TLengthValue& aValue, const std::string& aName) {
     // Written so that a NaN fails too.
     if (std::abs(aValue.GetValueIn(foundation::lu_mm)) <= cMaxLengthMagnitude) return;
-    const std::string args[] = {aName, DocumentNumberText(cMaxLengthMagnitude) + " mm"};
+    const std::string args[] = {
+        aName, aPosition.FUnitSystem == catalogue::TUnitSystem::usMetric
+                   ? DocumentNumberText(cMaxLengthMagnitude) + " mm"
+                   : LimitText(foundation::TLengthValue::ConvertValue(cMaxLengthMagnitude, foundation::lu_mm,
+                                                                      foundation::lu_in),
+                               foundation::TLengthValue::GetUnitSuffix(foundation::lu_in))};
     FTexts.Add(*FList, TPlausibilityMessage::pmLengthOutOfRange, args);
   };
   const TGeometry& geometry = aPosition.Geometry();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -384,22 +385,61 @@ void TAnchorFileIOUtils::RegisterEnumerationAliases() {
 
 namespace {
 
-// The form a project file is written in: a file saved over keeps the form it has, plain JSON or
-// compressed, whatever its name; a new file is plain JSON under a ".json" name, which says it is text,
-// and compressed otherwise. Only a regular file is saved over: the form is read from it without waiting
-// (a named pipe would hold the read, and the window with it, until something writes into it), and
-// anything else (a pipe, a folder, a device) is refused by name. Raises EAnchorProjectError for it.
+// Whether the first bytes of a file are text: well-formed UTF-8 without control characters but blanks,
+// where a sequence the end of aBytes cuts off counts as text.
+bool IsTextStart(std::string_view aBytes) {
+  for (std::size_t i = 0; i < aBytes.size();) {
+    const auto c = static_cast<unsigned char>(aBytes[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                               : c >= 0xE0 && c <= 0xEF ? 3
+                               : c >= 0xF0 && c <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k == aBytes.size()) return true;
+      if ((static_cast<unsigned char>(aBytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// The form a project file is written in: a file saved over keeps the form it has, whatever its name:
+// compressed when it begins with the container's signature or with bytes that are no text, plain JSON
+// when it is text (with or without a UTF-8 byte-order mark, a project or not); a new or empty file is
+// plain JSON under a ".json" name, which says it is text, and compressed otherwise. The form is read from
+// the file's first block, at most 64 KiB, in as few reads as the file gives it. Only a regular file is
+// saved over: it is read without waiting (a named pipe would hold the read, and the window with it, until
+// something writes into it), and anything else (a pipe, a folder, a device) is refused by name. Raises
+// EAnchorProjectError for it.
 xp::TPersistSaveCompressed FileForm(const std::filesystem::path& aFileName) {
   const foundation::TFileDescriptor existing(::open(aFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (existing.Valid()) {
     struct stat status {};
     if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode))
       throw EAnchorProjectError(FileText(20012522, "\"%s\" is no regular file.", {aFileName.string()}));
-    char first = 0;
-    while (::read(existing.Get(), &first, 1) == 1) {
-      if (first == ' ' || first == '\t' || first == '\r' || first == '\n') continue;
-      return first == '{' ? xp::TPersistSaveCompressed::pscUncompressed
-                          : xp::TPersistSaveCompressed::pscCompressed;
+    std::string first(std::size_t{64} * 1024, '\0');
+    std::size_t filled = 0;
+    while (filled < first.size()) {
+      const ssize_t got = ::read(existing.Get(), first.data() + filled, first.size() - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      filled += static_cast<std::size_t>(got);
+    }
+    first.resize(filled);
+    if (!first.empty()) {
+      static constexpr std::string_view cSignature("\xDC\x7F\x41\x02", 4);
+      static constexpr std::string_view cByteOrderMark("\xEF\xBB\xBF", 3);
+      if (std::string_view(first).starts_with(cSignature)) return xp::TPersistSaveCompressed::pscCompressed;
+      std::string_view text(first);
+      if (text.starts_with(cByteOrderMark)) text.remove_prefix(cByteOrderMark.size());
+      return IsTextStart(text) ? xp::TPersistSaveCompressed::pscUncompressed
+                               : xp::TPersistSaveCompressed::pscCompressed;
     }
   } else {
     // A name that cannot be opened for reading but is there (a socket, a file without read permission)

@@ -101,10 +101,34 @@ double TAnchorPositionItem::LanglochAngleInDeg() const {
 // ---- TAnchorGroup: state and queries ---------------------------------------------------------------
 
 TAnchorGroup::TAnchorGroup()
-    : FSy1([this] { BuildPositions(); }),
-      FSy2([this] { BuildPositions(); }),
-      FSz1([this] { BuildPositions(); }),
-      FSz2([this] { BuildPositions(); }) {}
+    : FSy1([this] { SpacingChanged(); }),
+      FSy2([this] { SpacingChanged(); }),
+      FSz1([this] { SpacingChanged(); }),
+      FSz2([this] { SpacingChanged(); }) {}
+
+bool TAnchorGroup::IsItsLayout() const {
+  if (Count() != LayoutAnchorCount(FArrangement)) return false;
+  const TSlotRule* rule = SlotRuleOf(FArrangement);
+  const std::optional<int> turns = QuarterTurns(WholeAngle(FRotationAngle));
+  const bool upright = turns && (*turns % 2 == 1);
+  const TLangloch along = upright ? TLangloch::llVertical : TLangloch::llHorizontal;
+  const TLangloch across = upright ? TLangloch::llHorizontal : TLangloch::llVertical;
+  for (int i = 0; i < Count(); ++i) {
+    const TLangloch slot = FPositions[static_cast<std::size_t>(i)]->FLangloch;
+    const TSlot* listed = nullptr;
+    if (rule != nullptr)
+      for (const TSlot& s : rule->Slots)
+        if (s.Index == i) listed = &s;
+    if (listed == nullptr || (!turns && rule->ClearedWhenTurnedOffAxis)) {
+      if (slot != TLangloch::llNone) return false;
+    } else if (!turns) {
+      if (slot == TLangloch::llNone) return false;  // the slots turned with the layout, whichever way
+    } else if (slot != (listed->Across ? across : along)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool TAnchorGroup::IsSingleAnchor() const {
   return FArrangement == TAnchorArrangement::da1_0;
@@ -186,16 +210,20 @@ void TAnchorGroup::Init() {
   SetPositionZ(0.0);
   FArrangement = TAnchorArrangement::da1_0;
   SetRotationAngle(0.0);
+  FChoosingLayout = true;
   SetDefaultSpacings();
   BuildPositions();
+  FChoosingLayout = false;
 }
 
 void TAnchorGroup::SetArrangement(TAnchorArrangement aValue) {
-  if (aValue == FArrangement) return;
+  if (aValue == FArrangement && IsItsLayout()) return;
   SetRotationAngle(0.0);
   FArrangement = aValue;
+  FChoosingLayout = true;
   SetDefaultSpacings();
   BuildPositions();
+  FChoosingLayout = false;
 }
 
 void TAnchorGroup::SetRotationAngle(double aValue) {
@@ -223,6 +251,14 @@ void TAnchorGroup::SetPositionZ(double aValue) {
 
 TAnchorSpacings TAnchorGroup::Spacings() const {
   return {FSy1.Value(), FSy2.Value(), FSz1.Value(), FSz2.Value()};
+}
+
+void TAnchorGroup::SpacingChanged() {
+  if (FChoosingLayout || IsItsLayout()) {
+    BuildPositions();
+  } else {
+    UpdateSpacings();
+  }
 }
 
 void TAnchorGroup::BuildPositions() {
@@ -373,9 +409,31 @@ void TAnchorGroup::RotatePositions(double aAngle) {
   FRotationAngle = aAngle;
 }
 
+int LayoutAnchorCount(TAnchorArrangement aArrangement) {
+  switch (FamilyOf(aArrangement)) {
+    case TAnchorFamily::afSingle:
+      return 1;
+    case TAnchorFamily::afTwo:
+      return 2;
+    case TAnchorFamily::afThree:
+      return 3;
+    case TAnchorFamily::afFour:
+      return 4;
+    case TAnchorFamily::afSix:
+      return 6;
+    case TAnchorFamily::afEight:
+      break;
+  }
+  return 8;
+}
+
 std::string SlottedAnchorsAgainstLayout(const TAnchorGroup& aGroup) {
+  if (aGroup.HasLangloecher()) return {};
+  return SlottedAnchors(aGroup);
+}
+
+std::string SlottedAnchors(const TAnchorGroup& aGroup) {
   std::string anchors;
-  if (aGroup.HasLangloecher()) return anchors;
   for (int i = 0; i < aGroup.Count(); ++i) {
     const TLangloch slot = aGroup.Positions()[static_cast<std::size_t>(i)]->Langloch();
     if (slot == TLangloch::llNone) continue;

@@ -77,8 +77,9 @@ class TAnchorGroup : public TCustomParameter {
   foundation::TLengthValue FSz2;
 
   TAnchorArrangement Arrangement() const { return FArrangement; }
-  // Nothing when aValue is the current arrangement. Otherwise the group turns back to 0 degrees, takes
-  // the arrangement and its default spacings and rebuilds.
+  // Nothing when aValue is the current arrangement and the anchors are its layout's (IsItsLayout).
+  // Otherwise the group turns back to 0 degrees, takes the arrangement and its default spacings and
+  // rebuilds.
   void SetArrangement(TAnchorArrangement aValue);
   TAnchorPositionItems& Positions() { return FPositions; }
   const TAnchorPositionItems& Positions() const { return FPositions; }
@@ -92,7 +93,10 @@ class TAnchorGroup : public TCustomParameter {
   // finite), then measures the spacings.
   void SetPositionY(double aValue);
   void SetPositionZ(double aValue);
-  // The spacings; assigning one (not silently) rebuilds the anchors.
+  // The spacings; assigning one (not silently) rebuilds the anchors, unless they are not the layout's
+  // (IsItsLayout): a spacing measures a layout, and no edit of one adds, drops or moves anchors a file
+  // placed otherwise; the spacings then stay measured from the anchors. Choosing an arrangement (again)
+  // builds its layout.
   foundation::TLengthValue& Achsabstand_Sy1() { return FSy1; }
   foundation::TLengthValue& Achsabstand_Sy2() { return FSy2; }
   foundation::TLengthValue& Achsabstand_Sz1() { return FSz1; }
@@ -106,6 +110,10 @@ class TAnchorGroup : public TCustomParameter {
   bool IsSingleAnchor() const;
   bool IsZweierOderDreierGruppe() const;  // two or three in a row
   bool HasLangloecher() const;            // an arrangement with slotted holes
+  // Whether the anchors are the group the arrangement names: as many as it has, each in the slot it gives
+  // that anchor at the group's angle (at an angle the layout has no slots for, a slotted one in any
+  // direction). A project file may hold another group under a layout's name; the design takes the anchors.
+  bool IsItsLayout() const;
   // Extreme coordinates of the anchors; 0 for an empty list.
   double Left() const;
   double Right() const;
@@ -136,6 +144,7 @@ class TAnchorGroup : public TCustomParameter {
     c.Field(DV_FIELD(FSy2));
     c.Field(DV_FIELD(FSz1));
     c.Field(DV_FIELD(FSz2));
+    c.Omit(DV_FIELD(FChoosingLayout));
   }
 
  private:
@@ -144,6 +153,7 @@ class TAnchorGroup : public TCustomParameter {
   // turned to the angle, as if the group had been built at 0 and then turned; the current spacings are
   // then read as the spacings at 0 degrees.
   void BuildPositions();
+  void SpacingChanged();
   void GenerateAt(int aQuarterTurns);
   void AddAnchor(TLangloch aSlot, double aDY, double aDZ);
   std::int32_t NextFreeId() const;
@@ -153,11 +163,19 @@ class TAnchorGroup : public TCustomParameter {
   void MovePositions(double aDY, double aDZ);
   void RotatePositions(double aAngle);
   TAnchorSpacings Spacings() const;
+
+  bool FChoosingLayout = false;  // an arrangement is being built: its spacings rebuild the anchors
 };
 
 // The anchors of aGroup in slotted holes where its layout has none (a project file may hold them; the
 // design takes them): numbered from 1 with the slot's direction, "#1 (y), #3 (z)"; empty for a layout
 // with slotted holes or anchors without any.
 std::string SlottedAnchorsAgainstLayout(const TAnchorGroup& aGroup);
+
+// Every anchor of aGroup in a slotted hole, "#1 (y), #3 (z)" as above; empty when none is.
+std::string SlottedAnchors(const TAnchorGroup& aGroup);
+
+// The number of anchors the arrangement places.
+int LayoutAnchorCount(TAnchorArrangement aArrangement);
 
 }  // namespace core

@@ -433,6 +433,11 @@ TEST_F(TProjectFileTest, TheFormOfASavedFileFollowsItsNameAndTheFileItReplaces) 
                {"new.qorvat", nullptr, false},
                {"was-plain.qorvat", "{\"FVersion\":1}", true},
                {"was-plain-with-blanks.qorvat", "  \n{}", true},
+               {"was-text.json", "[1, 2, \"no project\"]", true},
+               {"was-text.qorvat", "plain words, no project", true},
+               {"was-text-with-bom.qorvat", "\xEF\xBB\xBF{\"FVersion\":1}", true},
+               {"was-utf8-text.qorvat", "Zapata de bomba, Málaga", true},
+               {"was-signed.json", "\xDC\x7F\x41\x02 signature and zlib stream", false},
                {"was-compressed.qorvat", "x\x9c compressed bytes", false},
                {"was-compressed.json", "x\x9c compressed bytes", false},
                {"WAS-COMPRESSED.JSON", "x\x9c", false}};
@@ -447,6 +452,27 @@ TEST_F(TProjectFileTest, TheFormOfASavedFileFollowsItsNameAndTheFileItReplaces) 
     FProject.SaveToFile(file);
     EXPECT_EQ(plain(file), c.FPlain);
   }
+}
+
+// A plain project file that begins with a UTF-8 byte-order mark (as some editors save JSON text) loads as
+// the same file without it, and saved over it stays plain text, now without the mark.
+TEST_F(TProjectFileTest, APlainFileWithAByteOrderMarkLoadsAndStaysPlainWhenSavedOver) {
+  const auto file = FDir.File("with-bom.qorvat");
+  WriteFile(file, "\xEF\xBB\xBF" + kProject);
+  ASSERT_EQ(FProject.LoadFromFile(file), TLoadProjectStatus::lpSuccess) << FProject.LastLoadError();
+  ASSERT_EQ(FProject.Positions().Count(), 2u);
+  FProject.SaveToFile(file);
+  EXPECT_EQ(ReadFile(file), kProject);
+}
+
+// The form of a file saved over is read from its first block, not byte by byte: saved over a text of
+// 50 MB of blanks, the project is plain JSON (the blanks are text).
+TEST_F(TProjectFileTest, TheFormOfALongTextFileIsReadFromItsFirstBlock) {
+  const auto file = FDir.File("blanks.qorvat");
+  WriteFile(file, std::string(std::size_t{50} << 20, ' '));
+  FProject.SaveToFile(file);
+  EXPECT_EQ(ReadFile(file).rfind("{\"", 0), 0u);
+  EXPECT_EQ(FProject.LoadFromFile(file), TLoadProjectStatus::lpSuccess);
 }
 
 // A key a later version of the file adds is no part of a file written before it: the reader takes its

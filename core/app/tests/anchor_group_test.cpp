@@ -385,6 +385,54 @@ TEST_F(TAnchorGroupTest, SetsSlotsOnlyOnTheAnchorsAStoredListHas) {
   EXPECT_EQ(group.Positions()[1]->Langloch(), V);
 }
 
+// A project file may hold another group under a layout's name: the 2 x 2 with its fourth anchor deleted.
+// A spacing typed into it measures no layout of those anchors: the three stay where the file put them
+// (never rebuilt into four), and the spacings stay measured from them. The arrangement chosen again builds
+// its layout, and from then on a spacing rebuilds as it does for every layout.
+TEST_F(TAnchorGroupTest, ASpacingKeepsAGroupThatIsNotItsLayoutsAnchors) {
+  TTestGroup group;
+  group.SetArrangement(A::da4_0);
+  ASSERT_TRUE(group.IsItsLayout());
+  group.Positions().Storage().resize(3);
+  EXPECT_FALSE(group.IsItsLayout());
+  Assign(group.Achsabstand_Sy1(), 200);
+  ExpectAnchors(group, {{-75, 75, N}, {75, 75, N}, {-75, -75, N}});
+  ExpectSpacings(group, {150, 0, 150, 0});
+
+  group.SetArrangement(A::da4_0);
+  ASSERT_TRUE(group.IsItsLayout());
+  Assign(group.Achsabstand_Sy1(), 200);
+  ExpectAnchors(group, {{-100, 75, N}, {100, 75, N}, {-100, -75, N}, {100, -75, N}});
+}
+
+// The anchors are the layout's group when they are as many as it has and each sits in the slot the layout
+// gives it; an anchor in another slot, or one without its slot, makes another group.
+TEST_F(TAnchorGroupTest, TellsWhetherTheAnchorsAreTheLayoutsGroup) {
+  const struct {
+    A Arrangement;
+    double Angle;
+    int Anchor;  // the anchor given aSlot, -1 for none
+    TLangloch Slot;
+    bool ItsLayout;
+  } cases[] = {
+      {A::da4_2, 0, -1, N, true}, {A::da4_2, 0, 0, N, false},  {A::da4_2, 0, 1, H, false},
+      {A::da4_2, 0, 0, V, false}, {A::da4_2, 90, 0, V, true},  {A::da4_2, 90, 0, H, false},
+      {A::da4_2, 45, 0, V, true}, {A::da4_2, 45, 0, N, false}, {A::da3_1, 45, 0, H, false},
+      {A::da4_0, 0, 3, H, false}, {A::da8_0, 0, -1, N, true},  {A::da1_0, 0, 0, V, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << persistence::EnumInfoOf<A>().NameOf(static_cast<int>(c.Arrangement))
+                                    << " at " << c.Angle << ", anchor " << c.Anchor);
+    TTestGroup group;
+    group.SetArrangement(c.Arrangement);
+    group.SetRotationAngle(c.Angle);
+    if (c.Anchor >= 0) group.Positions()[static_cast<std::size_t>(c.Anchor)]->SetLangloch(c.Slot);
+    EXPECT_EQ(group.IsItsLayout(), c.ItsLayout);
+  }
+  EXPECT_EQ(LayoutAnchorCount(A::da6_3), 6);
+  EXPECT_EQ(LayoutAnchorCount(A::da8_0), 8);
+}
+
 // ---- Queries --------------------------------------------------------------------------------------------
 
 TEST_F(TAnchorGroupTest, AnswersExtremesSpacingsAndCentre) {

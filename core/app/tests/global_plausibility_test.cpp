@@ -26,7 +26,7 @@ class TFixedShear : public IShearLoadAbility {
   bool IsVuzPossible(const TAnchorPosition&) const override { return FVuz; }
 };
 
-// One anchor at the origin (arrangement 2_0), a visible 200 × 200 mm plate about it, a 250 mm member
+// One anchor at the origin (arrangement 1_0), a visible 200 × 200 mm plate about it, a 250 mm member
 // without edges, N_u = 5 kN, stand-off none, ACI 318 in cracked concrete, category A.
 class GlobalPlausibility : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class GlobalPlausibility : public ::testing::Test {
     FPosition.SetDesignMethod(catalogue::TVerfahrenSelect::veACI318);
     FPosition.Material().FIsCracked = true;
     auto& group = FPosition.Geometry().AnchorGroup();
-    group.FArrangement = TAnchorArrangement::da2_0;
+    group.FArrangement = TAnchorArrangement::da1_0;
     AddAnchor(0, 0);
     auto& plate = FPosition.Geometry().AnchorPlate();
     plate.FShape = catalogue::TAnchorPlateShape::apsViereck;
@@ -108,6 +108,7 @@ TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndBlockTheCalculati
   EXPECT_TRUE(errorSaying("The anchor arrangement cannot take M_ux; set it to 0."));
   EXPECT_EQ(loads.FV_uy.GetValueIn(foundation::fu_kN), 3);
   FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da2_0;
+  AddAnchor(50, 0);
   EXPECT_TRUE(CarriesMux(FPosition));
   EXPECT_EQ(Check(), std::vector<P>{});
 }
@@ -118,6 +119,7 @@ TEST_F(GlobalPlausibility, LoadsTheArrangementCannotTakeStayAndBlockTheCalculati
 TEST_F(GlobalPlausibility, SlotsALayoutHasNoneOfAreToldWithTheirAnchors) {
   AddAnchor(50, 0);
   auto& group = FPosition.Geometry().AnchorGroup();
+  group.FArrangement = TAnchorArrangement::da2_0;
   EXPECT_EQ(Check(), std::vector<P>{});
   group.FPositions[1]->SetLangloch(TLangloch::llVertical);
   EXPECT_EQ(SlottedAnchorsAgainstLayout(group), "#2 (z)");
@@ -129,6 +131,36 @@ TEST_F(GlobalPlausibility, SlotsALayoutHasNoneOfAreToldWithTheirAnchors) {
                                   {TToStr::AnchorArrangement(TAnchorArrangement::da2_0), "#1 (y), #2 (z)"}));
   group.FArrangement = TAnchorArrangement::da2_1;
   EXPECT_EQ(SlottedAnchorsAgainstLayout(group), "");
+  group.FPositions[1]->SetLangloch(TLangloch::llNone);  // da2_1's own slot: anchor 1 along the row
+  EXPECT_EQ(Check(), std::vector<P>{});
+}
+
+// A layout whose anchors are another group (a project file may hold one) is designed with the anchors: the
+// engineer is told, as for the slots above, how many the layout has and how many the group holds, or, for
+// a layout with slotted holes, which anchors sit in slots now.
+TEST_F(GlobalPlausibility, AGroupThatIsNotItsLayoutIsToldWithWhatItHolds) {
+  auto& group = FPosition.Geometry().AnchorGroup();
+  group.FArrangement = TAnchorArrangement::da4_0;
+  AddAnchor(50, 0);
+  AddAnchor(0, 50);
+  ASSERT_EQ(Check(), std::vector<P>{P::ptNone});
+  EXPECT_EQ(FList[0]->FSeverity, TSeverityType::Warning);
+  EXPECT_EQ(FList[0]->FText, Text(TPlausibilityMessage::pmAnchorsAgainstLayout,
+                                  {TToStr::AnchorArrangement(TAnchorArrangement::da4_0), "4", "3"}));
+  AddAnchor(50, 50);
+  EXPECT_EQ(Check(), std::vector<P>{});
+  // da4_2 at 0 degrees has its slots on anchors 1 and 3, along the row (y).
+  group.FArrangement = TAnchorArrangement::da4_2;
+  ASSERT_EQ(Check(), std::vector<P>{P::ptNone});
+  EXPECT_EQ(FList[0]->FText, Text(TPlausibilityMessage::pmSlotsAgainstSlottedLayout,
+                                  {TToStr::AnchorArrangement(TAnchorArrangement::da4_2), "–"}));
+  group.FPositions[0]->SetLangloch(TLangloch::llHorizontal);
+  group.FPositions[1]->SetLangloch(TLangloch::llHorizontal);
+  ASSERT_EQ(Check(), std::vector<P>{P::ptNone});
+  EXPECT_EQ(FList[0]->FText, Text(TPlausibilityMessage::pmSlotsAgainstSlottedLayout,
+                                  {TToStr::AnchorArrangement(TAnchorArrangement::da4_2), "#1 (y), #2 (y)"}));
+  group.FPositions[1]->SetLangloch(TLangloch::llNone);
+  group.FPositions[2]->SetLangloch(TLangloch::llHorizontal);
   EXPECT_EQ(Check(), std::vector<P>{});
 }
 
@@ -156,6 +188,7 @@ TEST_F(GlobalPlausibility, ALongTermTemperatureAboveTheShortTermOneIsTold) {
 }
 
 TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
+  FPosition.FUnitSystem = catalogue::TUnitSystem::usMetric;  // the limits are named in kN and kNm
   struct TCase {
     const char* Name;
     std::function<void(TAnchorPosition&)> Damage;
@@ -330,6 +363,7 @@ TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
   EXPECT_EQ(Check(), std::vector<P>{});
 
   // Two anchors on one point, beyond the plate as well: the one entry that says what is wrong.
+  FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da2_0;
   AddAnchor(0, 0);
   FPosition.Geometry().AnchorPlate().FWidth.SetValueAndUnit(1, foundation::lu_mm, true);
   EXPECT_EQ(Check(), std::vector<P>{P::ptNone});
@@ -340,6 +374,7 @@ TEST_F(GlobalPlausibility, ImpossibleValuesBlockTheCalculation) {
 // reach the proofs' areas and distances as infinity. Other entries (an anchor now outside the plate) may
 // follow; the one that names the value must be there.
 TEST_F(GlobalPlausibility, AbsurdLengthsAndCoordinatesBlockTheCalculation) {
+  FPosition.FUnitSystem = catalogue::TUnitSystem::usMetric;  // the limit is named in mm
   using foundation::TLengthValue;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
@@ -398,7 +433,49 @@ TEST_F(GlobalPlausibility, MuxIsImpossibleExactlyForTheListedArrangements) {
   }
 }
 
+// An imperial project is told the limits in its own units, never in kN, kNm or mm: the whole units within
+// 1e6 kN = 1e9 N / 4.4482216152605 N/lbf = 224 808 943.1 lbf, 1e6 kNm = 1e9 N·m / (4.4482216152605 N/lbf ·
+// 0.3048 m/ft) = 737 562 149.3 lbf·ft and 1e6 mm / 25.4 mm/in = 39 370.08 in.
+TEST_F(GlobalPlausibility, AnImperialProjectIsToldTheLimitsInItsOwnUnits) {
+  FPosition.FUnitSystem = catalogue::TUnitSystem::usImperial;
+  const std::string footPound = foundation::TMomentValue::GetUnitSuffix(foundation::mu_lbf_ft);
+  const struct {
+    const char* Name;
+    std::function<void(TAnchorPosition&)> Damage;
+    TPlausibilityMessage Message;
+    std::vector<std::string> Args;
+  } cases[] = {
+      {"force",
+       [](TAnchorPosition& p) { p.Loads().FV_uz.SetValueAndUnit(1e308, foundation::fu_kN, true); },
+       TPlausibilityMessage::pmLoadOutOfRange,
+       {"V_uz", "224808943 lbf"}},
+      {"moment",
+       [](TAnchorPosition& p) { p.Loads().FM_uy.SetValueAndUnit(-2e6, foundation::mu_kNm, true); },
+       TPlausibilityMessage::pmLoadOutOfRange,
+       {"M_uy", "737562149 " + footPound}},
+      {"length",
+       [](TAnchorPosition& p) {
+         p.Geometry().Concrete().FThickness.SetValueAndUnit(2e6, foundation::lu_mm, true);
+       },
+       TPlausibilityMessage::pmLengthOutOfRange,
+       {"h (member thickness)", "39370 in"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string saved = FPosition.GetJSON();
+    c.Damage(FPosition);
+    Check();
+    std::string texts;
+    for (std::size_t i = 0; i < FList.Count(); ++i) texts += FList[i]->FText + "\n";
+    EXPECT_NE(texts.find(Text(c.Message, c.Args)), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("kN"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find(" mm"), std::string::npos) << texts;
+    FPosition.SetJSON(saved);
+  }
+}
+
 TEST_F(GlobalPlausibility, AnchorsAndPlateAgainstPlateAndMember) {
+  FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da2_0;
   AddAnchor(150, 0);  // beyond the plate's right side at x = 100
   EXPECT_EQ(Check(), std::vector<P>{P::ptAnchorOutsideAP});
   FPosition.Geometry().AnchorPlate().FVisible = false;
@@ -407,6 +484,7 @@ TEST_F(GlobalPlausibility, AnchorsAndPlateAgainstPlateAndMember) {
   // Left edge 100 mm beyond the leftmost anchor (x = 0): the member starts at x = -100, where the plate's
   // left corners lie: on the outline, not outside. 90 mm: the plate reaches 10 mm beyond the member.
   FPosition.Geometry().AnchorGroup().FPositions.Clear();
+  FPosition.Geometry().AnchorGroup().FArrangement = TAnchorArrangement::da1_0;
   AddAnchor(0, 0);
   FPosition.Geometry().AnchorPlate().FVisible = true;
   auto& concrete = FPosition.Geometry().Concrete();

@@ -387,6 +387,13 @@ TEST(CalcDocumentDomain, AFormulaIsHeldAtEveryDepthACalculationEvaluatesIt) {
       "the key \"Fk_cp\" holds \"if(hef<3,001;2;if(hef<3,009;1,5;2))\", which gives 1.5 at hef = 3.005, "
       "which is not the code's k_cp there, 2: k_cp is 1 below h_ef = 2.5 in (63.5 mm) and 2 from there, "
       "ACI 318-14 17.5.3.1 and 318-08/11 D.6.3.1");
+  // A text that reads but gives no number at one depth (0/0 there) is refused as its value at that depth,
+  // not as a text that does not read.
+  anchor.Fk_cp = "if(hef<3,001;2;if(hef<3,009;0/0;2))";
+  EXPECT_EQ(CheckedKcp(anchor, 3.0, imperial), 2.0);
+  EXPECT_EQ(Refusal([&] { CheckedKcp(anchor, 3.005, imperial); }),
+            "the key \"Fk_cp\" holds \"if(hef<3,001;2;if(hef<3,009;0/0;2))\", which gives no number at hef = "
+            "3.005");
   // h_min: hef + 2 d0 is 4.25 in at hef = 3; a member is thicker than the depth, so 1 at 3.005 in is refused.
   anchor.Fh_min = "if(hef<3,001;hef+2*d0;if(hef<3,009;1;hef+2*d0))";
   EXPECT_DOUBLE_EQ(CheckedHmin(anchor, 3.0, catalogue::TUnitSystem::usImperial), 4.25);

@@ -300,7 +300,7 @@ TEST(PlausibilityMessages, HoldEveryRowWithItsTypeSeverityAndTextIdentity) {
            (id >= 20012301 && id <= 20012307) || id == 20012309 || (id >= 20012331 && id <= 20012333) ||
            (id >= 20012341 && id <= 20012349) || id == 20012440 || (id >= 20012441 && id <= 20012447) ||
            (id >= 20012502 && id <= 20012508) || id == 20012540 || id == 20012541 ||
-           (id >= 20012560 && id <= 20012563) || (id >= 20012568 && id <= 20012570);
+           (id >= 20012560 && id <= 20012563) || (id >= 20012568 && id <= 20012573);
   };
   int warnings = 0;
   std::set<TType> types;
@@ -316,8 +316,9 @@ TEST(PlausibilityMessages, HoldEveryRowWithItsTypeSeverityAndTextIdentity) {
   // A load the arrangement cannot take is an error since it refuses the position; the sixteen seismic
   // rows (six entries, and the three reasons, two shear options, the category "C, D, E or F" and the four
   // strengths that carry the seismic factor that fill them), a long-term temperature above the short-term
-  // one and a layout without slotted holes whose anchors sit in some are warnings.
-  EXPECT_EQ(warnings, 22);
+  // one, a layout without slotted holes whose anchors sit in some and a layout whose anchors are another
+  // group (more or fewer anchors, other slots) are warnings.
+  EXPECT_EQ(warnings, 24);
   EXPECT_EQ(types.size(), 45u);
   const TPlausibilityMessageInfo& cmin = PlausibilityMessageInfo(TPlausibilityMessage::pmAnchorCmin);
   EXPECT_EQ(cmin.FType, TType::ptAnchorCmin);

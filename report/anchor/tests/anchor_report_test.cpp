@@ -488,6 +488,32 @@ TEST_F(TAnchorReportTest, LeavesOutThePlateRowsOfASingleAnchorWithoutPlate) {
   EXPECT_EQ(loads.find("{M}_{uz}"), std::string::npos);
 }
 
+// A project file whose layout names another group than its anchors: mechanical_edge.json with the fourth
+// anchor of position 1 deleted, its arrangement still the group of four. The sheet names the group that
+// was designed, three anchors, not the layout's four; the sample as it stands keeps its layout's name.
+TEST_F(TAnchorReportTest, NamesTheGroupThatWasDesignedWhereTheAnchorsAreNotTheLayouts) {
+  std::ifstream in(cProjects / "mechanical_edge.json", std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::regex fourth(
+      R"re(,\{"@Type":"SaveParameter_V1.TAnchorPositionItem_IOV1","FID":3,[^}]*\},[^}]*\},"FLangloch":"llNone"\})re");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(text, match, fourth));
+  text.erase(static_cast<std::size_t>(match.position(0)), static_cast<std::size_t>(match.length(0)));
+  const test_support::TempDir folder;
+  const std::filesystem::path file = folder.File("three_of_four.json");
+  test_support::WriteFile(file, text);
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted);
+    Design(deleted ? file.c_str() : (cProjects / "mechanical_edge.json").c_str(), 1);
+    ASSERT_EQ(FSession.Project().CurrentPosition()->Geometry().AnchorGroup().Count(), deleted ? 3 : 4);
+    const TAnchorReportOutput made = Make(false);
+    ASSERT_TRUE(made.Built());
+    const std::string geometry = RowsUnder(made.FTreeDumps.at("CreatePipelines"), "Geometry");
+    EXPECT_EQ(geometry.find("text \"Group of 3 anchors\"") != std::string::npos, deleted) << geometry;
+    EXPECT_EQ(geometry.find("text \"Group of four") != std::string::npos, !deleted) << geometry;
+  }
+}
+
 TEST_F(TAnchorReportTest, RefusesAnImperialPositionWhoseLengthsAreShownInMillimetres) {
   Design("mechanical_edge.json", 1);
   foundation::TLengthValue::Class().SetGlobalUnit(foundation::TLengthUnit::lu_mm);

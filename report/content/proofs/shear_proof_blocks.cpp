@@ -19,6 +19,7 @@ constexpr int cSteelShearHeading = 20000018;
 constexpr int cLeverArmHeading = 20000651;
 constexpr int cEdgeHeading = 20000022;
 constexpr int cInteractionHeading = 20000008;
+constexpr int cParallelTermHeading = 20012576;
 // The member's edges in their order: bottom, right, top, left.
 constexpr int cEdgeNames[] = {20000108, 20000107, 20000109, 20000106};
 
@@ -139,6 +140,8 @@ void WriteEdgeEccentricity(const calc_aci318::TCustomConcreteEdgeFailure_ACI318&
 void WriteParallelEdgeTerm(const calc_aci318::TCustomConcreteEdgeFailure_ACI318& p,
                            IProofReportHost& aReport) {
   const TProofQuantities q(p.FUnitSystem);
+  // Headed, so that its anchors are not read as more anchors of the term across the edge above it.
+  WriteHeading(aReport, Text(cParallelTermHeading));
   WriteEdgeAnchors(p.FDuebelAnteilePar, true, q, aReport);
   WriteFormula(aReport, "ψ_{ec,V,par} = 1 / (1 + 2 * e'_{V,par} / (3 * c_{a1,par}))");
   WriteTable(aReport,

@@ -121,7 +121,7 @@ TEST_F(TReportTreeTest, HandsTheLibraryTheOptionsStaticValuesAndPipelinesInTheir
             "    StaticKeys #-1\n"
             "      0: text \"NachweisOk_Label\"\n"
             "    StaticValues #-2\n"
-            "      0: text \"El anclaje seleccionado es aplicable\"\n"
+            "      0: text \"El anclaje seleccionado es adecuado\"\n"
             "Common #3\n"
             "  SubReport_Hinweise #1\n"
             "    Hinweise_Text #0\n"

@@ -153,7 +153,7 @@ TEST_F(TPrintLibraryTest, WritesEverySubReportWithHeaderFooterAndPageNumbersOnEa
     all += text;
   }
   for (const char* expected :
-       {"El anclaje seleccionado es aplicable", "El anclaje seleccionado no es aplicable", "Filler row 9",
+       {"El anclaje seleccionado es adecuado", "El anclaje seleccionado no es adecuado", "Filler row 9",
         "KeepBlock", "Kept row 29", "129", "4.20", "qq", "AfterBreak", "Second note line.", "Bridge7",
         "Wedge anchor FWA 1/2"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected;

@@ -324,9 +324,10 @@ TEST_F(TShearBlocksTest, AnInclinedEdgeBlockListsTheAnchorsOfBothTermsAndCombine
         "  4 u \\Quad \\Text{[mm]} | 200.0\n  5 V_{perp,i} \\Quad \\Text{[kN]} | 4.33\n"
         "  6 V_{par,i} \\Quad \\Text{[kN]} | 1.25\n",
         "  1 n | 1\n  2 sum(V_{perp,i}) \\Quad \\Text{[kN]} | 4.33\n  3 e'_V \\Quad \\Text{[mm]} | 0.0\n",
-        // the anchors along the edge: the first with headings, the second without
-        "  1 i | 1\n  2 y \\Quad \\Text{[mm]} | 0.0\n  3 z \\Quad \\Text{[mm]} | 0.0\n"
-        "  4 c \\Quad \\Text{[mm]} | 100.0\n",
+        // the anchors along the edge under their own heading (not read as more anchors across it): the
+        // first with headings, the second without
+        "H2 Término paralelo al borde\nTabelle\n  1 i | 1\n  2 y \\Quad \\Text{[mm]} | 0.0\n"
+        "  3 z \\Quad \\Text{[mm]} | 0.0\n  4 c \\Quad \\Text{[mm]} | 100.0\n",
         "  1  | 2\n  2  | 100.0\n  3  | 0.0\n  4  | 100.0\n  5  | 4.33\n  6  | 1.25\n",
         "  1 A_{Vc,par} \\Quad \\Text{[mm²]} | 60000\n  2 A_{Vc0,par} \\Quad \\Text{[mm²]} | 45000\n"
         "  3 ψ_{c,V} | 1.400\n  4 V_{cbg,par} \\Quad \\Text{[kN]} | 28.35\n",
