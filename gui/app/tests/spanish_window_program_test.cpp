@@ -194,14 +194,14 @@ std::string ReadText(const std::filesystem::path& aFile) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The box the window's own dialogs show for aShow, as the engineer sees it: saved as aFile, closed,
-// and its caption returned.
+// The box the window's own dialogs show for aShow, as the engineer sees it: saved as aFile in the build
+// folder, closed, and its caption returned.
 QString ShotOfBox(const std::function<void()>& aShow, const QString& aFile) {
   QString caption;
   QTimer::singleShot(300, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       caption = box->windowTitle();
-      box->grab().save(aFile);
+      box->grab().save(testing_support::PicturePath(aFile.toStdString()));
       box->accept();
     }
   });
