@@ -30,9 +30,10 @@ if(DOVETTA_BUILD_TESTS)
   set_tests_properties(design_property_check.RelatedPositionsDesignAlike PROPERTIES
     LABELS "tools;design_properties" TIMEOUT 300)
   # The pair check itself on sample positions: it holds for the right related position and reports a
-  # wrong one.
+  # wrong one. Beside it, the tables that name a proof by its kind against the kinds of the proof classes.
   add_executable(design_properties_tests ${CMAKE_CURRENT_LIST_DIR}/tests/design_properties_test.cpp
-                 ${CMAKE_CURRENT_LIST_DIR}/tests/property_exceptions_test.cpp)
+                 ${CMAKE_CURRENT_LIST_DIR}/tests/property_exceptions_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/tests/proof_kind_tables_test.cpp)
   target_link_libraries(design_properties_tests PRIVATE design_properties GTest::gtest_main)
   target_compile_definitions(design_properties_tests PRIVATE
     DOVETTA_SAMPLE_PROJECTS_DIR="${PROJECT_SOURCE_DIR}/data/projects"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/file/save_parameter_v1.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/calc_library_binding.h"
@@ -1267,7 +1268,8 @@ TEST_F(TDesignCommandTest, NeverShowsTheRawTextsOfTheReaderOrTheClipper) {
 // text, a fraction or too large (it read as version 0, "no FVersion").
 TEST_F(TDesignCommandTest, NamesTheFileAndTheKeyOfAnUnreadableHeader) {
   const std::string guid = "\"FSoftwareGUID\":\"{";
-  const std::string version = "\"FVersion\":1";
+  // The version the samples are written with, the program's own.
+  const std::string version = "\"FVersion\":" + std::to_string(core::cProjectFileVersion);
   const struct {
     std::string From;
     std::string To;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <filesystem>
 #include <set>
 
 #include "cad/cad_document.h"
@@ -19,6 +20,11 @@ using foundation::TPoint;
 using foundation::TPoint3D;
 
 namespace {
+
+// A picture for a look goes into the test's build folder, wherever the test program runs.
+QString PicturePath(const char* aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
 
 // A 2 x 2 picture, rows from the bottom: red, blue / green, yellow.
 std::shared_ptr<const TGLTextureImage> Checker(double aRepeatLength) {
@@ -83,7 +89,7 @@ struct TextureGL : cad::test::TQtAppTest {
 TEST_F(TextureGL, AFaceShowsItsMaterialsPictureOffScreen) {
   TSceneOffscreenRenderer renderer;
   const QImage image = renderer.Render(View);
-  image.save("texture_checker_offscreen.png");
+  image.save(PicturePath("texture_checker_offscreen.png"));
   ExpectTexels(image);
 }
 
@@ -121,9 +127,9 @@ TEST(MultisampledPicture, SmoothsAnObliqueLineOnlyWhenAsked) {
   view.Zoom_Selected({0, 0, 0}, {100, 100, 0});
   TSceneOffscreenRenderer renderer;
   const QImage exact = renderer.Render(view);
-  exact.save("exact_line.png");
+  exact.save(PicturePath("exact_line.png"));
   const QImage smooth = renderer.Render(view, {1, 1, 1, 1}, 4);
-  smooth.save("multisampled_line.png");
+  smooth.save(PicturePath("multisampled_line.png"));
   // Without samples every column crossing the line holds two levels, the line's and the
   // background's; with four, the line's edges add levels between them.
   int exactMixed = 0, smoothMixed = 0, columns = 0;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -185,9 +186,11 @@ void WaitUntil(const std::function<bool()>& aDone) {
   while (!aDone() && std::chrono::steady_clock::now() < end) QApplication::processEvents();
 }
 
+// In the test's build folder, wherever the test program runs.
 std::string PngName(const std::string& aWhat, const QImage& aImage, double aRatio) {
-  return "picture_" + aWhat + "_" + std::to_string(aImage.width()) + "x" + std::to_string(aImage.height()) +
-         "_ratio" + std::to_string(static_cast<int>(std::lround(aRatio * 100))) + ".png";
+  return (std::filesystem::path(DOVETTA_TEST_PICTURES) / "").string() + "picture_" + aWhat + "_" +
+         std::to_string(aImage.width()) + "x" + std::to_string(aImage.height()) + "_ratio" +
+         std::to_string(static_cast<int>(std::lround(aRatio * 100))) + ".png";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <filesystem>
 
 #include "cad/cad_document.h"
 #include "cad/cad_entity_list.h"
@@ -16,6 +17,11 @@ using foundation::TPoint;
 using foundation::TPoint3D;
 
 namespace {
+
+// A picture for a look goes into the test's build folder, wherever the test program runs.
+QString PicturePath(const char* aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
 
 struct TextureOnScreen : cad::test::TQtAppTest {};
 
@@ -51,7 +57,7 @@ TEST_F(TextureOnScreen, TheViewShowsAFacesPictureInItsOwnContext) {
     view.Zoom_Selected({0, 0, 0}, {100, 60, 0});
     for (int frame = 0; frame < 2; ++frame) {
       const QImage image = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-      if (frame == 0) image.save("texture_checker_screen.png");
+      if (frame == 0) image.save(PicturePath("texture_checker_screen.png"));
       // The texel centres: (25, 25) is s 0.25, t 0.25 (red), (75, 25) blue, (80, 58) t 0.58 yellow.
       const auto at = [&](const TPoint3D& aPoint) {
         const TPoint p = view.CAD_to_Screen(aPoint, nullptr);

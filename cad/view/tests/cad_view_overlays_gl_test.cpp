@@ -8,6 +8,7 @@
 #include <QOpenGLWidget>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 using namespace cad;
 
 namespace {
+
+// A picture for a look goes into the test's build folder, wherever the test program runs.
+QString PicturePath(const char* aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
 
 struct ViewOverlays : cad::test::TQtAppTest {};
 
@@ -67,7 +73,7 @@ TEST_F(ViewOverlays, TheCameraAxesShowWhileTheViewRotates) {
   doc.Zoom().MouseInteraction().SetCurrentState(TMouseInteraction::TCursorState::csRotateXandY);
   ASSERT_TRUE(doc.ShowCameraAxes());
   const QImage rotating = viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  rotating.save("cad_camera_axes_rotating.png");
+  rotating.save(PicturePath("cad_camera_axes_rotating.png"));
   EXPECT_GT(Strong(rotating, 0), 50);  // x red
   EXPECT_GT(Strong(rotating, 1), 50);  // y green
   EXPECT_GT(Strong(rotating, 2), 50);  // z blue
@@ -101,14 +107,14 @@ TEST_F(ViewOverlays, ALensFlareDrawsItsRaysFromTheTextureAndAsksTheDriverWhether
   flare->SetElements(feRays);
   viewer->grabFramebuffer();  // the first frame sizes the flare
   const QImage lines = viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  lines.save("cad_lens_flare_ray_lines.png");
+  lines.save(PicturePath("cad_lens_flare_ray_lines.png"));
 
   flare->SetPreRenderPoint(&view.RootGLObject().PreRenderPoint);
   viewer->grabFramebuffer();
   ASSERT_NE(flare->RaysTexture(), nullptr);
   EXPECT_EQ(flare->RaysTexture()->Width(), 128);  // 64 is below 1.5 x 60: doubled
   const QImage textured = viewer->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  textured.save("cad_lens_flare_rays.png");
+  textured.save(PicturePath("cad_lens_flare_rays.png"));
   // The textured rays stand where the lines stood: about the flare's pixel, the middle.
   int lit = 0;
   for (int y = 120; y < 180; ++y)
@@ -120,7 +126,7 @@ TEST_F(ViewOverlays, ALensFlareDrawsItsRaysFromTheTextureAndAsksTheDriverWhether
 
   // All parts, with the rays texture, in a picture to look at.
   flare->SetElements(cAllFlareElements);
-  viewer->grabFramebuffer().save("cad_lens_flare_all.png");
+  viewer->grabFramebuffer().save(PicturePath("cad_lens_flare_all.png"));
 
   // A dynamic flare asks the driver: on the empty sky its square passes, so it stays shown.
   flare->Dynamic = true;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string_view>
 
@@ -55,39 +56,42 @@ std::string FileText(std::int32_t aID, const char* aBuiltIn,
   return aValues.size() == 0 ? text : foundation::FormatOrAppend(text, aValues);
 }
 
-// A model part and its record describe the same fields under the same names (material, concrete, plate,
-// profile, seismic data, filter, contacts): they are copied by name through the part's JSON, so a field
-// described in both is saved and loaded without touching this file. Numbers pass as the file writes
-// them, so the file's text is the same as from a copy of the doubles.
+// A model part and its record describe the same fields (material, concrete, plate, profile, loads,
+// seismic data, filter, contacts): they are copied by name through the part's JSON, so a field described
+// in both is saved and loaded without touching this file. Numbers pass as the file writes them, so the
+// file's text is the same as from a copy of the doubles.
 void CopyByName(TCustomParameter& aTarget, const TCustomParameter& aSource) {
   aTarget.SetJSON(aSource.GetJSON());
 }
 
-// The loads are the one part whose record names differ from the model's.
-void SaveLoads(TLoads_IOV1& t, const TLoads& s) {
-  t.FACI_LoadFactor = s.FACI_LoadFactor;
-  t.FBuiltUpGroutPads = s.FBuiltUpGroutPads;
-  t.FSustainedLoad = s.FSustainedLoad;
-  t.FThroughHoleOk = s.FThroughHoleOk;
-  t.FNu.Assign(s.FN_u);
-  t.FVuy.Assign(s.FV_uy);
-  t.FVuz.Assign(s.FV_uz);
-  t.FMux.Assign(s.FM_ux);
-  t.FMuy.Assign(s.FM_uy);
-  t.FMuz.Assign(s.FM_uz);
-}
+// A field the model and its record name differently: the one table of such names of a part. Every field
+// not in it has one name in both.
+struct TRenamedField {
+  std::string_view Model;
+  std::string_view Record;
+};
 
-void LoadLoads(TLoads& t, const TLoads_IOV1& s) {
-  t.FACI_LoadFactor = s.FACI_LoadFactor;
-  t.FBuiltUpGroutPads = s.FBuiltUpGroutPads;
-  t.FSustainedLoad = s.FSustainedLoad;
-  t.FThroughHoleOk = s.FThroughHoleOk;
-  t.FN_u.Assign(s.FNu);
-  t.FV_uy.Assign(s.FVuy);
-  t.FV_uz.Assign(s.FVuz);
-  t.FM_ux.Assign(s.FMux);
-  t.FM_uy.Assign(s.FMuy);
-  t.FM_uz.Assign(s.FMuz);
+// The loads' record drops the underscore of the model's six load names.
+constexpr TRenamedField cLoadsRenamed[] = {{"FN_u", "FNu"},   {"FV_uy", "FVuy"}, {"FV_uz", "FVuz"},
+                                           {"FM_ux", "FMux"}, {"FM_uy", "FMuy"}, {"FM_uz", "FMuz"}};
+
+// As CopyByName, the top-level keys of aSource renamed by aRenamed (model to record when aToRecord,
+// record to model otherwise).
+void CopyRenamed(TCustomParameter& aTarget, const TCustomParameter& aSource,
+                 std::span<const TRenamedField> aRenamed, bool aToRecord) {
+  const std::unique_ptr<xp::TJSONObject> source = xp::TPersistUtils::_TryParseJsonObject(aSource.GetJSON());
+  if (!source) throw xp::EJsonPersistError("CopyRenamed: the part's own text is no JSON object");
+  xp::TJSONObject renamed;
+  for (const xp::TJSONPair& pair : *source) {
+    std::string name = pair.Name;
+    for (const TRenamedField& field : aRenamed) {
+      if (name != (aToRecord ? field.Model : field.Record)) continue;
+      name = aToRecord ? field.Record : field.Model;
+      break;
+    }
+    renamed.AddPair(std::move(name), pair.Value->Clone());
+  }
+  aTarget.SetJSON(xp::TPersistUtils::_JsonObjectToString(&renamed, xp::TPersistSaveOutput::psoCompact));
 }
 
 template <class Target, class Source>
@@ -136,7 +140,7 @@ void SavePosition(TDuebelPosition_IOV1& t, const TAnchorPosition& s) {
   SaveAnchorGroup(t.FAnchorGroup, s.FGeometry.FAnchorGroup);
   CopyByName(t.FAnchorPlate, s.FGeometry.FAnchorPlate);
   CopyByName(t.FProfile, s.FProfile);
-  SaveLoads(t.FLoads, s.FLoads);
+  CopyRenamed(t.FLoads, s.FLoads, cLoadsRenamed, true);
   CopyByName(t.FSeismic, s.FSeismic);
   CopyByName(t.FFilter, s.FFilter);
 }
@@ -151,7 +155,7 @@ void LoadPosition(TAnchorPosition& t, const TDuebelPosition_IOV1& s, const IAnch
   CopyByName(t.FGeometry.FConcrete, s.FConcrete);
   CopyByName(t.FGeometry.FAnchorPlate, s.FAnchorPlate);
   CopyByName(t.FProfile, s.FProfile);
-  LoadLoads(t.FLoads, s.FLoads);
+  CopyRenamed(t.FLoads, s.FLoads, cLoadsRenamed, false);
   CopyByName(t.FSeismic, s.FSeismic);
   CopyByName(t.FFilter, s.FFilter);
   LoadAnchorGroup(t.FGeometry.FAnchorGroup, s.FAnchorGroup);

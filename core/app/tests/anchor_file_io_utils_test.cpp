@@ -118,8 +118,12 @@ const std::string kProjectInfo =
     R"("FEngeneer":{"FInfoTyp":"itPlaner","FName":"Ing. Lenz","FContact":"","FAddress":"","FPhone":"",)"
     R"("FFax":"+49 2","FEMail":"lenz@example.org"}})";
 
+// The version this program writes: a file of it is what a save writes today (the hand-written texts gain
+// each key a later version adds, as a save would write it).
+const std::string kVersion = "\"FVersion\":" + std::to_string(cProjectFileVersion);
+
 const std::string kHeader =
-    R"("FSoftwareGUID":"{7A540C75-8F9D-4492-B20F-F5C339ED6047}","FSoftware":"stDovetta","FVersion":1)";
+    R"("FSoftwareGUID":"{7A540C75-8F9D-4492-B20F-F5C339ED6047}","FSoftware":"stDovetta",)" + kVersion;
 
 std::string ProjectText(const std::string& aPositions, int aCurrent = 1,
                         const std::string& aHeader = kHeader) {
@@ -610,13 +614,13 @@ TEST_F(TProjectFileTest, RefusedFilesLeaveTheOpenProjectUntouched) {
       {"foreign software", Replaced(kProject, "stDovetta", "stNone"), TLoadProjectStatus::lpError_InvalidFile,
        "not a project file"},
       {"newer version",
-       Replaced(kProject, "\"FVersion\":1", "\"FVersion\":" + std::to_string(cProjectFileVersion + 1)),
+       Replaced(kProject, kVersion, "\"FVersion\":" + std::to_string(cProjectFileVersion + 1)),
        TLoadProjectStatus::lpError_TooNew, "newer version"},
-      {"version 0", "{" + Replaced(kHeader, "\"FVersion\":1", "\"FVersion\":0") + "}",
+      {"version 0", "{" + Replaced(kHeader, kVersion, "\"FVersion\":0") + "}",
        TLoadProjectStatus::lpError_TooOld, "version 0"},
-      {"version 0 with positions", Replaced(kProject, "\"FVersion\":1", "\"FVersion\":0"),
+      {"version 0 with positions", Replaced(kProject, kVersion, "\"FVersion\":0"),
        TLoadProjectStatus::lpError_TooOld, "version 0"},
-      {"no version", Replaced(kProject, ",\"FVersion\":1", ""), TLoadProjectStatus::lpError_TooOld,
+      {"no version", Replaced(kProject, "," + kVersion, ""), TLoadProjectStatus::lpError_TooOld,
        "no \"FVersion\""},
       {"no position", ProjectText("", -1), TLoadProjectStatus::lpError_InvalidFile, "no position"},
       {"foreign position class",
@@ -858,7 +862,7 @@ TEST_F(TProjectFileTest, ADuplicatedKeyRefusesTheFileAndIsNamed) {
        "\"FPositions[0].FLoads.FVuy.FUnit\""},
       {"anchor key twice", Replaced(kProject, R"("FID":1,)", R"("FID":1,"FID":1,)"),
        "\"FPositions[0].FAnchorGroup.FPositions[1].FID\""},
-      {"header twice", kProject.substr(0, kProject.size() - 1) + R"(,"FVersion":1})", "\"FVersion\""},
+      {"header twice", kProject.substr(0, kProject.size() - 1) + "," + kVersion + "}", "\"FVersion\""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -897,8 +901,7 @@ TEST_F(TProjectFileTest, NumbersWhereNamesOrIntegersBelongRefuseTheFile) {
     EXPECT_NE(FProject.LastLoadError().find(c.Path), std::string::npos) << FProject.LastLoadError();
   }
   // A version that is no whole number is no version this program reads.
-  EXPECT_NE(LoadText(FProject, Replaced(kProject, R"("FVersion":1)", R"("FVersion":1.5)")),
-            TLoadProjectStatus::lpSuccess);
+  EXPECT_NE(LoadText(FProject, Replaced(kProject, kVersion, kVersion + ".5")), TLoadProjectStatus::lpSuccess);
 }
 
 // A list object holds its items: a key beside them would be dropped by the next save, so it is warned

@@ -194,14 +194,14 @@ std::string ReadText(const std::filesystem::path& aFile) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The box the window's own dialogs show for aShow, as the engineer sees it: saved as aFile, closed,
-// and its caption returned.
+// The box the window's own dialogs show for aShow, as the engineer sees it: saved as aFile in the build
+// folder, closed, and its caption returned.
 QString ShotOfBox(const std::function<void()>& aShow, const QString& aFile) {
   QString caption;
   QTimer::singleShot(300, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       caption = box->windowTitle();
-      box->grab().save(aFile);
+      box->grab().save(testing_support::PicturePath(aFile.toStdString()));
       box->accept();
     }
   });
@@ -281,10 +281,13 @@ TEST(DovettaProgram, SaysItsOwnMessagesInSpanish) {
   }
 
   // A key this version does not know and a deadline that is no date: one warning naming both, after
-  // the file opened.
+  // the file opened. The sample's deadline is the day design-run-samples wrote it: found whatever it is.
+  const std::string undated = std::regex_replace(sample, std::regex(R"("FDeadline":"[0-9-]*")"),
+                                                 R"("FDeadline":"2026-02-30","FRevision":3)",
+                                                 std::regex_constants::format_first_only);
+  ASSERT_NE(undated, sample);
   const std::filesystem::path extra = folder.File("extra.json");
-  std::ofstream(extra, std::ios::binary)
-      << ReplacedFirst(sample, R"("FDeadline":"2026-12-17")", R"("FDeadline":"2026-02-30","FRevision":3)");
+  std::ofstream(extra, std::ios::binary) << undated;
   dialogs.FErrors.clear();
   ASSERT_TRUE(program.FWindow.LoadProject(extra));
   EXPECT_TRUE(dialogs.FErrors.empty());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <filesystem>
 
 #include "gui/formula_label/formel_baum.h"
 #include "gui/formula_label/tests/formel_test_support.h"
@@ -281,7 +281,9 @@ TEST(TFormelBaum, RendersTheProgramsLabelsIntoAPicture) {
     ++index;
   }
   painter.end();
-  EXPECT_TRUE(image.save(QDir::current().filePath("formula_labels.png")));
+  // Left for a look in the test's build folder, wherever the test program runs.
+  EXPECT_TRUE(image.save(QString::fromStdString(
+      (std::filesystem::path(DOVETTA_TEST_PICTURES) / "formula_labels.png").string())));
   // Ink in the first label's box, none outside the labels' grid.
   int ink = 0;
   for (int y = 10; y < 40; ++y)

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <filesystem>
 
 #include "gui/logic/change_items.h"
 #include "gui/logic/input_ids.h"
@@ -14,6 +15,11 @@
 
 namespace gui {
 namespace {
+
+// A picture for a look goes into the test's build folder, wherever the test program runs.
+QString PicturePath(const char* aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
 
 using core::TAnchorArrangement;
 using foundation::lu_in;
@@ -575,7 +581,7 @@ TEST_F(InputPages, ScreenshotsOfEveryPage) {
   QImage gallery(geometry.Arrangement()->Gallery()->size(), QImage::Format_ARGB32);
   gallery.fill(Qt::white);
   geometry.Arrangement()->Gallery()->render(&gallery);
-  EXPECT_TRUE(gallery.save("page_geometry_gallery.png"));
+  EXPECT_TRUE(gallery.save(PicturePath("page_geometry_gallery.png")));
 }
 
 }  // namespace

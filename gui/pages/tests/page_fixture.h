@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,8 @@ inline void SaveScreenshot(QWidget& aPage, const char* aFile, int aWidth = 360) 
   QImage image(aPage.size(), QImage::Format_ARGB32);
   image.fill(Qt::white);
   aPage.render(&image);
-  ASSERT_TRUE(image.save(aFile));
+  ASSERT_TRUE(
+      image.save(QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aFile).string())));
 }
 
 }  // namespace gui

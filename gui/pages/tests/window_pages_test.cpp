@@ -2,6 +2,7 @@
 // session of the sample catalogue is saved with the window's save command and comes back as typed when
 // the project is opened in a new window.
 #include <QTest>
+#include <filesystem>
 
 #include "core/app/session/dm_anchor.h"
 #include "gui/logic/change_items.h"
@@ -168,8 +169,9 @@ TEST_F(WindowPages, APositionTypedIntoTheWindowIsSavedAndOpenedAgainAsTyped) {
     for (int page = 0; page < 4; ++page) {
       navigation->ShowItem(page);  // the page scrolled into view
       QApplication::processEvents();
-      const QString name = QString("window_input_page_%1.png").arg(page + 1);
-      EXPECT_TRUE(program.FWindow->grab().save(name));
+      const std::string name = "window_input_page_" + std::to_string(page + 1) + ".png";
+      EXPECT_TRUE(program.FWindow->grab().save(
+          QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / name).string())));
     }
     program.FDialogs.FFile = file;
     program.FWindow->ActButtonExecute(ctSaveProjectAs);

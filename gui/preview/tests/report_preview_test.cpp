@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -34,6 +35,11 @@
 
 namespace gui {
 namespace {
+
+// A picture for a look goes into the test's build folder, wherever the test program runs.
+QString PicturePath(const char* aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
 
 using testing_support::App;
 
@@ -203,7 +209,7 @@ TEST_F(TReportPageTest, ShowsTheProgressWindowOverADisabledFormWhileTheReportIsB
           caption = window->windowTitle();
           label = window->LabelCaption();
           progress = window->ProgressCurrent();
-          window->grab().save("report_progress_window.png");
+          window->grab().save(PicturePath("report_progress_window.png"));
         }
         return std::nullopt;
       });

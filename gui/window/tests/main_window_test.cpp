@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -341,7 +342,9 @@ TEST_F(MainWindow, SavesAPictureOfEachTab) {
     QApplication::processEvents();
     const QPixmap picture = FWindow->grab();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(file)) << file;
+    EXPECT_TRUE(
+        picture.save(QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / file).string())))
+        << file;
   }
 }
 

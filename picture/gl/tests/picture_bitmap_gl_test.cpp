@@ -24,6 +24,11 @@
 namespace picture {
 namespace {
 
+// A picture for a look goes into the test's build folder, wherever the test program runs.
+QString PicturePath(const char* aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
+
 const std::filesystem::path cProjects = DOVETTA_SAMPLE_PROJECTS_DIR;
 
 struct TInk {
@@ -74,7 +79,7 @@ TEST_F(PictureBitmap, DrawsEverySampleInPlanAndInTheStandardView) {
         SCOPED_TRACE(name);
         const QImage image = DrawPositionBitmap(Load(c.File, p), QSize(1200, 900), view);
         ASSERT_EQ(image.size(), QSize(1200, 900));
-        image.save(QString::fromStdString(name));
+        image.save(PicturePath(name.c_str()));
         const TInk ink = InkOf(image);
         ASSERT_GE(ink.Right, 0);
         EXPECT_GT(ink.Left, 0);
@@ -113,7 +118,7 @@ TEST_F(PictureBitmap, SmoothsThePictureByMultisampling) {
   };
   const QImage exact = DrawPositionBitmap(position, QSize(600, 450), TPictureView::pvPlan, 1, nullptr, 0);
   const QImage smooth = DrawPositionBitmap(position, QSize(600, 450), TPictureView::pvPlan, 1, nullptr, 4);
-  smooth.save("picture_mechanical_edge_1_plan_smooth.png");
+  smooth.save(PicturePath("picture_mechanical_edge_1_plan_smooth.png"));
   EXPECT_GT(colours(smooth), colours(exact));
 }
 
@@ -163,12 +168,12 @@ TEST_F(PictureBitmap, DrawsIntoMetafilesWholeAndInTiles) {
   DrawToMetafile(grafik, metafile);
   EXPECT_EQ(root.LocalMatrix(), turned);
   EXPECT_GT(metafile.size(), 0u);
-  ASSERT_TRUE(metafile.save("picture_metafile.pic"));
+  ASSERT_TRUE(metafile.save(PicturePath("picture_metafile.pic")));
   QPicture loaded;
-  ASSERT_TRUE(loaded.load("picture_metafile.pic"));
+  ASSERT_TRUE(loaded.load(PicturePath("picture_metafile.pic")));
   EXPECT_EQ(loaded.boundingRect(), QRect(0, 0, 600, 450));
   const QImage played = Played(loaded);
-  played.save("picture_metafile.png");
+  played.save(PicturePath("picture_metafile.png"));
   EXPECT_GT(InkOf(played).Dark, 500);
 
   // The document's metafile is its fitted picture of the metafile's size (once the labels settled

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,7 +99,8 @@ struct PictureWall : cad::test::TQtAppTest {
     FGrafik.ResetView(false);
     QImage image(600, 450, QImage::Format_RGB32);
     FDocument.Document().DrawBitmap2(image, 1.05, true, 0);
-    image.save(QString::fromStdString(aName));
+    // Left for a look in the test's build folder, wherever the test program runs.
+    image.save(QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string()));
     return image;
   }
 };

@@ -34,6 +34,12 @@ inline QApplication& TrayApp() {
   return *app;
 }
 
+// Where a test leaves a picture of a form for a look: the test's build folder, whatever folder the test
+// program runs in (never the checkout it may be started from).
+inline QString PicturePath(const std::string& aName) {
+  return QString::fromStdString((std::filesystem::path(DOVETTA_TEST_PICTURES) / aName).string());
+}
+
 inline std::int32_t Code(update::TUpdateRequest aRequest) {
   return static_cast<std::int32_t>(aRequest);
 }

@@ -72,7 +72,7 @@ TEST_P(TTrayLayoutTest, TheErrorPageShowsItsWholeTextAndTheDialogKeepsItsSizeWhe
   Settle();
   ASSERT_EQ(form->CurrentPage(), TUpdateClientForm::pgError);
   ExpectNoLabelClipped(form, Name() + " error page");
-  form->grab().save(QString::fromStdString("tray_error_page_" + Name() + ".png"));
+  form->grab().save(tray_test::PicturePath("tray_error_page_" + Name() + ".png"));
   const QSize first = form->size();
   for (int i = 0; i < 3; ++i) {
     form->hide();
@@ -92,7 +92,7 @@ TEST_P(TTrayLayoutTest, TheOptionsShowTheirChoicesUncut) {
     for (int i = 0; i < combo->count(); ++i)
       EXPECT_GE(combo->width(), combo->fontMetrics().horizontalAdvance(combo->itemText(i)) + 24)
           << Name() << ": " << combo->itemText(i).toStdString();
-  options->grab().save(QString::fromStdString("tray_options_" + Name() + ".png"));
+  options->grab().save(tray_test::PicturePath("tray_options_" + Name() + ".png"));
 }
 
 // A window's title is what the tray sets: the platform adds nothing to it (it would add the

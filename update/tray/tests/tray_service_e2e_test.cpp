@@ -653,7 +653,7 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
       << form->ErrorTextLabel()->text().toStdString();
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-      EXPECT_TRUE(box->grab().save("tray_broken_service_release_notification.png"));
+      EXPECT_TRUE(box->grab().save(tray_test::PicturePath("tray_broken_service_release_notification.png")));
     }
   }
   EXPECT_FALSE(form->isVisible());
@@ -669,7 +669,7 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
       << details->text().toStdString();
   ProcessUntil([] { return false; }, 300);
   EXPECT_GE(details->height(), details->heightForWidth(details->width())) << details->text().toStdString();
-  EXPECT_TRUE(form->grab().save("tray_broken_service_release_dialog.png"));
+  EXPECT_TRUE(form->grab().save(tray_test::PicturePath("tray_broken_service_release_dialog.png")));
   EXPECT_FALSE(FTray->TrayIconVisible());
 
   // A tray started afresh (a new logon) finds the failed installation on the start page.
@@ -684,7 +684,7 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
     return form->CaptionLabel(TUpdateClientForm::pgStart)->text() == text(update::tray_text::ErrorCaption);
   })) << form->CaptionLabel(TUpdateClientForm::pgStart)->text().toStdString();
   EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text(), text(update::tray_text::ErrorInstall));
-  EXPECT_TRUE(form->grab().save("tray_broken_service_release_start_page.png"));
+  EXPECT_TRUE(form->grab().save(tray_test::PicturePath("tray_broken_service_release_start_page.png")));
 
   // The user's own check offers the release again (the cause may be mended); the failure is left
   // behind by the check.
@@ -833,7 +833,7 @@ TEST_F(TTrayReplacementTest,
   const int told = form->CurrentPage();
   EXPECT_TRUE(told == TUpdateClientForm::pgError || told == TUpdateClientForm::pgStart) << told;
   EXPECT_EQ(pages, (std::set<int>{TUpdateClientForm::pgInstall, told}));
-  EXPECT_TRUE(form->grab().save("tray_rollback_with_the_dialog_open.png"));
+  EXPECT_TRUE(form->grab().save(tray_test::PicturePath("tray_rollback_with_the_dialog_open.png")));
 
   // A good release whose file the server has lost for a while: the download fails, and so does the
   // installation the tray asks for then (there is nothing to install). Told each as itself.
@@ -926,7 +926,7 @@ TEST_F(TTrayReplacementTest,
   EXPECT_EQ(form->CaptionLabel(TUpdateClientForm::pgStart)->text().toStdString(), "#20000489");
   EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text().toStdString(), "#20000500");
   EXPECT_FALSE(form->DoItButton()->isVisible());
-  EXPECT_TRUE(form->grab().save("tray_after_the_services_own_check.png"));
+  EXPECT_TRUE(form->grab().save(tray_test::PicturePath("tray_after_the_services_own_check.png")));
 }
 
 }  // namespace

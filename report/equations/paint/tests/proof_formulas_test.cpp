@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <exception>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -197,7 +198,8 @@ TEST(ProofFormulas, EveryTextOfTheAci318ReportLinesLaysOutAndAPageOfThemIsDrawn)
     y += image.height() + 14;
   }
   painter.end();
-  EXPECT_TRUE(page.save("proof_formulas.png"));
+  EXPECT_TRUE(page.save(QString::fromStdString(
+      (std::filesystem::path(DOVETTA_TEST_PICTURES) / "proof_formulas.png").string())));
 }
 
 }  // namespace
