@@ -70,6 +70,9 @@ if(DOVETTA_UPDATE_PUBLIC_KEY)
   endif()
   file(WRITE ${CMAKE_BINARY_DIR}/package/update-public-key "${_publisher_key}\n")
   install(FILES ${CMAKE_BINARY_DIR}/package/update-public-key DESTINATION etc/dovetta-update PERMISSIONS ${_read_only})
+  # The package's own copy, which dpkg always replaces: postinst puts it in place of whatever dpkg's
+  # conffile prompt kept in /etc (an earlier service account could write that folder).
+  install(FILES ${CMAKE_BINARY_DIR}/package/update-public-key DESTINATION usr/share/dovetta PERMISSIONS ${_read_only})
   file(WRITE ${CMAKE_BINARY_DIR}/package/conffiles "/etc/dovetta-update/update-public-key\n")
   set(_conffiles ${CMAKE_BINARY_DIR}/package/conffiles)
 else()

@@ -148,6 +148,12 @@ bool TServiceLock::LockFile(const std::filesystem::path& aFolder, const std::str
     FProblem = file.string() + " is not a file of this service";
     return false;
   }
+  // A second name (a hard link made while another account could enter the folder) lets whoever
+  // keeps that name open the file and hold the lock.
+  if (info.st_nlink != 1) {
+    FProblem = file.string() + " has another name (a hard link), not a file of this service alone";
+    return false;
+  }
   if ((info.st_mode & 07777) != 0600) ::fchmod(fd.Get(), 0600);
   if (!TakeLock(fd.Get())) {
     FProblem = errno == EWOULDBLOCK ? HolderOf(fd.Get(), info) + " " + aPlace + "; it holds " + file.string()
