@@ -102,9 +102,7 @@ install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/etc/x
 # runs; removing the package stops the service and masks the unit, purging takes its folders.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dovetta)
-# The version the changelog's first entry gives.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog _changelog_top LIMIT_COUNT 1)
-string(REGEX REPLACE "^dovetta \\(([^)]+)\\).*" "\\1" DOVETTA_PACKAGE_VERSION "${_changelog_top}")
+# The version the changelog's first entry gives (DOVETTA_PACKAGE_VERSION, read at the top).
 set(CPACK_PACKAGE_VERSION ${DOVETTA_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "Dovetta developers <dovetta@dovetta.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design of post-installed concrete anchors to ACI 318")

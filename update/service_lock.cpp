@@ -169,7 +169,7 @@ void TServiceLock::NameHolder() {
   // The lock holds all the same when this fails; only the name of the holder is missing.
   const std::string pid = std::to_string(::getpid()) + "\n";
   for (const foundation::TFileDescriptor& file : FFiles)
-    if (::ftruncate(file.Get(), 0) == 0) static_cast<void>(::pwrite(file.Get(), pid.data(), pid.size(), 0));
+    if (::ftruncate(file.Get(), 0) == 0 && ::pwrite(file.Get(), pid.data(), pid.size(), 0) < 0) continue;
 }
 
 }  // namespace update

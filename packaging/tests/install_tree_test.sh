@@ -130,6 +130,17 @@ elif [ "$mode" = package ]; then
   while read -r elf; do
     readelf -S "$elf" 2>/dev/null | grep -q '\.symtab' && fail "not stripped: ${elf#"$work/tree"}"
   done < <(find "$work/tree" -type f \( -path '*/bin/*' -o -name '*.so' \) -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print)
+  # Built with the distribution's hardening: every relocation resolved at start and read-only after it
+  # (RELRO and BIND_NOW, lintian's hardening-no-bindnow otherwise), and the programs calling the C
+  # library's checked functions (_FORTIFY_SOURCE).
+  while read -r elf; do
+    readelf -lW "$elf" | grep -q GNU_RELRO || fail "no RELRO: ${elf#"$work/tree"}"
+    readelf -dW "$elf" | grep -Eq '\(BIND_NOW\)|\(FLAGS(_1)?\).*[[:space:]]NOW' || fail "not bound at start (-z now): ${elf#"$work/tree"}"
+  done < <(find "$work/tree" -type f \( -path '*/bin/*' -o -name '*.so' \) -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print)
+  for program in FenwaUpdateService FenwaUpdateUpdater dovetta-calc; do
+    readelf -sW --dyn-syms "$work/tree/opt/dovetta/bin/$program" | grep -q '__[a-z_]*_chk@' ||
+      fail "$program calls none of the C library's checked functions (_FORTIFY_SOURCE)"
+  done
   if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" || fail "lintian reports errors"
   fi
