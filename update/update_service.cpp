@@ -53,7 +53,7 @@ std::int32_t ByteCountSignal(std::int64_t aBytes) {
 
 std::string ServiceFileVersion(const TUpdateConfig& aConfig, const std::string& aPath) {
   const auto version = TVersionsFile(aConfig.InstallDir()).Find(aPath);
-  return FileVersionToString(version.value_or(TFileVersion{}));
+  return version ? FileVersionToString(*version) : std::string(DOVETTA_PACKAGE_VERSION);
 }
 
 TMerovanInchesUpdateSvc::TMerovanInchesUpdateSvc(TUpdateConfig aConfig, std::string aServicePath)
