@@ -70,6 +70,9 @@ if(DOVETTA_UPDATE_PUBLIC_KEY)
   endif()
   file(WRITE ${CMAKE_BINARY_DIR}/package/update-public-key "${_publisher_key}\n")
   install(FILES ${CMAKE_BINARY_DIR}/package/update-public-key DESTINATION etc/dovetta-update PERMISSIONS ${_read_only})
+  # The package's own copy, which dpkg always replaces: postinst puts it in place of whatever dpkg's
+  # conffile prompt kept in /etc (an earlier service account could write that folder).
+  install(FILES ${CMAKE_BINARY_DIR}/package/update-public-key DESTINATION usr/share/dovetta PERMISSIONS ${_read_only})
   file(WRITE ${CMAKE_BINARY_DIR}/package/conffiles "/etc/dovetta-update/update-public-key\n")
   set(_conffiles ${CMAKE_BINARY_DIR}/package/conffiles)
 else()
@@ -99,9 +102,7 @@ install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/etc/x
 # runs; removing the package stops the service and masks the unit, purging takes its folders.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dovetta)
-# The version the changelog's first entry gives.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog _changelog_top LIMIT_COUNT 1)
-string(REGEX REPLACE "^dovetta \\(([^)]+)\\).*" "\\1" DOVETTA_PACKAGE_VERSION "${_changelog_top}")
+# The version the changelog's first entry gives (DOVETTA_PACKAGE_VERSION, read at the top).
 set(CPACK_PACKAGE_VERSION ${DOVETTA_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "Dovetta developers <dovetta@dovetta.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design of post-installed concrete anchors to ACI 318")

@@ -16,6 +16,7 @@
 
 #include "foundation/descriptor_io.h"
 #include "foundation/file_descriptor.h"
+#include "update/json_support.h"
 #include "update/machine_values.h"
 #include "update/service_log.h"
 #include "update/signature.h"
@@ -325,6 +326,36 @@ void LogTo(TServiceLog* aLog, const std::string& aLine) {
   if (aLog != nullptr) aLog->LogLine(aLine);
 }
 
+// What the service committed: the SHA-256 of the journal it wrote, kept in its data folder, which
+// only the service's account may write. Whoever else could write the install root (the account an
+// earlier version ran the service as owned it) may leave a stage and a journal naming its own files
+// with their own digests; a journal is carried out only when it is the one this record names.
+constexpr const char* JournalRecordName = "install-journal.sha256";
+
+bool WriteJournalRecord(const std::filesystem::path& aFolder, const std::string& aJournalText) {
+  std::error_code error;
+  MakeFolders(aFolder, 0755, error);
+  return json::SaveRegularFile(aFolder, JournalRecordName, Sha256Hex(aJournalText) + "\n", 0600);
+}
+
+// True when aJournalText is the journal the record names, the record a file of the service's own
+// that nobody else may write and that has no second name.
+bool JournalRecorded(const std::filesystem::path& aFolder, const std::string& aJournalText) {
+  struct stat info {};
+  const auto record = json::ReadRegularFile(aFolder / JournalRecordName, 128, &info);
+  if (!record || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+      info.st_nlink != 1)
+    return false;
+  std::string digest = *record;
+  while (!digest.empty() && (digest.back() == '\n' || digest.back() == '\r')) digest.pop_back();
+  return SameSha256(digest, Sha256Hex(aJournalText));
+}
+
+void DropJournalRecord(const std::filesystem::path& aFolder) {
+  std::error_code error;
+  std::filesystem::remove(aFolder / JournalRecordName, error);
+}
+
 // Carries out a committed journal (see the header comment); true when every step is done.
 bool ApplyJournal(const std::filesystem::path& aRootPath, int aRoot, int aStage, const TJournal& aJournal,
                   TServiceLog* aLog) {
@@ -375,15 +406,25 @@ bool ApplyJournal(const std::filesystem::path& aRootPath, int aRoot, int aStage,
 }
 
 // Finishes (journal) or throws away (no journal) the stage below aRoot; true when it is gone.
-bool SettleStage(const std::filesystem::path& aRootPath, int aRoot, TServiceLog* aLog) {
+// aRecordFolder holds the record of the journal the service committed.
+bool SettleStage(const std::filesystem::path& aRootPath, int aRoot,
+                 const std::filesystem::path& aRecordFolder, TServiceLog* aLog) {
   TFd stage(::openat(aRoot, InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!stage.Valid()) return errno == ENOENT || RemoveTreeAt(aRoot, InstallStageFolderName);
+  if (!stage.Valid()) {
+    DropJournalRecord(aRecordFolder);
+    return errno == ENOENT || RemoveTreeAt(aRoot, InstallStageFolderName);
+  }
   bool complete = true;
   if (!IsServiceOwn(stage.Get(), true)) {
     if (aLog != nullptr)
       aLog->LogError("Install stage not the service's own, thrown away unused: " + aRootPath.string());
   } else if (const auto text = ReadJournal(stage.Get())) {
-    if (const auto journal = ParseJournal(*text)) {
+    if (!JournalRecorded(aRecordFolder, *text)) {
+      if (aLog != nullptr)
+        aLog->LogError(
+            "Install journal not the one this service committed, the stage is thrown away unused: " +
+            aRootPath.string());
+    } else if (const auto journal = ParseJournal(*text)) {
       LogTo(aLog, "\tFinishing an interrupted install");
       complete = ApplyJournal(aRootPath, aRoot, stage.Get(), *journal, aLog);
     } else {
@@ -399,6 +440,7 @@ bool SettleStage(const std::filesystem::path& aRootPath, int aRoot, TServiceLog*
                    aRootPath.string());
   ::unlinkat(stage.Get(), JournalName, 0);
   stage.Reset();
+  DropJournalRecord(aRecordFolder);
   return RemoveTreeAt(aRoot, InstallStageFolderName) && complete;
 }
 
@@ -549,9 +591,10 @@ bool InstallRootSafe(const std::filesystem::path& aInstallRoot, TServiceLog* aLo
   return OpenRoot(aInstallRoot, aLog).Valid();
 }
 
-bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServiceLog* aLog) {
+bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot,
+                               const std::filesystem::path& aRecordFolder, TServiceLog* aLog) {
   const TFd root = OpenRoot(aInstallRoot, aLog);
-  return root.Valid() && SettleStage(aInstallRoot, root.Get(), aLog);
+  return root.Valid() && SettleStage(aInstallRoot, root.Get(), aRecordFolder, aLog);
 }
 
 namespace {
@@ -561,6 +604,7 @@ struct TInstallRun {
   TFileCheck& Check;
   std::vector<TUpdateFile>& Files;
   std::filesystem::path RootPath;
+  std::filesystem::path RecordFolder;  // the record of the committed journal
   TFd Root;
   TFd Stage;
   TJournal Journal;
@@ -578,7 +622,7 @@ bool OpenStage(TInstallRun& aRun) {
   aRun.Root = OpenRoot(aRun.RootPath, log);
   if (!aRun.Root.Valid()) return false;
   // An install an earlier run left behind is finished (or thrown away) before anything else.
-  if (!SettleStage(aRun.RootPath, aRun.Root.Get(), log)) {
+  if (!SettleStage(aRun.RootPath, aRun.Root.Get(), aRun.RecordFolder, log)) {
     aRun.Check.Log("\tAn interrupted install cannot be finished; nothing installed");
     return false;
   }
@@ -691,9 +735,13 @@ bool CommitJournal(TInstallRun& aRun) {
     aRun.Check.Log("\tNothing installed: the old release stays");
     return false;
   }
-  if (!WriteJournal(aRun.Stage.Get(), aRun.Journal)) {
+  // The record first: a journal without it is never carried out, a record without a journal is
+  // dropped with the stage.
+  if (!WriteJournalRecord(aRun.RecordFolder, JournalText(aRun.Journal)) ||
+      !WriteJournal(aRun.Stage.Get(), aRun.Journal)) {
     aRun.Check.Log("\tCannot write the install journal: " + ErrnoText());
     aRun.DropStage();
+    DropJournalRecord(aRun.RecordFolder);
     return false;
   }
   return true;
@@ -707,6 +755,7 @@ bool SwitchRelease(TInstallRun& aRun) {
   if (complete) {
     ::unlinkat(aRun.Stage.Get(), JournalName, 0);
     aRun.DropStage();
+    DropJournalRecord(aRun.RecordFolder);
   }
   std::error_code error;
   for (TUpdateFile& record : aRun.Files) {
@@ -726,7 +775,7 @@ bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::ve
   aCheck.Log("\tUpdateServicePath = " + servicePath);
   aCheck.Log("\tUpdateClientPath = " + clientPath);
   TWriteLock lock(aCheck.Programs());
-  TInstallRun run{aCheck, aFiles, aCheck.InstallRoot(), {}, {}, {}};
+  TInstallRun run{aCheck, aFiles, aCheck.InstallRoot(), aCheck.Env().Config.DataDir(), {}, {}, {}};
   if (!OpenStage(run)) return false;
   const bool verified = StageRelease(run, servicePath, clientPath, aMetaData, aStop);
   if (aStop || !verified) {

@@ -20,10 +20,14 @@
 // before the journal exists, the stage is thrown away and the old release stays. The switch is
 // idempotent: a staged file still present is renamed over its target, a delete of something already
 // gone is skipped. A stage or journal that is not the service's own (another owner, writable by
-// group or others) is thrown away unused; a staged file goes in only with the SHA-256 the journal
-// took from the accepted signed script; a journal that cannot be finished is thrown away after that
-// one attempt (logged as an error), so it cannot block the next release. Format, one entry a line,
-// fields separated by one space, the path last:
+// group or others) is thrown away unused, and so is a journal other than the one the service
+// committed: before the journal, the service writes its SHA-256 into "install-journal.sha256" of its
+// data folder (which only its account writes), and a journal is carried out only when it is the one
+// that record names (never on the strength of its own lines: whoever could once write the install
+// root could write a journal naming its own file with its own digest); a staged file goes in only
+// with the SHA-256 the journal took from the accepted signed script; a journal that cannot be finished is
+// thrown away after that one attempt (logged as an error), so it cannot block the next release. Format, one
+// entry a line, fields separated by one space, the path last:
 //   dovetta-install-journal 2
 //   file <major.minor.release.build> <sha-256 hex> <staged name> <path relative to the root>
 //   delete-file <path relative to the root>
@@ -73,7 +77,9 @@ bool InstallRootSafe(const std::filesystem::path& aInstallRoot, TServiceLog* aLo
 
 // Finishes an install a killed service left committed, or throws away a stage it left before the
 // commit; true when the root holds one release afterwards (also when there was nothing to do).
-bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot, TServiceLog* aLog);
+// aRecordFolder: the service's data folder, where the install keeps the record of its journal.
+bool RecoverInterruptedInstall(const std::filesystem::path& aInstallRoot,
+                               const std::filesystem::path& aRecordFolder, TServiceLog* aLog);
 
 // The install itself, on the calling thread: checks and stages every file, switches the release in
 // and deletes the obsolete entries (see the header comment). aFiles receives one record per

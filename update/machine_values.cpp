@@ -14,7 +14,7 @@ std::mutex& Lock() {
 }
 
 std::filesystem::path ValuesFile(const TUpdateConfig& aConfig) {
-  return aConfig.MachineDir() / MachineValuesFileName;
+  return aConfig.DataDir() / MachineValuesFileName;
 }
 
 rapidjson::Document Load(const TUpdateConfig& aConfig) {

@@ -1,7 +1,7 @@
-// The machine values of the update system, in place of registry values: one JSON file in the machine
-// folder ("machine-values.json") holding, per key ("Software\Fenwa", "Software\QMV\Update"),
-// named values (texts, date-time numbers, Booleans as 0 or 1). Every call reads the file, and a
-// write saves it again through the atomic save.
+// The machine values of the update system, in place of registry values: state the service writes,
+// one JSON file in the data folder beside its other state ("machine-values.json") holding, per key
+// ("Software\Fenwa", "Software\QMV\Update"), named values (texts, date-time numbers, Booleans as 0
+// or 1). Every call reads the file, and a write saves it again through the atomic save.
 // Reads answer false (or the default) when the file, key or value is missing or of another kind;
 // writes answer false when the file cannot be written. Nothing throws.
 // Thread safety: calls from several threads of one process are serialised; other processes only read.

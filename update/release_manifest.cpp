@@ -61,7 +61,7 @@ std::mutex& ReleasesLock() {
 }
 
 std::filesystem::path ReleasesFile(const TUpdateConfig& aConfig) {
-  return aConfig.MachineDir() / AcceptedReleasesFileName;
+  return aConfig.DataDir() / AcceptedReleasesFileName;
 }
 
 struct TAccepted {

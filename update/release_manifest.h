@@ -9,7 +9,7 @@
 //   Release=<decimal, 1 … 2^63-1>
 //   Expires=<YYYY-MM-DDTHH:MM:SSZ, UTC>
 //   Script=<SHA-256 of the packed script "<key>.zml", 64 hex digits>
-// The highest release accepted per program key is kept in the machine folder's file
+// The highest release accepted per program key is kept in the data folder's file
 // "accepted-releases" ("<key>=<release>:<script SHA-256>" lines; older files lack the digest),
 // which only the service's user can write; a manifest below it is refused, and one of the same
 // release that names another script too.

@@ -148,6 +148,12 @@ bool TServiceLock::LockFile(const std::filesystem::path& aFolder, const std::str
     FProblem = file.string() + " is not a file of this service";
     return false;
   }
+  // A second name (a hard link made while another account could enter the folder) lets whoever
+  // keeps that name open the file and hold the lock.
+  if (info.st_nlink != 1) {
+    FProblem = file.string() + " has another name (a hard link), not a file of this service alone";
+    return false;
+  }
   if ((info.st_mode & 07777) != 0600) ::fchmod(fd.Get(), 0600);
   if (!TakeLock(fd.Get())) {
     FProblem = errno == EWOULDBLOCK ? HolderOf(fd.Get(), info) + " " + aPlace + "; it holds " + file.string()
@@ -163,7 +169,7 @@ void TServiceLock::NameHolder() {
   // The lock holds all the same when this fails; only the name of the holder is missing.
   const std::string pid = std::to_string(::getpid()) + "\n";
   for (const foundation::TFileDescriptor& file : FFiles)
-    if (::ftruncate(file.Get(), 0) == 0) static_cast<void>(::pwrite(file.Get(), pid.data(), pid.size(), 0));
+    if (::ftruncate(file.Get(), 0) == 0 && ::pwrite(file.Get(), pid.data(), pid.size(), 0) < 0) continue;
 }
 
 }  // namespace update

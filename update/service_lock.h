@@ -11,10 +11,10 @@
 // can open are locked, in a folder of the service's account (mode 0700) that no other account may
 // enter, made relative to its parent's handle and refused when it is a link or another account's.
 // The lock files are opened without following a link and refused when they are not regular files
-// of this account. The refused service names the holder as another FenwaUpdateService (by the pid it
-// wrote, else the kernel's list of locks) only once that pid is seen to run a FenwaUpdateService of
-// this account. The descriptors are closed on exec, so a program the service starts (the service
-// updater) does not keep them past the service's end.
+// of this account with one name alone (a hard link elsewhere would let its owner open the file). The refused
+// service names the holder as another FenwaUpdateService (by the pid it wrote, else the kernel's list of
+// locks) only once that pid is seen to run a FenwaUpdateService of this account. The descriptors are closed
+// on exec, so a program the service starts (the service updater) does not keep them past the service's end.
 // Threads: made once, at the start, on one thread.
 #pragma once
 

@@ -53,7 +53,7 @@ std::int32_t ByteCountSignal(std::int64_t aBytes) {
 
 std::string ServiceFileVersion(const TUpdateConfig& aConfig, const std::string& aPath) {
   const auto version = TVersionsFile(aConfig.InstallDir()).Find(aPath);
-  return FileVersionToString(version.value_or(TFileVersion{}));
+  return version ? FileVersionToString(*version) : std::string(DOVETTA_PACKAGE_VERSION);
 }
 
 TMerovanInchesUpdateSvc::TMerovanInchesUpdateSvc(TUpdateConfig aConfig, std::string aServicePath)
@@ -121,7 +121,7 @@ void TMerovanInchesUpdateSvc::Init() {
     MakeFolders(FConfig.RuntimeDir().parent_path(), 0755, ignored);
     // An install a killed service left half done is finished (or thrown away) before anything else.
     if (std::filesystem::is_directory(FConfig.InstallDir(), ignored) &&
-        !RecoverInterruptedInstall(FConfig.InstallDir(), &FLog))
+        !RecoverInterruptedInstall(FConfig.InstallDir(), FConfig.DataDir(), &FLog))
       LogLine("\tAn interrupted install could not be finished: " + FConfig.InstallDir().string());
     // A folder another user owns or may write could have the socket swapped under the service.
     if (!PrepareRuntimeDir(FConfig))

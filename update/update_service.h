@@ -157,8 +157,9 @@ class TMerovanInchesUpdateSvc {
   std::shared_ptr<TMerovanInchesUpdateSvc*> FAnchor;
 };
 
-// The service's file version as "major.minor.release.build" from the versions file of the
-// installation, "0.0.0.0" when it is not listed.
+// The version of an installed file as "major.minor.release.build" from the versions file of the
+// installation; a file it does not list no release replaced, so it is the package's, and the
+// package's version answers (the changelog's, as "1.1.0").
 std::string ServiceFileVersion(const TUpdateConfig& aConfig, const std::string& aPath);
 
 }  // namespace update

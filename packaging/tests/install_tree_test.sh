@@ -130,6 +130,20 @@ elif [ "$mode" = package ]; then
   while read -r elf; do
     readelf -S "$elf" 2>/dev/null | grep -q '\.symtab' && fail "not stripped: ${elf#"$work/tree"}"
   done < <(find "$work/tree" -type f \( -path '*/bin/*' -o -name '*.so' \) -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print)
+  # Built with the distribution's hardening: every relocation resolved at start and read-only after it
+  # (RELRO and BIND_NOW, lintian's hardening-no-bindnow otherwise), and the programs calling the C
+  # library's checked functions (_FORTIFY_SOURCE).
+  # (readelf's whole answer is taken first: grep -q ending early would fail the pipe.)
+  while read -r elf; do
+    segments=$(readelf -lW "$elf") dynamic=$(readelf -dW "$elf")
+    grep -q GNU_RELRO <<<"$segments" || fail "no RELRO: ${elf#"$work/tree"}"
+    grep -Eq '\(BIND_NOW\)|\(FLAGS(_1)?\).*[[:space:]]NOW' <<<"$dynamic" || fail "not bound at start (-z now): ${elf#"$work/tree"}"
+  done < <(find "$work/tree" -type f \( -path '*/bin/*' -o -name '*.so' \) -exec sh -c 'head -c4 "$1" | grep -q ELF' _ {} \; -print)
+  for program in FenwaUpdateService FenwaUpdateUpdater dovetta-calc; do
+    symbols=$(readelf -sW --dyn-syms "$work/tree/opt/dovetta/bin/$program")
+    grep -Eq '__[a-z_]+_chk@' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+      fail "$program calls none of the C library's checked functions (_FORTIFY_SOURCE)"
+  done
   if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" || fail "lintian reports errors"
   fi

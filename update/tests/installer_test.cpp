@@ -324,7 +324,7 @@ TEST(TInstallManager, AnInstallKilledHalfwayIsFinishedOrThrownAwayOnTheNextStart
     if (test.CutJournal)
       WriteFile(stage / "journal",
                 "dovetta-install-journal 2\nfile 0.0.0.0 " + std::string(64, '0') + " f0 bin/FenwaApp\n");
-    EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), &machine.Log));
+    EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
     EXPECT_FALSE(fs::exists(stage));
     EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(test.Expected));
   }
@@ -494,7 +494,7 @@ TEST(TInstallManager, AStageAndJournalPlantedByTheRootsGroupAreNeverUsed) {
             }),
             0);
   // The root itself is refused, at a start, at the check and at an install.
-  EXPECT_FALSE(RecoverInterruptedInstall(root, &machine.Log));
+  EXPECT_FALSE(RecoverInterruptedInstall(root, machine.Config.DataDir(), &machine.Log));
   EXPECT_NE(machine.EventLog().find("may be written by others"), std::string::npos);
   machine.CheckAndDownload(2, false);
   EXPECT_FALSE(machine.Install().Success);
@@ -505,7 +505,7 @@ TEST(TInstallManager, AStageAndJournalPlantedByTheRootsGroupAreNeverUsed) {
   // replaces the link instead of writing through it.
   ASSERT_EQ(::chown(root.c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
-  EXPECT_TRUE(RecoverInterruptedInstall(root, &machine.Log));
+  EXPECT_TRUE(RecoverInterruptedInstall(root, machine.Config.DataDir(), &machine.Log));
   EXPECT_NE(machine.EventLog().find("not the service's own"), std::string::npos);
   EXPECT_FALSE(fs::exists(root / InstallStageFolderName));
   machine.CheckAndDownload(2);
@@ -542,7 +542,7 @@ TEST(TInstallManager, AStagedFileIsCheckedAtRecoveryAndAJournalThatFailsIsThrown
   const fs::path stage = machine.Root() / InstallStageFolderName;
   ASSERT_TRUE(fs::exists(stage / "f1"));
   WriteFile(stage / "f1", "#!/bin/sh\necho changed after the check\n");
-  EXPECT_FALSE(RecoverInterruptedInstall(machine.Root(), &machine.Log));
+  EXPECT_FALSE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
   EXPECT_NE(machine.EventLog().find("Staged file differs from the setup script"), std::string::npos);
   EXPECT_NE(machine.EventLog().find("could not be finished; its stage is thrown away"), std::string::npos);
   EXPECT_FALSE(fs::exists(stage));
@@ -552,6 +552,45 @@ TEST(TInstallManager, AStagedFileIsCheckedAtRecoveryAndAJournalThatFailsIsThrown
   machine.CheckAndDownload(2);
   EXPECT_TRUE(machine.Install().Success);
   EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+}
+
+// A stage and journal the service's own account owns but the service never committed (what the
+// account an earlier version ran the service as left in the install root, which the upgrade gave
+// to the service's account): a shell script with a journal naming the script's own digest for an
+// installed program. Neither with no record nor with the record of another journal does the start
+// put it anywhere; the stage and the stale record go, and the next release installs.
+TEST(TInstallManager, AJournalTheServiceNeverCommittedIsNeverCarriedOut) {
+  const std::string planted = "#!/bin/sh\nid > /tmp/planted\n";
+  const std::string journal =
+      "dovetta-install-journal 2\nfile 1.0.0.0 " + Sha256Hex(planted) + " f0 bin/FenwaApp\nend\n";
+  for (const bool staleRecord : {false, true}) {
+    SCOPED_TRACE(staleRecord ? "the record of another journal" : "no record");
+    TMachine machine;
+    machine.CheckAndDownload(1);
+    ASSERT_TRUE(machine.Install().Success);
+    const auto before = machine.Installed();
+    const fs::path stage = machine.Root() / InstallStageFolderName;
+    ASSERT_TRUE(fs::create_directory(stage));
+    fs::permissions(stage, fs::perms::owner_all);
+    WriteFile(stage / "f0", planted);
+    WriteFile(stage / "journal", journal);
+    fs::permissions(stage / "journal", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path record = machine.Config.DataDir() / "install-journal.sha256";
+    if (staleRecord) {
+      fs::create_directories(machine.Config.DataDir());
+      WriteFile(record, Sha256Hex("dovetta-install-journal 2\nend\n") + "\n");
+      fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
+    EXPECT_NE(machine.EventLog().find("not the one this service committed"), std::string::npos);
+    EXPECT_EQ(machine.EventLog().find("Finishing an interrupted install"), std::string::npos);
+    EXPECT_EQ(machine.Installed(), before);
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_FALSE(fs::exists(record));
+    machine.CheckAndDownload(2);
+    EXPECT_TRUE(machine.Install().Success);
+    EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+  }
 }
 
 // A release that names the install's own stage folder or versions file is refused at the check, and

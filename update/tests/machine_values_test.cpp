@@ -34,6 +34,14 @@ class TMachineValuesTest : public ::testing::Test {
   update::TUpdateConfig FConfig;
 };
 
+// The values are state the service writes: they lie with its other state below /var/lib, not with
+// the configuration in /etc.
+TEST_F(TMachineValuesTest, LieInTheDataFolderNotTheMachineFolder) {
+  ASSERT_TRUE(update::RegWriteString(FConfig, update::FenwaKey, "InstallDir", "/opt/dovetta/"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(FConfig.DataDir() / update::MachineValuesFileName));
+  EXPECT_FALSE(std::filesystem::exists(FConfig.MachineDir() / update::MachineValuesFileName));
+}
+
 TEST_F(TMachineValuesTest, WritesAndReadsValuesByKeyAndName) {
   using namespace update;
   std::string text;

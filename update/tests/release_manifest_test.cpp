@@ -56,7 +56,7 @@ TEST(ReleaseManifest, TheAcceptedReleaseOnlyRises) {
   EXPECT_EQ(ReadAcceptedRelease(config, "Merovan"), 5u);
   EXPECT_EQ(ReadAcceptedRelease(config, "Extra"), 2u);
   // A damaged file is no floor of zero: nothing reads and nothing is raised over it.
-  test_support::WriteFile(config.MachineDir() / AcceptedReleasesFileName, "Merovan=5\nExtra\n");
+  test_support::WriteFile(config.DataDir() / AcceptedReleasesFileName, "Merovan=5\nExtra\n");
   EXPECT_FALSE(ReadAcceptedRelease(config, "Merovan"));
   EXPECT_FALSE(RaiseAcceptedRelease(config, "Merovan", 9));
 }
@@ -68,8 +68,8 @@ TEST(ReleaseManifest, AnAcceptedReleasesFileThatCouldLowerTheFloorIsRefused) {
   test_support::TempDir dir;
   TUpdateConfig config;
   config.FRoot = dir.Path();
-  const fs::path file = config.MachineDir() / AcceptedReleasesFileName;
-  fs::create_directories(config.MachineDir());
+  const fs::path file = config.DataDir() / AcceptedReleasesFileName;
+  fs::create_directories(config.DataDir());
   for (const std::string damaged :
        {"Merovan=9\nMerovan=1\n", "Merovan=9\nmerovan=1\n", "MEROVAN=1\nMerovan=9\n",
         "\xEF\xBB\xBFMerovan=9\n", "Merovan=9\n=1\n", "Mero van=9\n"}) {

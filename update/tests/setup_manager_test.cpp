@@ -222,7 +222,7 @@ TEST(TFileManager, TakesAScriptOnlyWithAManifestOfThisProgramNotExpiredAndNotOld
     if (fault == TFault::Older)
       machine.Fixture.WriteManifest(server, "Merovan", 1, update_test::TUpdateFixture::NextYear());
     if (fault == TFault::DamagedFloor)
-      WriteFile(machine.Config.MachineDir() / AcceptedReleasesFileName, "Merovan=x\n");
+      WriteFile(machine.Config.DataDir() / AcceptedReleasesFileName, "Merovan=x\n");
     machine.FetchScript(3);
     TKvSetupManager manager(machine.Config, nullptr);
     const auto files = RunCheck(manager);
@@ -262,7 +262,7 @@ TEST(TFileManager, RefusesTheAcceptedReleaseAgainWithAnotherScript) {
   EXPECT_EQ(ReadAcceptedRelease(machine.Config, "Merovan"), 3u);
   EXPECT_EQ(ReadAcceptedScript(machine.Config, "Merovan"), accepted);
   // An older floor line without a digest: the release is taken and its digest kept from then on.
-  WriteFile(machine.Config.MachineDir() / AcceptedReleasesFileName, "Merovan=3\n");
+  WriteFile(machine.Config.DataDir() / AcceptedReleasesFileName, "Merovan=3\n");
   {
     TKvSetupManager manager(machine.Config, nullptr);
     EXPECT_TRUE(RunCheck(manager).has_value());

@@ -240,6 +240,19 @@ TEST_F(TUpdateServiceTest, UpdateCtlUpdatesTheRootToVersionOneAndThenTwo) {
   EXPECT_TRUE(Has(status, "200100006 Signal_Status 0")) << status.Output;
 }
 
+// Before any release replaced them, the service and the tray client are the package's files: the
+// start's log names the package's version (the changelog's first entry) for both, not "0.0.0.0".
+TEST_F(TUpdateServiceTest, TheStartsLogNamesThePackagesVersionOfFilesNoReleaseReplaced) {
+  Start();
+  std::string log;
+  for (int i = 0; i < 500 && log.find("-TQMVUpdateSvc.Create") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(10ms);
+    log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  }
+  EXPECT_EQ(Count(log, " v" DOVETTA_PACKAGE_VERSION), 2u) << log;
+  EXPECT_EQ(log.find(" v0.0.0.0"), std::string::npos) << log;
+}
+
 // A second service started on the same installation is refused at once and says why; the first one
 // keeps its socket and goes on answering.
 // The same holds for a second service with a data folder of its own on the same socket path (it
@@ -559,7 +572,7 @@ TEST_F(TUpdateServiceTest, AnOlderSignedReleaseIsRefusedAfterANewerOne) {
   FServer.Publish(Tree(2));
   Update();
   ASSERT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
-  const std::string floor = ReadFile(FConfig.MachineDir() / "accepted-releases");
+  const std::string floor = ReadFile(FConfig.DataDir() / "accepted-releases");
   // Release 2 with the SHA-256 (64 hex digits) of the script it was accepted with.
   EXPECT_EQ(floor.rfind("Merovan=2:", 0), 0u) << floor;
   EXPECT_EQ(floor.size(), std::string("Merovan=2:").size() + 64 + 1) << floor;
@@ -568,7 +581,7 @@ TEST_F(TUpdateServiceTest, AnOlderSignedReleaseIsRefusedAfterANewerOne) {
   EXPECT_EQ(result.Status, 1);
   EXPECT_TRUE(Has(result, "200200001 Error_FileCheck")) << result.Output;
   EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(2));
-  EXPECT_EQ(ReadFile(FConfig.MachineDir() / "accepted-releases"), floor);
+  EXPECT_EQ(ReadFile(FConfig.DataDir() / "accepted-releases"), floor);
 }
 
 TEST_F(TUpdateServiceTest, A404AStallAndATamperedFileEachGiveTheirErrorAndChangeNothing) {
@@ -766,7 +779,8 @@ TEST_F(TUpdateServiceTest, AVersionThreeWithANewServiceBinaryRestartsTheServiceO
     std::this_thread::sleep_for(10ms);
     banner = ReadFile(control.LogFile(name));
   }
-  EXPECT_EQ(banner, "FenwaUpdateService 1.0.0.0\nFenwaUpdateService 3.0.0.0\n");
+  // The installed service says the package's version (the changelog's first entry), the new one its own.
+  EXPECT_EQ(banner, "FenwaUpdateService " DOVETTA_PACKAGE_VERSION "\nFenwaUpdateService 3.0.0.0\n");
   EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), files["bin/FenwaUpdateService"]);
   int status = 0;
   ASSERT_EQ(::waitpid(updater, &status, 0), updater);

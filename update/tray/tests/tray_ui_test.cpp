@@ -48,6 +48,20 @@ bool ProcessUntil(const std::function<bool()>& aDone) {
 
 class TTrayUiTest : public tray_test::TTrayWindowTest {};
 
+// The dialog says which version runs: the package's (the changelog's first entry), never a file
+// version of four numbers.
+TEST_F(TTrayUiTest, TheDialogShowsThePackagesVersion) {
+  auto tray = MakeTray(tray_test::Root());
+  TUpdateClientForm* form = tray->GetClientForm();
+  form->LoadResourceStrings();
+  int shown = 0;
+  for (const QLabel* label : form->findChildren<QLabel*>()) {
+    if (label->text().endsWith(QStringLiteral(" " DOVETTA_PACKAGE_VERSION))) ++shown;
+    EXPECT_FALSE(label->text().contains(QStringLiteral(".0.0.0"))) << label->text().toStdString();
+  }
+  EXPECT_EQ(shown, 1);
+}
+
 TEST_F(TTrayUiTest, DownloadPageShowsKilobytesAndTheSuccessPageStays) {
   auto tray = MakeTray(tray_test::Root());
   TUpdateClientForm* form = tray->GetClientForm();

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/file_version.h"
 #include "update/machine_values.h"
 #include "update/tray/tray_controller.h"
 
@@ -202,10 +201,7 @@ void TUpdateClientForm::LoadResourceStrings() {
   // closed (the dialog shown again reloads its texts before it turns to the error page).
   if (CurrentPage() != pgError && !fErrorTextSet) lblError_Text->setText(Text(tray_text::ErrorOccurred));
   lblSuccess_Text->setText(Text(tray_text::InstalledText));
-  QString version = QStringLiteral("0.0.0.0");
-  if (const auto file = platform::ReadFileVersion("/proc/self/exe"))
-    version = QStringLiteral("%1.%2.%3.%4").arg((*file)[0]).arg((*file)[1]).arg((*file)[2]).arg((*file)[3]);
-  lblVersion->setText(Text(tray_text::Version) + " " + version);
+  lblVersion->setText(Text(tray_text::Version) + " " + QStringLiteral(DOVETTA_PACKAGE_VERSION));
 }
 
 void TUpdateClientForm::showEvent(QShowEvent* aEvent) {
