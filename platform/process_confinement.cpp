@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/landlock.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 
 #include "foundation/file_descriptor.h"
 
@@ -48,6 +51,32 @@ struct TRulesetAttr {
   std::uint64_t Scoped = 0;
 };
 
+// Whether a system-call filter is in force (a service manager's): one may kill the process for a
+// call it does not list (systemd's SystemCallFilter= does).
+bool Filtered() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Seccomp:")) return line.find('2') != std::string::npos;
+  return false;
+}
+
+// Whether aCall survives the process's system-call filter: tried in a child, which the filter kills
+// (SIGSYS) if it forbids the call, so the process itself never is.
+template <typename TCall>
+bool SurvivesFilter(TCall aCall) {
+  if (!Filtered()) return true;
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    aCall();
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return !(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS);
+}
+
 }  // namespace
 
 TPrivilegeDrop DropAllPrivileges() {
@@ -67,8 +96,15 @@ TPrivilegeDrop DropAllPrivileges() {
     return {false, Failed("no-new-privileges cannot be set")};
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[2]{};
-  if (::syscall(SYS_capset, &header, data) != 0)
-    return {false, Failed("the capabilities cannot be given up")};
+  // A unit that leaves the service no capability may also forbid capset: then there is nothing to do.
+  if (::syscall(SYS_capget, &header, data) != 0) return {false, Failed("the capabilities cannot be read")};
+  if (AnyCapability(data)) {
+    if (!SurvivesFilter([&] { ::syscall(SYS_capset, &header, data); }))
+      return {false, "a system-call filter forbids giving the capabilities up"};
+    const __user_cap_data_struct none[2]{};
+    if (::syscall(SYS_capset, &header, none) != 0)
+      return {false, Failed("the capabilities cannot be given up")};
+  }
   // What holds now, read back from the kernel.
   if (::syscall(SYS_capget, &header, data) != 0 || AnyCapability(data))
     return {false, "a capability is still held"};
@@ -94,6 +130,17 @@ TPrivilegeDrop DropAllPrivileges() {
 TWriteConfinement RestrictWritesTo(const std::vector<std::filesystem::path>& aFolders,
                                    const std::vector<std::filesystem::path>& aWritableFiles) {
   TWriteConfinement result;
+  // A service manager's filter that does not list Landlock would kill the process for asking.
+  if (!SurvivesFilter([] {
+        ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+        landlock_path_beneath_attr rule{};
+        ::syscall(SYS_landlock_add_rule, -1, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
+        ::syscall(SYS_landlock_restrict_self, -1, 0);
+      })) {
+    result.Ok = true;
+    result.Problem = "a system-call filter forbids Landlock";
+    return result;
+  }
   const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
   if (abi < 0) {
     if (errno == ENOSYS || errno == EOPNOTSUPP) {

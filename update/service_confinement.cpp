@@ -40,7 +40,8 @@ TServiceConfinement ConfineServiceWrites(const TUpdateConfig& aConfig) {
   const platform::TWriteConfinement confined = platform::RestrictWritesTo(folders, {"/dev/null"});
   if (!confined.Ok) return {false, "its writes cannot be confined: " + confined.Problem};
   if (confined.LandlockAbi == 0)
-    return {true, confined.Problem + ": writes are bounded by the folders' owners and modes alone"};
+    return {true,
+            confined.Problem + ": writes are bounded by owners and modes (and a unit's confinement) alone"};
   std::string text = "writes only below";
   for (const auto& folder : folders) text += " " + folder.string();
   text += " (Landlock " + std::to_string(confined.LandlockAbi) + ")";

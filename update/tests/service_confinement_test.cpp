@@ -4,8 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <linux/landlock.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -61,12 +64,15 @@ class TServiceConfinementTest : public ::testing::Test {
 
   // Confines a child as the service confines itself, runs aBody there and answers what it printed;
   // the child's first line says whether the confinement held.
-  std::string InConfinedChild(const std::function<std::string()>& aBody) const {
+  // aBefore runs in the child first (a filter a service manager would install, say).
+  std::string InConfinedChild(const std::function<std::string()>& aBody,
+                              const std::function<void()>& aBefore = {}) const {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(fds[0]);
+      if (aBefore) aBefore();
       const update::TServiceConfinement privileges = update::DropServicePrivileges();
       const update::TServiceConfinement writes = update::ConfineServiceWrites(FConfig);
       std::string out =
@@ -87,6 +93,7 @@ class TServiceConfinementTest : public ::testing::Test {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) out += "killed by signal " + std::to_string(WTERMSIG(status)) + "\n";
     return out;
   }
 
@@ -202,6 +209,32 @@ TEST_F(TServiceConfinementTest, SignalsNoProcessOutsideWhereTheKernelScopesThem)
   ASSERT_EQ(out.substr(0, out.find('\n')), "confined") << out;
   EXPECT_NE(out.find("parent refused " + std::string(std::strerror(EPERM))), std::string::npos) << out;
   EXPECT_NE(out.find("child allowed"), std::string::npos) << out;
+}
+
+// A service manager's system-call filter may kill a process for a call it does not list (systemd's
+// SystemCallFilter= without Landlock, an older unit of the service): the service neither dies for
+// asking nor claims a confinement it did not get, and refuses to run with capabilities it cannot
+// give up.
+TEST_F(TServiceConfinementTest, SurvivesAFilterThatForbidsLandlockAndCapsetAndSaysWhatDidNotHold) {
+  const auto filterLandlockAndCapset = [] {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_capset, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    sock_fprog program{sizeof filter / sizeof filter[0], filter};
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+  };
+  const std::string out = InConfinedChild([] { return std::string(); }, filterLandlockAndCapset);
+  EXPECT_EQ(out.find("killed by signal"), std::string::npos) << out;
+  // Root holds capabilities it now cannot give up; a process without any has nothing to give up.
+  if (::getuid() == 0) {
+    EXPECT_NE(out.find("a system-call filter forbids giving the capabilities up"), std::string::npos) << out;
+  }
+  EXPECT_NE(out.find("a system-call filter forbids Landlock"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ TEST(ServiceUnit, RunsAsRootConfinedToTheInstallRootAndItsOwnFolders) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\nSystemCallFilter=@system-service\n"), std::string::npos);
+  // It confines itself with Landlock also there, which @system-service does not list: a call the
+  // filter does not list kills the service.
+  EXPECT_NE(text.str().find(
+                "\nSystemCallFilter=landlock_create_ruleset landlock_add_rule landlock_restrict_self\n"),
+            std::string::npos);
   update::TUpdateConfig config;
   config.FRoot = "/";
   EXPECT_EQ(UnitValues("fenwa-update.service").at("ReadWritePaths"),
