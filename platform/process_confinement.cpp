@@ -143,10 +143,13 @@ TWriteConfinement RestrictWritesTo(const std::vector<std::filesystem::path>& aFo
   }
   const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
   if (abi < 0) {
-    if (errno == ENOSYS || errno == EOPNOTSUPP) {
+    // Asking for the version needs no right: a refusal is a filter's that answers instead of killing
+    // (a container manager's, whose kernel may well have Landlock).
+    if (errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) {
       result.Ok = true;
-      result.Problem =
-          errno == ENOSYS ? "the kernel has no Landlock" : "Landlock is turned off in this kernel";
+      result.Problem = errno == ENOSYS       ? "the kernel has no Landlock"
+                       : errno == EOPNOTSUPP ? "Landlock is turned off in this kernel"
+                                             : "a system-call filter refuses Landlock";
       return result;
     }
     result.Problem = Failed("Landlock cannot be asked for its version");

@@ -212,29 +212,39 @@ TEST_F(TServiceConfinementTest, SignalsNoProcessOutsideWhereTheKernelScopesThem)
 }
 
 // A service manager's system-call filter may kill a process for a call it does not list (systemd's
-// SystemCallFilter= without Landlock, an older unit of the service): the service neither dies for
-// asking nor claims a confinement it did not get, and refuses to run with capabilities it cannot
-// give up.
+// SystemCallFilter= without Landlock, an older unit of the service) or refuse it (a container
+// manager's): the service neither dies for asking nor claims a confinement it did not get, and
+// refuses to run with capabilities it cannot give up.
 TEST_F(TServiceConfinementTest, SurvivesAFilterThatForbidsLandlockAndCapsetAndSaysWhatDidNotHold) {
-  const auto filterLandlockAndCapset = [] {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_capset, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    };
-    sock_fprog program{sizeof filter / sizeof filter[0], filter};
-    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+  const std::pair<std::uint32_t, const char*> filters[] = {
+      {SECCOMP_RET_KILL_PROCESS, "a system-call filter forbids Landlock"},
+      {SECCOMP_RET_ERRNO | EPERM, "a system-call filter refuses Landlock"},
   };
-  const std::string out = InConfinedChild([] { return std::string(); }, filterLandlockAndCapset);
-  EXPECT_EQ(out.find("killed by signal"), std::string::npos) << out;
-  // Root holds capabilities it now cannot give up; a process without any has nothing to give up.
-  if (::getuid() == 0) {
-    EXPECT_NE(out.find("a system-call filter forbids giving the capabilities up"), std::string::npos) << out;
+  for (const auto& [action, said] : filters) {
+    SCOPED_TRACE(said);
+    const std::uint32_t forbidden = action;
+    const std::string out =
+        InConfinedChild([] { return std::string(); },
+                        [forbidden] {
+                          sock_filter filter[] = {
+                              BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                              BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 2, 0),
+                              BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_capset, 1, 0),
+                              BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                              BPF_STMT(BPF_RET | BPF_K, forbidden),
+                          };
+                          sock_fprog program{sizeof filter / sizeof filter[0], filter};
+                          ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+                          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+                        });
+    EXPECT_EQ(out.find("killed by signal"), std::string::npos) << out;
+    // Root holds capabilities it now cannot give up; a process without any has nothing to give up.
+    if (::getuid() == 0 && action == SECCOMP_RET_KILL_PROCESS) {
+      EXPECT_NE(out.find("a system-call filter forbids giving the capabilities up"), std::string::npos)
+          << out;
+    }
+    EXPECT_NE(out.find(said), std::string::npos) << out;
   }
-  EXPECT_NE(out.find("a system-call filter forbids Landlock"), std::string::npos) << out;
 }
 
 }  // namespace
