@@ -51,6 +51,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/dovetta-qorvat.xml DESTINATION 
 
 # The update service under systemd (update/README.md, "Installing under systemd").
 install(FILES ${PROJECT_SOURCE_DIR}/update/fenwa-update.service ${PROJECT_SOURCE_DIR}/update/fenwa-update-updater.service
+              ${PROJECT_SOURCE_DIR}/update/fenwa-update-updater.path
         DESTINATION usr/lib/systemd/system PERMISSIONS ${_read_only})
 install(FILES ${PROJECT_SOURCE_DIR}/update/fenwa-update.sysusers DESTINATION usr/lib/sysusers.d
         RENAME fenwa-update.conf PERMISSIONS ${_read_only})

@@ -557,11 +557,16 @@ std::filesystem::path PlaceHandOver(const std::filesystem::path& aInstallRoot,
   const TFd root = OpenRoot(aInstallRoot, aLog);
   const TFd parent = root.Valid() ? OpenParent(root.Get(), *parts, false) : TFd();
   const std::string name = HandOverPath(parts->back()).string();
-  if (!parent.Valid() || !CopyInto(aSource, parent.Get(), name, 0755)) {
-    if (parent.Valid()) ::unlinkat(parent.Get(), name.c_str(), 0);
+  // Written whole under another name and renamed to its own: whoever waits for the hand-over (the
+  // updater's path unit) never takes half a file.
+  const std::string partial = name + ".part";
+  if (!parent.Valid() || !CopyInto(aSource, parent.Get(), partial, 0755) ||
+      ::renameat(parent.Get(), partial.c_str(), parent.Get(), name.c_str()) != 0) {
+    if (parent.Valid()) ::unlinkat(parent.Get(), partial.c_str(), 0);
     LogTo(aLog, "\tCannot hand over (a link or a folder others may write?): " + aTarget.string());
     return {};
   }
+  ::fsync(parent.Get());
   return HandOverPath(aTarget);
 }
 

@@ -91,7 +91,8 @@ bool InstallRelease(TFileCheck& aCheck, const std::string& aServicePath, std::ve
 // user, who cannot reach the service's private download folder. So the new client is handed over
 // beside its target: "<target's folder>/.<name>.new", 0755, written like an install (folder handles,
 // no link, no folder others may write), readable by every user, writable by the service only.
-// PlaceHandOver copies aSource there and answers its path (empty when refused, logged);
+// PlaceHandOver copies aSource there (written whole as "<hand-over>.part" and renamed, so the name
+// never holds half a file) and answers its path (empty when refused, logged);
 // SwitchHandOver renames it over aTarget (or removes it when it cannot); true when it is in place,
 // otherwise errno says why.
 std::filesystem::path HandOverPath(const std::filesystem::path& aTarget);

@@ -52,21 +52,6 @@ class TReadLock {
   TKvProgramCollection& FPrograms;
 };
 
-// Runs aExe to its end (at most aLimit); true when it exited with 0.
-bool RunToEnd(const std::filesystem::path& aExe, const std::vector<std::string>& aArgs,
-              std::chrono::milliseconds aLimit) {
-  const pid_t pid = platform::StartDetachedProcess(aExe, aArgs);
-  if (pid <= 0) return false;
-  const auto end = std::chrono::steady_clock::now() + aLimit;
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done < 0 || std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
 }  // namespace
 
 // Waits on a thread of its own while a process runs the program aPath, looking every 100 ms, at most
@@ -597,25 +582,22 @@ bool TUpdateManager::RefusedServiceInCheck() {
 
 bool TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
                                          const std::string& aUnpacked) {
-  const std::filesystem::path systemctl = "/usr/bin/systemctl";
-  if (RunsUnderSystemd(systemctl)) {
-    // The packaged unit takes the new executable from the hand-over beside the service's own.
+  if (RunsUnderSystemd("/usr/bin/systemctl")) {
+    // The hand-over itself starts the updater's unit (its path unit watches for it): the service has
+    // no way to systemd, and an updater it started itself would end with the service's unit.
     const std::filesystem::path handOver =
         PlaceHandOver(Config().InstallDir(), aUnpacked, aDestPath, &FServiceLog);
-    const TUpdaterLaunch launch =
-        ServiceUpdaterLaunch(true, systemctl, aUpdater, aDestPath, handOver.string());
-    Log("\tStarting the updater unit: " + launch.FExe.string() + " start --no-block " + UpdaterUnitName);
-    if (!handOver.empty() && RunToEnd(launch.FExe, launch.FArgs, std::chrono::seconds(30))) {
-      std::error_code ignored;
-      std::filesystem::remove(aUnpacked, ignored);
-      return true;
-    }
-    Log("\tError: the updater unit could not be started; the updater is started directly");
+    if (handOver.empty()) return false;
+    Log("\tHanded over to the updater's unit (" + std::string(UpdaterPathUnitName) +
+        "): " + handOver.string());
+    std::error_code ignored;
+    std::filesystem::remove(aUnpacked, ignored);
+    return true;
   }
   // Its own session: it outlives this service, which it stops.
   Log("\tShellExecute: \"" + aUpdater + "\" -service \"MerovanInchesUpdateSvc\" \"" + aDestPath + "\" \"" +
       aUnpacked + "\"");
-  const TUpdaterLaunch launch = ServiceUpdaterLaunch(false, systemctl, aUpdater, aDestPath, aUnpacked);
+  const TUpdaterLaunch launch = ServiceUpdaterLaunch(aUpdater, aDestPath, aUnpacked);
   if (platform::StartDetachedProcess(launch.FExe, launch.FArgs) > 0) return true;
   Log("\tError: could not start the updater");
   return false;

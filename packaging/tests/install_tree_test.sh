@@ -73,7 +73,8 @@ if [ "$mode" = layout ]; then
     cp -al "$work" "$work.verify"
     cp -a /usr/lib/systemd/system/*.target /usr/lib/systemd/system/*.slice "$work.verify/usr/lib/systemd/system/" 2>/dev/null || true
     if ! verified=$(systemd-analyze verify --root="$work.verify" \
-                      /usr/lib/systemd/system/fenwa-update.service /usr/lib/systemd/system/fenwa-update-updater.service 2>&1) ||
+                      /usr/lib/systemd/system/fenwa-update.service /usr/lib/systemd/system/fenwa-update-updater.service \
+                      /usr/lib/systemd/system/fenwa-update-updater.path 2>&1) ||
        [ -n "$verified" ]; then
       fail "systemd-analyze verify:"
       echo "$verified"

@@ -2,9 +2,12 @@
 // polkit rule, read as systemd reads them; and how the service starts its updater with and without
 // systemd.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "test_support/temp_dir.h"
@@ -81,6 +84,11 @@ TEST(ServiceUnit, RunsAsRootConfinedToTheInstallRootAndItsOwnFolders) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\nSystemCallFilter=@system-service\n"), std::string::npos);
+  // It confines itself with Landlock also there, which @system-service does not list: a call the
+  // filter does not list kills the service.
+  EXPECT_NE(text.str().find(
+                "\nSystemCallFilter=landlock_create_ruleset landlock_add_rule landlock_restrict_self\n"),
+            std::string::npos);
   update::TUpdateConfig config;
   config.FRoot = "/";
   EXPECT_EQ(UnitValues("fenwa-update.service").at("ReadWritePaths"),
@@ -144,20 +152,92 @@ TEST(ServiceUpdaterUnit, ThePolkitRuleLetsTheOperatorsStartStopAndRestartTheServ
     EXPECT_EQ(rule.find(verb), std::string::npos) << verb;
 }
 
-TEST(ServiceUpdaterLaunch, UnderSystemdStartsTheUnitWithoutWaitingAndOtherwiseTheUpdaterItself) {
-  const auto systemd =
-      update::ServiceUpdaterLaunch(true, "/usr/bin/systemctl", "/opt/dovetta/bin/FenwaUpdateUpdater",
-                                   "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new");
-  EXPECT_TRUE(systemd.FThroughSystemd);
-  EXPECT_EQ(systemd.FExe, "/usr/bin/systemctl");
-  EXPECT_EQ(systemd.FArgs, (std::vector<std::string>{"start", "--no-block", "fenwa-update-updater.service"}));
-  const auto direct =
-      update::ServiceUpdaterLaunch(false, "/usr/bin/systemctl", "/opt/dovetta/bin/FenwaUpdateUpdater",
-                                   "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new");
-  EXPECT_FALSE(direct.FThroughSystemd);
+// Under systemd the service starts nothing: its hand-over starts the updater's unit through the path
+// unit (below). Elsewhere it starts the updater itself with the updater's own command.
+TEST(ServiceUpdaterLaunch, WithoutSystemdTheServiceStartsTheUpdaterItself) {
+  const auto direct = update::ServiceUpdaterLaunch("/opt/dovetta/bin/FenwaUpdateUpdater",
+                                                   "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new");
   EXPECT_EQ(direct.FExe, "/opt/dovetta/bin/FenwaUpdateUpdater");
   EXPECT_EQ(direct.FArgs, (std::vector<std::string>{"-service", "MerovanInchesUpdateSvc",
                                                     "/opt/dovetta/bin/FenwaUpdateService", "/tmp/new"}));
+}
+
+// The service has no way to systemd, so its hand-over is what starts the updater: the path unit
+// watches the very file the service leaves beside its default executable and the updater's unit
+// takes, the service's unit brings the path unit up with it, and the updater's unit removes the
+// hand-over when it ends (one left behind would start it again and again).
+TEST(ServiceUpdaterUnit, IsStartedByThePathUnitWatchingTheServicesHandOverAndRemovesItWhenItEnds) {
+  const auto path = UnitValues(update::UpdaterPathUnitName);
+  ASSERT_FALSE(path.empty());
+  update::TUpdateConfig config;
+  config.FRoot = "/";
+  const fs::path handOver = update::HandOverPath(config.InstallDir() / "bin" / "FenwaUpdateService");
+  EXPECT_EQ(handOver, "/opt/dovetta/bin/.FenwaUpdateService.new");
+  EXPECT_EQ(path.at("PathExists"), handOver.string());
+  EXPECT_EQ(path.at("Unit"), update::UpdaterUnitName);
+  EXPECT_EQ(path.count("PathChanged") + path.count("PathModified") + path.count("DirectoryNotEmpty"), 0u);
+  const auto updater = UnitValues(update::UpdaterUnitName);
+  EXPECT_NE(updater.at("ExecStart").find(" " + handOver.string()), std::string::npos);
+  EXPECT_EQ(updater.at("ExecStopPost"), "-/bin/rm -f " + handOver.string());
+  std::ifstream in(fs::path(DOVETTA_UPDATE_SOURCE_DIR) / update::SystemdServiceUnitName);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\nWants=" + std::string(update::UpdaterPathUnitName) + "\n"), std::string::npos);
+}
+
+// Whatever it is made to run, the service cannot have PID 1 run it outside its unit: systemd's own
+// socket and the system bus are closed to it, and /run is read-only but its own runtime folder, so
+// it can drop no unit into /run/systemd/system either. The journal's sockets stay open.
+TEST(ServiceUnit, ClosesSystemdsSocketAndTheBusAndLeavesRunReadOnlyButItsOwnFolder) {
+  const auto unit = UnitValues(update::SystemdServiceUnitName);
+  std::set<std::string> closed;
+  std::istringstream paths(unit.at("InaccessiblePaths"));
+  for (std::string path; paths >> path;) closed.insert(path);
+  for (const char* socket : {"/run/dbus", "/run/systemd/private"})
+    EXPECT_TRUE(closed.count(socket)) << socket;
+  for (const auto& path : closed) EXPECT_EQ(path.find("journal"), std::string::npos) << path;
+  EXPECT_EQ(unit.at("ReadOnlyPaths"), "/run");
+  EXPECT_EQ(unit.at("RuntimeDirectory"), "dovetta-update");
+  std::istringstream families(unit.at("RestrictAddressFamilies"));
+  for (std::string family; families >> family;) EXPECT_NE(family, "AF_NETLINK");
+}
+
+// The path unit starts the updater as soon as the hand-over's name exists, so the name never holds
+// half a file: it is written under another name and renamed, as inotify, which the path unit
+// watches with, sees it.
+TEST(ServiceHandOver, AppearsUnderItsNameOnlyWholeByARename) {
+  test_support::TempDir dir;
+  const fs::path root = dir.Path() / "opt";
+  fs::create_directories(root / "bin");
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path source = dir.Path() / "new-service";
+  const std::string content(3 << 20, 'x');  // several writes
+  std::ofstream(source, std::ios::binary) << content;
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (root / "bin").c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+  const fs::path handOver = update::PlaceHandOver(root, source, root / "bin" / "FenwaUpdateService", nullptr);
+  ASSERT_EQ(handOver, root / "bin" / ".FenwaUpdateService.new");
+  EXPECT_EQ(test_support::ReadFile(handOver), content);
+  std::vector<std::pair<std::uint32_t, std::string>> events;
+  alignas(inotify_event) char buffer[1 << 16];
+  for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      events.emplace_back(event->mask, event->len > 0 ? event->name : "");
+      at += sizeof(inotify_event) + event->len;
+    }
+  ::close(watch);
+  int renamedIn = 0;
+  for (const auto& [mask, name] : events) {
+    if (name != handOver.filename()) continue;
+    EXPECT_TRUE(mask & IN_MOVED_TO) << "the hand-over's own name was "
+                                    << (mask & IN_CREATE ? "made" : "written");
+    renamedIn += (mask & IN_MOVED_TO) ? 1 : 0;
+  }
+  EXPECT_EQ(renamedIn, 1);
+  EXPECT_FALSE(fs::exists(root / "bin" / ".FenwaUpdateService.new.part"));
 }
 
 // Without systemd's runtime folder, without systemctl, or with the supervised-process back end

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/service_control.h"
@@ -563,6 +565,102 @@ TEST_F(TUpdateServiceTest, StartedWithUmaskZeroMakesNothingOthersMayWrite) {
     EXPECT_EQ(entry.status().permissions() & fs::perms::others_write, fs::perms::none) << entry.path();
   }
   EXPECT_GT(checked, 10);
+}
+
+// "Key:\tvalue" lines of a process's status: its capability sets and no-new-privileges.
+std::map<std::string, std::string> ConfinementOf(pid_t aPid) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(ReadFile("/proc/" + std::to_string(aPid) + "/status"));
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && (line.starts_with("Cap") || line.starts_with("NoNewPrivs")))
+      values[line.substr(0, colon)] = line.substr(line.find_first_not_of(" \t", colon + 1));
+  }
+  return values;
+}
+
+void ExpectConfined(const std::map<std::string, std::string>& aStatus) {
+  for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+    ASSERT_TRUE(aStatus.count(set)) << set;
+    EXPECT_EQ(aStatus.at(set), "0000000000000000") << set;
+  }
+  // Only a process that held CAP_SETPCAP could empty it; without root's uid it grants nothing.
+  if (::getuid() == 0) {
+    EXPECT_EQ(aStatus.at("CapBnd"), "0000000000000000");
+  }
+  EXPECT_EQ(aStatus.at("NoNewPrivs"), "1");
+}
+
+bool KernelHasLandlock() {
+  return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U) > 0;
+}
+
+// Started by hand, without a unit that confines it, the service confines itself: no capability in
+// any set, no new privileges, writes only to its folders and the install root; and it still does its
+// work there.
+TEST_F(TUpdateServiceTest, StartedOutsideSystemdItHoldsNoCapabilityAndGainsNoPrivilege) {
+  Start();
+  ExpectConfined(ConfinementOf(FService));
+  FServer.Publish(Tree(1));
+  Update();
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
+  const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+  EXPECT_NE(log.find("\tConfined: no capability, no new privileges; " +
+                     std::string(KernelHasLandlock() ? "writes only below " + FConfig.InstallDir().string()
+                                                     : "the kernel has no Landlock")),
+            std::string::npos)
+      << log;
+}
+
+// Without systemd the service starts its updater itself, which inherits its confinement: here a
+// probe in the updater's place notes what it may do and then runs the real updater, which replaces
+// the service with a new one that confines itself again.
+TEST_F(TUpdateServiceTest, TheUpdaterItStartsWithoutSystemdIsConfinedLikeItAndCanStillReplaceIt) {
+  const fs::path bin = FConfig.InstallDir() / "bin";
+  update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+  platform::TProcessServiceControl& control = service.Control();
+  const std::string name = update_test::TSupervisedService::cName;
+  const fs::path outside = FDir.Path() / "outside";
+  fs::create_directories(outside);
+  const fs::path probe = FConfig.DataDir() / "probe";
+  fs::remove(bin / "FenwaUpdateUpdater");
+  WriteFile(bin / "FenwaUpdateUpdater",
+            "#!/bin/sh\ngrep -E '^(Cap|NoNewPrivs)' /proc/self/status > '" + probe.string() +
+                "-status'\nif (echo planted > '" + (outside / "planted").string() +
+                "') 2>/dev/null; then echo written; else echo refused; fi > '" + probe.string() +
+                "-outside'\nexec '" + DOVETTA_UPDATE_UPDATER + "' \"$@\"\n");
+  fs::permissions(bin / "FenwaUpdateUpdater", fs::perms::owner_all);
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdateService"] = ReadFile(DOVETTA_UPDATE_SERVICE_V3);
+  FFixture.WriteServerFiles(files, Tree(3));
+  ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+  ASSERT_TRUE(control.Start(name, 5s));
+  const pid_t before = control.MainPid(name);
+  const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+  ExpectConfined(ConfinementOf(before));
+
+  FServer.Publish(Tree(3));
+  Update();
+  pid_t after = 0;
+  for (int i = 0; i < 1000 && (after == 0 || after == before); ++i) {
+    std::this_thread::sleep_for(10ms);
+    after = control.MainPid(name);
+  }
+  ASSERT_NE(after, 0);
+  ASSERT_NE(after, before);
+  EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), files["bin/FenwaUpdateService"]);
+  std::map<std::string, std::string> updater;
+  std::istringstream lines(ReadFile(probe.string() + "-status"));
+  for (std::string line; std::getline(lines, line);)
+    if (const auto colon = line.find(':'); colon != std::string::npos)
+      updater[line.substr(0, colon)] = line.substr(line.find_first_not_of(" \t", colon + 1));
+  ExpectConfined(updater);
+  if (KernelHasLandlock()) {
+    EXPECT_EQ(ReadFile(probe.string() + "-outside"), "refused\n");
+    EXPECT_FALSE(fs::exists(outside / "planted"));
+  }
+  ExpectConfined(ConfinementOf(after));
 }
 
 // Version 1's tree stays validly signed for ever; once version 2 was taken, serving it again (as a

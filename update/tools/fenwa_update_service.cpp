@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "update/service_confinement.h"
 #include "update/service_lock.h"
 #include "update/update_config.h"
 #include "update/update_service.h"
@@ -70,6 +71,13 @@ std::string SelfPath(const char* aArgv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Confined before it reads a byte, whoever starts it: its unit under systemd, its updater or an
+  // administrator elsewhere (service_confinement.h).
+  const update::TServiceConfinement privileges = update::DropServicePrivileges();
+  if (!privileges.Ok) {
+    std::fprintf(stderr, "FenwaUpdateService: not started: %s\n", privileges.Text.c_str());
+    return 1;
+  }
   // Whatever the caller's umask, nothing the service makes may be written by others.
   ::umask(022);
   bool foreground = false;
@@ -88,10 +96,18 @@ int main(int argc, char** argv) {
   const update::TUpdateConfig config =
       configFile.empty() ? update::LoadUpdateConfig() : update::LoadUpdateConfig(configFile);
   const std::string self = SelfPath(argv[0]);
-  // Taken before the daemon leaves the terminal, so a refusal is seen where the service was started.
+  // Taken before the daemon leaves the terminal, so a refusal is seen where the service was started,
+  // and before its writes are confined: a confined process may not look at the executable of one
+  // outside its own confinement, which the refusal names when it is a running service.
   update::TServiceLock lock(config);
   if (!lock.Held()) {
     std::fprintf(stderr, "FenwaUpdateService: not started: %s\n", lock.Problem().c_str());
+    return 1;
+  }
+  // Before anything but the configuration and the locks is read (state, requests, downloads).
+  const update::TServiceConfinement writes = update::ConfineServiceWrites(config);
+  if (!writes.Ok) {
+    std::fprintf(stderr, "FenwaUpdateService: not started: %s\n", writes.Text.c_str());
     return 1;
   }
   if (!foreground && !Daemonize()) {
@@ -113,6 +129,7 @@ int main(int argc, char** argv) {
   std::printf("FenwaUpdateService %s\n", DOVETTA_UPDATE_SERVICE_VERSION);
   std::fflush(stdout);
   update::TMerovanInchesUpdateSvc service(config, self);
+  service.Log().LogLine("\tConfined: " + privileges.Text + "; " + writes.Text);
   service.ServiceStart();
   service.ServiceExecute(Terminated, Control);
   service.ServiceStop();

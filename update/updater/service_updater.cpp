@@ -15,12 +15,9 @@ std::vector<std::string> ServiceUpdaterArguments(const std::string& aServiceExe,
   return {"-service", aServiceName, aServiceExe, aNewExe};
 }
 
-TUpdaterLaunch ServiceUpdaterLaunch(bool aUnderSystemd, const std::filesystem::path& aSystemctl,
-                                    const std::filesystem::path& aUpdater, const std::string& aServiceExe,
+TUpdaterLaunch ServiceUpdaterLaunch(const std::filesystem::path& aUpdater, const std::string& aServiceExe,
                                     const std::string& aNewExe) {
-  // --no-block: the unit's first act is to stop this service, which must not wait for it.
-  if (aUnderSystemd) return {aSystemctl, {"start", "--no-block", UpdaterUnitName}, true};
-  return {aUpdater, ServiceUpdaterArguments(aServiceExe, aNewExe), false};
+  return {aUpdater, ServiceUpdaterArguments(aServiceExe, aNewExe)};
 }
 
 bool RunsUnderSystemd(const std::filesystem::path& aSystemctl, const std::filesystem::path& aRuntimeFolder) {

@@ -67,19 +67,19 @@ class TClientUpdater {
 };
 
 // How the service starts the service updater. Under systemd, stopping the service ends every process
-// of its control group, the updater too if the service started it itself; so the service asks
-// systemd to start the packaged unit UpdaterUnitName instead, whose fixed command replaces the
-// service's executable with the hand-over beside it (HandOverPath, installer.h) and runs as root, as
-// the service does. Elsewhere (no systemd, or the supervised-process back end chosen) the updater is
-// started directly, in a session of its own, with aNewExe.
+// of its control group, the updater too if the service started it itself; and the service has no way
+// to systemd (its unit closes systemd's socket and the bus). So it only leaves the new executable as
+// the hand-over beside its own (HandOverPath, installer.h): the packaged path unit UpdaterPathUnitName
+// sees it and starts the unit UpdaterUnitName, whose fixed command replaces the service's executable
+// with it and runs as root, as the service does. Elsewhere (no systemd, or the supervised-process
+// back end chosen) the service starts the updater itself, in a session of its own, with aNewExe.
 inline constexpr const char* UpdaterUnitName = "fenwa-update-updater.service";
+inline constexpr const char* UpdaterPathUnitName = "fenwa-update-updater.path";
 struct TUpdaterLaunch {
   std::filesystem::path FExe;
   std::vector<std::string> FArgs;  // not including FExe
-  bool FThroughSystemd = false;
 };
-TUpdaterLaunch ServiceUpdaterLaunch(bool aUnderSystemd, const std::filesystem::path& aSystemctl,
-                                    const std::filesystem::path& aUpdater, const std::string& aServiceExe,
+TUpdaterLaunch ServiceUpdaterLaunch(const std::filesystem::path& aUpdater, const std::string& aServiceExe,
                                     const std::string& aNewExe);
 // The updater's own command for a service executable and its new file. The service passes its given
 // name; the updater's unit names the unit file's own name (SystemdServiceUnitName), which systemd
