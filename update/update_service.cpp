@@ -387,6 +387,9 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
     const auto request = static_cast<TUpdateRequest>(aMessage.FMessage.MessageType);
     const bool handled = StartOrCancel(request) || AnswerQuery(aMessage, request) ||
                          ApplySetting(request, aMessage.FMessage.Data, before);
+    // A change is answered once it is in force, to its asker alone.
+    if (handled && IsSetRequest(aMessage.FMessage.MessageType))
+      fIPCNode->Reply(aMessage, Code(TUpdateReply::Reply_Set), Int32Payload(aMessage.FMessage.MessageType));
     // The statistics requests are known and ask for nothing here.
     if (!handled && request != TUpdateRequest::Stats_Prepare && request != TUpdateRequest::Stats_CleanUp)
       LogLine("\tUnknown MessageType " + std::to_string(aMessage.FMessage.MessageType));

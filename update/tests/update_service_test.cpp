@@ -175,10 +175,13 @@ class TUpdateServiceTest : public ::testing::Test {
     fs::remove(FConfig.RuntimeDir() / "update-service.sock");
   }
   // aInput: what update-ctl reads on its standard input (none when empty); no single quote in it.
-  TCtlResult Ctl(const std::string& aRequest, const std::string& aInput = {}) {
+  // aAsNobody: update-ctl runs as the plain user nobody (65534, no groups).
+  TCtlResult Ctl(const std::string& aRequest, const std::string& aInput = {}, bool aAsNobody = false) {
     const std::string command = (aInput.empty() ? std::string() : "printf '%s' '" + aInput + "' | ") +
                                 std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
-                                "' " + DOVETTA_UPDATE_CTL + " --timeout 15 " + aRequest + " 2>&1";
+                                "' " +
+                                (aAsNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                                DOVETTA_UPDATE_CTL + " --timeout 15 " + aRequest + " 2>&1";
     TCtlResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -486,6 +489,42 @@ TEST_F(TUpdateServiceTest, UpdateCtlTakesTheProxyFromStandardInputAndRefusesItOn
   EXPECT_EQ(kept.Password, "s3cret");
   EXPECT_EQ(kept.Username, "someone");
   EXPECT_EQ(kept.Port, 3128);
+}
+
+// A change asked with update-ctl ends only with the service's word for it: root's is answered once it
+// is in force, a plain user's is refused and says so in words, every time (it once waited half a
+// second for a refusal while the service read its requests once a second, and ended as done with
+// nothing printed). A job that is no job object is not sent at all (the service would take the default
+// job for it, the server given up).
+TEST_F(TUpdateServiceTest, UpdateCtlWaitsForTheWordOfEverySetRequestAndSaysARefusalInWords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a plain user's request needs root to drop to it";
+  std::ofstream(ConfigFile(), std::ios::app) << "ServicePollMs = 1000\n";
+  Start();
+  fs::permissions(FDir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const TCtlResult set = Ctl("Set_IPAddress 127.0.0.1:9/first");
+  EXPECT_EQ(set.Status, 0) << set.Output;
+  EXPECT_TRUE(Has(set, "200300003 Reply_Set 100400001")) << set.Output;
+  EXPECT_NE(Ctl("job").Output.find("127.0.0.1:9/first"), std::string::npos);
+  for (int run = 0; run < 6; ++run) {
+    const TCtlResult refused = Ctl("Set_IPAddress 127.0.0.1:9/second", {}, true);
+    EXPECT_EQ(refused.Status, 1) << refused.Output;
+    EXPECT_TRUE(Has(refused, "200200008 Error_AccessDenied 100400001")) << refused.Output;
+    EXPECT_NE(refused.Output.find("update-ctl: refused: Set_IPAddress needs root"), std::string::npos)
+        << refused.Output;
+  }
+  const TCtlResult foreground = Ctl("Set_DownloadForeground 1", {}, true);
+  EXPECT_EQ(foreground.Status, 1) << foreground.Output;
+  EXPECT_NE(foreground.Output.find("needs root or a member of the operators' group"), std::string::npos)
+      << foreground.Output;
+  for (const char* job : {"'{\"IPAddress\":7}'", "'not json'", "'[\"a\"]'"}) {
+    const TCtlResult bad = Ctl(std::string("Set_Job ") + job);
+    EXPECT_EQ(bad.Status, 2) << job << bad.Output;
+    EXPECT_NE(bad.Output.find("nothing was sent"), std::string::npos) << bad.Output;
+  }
+  const TCtlResult job = Ctl("job");
+  EXPECT_NE(job.Output.find("127.0.0.1:9/first"), std::string::npos) << job.Output;
+  EXPECT_EQ(job.Output.find("second"), std::string::npos) << job.Output;
 }
 
 // After a replacement every client is told for a while what it came to; update-ctl prints that
