@@ -261,15 +261,26 @@ TServiceState TSystemdServiceControl::GetState(const std::string& aName) {
   if (show.ExitCode != 0) return TServiceState::ssError;
   const std::string load = ShowValue(show.Output, "LoadState");
   const std::string active = ShowValue(show.Output, "ActiveState");
-  const std::string file = ShowValue(show.Output, "UnitFileState");
-  // Uninstall masks the package's unit; one that is merely disabled is the administrator's choice of
-  // what starts at boot, and still a service of this machine.
-  if (load == "not-found" || load == "masked") return TServiceState::ssNotInstalled;
-  if (active == "active" || active == "reloading") return TServiceState::ssRunning;
+  if (load == "not-found") return TServiceState::ssNotInstalled;
+  // A unit masked while it ran runs on: it is installed and running (and not to be replaced). One
+  // masked and stopped cannot be started; one that is merely disabled is the administrator's choice
+  // of what starts at boot, and still a service of this machine.
+  const bool running = active == "active" || active == "reloading";
+  if (load == "masked" && !running) return TServiceState::ssNotInstalled;
+  if (running) return TServiceState::ssRunning;
   if (active == "activating") return TServiceState::ssStartPending;
   if (active == "deactivating") return TServiceState::ssStopPending;
   if (active == "inactive" || active == "failed") return TServiceState::ssStopped;
   return load.empty() ? TServiceState::ssError : TServiceState::ssUnknown;
+}
+
+bool TSystemdServiceControl::IsMasked(const std::string& aName) {
+  if (!IsValidServiceName(aName)) return false;
+  const TRunResult show =
+      Run({FSystemctl.string(), "show", "--property=LoadState,UnitFileState", "--", UnitName(aName)},
+          kSystemctlWait);
+  return show.ExitCode == 0 && (ShowValue(show.Output, "LoadState") == "masked" ||
+                                ShowValue(show.Output, "UnitFileState").starts_with("masked"));
 }
 
 pid_t TSystemdServiceControl::MainPid(const std::string& aName) {
@@ -285,11 +296,10 @@ pid_t TSystemdServiceControl::MainPid(const std::string& aName) {
 
 bool TSystemdServiceControl::Install(const std::string& aName, const std::filesystem::path&,
                                      const std::vector<std::string>&) {
-  // The package installs the unit file with its hardening and enables it once; here what Uninstall
-  // masked is unmasked, and nothing is enabled: whether it starts at boot stays the administrator's.
-  if (!IsValidServiceName(aName)) return false;
-  if (GetState(aName) != TServiceState::ssNotInstalled) return true;
-  Run({FSystemctl.string(), "unmask", "--", UnitName(aName)}, kSystemctlWait);
+  // The package installs the unit file with its hardening and enables it once. A masked unit is the
+  // administrator's word (or the package's removal) that it must not run: it is never unmasked here.
+  // Nothing is enabled either: whether it starts at boot stays the administrator's.
+  if (!IsValidServiceName(aName) || IsMasked(aName)) return false;
   return GetState(aName) != TServiceState::ssNotInstalled;
 }
 

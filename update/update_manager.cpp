@@ -599,6 +599,12 @@ bool TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std:
                                          const std::string& aUnpacked) {
   const std::filesystem::path systemctl = "/usr/bin/systemctl";
   if (RunsUnderSystemd(systemctl)) {
+    // A unit the administrator masked while it ran is theirs to lift; its service is not replaced.
+    if (platform::TSystemdServiceControl(systemctl).IsMasked(SystemdServiceUnitName)) {
+      Log(std::string("\tError: the service's unit ") + SystemdServiceUnitName +
+          " is masked (the administrator's choice): the service is not replaced");
+      return false;
+    }
     // The packaged unit takes the new executable from the hand-over beside the service's own.
     const std::filesystem::path handOver =
         PlaceHandOver(Config().InstallDir(), aUnpacked, aDestPath, &FServiceLog);
