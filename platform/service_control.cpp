@@ -85,6 +85,7 @@ pid_t Spawn(std::vector<std::string> aArgs, TSpawnSetup& aSetup) {
 
 // What /proc says of a process: its state letter and its start time (clock ticks after boot).
 struct TProcStat {
+  std::string Name;  // the command name: the executable's file name, cut to 15 bytes
   char State = '?';
   unsigned long long StartTime = 0;
 };
@@ -94,10 +95,12 @@ std::optional<TProcStat> ReadProcStat(pid_t aPid) {
   std::string line;
   if (!in || !std::getline(in, line)) return std::nullopt;
   // The command name in parentheses may hold blanks and parentheses; the fields follow the last ')'.
+  const std::size_t open = line.find('(');
   const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
+  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
   std::istringstream fields(line.substr(close + 1));
   TProcStat stat;
+  stat.Name = line.substr(open + 1, close - open - 1);
   std::string skip;
   fields >> stat.State;
   // Fields 4 to 21 lie between the state (3) and the start time (22).
@@ -283,6 +286,19 @@ bool TSystemdServiceControl::IsMasked(const std::string& aName) {
                                 ShowValue(show.Output, "UnitFileState").starts_with("masked"));
 }
 
+std::string TSystemdServiceControl::UnitOutcome(const std::string& aName) {
+  constexpr std::string_view kUnread = "its result cannot be read";
+  if (!IsValidServiceName(aName)) return std::string(kUnread);
+  const TRunResult show = Run(
+      {FSystemctl.string(), "show", "--property=ActiveState,Result,ExecMainStatus", "--", UnitName(aName)},
+      kSystemctlWait);
+  if (show.ExitCode != 0) return std::string(kUnread);
+  std::string outcome;
+  for (const char* key : {"ActiveState", "Result", "ExecMainStatus"})
+    outcome += (outcome.empty() ? "" : " ") + std::string(key) + "=" + ShowValue(show.Output, key);
+  return outcome;
+}
+
 pid_t TSystemdServiceControl::MainPid(const std::string& aName) {
   if (!IsValidServiceName(aName)) return 0;
   const TRunResult show =
@@ -449,19 +465,36 @@ bool TProcessServiceControl::Uninstall(const std::string& aName, milliseconds aW
 bool IsProgramRunning(const std::filesystem::path& aExe) {
   std::error_code error;
   const std::filesystem::path wanted = std::filesystem::absolute(aExe, error).lexically_normal();
+  // The kernel keeps a process's command name cut to 15 bytes.
+  const std::string wantedName = wanted.filename().string().substr(0, 15);
   // A running image whose file was replaced reads as "<path> (deleted)".
   constexpr std::string_view kDeleted = " (deleted)";
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto stat = ReadProcStat(std::stoi(name));
+    if (!stat || stat->State == 'Z' || stat->State == 'X') continue;
     std::error_code linkError;
     std::string exe = std::filesystem::read_symlink(entry.path() / "exe", linkError).string();
-    if (linkError) continue;
-    if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
-    const auto stat = ReadProcStat(std::stoi(name));
-    if (exe == wanted.string() && stat && stat->State != 'Z' && stat->State != 'X') return true;
+    if (!linkError) {
+      if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
+      if (exe == wanted.string()) return true;
+      continue;
+    }
+    // Another user's executable link needs a right to trace that process, which a confined service
+    // has not; its stat (command name) needs none. A process of that name counts.
+    if ((linkError == std::errc::permission_denied || linkError == std::errc::operation_not_permitted) &&
+        stat->Name == wantedName)
+      return true;
   }
   return false;
+}
+
+std::optional<std::string> ProcessCommandName(pid_t aPid) {
+  if (aPid <= 0) return std::nullopt;
+  const auto stat = ReadProcStat(aPid);
+  if (!stat || stat->State == 'Z' || stat->State == 'X') return std::nullopt;
+  return stat->Name;
 }
 
 std::unique_ptr<IServiceControl> MakeServiceControl() {

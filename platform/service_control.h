@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,9 @@ class TSystemdServiceControl final : public IServiceControl {
   bool Start(const std::string& aName, std::chrono::milliseconds aWait) override;
   bool Stop(const std::string& aName, std::chrono::milliseconds aWait) override;
   bool Uninstall(const std::string& aName, std::chrono::milliseconds aWait) override;
+  // What the unit's last run came to, for a log: "ActiveState=failed Result=exit-code
+  // ExecMainStatus=1", or "its result cannot be read".
+  std::string UnitOutcome(const std::string& aName);
 
  private:
   std::filesystem::path FSystemctl;
@@ -138,9 +142,17 @@ std::unique_ptr<IServiceControl> MakeServiceControl();
 pid_t StartDetachedProcess(const std::filesystem::path& aExe, const std::vector<std::string>& aArgs,
                            const std::filesystem::path& aOutput = {});
 
-// True while a process this user may see runs the executable aExe (compared by its path, also after
-// the file was replaced or deleted under it). Processes of other users may be hidden (/proc mount
-// options); they then do not count.
+// True while a process this user may see runs the executable aExe: compared by its path (also after
+// the file was replaced or deleted under it) where this process may read the executable's link, else
+// (another user's process, without a right to trace it) by its command name in /proc/PID/stat, which
+// is the executable's file name cut to 15 bytes. Processes hidden from this one (/proc mounted with
+// hidepid, ProtectProc=invisible) do not count: a caller that must know finds those otherwise (the
+// update service by its clients' connections).
 bool IsProgramRunning(const std::filesystem::path& aExe);
+
+// The command name of process aPid from /proc/PID/stat (readable without a right to trace it): the
+// executable's file name cut to 15 bytes. nullopt when the process is gone, has ended (a zombie), or
+// is hidden from this one.
+std::optional<std::string> ProcessCommandName(pid_t aPid);
 
 }  // namespace platform

@@ -102,6 +102,12 @@ enum class TUpdateReply : std::int32_t {
 // installation of its own only when the service was started again while that request was out.
 inline constexpr std::uint8_t ReplacementNoticeMark = 1;
 bool IsReplacementNotice(const TIPCMessage& aMessage);
+// An installation whose service replacement failed in the service that runs on (the new executable
+// could not be handed over, or the updater did not take it in time) is answered by Error_Install with
+// the byte ServiceKeptMark: the release's other files stay installed, the service is the previous
+// one. IsServiceKept also holds for the notice of a replacement rolled back (an Error_Install notice).
+inline constexpr std::uint8_t ServiceKeptMark = 2;
+bool IsServiceKept(const TIPCMessage& aMessage);
 
 // Whether aMessageType is one of the Set_* requests (the family 1004xxxxx), which Reply_Set answers.
 bool IsSetRequest(std::int32_t aMessageType);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/service_control.h"
 #include "update/installer.h"
 #include "update/login_groups.h"
 #include "update/machine_values.h"
@@ -151,7 +152,10 @@ void TMerovanInchesUpdateSvc::Init() {
     fManager->OnProgressTotal = [this] { Signal_FilesTotal(); };
     fManager->OnError = [this](TUpdateError aError) { Signal_Error(aError); };
     fManager->OnClientNeedsUpdate = [this](const std::string& aPath) { Signal_ClientNeedsUpdate(aPath); };
-    fManager->OnServiceReplaceFailed = [this] { Send(TUpdateReply::Error_Install); };
+    fManager->ClientRunning = [this](const std::string& aPath) { return ClientRunning(aPath); };
+    fManager->OnServiceReplaceFailed = [this] {
+      if (fIPCNode) fIPCNode->SendByte(Code(TUpdateReply::Error_Install), ServiceKeptMark);
+    };
     // An installation that replaced the service is said done or failed by the service that runs now.
     const auto notice = [](TUpdateReply aReply) {
       return TPendingNotice{aReply, TSteady::now() + PendingNoticeTime, {}};
@@ -735,7 +739,34 @@ void TMerovanInchesUpdateSvc::Signal_Error(TUpdateError aErrorType) {
 
 void TMerovanInchesUpdateSvc::Signal_ClientNeedsUpdate(const std::string& aPath) {
   TLogScope scope(FLog, "Signal_ClientNeedsUpdate");
-  if (fIPCNode) fIPCNode->SendText(Code(TUpdateReply::Signal_ClientNeedsUpdate), aPath);
+  if (!fIPCNode) return;
+  {
+    std::lock_guard lock(FToldTraysLock);
+    FToldTrays.clear();
+    for (const std::uint64_t connection : fIPCNode->ConnectionsOf(std::string(ClientNodeName)))
+      if (const auto peer = fIPCNode->PeerOf(connection)) FToldTrays.push_back({connection, peer->FPid});
+  }
+  fIPCNode->SendText(Code(TUpdateReply::Signal_ClientNeedsUpdate), aPath);
+}
+
+bool TMerovanInchesUpdateSvc::ClientRunning(const std::string& aClientPath) {
+  if (platform::IsProgramRunning(aClientPath)) return true;
+  std::vector<TToldTray> told;
+  {
+    std::lock_guard lock(FToldTraysLock);
+    told = FToldTrays;
+  }
+  if (told.empty() || !fIPCNode) return false;
+  const std::vector<std::uint64_t> open = fIPCNode->ConnectionsOf(std::string(ClientNodeName));
+  const std::string clientName = std::filesystem::path(aClientPath).filename().string().substr(0, 15);
+  for (const TToldTray& tray : told) {
+    if (std::find(open.begin(), open.end(), tray.FConnection) == open.end()) continue;
+    // A client this service can see running another program (update-ctl, a test) is no tray; one it
+    // cannot see at all is taken for one while its connection is open.
+    const auto name = platform::ProcessCommandName(tray.FPid);
+    if (!name || *name == clientName) return true;
+  }
+  return false;
 }
 
 }  // namespace update

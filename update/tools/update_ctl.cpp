@@ -204,7 +204,9 @@ std::string Describe(const TIPCMessage& aMessage) {
       return line + " " + std::to_string(PayloadInt32(aMessage.Data));
     case TReply::Complete_Install:
     case TReply::Error_Install:
-      return IsReplacementNotice(aMessage) ? line + " ServiceReplacement" : line;
+      return IsReplacementNotice(aMessage) ? line + " ServiceReplacement"
+             : IsServiceKept(aMessage)     ? line + " ServiceKept"
+                                           : line;
     case TReply::Signal_ClientNeedsUpdate:
     case TReply::Reply_State:
     case TReply::Reply_Progress:
@@ -386,6 +388,10 @@ int main(int argc, char** argv) {
         if (answers.contains(code) && PayloadInt32(message.FMessage.Data) == type) answer(0);
       } else if (answers.contains(code) || (IsError(code) && ErrorAnswers(request, message.FMessage))) {
         if (code == Code(TReply::Error_AccessDenied)) PrintRefusal(type, config);
+        if (IsServiceKept(message.FMessage))
+          std::fprintf(stderr,
+                       "update-ctl: the new service was not installed and the previous one goes on; the "
+                       "release's other files stay installed\n");
         answer(IsError(code) ? 1 : 0);
       }
     }
