@@ -570,6 +570,16 @@ void TMerovanInchesUpdateSvc::Start_FileCheck() {
 }
 
 void TMerovanInchesUpdateSvc::Start_Download() {
+  // A check that downloaded (a check and download, an automatic download) left nothing to fetch: the
+  // download the client asks for is done, and it is told so rather than that none could start.
+  if (fRequest && fIPCNode && fManager && !fManager->Busy() && !fManager->State().CanDownload() &&
+      fManager->State().CanInstall()) {
+    TLogScope scope(FLog, "Start_Download");
+    LogLine("\tNothing left to download: the update is installable");
+    fIPCNode->Reply(*fRequest, Code(TUpdateReply::Complete_Download));
+    fIPCNode->Reply(*fRequest, Code(TUpdateReply::UpdateInstallable));
+    return;
+  }
   if (fManager && !fManager->Busy())
     fManager->OnDownload_Done = [this](bool aError, bool aCanInstall, bool aAgain) {
       DoOnDownload_Done(aError, aCanInstall, aAgain);

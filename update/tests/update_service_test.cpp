@@ -238,6 +238,65 @@ class TUpdateServiceTest : public ::testing::Test {
     ASSERT_EQ(result.Status, 0) << result.Output;
   }
 
+  // The updater is aUpdater (a script); the service logs aLogged when it finds the replacement failed.
+  void InstallWithAFailingUpdater(const std::string& aUpdater, const std::string& aLogged) {
+    std::ofstream(ConfigFile(), std::ios::app) << "UpdaterStartWaitMs = 1500\n";
+    const fs::path bin = FConfig.InstallDir() / "bin";
+    update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+    platform::TProcessServiceControl& control = service.Control();
+    const std::string name = update_test::TSupervisedService::cName;
+    const std::string oldService = ReadFile(bin / "FenwaUpdateService");
+    fs::remove(bin / "FenwaUpdateUpdater");
+    WriteFile(bin / "FenwaUpdateUpdater", aUpdater);
+    fs::permissions(bin / "FenwaUpdateUpdater", fs::perms::owner_all);
+    auto files = update_test::TUpdateFixture::Files(1);
+    files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
+    FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
+    ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+    ASSERT_TRUE(control.Start(name, 5s));
+    const pid_t running = control.MainPid(name);
+    const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+    FServer.Publish(Tree(3));
+    TCtlResult check;
+    for (int i = 0; i < 100; ++i) {
+      check = Ctl("check");
+      // Busy with its own check after its start: ask again.
+      if (!Has(check, "200200000 Error_Busy")) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(Has(check, "200100003 UpdateDownloadable") || Has(check, "200100005 UpdateInstallable"))
+        << check.Output;
+    if (Has(check, "200100003 UpdateDownloadable")) {
+      ASSERT_TRUE(Has(Ctl("download"), "200100001 Complete_Download"));
+    }
+
+    const TCtlResult result = Ctl("install");
+    EXPECT_EQ(result.Status, 1) << result.Output;
+    EXPECT_TRUE(Has(result, "200200003 Error_Install ServiceKept")) << result.Output;
+    EXPECT_TRUE(Has(result,
+                    "update-ctl: the new service was not installed and the previous one goes on; the "
+                    "release's other files stay installed"))
+        << result.Output;
+    const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+    EXPECT_NE(log.find(aLogged), std::string::npos) << log;
+    // The same service runs on and answers; the release's other files are in, its service is not, and
+    // nothing is left for an updater to take later.
+    EXPECT_EQ(control.MainPid(name), running);
+    EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), oldService);
+    EXPECT_EQ(Installed().at("bin/FenwaApp"), files.at("bin/FenwaApp"));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::recursive_directory_iterator(FConfig.DownloadDir().parent_path()))
+      if (entry.path().filename().string().starts_with("FenwaUpdateService")) left.push_back(entry.path());
+    EXPECT_TRUE(left.empty()) << left.front();
+    const TCtlResult state = Ctl("state");
+    std::smatch install;
+    ASSERT_TRUE(std::regex_search(state.Output, install, std::regex("\"fInstall\":\\{[^}]*\\}")))
+        << state.Output;
+    EXPECT_NE(install.str().find("\"Error\":true"), std::string::npos) << state.Output;
+    EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
+  }
+
   test_support::TempDir FDir;
   TServer FServer;
   update::TUpdateConfig FConfig;
@@ -604,82 +663,31 @@ TEST_F(TUpdateServiceTest, AConfinedServiceWaitsForAnotherUsersTrayBeforeItRepla
 // the state saying it ended well. Now the service, still running past the updater's deadline (or
 // once the updater it started has ended), reads its result, removes the hand-over and tells every
 // client the installation failed and what stayed.
-TEST_F(TUpdateServiceTest, AnUpdaterThatDoesNotStopTheServiceInTimeFailsTheInstallationAndSaysWhatStayed) {
-  std::ofstream(ConfigFile(), std::ios::app) << "UpdaterStartWaitMs = 1500\n";
-  struct TCase {
-    const char* Name;
-    const char* Updater;
-    const char* Logged;
-  };
-  for (const TCase& c : {TCase{"exits 1 at once", "#!/bin/sh\nexit 1\n",
-                               "\tError: the service updater ended with exit code 1"},
-                         TCase{"never stops the service", "#!/bin/sh\nexec sleep 4\n",
-                               "\tError: the service updater did not stop the service within 1500 ms"}}) {
-    SCOPED_TRACE(c.Name);
-    fs::remove_all(FConfig.InstallDir());
-    fs::remove_all(FConfig.DataDir());
-    fs::remove_all(FConfig.LogDir());
-    fs::remove_all(FDir.Path() / "services");
-    update::SaveUpdateJob(FConfig, {FServer.Address(), "Merovan"});
-    update::TUpdateSettings settings;
-    settings.AllowCheckForUpdates = update::TSettings_AllowCheckForUpdates::acOnRequest;
-    settings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
-    update::SaveSettings(FConfig, settings, false);
-    const fs::path bin = FConfig.InstallDir() / "bin";
-    update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
-    platform::TProcessServiceControl& control = service.Control();
-    const std::string name = update_test::TSupervisedService::cName;
-    const std::string oldService = ReadFile(bin / "FenwaUpdateService");
-    fs::remove(bin / "FenwaUpdateUpdater");
-    WriteFile(bin / "FenwaUpdateUpdater", c.Updater);
-    fs::permissions(bin / "FenwaUpdateUpdater", fs::perms::owner_all);
-    auto files = update_test::TUpdateFixture::Files(1);
-    files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
-    FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
-    ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
-    ASSERT_TRUE(control.Start(name, 5s));
-    const pid_t running = control.MainPid(name);
-    const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
-    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
-    FServer.Publish(Tree(3));
-    TCtlResult check;
-    for (int i = 0; i < 100; ++i) {
-      check = Ctl("check");
-      // Busy with its own check after its start: ask again.
-      if (!Has(check, "200200000 Error_Busy")) break;
-      std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(Has(check, "200100003 UpdateDownloadable") || Has(check, "200100005 UpdateInstallable"))
-        << check.Output;
-    if (Has(check, "200100003 UpdateDownloadable")) {
-      ASSERT_TRUE(Has(Ctl("download"), "200100001 Complete_Download"));
-    }
+TEST_F(TUpdateServiceTest, AnUpdaterThatFailsAtOnceFailsTheInstallationAndSaysWhatStayed) {
+  InstallWithAFailingUpdater("#!/bin/sh\nexit 1\n", "\tError: the service updater ended with exit code 1");
+}
 
-    const TCtlResult result = Ctl("install");
-    EXPECT_EQ(result.Status, 1) << result.Output;
-    EXPECT_TRUE(Has(result, "200200003 Error_Install ServiceKept")) << result.Output;
-    EXPECT_TRUE(Has(result,
-                    "update-ctl: the new service was not installed and the previous one goes on; the "
-                    "release's other files stay installed"))
-        << result.Output;
-    const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
-    EXPECT_NE(log.find(c.Logged), std::string::npos) << log;
-    // The same service runs on and answers; the release's other files are in, its service is not, and
-    // nothing is left for an updater to take later.
-    EXPECT_EQ(control.MainPid(name), running);
-    EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), oldService);
-    EXPECT_EQ(Installed().at("bin/FenwaApp"), files.at("bin/FenwaApp"));
-    std::vector<fs::path> left;
-    for (const auto& entry : fs::recursive_directory_iterator(FConfig.DownloadDir().parent_path()))
-      if (entry.path().filename().string().starts_with("FenwaUpdateService")) left.push_back(entry.path());
-    EXPECT_TRUE(left.empty()) << left.front();
-    const TCtlResult state = Ctl("state");
-    std::smatch install;
-    ASSERT_TRUE(std::regex_search(state.Output, install, std::regex("\"fInstall\":\\{[^}]*\\}")))
-        << state.Output;
-    EXPECT_NE(install.str().find("\"Error\":true"), std::string::npos) << state.Output;
-    EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
-  }
+TEST_F(TUpdateServiceTest, AnUpdaterThatDoesNotStopTheServiceInTimeFailsTheInstallationAndSaysWhatStayed) {
+  InstallWithAFailingUpdater("#!/bin/sh\nexec sleep 4\n",
+                             "\tError: the service updater did not stop the service within 1500 ms");
+}
+
+// A check that downloaded too leaves nothing to fetch: a download asked then is answered as complete
+// and installable (it was refused as one that could not start), and the installation follows.
+TEST_F(TUpdateServiceTest, ADownloadAfterACheckThatDownloadedAnswersComplete) {
+  Start();
+  FServer.Publish(Tree(1));
+  TCtlResult result = Ctl("Start_FileCheckAndDownload");
+  ASSERT_EQ(result.Status, 0) << result.Output;
+  ASSERT_TRUE(Has(result, "200100005 UpdateInstallable")) << result.Output;
+  result = Ctl("download");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_TRUE(Has(result, "200100001 Complete_Download")) << result.Output;
+  EXPECT_TRUE(Has(result, "200100005 UpdateInstallable")) << result.Output;
+  EXPECT_EQ(result.Output.find("Error_Download"), std::string::npos) << result.Output;
+  result = Ctl("install");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
 }
 
 // A change asked with update-ctl ends only with the service's word for it: root's is answered once it
