@@ -85,6 +85,7 @@ pid_t Spawn(std::vector<std::string> aArgs, TSpawnSetup& aSetup) {
 
 // What /proc says of a process: its state letter and its start time (clock ticks after boot).
 struct TProcStat {
+  std::string Name;  // the command name: the executable's file name, cut to 15 bytes
   char State = '?';
   unsigned long long StartTime = 0;
 };
@@ -94,10 +95,12 @@ std::optional<TProcStat> ReadProcStat(pid_t aPid) {
   std::string line;
   if (!in || !std::getline(in, line)) return std::nullopt;
   // The command name in parentheses may hold blanks and parentheses; the fields follow the last ')'.
+  const std::size_t open = line.find('(');
   const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
+  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
   std::istringstream fields(line.substr(close + 1));
   TProcStat stat;
+  stat.Name = line.substr(open + 1, close - open - 1);
   std::string skip;
   fields >> stat.State;
   // Fields 4 to 21 lie between the state (3) and the start time (22).
@@ -261,15 +264,26 @@ TServiceState TSystemdServiceControl::GetState(const std::string& aName) {
   if (show.ExitCode != 0) return TServiceState::ssError;
   const std::string load = ShowValue(show.Output, "LoadState");
   const std::string active = ShowValue(show.Output, "ActiveState");
-  const std::string file = ShowValue(show.Output, "UnitFileState");
-  // Uninstall masks the package's unit; one that is merely disabled is the administrator's choice of
-  // what starts at boot, and still a service of this machine.
-  if (load == "not-found" || load == "masked") return TServiceState::ssNotInstalled;
-  if (active == "active" || active == "reloading") return TServiceState::ssRunning;
+  if (load == "not-found") return TServiceState::ssNotInstalled;
+  // A unit masked while it ran runs on: it is installed and running (and not to be replaced). One
+  // masked and stopped cannot be started; one that is merely disabled is the administrator's choice
+  // of what starts at boot, and still a service of this machine.
+  const bool running = active == "active" || active == "reloading";
+  if (load == "masked" && !running) return TServiceState::ssNotInstalled;
+  if (running) return TServiceState::ssRunning;
   if (active == "activating") return TServiceState::ssStartPending;
   if (active == "deactivating") return TServiceState::ssStopPending;
   if (active == "inactive" || active == "failed") return TServiceState::ssStopped;
   return load.empty() ? TServiceState::ssError : TServiceState::ssUnknown;
+}
+
+bool TSystemdServiceControl::IsMasked(const std::string& aName) {
+  if (!IsValidServiceName(aName)) return false;
+  const TRunResult show =
+      Run({FSystemctl.string(), "show", "--property=LoadState,UnitFileState", "--", UnitName(aName)},
+          kSystemctlWait);
+  return show.ExitCode == 0 && (ShowValue(show.Output, "LoadState") == "masked" ||
+                                ShowValue(show.Output, "UnitFileState").starts_with("masked"));
 }
 
 pid_t TSystemdServiceControl::MainPid(const std::string& aName) {
@@ -285,11 +299,10 @@ pid_t TSystemdServiceControl::MainPid(const std::string& aName) {
 
 bool TSystemdServiceControl::Install(const std::string& aName, const std::filesystem::path&,
                                      const std::vector<std::string>&) {
-  // The package installs the unit file with its hardening and enables it once; here what Uninstall
-  // masked is unmasked, and nothing is enabled: whether it starts at boot stays the administrator's.
-  if (!IsValidServiceName(aName)) return false;
-  if (GetState(aName) != TServiceState::ssNotInstalled) return true;
-  Run({FSystemctl.string(), "unmask", "--", UnitName(aName)}, kSystemctlWait);
+  // The package installs the unit file with its hardening and enables it once. A masked unit is the
+  // administrator's word (or the package's removal) that it must not run: it is never unmasked here.
+  // Nothing is enabled either: whether it starts at boot stays the administrator's.
+  if (!IsValidServiceName(aName) || IsMasked(aName)) return false;
   return GetState(aName) != TServiceState::ssNotInstalled;
 }
 
@@ -439,19 +452,36 @@ bool TProcessServiceControl::Uninstall(const std::string& aName, milliseconds aW
 bool IsProgramRunning(const std::filesystem::path& aExe) {
   std::error_code error;
   const std::filesystem::path wanted = std::filesystem::absolute(aExe, error).lexically_normal();
+  // The kernel keeps a process's command name cut to 15 bytes.
+  const std::string wantedName = wanted.filename().string().substr(0, 15);
   // A running image whose file was replaced reads as "<path> (deleted)".
   constexpr std::string_view kDeleted = " (deleted)";
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto stat = ReadProcStat(std::stoi(name));
+    if (!stat || stat->State == 'Z' || stat->State == 'X') continue;
     std::error_code linkError;
     std::string exe = std::filesystem::read_symlink(entry.path() / "exe", linkError).string();
-    if (linkError) continue;
-    if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
-    const auto stat = ReadProcStat(std::stoi(name));
-    if (exe == wanted.string() && stat && stat->State != 'Z' && stat->State != 'X') return true;
+    if (!linkError) {
+      if (exe.ends_with(kDeleted)) exe.resize(exe.size() - kDeleted.size());
+      if (exe == wanted.string()) return true;
+      continue;
+    }
+    // Another user's executable link needs a right to trace that process, which a confined service
+    // has not; its stat (command name) needs none. A process of that name counts.
+    if ((linkError == std::errc::permission_denied || linkError == std::errc::operation_not_permitted) &&
+        stat->Name == wantedName)
+      return true;
   }
   return false;
+}
+
+std::optional<std::string> ProcessCommandName(pid_t aPid) {
+  if (aPid <= 0) return std::nullopt;
+  const auto stat = ReadProcStat(aPid);
+  if (!stat || stat->State == 'Z' || stat->State == 'X') return std::nullopt;
+  return stat->Name;
 }
 
 std::unique_ptr<IServiceControl> MakeServiceControl() {

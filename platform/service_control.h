@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,16 @@ class IServiceControl {
   virtual ~IServiceControl() = default;
 
   // The state now: ssNotInstalled when the manager knows no such service, or knows it only as one
-  // Uninstall took back (under systemd: masked), ssError when it cannot be asked.
+  // that cannot be started (under systemd: masked and not running; a masked unit that runs is
+  // installed and running), ssError when it cannot be asked.
   virtual TServiceState GetState(const std::string& aName) = 0;
+  // True when the administrator (or Uninstall) forbade every start of the service (under systemd: its
+  // unit is masked), whether it runs or not. Nothing here lifts that: a masked service is neither
+  // installed again nor replaced. False also when the manager cannot be asked.
+  virtual bool IsMasked(const std::string& aName) {
+    (void)aName;
+    return false;
+  }
   // The pid of the service's main process, 0 when it does not run.
   virtual pid_t MainPid(const std::string& aName) = 0;
   // Registers the service to run aExe with aArgs (not including aExe itself).
@@ -73,13 +82,15 @@ bool IsServiceRunning(IServiceControl& aControl, const std::string& aName);
 // systemd: the service aName is the unit "<aName>.service" (a name with a unit suffix is taken as is).
 // Each call runs aSystemctl with a fixed argument vector and reads its output. The unit file is the
 // package's, which enables it on its first installation: Uninstall stops and masks it (a masked unit
-// counts as not installed), Install unmasks it again and never enables it, and a disabled unit is an
-// installed one that does not start at boot (Start starts it).
+// that does not run counts as not installed); a mask is the administrator's word, which Install never
+// lifts (it answers false for a masked unit) and no call here unmasks; Install never enables either,
+// and a disabled unit is an installed one that does not start at boot (Start starts it).
 class TSystemdServiceControl final : public IServiceControl {
  public:
   explicit TSystemdServiceControl(std::filesystem::path aSystemctl = "/usr/bin/systemctl");
 
   TServiceState GetState(const std::string& aName) override;
+  bool IsMasked(const std::string& aName) override;
   pid_t MainPid(const std::string& aName) override;
   bool Install(const std::string& aName, const std::filesystem::path& aExe,
                const std::vector<std::string>& aArgs) override;
@@ -128,9 +139,17 @@ std::unique_ptr<IServiceControl> MakeServiceControl();
 pid_t StartDetachedProcess(const std::filesystem::path& aExe, const std::vector<std::string>& aArgs,
                            const std::filesystem::path& aOutput = {});
 
-// True while a process this user may see runs the executable aExe (compared by its path, also after
-// the file was replaced or deleted under it). Processes of other users may be hidden (/proc mount
-// options); they then do not count.
+// True while a process this user may see runs the executable aExe: compared by its path (also after
+// the file was replaced or deleted under it) where this process may read the executable's link, else
+// (another user's process, without a right to trace it) by its command name in /proc/PID/stat, which
+// is the executable's file name cut to 15 bytes. Processes hidden from this one (/proc mounted with
+// hidepid, ProtectProc=invisible) do not count: a caller that must know finds those otherwise (the
+// update service by its clients' connections).
 bool IsProgramRunning(const std::filesystem::path& aExe);
+
+// The command name of process aPid from /proc/PID/stat (readable without a right to trace it): the
+// executable's file name cut to 15 bytes. nullopt when the process is gone, has ended (a zombie), or
+// is hidden from this one.
+std::optional<std::string> ProcessCommandName(pid_t aPid);
 
 }  // namespace platform

@@ -112,6 +112,17 @@ bool IsReplacementNotice(const TIPCMessage& aMessage) {
          aMessage.Data.size() == 1 && PayloadByte(aMessage.Data) == ReplacementNoticeMark;
 }
 
+bool IsServiceKept(const TIPCMessage& aMessage) {
+  return aMessage.MessageType == static_cast<std::int32_t>(TUpdateReply::Error_Install) &&
+         aMessage.Data.size() == 1 &&
+         (PayloadByte(aMessage.Data) == ServiceKeptMark ||
+          PayloadByte(aMessage.Data) == ReplacementNoticeMark);
+}
+
+bool IsSetRequest(std::int32_t aMessageType) {
+  return aMessageType / 100000 == 1004;
+}
+
 TRequestAccess RequestAccess(std::int32_t aMessageType) {
   using R = TUpdateRequest;
   switch (static_cast<R>(aMessageType)) {

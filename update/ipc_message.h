@@ -90,6 +90,9 @@ enum class TUpdateReply : std::int32_t {
   Reply_State = 200300000,
   Reply_Progress = 200300001,
   Reply_Job = 200300002,
+  // A Set_* request was taken and is in force; the payload is its request code (Int32). Only its
+  // asker gets it, so a client never reports a change as made without the service's word.
+  Reply_Set = 200300003,
 };
 
 // What a replacement of the service's executable came to (Complete_Install or Error_Install), told by
@@ -99,6 +102,15 @@ enum class TUpdateReply : std::int32_t {
 // installation of its own only when the service was started again while that request was out.
 inline constexpr std::uint8_t ReplacementNoticeMark = 1;
 bool IsReplacementNotice(const TIPCMessage& aMessage);
+// An installation whose service replacement failed in the service that runs on (the new executable
+// could not be handed over, or the updater did not take it in time) is answered by Error_Install with
+// the byte ServiceKeptMark: the release's other files stay installed, the service is the previous
+// one. IsServiceKept also holds for the notice of a replacement rolled back (an Error_Install notice).
+inline constexpr std::uint8_t ServiceKeptMark = 2;
+bool IsServiceKept(const TIPCMessage& aMessage);
+
+// Whether aMessageType is one of the Set_* requests (the family 1004xxxxx), which Reply_Set answers.
+bool IsSetRequest(std::int32_t aMessageType);
 
 // Who may make a request: any local user, root or a member of an operator group, root alone.
 enum class TRequestAccess { raQuery, raOperate, raAdminister };

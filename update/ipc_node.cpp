@@ -179,6 +179,12 @@ std::vector<std::uint64_t> TIPCNode::ConnectionsOf(const std::string& aRecipient
   return FServer ? OpenConnectionsOfLocked(aRecipient, false) : std::vector<std::uint64_t>{};
 }
 
+std::optional<TPeerCredentials> TIPCNode::PeerOf(std::uint64_t aConnection) const {
+  std::lock_guard lock(FLock);
+  const TPeerCredentials* peer = FServer ? FServer->Peer(aConnection) : nullptr;
+  return peer ? std::optional<TPeerCredentials>(*peer) : std::nullopt;
+}
+
 std::vector<std::uint64_t> TIPCNode::OpenConnectionsOfLocked(const std::string& aRecipient,
                                                              bool aAudienceOnly) const {
   const auto open = FServer->Connections();

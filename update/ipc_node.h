@@ -81,6 +81,9 @@ class TIPCNode {
   bool Reply(const TIPCReceived& aRequest, std::int32_t aMessageType, std::string_view aData = {});
   // Service: the open connections whose node has aRecipient's name or has not named itself yet.
   std::vector<std::uint64_t> ConnectionsOf(const std::string& aRecipient) const;
+  // Service: the peer of an open connection (its pid as the kernel named it at connect time); nullopt
+  // when the connection is gone.
+  std::optional<TPeerCredentials> PeerOf(std::uint64_t aConnection) const;
   // Service: one message to aRecipient over one connection only.
   bool SendTo(std::uint64_t aConnection, const std::string& aRecipient, std::int32_t aMessageType,
               std::string_view aData = {});

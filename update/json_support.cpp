@@ -135,7 +135,7 @@ std::string Render(const rapidjson::Value& aValue, bool aIndent) {
 
 bool SaveFile(const std::filesystem::path& aFile, const rapidjson::Value& aValue, mode_t aNewFileMode) {
   try {
-    foundation::AtomicSaveFile(aFile, "\xEF\xBB\xBF" + Render(aValue, true), {.FNewFileMode = aNewFileMode});
+    foundation::AtomicSaveFile(aFile, Render(aValue, true), {.FNewFileMode = aNewFileMode});
     return true;
   } catch (const std::exception&) {
     return false;

@@ -1,6 +1,7 @@
 // Helpers of the update module's JSON files and payloads; included by its sources only, so
 // RapidJSON stays out of the public headers.
-// The files are UTF-8 with a byte-order mark, indented, CR LF line ends, characters outside ASCII
+// The files are UTF-8 without a byte-order mark (which JSON forbids and other readers trip over; one
+// in a file written earlier is still read), indented, CR LF line ends, characters outside ASCII
 // written as they are; payloads are the same objects in compact form.
 #pragma once
 
@@ -47,7 +48,7 @@ bool SaveRegularFileAt(int aFolder, std::string_view aName, std::string_view aBy
 foundation::TFileDescriptor OpenFolderNoFollow(const std::filesystem::path& aFolder);
 // Indented (CR LF) or compact text of a value.
 std::string Render(const rapidjson::Value& aValue, bool aIndent);
-// Writes the indented text with a byte-order mark through the atomic save; false on failure.
+// Writes the indented text (no byte-order mark) through the atomic save; false on failure.
 bool SaveFile(const std::filesystem::path& aFile, const rapidjson::Value& aValue, mode_t aNewFileMode = 0644);
 
 // Typed reads of an object member: a missing member reads as 0, false or empty; a member of

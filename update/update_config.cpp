@@ -63,7 +63,8 @@ void Apply(TUpdateConfig& aConfig, std::string_view aKey, std::string_view aValu
         std::pair{"ServicePollMs", &TUpdateConfig::FServicePollMs},
         std::pair{"ClientExitWaitMs", &TUpdateConfig::FClientExitWaitMs},
         std::pair{"ServiceStopWaitMs", &TUpdateConfig::FServiceStopWaitMs},
-        std::pair{"ClientReplaceWaitMs", &TUpdateConfig::FClientReplaceWaitMs}}) {
+        std::pair{"ClientReplaceWaitMs", &TUpdateConfig::FClientReplaceWaitMs},
+        std::pair{"UpdaterStartWaitMs", &TUpdateConfig::FUpdaterStartWaitMs}}) {
     if (aKey != name) continue;
     int milliseconds = 0;
     const auto [end, error] = std::from_chars(aValue.data(), aValue.data() + aValue.size(), milliseconds);

@@ -59,6 +59,10 @@ struct TUpdateConfig {
   int FClientExitWaitMs = 30000;
   int FServiceStopWaitMs = 30000;
   int FClientReplaceWaitMs = 120000;
+  // How long the service, once it handed its new executable to the service updater, waits to be
+  // stopped by it (UpdaterStartWaitMs): past it (or once an updater it started itself has ended
+  // before) the updater's result is read, the hand-over goes and the replacement has failed.
+  int FUpdaterStartWaitMs = 30000;
 
   // A folder of the configuration made absolute below FRoot.
   std::filesystem::path Resolve(const std::filesystem::path& aFolder) const;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,24 +55,24 @@ class TReadLock {
 
 }  // namespace
 
-// Waits on a thread of its own while a process runs the program aPath, looking every 100 ms, at most
-// aLimit, then calls aDone with whether none runs (any more). Ending it stops the wait; aDone is then
-// not called.
-class TUpdateManager::TClientExitWait {
+// Waits on a thread of its own while aGoingOn holds, looking every 100 ms, at most aLimit, then
+// calls aDone with whether it ended before the limit. Ending the wait stops it; aDone is then not
+// called.
+class TUpdateManager::TBoundedWait {
  public:
-  TClientExitWait(std::filesystem::path aPath, std::chrono::milliseconds aLimit,
-                  std::function<void(bool aClosed)> aDone)
-      : FThread([this, path = std::move(aPath), aLimit, done = std::move(aDone)] {
+  TBoundedWait(std::function<bool()> aGoingOn, std::chrono::milliseconds aLimit,
+               std::function<void(bool aEnded)> aDone)
+      : FThread([this, goingOn = std::move(aGoingOn), aLimit, done = std::move(aDone)] {
           const auto end = std::chrono::steady_clock::now() + aLimit;
           std::unique_lock lock(FLock);
           for (;;) {
             if (FStop) return;
-            if (!platform::IsProgramRunning(path)) return done(true);
+            if (!goingOn()) return done(true);
             if (std::chrono::steady_clock::now() >= end) return done(false);
             FWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return FStop; });
           }
         }) {}
-  ~TClientExitWait() {
+  ~TBoundedWait() {
     {
       std::lock_guard lock(FLock);
       FStop = true;
@@ -79,8 +80,8 @@ class TUpdateManager::TClientExitWait {
     FWake.notify_all();
     FThread.join();
   }
-  TClientExitWait(const TClientExitWait&) = delete;
-  TClientExitWait& operator=(const TClientExitWait&) = delete;
+  TBoundedWait(const TBoundedWait&) = delete;
+  TBoundedWait& operator=(const TBoundedWait&) = delete;
 
  private:
   std::mutex FLock;
@@ -97,7 +98,9 @@ TUpdateManager::TUpdateManager(TUpdateConfig aConfig, TServiceLog& aLog, TPost a
       FServicePath(std::move(aServicePath)),
       fState(std::make_unique<TUpdateState>()),
       fFiles(std::make_unique<TUpdateFileList>()),
-      FAnchor(std::make_shared<TUpdateManager*>(this)) {}
+      FAnchor(std::make_shared<TUpdateManager*>(this)) {
+  ClientRunning = [](const std::string& aPath) { return platform::IsProgramRunning(aPath); };
+}
 
 TUpdateManager::~TUpdateManager() {
   OnFileCheck_Done = nullptr;
@@ -109,6 +112,8 @@ TUpdateManager::~TUpdateManager() {
     Log("\tUpdateClient replaced before its wait ended (the service stops)");
     Install_ClientExitWaitDone(false, true);
   }
+  // Stopped while the updater had it in hand: what comes of it is said by the service that runs next.
+  fUpdaterWait.reset();
   Cancel_Shutdown();
   fState->SaveToFile(FConfig);
 }
@@ -460,22 +465,24 @@ void TUpdateManager::Install_UpdateClient(const std::string& aPackedPath, const 
     } else {
       // The tray client starts the service updater and closes when told; the updater starts it
       // again once the new file is in place, which it learns from the hand-over going away.
+      // An earlier wait's thread ends before the clients are told anew (it asks what they were told).
+      fClientExitWait.reset();
       Log("\tSending ClientNeedsUpdate (" + handOver.string() + ")");
       if (OnClientNeedsUpdate) OnClientNeedsUpdate(handOver.string());
       // Bounded, and off this thread: a client that does not close is replaced under it (the rename
       // leaves its running image alone), and meanwhile the service answers its requests.
-      fClientExitWait.reset();
       fClientExitWaitDest = aDestPath;
       fClientExitWait =
-          std::make_unique<TClientExitWait>(aDestPath, std::chrono::milliseconds(Config().FClientExitWaitMs),
-                                            [this, anchor = std::weak_ptr(FAnchor)](bool aClosed) {
-                                              FPost([anchor, aClosed] {
-                                                if (const auto alive = anchor.lock()) {
-                                                  (*alive)->fClientExitWait.reset();
-                                                  (*alive)->Install_ClientExitWaitDone(aClosed);
-                                                }
-                                              });
-                                            });
+          std::make_unique<TBoundedWait>([running = ClientRunning, aDestPath] { return running(aDestPath); },
+                                         std::chrono::milliseconds(Config().FClientExitWaitMs),
+                                         [this, anchor = std::weak_ptr(FAnchor)](bool aClosed) {
+                                           FPost([anchor, aClosed] {
+                                             if (const auto alive = anchor.lock()) {
+                                               (*alive)->fClientExitWait.reset();
+                                               (*alive)->Install_ClientExitWaitDone(aClosed);
+                                             }
+                                           });
+                                         });
     }
   }
   Log("-TUpdateManager.Install_UpdateClient");
@@ -520,8 +527,57 @@ void TUpdateManager::Install_UpdateService(const std::string& aPackedPath, const
       }
     }
   }
-  if (!started) ServiceReplaceFailed();
+  if (!started) {
+    ServiceReplaceFailed();
+  } else {
+    // The updater's first act is to stop this service. Still running at the deadline (or after an
+    // updater of its own has ended), it knows the replacement failed.
+    // An updater started here is reaped by the wait, which keeps its exit status for the log.
+    fUpdaterWait = std::make_unique<TBoundedWait>(
+        [this, pid = fUpdaterPid] {
+          int status = 0;
+          if (pid <= 0 || ::waitpid(pid, &status, WNOHANG) != pid) return true;
+          fUpdaterExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          return false;
+        },
+        std::chrono::milliseconds(Config().FUpdaterStartWaitMs),
+        [this, anchor = std::weak_ptr(FAnchor)](bool aEnded) {
+          FPost([anchor, aEnded] {
+            if (const auto alive = anchor.lock()) (*alive)->Install_UpdaterDeadline(aEnded);
+          });
+        });
+  }
   Log("-TUpdateManager.Install_UpdateService");
+}
+
+void TUpdateManager::Install_UpdaterDeadline(bool aEnded) {
+  fUpdaterWait.reset();
+  if (!fServiceReplacePending) return;
+  const TServiceLog::TRecordScope record;
+  std::string result;
+  if (aEnded) {
+    result = "the service updater ended with exit code " + std::to_string(fUpdaterExit);
+  } else if (fUpdaterThroughSystemd) {
+    // The service has no way to ask systemd how the updater's unit fared; the files say enough. A
+    // hand-over still there was never taken; one gone (the unit removes it when it ends, a masked
+    // service's updater at once) with this service still running its previous executable means the
+    // updater ended without stopping it.
+    std::error_code error;
+    const bool left = std::filesystem::exists(fUpdaterHandOver, error);
+    result = "the updater unit " + std::string(UpdaterUnitName) + " did not stop the service within " +
+             std::to_string(Config().FUpdaterStartWaitMs) + " ms (" +
+             (left ? "the hand-over " + fUpdaterHandOver.string() + " was not taken"
+                   : std::string("the hand-over was taken, the service runs its previous executable")) +
+             ")";
+  } else {
+    result = "the service updater did not stop the service within " +
+             std::to_string(Config().FUpdaterStartWaitMs) + " ms";
+  }
+  Log("\tError: " + result);
+  // A late updater finds nothing to put in place, and no watch on the name starts one again.
+  std::error_code ignored;
+  if (!fUpdaterHandOver.empty()) std::filesystem::remove(fUpdaterHandOver, ignored);
+  ServiceReplaceFailed();
 }
 
 void TUpdateManager::ServiceReplaceFailed() {
@@ -529,8 +585,15 @@ void TUpdateManager::ServiceReplaceFailed() {
   std::filesystem::remove(Config().DataDir() / ServiceReplacementFile, ignored);
   fServiceReplacePending = false;
   fState->fInstall.Finish(false, Now());
+  // The state says what stayed: the installation failed in its service replacement alone.
+  fState->fServiceReplacement.Start(Now());
+  fState->fServiceReplacement.Finish(false, Now());
   Log("\tError: the service was not replaced; it goes on as it was");
   Log("\tThe release's other files stay installed; only the service is the previous one");
+  // Said in the journal too (the service's standard error under its service manager).
+  std::fprintf(stderr,
+               "FenwaUpdateService: the new service was not installed; the release's other files stay "
+               "installed and the previous service goes on\n");
   if (OnServiceReplaceFailed) OnServiceReplaceFailed();
 }
 
@@ -551,6 +614,9 @@ TUpdateManager::TServiceReplacement TUpdateManager::TakeServiceReplacement() {
     return TServiceReplacement::srReplaced;
   }
   Log("\tError: the new service did not start; the previous service was put back and runs again");
+  std::fprintf(stderr,
+               "FenwaUpdateService: the new service did not start and the previous one was put back; the "
+               "release's other files stay installed\n");
   // The release's other files were switched in before the service was handed over: they stay.
   Log("\tThe release's other files stay installed; only the service is the previous one");
   fState->fInstall.Finish(false, Now());
@@ -584,7 +650,9 @@ bool TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std:
                                          const std::string& aUnpacked) {
   if (RunsUnderSystemd("/usr/bin/systemctl")) {
     // The hand-over itself starts the updater's unit (its path unit watches for it): the service has
-    // no way to systemd, and an updater it started itself would end with the service's unit.
+    // no way to systemd, and an updater it started itself would end with the service's unit. A unit
+    // the administrator masked is refused by the updater, which removes the hand-over; the deadline
+    // below then finds the service still running and the replacement failed.
     const std::filesystem::path handOver =
         PlaceHandOver(Config().InstallDir(), aUnpacked, aDestPath, &FServiceLog);
     if (handOver.empty()) return false;
@@ -592,13 +660,21 @@ bool TUpdateManager::StartServiceUpdater(const std::string& aUpdater, const std:
         "): " + handOver.string());
     std::error_code ignored;
     std::filesystem::remove(aUnpacked, ignored);
+    fUpdaterHandOver = handOver;
+    fUpdaterThroughSystemd = true;
+    fUpdaterPid = 0;
     return true;
   }
   // Its own session: it outlives this service, which it stops.
   Log("\tShellExecute: \"" + aUpdater + "\" -service \"MerovanInchesUpdateSvc\" \"" + aDestPath + "\" \"" +
       aUnpacked + "\"");
   const TUpdaterLaunch launch = ServiceUpdaterLaunch(aUpdater, aDestPath, aUnpacked);
-  if (platform::StartDetachedProcess(launch.FExe, launch.FArgs) > 0) return true;
+  if (const pid_t pid = platform::StartDetachedProcess(launch.FExe, launch.FArgs); pid > 0) {
+    fUpdaterHandOver = aUnpacked;
+    fUpdaterThroughSystemd = false;
+    fUpdaterPid = pid;
+    return true;
+  }
   Log("\tError: could not start the updater");
   return false;
 }

@@ -11,7 +11,10 @@
 // from the owner thread.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +82,10 @@ class TUpdateManager : public TKvSetupManager {
   TProcedure OnProgressTotal;
   TOnUpdateError OnError;
   TOnClientNeedsUpdate OnClientNeedsUpdate;
+  // Whether the old tray client still runs, asked every 100 ms from the wait's own thread while the
+  // service waits for it to end (see Install_UpdateClient); by default a process of that executable
+  // (platform::IsProgramRunning). Set before an installation begins.
+  std::function<bool(const std::string& aClientPath)> ClientRunning;
   // The new service's executable could not be handed to the service updater.
   TProcedure OnServiceReplaceFailed;
 
@@ -106,6 +113,9 @@ class TUpdateManager : public TKvSetupManager {
   void Install_UpdateService(const std::string& aPackedPath, const std::string& aDestPath);
   bool StartServiceUpdater(const std::string& aUpdater, const std::string& aDestPath,
                            const std::string& aUnpacked);
+  // The service updater did not stop this service in time (aEnded: an updater started here ended
+  // first): its result is logged, its hand-over removed, and the replacement has failed.
+  void Install_UpdaterDeadline(bool aEnded);
   void FileLog(const std::string& aLine);
   // True when the check's service executable is one that did not start before.
   bool RefusedServiceInCheck();
@@ -127,9 +137,16 @@ class TUpdateManager : public TKvSetupManager {
   // The old tray client is waited for off the owner's thread, so a client that does not end holds
   // up no request; the hand-over is switched in when it ended or the wait limit passed, or at once
   // when the manager ends first.
-  class TClientExitWait;
-  std::unique_ptr<TClientExitWait> fClientExitWait;
+  class TBoundedWait;
+  std::unique_ptr<TBoundedWait> fClientExitWait;
   std::string fClientExitWaitDest;
+  // After the hand-over to the service updater: the wait for it to stop this service (an updater
+  // started here is watched for its end), and what it was handed.
+  std::unique_ptr<TBoundedWait> fUpdaterWait;
+  std::filesystem::path fUpdaterHandOver;
+  pid_t fUpdaterPid = 0;  // an updater started here, not by systemd
+  int fUpdaterExit = -1;  // its exit status, once the wait reaped it
+  bool fUpdaterThroughSystemd = false;
   std::shared_ptr<TUpdateManager*> FAnchor;
 };
 

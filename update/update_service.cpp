@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/service_control.h"
 #include "update/installer.h"
 #include "update/login_groups.h"
 #include "update/machine_values.h"
@@ -151,7 +152,10 @@ void TMerovanInchesUpdateSvc::Init() {
     fManager->OnProgressTotal = [this] { Signal_FilesTotal(); };
     fManager->OnError = [this](TUpdateError aError) { Signal_Error(aError); };
     fManager->OnClientNeedsUpdate = [this](const std::string& aPath) { Signal_ClientNeedsUpdate(aPath); };
-    fManager->OnServiceReplaceFailed = [this] { Send(TUpdateReply::Error_Install); };
+    fManager->ClientRunning = [this](const std::string& aPath) { return ClientRunning(aPath); };
+    fManager->OnServiceReplaceFailed = [this] {
+      if (fIPCNode) fIPCNode->SendByte(Code(TUpdateReply::Error_Install), ServiceKeptMark);
+    };
     // An installation that replaced the service is said done or failed by the service that runs now.
     const auto notice = [](TUpdateReply aReply) {
       return TPendingNotice{aReply, TSteady::now() + PendingNoticeTime, {}};
@@ -387,6 +391,9 @@ void TMerovanInchesUpdateSvc::ProcessMessage(const TIPCReceived& aMessage) {
     const auto request = static_cast<TUpdateRequest>(aMessage.FMessage.MessageType);
     const bool handled = StartOrCancel(request) || AnswerQuery(aMessage, request) ||
                          ApplySetting(request, aMessage.FMessage.Data, before);
+    // A change is answered once it is in force, to its asker alone.
+    if (handled && IsSetRequest(aMessage.FMessage.MessageType))
+      fIPCNode->Reply(aMessage, Code(TUpdateReply::Reply_Set), Int32Payload(aMessage.FMessage.MessageType));
     // The statistics requests are known and ask for nothing here.
     if (!handled && request != TUpdateRequest::Stats_Prepare && request != TUpdateRequest::Stats_CleanUp)
       LogLine("\tUnknown MessageType " + std::to_string(aMessage.FMessage.MessageType));
@@ -563,6 +570,16 @@ void TMerovanInchesUpdateSvc::Start_FileCheck() {
 }
 
 void TMerovanInchesUpdateSvc::Start_Download() {
+  // A check that downloaded (a check and download, an automatic download) left nothing to fetch: the
+  // download the client asks for is done, and it is told so rather than that none could start.
+  if (fRequest && fIPCNode && fManager && !fManager->Busy() && !fManager->State().CanDownload() &&
+      fManager->State().CanInstall()) {
+    TLogScope scope(FLog, "Start_Download");
+    LogLine("\tNothing left to download: the update is installable");
+    fIPCNode->Reply(*fRequest, Code(TUpdateReply::Complete_Download));
+    fIPCNode->Reply(*fRequest, Code(TUpdateReply::UpdateInstallable));
+    return;
+  }
   if (fManager && !fManager->Busy())
     fManager->OnDownload_Done = [this](bool aError, bool aCanInstall, bool aAgain) {
       DoOnDownload_Done(aError, aCanInstall, aAgain);
@@ -732,7 +749,34 @@ void TMerovanInchesUpdateSvc::Signal_Error(TUpdateError aErrorType) {
 
 void TMerovanInchesUpdateSvc::Signal_ClientNeedsUpdate(const std::string& aPath) {
   TLogScope scope(FLog, "Signal_ClientNeedsUpdate");
-  if (fIPCNode) fIPCNode->SendText(Code(TUpdateReply::Signal_ClientNeedsUpdate), aPath);
+  if (!fIPCNode) return;
+  {
+    std::lock_guard lock(FToldTraysLock);
+    FToldTrays.clear();
+    for (const std::uint64_t connection : fIPCNode->ConnectionsOf(std::string(ClientNodeName)))
+      if (const auto peer = fIPCNode->PeerOf(connection)) FToldTrays.push_back({connection, peer->FPid});
+  }
+  fIPCNode->SendText(Code(TUpdateReply::Signal_ClientNeedsUpdate), aPath);
+}
+
+bool TMerovanInchesUpdateSvc::ClientRunning(const std::string& aClientPath) {
+  if (platform::IsProgramRunning(aClientPath)) return true;
+  std::vector<TToldTray> told;
+  {
+    std::lock_guard lock(FToldTraysLock);
+    told = FToldTrays;
+  }
+  if (told.empty() || !fIPCNode) return false;
+  const std::vector<std::uint64_t> open = fIPCNode->ConnectionsOf(std::string(ClientNodeName));
+  const std::string clientName = std::filesystem::path(aClientPath).filename().string().substr(0, 15);
+  for (const TToldTray& tray : told) {
+    if (std::find(open.begin(), open.end(), tray.FConnection) == open.end()) continue;
+    // A client this service can see running another program (update-ctl, a test) is no tray; one it
+    // cannot see at all is taken for one while its connection is open.
+    const auto name = platform::ProcessCommandName(tray.FPid);
+    if (!name || *name == clientName) return true;
+  }
+  return false;
 }
 
 }  // namespace update

@@ -106,6 +106,12 @@ class TMerovanInchesUpdateSvc {
   void Signal_BytesTotal();
   void Signal_Error(TUpdateError aErrorType);
   void Signal_ClientNeedsUpdate(const std::string& aPath);
+  // Whether an old tray client told of its replacement still runs (asked from the manager's wait
+  // thread): a process of its executable this service may see, or a tray connection told that is still
+  // open and whose peer is not seen to run another program. A confined service may not trace other
+  // users' processes, and under ProtectProc=invisible does not even see them: their connections still
+  // name them.
+  bool ClientRunning(const std::string& aClientPath);
   void Send(TUpdateReply aReply);
   // The refusal of the request being handled (busy, or refused by the manager), to its asker
   // alone, naming the request; nothing outside a request.
@@ -149,6 +155,13 @@ class TMerovanInchesUpdateSvc {
   std::vector<gid_t> FOperatorGroupIds;
   std::vector<std::string> FOperatorGroupsUnresolved;  // as last logged
   std::optional<std::chrono::steady_clock::time_point> FOperatorGroupsRead;
+
+  struct TToldTray {
+    std::uint64_t FConnection = 0;
+    pid_t FPid = 0;
+  };
+  std::mutex FToldTraysLock;
+  std::vector<TToldTray> FToldTrays;  // the tray connections told of the last client replacement
 
   std::mutex FQueueLock;
   std::condition_variable FQueueWake;

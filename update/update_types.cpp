@@ -88,6 +88,16 @@ void TUpdateJob::Reset(const TUpdateConfig& aConfig) {
   Programs = std::string(DefaultPrograms);
 }
 
+bool IsUpdateJobJson(std::string_view aJson) {
+  const auto document = json::ParseObject(aJson);
+  if (!document) return false;
+  for (const char* name : {"IPAddress", "Programs"}) {
+    const auto member = document->FindMember(name);
+    if (member != document->MemberEnd() && !member->value.IsString()) return false;
+  }
+  return true;
+}
+
 void TUpdateJob::LoadFromJson(std::string_view aJson, const TUpdateConfig& aConfig) {
   Reset(aConfig);
   const auto document = json::ParseObject(aJson);

@@ -65,6 +65,10 @@ struct TUpdatePaths {
   std::string ServerPath(std::string_view aFileName) const;
 };
 
+// Whether aJson is a JSON object whose members IPAddress and Programs, where present, are texts: what
+// TUpdateJob::LoadFromJson takes (it answers anything else with the default job).
+bool IsUpdateJobJson(std::string_view aJson);
+
 struct TUpdateJob {
   std::string IPAddress;  // host and path, no scheme
   std::string Programs;   // comma-separated program keys

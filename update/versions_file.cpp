@@ -84,7 +84,7 @@ bool TVersionsFile::Save() const {
   }
   // Written beside itself and renamed over it, relative to the root's handle and never through a
   // link: a link planted under this name is replaced, not followed.
-  return json::SaveRegularFile(FRoot, VersionsFileName, "\xEF\xBB\xBF" + json::Render(document, true), 0644);
+  return json::SaveRegularFile(FRoot, VersionsFileName, json::Render(document, true), 0644);
 }
 
 }  // namespace update

@@ -252,13 +252,15 @@ TEST_F(TSystemdServiceControlTest, UninstallStopsTheUnitThenMasksItAndLeavesAnUn
 }
 
 // Whether the unit starts at boot is the administrator's choice: a disabled unit is an installed
-// service that Start starts and Install never enables; what Uninstall masked is not installed and
-// not started by name until Install unmasks it.
+// service that Start starts and Install never enables; what Uninstall (or the administrator) masked
+// is not installed and not started by name, and nothing here unmasks it: Install refuses it. A unit
+// masked while it runs is installed and running.
 TEST_F(TSystemdServiceControlTest, ADisabledUnitStaysInstalledAndDisabledAndAMaskedOneIsNotInstalled) {
   const std::pair<const char*, TServiceState> cases[] = {
       {"LoadState=loaded\nActiveState=inactive\nUnitFileState=disabled\n", TServiceState::ssStopped},
       {"LoadState=loaded\nActiveState=failed\nUnitFileState=disabled\n", TServiceState::ssStopped},
       {"LoadState=masked\nActiveState=inactive\nUnitFileState=masked\n", TServiceState::ssNotInstalled},
+      {"LoadState=masked\nActiveState=active\nUnitFileState=masked-runtime\n", TServiceState::ssRunning},
       {"LoadState=loaded\nActiveState=active\nUnitFileState=disabled\n", TServiceState::ssRunning},
       {"LoadState=loaded\nActiveState=inactive\nUnitFileState=enabled\n", TServiceState::ssStopped},
       // A unit without an install section is started by others, never enabled: it stays installed.
@@ -285,11 +287,21 @@ TEST_F(TSystemdServiceControlTest, ADisabledUnitStaysInstalledAndDisabledAndAMas
   EXPECT_TRUE(FControl.Uninstall("fenwa-update", 1s));
   EXPECT_EQ(Calls().find("mask"), std::string::npos) << Calls();
 
-  // Installed again: unmasked, still not enabled.
-  EXPECT_TRUE(FControl.Install("fenwa-update", "/opt/dovetta/bin/FenwaUpdateService", {"--foreground"}));
-  EXPECT_NE(Calls().find("unmask -- fenwa-update.service\n"), std::string::npos) << Calls();
+  // Installing it again is refused: the mask stays, nothing is unmasked or enabled.
+  EXPECT_TRUE(FControl.IsMasked("fenwa-update"));
+  EXPECT_FALSE(FControl.Install("fenwa-update", "/opt/dovetta/bin/FenwaUpdateService", {"--foreground"}));
+  EXPECT_EQ(Calls().find("unmask"), std::string::npos) << Calls();
   EXPECT_EQ(Calls().find("enable"), std::string::npos) << Calls();
-  EXPECT_EQ(FControl.GetState("fenwa-update"), TServiceState::ssStopped);
+  EXPECT_EQ(FControl.GetState("fenwa-update"), TServiceState::ssNotInstalled);
+
+  // Masked by the administrator while it runs: installed and running, and Install still refuses it.
+  Show("LoadState=masked\nActiveState=active\nUnitFileState=masked\n");
+  EXPECT_TRUE(IsServiceInstalled(FControl, "fenwa-update"));
+  EXPECT_TRUE(IsServiceRunning(FControl, "fenwa-update"));
+  EXPECT_FALSE(FControl.Install("fenwa-update", "/opt/dovetta/bin/FenwaUpdateService", {"--foreground"}));
+  EXPECT_EQ(Calls().find("unmask"), std::string::npos) << Calls();
+  Show("LoadState=loaded\nActiveState=active\nUnitFileState=enabled\n");
+  EXPECT_FALSE(FControl.IsMasked("fenwa-update"));
 }
 
 TEST(MakeServiceControl, TakesTheProcessBackEndWhenTheFolderIsNamed) {

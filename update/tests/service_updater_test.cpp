@@ -25,9 +25,11 @@ class TRecordingControl : public platform::IServiceControl {
   TServiceState State = TServiceState::ssRunning;
   TServiceState StoppedState = TServiceState::ssStopped;  // what a stop leaves
   bool StopFails = false;
+  bool Masked = false;
   std::vector<std::string> Calls;
 
   TServiceState GetState(const std::string&) override { return State; }
+  bool IsMasked(const std::string&) override { return Masked; }
   pid_t MainPid(const std::string&) override { return State == TServiceState::ssRunning ? 4711 : 0; }
   bool Install(const std::string&, const fs::path&, const std::vector<std::string>&) override {
     Calls.push_back("Install");
@@ -59,6 +61,10 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
     TServiceState StoppedState;
     std::vector<std::string> Calls;
     bool Result, Replaced;
+    bool Masked = false;
+    // The new file stays for another try where the replacement never began; one that was tried and
+    // did not come up, or one refused, goes.
+    bool NewFileGone = false;
   };
   const TCase cases[] = {
       {"running", TServiceState::ssRunning, false, false, false, false, {}, {"Stop", "Start"}, true, true},
@@ -110,7 +116,23 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
        {},
        {"Stop", "Start", "Stop", "Start"},
        false,
-       false},
+       false,
+       false,
+       true},
+      // Masked by the administrator while it runs: nothing is stopped, replaced or installed.
+      {"masked", TServiceState::ssRunning, false, false, false, false, {}, {}, false, false, true, true},
+      {"masked, stopped",
+       TServiceState::ssNotInstalled,
+       false,
+       false,
+       false,
+       false,
+       {},
+       {},
+       false,
+       false,
+       true,
+       true},
   };
   for (const TCase& c : cases) {
     test_support::TempDir dir;
@@ -124,6 +146,7 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
     TRecordingControl control;
     control.State = c.State;
     control.StopFails = c.StopFails;
+    control.Masked = c.Masked;
     if (c.StoppedState != TServiceState{}) control.StoppedState = c.StoppedState;
     update::TServiceUpdater updater(control, "MerovanInchesUpdateSvc", target, fresh, 300ms);
     if (c.Unhealthy) updater.SetHealthCheck([] { return false; });
@@ -132,7 +155,11 @@ TEST(TServiceUpdater, StopsOnlyARunningServiceInstallsAMissingOneAndAlwaysRestar
     EXPECT_EQ(ReadFile(exe), c.Replaced ? "new" : "old") << c.Name;
     EXPECT_FALSE(fs::exists(dir.File("FenwaUpdateService.old"))) << c.Name;
     // The new file goes once it is in place, and stays for another try otherwise.
-    EXPECT_EQ(fs::exists(fresh), !c.Replaced && !c.NewFileMissing) << c.Name;
+    EXPECT_EQ(fs::exists(fresh), !c.Replaced && !c.NewFileMissing && !c.NewFileGone) << c.Name;
+    EXPECT_EQ(updater.Reason().empty(), c.Result || !(c.Masked || c.Unhealthy)) << c.Name;
+    if (c.Masked) {
+      EXPECT_NE(updater.Reason().find("masked"), std::string::npos) << c.Name;
+    }
   }
 }
 

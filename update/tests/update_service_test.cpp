@@ -7,9 +7,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -155,11 +159,24 @@ class TUpdateServiceTest : public ::testing::Test {
   fs::path ConfigFile() const { return FDir.Path() / "update.conf"; }
   fs::path Tree(int aVersion) const { return FDir.Path() / ("server" + std::to_string(aVersion)); }
 
+  // How the service is confined: as the test runs it (root with every capability), root without a
+  // capability (as its unit runs it: other users' executables cannot be read), and the latter on a
+  // /proc of its own that hides every process it may not trace (ProtectProc=invisible; the mount's gid,
+  // whose members see every process, is no group of the service's).
+  enum class TConfinement { cfNone, cfNoCapabilities, cfHiddenProcesses };
   // aUmask: the umask the service is started with (the test's own when negative).
-  void Start(int aUmask = -1) {
+  void Start(int aUmask = -1, TConfinement aConfinement = TConfinement::cfNone) {
     FService = ::fork();
     if (FService == 0) {
       if (aUmask >= 0) ::umask(static_cast<mode_t>(aUmask));
+      if (aConfinement == TConfinement::cfHiddenProcesses &&
+          (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+           ::mount("proc", "/proc", "proc", 0, "hidepid=invisible,gid=4242") != 0))
+        ::_exit(126);
+      // Out of the bounding set, no capability comes back with the program's start.
+      if (aConfinement != TConfinement::cfNone)
+        for (int capability = 0; capability <= CAP_LAST_CAP; ++capability)
+          ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
       ::setenv(update::UpdateConfigVariable, ConfigFile().c_str(), 1);
       ::execl(DOVETTA_UPDATE_SERVICE, DOVETTA_UPDATE_SERVICE, "--foreground", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -177,10 +194,13 @@ class TUpdateServiceTest : public ::testing::Test {
     fs::remove(FConfig.RuntimeDir() / "update-service.sock");
   }
   // aInput: what update-ctl reads on its standard input (none when empty); no single quote in it.
-  TCtlResult Ctl(const std::string& aRequest, const std::string& aInput = {}) {
+  // aAsNobody: update-ctl runs as the plain user nobody (65534, no groups).
+  TCtlResult Ctl(const std::string& aRequest, const std::string& aInput = {}, bool aAsNobody = false) {
     const std::string command = (aInput.empty() ? std::string() : "printf '%s' '" + aInput + "' | ") +
                                 std::string(update::UpdateConfigVariable) + "='" + ConfigFile().string() +
-                                "' " + DOVETTA_UPDATE_CTL + " --timeout 15 " + aRequest + " 2>&1";
+                                "' " +
+                                (aAsNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                                DOVETTA_UPDATE_CTL + " --timeout 15 " + aRequest + " 2>&1";
     TCtlResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -218,6 +238,65 @@ class TUpdateServiceTest : public ::testing::Test {
     EXPECT_TRUE(Has(result, "200100001 Complete_Download")) << result.Output;
     result = Ctl("install");
     ASSERT_EQ(result.Status, 0) << result.Output;
+  }
+
+  // The updater is aUpdater (a script); the service logs aLogged when it finds the replacement failed.
+  void InstallWithAFailingUpdater(const std::string& aUpdater, const std::string& aLogged) {
+    std::ofstream(ConfigFile(), std::ios::app) << "UpdaterStartWaitMs = 1500\n";
+    const fs::path bin = FConfig.InstallDir() / "bin";
+    update_test::TSupervisedService service(FDir.Path() / "services", ConfigFile(), bin);
+    platform::TProcessServiceControl& control = service.Control();
+    const std::string name = update_test::TSupervisedService::cName;
+    const std::string oldService = ReadFile(bin / "FenwaUpdateService");
+    fs::remove(bin / "FenwaUpdateUpdater");
+    WriteFile(bin / "FenwaUpdateUpdater", aUpdater);
+    fs::permissions(bin / "FenwaUpdateUpdater", fs::perms::owner_all);
+    auto files = update_test::TUpdateFixture::Files(1);
+    files["bin/FenwaUpdateService"] = "#!/bin/sh\nexit 3\n";
+    FFixture.WriteServerFiles(files, Tree(3), "Merovan", 3);
+    ASSERT_TRUE(control.Install(name, bin / "FenwaUpdateService", {"--foreground"}));
+    ASSERT_TRUE(control.Start(name, 5s));
+    const pid_t running = control.MainPid(name);
+    const fs::path socket = FConfig.RuntimeDir() / "update-service.sock";
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+    FServer.Publish(Tree(3));
+    TCtlResult check;
+    for (int i = 0; i < 100; ++i) {
+      check = Ctl("check");
+      // Busy with its own check after its start: ask again.
+      if (!Has(check, "200200000 Error_Busy")) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(Has(check, "200100003 UpdateDownloadable") || Has(check, "200100005 UpdateInstallable"))
+        << check.Output;
+    if (Has(check, "200100003 UpdateDownloadable")) {
+      ASSERT_TRUE(Has(Ctl("download"), "200100001 Complete_Download"));
+    }
+
+    const TCtlResult result = Ctl("install");
+    EXPECT_EQ(result.Status, 1) << result.Output;
+    EXPECT_TRUE(Has(result, "200200003 Error_Install ServiceKept")) << result.Output;
+    EXPECT_TRUE(Has(result,
+                    "update-ctl: the new service was not installed and the previous one goes on; the "
+                    "release's other files stay installed"))
+        << result.Output;
+    const std::string log = ReadFile(FConfig.LogDir() / update::EventLogName);
+    EXPECT_NE(log.find(aLogged), std::string::npos) << log;
+    // The same service runs on and answers; the release's other files are in, its service is not, and
+    // nothing is left for an updater to take later.
+    EXPECT_EQ(control.MainPid(name), running);
+    EXPECT_EQ(ReadFile(bin / "FenwaUpdateService"), oldService);
+    EXPECT_EQ(Installed().at("bin/FenwaApp"), files.at("bin/FenwaApp"));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::recursive_directory_iterator(FConfig.DownloadDir().parent_path()))
+      if (entry.path().filename().string().starts_with("FenwaUpdateService")) left.push_back(entry.path());
+    EXPECT_TRUE(left.empty()) << left.front();
+    const TCtlResult state = Ctl("state");
+    std::smatch install;
+    ASSERT_TRUE(std::regex_search(state.Output, install, std::regex("\"fInstall\":\\{[^}]*\\}")))
+        << state.Output;
+    EXPECT_NE(install.str().find("\"Error\":true"), std::string::npos) << state.Output;
+    EXPECT_TRUE(Has(Ctl("status"), "200100006 Signal_Status 0"));
   }
 
   test_support::TempDir FDir;
@@ -501,6 +580,165 @@ TEST_F(TUpdateServiceTest, UpdateCtlTakesTheProxyFromStandardInputAndRefusesItOn
   EXPECT_EQ(kept.Password, "s3cret");
   EXPECT_EQ(kept.Username, "someone");
   EXPECT_EQ(kept.Port, 3128);
+}
+
+// The old tray client runs as its user, the service as root without a capability (as its unit runs
+// it): the service may not read that process's executable link, and once hid from it by its /proc,
+// does not even see it. It still waits for that tray to end before it switches the new client in:
+// found by its command name where it is seen, and by its connection where it is not. (It once took
+// an unreadable link for no tray, switched the file in at once and the tray ran on its deleted file.)
+TEST_F(TUpdateServiceTest, AConfinedServiceWaitsForAnotherUsersTrayBeforeItReplacesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a tray of another user and a confined service need root";
+  std::ofstream(ConfigFile(), std::ios::app) << "ClientExitWaitMs = 20000\n";
+  fs::permissions(FDir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const fs::path client = FConfig.InstallDir() / "bin" / "FenwaUpdate";
+  auto files = update_test::TUpdateFixture::Files(1);
+  files["bin/FenwaUpdate"] = "#!/bin/sh\necho new client\n";
+  FFixture.WriteServerFiles(files, Tree(3));
+  struct TCase {
+    const char* Name;
+    TConfinement Confinement;
+    bool Connected;  // the tray holds a connection (else: a process of the client's executable)
+  };
+  for (const TCase& c : {TCase{"seen by its command name", TConfinement::cfNoCapabilities, false},
+                         TCase{"hidden, found by its connection", TConfinement::cfHiddenProcesses, true}}) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(FConfig.InstallDir());
+    fs::create_directories(client.parent_path());
+    fs::remove_all(FConfig.DataDir());
+    update::SaveUpdateJob(FConfig, {FServer.Address(), "Merovan"});
+    update::TUpdateSettings settings;
+    settings.AllowCheckForUpdates = update::TSettings_AllowCheckForUpdates::acOnRequest;
+    settings.AllowDownload = update::TSettings_AllowDownload::adOnRequest;
+    update::SaveSettings(FConfig, settings, false);
+    // The old client: a program that runs as long as it is told to, as its own executable.
+    fs::copy_file("/bin/sleep", client);
+    fs::permissions(client, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    Start(-1, c.Confinement);
+    FServer.Publish(Tree(3));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const auto told = std::chrono::steady_clock::now();
+    const pid_t tray = ::fork();
+    if (tray == 0) {
+      ::close(ready[0]);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+      if (!c.Connected) {
+        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+        ::execl(client.c_str(), "FenwaUpdate", "3", static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      // The tray's part: connected, told its new executable, it lingers 2 s before it ends.
+      update::TUpdateIPCNode node(std::string(update::ClientNodeName), false,
+                                  update::ServiceEndpoint(FConfig));
+      if (!node.Send(std::string(update::ServiceNodeName),
+                     static_cast<std::int32_t>(update::TUpdateRequest::Query_Status)) ||
+          ::write(ready[1], "x", 1) != 1)
+        ::_exit(1);
+      for (int i = 0; i < 3000; ++i) {
+        node.WaitForMessages(10);
+        std::vector<update::TIPCReceived> messages;
+        node.GetMessages(messages);
+        for (const auto& message : messages)
+          if (message.FMessage.MessageType ==
+              static_cast<std::int32_t>(update::TUpdateReply::Signal_ClientNeedsUpdate)) {
+            std::this_thread::sleep_for(2s);
+            ::_exit(0);
+          }
+      }
+      ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    Update();
+    // The moment the new client is in place, the old one has ended.
+    bool trayEnded = false;
+    int trayStatus = -1;
+    for (int i = 0; i < 2000 && ReadFile(client).find("new client") == std::string::npos; ++i) {
+      if (!trayEnded && ::waitpid(tray, &trayStatus, WNOHANG) == tray) trayEnded = true;
+      std::this_thread::sleep_for(10ms);
+    }
+    const bool endedBeforeSwitch = trayEnded;
+    EXPECT_EQ(ReadFile(client), files["bin/FenwaUpdate"]);
+    EXPECT_TRUE(endedBeforeSwitch) << "the new client was switched in while the old one ran";
+    // ... and not at the wait's limit, but once it had ended.
+    EXPECT_LT(std::chrono::steady_clock::now() - told, 15s);
+    if (!trayEnded) ::waitpid(tray, &trayStatus, 0);
+    EXPECT_TRUE(WIFEXITED(trayStatus) && WEXITSTATUS(trayStatus) == 0);
+    Stop(SIGTERM);
+  }
+}
+
+// An updater that fails before it stops the service (it exits at once, or never stops it) once left
+// the installation without an answer: the tray on "installing" for good, update-ctl without an answer,
+// the state saying it ended well. Now the service, still running past the updater's deadline (or
+// once the updater it started has ended), reads its result, removes the hand-over and tells every
+// client the installation failed and what stayed.
+TEST_F(TUpdateServiceTest, AnUpdaterThatFailsAtOnceFailsTheInstallationAndSaysWhatStayed) {
+  InstallWithAFailingUpdater("#!/bin/sh\nexit 1\n", "\tError: the service updater ended with exit code 1");
+}
+
+TEST_F(TUpdateServiceTest, AnUpdaterThatDoesNotStopTheServiceInTimeFailsTheInstallationAndSaysWhatStayed) {
+  InstallWithAFailingUpdater("#!/bin/sh\nexec sleep 4\n",
+                             "\tError: the service updater did not stop the service within 1500 ms");
+}
+
+// A check that downloaded too leaves nothing to fetch: a download asked then is answered as complete
+// and installable (it was refused as one that could not start), and the installation follows.
+TEST_F(TUpdateServiceTest, ADownloadAfterACheckThatDownloadedAnswersComplete) {
+  Start();
+  FServer.Publish(Tree(1));
+  TCtlResult result = Ctl("Start_FileCheckAndDownload");
+  ASSERT_EQ(result.Status, 0) << result.Output;
+  ASSERT_TRUE(Has(result, "200100005 UpdateInstallable")) << result.Output;
+  result = Ctl("download");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_TRUE(Has(result, "200100001 Complete_Download")) << result.Output;
+  EXPECT_TRUE(Has(result, "200100005 UpdateInstallable")) << result.Output;
+  EXPECT_EQ(result.Output.find("Error_Download"), std::string::npos) << result.Output;
+  result = Ctl("install");
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_EQ(Installed(), update_test::TUpdateFixture::Files(1));
+}
+
+// A change asked with update-ctl ends only with the service's word for it: root's is answered once it
+// is in force, a plain user's is refused and says so in words, every time (it once waited half a
+// second for a refusal while the service read its requests once a second, and ended as done with
+// nothing printed). A job that is no job object is not sent at all (the service would take the default
+// job for it, the server given up).
+TEST_F(TUpdateServiceTest, UpdateCtlWaitsForTheWordOfEverySetRequestAndSaysARefusalInWords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a plain user's request needs root to drop to it";
+  std::ofstream(ConfigFile(), std::ios::app) << "ServicePollMs = 1000\n";
+  Start();
+  fs::permissions(FDir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const TCtlResult set = Ctl("Set_IPAddress 127.0.0.1:9/first");
+  EXPECT_EQ(set.Status, 0) << set.Output;
+  EXPECT_TRUE(Has(set, "200300003 Reply_Set 100400001")) << set.Output;
+  EXPECT_NE(Ctl("job").Output.find("127.0.0.1:9/first"), std::string::npos);
+  for (int run = 0; run < 6; ++run) {
+    const TCtlResult refused = Ctl("Set_IPAddress 127.0.0.1:9/second", {}, true);
+    EXPECT_EQ(refused.Status, 1) << refused.Output;
+    EXPECT_TRUE(Has(refused, "200200008 Error_AccessDenied 100400001")) << refused.Output;
+    EXPECT_NE(refused.Output.find("update-ctl: refused: Set_IPAddress needs root"), std::string::npos)
+        << refused.Output;
+  }
+  const TCtlResult foreground = Ctl("Set_DownloadForeground 1", {}, true);
+  EXPECT_EQ(foreground.Status, 1) << foreground.Output;
+  EXPECT_NE(foreground.Output.find("needs root or a member of the operators' group"), std::string::npos)
+      << foreground.Output;
+  for (const char* job : {"'{\"IPAddress\":7}'", "'not json'", "'[\"a\"]'"}) {
+    const TCtlResult bad = Ctl(std::string("Set_Job ") + job);
+    EXPECT_EQ(bad.Status, 2) << job << bad.Output;
+    EXPECT_NE(bad.Output.find("nothing was sent"), std::string::npos) << bad.Output;
+  }
+  const TCtlResult job = Ctl("job");
+  EXPECT_NE(job.Output.find("127.0.0.1:9/first"), std::string::npos) << job.Output;
+  EXPECT_EQ(job.Output.find("second"), std::string::npos) << job.Output;
 }
 
 // After a replacement every client is told for a while what it came to; update-ctl prints that

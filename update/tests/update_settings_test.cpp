@@ -67,13 +67,17 @@ TEST_F(TUpdateSettingsTest, ReadsTheAskInstallSetInAnyOrderAndWritesItAscending)
             R"("NotificationStyle":0,"TrayVisible":4,"ClientAutoStart":false})");
 }
 
-TEST_F(TUpdateSettingsTest, SavesAnIndentedUtf8FileWithByteOrderMarkAndReadsItBack) {
+// JSON has no byte-order mark (other readers, jq among them, refuse one); a file an older service
+// wrote with one is still read.
+TEST_F(TUpdateSettingsTest, SavesAnIndentedUtf8FileWithoutByteOrderMarkAndReadsItBackAndAnOldOneWithIt) {
   TUpdateSettings settings;
   settings.IntervalCheckForUpdates = Interval::icWeekly;
   settings.AskInstall = {};
   ASSERT_TRUE(update::SaveSettings(FConfig, settings, false));
   const std::string text = ReadFile(SettingsFile());
-  EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF{\r\n  \"AllowCheckForUpdates\": 2,\r\n")) << text;
+  EXPECT_TRUE(text.starts_with("{\r\n  \"AllowCheckForUpdates\": 2,\r\n")) << text;
+  EXPECT_EQ(update::LoadSettings(FConfig, false), settings);
+  test_support::WriteFile(SettingsFile(), "\xEF\xBB\xBF" + text);
   EXPECT_EQ(update::LoadSettings(FConfig, false), settings);
 }
 

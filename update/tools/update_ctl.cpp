@@ -12,6 +12,9 @@
 // that replaces the service's executable is answered by the new service (or, when that does not
 // start, by the old one put back), so "install" waits through the service's restart and takes that
 // service's notice, or, when another action of it began first, the installation's end in its state.
+// A Set_* request is answered by Reply_Set (naming it) once the change is in force, or refused with
+// Error_AccessDenied, which is said in words: it never ends as done without that word. Set_Job's JSON
+// is checked before it is sent.
 // Each message is printed as "<code> <name>[ <value>]". Exit status: 0 when the answer came, 1 when
 // an error reply ended it, 2 when the service cannot be reached, the time ran out or the call is
 // wrong.
@@ -102,6 +105,7 @@ const std::vector<std::pair<TReply, std::string_view>> ReplyNames{
     {TReply::Reply_State, "Reply_State"},
     {TReply::Reply_Progress, "Reply_Progress"},
     {TReply::Reply_Job, "Reply_Job"},
+    {TReply::Reply_Set, "Reply_Set"},
 };
 
 // What stayed when the new service did not start: the updater put the previous service back, but
@@ -172,6 +176,13 @@ std::set<std::int32_t> Answers(TRequest aRequest) {
       return {Code(TReply::Reply_Progress)};
     case TRequest::Query_Job:
       return {Code(TReply::Reply_Job)};
+    case TRequest::Set_ProgramsParameter:
+    case TRequest::Set_IPAddress:
+    case TRequest::Set_DownloadForeground:
+    case TRequest::Set_Settings:
+    case TRequest::Set_ProxySettings:
+    case TRequest::Set_Job:
+      return {Code(TReply::Reply_Set)};
     default:
       return {};
   }
@@ -189,10 +200,13 @@ std::string Describe(const TIPCMessage& aMessage) {
     case TReply::Signal_BytesDone:
     case TReply::Signal_BytesTotal:
     case TReply::Error_AccessDenied:
+    case TReply::Reply_Set:
       return line + " " + std::to_string(PayloadInt32(aMessage.Data));
     case TReply::Complete_Install:
     case TReply::Error_Install:
-      return IsReplacementNotice(aMessage) ? line + " ServiceReplacement" : line;
+      return IsReplacementNotice(aMessage) ? line + " ServiceReplacement"
+             : IsServiceKept(aMessage)     ? line + " ServiceKept"
+                                           : line;
     case TReply::Signal_ClientNeedsUpdate:
     case TReply::Reply_State:
     case TReply::Reply_Progress:
@@ -211,6 +225,28 @@ std::optional<std::string> ReadStandardInput() {
   if (text.ends_with('\n')) text.pop_back();
   if (text.ends_with('\r')) text.pop_back();
   return text;
+}
+
+std::string RequestName(std::int32_t aType) {
+  for (const auto& [name, request] : RequestNames)
+    if (static_cast<std::int32_t>(request) == aType && name.find('_') != std::string_view::npos)
+      return std::string(name);
+  return std::to_string(aType);
+}
+
+// Whom the refused request needs, in words.
+void PrintRefusal(std::int32_t aType, const TUpdateConfig& aConfig) {
+  std::string operators;
+  for (const std::string& group : aConfig.FOperatorGroups)
+    operators += (operators.empty() ? "" : ", ") + group;
+  if (RequestAccess(aType) == TRequestAccess::raOperate)
+    std::fprintf(stderr,
+                 "update-ctl: refused: %s needs root or a member of the operators' group (%s); nothing was "
+                 "changed\n",
+                 RequestName(aType).c_str(), operators.empty() ? "none configured" : operators.c_str());
+  else
+    std::fprintf(stderr, "update-ctl: refused: %s needs root; nothing was changed\n",
+                 RequestName(aType).c_str());
 }
 
 int Usage() {
@@ -262,9 +298,17 @@ int main(int argc, char** argv) {
       return 2;
     }
     data = TextPayload(*text);
-  } else if (rest.size() == 2)
+  } else if (rest.size() == 2) {
+    // A job the service could not read would be taken as the default job, the server given up.
+    if (request == TRequest::Set_Job && !IsUpdateJobJson(rest[1])) {
+      std::fprintf(stderr,
+                   "update-ctl: Set_Job takes a JSON object whose IPAddress and Programs are texts, "
+                   "such as {\"IPAddress\":\"host/path\",\"Programs\":\"Merovan\"}; nothing was sent\n");
+      return 2;
+    }
     data = request == TRequest::Set_DownloadForeground ? BytePayload(rest[1] == "1" ? 1 : 0)
                                                        : TextPayload(rest[1]);
+  }
 
   const TUpdateConfig config = configFile.empty() ? LoadUpdateConfig() : LoadUpdateConfig(configFile);
   // Without the publisher's key no release is trusted, whatever the service answers.
@@ -339,7 +383,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s", RolledBack);
           answer(*error ? 1 : 0);
         }
+      } else if (code == Code(TReply::Reply_Set)) {
+        // Only the word for this very request is its answer.
+        if (answers.contains(code) && PayloadInt32(message.FMessage.Data) == type) answer(0);
       } else if (answers.contains(code) || (IsError(code) && ErrorAnswers(request, message.FMessage))) {
+        if (code == Code(TReply::Error_AccessDenied)) PrintRefusal(type, config);
+        if (IsServiceKept(message.FMessage))
+          std::fprintf(stderr,
+                       "update-ctl: the new service was not installed and the previous one goes on; the "
+                       "release's other files stay installed\n");
         answer(IsError(code) ? 1 : 0);
       }
     }

@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "update/setup_manager.h"
+#include "update/signature.h"
+
 namespace update {
 
 namespace {
@@ -89,6 +92,8 @@ TUpdateServiceInterop::TUpdateServiceInterop(TInteropOptions aOptions, ITrayForm
   fIPCNode->OnSendError = [this](TUpdateIPCNode& aNode) { DoSendError(aNode); };
   fSettings = LoadSettings(fOptions.FConfig, true);
   fNotify = std::make_unique<TUpdateNotifier>(*this, fView, fTexts, fSettings.NotificationStyle);
+  if (!ReadUpdatePublicKey(fOptions.FConfig))
+    fNotify->SetUpdatesOff((fOptions.FConfig.MachineDir() / PublicKeyFileName).string());
   fJob.Reset(fOptions.FConfig);
   fIPCThread = std::thread([this] { PollLoop(); });
 }
@@ -356,11 +361,11 @@ void TUpdateServiceInterop::ProcessMessages() {
   fForm.UpdateStatus();
 }
 
-void TUpdateServiceInterop::InstallEnded(bool aError) {
+void TUpdateServiceInterop::InstallEnded(bool aError, bool aServiceKept) {
   fInstallAsked.reset();
   fAwayUntil.reset();
   if (aError) {
-    ErrorReply(&TUpdateNotifier::Error_Install);
+    ErrorReply(aServiceKept ? &TUpdateNotifier::Error_InstallServiceKept : &TUpdateNotifier::Error_Install);
   } else {
     if (fProgress.CurrentAction == TUpdateStatus::usInstalling) SetAction(TUpdateStatus::usIdle);
     fNotify->Complete_Install();
@@ -376,18 +381,18 @@ void TUpdateServiceInterop::InstallReply(const TIPCMessage& aMessage) {
     if (fInstallAsked) {
       // Told by a service started while this tray's installation was out, the notice is its answer;
       // told before, it is an earlier replacement's, and the answer comes after it.
-      if (fConnection > *fInstallAsked) InstallEnded(error);
+      if (fConnection > *fInstallAsked) InstallEnded(error, IsServiceKept(aMessage));
       return;
     }
     // News of a replacement this tray did not ask for; the state says what it left.
     if (error)
-      ErrorReply(&TUpdateNotifier::Error_Install);
+      ErrorReply(&TUpdateNotifier::Error_InstallServiceKept);
     else
       fNotify->Complete_Install();
     Query_State();
     return;
   }
-  InstallEnded(error);
+  InstallEnded(error, IsServiceKept(aMessage));
   Query_State();
 }
 
@@ -395,7 +400,9 @@ void TUpdateServiceInterop::InstallEndFromState() {
   if (!fInstallAsked || fConnection <= *fInstallAsked) return;
   // The installation's end, or that of the service replacement it came to: the latter stays when
   // another action began in the new service before this tray reached it.
-  if (const std::optional<bool> error = InstallEndedSince(fState, fInstallAskedAt)) InstallEnded(*error);
+  if (const std::optional<bool> error = InstallEndedSince(fState, fInstallAskedAt))
+    InstallEnded(*error,
+                 *error && fState.fServiceReplacement.Error && fState.fServiceReplacement.EndTime > 0);
 }
 
 void TUpdateServiceInterop::HandleMessage(const TIPCMessage& aMessage, std::uint64_t aConnection) {

@@ -162,7 +162,8 @@ class TUpdateServiceInterop : public INotifierHost {
   void ErrorReply(void (TUpdateNotifier::*aEvent)());
   // Complete_Install or Error_Install, an answer or the notice of a replacement.
   void InstallReply(const TIPCMessage& aMessage);
-  void InstallEnded(bool aError);
+  // aServiceKept: only the service's replacement failed; the release's other files are installed.
+  void InstallEnded(bool aError, bool aServiceKept = false);
   // The state's end of this tray's installation, read on a connection to a service started after the
   // request went out (its notice ended before this tray came).
   void InstallEndFromState();

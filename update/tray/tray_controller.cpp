@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "update/machine_values.h"
+#include "update/setup_manager.h"
+#include "update/signature.h"
 
 namespace update {
 
@@ -12,6 +14,8 @@ TTrayController::TTrayController(TTrayOptions aOptions, ITrayView& aView, TTextL
     : fOptions(std::move(aOptions)), fView(aView), fTexts(std::move(aTexts)) {
   fInterop = std::make_unique<TUpdateServiceInterop>(fOptions.FInterop, *this, fView, fTexts,
                                                      std::move(aPost), aServiceStatus);
+  if (!ReadUpdatePublicKey(fOptions.FInterop.FConfig))
+    fUpdatesOffKey = (fOptions.FInterop.FConfig.MachineDir() / PublicKeyFileName).string();
 }
 
 void TTrayController::Start(std::string_view aCommandLine) {

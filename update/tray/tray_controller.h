@@ -66,6 +66,9 @@ class TTrayController : public ITrayForm {
   bool InstallConfirmPending() const { return fInstallConfirmPending; }
   const TTextLookup& Texts() const { return fTexts; }
   TTimePoint Now() const { return fOptions.FNow(); }
+  // Where the publisher's key belongs when this installation has none: no release is trusted, so
+  // updates are off (the dialog and the tooltip say so); nullopt with a key.
+  const std::optional<std::string>& UpdatesOffKey() const { return fUpdatesOffKey; }
 
   // The icon's visibility for a mode, the current action and the state; an error the user has not
   // seen yet shows it in every mode but tvNever.
@@ -83,6 +86,7 @@ class TTrayController : public ITrayForm {
   bool fStartedByUser = false;
   bool fInstallConfirmPending = false;
   TSettings_TrayVisible fTrayVisible = TSettings_TrayVisible::tvOnUserInteractionRequired;
+  std::optional<std::string> fUpdatesOffKey;
 };
 
 }  // namespace update

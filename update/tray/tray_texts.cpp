@@ -144,8 +144,11 @@ TStartPageView StartPageView(const TUpdateState& aState, TTimePoint aNow) {
     return {tray_text::UpdatesAvailableCaption, tray_text::Installable, tray_text::InstallButton};
   // A failed installation (also a new service that did not start and was rolled back) stays in sight
   // until a new check: the service's state keeps it until then.
-  if (aState.fInstall.EndTime > 0 && aState.fInstall.Error)
-    return {tray_text::ErrorCaption, tray_text::ErrorInstall, 0};
+  if (aState.fInstall.EndTime > 0 && aState.fInstall.Error) {
+    const bool serviceKept = aState.fServiceReplacement.EndTime > 0 && aState.fServiceReplacement.Error &&
+                             aState.fServiceReplacement.EndTime >= aState.fInstall.StartTime;
+    return {tray_text::ErrorCaption, serviceKept ? tray_text::ServiceKept : tray_text::ErrorInstall, 0};
+  }
   if (aState.fFileCheck.IsFinishedAndNotExpired(aNow))
     return {tray_text::NoUpdatesCaption, tray_text::UpToDateInfo, 0};
   return {};

@@ -84,6 +84,8 @@ inline constexpr std::int32_t NeedsOperator = 20000512;
 inline constexpr std::int32_t NeedsAdministrator = 20000520;
 // The installation has no publisher key (its path for %s): no release can be trusted.
 inline constexpr std::int32_t UpdatesOff = 20000569;
+// An installation whose other files are in while the update service could not be replaced.
+inline constexpr std::int32_t ServiceKept = 20000570;
 }  // namespace tray_text
 
 // aPattern with each "%s" or "%d" replaced by the next of aArguments ("%%" is one "%"); a
@@ -125,7 +127,8 @@ std::string FormatUpdateTime(TTimePoint aTime, TTimePoint aNow, const TTextLooku
                              const TDateTimeFormat& aFormat);
 
 // The start page of the update dialog: what can be downloaded or installed, else a failed
-// installation, else whether the last check found the program up to date.
+// installation (one whose service alone was not replaced says what stayed), else whether the last
+// check found the program up to date.
 struct TStartPageView {
   std::int32_t FCaption = 0;  // 0: the product title
   std::int32_t FInfo = tray_text::StartInfo;

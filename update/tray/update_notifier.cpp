@@ -41,7 +41,11 @@ void TUpdateNotifier::ShowErrorNotification(bool aAwaitIcon) {
 
 void TUpdateNotifier::ShowError(std::int32_t aText, bool aCritical) {
   fTransientError = false;
-  SetErrorText(Text(aText), aCritical);
+  const bool updateStep = aText == tray_text::ErrorFileCheck || aText == tray_text::ErrorDownload ||
+                          aText == tray_text::ErrorInstall || aText == tray_text::ServiceKept;
+  SetErrorText(
+      fUpdatesOffKey && updateStep ? FillText(Text(tray_text::UpdatesOff), {*fUpdatesOffKey}) : Text(aText),
+      aCritical);
   // The icon comes up for it with the tray's status update that follows the reply.
   fErrorToSee = true;
   fActionSinceError = false;

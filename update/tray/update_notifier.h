@@ -63,6 +63,11 @@ class TUpdateNotifier {
   void Error_FileCheck() { ShowError(tray_text::ErrorFileCheck, false); }
   void Error_Download() { ShowError(tray_text::ErrorDownload, false); }
   void Error_Install() { ShowError(tray_text::ErrorInstall, false); }
+  // The release's other files are installed; the service could not be replaced and goes on as it was.
+  void Error_InstallServiceKept() { ShowError(tray_text::ServiceKept, false); }
+  // Without the publisher's key (aKeyFile: where it belongs) no release is trusted: a check, download
+  // or installation that fails says that updates are off instead of the failed step.
+  void SetUpdatesOff(std::string aKeyFile) { fUpdatesOffKey = std::move(aKeyFile); }
   void Error_NoInternetConnection() { ShowError(tray_text::NoInternetConnection, false); }
   void Error_BITSUnavailabe() { ShowError(tray_text::BITSUnavailable, true); }
   void Error_BITSVersion() { ShowError(tray_text::BITSVersion, true); }
@@ -99,6 +104,7 @@ class TUpdateNotifier {
     TNotifyKind FKind;
   };
   std::optional<TBalloon> fWaitingBalloon;
+  std::optional<std::string> fUpdatesOffKey;
 };
 
 }  // namespace update

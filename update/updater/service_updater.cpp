@@ -1,5 +1,6 @@
 #include "update/updater/service_updater.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -71,6 +72,15 @@ bool TServiceUpdater::Update() {
   if (!platform::IsValidServiceName(fServiceName) ||
       !std::filesystem::is_regular_file(fServiceExePathTemp, error))
     return false;
+  // A masked service is the administrator's word that it must not run: it is neither stopped,
+  // replaced, installed nor unmasked, and the hand-over (of no use now) goes.
+  if (FControl.IsMasked(fServiceName)) {
+    FReason = "the service " + fServiceName +
+              " is masked (the administrator's choice): it is not replaced, and its new executable is "
+              "not installed";
+    std::filesystem::remove(fServiceExePathTemp, error);
+    return false;
+  }
   const platform::TServiceState before = FControl.GetState(fServiceName);
   const bool wasRunning = before == platform::TServiceState::ssRunning;
   // Only a service that is missing is installed; one the administrator disabled stays so.
@@ -96,6 +106,10 @@ bool TServiceUpdater::Update() {
       FControl.Stop(fServiceName, FStopWait);
     if (CopyFileAtomically(kept, fServiceExePath)) std::filesystem::remove(kept, error);
     FControl.Start(fServiceName, FStopWait);
+    // The new executable did not come up: it is no hand-over for another try (a watch on its name
+    // would start the updater on it again and again).
+    std::filesystem::remove(fServiceExePathTemp, error);
+    FReason = "the new service did not start within the wait; the previous one was put back";
     return false;
   }
   std::filesystem::remove(kept, error);
@@ -129,7 +143,10 @@ int RunUpdater(const std::vector<std::string>& aArgs, platform::IServiceControl&
     if (aArgs.size() < 4) return 2;
     TServiceUpdater updater(aControl, aArgs[1], aArgs[2], aArgs[3], aStopWait);
     updater.SetHealthCheck(std::move(aHealthCheck));
-    return updater.Update() ? 0 : 1;
+    if (updater.Update()) return 0;
+    // Said on the standard error, which the service manager keeps (the journal under systemd).
+    if (!updater.Reason().empty()) std::fprintf(stderr, "FenwaUpdateUpdater: %s\n", updater.Reason().c_str());
+    return 1;
   }
   if (aArgs[0] == "-client") {
     if (aArgs.size() < 3) return 2;

@@ -31,7 +31,11 @@ class TServiceUpdater {
   // does nothing at all (the service is not even stopped). A service that does not stop within the
   // wait is left running and nothing is replaced. Only a service that was not installed when it
   // began is installed; one that was is started again as it is (a disabled unit stays disabled).
+  // A masked service (IServiceControl::IsMasked) is refused: nothing is stopped or replaced, and the
+  // new file is removed. So is the new file after a roll-back.
   bool Update();
+  // Why the last Update answered false, where it knows (empty otherwise).
+  const std::string& Reason() const { return FReason; }
   // What shows, besides the service manager's "running", that the new service works (none: running
   // is enough).
   void SetHealthCheck(std::function<bool()> aCheck) { FHealthCheck = std::move(aCheck); }
@@ -46,6 +50,7 @@ class TServiceUpdater {
   std::filesystem::path fServiceExePathTemp;
   std::chrono::milliseconds FStopWait;
   std::function<bool()> FHealthCheck;
+  std::string FReason;
 };
 
 class TClientUpdater {

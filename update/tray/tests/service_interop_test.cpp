@@ -247,9 +247,10 @@ TEST_F(TServiceInteropTest, TheReplacementNoticeAnswersOnlyAnInstallationTheServ
     message.Data = update::BytePayload(update::ReplacementNoticeMark);
     return message;
   };
-  // News: told as what it says, no installation of this tray's ends.
+  // News: told as what it says (a rolled-back service: the release's other files stay), no
+  // installation of this tray's ends.
   interop->HandleMessage(notice(TUpdateReply::Error_Install), 1);
-  EXPECT_NE(FView.FErrorText.find("#20000500"), std::string::npos) << FView.FErrorText;
+  EXPECT_NE(FView.FErrorText.find("#20000570"), std::string::npos) << FView.FErrorText;
   EXPECT_EQ(afterInstall, 0);
 
   ASSERT_TRUE(interop->Start_Install());
@@ -266,7 +267,7 @@ TEST_F(TServiceInteropTest, TheReplacementNoticeAnswersOnlyAnInstallationTheServ
   interop->HandleMessage(notice(TUpdateReply::Error_Install), 2);
   EXPECT_FALSE(interop->InstallAsked());
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usError);
-  EXPECT_NE(FView.FErrorText.find("#20000500"), std::string::npos) << FView.FErrorText;
+  EXPECT_NE(FView.FErrorText.find("#20000570"), std::string::npos) << FView.FErrorText;
   EXPECT_FALSE(FView.FSuccessPage);
   EXPECT_EQ(afterInstall, 1);
 
@@ -278,6 +279,27 @@ TEST_F(TServiceInteropTest, TheReplacementNoticeAnswersOnlyAnInstallationTheServ
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usIdle);
   EXPECT_TRUE(FView.FSuccessPage);
   EXPECT_EQ(afterInstall, 2);
+}
+
+// An installation whose service alone the service that runs on could not replace (the updater did
+// not take it in time) says what stayed: the release's other files are installed, the service is the
+// previous one; a plain failure says only that the installation failed.
+TEST_F(TServiceInteropTest, AnInstallationWhoseServiceAloneWasNotReplacedSaysWhatStayed) {
+  auto interop = MakeInterop(tray_test::Root());
+  ASSERT_TRUE(interop->Start_Install());
+  interop->HandleMessage(Reply(TUpdateReply::Signal_Status, update::BytePayload(0)), 1);
+  EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usInstalling);
+  interop->HandleMessage(Reply(TUpdateReply::Error_Install, update::BytePayload(update::ServiceKeptMark)), 1);
+  EXPECT_FALSE(interop->InstallAsked());
+  EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usError);
+  EXPECT_NE(FView.FErrorText.find("#20000570"), std::string::npos) << FView.FErrorText;
+  EXPECT_EQ(FView.FErrorText.find("#20000500"), std::string::npos) << FView.FErrorText;
+
+  FView.FErrorText.clear();
+  ASSERT_TRUE(interop->Start_Install());
+  interop->HandleMessage(Reply(TUpdateReply::Error_Install), 1);
+  EXPECT_NE(FView.FErrorText.find("#20000500"), std::string::npos) << FView.FErrorText;
+  EXPECT_EQ(FView.FErrorText.find("#20000570"), std::string::npos) << FView.FErrorText;
 }
 
 // The service that runs after a replacement began another action before this tray reached it: the

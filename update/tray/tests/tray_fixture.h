@@ -17,6 +17,7 @@
 
 #include "test_support/temp_dir.h"
 #include "update/ipc_node.h"
+#include "update/signature.h"
 #include "update/tray/service_interop.h"
 #include "update/tray/tray_texts.h"
 #include "update/update_config.h"
@@ -105,7 +106,13 @@ class TTrayRoot {
     for (const auto& folder :
          {FConfig.DataDir(), FConfig.MachineDir(), FConfig.RuntimeDir(), FConfig.InstallDir()})
       std::filesystem::create_directories(folder);
+    // A publisher's key, as a release build installs it: updates are on (a test without it removes it).
+    test_support::WriteFile(KeyFile(), std::string(64, 'a') + "\n");
+    std::filesystem::permissions(
+        KeyFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                       std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   }
+  std::filesystem::path KeyFile() const { return FConfig.MachineDir() / update::PublicKeyFileName; }
   update::TIPCEndpoint Endpoint() const {
     return {FConfig.RuntimeDir() / update::ServiceSocketName, ::getuid()};
   }

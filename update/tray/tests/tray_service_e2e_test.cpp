@@ -257,7 +257,8 @@ TEST_F(TTrayServiceTest, APlainUsersClientConnectingFirstAfterAReplacementLeaves
   StartTray();
   TUpdateClientForm* form = FTray->ExistingClientForm();
   ASSERT_NE(form, nullptr);
-  EXPECT_TRUE(ProcessUntil([&] { return form->ErrorTextLabel()->text().contains("#20000500"); }))
+  // The rolled-back replacement says what stayed: the release's other files, not the service.
+  EXPECT_TRUE(ProcessUntil([&] { return form->ErrorTextLabel()->text().contains("#20000570"); }))
       << form->ErrorTextLabel()->text().toStdString();
 }
 
@@ -649,7 +650,8 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
       << ServiceLog();
   EXPECT_NE(control.MainPid(name), first);
   EXPECT_TRUE(ReadFile(bin / "FenwaUpdateService") == oldService) << "the old service is not back";
-  EXPECT_TRUE(form->ErrorTextLabel()->text().contains(text(update::tray_text::ErrorInstall)))
+  // It says what stayed: the release's other files are installed, the service is the previous one.
+  EXPECT_TRUE(form->ErrorTextLabel()->text().contains(text(update::tray_text::ServiceKept)))
       << form->ErrorTextLabel()->text().toStdString();
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
@@ -665,7 +667,7 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
   ASSERT_TRUE(ProcessUntil([&] { return form->CurrentPage() == TUpdateClientForm::pgError; }));
   // With its details, although the error came while the dialog was closed, and uncut.
   QLabel* details = form->ErrorTextLabel();
-  EXPECT_TRUE(details->text().contains(text(update::tray_text::ErrorInstall)))
+  EXPECT_TRUE(details->text().contains(text(update::tray_text::ServiceKept)))
       << details->text().toStdString();
   ProcessUntil([] { return false; }, 300);
   EXPECT_GE(details->height(), details->heightForWidth(details->width())) << details->text().toStdString();
@@ -683,7 +685,7 @@ TEST_F(TTrayServiceFailureTest, ABrokenServiceReleaseInstalledWithTheDialogClose
   ASSERT_TRUE(ProcessUntil([&] {
     return form->CaptionLabel(TUpdateClientForm::pgStart)->text() == text(update::tray_text::ErrorCaption);
   })) << form->CaptionLabel(TUpdateClientForm::pgStart)->text().toStdString();
-  EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text(), text(update::tray_text::ErrorInstall));
+  EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text(), text(update::tray_text::ServiceKept));
   EXPECT_TRUE(form->grab().save(tray_test::PicturePath("tray_broken_service_release_start_page.png")));
 
   // The user's own check offers the release again (the cause may be mended); the failure is left
@@ -811,11 +813,12 @@ TEST_F(TTrayReplacementTest,
     }
     // The failure is told on the error page or, where the service's idle status after the rollback
     // comes before the tray turned to that page, on the start page that shows the failed installation.
+    // Either says what stayed (the release's other files are in, the service is the previous one).
     const bool onError = form->CurrentPage() == TUpdateClientForm::pgError &&
-                         form->ErrorTextLabel()->text().contains("#20000500");
+                         form->ErrorTextLabel()->text().contains("#20000570");
     const bool onStart = form->CurrentPage() == TUpdateClientForm::pgStart &&
                          form->CaptionLabel(TUpdateClientForm::pgStart)->text() == "#20000489" &&
-                         form->InfoLabel(TUpdateClientForm::pgStart)->text() == "#20000500";
+                         form->InfoLabel(TUpdateClientForm::pgStart)->text() == "#20000570";
     return onError || onStart;
   };
   ASSERT_TRUE(ProcessUntil(observe, 40000))
@@ -924,7 +927,8 @@ TEST_F(TTrayReplacementTest,
   FTray->ShowAction()->trigger();
   EXPECT_EQ(form->CurrentPage(), TUpdateClientForm::pgStart);
   EXPECT_EQ(form->CaptionLabel(TUpdateClientForm::pgStart)->text().toStdString(), "#20000489");
-  EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text().toStdString(), "#20000500");
+  // What stayed: the release's other files, not the service.
+  EXPECT_EQ(form->InfoLabel(TUpdateClientForm::pgStart)->text().toStdString(), "#20000570");
   EXPECT_FALSE(form->DoItButton()->isVisible());
   EXPECT_TRUE(form->grab().save(tray_test::PicturePath("tray_after_the_services_own_check.png")));
 }

@@ -112,6 +112,13 @@ TEST(TTrayTexts, StartPageOffersWhatTheStateAllows) {
   // nothing else: not "up to date" until the next check.
   update::TUpdateState failed = checked(1);
   failed.fInstall = {update::ToDateTime(now), update::ToDateTime(now), true};
+  // One whose service alone was not replaced says what stayed; a replacement that failed before this
+  // installation began is an older one's.
+  update::TUpdateState serviceKept = failed;
+  serviceKept.fServiceReplacement = {update::ToDateTime(now), update::ToDateTime(now), true};
+  update::TUpdateState olderKept = failed;
+  olderKept.fServiceReplacement = {update::ToDateTime(now - std::chrono::hours(2)),
+                                   update::ToDateTime(now - std::chrono::hours(2)), true};
   update::TUpdateState done = checked(1);
   done.fInstall = {update::ToDateTime(now), update::ToDateTime(now), false};
   const struct {
@@ -122,6 +129,8 @@ TEST(TTrayTexts, StartPageOffersWhatTheStateAllows) {
       {installable, 20000475, 20000514, 20000513},
       {checked(35), 20000477, 20000478, 0},
       {failed, 20000489, 20000500, 0},
+      {serviceKept, 20000489, 20000570, 0},
+      {olderKept, 20000489, 20000500, 0},
       {done, 20000477, 20000478, 0},
       // A check 37 hours back no longer says "up to date": the product title and the start info.
       {checked(37), 0, 20000476, 0},

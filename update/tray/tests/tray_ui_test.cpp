@@ -390,7 +390,8 @@ TEST_F(TTrayUiTest, ACommandLineGoesOnlyToAListenerOfTheSameUser) {
 // An installation without the publisher's key trusts no release: the tray's tooltip says that
 // updates are off and where the key belongs; with a key it names the product only.
 TEST_F(TTrayUiTest, WithoutThePublishersKeyTheTooltipSaysUpdatesAreOff) {
-  const std::string keyFile = (FRoot.FConfig.MachineDir() / update::PublicKeyFileName).string();
+  const std::string keyFile = FRoot.KeyFile().string();
+  std::filesystem::remove(keyFile);
   auto tray = MakeTray(tray_test::User());
   EXPECT_TRUE(tray->ToolTip().contains("#20000569")) << tray->ToolTip().toStdString();
   tray.reset();
@@ -398,6 +399,32 @@ TEST_F(TTrayUiTest, WithoutThePublishersKeyTheTooltipSaysUpdatesAreOff) {
   ASSERT_EQ(::chmod(keyFile.c_str(), 0644), 0);
   tray = MakeTray(tray_test::User());
   EXPECT_FALSE(tray->ToolTip().contains("#20000569")) << tray->ToolTip().toStdString();
+}
+
+// Without the key the dialog offers nothing and says why: its start page says updates are off and
+// where the key belongs, automatic updates are off, and a check that fails (it cannot compare the
+// versions of an untrusted release) says updates are off, not that the comparison failed. With the key
+// the same pages say what they always said.
+TEST_F(TTrayUiTest, WithoutThePublishersKeyTheDialogsStartAndErrorPagesSayUpdatesAreOff) {
+  const std::string updatesOff = "#20000569";
+  for (const bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "with the key" : "without the key");
+    if (!keyed) std::filesystem::remove(FRoot.KeyFile());
+    auto tray = MakeTray(tray_test::Root());
+    TUpdateClientForm* form = tray->GetClientForm();
+    const QString start = form->InfoLabel(TUpdateClientForm::pgStart)->text();
+    EXPECT_EQ(start.contains(QString::fromStdString(updatesOff)), !keyed) << start.toStdString();
+    EXPECT_EQ(form->AutoUpdateStatusLabel()->text() == "#20000488", !keyed)
+        << form->AutoUpdateStatusLabel()->text().toStdString();
+    tray->Controller().Interop().Notifier().Error_FileCheck();
+    const QString error = form->ErrorTextLabel()->text();
+    EXPECT_EQ(error.contains(QString::fromStdString(updatesOff)), !keyed) << error.toStdString();
+    EXPECT_EQ(error.contains("#20000498"), keyed) << error.toStdString();
+    test_support::WriteFile(FRoot.KeyFile(), std::string(64, 'a') + "\n");
+    std::filesystem::permissions(
+        FRoot.KeyFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                             std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  }
 }
 
 TEST_F(TTrayUiTest, ServiceUnavailableDisablesTheOptionsCommandAndLink) {

@@ -262,13 +262,21 @@ void TUpdateClientForm::UpdateInfo() {
   show(lblLastUpdateCheck, ReadLastUpdateCheck(config));
   show(lblLastUpdateInstalled, ReadLastUpdateInstalled(config));
   const auto& interop = fTray.Interop();
-  lblAutoUpdateStatus->setText(
-      Text(interop.Settings().AutoUpdateEnabled() ? tray_text::AutoUpdatesOn : tray_text::AutoUpdatesOff));
+  lblAutoUpdateStatus->setText(Text(interop.Settings().AutoUpdateEnabled() && !fTray.UpdatesOffKey()
+                                        ? tray_text::AutoUpdatesOn
+                                        : tray_text::AutoUpdatesOff));
   const TUpdateStatus action = interop.Progress().CurrentAction;
   lblAutoUpdateStatus->setVisible(!IsErrorStatus(action));
 }
 
 void TUpdateClientForm::UpdateStartPage() {
+  // Without the publisher's key nothing can be trusted, so nothing is offered, whatever the state.
+  if (const auto& key = fTray.UpdatesOffKey()) {
+    lblStart_Caption->setText(Q(ProductTitle(fTray.Texts())));
+    lblStart_Info->setText(Q(FillText(fTray.Texts()(tray_text::UpdatesOff), {*key})));
+    btnStart_DoIt->hide();
+    return;
+  }
   const TStartPageView view = StartPageView(fTray.Interop().State(), fTray.Now());
   lblStart_Caption->setText(view.FCaption ? Text(view.FCaption) : Q(ProductTitle(fTray.Texts())));
   lblStart_Info->setText(Text(view.FInfo));
