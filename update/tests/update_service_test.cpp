@@ -662,6 +662,9 @@ TEST_F(TUpdateServiceTest, AConfinedServiceWaitsForAnotherUsersTrayBeforeItRepla
       if (!trayEnded && ::waitpid(tray, &trayStatus, WNOHANG) == tray) trayEnded = true;
       std::this_thread::sleep_for(10ms);
     }
+    // A tray that ended just before the switch may not have been reaped by the look before it; it is a
+    // zombie now and reaped at once, while one that still runs is not.
+    if (!trayEnded && ::waitpid(tray, &trayStatus, WNOHANG) == tray) trayEnded = true;
     const bool endedBeforeSwitch = trayEnded;
     EXPECT_EQ(ReadFile(client), files["bin/FenwaUpdate"]);
     EXPECT_TRUE(endedBeforeSwitch) << "the new client was switched in while the old one ran";
