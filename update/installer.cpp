@@ -356,6 +356,33 @@ void DropJournalRecord(const std::filesystem::path& aFolder) {
   std::filesystem::remove(aFolder / JournalRecordName, error);
 }
 
+// That a committed install has switched. Its journal goes before its stage does, so a stage whose
+// removal failed (or a service stopped in between) is left without a journal, like one whose
+// install never switched; this record, written before the journal goes and dropped only once the
+// stage is gone, tells the two apart at the next start, and keeps that start from carrying out
+// the journal a second time.
+constexpr const char* SwitchRecordName = "install-switched";
+
+bool WriteSwitchRecord(const std::filesystem::path& aFolder) {
+  std::error_code error;
+  MakeFolders(aFolder, 0755, error);
+  return json::SaveRegularFile(aFolder, SwitchRecordName, "switched\n", 0600);
+}
+
+// True when the record is there, a file of the service's own that nobody else may write.
+bool SwitchRecorded(const std::filesystem::path& aFolder) {
+  struct stat info {};
+  return json::ReadRegularFile(aFolder / SwitchRecordName, 128, &info) && info.st_uid == ::geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && info.st_nlink == 1;
+}
+
+// True when the record is gone: one left behind would speak for the next install's stage.
+bool DropSwitchRecord(const std::filesystem::path& aFolder) {
+  std::error_code error;
+  std::filesystem::remove(aFolder / SwitchRecordName, error);
+  return !error;
+}
+
 // Carries out a committed journal (see the header comment); true when every step is done.
 bool ApplyJournal(const std::filesystem::path& aRootPath, int aRoot, int aStage, const TJournal& aJournal,
                   TServiceLog* aLog) {
@@ -405,19 +432,44 @@ bool ApplyJournal(const std::filesystem::path& aRootPath, int aRoot, int aStage,
   return complete;
 }
 
+// Removes the stage (aStage, below aRoot) of an install that has switched, in full or in part: the
+// switch recorded first, then the journal and the stage, the records last. True when it is gone.
+// When the switch cannot be recorded the journal stays with the stage, so that the next start
+// still knows the install switched (carrying it out again changes nothing it has not changed).
+bool DropSwitchedStage(int aRoot, TFd& aStage, const std::filesystem::path& aRecordFolder,
+                       TServiceLog* aLog) {
+  if (!WriteSwitchRecord(aRecordFolder)) {
+    LogTo(aLog, "\tCannot record the switch, the stage stays with its journal: " + ErrnoText());
+    return false;
+  }
+  ::unlinkat(aStage.Get(), JournalName, 0);
+  aStage.Reset();
+  if (!RemoveTreeAt(aRoot, InstallStageFolderName)) {
+    LogTo(aLog, "\tCannot remove the stage of an install that switched: " + ErrnoText());
+    return false;
+  }
+  DropJournalRecord(aRecordFolder);
+  return DropSwitchRecord(aRecordFolder);
+}
+
 // Finishes (journal) or throws away (no journal) the stage below aRoot; true when it is gone.
-// aRecordFolder holds the record of the journal the service committed.
+// aRecordFolder holds the record of the journal the service committed and of its switch.
 bool SettleStage(const std::filesystem::path& aRootPath, int aRoot,
                  const std::filesystem::path& aRecordFolder, TServiceLog* aLog) {
   TFd stage(::openat(aRoot, InstallStageFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!stage.Valid()) {
+    const bool gone = errno == ENOENT || RemoveTreeAt(aRoot, InstallStageFolderName);
     DropJournalRecord(aRecordFolder);
-    return errno == ENOENT || RemoveTreeAt(aRoot, InstallStageFolderName);
+    return DropSwitchRecord(aRecordFolder) && gone;
   }
   bool complete = true;
+  bool switched = false;
   if (!IsServiceOwn(stage.Get(), true)) {
     if (aLog != nullptr)
       aLog->LogError("Install stage not the service's own, thrown away unused: " + aRootPath.string());
+  } else if (SwitchRecorded(aRecordFolder)) {
+    LogTo(aLog, "\tRemoving the stage of an install that switched");
+    switched = true;
   } else if (const auto text = ReadJournal(stage.Get())) {
     if (!JournalRecorded(aRecordFolder, *text)) {
       if (aLog != nullptr)
@@ -427,6 +479,7 @@ bool SettleStage(const std::filesystem::path& aRootPath, int aRoot,
     } else if (const auto journal = ParseJournal(*text)) {
       LogTo(aLog, "\tFinishing an interrupted install");
       complete = ApplyJournal(aRootPath, aRoot, stage.Get(), *journal, aLog);
+      switched = true;
     } else {
       LogTo(aLog, "\tInstall journal unreadable, the stage is thrown away");
     }
@@ -438,10 +491,11 @@ bool SettleStage(const std::filesystem::path& aRootPath, int aRoot,
   if (!complete && aLog != nullptr)
     aLog->LogError("An interrupted install could not be finished; its stage is thrown away: " +
                    aRootPath.string());
+  if (switched) return DropSwitchedStage(aRoot, stage, aRecordFolder, aLog) && complete;
   ::unlinkat(stage.Get(), JournalName, 0);
   stage.Reset();
   DropJournalRecord(aRecordFolder);
-  return RemoveTreeAt(aRoot, InstallStageFolderName) && complete;
+  return DropSwitchRecord(aRecordFolder) && RemoveTreeAt(aRoot, InstallStageFolderName);
 }
 
 // Unpacks aPacked to a private temporary beside it and answers its path (empty on failure).
@@ -753,15 +807,12 @@ bool CommitJournal(TInstallRun& aRun) {
 }
 
 // 3. Committed: switches the staged files in, writes the versions, deletes the obsolete entries and
-// drops the journal. True when all of it is done.
+// drops the stage with its journal. True when all of it is done (a stage that cannot be removed
+// stays for the next start, which finds the switch recorded).
 bool SwitchRelease(TInstallRun& aRun) {
   const bool complete =
       ApplyJournal(aRun.RootPath, aRun.Root.Get(), aRun.Stage.Get(), aRun.Journal, aRun.Check.Env().Log);
-  if (complete) {
-    ::unlinkat(aRun.Stage.Get(), JournalName, 0);
-    aRun.DropStage();
-    DropJournalRecord(aRun.RecordFolder);
-  }
+  if (complete) DropSwitchedStage(aRun.Root.Get(), aRun.Stage, aRun.RecordFolder, aRun.Check.Env().Log);
   std::error_code error;
   for (TUpdateFile& record : aRun.Files) {
     if (record.Status != TUpdateFileStatus::fsDownload_Complete) continue;

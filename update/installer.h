@@ -26,7 +26,11 @@
 // that record names (never on the strength of its own lines: whoever could once write the install
 // root could write a journal naming its own file with its own digest); a staged file goes in only
 // with the SHA-256 the journal took from the accepted signed script; a journal that cannot be finished is
-// thrown away after that one attempt (logged as an error), so it cannot block the next release. Format, one
+// thrown away after that one attempt (logged as an error), so it cannot block the next release. Once
+// a journal is carried out the switch is recorded ("install-switched" of the data folder) before the
+// journal goes, and the record is dropped only when the stage is gone: a stage left behind after a
+// switch (its removal failed, or the service stopped first) is removed at the next start as one
+// that switched, never carried out again nor taken for one that never switched. Format, one
 // entry a line, fields separated by one space, the path last:
 //   dovetta-install-journal 2
 //   file <major.minor.release.build> <sha-256 hex> <staged name> <path relative to the root>

@@ -1,8 +1,11 @@
 #include "update/installer.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -328,6 +331,142 @@ TEST(TInstallManager, AnInstallKilledHalfwayIsFinishedOrThrownAwayOnTheNextStart
     EXPECT_FALSE(fs::exists(stage));
     EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(test.Expected));
   }
+}
+
+// Keeps a folder from being removed while it is held: it gets a subfolder "pin" with a file "held"
+// that cannot be unlinked, made immutable for root (whom no mode stops), its subfolder read-only for
+// anyone else.
+class TFolderPin {
+ public:
+  ~TFolderPin() { Release(); }
+  // False when the file system cannot hold it.
+  bool Hold(const fs::path& aFolder) {
+    FFolder = aFolder / "pin";
+    fs::create_directory(FFolder);
+    WriteFile(FFolder / "held", "held");
+    if (::geteuid() != 0) {
+      fs::permissions(FFolder, fs::perms::owner_read | fs::perms::owner_exec);
+      return true;
+    }
+    return SetImmutable(true);
+  }
+  void Release() {
+    if (FFolder.empty()) return;
+    if (::geteuid() != 0)
+      fs::permissions(FFolder, fs::perms::owner_all);
+    else
+      SetImmutable(false);
+    FFolder.clear();
+  }
+
+ private:
+  bool SetImmutable(bool aOn) {
+    const int fd = ::open((FFolder / "held").c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = aOn ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+  }
+  fs::path FFolder;
+};
+
+// The stage of an install cannot be removed (here something in it cannot be deleted), once after
+// the switch, once after the service stopped while staging. The next starts, the first with the
+// stage still held, the second with it freed, tell the two apart: the one that switched is
+// neither carried out again nor logged as a stage that never switched, and no record outlives it.
+TEST(TInstallManager, AStageLeftBehindIsLoggedByWhetherItsInstallSwitched) {
+  struct TCase {
+    const char* Name;
+    bool StopWhileStaging;
+    const char* Line;  // what the next starts log
+    const char* Not;   // what they must not log
+    int Expected;      // the release found afterwards
+  };
+  for (const TCase& test :
+       {TCase{"switched", false, "Removing the stage of an install that switched", "never switched", 2},
+        TCase{"stopped while staging", true, "Throwing away the stage of an install that never switched",
+              "an install that switched", 1}}) {
+    SCOPED_TRACE(test.Name);
+    TMachine machine;
+    machine.CheckAndDownload(1);
+    ASSERT_TRUE(machine.Install().Success);
+    ASSERT_EQ(machine.CheckAndDownload(2).size(), 2u);
+    const fs::path stage = machine.Root() / InstallStageFolderName;
+    TFolderPin pin;
+    bool held = false;
+    std::atomic<bool> stop{false};
+    InstallHooks().AfterStagedFile = [&](std::size_t aCount) {
+      if (aCount != 1) return;
+      held = pin.Hold(stage);
+      stop = test.StopWhileStaging;
+    };
+    std::vector<TUpdateFile> files;
+    TInstallMetaData meta;
+    const bool installed =
+        InstallRelease(machine.Manager->Check(), "/nonexistent/FenwaUpdateService", files, meta, stop);
+    InstallHooks() = {};
+    if (!held) GTEST_SKIP() << "the file system cannot keep a file from being deleted";
+    EXPECT_EQ(installed, !test.StopWhileStaging);
+    ASSERT_TRUE(fs::is_directory(stage));
+    EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(test.Expected));
+
+    const std::size_t before = machine.EventLog().size();
+    EXPECT_FALSE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
+    EXPECT_TRUE(fs::is_directory(stage));
+    pin.Release();
+    EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
+    const std::string log = machine.EventLog().substr(before);
+    const std::size_t first = log.find(test.Line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(test.Line, first + 1), std::string::npos) << log;  // at both starts
+    EXPECT_EQ(log.find(test.Not), std::string::npos) << log;
+    EXPECT_EQ(log.find("Finishing an interrupted install"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(test.Expected));
+    EXPECT_FALSE(fs::exists(machine.Config.DataDir() / "install-switched"));
+    EXPECT_FALSE(fs::exists(machine.Config.DataDir() / "install-journal.sha256"));
+  }
+}
+
+// A start finishes the switch of a killed service but cannot remove its stage: the start after it
+// removes the stage as that of an install that switched, without carrying the journal out again.
+TEST(TInstallManager, AStageLeftByTheStartThatFinishedItsSwitchIsLoggedAsSwitched) {
+  TMachine machine;
+  machine.CheckAndDownload(1);
+  ASSERT_TRUE(machine.Install().Success);
+  ASSERT_EQ(machine.CheckAndDownload(2).size(), 2u);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InstallHooks().AfterSwitchedFile = [](std::size_t aCount) {
+      if (aCount == 1) ::raise(SIGKILL);
+    };
+    std::vector<TUpdateFile> files;
+    TInstallMetaData meta;
+    std::atomic<bool> stop{false};
+    InstallRelease(machine.Manager->Check(), "/nonexistent/FenwaUpdateService", files, meta, stop);
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const fs::path stage = machine.Root() / InstallStageFolderName;
+  TFolderPin pin;
+  if (!pin.Hold(stage)) GTEST_SKIP() << "the file system cannot keep a file from being deleted";
+  EXPECT_FALSE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
+  EXPECT_NE(machine.EventLog().find("Finishing an interrupted install"), std::string::npos);
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
+  pin.Release();
+  const std::size_t before = machine.EventLog().size();
+  EXPECT_TRUE(RecoverInterruptedInstall(machine.Root(), machine.Config.DataDir(), &machine.Log));
+  const std::string log = machine.EventLog().substr(before);
+  EXPECT_NE(log.find("Removing the stage of an install that switched"), std::string::npos) << log;
+  EXPECT_EQ(log.find("never switched"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Finishing an interrupted install"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(stage));
+  EXPECT_EQ(machine.Installed(), update_test::TUpdateFixture::Files(2));
 }
 
 // A file whose script gives no digest is never taken on trust, and a packed file that does not
