@@ -184,21 +184,78 @@ void TCustomCalcACI318::CalcLeverArmProofs(const core::TSchnittkraefte& aSet,
 
 // ---- concrete edge ----------------------------------------------------------------------------------
 
+namespace {
+
+// The anchors of an edge set that can take its shear towards the edge (aAlong false) or along it (aAlong
+// true), loaded or not, and those loaded in any direction: the front row of that component is the
+// nearest row of them, so that the geometry decides which anchors form it, never whether a front
+// anchor's own share is exactly 0. An anchor slotted in the component's direction holds none of it
+// unless it carries some share.
+std::unique_ptr<core::TSchnittkraefte> EdgeHolders(const core::TSchnittkraefte& aEdgeForces, bool aAlong) {
+  auto holders = std::make_unique<core::TSchnittkraefte>();
+  holders->SKType().Assign(aEdgeForces.SKType());
+  for (const auto& anchor : aEdgeForces) {
+    const bool slides = aAlong ? anchor->FIsSlottedHoleParallel : anchor->FIsSlottedHoleVertical;
+    if (std::fabs(anchor->V()) > cDemandTolerance || !slides)
+      holders->Add(std::make_unique<core::TSchnittkraft>(*anchor));
+  }
+  return holders;
+}
+
+// The numbers of aSet's anchors, in ascending order.
+std::vector<std::int32_t> AnchorNumbers(const core::TSchnittkraefte& aSet) {
+  std::vector<std::int32_t> numbers;
+  for (const auto& anchor : aSet) numbers.push_back(anchor->FDuebelIndex);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// Whether an anchor of aSet carries a share towards or along the edge.
+bool CarriesEdgeShare(const core::TSchnittkraefte& aSet) {
+  const double zero = EdgeShareZero(aSet);
+  return std::any_of(aSet.begin(), aSet.end(), [&](const auto& anchor) {
+    return anchor->FVsenkRand > zero || std::fabs(anchor->FVparRand) > zero;
+  });
+}
+
+// The anchors of aPart in the row at aRow that hold the shear towards the edge: the breakout body of
+// that row.
+std::unique_ptr<core::TSchnittkraefte> RowBody(const core::TSchnittkraefte& aPart, double aRow,
+                                               double aTolerance) {
+  auto body = std::make_unique<core::TSchnittkraefte>();
+  body->SKType().Assign(aPart.SKType());
+  for (const auto& anchor : aPart)
+    if (std::fabs(anchor->FAbstandRand - aRow) <= aTolerance && !anchor->FIsSlottedHoleVertical)
+      body->Emplace<core::TSchnittkraft>(*anchor);
+  return body;
+}
+
+}  // namespace
+
 void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList,
                                        const persistence::TClassInfo& aClass, bool aSeismic) {
   TEdgeProofRun run(*this, aClass, {aSeismic, !aSeismic, !aSeismic});
   // The rows behind and the anchors alone follow every edge's front rows, in the order formed.
-  core::TSchnittkraftList laterSets;
+  core::TSchnittkraftList laterSets, laterBodies;
   std::vector<const core::TSchnittkraefte*> edgeOfLater;  // the edge set each of them belongs to
   const double tolerance = EdgeDistanceTolerance(UnitSystem());
   for (const auto& edgeForces : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
-    const auto sheared = ShearedEdgeAnchors(*edgeForces);
-    core::TSchnittkraftList groups;
-    GroupEdgeAnchors(*sheared, groups);
-    // Each sign of the shares along the edge on its own, the shares towards it with each: the front row
-    // takes the shares of the anchors behind it, and opposite shares along the edge must not cancel there.
-    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
+    if (ShearedEdgeAnchors(*edgeForces)->IsEmpty()) continue;
+    // A front part that carries nothing is proved only where the edge carries nothing at all, as the
+    // edge's unloaded proof.
+    const bool edgeLoaded = CarriesEdgeShare(*edgeForces);
+    // The front row of the shear towards the edge and, where its anchors slide along the edge, the front
+    // row of the shear along it: each takes the shares that move onto it.
+    core::TSchnittkraftList groups, alongGroups;
+    GroupEdgeAnchors(*EdgeHolders(*edgeForces, false), groups);
+    GroupEdgeAnchors(*EdgeHolders(*edgeForces, true), alongGroups);
+    if (!groups.IsEmpty() && !alongGroups.IsEmpty() &&
+        AnchorNumbers(*groups[0]) != AnchorNumbers(*alongGroups[0]))
+      groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
+    // Each sign of the shares along the edge on its own, the shares towards it with each: opposite
+    // shares along the edge must not cancel where the front row takes them.
+    for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
       for (const auto& group : groups) {
         auto front = std::make_unique<core::TSchnittkraefte>();
         front->SKType().Assign(group->SKType());
@@ -209,34 +266,38 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         // Front anchors whose cones stand apart break out apart, each part with the shares the anchors
         // behind passed to its own anchors.
         for (const auto& part : ConeParts(*front))
-          for (const auto& towards : ShareParts(*part)) run.Prove(*edgeForces, *towards);
+          for (const auto& towards : ShareParts(*part))
+            if (!edgeLoaded || CarriesEdgeShare(*towards)) run.Prove(*edgeForces, *towards);
       }
     }
   }
   // Then, from the edge sets as the forces gave them (a view that splits a set keeps only a front row
-  // from shares it slides under, and these sets move no share):
-  //  - each row behind the front one with the rows in front of it, every anchor under its own shares,
-  //    each sign along the edge on its own: where the front row's slots release the shear or a narrow
-  //    member limits c_a1 by the wider set's own c_a2 and spacing, the breakout from a row behind
-  //    governs (R17.5.2.1);
+  // from shares it slides under):
+  //  - each row behind the front one on its own breakout body, its own anchors' cones and centroid,
+  //    under the shares of itself and of every row in front of it, each sign along the edge on its own
+  //    (R17.5.2.1, the case where the front row has broken out and the rear anchors take the shear),
+  //    whatever moved onto the front row;
   //  - each anchor alone under all of its own shares (17.5.2.1(a), D.6.2.1(a)): an anchor that carries
   //    most of a row's shear, or stands behind it with a large share, breaks out its own cone before the
   //    row's wider one, whatever the row's eccentricity factor gives.
   for (const auto& edgeForces : FUnsplitEdgeSets != nullptr ? *FUnsplitEdgeSets : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
     const auto sheared = ShearedEdgeAnchors(*edgeForces);
-    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
+    if (sheared->IsEmpty()) continue;
+    for (const auto& oneSign : EachSignAlongTheEdge(*EdgeHolders(*edgeForces, false))) {
       const std::vector<double> rows = EdgeRows(*oneSign, tolerance);
       for (std::size_t row = 1; row < rows.size(); ++row) {
         core::TSchnittkraefte upTo;
         upTo.SKType().Assign(oneSign->SKType());
         for (const auto& anchor : *oneSign)
           if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
-        for (const auto& part : ConeParts(upTo))
-          for (auto& towards : ShareParts(*part, TAlongShares::asOwn)) {
-            laterSets.Add(std::move(towards));
-            edgeOfLater.push_back(edgeForces.get());
-          }
+        for (auto& part : ConeParts(upTo)) {
+          auto body = RowBody(*part, rows[row], tolerance);
+          if (body->IsEmpty()) continue;
+          laterSets.Add(std::move(part));
+          laterBodies.Add(std::move(body));
+          edgeOfLater.push_back(edgeForces.get());
+        }
       }
     }
     if (sheared->Count() > 1)
@@ -244,10 +305,12 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         auto* alone = laterSets.Emplace<core::TSchnittkraefte>();
         alone->SKType().Assign(sheared->SKType());
         alone->Emplace<core::TSchnittkraft>(*anchor);
+        laterBodies.Emplace<core::TSchnittkraefte>();  // its own cone
         edgeOfLater.push_back(edgeForces.get());
       }
   }
-  for (std::size_t i = 0; i < laterSets.Count(); ++i) run.Prove(*edgeOfLater[i], *laterSets[i]);
+  for (std::size_t i = 0; i < laterSets.Count(); ++i)
+    run.Prove(*edgeOfLater[i], *laterSets[i], laterBodies[i]->IsEmpty() ? nullptr : laterBodies[i]);
   run.Finish();
 }
 

@@ -367,14 +367,16 @@ TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongMovesTheProof
 
 // Three FWA 3/8" × 2-1/2" in a column across edge 3 of an uncracked 4000 psi slab (h = 18 in, 318-14),
 // anchor 2 in the middle slotted across the column, N = 8970 lbf, V_uz = −2240 lbf: anchor 2 alone carries
-// the shear, along edge 3, the front row of that edge (c_a1 = 11.75 in, 8.5 in from a side edge):
+// the shear, along edge 3. Anchor 1 (c_a1 = 3.5 in) is the front row whether it carries a share or not;
+// anchor 2 stands 8.25 in behind it, farther than its c_a1, so its share along the edge stays with its
+// own breakout body (R17.5.2.1), c_a1 = 11.75 in, 8.5 in from a side edge:
 // V_b = 6.2649 × √4000 × 11.75^1.5 = 15,959 lbf, A_Vc = (8.5 + 17.625) × 17.625 = 460.5 in², A_Vc0 =
 // 621.3 in²; 2240 / (2 × 0.70 × 1.4 × 0.7412 × 15,959) = 9.66 %. With V_uy = −11.2 lbf added, anchors 1 and
-// 3 take 5.6 lbf each towards the edge and anchor 1 (c_a1 = 3.5 in) becomes the front row, which takes
-// the shares of the anchors behind it, anchor 2's 2240 lbf along the edge with them: V_b = 2594.3 lbf,
-// 2240 / (2 × 0.70 × 1.4 × 2594.3) = 44.05 %. The code's own sets change at the first share, the
-// reference moves alike, and the pair is that named exception, not a failure.
-TEST_F(TDesignProperties, AFrontAnchorsFirstShareChangesTheEdgeSetsAsTheReferenceDoes) {
+// 3 take 5.6 lbf each towards the edge: anchor 1's front proof takes its own 5.6 lbf, and anchor 2's body
+// those 5.6 lbf with its 2240 lbf, 9.66 % still. (When the front row was the anchors that happened to carry
+// a share, anchor 1 became it at its first lbf and took the 2240 lbf onto its 3.5 in cone, 44.05 %.) The
+// pair designs alike with no exception named.
+TEST_F(TDesignProperties, AFrontAnchorsFirstShareLeavesTheEdgeSetsAsTheyWere) {
   const std::string first = TestProject("edge_front_anchor_first_share.json");
   TDocument shifted;
   shifted.Parse(first.c_str());
@@ -386,7 +388,7 @@ TEST_F(TDesignProperties, AFrontAnchorsFirstShareChangesTheEdgeSetsAsTheReferenc
         Checker().Check(relation, removed ? Text(shifted) : first, removed ? first : Text(shifted),
                         "FWA 3/8\" x 2-1/2\" carbon steel");
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
-    EXPECT_TRUE(verdict.Exceptions.contains(property_check::cEdgeSetsChange));
+    EXPECT_FALSE(verdict.Exceptions.contains(property_check::cEdgeSetsChange));
   }
 }
 
@@ -616,16 +618,15 @@ TEST_F(TDesignProperties, ABondAreaJoinedAtTheCriticalSpacingInOneUnitSystemIsNa
 // stay a group of three in millimetres (A_Nc = (315 + 284.7) × 284.7 = 170,735 mm²). (At N = 12.53 kN, and
 // at 13.5 kN with V_uz = −9.95 kN once the edge breakout no longer nets the shares, the searches stop at 89.9
 // mm and 3 5/8 in, where the rows stay apart in both.)
-TEST_F(TDesignProperties, APryoutGroupJoinedAtThreeTimesTheDepthInOneUnitSystemIsNamed) {
+// Anchor 5 sits in a hole slotted along V_uz and carries none of it: it pushes no concrete out and joins
+// neither row's group, so the rows' cones meet at 3 h_ef in neither unit system the way they did through
+// it, and the pair designs alike without the named reading.
+TEST_F(TDesignProperties, APryoutGroupAtThreeTimesTheDepthDesignsAlikeInBothUnitSystems) {
   std::string first = TestProject("units_pryout_cone_at_spacing.json");
   const std::string other = RelatedPosition(TRelation::reUnits, first, 1);
   const TPairVerdict verdict =
       Checker().Check(TRelation::reUnits, first, other, "FIA 500 FIA-R 1/2\" stainless steel");
   EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
-  EXPECT_EQ(
-      verdict.Exceptions.count("units: anchors at a spacing of 3 h_ef, which the depths rounded in each "
-                               "unit system put on either side (318-14 17.5.3; 318-08/11 D.6.3)"),
-      1u);
 }
 
 }  // namespace
