@@ -626,8 +626,27 @@ class TChecker {
           std::to_string(engine->Number("Fpsi_cpN", 1)) + ", N_b " + std::to_string(engine->Number("FN_b")) +
           ", c_a,min " + std::to_string(engine->Number("Fcamin")) + ", phi " +
           std::to_string(engine->Number("Fphi")) + ", k_cp " + std::to_string(engine->Number("Fk_cp"));
+    // The engine's group proofs that take anchors beyond the reference's group of the anchors that carry
+    // shear, all of its anchors among them.
+    bool wider = false;
+    std::vector<int> carrying = reference.Group.Anchors;
+    std::sort(carrying.begin(), carrying.end());
+    for (const TEngineProof& proof : aProofs) {
+      if (!proof.Group) continue;
+      std::vector<int> anchors = AnchorNumbers(StringOr(*proof.Value, "FMassgebendeDuebel"));
+      std::sort(anchors.begin(), anchors.end());
+      wider = wider || (!carrying.empty() && anchors.size() > carrying.size() &&
+                        std::includes(anchors.begin(), anchors.end(), carrying.begin(), carrying.end()));
+    }
     Judge(
-        comparison, [&](bool aBelow) { return PryoutGroup(*engine, reference, aBelow); },
+        comparison,
+        [&](bool aBelow) {
+          if (aBelow && wider && reference.Group.Eta >= reference.Alone.Eta)
+            return std::string(
+                "pry-out below: the engine's group takes anchors that carry no shear (17.5.3.1(b) with "
+                "17.4.2.4: the group of the anchors that act)");
+          return PryoutGroup(*engine, reference, aBelow);
+        },
         [&](double aRatio) {
           return aRatio <= cAboveBound * BondRatio(*engine) ? std::string(cBondGoverns) : std::string();
         });
