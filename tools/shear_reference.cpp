@@ -404,10 +404,21 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
     };
     for (const auto& items : aAlong) {
       if (aProof.Case == "front row") {
+        // One breakout body under an inclined shear: the parallel front row's parts in the same row as the
+        // perpendicular one (a slot along the edge may put the parallel front row farther back, a body of
+        // its own), their cones overlapping.
+        double row = 0;
+        for (const TEdgeItem& item : items)
+          if (in(aProof.Anchors, item)) row = std::max(row, item.C);
+        const auto sameRow = [&](const std::vector<TEdgeItem>& aPart) {
+          double c = 0;
+          for (const TEdgeItem& item : aPart) c = std::max(c, item.C);
+          return std::fabs(c - row) <= cRowTolerance;
+        };
         for (const TCodeSet& set : CodeSets(items))
           if (set.Name == "front row") {
             for (const auto& part : ConeParts(set.Loaded))
-              if (ConesOverlap(part, aProof.Anchors, items))
+              if (sameRow(part) && ConesOverlap(part, aProof.Anchors, items))
                 eta = std::max(eta, EdgeProof("", part, aFrame, aMember, aValues, true).Eta);
             break;
           }

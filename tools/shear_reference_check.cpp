@@ -224,6 +224,12 @@ std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResu
   if (governing.Case.find("row behind") != std::string::npos)
     return "edge below: a row behind on its own breakout body under the shares of itself and the rows in "
            "front, e'_V to its own anchors' centroid (R17.5.2.1, second case)";
+  if (governing.Case.find("front row") != std::string::npos &&
+      aEngine.Number("Fc_a1") > governing.Ca1 * (1 + 1e-6) + 1e-9)
+    return "edge below: the front row the geometry forms, loaded or not, with the shares moved onto it "
+           "(directly behind a front anchor, or from a row closer than c_a1; R17.5.2.1), nearer the edge "
+           "than the "
+           "engine's";
   if (aReference.Combined > std::max(aReference.Perpendicular.Eta, aReference.Parallel.Eta) * (1 + 1e-6) &&
       aEngine.Eta >= std::max(aReference.Perpendicular.Eta, aReference.Parallel.Eta) * (1 - 1e-6))
     return "edge below: the elliptic combination of a part towards the edge with the part along it whose "

@@ -534,5 +534,22 @@ TEST(TShearReference, AnEngineWithATooHighPsiCVFallsBelowTheReference) {
   EXPECT_TRUE(ReferenceHolds(1.09 * reference, reference));
 }
 
+// A front anchor slotted along the edge carries 1000 lbf towards it and nothing along it; the anchor 5 in
+// behind it, 3 in aside, in a round hole, carries 1000 lbf along the edge, and is the parallel proof's front
+// row (the nearest row holding that component). Their cones overlap, but they are two breakout bodies at
+// c_a1 4 in and 9 in: the edge's value is the larger of the two proofs, not their elliptic combination,
+// which is that of one body under an inclined shear.
+TEST(TShearReference, TheEllipticCombinationIsThatOfOneBreakoutBody) {
+  const TReferenceMember member = BottomEdgeMember(-4, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, 0, 0, TReferenceSlot::rsAlongX}, {2, 3, 5}};
+  const TReferenceValues values = CodeValues(3.25, 12);
+  const TReferenceEdgeResult edge = ReferenceEdge(
+      member, member.Edges[0], anchors, {{1, 0, -1000}, {2, 1000, 0}}, values, TReferenceSets::rsCode);
+  EXPECT_EQ(edge.Perpendicular.Anchors, std::vector<int>{1});
+  EXPECT_EQ(edge.Parallel.Anchors, std::vector<int>{2});
+  EXPECT_GT(edge.Parallel.Eta, 0);
+  EXPECT_DOUBLE_EQ(edge.Combined, std::max(edge.Perpendicular.Eta, edge.Parallel.Eta));
+}
+
 }  // namespace
 }  // namespace tools
