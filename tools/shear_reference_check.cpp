@@ -301,7 +301,8 @@ std::vector<int> AnchorNumbers(const std::string& aList) {
 
 // What differs where the engine's governing pry-out and the reference's part, in the reference's readings
 // of 17.5.3.1 with 17.4.2.4: the demand Σ|V_i|, e'_N about the centroid of every anchor of the cone group.
-std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResult& aReference, bool aBelow) {
+std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResult& aReference, bool aBelow,
+                        double aKcp) {
   const TReferencePryoutProof& governing =
       aReference.Group.Eta >= aReference.Alone.Eta ? aReference.Group : aReference.Alone;
   std::vector<int> engineAnchors = AnchorNumbers(StringOr(*aEngine.Value, "FMassgebendeDuebel"));
@@ -344,6 +345,10 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
              "anchor (17.5.3)";
     return "pry-out below: other";
   }
+  if (aEngine.Number("Fk_cp", aKcp) < aKcp - 1e-9)
+    return "pry-out above: the engine's k_cp below the product's at h_ef (17.5.3.1 takes h_ef, not the "
+           "reduced "
+           "h'_ef of 17.4.2.3)";
   if (engineAnchors.size() < referenceAnchors.size() && governing.Case == "group")
     return "pry-out above: the engine's group leaves out anchors of the cone group (an anchor without a "
            "share, 17.5.3)";
@@ -651,7 +656,7 @@ class TChecker {
             return std::string(
                 "pry-out below: the engine's group takes anchors that carry no shear (17.5.3.1(b) with "
                 "17.4.2.4: the group of the anchors that act)");
-          return PryoutGroup(*engine, reference, aBelow);
+          return PryoutGroup(*engine, reference, aBelow, aValues.Kcp);
         },
         [&](double aRatio) {
           return aRatio <= cAboveBound * BondRatio(*engine) ? std::string(cBondGoverns) : std::string();
