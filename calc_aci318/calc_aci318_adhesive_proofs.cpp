@@ -256,7 +256,8 @@ TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const cor
   // A group's joining anchors add their cones in proportion to their shares.
   auto projected = [&](double aSide) {
     if (aGroup == nullptr) return Calc_A_Nc(area, aSide);
-    return PryoutGroupArea(*aGroup, [&](const core::TSchnittkraefte& aPart) { return Calc_A_Nc(aPart, aSide); });
+    return PryoutGroupArea(*aGroup,
+                           [&](const core::TSchnittkraefte& aPart) { return Calc_A_Nc(aPart, aSide); });
   };
   // Breakout part: the reduced depth of narrow members in N_b and in the areas (17.4.2.3, D.5.2.3),
   // never deeper than the depth itself.

@@ -40,7 +40,8 @@ TPryoutShear PryoutShearOf(const core::TSchnittkraefte& aSet, const std::vector<
   return shear;
 }
 
-TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights) {
+TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
+                                       const std::vector<double>* aWeights) {
   TPryoutShear shear = PryoutShearOf(aSet, aWeights);
   // In the plate plane Vy acts along x and Vz along y.
   double rx = 0, ry = 0, moment = 0;
@@ -86,8 +87,8 @@ std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double
   std::vector<std::size_t> members, joining;
   for (const std::size_t i : loaded) (aSet[i]->V() >= full ? members : joining).push_back(i);
   auto overlap = [&](std::size_t aFirst, std::size_t aSecond) {
-    return BreakoutSquaresOverlap({aSet[aFirst]->Fx, aSet[aFirst]->Fy}, {aSet[aSecond]->Fx, aSet[aSecond]->Fy},
-                                  aSide);
+    return BreakoutSquaresOverlap({aSet[aFirst]->Fx, aSet[aFirst]->Fy},
+                                  {aSet[aSecond]->Fx, aSet[aSecond]->Fy}, aSide);
   };
   std::vector<bool> grouped(aSet.Count(), false);
   for (const std::size_t seed : members) {
@@ -201,7 +202,8 @@ void TCalcACI318_Mechanical::ProvePryoutGroups(const core::TSchnittkraefte& aSet
     const core::TSchnittkraefte& anchors = *group.Anchors;
     FillBreakout(*this, proof, anchors);
     const double side = 3.0 * proof.Fh_ef;
-    proof.FA_Nc = PryoutGroupArea(group, [&](const core::TSchnittkraefte& aPart) { return Calc_A_Nc(aPart, side); });
+    proof.FA_Nc =
+        PryoutGroupArea(group, [&](const core::TSchnittkraefte& aPart) { return Calc_A_Nc(aPart, side); });
     const TPryoutShear shear = GoverningPryoutShear(anchors, side, &group.Weights);
     proof.FV_ua = shear.V_ua;
     if (!(proof.FV_ua > cDemandTolerance)) continue;

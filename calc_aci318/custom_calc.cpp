@@ -509,10 +509,10 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
       });
       if (inGroup) continue;
       behindAll.push_back(behind.get());
-      towardsTargets.push_back(
-          targetsOf(*behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleVertical; }, true));
-      alongTargets.push_back(
-          targetsOf(*behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleParallel; }, false));
+      towardsTargets.push_back(targetsOf(
+          *behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleVertical; }, true));
+      alongTargets.push_back(targetsOf(
+          *behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleParallel; }, false));
     }
   }
   // A share away from the edge loads no breakout towards it.

@@ -126,13 +126,13 @@ class TCustomCalc {
   // passes its share towards the edge to that anchor; every share of an anchor behind moves where its
   // row stands closer to the front row than the front row's c_a1 (the third case), to the front anchor
   // directly in front of it, or else the one nearest to it along the edge (in equal parts to the nearest
-  // ones where several stand equally near, within the edge-distance tolerance). The shares of farther rows stay with them: those rows are proved on their own bodies.
-  // A share towards the edge moves only where it is towards it (VsenkRand > 0), and each anchor of the
-  // group keeps only its own share towards the edge: a share away from the edge cancels none towards it
-  // (17.5.2.5, D.6.2.5). Every share along the edge that moves, moves (the caller passes one sign of
-  // them). A group anchor slotted in a share's direction (towards the edge: IsSlottedHoleVertical, along
-  // it: IsSlottedHoleParallel) receives none of it; where no group anchor holds it, the share stays
-  // behind (the front row of that component is formed apart).
+  // ones where several stand equally near, within the edge-distance tolerance). The shares of farther rows
+  // stay with them: those rows are proved on their own bodies. A share towards the edge moves only where it
+  // is towards it (VsenkRand > 0), and each anchor of the group keeps only its own share towards the edge: a
+  // share away from the edge cancels none towards it (17.5.2.5, D.6.2.5). Every share along the edge that
+  // moves, moves (the caller passes one sign of them). A group anchor slotted in a share's direction (towards
+  // the edge: IsSlottedHoleVertical, along it: IsSlottedHoleParallel) receives none of it; where no group
+  // anchor holds it, the share stays behind (the front row of that component is formed apart).
   void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
                                core::TSchnittkraefte& aGroup) const;
   void SetHasError(bool aValue) { FHasError = aValue; }

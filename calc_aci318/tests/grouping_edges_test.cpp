@@ -160,11 +160,11 @@ TEST_F(TEdgeGroupingTest, AFrontAnchorSlottedAlongTheEdgeTakesNoShareAlongItFrom
   FParameter = test::MakeParameter(test::TMemberSides{});
   FCalc.Calc(*FParameter, FResult);
   // The front row at u = 50, 150, 250 (c = 100), the middle one slotted along the edge; the row behind
-  // (c = 180, closer than the front row's c_a1 = 100) at the same places, 5 along the edge and 2 towards it on each. The middle rear anchor's
-  // share along the edge cannot go to the slotted anchor in front of it, which slides along the edge:
-  // it goes to the nearest anchors that hold it, 100 away on either side, half each (5 + 2.5 = 7.5);
-  // its share towards the edge goes to the slotted one, which does hold it (2). With the slot a first
-  // lbf on the slotted anchor moved 5 along the edge onto it at a stroke.
+  // (c = 180, closer than the front row's c_a1 = 100) at the same places, 5 along the edge and 2 towards it
+  // on each. The middle rear anchor's share along the edge cannot go to the slotted anchor in front of it,
+  // which slides along the edge: it goes to the nearest anchors that hold it, 100 away on either side, half
+  // each (5 + 2.5 = 7.5); its share towards the edge goes to the slotted one, which does hold it (2). With
+  // the slot a first lbf on the slotted anchor moved 5 along the edge onto it at a stroke.
   auto edge =
       EdgeSet({{100, 50, 0}, {100, 150, 0}, {100, 250, 0}, {180, 50, 2}, {180, 150, 2}, {180, 250, 2}});
   for (std::size_t i = 3; i < 6; ++i) (*edge)[i]->FVparRand = 5;

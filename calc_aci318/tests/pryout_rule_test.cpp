@@ -181,8 +181,8 @@ struct TLayout {
 // pry-out continuously: the change falls with the share (a tenth of the share, about a tenth of the
 // change), and stays within 4 · 3 lbf over the shear of the plate, relative (the group's shear grows by
 // 3 lbf; the neighbour's cone joins the area and the centroid by the square of its part of a quarter of
-// the mean shear, so its first lbf adds next to nothing of either). Mirrored and turned layouts give the same utilisation. The edge lies 2 in
-// to the left of the leftmost anchor, inside 1.5 h_ef.
+// the mean shear, so its first lbf adds next to nothing of either). Mirrored and turned layouts give the same
+// utilisation. The edge lies 2 in to the left of the leftmost anchor, inside 1.5 h_ef.
 TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutContinuouslyMirroredAndTurned) {
   const std::vector<TLayout> layouts = {
       {"pair", {{0, 0, 0, 1800}, {3, 0, 0, 0}}},
