@@ -254,7 +254,7 @@ void WriteParallelTerm(TCustomConcreteEdgeFailure_ACI318& aProof, const TEdgeTer
 
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm, const core::TSchnittkraefte* aBody) {
+                   const TEdgeProofForm& aForm, const TEdgeBody& aBody) {
   auto* edge = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&aProof);
   if (edge == nullptr) throw EACI318CalcError("The edge proof routine needs an edge failure proof class");
   auto& proof = *edge;
@@ -281,10 +281,12 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   proof.FPsi_cV = aCalc.Get_psi_cV();
   // A row behind breaks out on its own body under the shares of the rows in front of it (R17.5.2.1).
   if (inclined) {
-    WriteParallelTerm(proof, EdgeTerm(aCalc, proof, *along, aBody != nullptr ? *aBody : *along, true));
+    WriteParallelTerm(proof,
+                      EdgeTerm(aCalc, proof, *along, aBody.Along != nullptr ? *aBody.Along : *along, true));
     proof.FDuebelAnteilePar.Assign(*along);
   }
-  const core::TSchnittkraefte& body = aBody != nullptr ? *aBody : plain;
+  const core::TSchnittkraefte* plainBody = plainAlong ? aBody.Along : aBody.Towards;
+  const core::TSchnittkraefte& body = plainBody != nullptr ? *plainBody : plain;
   WritePlainTerm(proof, EdgeTerm(aCalc, proof, plain, body, plainAlong));
   proof.FDuebelAnteile.Assign(plain);
   if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(body.Count(), 255));
@@ -325,7 +327,7 @@ TEdgeProofRun::TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClass
     : FCalc(aCalc), FClass(aClass), FForm(aForm) {}
 
 void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                          const core::TSchnittkraefte* aBody) {
+                          const TEdgeBody& aBody) {
   core::TNachweisList& owner = FForm.FKeepInEdgeList ? *FCalc.FCurrentBetonkantenList : FOwnProofs;
   core::TCustomNachweis* proof = FCalc.NewProof(owner, FClass);
   FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm, aBody);

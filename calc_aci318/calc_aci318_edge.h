@@ -50,6 +50,13 @@ enum class TAlongShares { asOverlapping, asOwn };
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(
     const core::TSchnittkraefte& aSet, TAlongShares aAlongShares = TAlongShares::asOverlapping);
 
+// The breakout bodies of an edge proof's two terms (observed, each may be null): the anchors of a row
+// that hold the shear towards the edge, and those that hold the shear along it.
+struct TEdgeBody {
+  const core::TSchnittkraefte* Towards = nullptr;
+  const core::TSchnittkraefte* Along = nullptr;
+};
+
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {
   bool FSeismic = false;        // the seismic shear factor (0.75 in the 2008 seismic shear design) applies
@@ -67,12 +74,12 @@ double EdgeShareZero(const core::TSchnittkraefte& aGroup);
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ, and the utilisation of both terms combined by
 // the elliptic rule; Capacity is the design strength at the angle α of the shear. The proof stays
 // performed; a positive demand without design strength fails it with +infinity.
-// aBody (observed, may be null): the anchors whose cones form the breakout of both terms (a row behind
-// under the shares of itself and the rows in front of it); e'_V is then measured from the shares'
-// resultant to aBody's centroid. Null: each term's loaded anchors are its body.
+// aBody: the anchors whose cones form the breakout of each term (a row behind under the shares of itself
+// and the rows in front of it); e'_V is then measured from the shares' resultant to the body's centroid.
+// A null body: that term's loaded anchors are its body.
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm, const core::TSchnittkraefte* aBody = nullptr);
+                   const TEdgeProofForm& aForm, const TEdgeBody& aBody = {});
 
 // The edge proofs of one load combination, kept in the calculator's edge-proof list or only here;
 // Finish appends a copy of the governing one to the proof list.
@@ -80,7 +87,7 @@ class TEdgeProofRun {
  public:
   TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClassInfo& aClass, const TEdgeProofForm& aForm);
   void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-             const core::TSchnittkraefte* aBody = nullptr);
+             const TEdgeBody& aBody = {});
   void Finish();
 
  private:

@@ -218,16 +218,27 @@ bool CarriesEdgeShare(const core::TSchnittkraefte& aSet) {
   });
 }
 
-// The anchors of aPart in the row at aRow that hold the shear towards the edge: the breakout body of
-// that row.
+// The anchors of aPart in the row at aRow that hold the shear towards the edge (aAlong: along it): the
+// breakout body of that row for that component.
 std::unique_ptr<core::TSchnittkraefte> RowBody(const core::TSchnittkraefte& aPart, double aRow,
-                                               double aTolerance) {
+                                               double aTolerance, bool aAlong) {
   auto body = std::make_unique<core::TSchnittkraefte>();
   body->SKType().Assign(aPart.SKType());
-  for (const auto& anchor : aPart)
-    if (std::fabs(anchor->FAbstandRand - aRow) <= aTolerance && !anchor->FIsSlottedHoleVertical)
+  for (const auto& anchor : aPart) {
+    const bool slides = aAlong ? anchor->FIsSlottedHoleParallel : anchor->FIsSlottedHoleVertical;
+    if (std::fabs(anchor->FAbstandRand - aRow) <= aTolerance && !slides)
       body->Emplace<core::TSchnittkraft>(*anchor);
+  }
   return body;
+}
+
+// aSet with the shares of the component no body holds cleared: a row whose anchors all slide towards the
+// edge proves only the shares along it on its body, and the other way round.
+void ClearUnheldShares(core::TSchnittkraefte& aSet, bool aTowardsHeld, bool aAlongHeld) {
+  for (const auto& anchor : aSet) {
+    if (!aTowardsHeld) anchor->FVsenkRand = 0;
+    if (!aAlongHeld) anchor->FVparRand = 0;
+  }
 }
 
 }  // namespace
@@ -236,7 +247,7 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
                                        const persistence::TClassInfo& aClass, bool aSeismic) {
   TEdgeProofRun run(*this, aClass, {aSeismic, !aSeismic, !aSeismic});
   // The rows behind and the anchors alone follow every edge's front rows, in the order formed.
-  core::TSchnittkraftList laterSets, laterBodies;
+  core::TSchnittkraftList laterSets, laterBodies, laterAlongBodies;
   std::vector<const core::TSchnittkraefte*> edgeOfLater;  // the edge set each of them belongs to
   const double tolerance = EdgeDistanceTolerance(UnitSystem());
   for (const auto& edgeForces : aSchnittkraftList) {
@@ -284,7 +295,7 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
     const auto sheared = ShearedEdgeAnchors(*edgeForces);
     if (sheared->IsEmpty()) continue;
-    for (const auto& oneSign : EachSignAlongTheEdge(*EdgeHolders(*edgeForces, false))) {
+    for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
       const std::vector<double> rows = EdgeRows(*oneSign, tolerance);
       for (std::size_t row = 1; row < rows.size(); ++row) {
         core::TSchnittkraefte upTo;
@@ -292,10 +303,13 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         for (const auto& anchor : *oneSign)
           if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
         for (auto& part : ConeParts(upTo)) {
-          auto body = RowBody(*part, rows[row], tolerance);
-          if (body->IsEmpty()) continue;
+          auto towards = RowBody(*part, rows[row], tolerance, false);
+          auto along = RowBody(*part, rows[row], tolerance, true);
+          if (towards->IsEmpty() && along->IsEmpty()) continue;
+          ClearUnheldShares(*part, !towards->IsEmpty(), !along->IsEmpty());
           laterSets.Add(std::move(part));
-          laterBodies.Add(std::move(body));
+          laterBodies.Add(std::move(towards));
+          laterAlongBodies.Add(std::move(along));
           edgeOfLater.push_back(edgeForces.get());
         }
       }
@@ -306,11 +320,14 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         alone->SKType().Assign(sheared->SKType());
         alone->Emplace<core::TSchnittkraft>(*anchor);
         laterBodies.Emplace<core::TSchnittkraefte>();  // its own cone
+        laterAlongBodies.Emplace<core::TSchnittkraefte>();
         edgeOfLater.push_back(edgeForces.get());
       }
   }
-  for (std::size_t i = 0; i < laterSets.Count(); ++i)
-    run.Prove(*edgeOfLater[i], *laterSets[i], laterBodies[i]->IsEmpty() ? nullptr : laterBodies[i]);
+  for (std::size_t i = 0; i < laterSets.Count(); ++i) {
+    const auto bodyOf = [](core::TSchnittkraefte* aBody) { return aBody->IsEmpty() ? nullptr : aBody; };
+    run.Prove(*edgeOfLater[i], *laterSets[i], {bodyOf(laterBodies[i]), bodyOf(laterAlongBodies[i])});
+  }
   run.Finish();
 }
 

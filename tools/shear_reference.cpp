@@ -193,13 +193,14 @@ struct TCodeSet {
 };
 
 // The cases of one direction: the front row is the nearest row whose holes hold the component, loaded
-// or not (an anchor whose slot releases it holds none, and its row is no front row). The share of an
-// anchor directly behind a front anchor (at its place along the edge) moves onto that anchor; the share
-// of any other anchor behind moves only where its row stands closer to the front row than the front
-// row's c_a1 (the third case), onto the front anchor nearest along the edge (evenly to those equally
-// near). Every row behind is proved under the shares of itself and of every row in front of it on its own
-// body (the second case), whatever moved; each loaded anchor alone under its own share.
-std::vector<TCodeSet> CodeSets(const std::vector<TEdgeItem>& aItems) {
+// or not (an anchor whose slot releases it holds none, and its row is no front row). The share towards
+// the edge of an anchor directly behind a front anchor (at its place along the edge) moves onto that
+// anchor; every other share behind (aParallel: every share along the edge) moves only where its row
+// stands closer to the front row than the front row's c_a1 (the third case), onto the front anchor
+// directly in front of it or else the nearest along the edge (evenly to those equally near). Every row behind
+// is proved under the shares of itself and of every row in front of it on its own body (the second case),
+// whatever moved; each loaded anchor alone under its own share.
+std::vector<TCodeSet> CodeSets(const std::vector<TEdgeItem>& aItems, bool aParallel) {
   std::vector<TCodeSet> sets;
   double front = cInfinity;
   for (const TEdgeItem& item : aItems)
@@ -219,11 +220,12 @@ std::vector<TCodeSet> CodeSets(const std::vector<TEdgeItem>& aItems) {
       if (std::fabs(item.U - behind.U) <= cRowTolerance &&
           (directly == nullptr || std::fabs(item.U - behind.U) < std::fabs(directly->U - behind.U)))
         directly = &item;
-    if (directly != nullptr) {
+    const bool third = behind.C - front < front;  // else the rows stand c_a1 apart: the second case
+    if (directly != nullptr && (third || !aParallel)) {
       directly->Share += behind.Share;
       continue;
     }
-    if (behind.C - front >= front) continue;  // the rows at least c_a1 apart: the second case proves it
+    if (!third) continue;
     double nearest = cInfinity;
     for (const TEdgeItem& item : carried) nearest = std::min(nearest, std::fabs(item.U - behind.U));
     std::vector<TEdgeItem*> to;
@@ -347,7 +349,7 @@ std::vector<TReferenceProof> EdgeProofs(const std::vector<TEdgeItem>& aItems, co
                                         bool aParallel, const std::string& aPrefix, TReferenceSets aSets) {
   std::vector<TReferenceProof> proofs;
   if (aSets == TReferenceSets::rsCode) {
-    for (const TCodeSet& set : CodeSets(aItems)) {
+    for (const TCodeSet& set : CodeSets(aItems, aParallel)) {
       if (!set.Body.empty()) {
         proofs.push_back(
             EdgeProof(aPrefix + set.Name, set.Loaded, aFrame, aMember, aValues, aParallel, set.Body));
@@ -415,7 +417,7 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
           for (const TEdgeItem& item : aPart) c = std::max(c, item.C);
           return std::fabs(c - row) <= cRowTolerance;
         };
-        for (const TCodeSet& set : CodeSets(items))
+        for (const TCodeSet& set : CodeSets(items, true))
           if (set.Name == "front row") {
             for (const auto& part : ConeParts(set.Loaded))
               if (sameRow(part) && ConesOverlap(part, aProof.Anchors, items))
@@ -589,7 +591,9 @@ TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TP
 
 // The group under rsCode: the larger utilisation of the reading of PryoutProof (Σ|V_i| at the point the
 // magnitudes weight) and of the resultant of the shares on its line of action, e'_N per axis between
-// that line and the group's centroid (the offset M R⊥/|R|² of the moment M about the centroid).
+// the group's centroid and the point where that line crosses the axis through the centroid across the
+// resultant's larger component (of the points of the line, the one whose two axis factors together
+// reduce least; with the load along an axis, the point of the line nearest the centroid).
 TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vector<TPryoutItem>& aGroup,
                                       const TReferenceMember& aMember, const TReferenceValues& aValues) {
   TReferencePryoutProof magnitudes = PryoutProof(aCase, aGroup, aMember, aValues);
@@ -602,8 +606,10 @@ TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vecto
   for (const TPryoutItem& item : aGroup) moment += (item.X - cx) * item.Vy - (item.Y - cy) * item.Vx;
   TReferencePryoutProof line = magnitudes;
   line.Demand = resultant;
-  line.EccentricityNX = std::fabs(moment * ry / (resultant * resultant));
-  line.EccentricityNY = std::fabs(moment * rx / (resultant * resultant));
+  // A point p of the line satisfies (p − centroid) × R = M.
+  const bool alongX = std::fabs(rx) >= std::fabs(ry);
+  line.EccentricityNX = alongX ? 0.0 : std::fabs(moment / ry);
+  line.EccentricityNY = alongX ? std::fabs(moment / rx) : 0.0;
   const double hef = line.HefReduced;
   line.PsiEcN = AxisPsiEcN(line.EccentricityNX, hef) * AxisPsiEcN(line.EccentricityNY, hef);
   line.Ncb = line.Anc / line.Anc0 * line.PsiEcN * line.PsiEdN * line.PsiCpN * line.Nb;
