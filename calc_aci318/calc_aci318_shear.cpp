@@ -218,22 +218,23 @@ bool CarriesEdgeShare(const core::TSchnittkraefte& aSet) {
   });
 }
 
-// The anchors of aPart in the row at aRow that hold the shear towards the edge (aAlong: along it): the
-// breakout body of that row for that component.
-std::unique_ptr<core::TSchnittkraefte> RowBody(const core::TSchnittkraefte& aPart, double aRow,
+// The anchors of aSet in the row at aRow loaded towards the edge (aAlong: along it, one sign): the breakout
+// body of that row for that component (17.5.2.5, D.6.2.5: the anchors loaded in shear in that direction).
+std::unique_ptr<core::TSchnittkraefte> RowBody(const core::TSchnittkraefte& aSet, double aRow,
                                                double aTolerance, bool aAlong) {
   auto body = std::make_unique<core::TSchnittkraefte>();
-  body->SKType().Assign(aPart.SKType());
-  for (const auto& anchor : aPart) {
-    const bool slides = aAlong ? anchor->FIsSlottedHoleParallel : anchor->FIsSlottedHoleVertical;
-    if (std::fabs(anchor->FAbstandRand - aRow) <= aTolerance && !slides)
+  body->SKType().Assign(aSet.SKType());
+  const double zero = EdgeShareZero(aSet);
+  for (const auto& anchor : aSet) {
+    const bool loaded = aAlong ? std::fabs(anchor->FVparRand) > zero : anchor->FVsenkRand > zero;
+    if (std::fabs(anchor->FAbstandRand - aRow) <= aTolerance && loaded)
       body->Emplace<core::TSchnittkraft>(*anchor);
   }
   return body;
 }
 
-// aSet with the shares of the component no body holds cleared: a row whose anchors all slide towards the
-// edge proves only the shares along it on its body, and the other way round.
+// aSet with the shares of the component no body takes cleared: a row none of whose anchors is loaded
+// towards the edge proves only the shares along it on its body, and the other way round.
 void ClearUnheldShares(core::TSchnittkraefte& aSet, bool aTowardsHeld, bool aAlongHeld) {
   for (const auto& anchor : aSet) {
     if (!aTowardsHeld) anchor->FVsenkRand = 0;
@@ -302,16 +303,17 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         upTo.SKType().Assign(oneSign->SKType());
         for (const auto& anchor : *oneSign)
           if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
-        for (auto& part : ConeParts(upTo)) {
-          auto towards = RowBody(*part, rows[row], tolerance, false);
-          auto along = RowBody(*part, rows[row], tolerance, true);
-          if (towards->IsEmpty() && along->IsEmpty()) continue;
-          ClearUnheldShares(*part, !towards->IsEmpty(), !along->IsEmpty());
-          laterSets.Add(std::move(part));
-          laterBodies.Add(std::move(towards));
-          laterAlongBodies.Add(std::move(along));
-          edgeOfLater.push_back(edgeForces.get());
-        }
+        // The rigid plate hands the whole shear of the rows in front to the row behind once they have
+        // broken out, wherever along the edge they stand: the row's anchors are one body.
+        auto towards = RowBody(upTo, rows[row], tolerance, false);
+        auto along = RowBody(upTo, rows[row], tolerance, true);
+        if (towards->IsEmpty() && along->IsEmpty()) continue;
+        auto* loaded = laterSets.Emplace<core::TSchnittkraefte>();
+        loaded->Assign(upTo);
+        ClearUnheldShares(*loaded, !towards->IsEmpty(), !along->IsEmpty());
+        laterBodies.Add(std::move(towards));
+        laterAlongBodies.Add(std::move(along));
+        edgeOfLater.push_back(edgeForces.get());
       }
     }
     if (sheared->Count() > 1)

@@ -914,11 +914,13 @@ TEST(ConcreteEdgeProof, AnchorsLoadedAlongTheEdgeWhoseConesStandApartBreakOutApa
 }
 
 // A column across the edge: a front anchor at c = 100 mm with 5 kN along the edge, one behind it at
-// c = 300 mm with 2 kN towards it, the rows farther apart than the front row's c_a1. The row behind breaks
-// out on its own cone under the whole shear of both rows (R17.5.2.1): V_b = 0.6 · 8^0.2 · √12 · √25 ·
-// 300^1.5 = 81.85 kN, A_Vc = A_Vc0 = 405,000 mm², β⊥ = 2 / (0.7 · 81.85) = 3.491 %, β∥ = 5 / (2 · 0.7 ·
-// 81.85) = 4.363 %, √(3.491² + 4.363²) = 5.588 %; the front anchor's share along the edge breaks out on
-// the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %.
+// c = 300 mm with 2 kN towards it. The row behind is proved on its own body, the anchors of that row
+// loaded in the direction of each part (17.5.2.5): the rear anchor carries no share along the edge, so
+// its body takes the shares towards it, its own 2 kN on its own cone: V_b = 0.6 · 8^0.2 · √12 · √25 · 300^1.5 = 81.85 kN,
+// A_Vc = A_Vc0 = 405,000 mm², 2 / (0.7 · 81.85) = 3.49 %; the front anchor's share along the edge breaks
+// out on the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %. Combined with the front anchor's
+// share, as one inclined shear on the rear cone, it was √(3.49² + 22.674²) = 22.94 %, and a first share of
+// a neighbour that changed which anchors carry along the edge moved the proof by a third.
 template <class Bench>
 void CheckRowsTakeTheirOwnSharesAlongTheEdge() {
   Bench bench(OneEdgeBelow());
@@ -927,18 +929,15 @@ void CheckRowsTakeTheirOwnSharesAlongTheEdge() {
   bench.Calc().CalcConcreteEdge(*forces);
   bool rear = false;
   for (const auto* proof : bench.FrontEdgeProofs(bench.FEdgeProofs.Count())) {
-    // The rear anchor alone, under its own 2 kN, is the other proof at c_a1 = 300 mm (3.491 %).
-    if (proof->Fc_a1 != 300 || proof->FV_ua * std::sin(proof->FAlpha_V) < 1) continue;
+    if (proof->Fc_a1 != 300 || proof->FV_ua * std::cos(proof->FAlpha_V) < 1) continue;
     rear = true;
-    EXPECT_EQ(proof->FMassgebendeDuebel, "2");
-    EXPECT_NEAR(proof->FV_ua * std::cos(proof->FAlpha_V), 2, 1e-9);
-    EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), 5, 1e-9);
-    EXPECT_NEAR(proof->eta(), 5.588, 0.005);
+    EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), 0, 1e-9) << proof->FMassgebendeDuebel;
+    EXPECT_NEAR(proof->eta(), 3.49, 0.005);
   }
   EXPECT_TRUE(rear);
 }
 
-TEST(ConcreteEdgeProof, ARowBehindTakesTheWholeShearOfTheRowsInFrontOnItsOwnConeInEveryEdition) {
+TEST(ConcreteEdgeProof, RowsProvedUnderTheirOwnSharesCombineOnlyTheirOwnSharesAlongTheEdgeInEveryEdition) {
   CheckRowsTakeTheirOwnSharesAlongTheEdge<TBench08>();
   CheckRowsTakeTheirOwnSharesAlongTheEdge<TBench11>();
   CheckRowsTakeTheirOwnSharesAlongTheEdge<TBench14>();
