@@ -414,17 +414,19 @@ void TCalcACI318_Adhesive::CalcPryoutGroupProofs(const core::TSchnittkraefte& aS
                                                  const persistence::TClassInfo& aClass, bool aSeismic,
                                                  bool aEdition08) {
   core::TNachweisList local;
-  for (const TPryoutGroup& group : PryoutGroups(aSet, 3.0 * FEinschraubtiefe)) {
+  for (const TPryoutGroup& group : EveryPryoutGroup(aSet, 3.0 * FEinschraubtiefe)) {
     auto& proof = As<TCustomPryoutFailure_Group_Adhesive_ACI318>(NewProof(local, aClass));
     const core::TSchnittkraefte& anchors = *group.Anchors;
-    // Both readings of the group's shear; the one of the larger utilisation governs.
-    TPryoutShear shear = PryoutShearOf(anchors, &group.Weights);
-    TPryoutValues values = PryoutValues(anchors, &group, shear, aSeismic, aEdition08);
-    const TPryoutShear line = PryoutLineOfActionShearOf(anchors, &group.Weights);
-    const TPryoutValues lineValues = PryoutValues(anchors, &group, line, aSeismic, aEdition08);
-    if (line.V_ua * values.Capacity > shear.V_ua * lineValues.Capacity) {
-      shear = line;
-      values = lineValues;
+    TPryoutShear shear;
+    TPryoutValues values;
+    bool first = true;
+    for (const TPryoutShear& reading : PryoutReadings(anchors, &group.Weights)) {
+      const TPryoutValues candidate = PryoutValues(anchors, &group, reading, aSeismic, aEdition08);
+      if (first || reading.V_ua * values.Capacity > shear.V_ua * candidate.Capacity) {
+        shear = reading;
+        values = candidate;
+        first = false;
+      }
     }
     proof.FV_ua = shear.V_ua;
     if (!(proof.FV_ua > cNoLoadForce)) continue;

@@ -65,15 +65,26 @@ TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
   return shear;
 }
 
-TPryoutShear GoverningPryoutShear(const core::TSchnittkraefte& aSet, double aReference,
-                                  const std::vector<double>* aWeights) {
-  const TPryoutShear magnitude = PryoutShearOf(aSet, aWeights);
-  const TPryoutShear line = PryoutLineOfActionShearOf(aSet, aWeights);
-  const double psiMagnitude = PryoutPsiEc(magnitude, aReference), psiLine = PryoutPsiEc(line, aReference);
-  return line.V_ua * psiMagnitude > magnitude.V_ua * psiLine ? line : magnitude;
+std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights) {
+  return {PryoutShearOf(aSet, aWeights), PryoutLineOfActionShearOf(aSet, aWeights)};
 }
 
-std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double aSide) {
+TPryoutShear GoverningPryoutShear(const core::TSchnittkraefte& aSet, double aReference,
+                                  const std::vector<double>* aWeights) {
+  TPryoutShear governing;
+  double largest = -1;
+  for (const TPryoutShear& reading : PryoutReadings(aSet, aWeights)) {
+    const double psi = PryoutPsiEc(reading, aReference);
+    const double demand = psi > 0 ? reading.V_ua / psi : reading.V_ua;
+    if (demand > largest) {
+      largest = demand;
+      governing = reading;
+    }
+  }
+  return governing;
+}
+
+std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double aSide, bool aByShares) {
   std::vector<std::size_t> loaded;
   double total = 0;
   for (std::size_t i = 0; i < aSet.Count(); ++i) {
@@ -83,7 +94,7 @@ std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double
   }
   std::vector<TPryoutGroup> groups;
   if (loaded.empty()) return groups;
-  const double full = cJoiningShare * total / static_cast<double>(loaded.size());
+  const double full = aByShares ? cJoiningShare * total / static_cast<double>(loaded.size()) : 0.0;
   std::vector<std::size_t> members, joining;
   for (const std::size_t i : loaded) (aSet[i]->V() >= full ? members : joining).push_back(i);
   auto overlap = [&](std::size_t aFirst, std::size_t aSecond) {
@@ -117,6 +128,12 @@ std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double
     }
     groups.push_back(std::move(next));
   }
+  return groups;
+}
+
+std::vector<TPryoutGroup> EveryPryoutGroup(const core::TSchnittkraefte& aSet, double aSide) {
+  std::vector<TPryoutGroup> groups = PryoutGroups(aSet, aSide, true);
+  for (auto& group : PryoutGroups(aSet, aSide, false)) groups.push_back(std::move(group));
   return groups;
 }
 
@@ -197,7 +214,7 @@ double AreaRatio(const TCustomPryoutFailure_ACI318& aProof) {
 void TCalcACI318_Mechanical::ProvePryoutGroups(const core::TSchnittkraefte& aSet,
                                                const persistence::TClassInfo& aClass, bool aSeismic) {
   core::TNachweisList local;
-  for (const TPryoutGroup& group : PryoutGroups(aSet, 3.0 * FEinschraubtiefe)) {
+  for (const TPryoutGroup& group : EveryPryoutGroup(aSet, 3.0 * FEinschraubtiefe)) {
     auto& proof = As<TCustomPryoutFailure_Group_ACI318>(NewProof(local, aClass));
     const core::TSchnittkraefte& anchors = *group.Anchors;
     FillBreakout(*this, proof, anchors);

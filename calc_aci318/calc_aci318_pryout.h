@@ -51,8 +51,12 @@ TPryoutShear PryoutShearOf(const core::TSchnittkraefte& aSet, const std::vector<
 TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
                                        const std::vector<double>* aWeights = nullptr);
 
-// Of the two readings of aSet, the one with the larger V_ua / ψ_ec at the reference aReference (3 h_ef):
-// the one of the larger utilisation where nothing else of the strength depends on the reading.
+// The two readings of aSet's pry-out shear, by magnitude and on the line of action, about the centroid of
+// the group's anchors (aWeights: weighted by their cones).
+std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights);
+
+// Of the readings of aSet, the one with the larger V_ua / ψ_ec at the reference aReference (3 h_ef): the
+// one of the larger utilisation where nothing else of the strength depends on the reading.
 TPryoutShear GoverningPryoutShear(const core::TSchnittkraefte& aSet, double aReference,
                                   const std::vector<double>* aWeights = nullptr);
 
@@ -68,11 +72,18 @@ struct TPryoutGroup {
   std::vector<double> Weights;                     // of each anchor's cone, in (0, 1]; 1 for a full share
 };
 
-// The pry-out groups of aSet for cones of side aSide (3 h_ef): the anchors with a shear of at least
-// cJoiningShare of the mean one grouped by overlapping squares (in the order of aSet, depth first), each
-// joined by every anchor with a smaller shear whose square overlaps one of its squares, at the weight
-// (share / (cJoiningShare × mean))². Anchors without shear (above cNoLoadForce) belong to no group.
-std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double aSide);
+// The pry-out groups of aSet for cones of side aSide (3 h_ef). aByShares: the anchors with a shear of at
+// least cJoiningShare of the mean one grouped by overlapping squares (in the order of aSet, depth first),
+// each joined by every anchor with a smaller shear whose square overlaps one of its squares, at the
+// weight (share / (cJoiningShare × mean))². Otherwise the groups as the code forms them: every anchor
+// that carries shear, chained by overlapping squares, each cone whole. Anchors without shear (above
+// cNoLoadForce) belong to no group.
+std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double aSide, bool aByShares);
+
+// The groups by shares and the groups as the code forms them, in that order: the governing proof of the
+// two is the larger, so that a first lbf moves the proof by about what it adds wherever the code's own
+// group allows, and the strength is never above the code's.
+std::vector<TPryoutGroup> EveryPryoutGroup(const core::TSchnittkraefte& aSet, double aSide);
 
 // The breakout area of aGroup by aArea (the projected area of a set of anchors): that of its full members,
 // and for each joining anchor its weight times what its cone adds to them; never more than the area of

@@ -427,6 +427,21 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
         continue;
       }
       std::vector<TEdgeItem> own, body;
+      if (aProof.Case == "row behind") {
+        // The row behind takes the shares along the edge of itself and the rows in front on the anchors
+        // of its row loaded along the edge, one body with the perpendicular one; none where none is.
+        double row = 0;
+        for (const TEdgeItem& item : items)
+          if (in(aProof.Body, item)) row = std::max(row, item.C);
+        for (const TEdgeItem& item : items) {
+          if (!(item.Share > 0) || item.C > row + cRowTolerance) continue;
+          own.push_back(item);
+          if (item.C >= row - cRowTolerance) body.push_back(item);
+        }
+        if (body.empty()) continue;
+        eta = std::max(eta, EdgeProof("", own, aFrame, aMember, aValues, true, body).Eta);
+        continue;
+      }
       for (const TEdgeItem& item : items) {
         if (in(aProof.Anchors, item) && item.Share > 0) own.push_back(item);
         if (in(aProof.Body, item)) body.push_back(item);
