@@ -105,6 +105,31 @@ const char* const cBondGoverns =
     "pry-out: bond governs N_cp = min(N_cb, N_a) of a bonded anchor, where the reference forms the breakout "
     "(17.5.3.1, pry-out; within N_cb / N_cp)";
 
+// An anchor slotted towards an edge slides there: the engine proves the shares of that edge from the first
+// row that holds the shear towards it, as though the sliding anchors were gone, where the code's sets let
+// the front row of the shear along the edge stand in front of it. Taken within the reference formed
+// without those anchors.
+const char* const cSlidingFrontRow =
+    "edge: a slot towards the edge, the shares proved from the first row that holds the shear towards it "
+    "(R17.5.2.1 without the anchors that slide; within that reference)";
+
+// A share below a quarter of the mean joins the engine's pry-out group by its share, so that a first lbf
+// moves the proof by about what it adds: between the code's group and that of the anchors with a full
+// share, under the whole shear.
+const char* const cJoiningShare =
+    "pry-out: a small share joins the group by its share (17.5.3.1(b); within the group of the anchors "
+    "with a quarter of the mean shear or more, under the whole shear)";
+
+// Whether aAnchor's slot runs across aEdge, so that it slides towards it.
+bool SlidesTowards(const TReferenceAnchor& aAnchor, const TReferenceEdge& aEdge) {
+  const double dx = aEdge.EndX - aEdge.StartX, dy = aEdge.EndY - aEdge.StartY;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0)) return false;
+  if (aAnchor.Slot == TReferenceSlot::rsAlongX) return std::fabs(dy / length) > 0.999;
+  if (aAnchor.Slot == TReferenceSlot::rsAlongY) return std::fabs(dx / length) > 0.999;
+  return false;
+}
+
 // ---- The reference's inputs: the member and the anchors from the parameters the design run builds -----
 
 struct TGeometry {
@@ -586,7 +611,21 @@ class TChecker {
                 }
             return EdgeAboveGroup(*engine, reference, own, along);
           },
-          [](double) { return std::string(); });
+          [&](double) {
+            std::vector<TReferenceAnchor> held;
+            std::vector<TReferenceShear> heldShares;
+            for (const TReferenceAnchor& anchor : aGeometry.Anchors)
+              if (!SlidesTowards(anchor, edge)) held.push_back(anchor);
+            if (held.size() == aGeometry.Anchors.size()) return std::string();
+            for (const TReferenceShear& share : aShares)
+              if (std::any_of(held.begin(), held.end(), [&](const auto& a) { return a.Number == share.Number; }))
+                heldShares.push_back(share);
+            const double without =
+                ReferenceEdge(aGeometry.Member, edge, held, heldShares, aValues, TReferenceSets::rsCode).Combined;
+            return comparison.Engine <= cAboveBound * std::max(without, comparison.Reference) + 1e-9
+                       ? std::string(cSlidingFrontRow)
+                       : std::string();
+          });
       aComparisons.push_back(comparison);
     }
     ComparePryout(aGeometry, aValues, aShares, proofs, aComparisons);
@@ -659,7 +698,28 @@ class TChecker {
           return PryoutGroup(*engine, reference, aBelow, aValues.Kcp);
         },
         [&](double aRatio) {
-          return aRatio <= cAboveBound * BondRatio(*engine) ? std::string(cBondGoverns) : std::string();
+          if (aRatio <= cAboveBound * BondRatio(*engine)) return std::string(cBondGoverns);
+          // The group of the anchors with a full share, under the whole shear.
+          double total = 0, full = 0;
+          std::size_t loaded = 0;
+          for (const TReferenceShear& share : aShares) {
+            const double v = std::hypot(share.Vx, share.Vy);
+            if (v >= aValues.NoForce) total += v, ++loaded;
+          }
+          std::vector<TReferenceShear> fullShares;
+          for (const TReferenceShear& share : aShares)
+            if (loaded > 0 && std::hypot(share.Vx, share.Vy) >= 0.25 * total / static_cast<double>(loaded)) {
+              fullShares.push_back(share);
+              full += std::hypot(share.Vx, share.Vy);
+            }
+          if (!(full > 0) || fullShares.size() == loaded) return std::string();
+          const double bound =
+              ReferencePryout(aGeometry.Member, aGeometry.Anchors, fullShares, aValues, TReferenceSets::rsCode)
+                  .Eta *
+              total / full;
+          return comparison.Engine <= cAboveBound * BondRatio(*engine) * std::max(bound, comparison.Reference)
+                     ? std::string(cJoiningShare)
+                     : std::string();
         });
     aComparisons.push_back(comparison);
   }
