@@ -268,13 +268,18 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     // Each sign of the shares along the edge on its own, the shares towards it with each: opposite
     // shares along the edge must not cancel where the front row takes them.
     for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
-      for (const auto& group : groups) {
+      for (std::size_t g = 0; g < groups.Count(); ++g) {
+        const auto& group = groups[g];
+        // Where the front rows of the two components differ, each moves the shares of its own.
+        const auto moved = groups.Count() == 1 ? TMovedShares::msBoth
+                           : g == 0            ? TMovedShares::msTowards
+                                               : TMovedShares::msAlong;
         auto front = std::make_unique<core::TSchnittkraefte>();
         front->SKType().Assign(group->SKType());
         for (const auto& anchor : *group)
           for (const auto& share : *oneSign)
             if (share->FDuebelIndex == anchor->FDuebelIndex) front->Emplace<core::TSchnittkraft>(*share);
-        AddShearOfAnchorsBehind(*oneSign, *front);
+        AddShearOfAnchorsBehind(*oneSign, *front, moved);
         // Front anchors whose cones stand apart break out apart, each part with the shares the anchors
         // behind passed to its own anchors.
         for (const auto& part : ConeParts(*front))

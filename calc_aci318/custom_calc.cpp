@@ -460,8 +460,8 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
   aEdgeGroups.Add(std::move(group));
 }
 
-void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                                          core::TSchnittkraefte& aGroup) const {
+void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
+                                          TMovedShares aComponents) const {
   // The anchors behind the front row (not in it) pass their shares to it where R17.5.2.1 puts the shear
   // on the front anchors: an anchor directly behind a front anchor (at its position along the edge) its
   // share towards the edge to that anchor; every share of any anchor behind only where its row stands
@@ -507,7 +507,8 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
       const bool inGroup = std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) {
         return anchor->FDuebelIndex == behind->FDuebelIndex;
       });
-      if (inGroup) continue;
+      // An anchor in front of the group (one that slides where the group holds) is no anchor behind it.
+      if (inGroup || behind->FAbstandRand < frontC - tolerance) continue;
       behindAll.push_back(behind.get());
       towardsTargets.push_back(targetsOf(
           *behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleVertical; }, true));
@@ -518,11 +519,12 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
   // A share away from the edge loads no breakout towards it.
   for (const auto& anchor : aGroup)
     if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
+  const bool towards = aComponents != TMovedShares::msAlong, along = aComponents != TMovedShares::msTowards;
   for (std::size_t k = 0; k < behindAll.size(); ++k) {
     for (const std::size_t i : towardsTargets[k].Indices)
-      aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
+      if (towards) aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
     for (const std::size_t i : alongTargets[k].Indices)
-      aGroup[i]->FVparRand += alongTargets[k].Weight * behindAll[k]->FVparRand;
+      if (along) aGroup[i]->FVparRand += alongTargets[k].Weight * behindAll[k]->FVparRand;
   }
 }
 

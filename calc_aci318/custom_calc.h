@@ -133,8 +133,10 @@ class TCustomCalc {
   // moves, moves (the caller passes one sign of them). A group anchor slotted in a share's direction (towards
   // the edge: IsSlottedHoleVertical, along it: IsSlottedHoleParallel) receives none of it; where no group
   // anchor holds it, the share stays behind (the front row of that component is formed apart).
-  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                               core::TSchnittkraefte& aGroup) const;
+  // aComponents: the shares that move (a front row of one component alone moves only those).
+  enum class TMovedShares { msBoth, msTowards, msAlong };
+  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
+                               TMovedShares aComponents = TMovedShares::msBoth) const;
   void SetHasError(bool aValue) { FHasError = aValue; }
   // The number of finite member edges nearer to aGroup than aDistance, aC_max the largest of those
   // distances (0 when none counts): from the member rectangle, or with oblique edges each edge at its

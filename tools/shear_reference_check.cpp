@@ -113,6 +113,13 @@ const char* const cSlidingFrontRow =
     "edge: a slot towards the edge, the shares proved from the first row that holds the shear towards it "
     "(R17.5.2.1 without the anchors that slide; within that reference)";
 
+// The engine combines the part towards the edge and the part along it by the elliptic rule on one row
+// whose cones overlap, where the code's sets prove them on bodies the reference keeps apart: within the
+// elliptic combination of the reference's two governing parts.
+const char* const cRowCombined =
+    "edge: the parts towards and along the edge combined on one row of overlapping cones (17.5.2.1(c), "
+    "elliptic; within the combination of the reference's two parts)";
+
 // A share below a quarter of the mean joins the engine's pry-out group by its share, so that a first lbf
 // moves the proof by about what it adds: between the code's group and that of the anchors with a full
 // share, under the whole shear.
@@ -612,6 +619,9 @@ class TChecker {
             return EdgeAboveGroup(*engine, reference, own, along);
           },
           [&](double) {
+            if (comparison.Engine <=
+                cAboveBound * std::hypot(reference.Perpendicular.Eta, reference.Parallel.Eta) + 1e-9)
+              return std::string(cRowCombined);
             std::vector<TReferenceAnchor> held;
             std::vector<TReferenceShear> heldShares;
             for (const TReferenceAnchor& anchor : aGeometry.Anchors)
