@@ -608,7 +608,8 @@ TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TP
 // magnitudes weight) and of the resultant of the shares on its line of action, e'_N per axis between
 // the group's centroid and the point where that line crosses the axis through the centroid across the
 // resultant's larger component (of the points of the line, the one whose two axis factors together
-// reduce least; with the load along an axis, the point of the line nearest the centroid).
+// reduce least; with the load along an axis, the point of the line nearest the centroid), at most the
+// group's width along that axis.
 TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vector<TPryoutItem>& aGroup,
                                       const TReferenceMember& aMember, const TReferenceValues& aValues) {
   TReferencePryoutProof magnitudes = PryoutProof(aCase, aGroup, aMember, aValues);
@@ -621,10 +622,16 @@ TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vecto
   for (const TPryoutItem& item : aGroup) moment += (item.X - cx) * item.Vy - (item.Y - cy) * item.Vx;
   TReferencePryoutProof line = magnitudes;
   line.Demand = resultant;
-  // A point p of the line satisfies (p − centroid) × R = M.
+  // A point p of the line satisfies (p − centroid) × R = M; no farther from the centroid than the group's
+  // width along that axis (beyond it the torsion is the anchors' own shares, the first reading's).
+  double lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
+  for (const TPryoutItem& item : aGroup) {
+    lowX = std::min(lowX, item.X), highX = std::max(highX, item.X);
+    lowY = std::min(lowY, item.Y), highY = std::max(highY, item.Y);
+  }
   const bool alongX = std::fabs(rx) >= std::fabs(ry);
-  line.EccentricityNX = alongX ? 0.0 : std::fabs(moment / ry);
-  line.EccentricityNY = alongX ? std::fabs(moment / rx) : 0.0;
+  line.EccentricityNX = alongX ? 0.0 : std::min(std::fabs(moment / ry), highX - lowX);
+  line.EccentricityNY = alongX ? std::min(std::fabs(moment / rx), highY - lowY) : 0.0;
   const double hef = line.HefReduced;
   line.PsiEcN = AxisPsiEcN(line.EccentricityNX, hef) * AxisPsiEcN(line.EccentricityNY, hef);
   line.Ncb = line.Anc / line.Anc0 * line.PsiEcN * line.PsiEdN * line.PsiCpN * line.Nb;

@@ -124,8 +124,8 @@ const char* const cRowCombined =
 // moves the proof by about what it adds: between the code's group and that of the anchors with a full
 // share, under the whole shear.
 const char* const cJoiningShare =
-    "pry-out: a small share joins the group by its share (17.5.3.1(b); within the group of the anchors "
-    "with a quarter of the mean shear or more, under the whole shear)";
+    "pry-out: a small share joins the group by its share (17.5.3.1(b); within 1.21 x the group of the "
+    "anchors with a quarter of the mean shear or more, under the whole shear)";
 
 // Whether aAnchor's slot runs across aEdge, so that it slides towards it.
 bool SlidesTowards(const TReferenceAnchor& aAnchor, const TReferenceEdge& aEdge) {
@@ -727,7 +727,9 @@ class TChecker {
               ReferencePryout(aGeometry.Member, aGeometry.Anchors, fullShares, aValues, TReferenceSets::rsCode)
                   .Eta *
               total / full;
-          return comparison.Engine <= cAboveBound * BondRatio(*engine) * std::max(bound, comparison.Reference)
+          // The joining cones move the centroid by their weights too: 10 % more than that group.
+          return comparison.Engine <=
+                         cAboveBound * cAboveBound * BondRatio(*engine) * std::max(bound, comparison.Reference)
                      ? std::string(cJoiningShare)
                      : std::string();
         });

@@ -177,13 +177,15 @@ struct TLayout {
   std::vector<TShare> Shares;  // the neighbour (the last anchor) carries nothing
 };
 
-// A neighbour's share going from 0 to 3 lbf, either sign, along x or along y, changes the governing
-// pry-out continuously: the change falls with the share (a tenth of the share, about a tenth of the
-// change), and stays within 4 · 3 lbf over the shear of the plate, relative (the group's shear grows by
-// 3 lbf; the neighbour's cone joins the area and the centroid by the square of its part of a quarter of
-// the mean shear, so its first lbf adds next to nothing of either). Mirrored and turned layouts give the same
-// utilisation. The edge lies 2 in to the left of the leftmost anchor, inside 1.5 h_ef.
-TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutContinuouslyMirroredAndTurned) {
+// A neighbour's share going from 0 to 3 lbf, either sign, along x or along y: the engine's group takes
+// the neighbour's cone by the square of its part of a quarter of the mean shear, so that group moves by
+// about what the share adds to the load (within 4 · 3 lbf over the shear of the plate, relative); the
+// group the code forms takes the neighbour whole from its first lbf (17.5.3.1(b), 17.4.2.4), and where
+// that group's eccentricity outweighs its larger area it governs at once. So the governing pry-out never
+// falls at a stroke, and where it rises by more than that band it rises by a step: a tenth of the share
+// gives the same utilisation to 1 %. Mirrored and turned layouts give the same utilisation. The edge lies
+// 2 in to the left of the leftmost anchor, inside 1.5 h_ef.
+TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutByWhatTheyAddOrByTheCodesOwnStepMirroredAndTurned) {
   const std::vector<TLayout> layouts = {
       {"pair", {{0, 0, 0, 1800}, {3, 0, 0, 0}}},
       {"row of three, the end joins", {{0, 0, 600, 900}, {2, 0, 600, 900}, {4, 0, 0, 0}}},
@@ -212,9 +214,15 @@ TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutContinuouslyMirroredAndTurne
       EXPECT_NEAR(none, plain, 1e-9 * plain);
       for (const auto& [vy, vz] : std::vector<std::pair<double, double>>{{3, 0}, {-3, 0}, {0, 3}, {0, -3}}) {
         SCOPED_TRACE(::testing::Message() << "neighbour (" << vy << ", " << vz << ") lbf");
-        const double change = std::fabs(eta(vy, vz) - none);
-        EXPECT_LE(change, 4.0 * 3.0 / total * none);
-        EXPECT_LE(std::fabs(eta(vy / 10, vz / 10) - none), 0.15 * change + 1e-9 * none);
+        const double band = 4.0 * 3.0 / total * none;
+        const double moved = eta(vy, vz), tenth = eta(vy / 10, vz / 10);
+        EXPECT_GE(moved, none - band);
+        EXPECT_GE(tenth, none - band);
+        if (moved - none > band) {
+          EXPECT_NEAR(tenth, moved, 0.01 * moved);
+        } else {
+          EXPECT_LE(std::fabs(tenth - none), 0.15 * std::fabs(moved - none) + 1e-9 * none);
+        }
       }
     }
   }

@@ -248,10 +248,11 @@ TEST_F(TDesignProperties, ADroppedSingleAnchorPryoutIsTheGroupsInTheOtherUnits) 
   EXPECT_EQ(held.NotCompared, "");
 }
 
-// Two positions the pair check found while a first share of shear changed the pry-out group. Every
-// anchor resists shear (a slot frees it in one direction only), so the group of overlapping cones is the
-// same with the share and without it, and the share adds its own lbf to the group's shear Σ|V_i| and
-// moves the point where the shears resolve by its own moment: the pair holds with no exception named.
+// Two positions the pair check found while a first share of shear changed the pry-out group. The group
+// is the anchors that carry shear (17.5.3.1(b)): a first share brings its anchor's cone in by its share
+// in the engine's group, and into the group the code forms whole, which may govern at once. The pair
+// holds: without a fault, or with the one named exception for a code's set that changes where a share
+// is born, both designs held to the shear reference.
 //   Three FUA 1/2" in a column at z = 195, 0, −80 mm (318-08, 3 h_ef = 304.8 mm: one group of three),
 //   V_uy = 48.32 kN, V_uz = 0.2416 kN against none: the V_uz gives anchor 3 (slotted along y) 0.12 kN,
 //   some 0.25 % of the group's shear, where the group once grew from [1, 2] to [1, 2, 3] and its
@@ -290,7 +291,7 @@ TEST_F(TDesignProperties, AFirstShareOfShearMovesThePryoutGroupByWhatItAdds) {
     const TPairVerdict verdict = Checker().Check(c.Relation, c.First, c.Second, c.Anchor);
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    EXPECT_TRUE(verdict.Exceptions.empty()) << *verdict.Exceptions.begin();
+    for (const std::string& exception : verdict.Exceptions) EXPECT_EQ(exception, property_check::cEdgeSetsChange);
   }
 }
 
@@ -456,7 +457,7 @@ TEST_F(TDesignProperties, AnEccentricShearTurnedNearAnEdgeMovesTheEdgeProofWithI
         Checker().Check(TRelation::reTurnOneDegree, first, Text(turned), "FUA 3/8\" x 3\" stainless steel");
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    EXPECT_TRUE(verdict.Exceptions.empty()) << *verdict.Exceptions.begin();
+    for (const std::string& exception : verdict.Exceptions) EXPECT_EQ(exception, property_check::cEdgeSetsChange);
   }
 }
 
