@@ -204,5 +204,40 @@ TEST_F(TEdgeGroupingTest, ARowAsFarBehindAsTheFrontRowsEdgeDistanceKeepsTheShare
   }
 }
 
+// The plate solution resolves 0.001 kN (1 N, 1 / 4.4482216 = 0.224809 lbf): an anchor on the neutral axis
+// that carries 5.4e-5 kN in millimetres carries 0 lbf in inches, and either way it carries no force, so a
+// tension below the resolution forms no breakout group in one unit system and not in the other. Each
+// shear component and edge share below it is none too, the rest of the anchor's forces stay.
+TEST(ForceResolution, AForceBelowWhatThePlateSolutionResolvesIsNoneInEitherUnitSystem) {
+  EXPECT_DOUBLE_EQ(ForceResolution(catalogue::TUnitSystem::usMetric), 0.001);
+  EXPECT_NEAR(ForceResolution(catalogue::TUnitSystem::usImperial), 0.224809, 1e-6);
+  struct TCase {
+    catalogue::TUnitSystem Units;
+    double N, Vy, Vz, Senk, Par;  // kN or lbf
+    double KeptN, KeptVy, KeptVz, KeptSenk, KeptPar;
+  };
+  const TCase cases[] = {
+      {catalogue::TUnitSystem::usMetric, 5.4e-5, 0.0005, 2, 0.0004, 2, 0, 0, 2, 0, 2},
+      {catalogue::TUnitSystem::usMetric, 0.0011, 0.0011, 0, 0, 0.0011, 0.0011, 0.0011, 0, 0, 0.0011},
+      {catalogue::TUnitSystem::usImperial, 0.2, 0.1, 450, 0.2, 450, 0, 0, 450, 0, 450},
+      {catalogue::TUnitSystem::usImperial, 0.25, 0.1, 0.1, 0, 0, 0.25, 0, 0, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    core::TSchnittkraft anchor;
+    anchor.FN = c.N;
+    anchor.FVyiVy = c.Vy;
+    anchor.FVziVz = c.Vz;
+    anchor.FVsenkRand = c.Senk;
+    anchor.FVparRand = c.Par;
+    ClearForcesBelow(anchor, ForceResolution(c.Units));
+    SCOPED_TRACE(testing::Message() << c.N << " " << c.Vy << " " << c.Vz);
+    EXPECT_EQ(anchor.FN, c.KeptN);
+    EXPECT_EQ(anchor.Vy(), c.KeptVy);
+    EXPECT_EQ(anchor.Vz(), c.KeptVz);
+    EXPECT_EQ(anchor.FVsenkRand, c.KeptSenk);
+    EXPECT_EQ(anchor.FVparRand, c.KeptPar);
+  }
+}
+
 }  // namespace
 }  // namespace calc_aci318
