@@ -75,7 +75,8 @@ TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
   return shear;
 }
 
-std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights) {
+std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet,
+                                         const std::vector<double>* aWeights) {
   return {PryoutShearOf(aSet, aWeights), PryoutLineOfActionShearOf(aSet, aWeights)};
 }
 

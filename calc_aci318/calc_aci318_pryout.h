@@ -54,7 +54,8 @@ TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
 
 // The two readings of aSet's pry-out shear, by magnitude and on the line of action, about the centroid of
 // the group's anchors (aWeights: weighted by their cones).
-std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights);
+std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet,
+                                         const std::vector<double>* aWeights);
 
 // Of the readings of aSet, the one with the larger V_ua / ψ_ec at the reference aReference (3 h_ef): the
 // one of the larger utilisation where nothing else of the strength depends on the reading.

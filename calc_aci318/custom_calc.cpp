@@ -460,8 +460,8 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
   aEdgeGroups.Add(std::move(group));
 }
 
-void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
-                                          TMovedShares aComponents) const {
+void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
+                                          core::TSchnittkraefte& aGroup, TMovedShares aComponents) const {
   // The anchors behind the front row (not in it) pass their shares to it where R17.5.2.1 puts the shear
   // on the front anchors: an anchor directly behind a front anchor (at its position along the edge) its
   // share towards the edge to that anchor; every share of any anchor behind only where its row stands
@@ -522,7 +522,8 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
   const bool towards = aComponents != TMovedShares::msAlong, along = aComponents != TMovedShares::msTowards;
   for (std::size_t k = 0; k < behindAll.size(); ++k) {
     for (const std::size_t i : towardsTargets[k].Indices)
-      if (towards) aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
+      if (towards)
+        aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
     for (const std::size_t i : alongTargets[k].Indices)
       if (along) aGroup[i]->FVparRand += alongTargets[k].Weight * behindAll[k]->FVparRand;
   }

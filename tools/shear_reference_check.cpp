@@ -628,10 +628,12 @@ class TChecker {
               if (!SlidesTowards(anchor, edge)) held.push_back(anchor);
             if (held.size() == aGeometry.Anchors.size()) return std::string();
             for (const TReferenceShear& share : aShares)
-              if (std::any_of(held.begin(), held.end(), [&](const auto& a) { return a.Number == share.Number; }))
+              if (std::any_of(held.begin(), held.end(),
+                              [&](const auto& a) { return a.Number == share.Number; }))
                 heldShares.push_back(share);
             const double without =
-                ReferenceEdge(aGeometry.Member, edge, held, heldShares, aValues, TReferenceSets::rsCode).Combined;
+                ReferenceEdge(aGeometry.Member, edge, held, heldShares, aValues, TReferenceSets::rsCode)
+                    .Combined;
             return comparison.Engine <= cAboveBound * std::max(without, comparison.Reference) + 1e-9
                        ? std::string(cSlidingFrontRow)
                        : std::string();
@@ -723,13 +725,13 @@ class TChecker {
               full += std::hypot(share.Vx, share.Vy);
             }
           if (!(full > 0) || fullShares.size() == loaded) return std::string();
-          const double bound =
-              ReferencePryout(aGeometry.Member, aGeometry.Anchors, fullShares, aValues, TReferenceSets::rsCode)
-                  .Eta *
-              total / full;
+          const double bound = ReferencePryout(aGeometry.Member, aGeometry.Anchors, fullShares, aValues,
+                                               TReferenceSets::rsCode)
+                                   .Eta *
+                               total / full;
           // The joining cones move the centroid by their weights too: 10 % more than that group.
-          return comparison.Engine <=
-                         cAboveBound * cAboveBound * BondRatio(*engine) * std::max(bound, comparison.Reference)
+          return comparison.Engine <= cAboveBound * cAboveBound * BondRatio(*engine) *
+                                          std::max(bound, comparison.Reference)
                      ? std::string(cJoiningShare)
                      : std::string();
         });

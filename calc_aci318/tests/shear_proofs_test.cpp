@@ -916,9 +916,9 @@ TEST(ConcreteEdgeProof, AnchorsLoadedAlongTheEdgeWhoseConesStandApartBreakOutApa
 // A column across the edge: a front anchor at c = 100 mm with 5 kN along the edge, one behind it at
 // c = 300 mm with 2 kN towards it. The row behind is proved on its own body, the anchors of that row
 // loaded in the direction of each part (17.5.2.5): the rear anchor carries no share along the edge, so
-// its body takes the shares towards it, its own 2 kN on its own cone: V_b = 0.6 · 8^0.2 · √12 · √25 · 300^1.5 = 81.85 kN,
-// A_Vc = A_Vc0 = 405,000 mm², 2 / (0.7 · 81.85) = 3.49 %; the front anchor's share along the edge breaks
-// out on the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %. Combined with the front anchor's
+// its body takes the shares towards it, its own 2 kN on its own cone: V_b = 0.6 · 8^0.2 · √12 · √25 · 300^1.5
+// = 81.85 kN, A_Vc = A_Vc0 = 405,000 mm², 2 / (0.7 · 81.85) = 3.49 %; the front anchor's share along the edge
+// breaks out on the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %. Combined with the front anchor's
 // share, as one inclined shear on the rear cone, it was √(3.49² + 22.674²) = 22.94 %, and a first share of
 // a neighbour that changed which anchors carry along the edge moved the proof by a third.
 template <class Bench>

@@ -291,7 +291,8 @@ TEST_F(TDesignProperties, AFirstShareOfShearMovesThePryoutGroupByWhatItAdds) {
     const TPairVerdict verdict = Checker().Check(c.Relation, c.First, c.Second, c.Anchor);
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    for (const std::string& exception : verdict.Exceptions) EXPECT_EQ(exception, property_check::cEdgeSetsChange);
+    for (const std::string& exception : verdict.Exceptions)
+      EXPECT_EQ(exception, property_check::cEdgeSetsChange);
   }
 }
 
@@ -457,7 +458,8 @@ TEST_F(TDesignProperties, AnEccentricShearTurnedNearAnEdgeMovesTheEdgeProofWithI
         Checker().Check(TRelation::reTurnOneDegree, first, Text(turned), "FUA 3/8\" x 3\" stainless steel");
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    for (const std::string& exception : verdict.Exceptions) EXPECT_EQ(exception, property_check::cEdgeSetsChange);
+    for (const std::string& exception : verdict.Exceptions)
+      EXPECT_EQ(exception, property_check::cEdgeSetsChange);
   }
 }
 
