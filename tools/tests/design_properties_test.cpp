@@ -458,8 +458,7 @@ TEST_F(TDesignProperties, AnEccentricShearTurnedNearAnEdgeMovesTheEdgeProofWithI
         Checker().Check(TRelation::reTurnOneDegree, first, Text(turned), "FUA 3/8\" x 3\" stainless steel");
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    for (const std::string& exception : verdict.Exceptions)
-      EXPECT_EQ(exception, property_check::cEdgeSetsChange);
+    EXPECT_TRUE(verdict.Exceptions.empty()) << *verdict.Exceptions.begin();
   }
 }
 
