@@ -482,7 +482,8 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
   // aDirectly: the share moves to the anchor directly in front also where the row stands farther back.
   auto targetsOf = [&](const core::TSchnittkraft& aBehind, auto aHolds, bool aDirectly) {
     TTargets targets;
-    const bool third = aBehind.FAbstandRand - frontC < frontC - tolerance;
+    // Rows exactly c_a1 apart are apart; the relative margin keeps them so after round-off.
+    const bool third = aBehind.FAbstandRand - frontC < frontC * (1 - 1e-9);
     if (!aDirectly && !third) return targets;
     // A front row none of whose anchors holds the component passes it on to the front row of that
     // component, formed apart.

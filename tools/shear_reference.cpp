@@ -220,7 +220,7 @@ std::vector<TCodeSet> CodeSets(const std::vector<TEdgeItem>& aItems, bool aParal
       if (std::fabs(item.U - behind.U) <= cRowTolerance &&
           (directly == nullptr || std::fabs(item.U - behind.U) < std::fabs(directly->U - behind.U)))
         directly = &item;
-    const bool third = behind.C - front < front;  // else the rows stand c_a1 apart: the second case
+    const bool third = behind.C - front < front * (1 - 1e-9);  // else c_a1 apart: the second case
     if (directly != nullptr && (third || !aParallel)) {
       directly->Share += behind.Share;
       continue;
@@ -815,8 +815,13 @@ TReferencePryoutResult ReferencePryout(const TReferenceMember& aMember,
     const double v = shear != nullptr ? std::hypot(shear->Vx, shear->Vy) : 0.0;
     // The code's group: the anchors that carry shear; an anchor that carries none pushes no concrete out.
     if (code && !(v > 0 && v >= aValues.NoForce)) continue;
-    items.push_back({anchor.Number, anchor.X, anchor.Y, v, shear != nullptr ? shear->Vx : 0.0,
-                     shear != nullptr ? shear->Vy : 0.0});
+    // A component below the resolution is none, as the whole force is.
+    const auto resolved = [&](double aComponent) {
+      return !code || std::fabs(aComponent) >= aValues.NoForce ? aComponent : 0.0;
+    };
+    const double vx = resolved(shear != nullptr ? shear->Vx : 0.0),
+                 vy = resolved(shear != nullptr ? shear->Vy : 0.0);
+    items.push_back({anchor.Number, anchor.X, anchor.Y, code ? std::hypot(vx, vy) : v, vx, vy});
   }
   for (const auto& group : ConeGroups(items, 3 * aValues.Hef)) {
     TReferencePryoutProof proof = code ? PryoutProofCode("group", group, aMember, aValues)
