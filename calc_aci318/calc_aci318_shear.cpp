@@ -262,9 +262,20 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     core::TSchnittkraftList groups, alongGroups;
     GroupEdgeAnchors(*EdgeHolders(*edgeForces, false), groups);
     GroupEdgeAnchors(*EdgeHolders(*edgeForces, true), alongGroups);
-    if (!groups.IsEmpty() && !alongGroups.IsEmpty() &&
-        AnchorNumbers(*groups[0]) != AnchorNumbers(*alongGroups[0]))
-      groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
+    // In one row they are one front row, each anchor taking the components its hole holds.
+    if (groups.IsEmpty()) {
+      if (!alongGroups.IsEmpty()) groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
+    } else if (!alongGroups.IsEmpty() && AnchorNumbers(*groups[0]) != AnchorNumbers(*alongGroups[0])) {
+      const double towardsRow = (*groups[0])[0]->FAbstandRand, alongRow = (*alongGroups[0])[0]->FAbstandRand;
+      if (std::fabs(towardsRow - alongRow) <= tolerance) {
+        for (const auto& anchor : *alongGroups[0])
+          if (!std::any_of(groups[0]->begin(), groups[0]->end(),
+                           [&](const auto& a) { return a->FDuebelIndex == anchor->FDuebelIndex; }))
+            groups[0]->Emplace<core::TSchnittkraft>(*anchor);
+      } else {
+        groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
+      }
+    }
     // Each sign of the shares along the edge on its own, the shares towards it with each: opposite
     // shares along the edge must not cancel where the front row takes them.
     for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
