@@ -52,23 +52,20 @@ TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
   }
   shear.V_ua = std::hypot(rx, ry);
   shear.Resultant = shear.Centroid;
-  // The point of application lies within one width of the group from its centroid: beyond it the plate's
-  // torsion is carried as the anchors' own shares, which the magnitude reading takes, so the reading
-  // vanishes with the resultant.
-  double lowX = 0, highX = 0, lowY = 0, highY = 0;
-  for (std::size_t i = 0; i < aSet.Count(); ++i) {
-    lowX = i == 0 ? aSet[i]->Fx : std::min(lowX, aSet[i]->Fx);
-    highX = i == 0 ? aSet[i]->Fx : std::max(highX, aSet[i]->Fx);
-    lowY = i == 0 ? aSet[i]->Fy : std::min(lowY, aSet[i]->Fy);
-    highY = i == 0 ? aSet[i]->Fy : std::max(highY, aSet[i]->Fy);
-  }
-  if (shear.V_ua > 0) {
-    // A point p of the line of action satisfies (p − centroid) × R = M.
-    if (std::fabs(rx) >= std::fabs(ry)) {
-      shear.Resultant.y -= std::clamp(moment / rx, -(highY - lowY), highY - lowY);
-    } else {
-      shear.Resultant.x += std::clamp(moment / ry, -(highX - lowX), highX - lowX);
-    }
+  // The eccentricity is the line's distance from the centroid, |M| / |R|, whatever the axes: the load
+  // itself on its line of action. It lies within the group's width (its largest spacing) of the
+  // centroid: beyond it the plate's torsion is carried as the anchors' own shares, which the magnitude
+  // reading takes, so the reading vanishes with the resultant.
+  double width = 0;
+  for (const auto& first : aSet)
+    for (const auto& second : aSet)
+      width = std::max(width, std::hypot(first->Fx - second->Fx, first->Fy - second->Fy));
+  const double distance = shear.V_ua > 0 ? std::min(std::fabs(moment) / shear.V_ua, width) : 0.0;
+  // Taken as one axis factor, on the axis across the resultant's larger component.
+  if (std::fabs(rx) >= std::fabs(ry)) {
+    shear.Resultant.y += distance;
+  } else {
+    shear.Resultant.x += distance;
   }
   shear.e_x = std::fabs(shear.Resultant.x - shear.Centroid.x);
   shear.e_y = std::fabs(shear.Resultant.y - shear.Centroid.y);

@@ -44,10 +44,9 @@ struct TPryoutShear {
 TPryoutShear PryoutShearOf(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights = nullptr);
 
 // The pry-out shear of aSet read as the resultant of its anchors' shears on its line of action: V_ua the
-// resultant's magnitude, Resultant the point where the line crosses the axis through the centroid
-// across the resultant's larger component (the point of the line that gives the least eccentricity
-// factor; with the load along an axis, the point of the line nearest the centroid), no farther from the
-// centroid than the group's width along that axis. The centroid, with no eccentricity, where the
+// resultant's magnitude, e'_N the line's distance from the centroid, |M| / |R| (rotation alike in every
+// direction), at most the group's largest spacing, as one axis factor: Resultant lies that far from the
+// centroid across the resultant's larger component. The centroid, with no eccentricity, where the
 // resultant vanishes.
 TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
                                        const std::vector<double>* aWeights = nullptr);

@@ -605,11 +605,8 @@ TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TP
 }
 
 // The group under rsCode: the larger utilisation of the reading of PryoutProof (Σ|V_i| at the point the
-// magnitudes weight) and of the resultant of the shares on its line of action, e'_N per axis between
-// the group's centroid and the point where that line crosses the axis through the centroid across the
-// resultant's larger component (of the points of the line, the one whose two axis factors together
-// reduce least; with the load along an axis, the point of the line nearest the centroid), at most the
-// group's width along that axis.
+// magnitudes weight) and of the resultant of the shares on its line of action, e'_N the line's distance
+// from the group's centroid, at most the group's largest spacing, as one axis factor.
 TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vector<TPryoutItem>& aGroup,
                                       const TReferenceMember& aMember, const TReferenceValues& aValues) {
   TReferencePryoutProof magnitudes = PryoutProof(aCase, aGroup, aMember, aValues);
@@ -622,16 +619,14 @@ TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vecto
   for (const TPryoutItem& item : aGroup) moment += (item.X - cx) * item.Vy - (item.Y - cy) * item.Vx;
   TReferencePryoutProof line = magnitudes;
   line.Demand = resultant;
-  // A point p of the line satisfies (p − centroid) × R = M; no farther from the centroid than the group's
-  // width along that axis (beyond it the torsion is the anchors' own shares, the first reading's).
-  double lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
-  for (const TPryoutItem& item : aGroup) {
-    lowX = std::min(lowX, item.X), highX = std::max(highX, item.X);
-    lowY = std::min(lowY, item.Y), highY = std::max(highY, item.Y);
-  }
-  const bool alongX = std::fabs(rx) >= std::fabs(ry);
-  line.EccentricityNX = alongX ? 0.0 : std::min(std::fabs(moment / ry), highX - lowX);
-  line.EccentricityNY = alongX ? std::min(std::fabs(moment / rx), highY - lowY) : 0.0;
+  // The line's distance from the centroid, |M| / |R|, as one axis factor, no farther than the group's
+  // largest spacing (beyond it the torsion is the anchors' own shares, the first reading's).
+  double width = 0;
+  for (const TPryoutItem& first : aGroup)
+    for (const TPryoutItem& second : aGroup)
+      width = std::max(width, std::hypot(first.X - second.X, first.Y - second.Y));
+  line.EccentricityNX = std::min(std::fabs(moment) / resultant, width);
+  line.EccentricityNY = 0;
   const double hef = line.HefReduced;
   line.PsiEcN = AxisPsiEcN(line.EccentricityNX, hef) * AxisPsiEcN(line.EccentricityNY, hef);
   line.Ncb = line.Anc / line.Anc0 * line.PsiEcN * line.PsiEdN * line.PsiCpN * line.Nb;
