@@ -373,10 +373,9 @@ void TCustomCalcACI318::CalcShearAndInteraction(const core::TSchnittkraftList& a
                                                 const core::TSchnittkraefte& aShear, TLoadType aLoadType) {
   const bool seismic = aLoadType == TLoadType::ltSeismic;
   // The edge breakout sees every share an anchor carries towards and along each edge (EdgeShareViews).
-  // The pry-out takes each group of overlapping cones of the anchors that resist shear under the shear
-  // they carry, and each anchor under shear alone, by one rule (calc_aci318_pryout.h). Every anchor of
-  // the plate resists shear (a slot frees it in one direction only), so a group is the same whatever
-  // share its anchors carry: an anchor's first lbf changes the group's shear, never its cones.
+  // The pry-out takes each group of overlapping cones of the anchors that carry shear under the shear
+  // they carry, and each anchor under shear alone, by one rule (calc_aci318_pryout.h): an anchor that
+  // carries none pushes no concrete out, and a small share brings its cone in by its size.
   core::TSchnittkraftList edgeViews;
   const core::TSchnittkraftList& edgeSets = ShearCarrierEdgeSets(aSchnittkraftList, edgeViews);
   // An anchor alone carries all of its own shares, whatever view its row is proved in.

@@ -107,7 +107,8 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   bool SeismicTensionProofs(catalogue::TLoadType aLoadType) const;
   // The forces the proofs of the combination see: under the Ω0 design options (tension (d), shear (c))
   // of a seismic combination the whole load is amplified by Ω0, since the documents do not carry the
-  // earthquake share apart (aAmplified receives the amplified copy); otherwise aList itself.
+  // earthquake share apart (aAmplified receives the amplified copy); forces below the solver's
+  // resolution (ForceResolution) are none in that copy; aList itself where neither changes a force.
   const core::TSchnittkraftList& DesignForces(const core::TSchnittkraftList& aList,
                                               core::TSchnittkraftList& aAmplified) const;
   // The note the result carries when Ω0 amplified a load: value and what it amplified.
@@ -218,9 +219,9 @@ class TCalcACI318_Mechanical : public TCustomCalcACI318 {
                         bool aSeismic);
   void CalcSteelShearProof_Seismic(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass);
   // The pry-out proofs of one rule (calc_aci318_pryout.h): each group of overlapping cones of the
-  // anchors of aSet (every anchor that resists shear, whatever it carries) under the sum of its anchors'
-  // shears; each anchor of aSet alone under its own shear with its own cone. A one-anchor group and its
-  // anchor's own proof are the same proof.
+  // anchors of aSet that carry shear (PryoutGroups) under the larger of the two readings of its shear;
+  // each anchor of aSet alone under its own shear with its own cone. A one-anchor group and its anchor's
+  // own proof are the same proof.
   void ProvePryoutGroups(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,
                          bool aSeismic);
   void ProvePryoutAnchorsAlone(const core::TSchnittkraefte& aSet, const persistence::TClassInfo& aClass,

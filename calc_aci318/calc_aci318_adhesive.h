@@ -21,6 +21,9 @@
 
 namespace calc_aci318 {
 
+struct TPryoutGroup;
+struct TPryoutShear;
+
 class TCalcACI318_Adhesive : public TCustomCalcACI318 {
  public:
   bool FFesteEinschraubtiefe = false;  // true while computing at the user's fixed depth (no search)
@@ -85,12 +88,12 @@ class TCalcACI318_Adhesive : public TCustomCalcACI318 {
     double psi_gNa = 1, psi_pNa = 0, c_ac = 0, psi_cpNa = 0, N_a = 0;  // N_ba is N_a0 in 2008
     double N_cp = 0, k_cp = 0, V_cp = 0, phi = 0, phi_Seismic = 1, Capacity = 0;
   };
-  // The values of the pry-out proof over aSet: a group of overlapping cones (aGroup true) with the
-  // eccentricity of its shear (calc_aci318_pryout.h), or one anchor alone (aGroup false), a set of its
-  // own, without the group's factors ψ_ec and ψ_g,Na. Both by one rule: a one-anchor group and its
-  // anchor's own proof are the same proof.
-  TPryoutValues PryoutValues(const core::TSchnittkraefte& aSet, bool aGroup, bool aSeismic,
-                             bool aEdition08) const;
+  // The values of the pry-out proof over aSet: a group of overlapping cones (aGroup, observed, its
+  // anchors aSet) with the eccentricity of aShear (one reading of calc_aci318_pryout.h), or one anchor
+  // alone (aGroup null), a set of its own, without the group's factors ψ_ec and ψ_g,Na. Both by one
+  // rule: a one-anchor group and its anchor's own proof are the same proof.
+  TPryoutValues PryoutValues(const core::TSchnittkraefte& aSet, const TPryoutGroup* aGroup,
+                             const TPryoutShear& aShear, bool aSeismic, bool aEdition08) const;
 
   // Errors of the call that no proof carries (a combination without anchor forces); a proof that fails
   // for want of a design strength at the final depth is said in the result's plausibility list.

@@ -245,13 +245,20 @@ double PryoutN_cp(double aN_cb, double aN_a) {
 }  // namespace
 
 TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const core::TSchnittkraefte& aSet,
-                                                                       bool aGroup, bool aSeismic,
-                                                                       bool aEdition08) const {
+                                                                       const TPryoutGroup* aGroup,
+                                                                       const TPryoutShear& aShear,
+                                                                       bool aSeismic, bool aEdition08) const {
   TPryoutValues v;
   const double h = FEinschraubtiefe;
   const double thickness = Parameter().FGeometry.FMember.FThickness;
   const core::TSchnittkraefte& area = aSet;
-  const TPryoutShear shear = PryoutShearOf(aSet);
+  const TPryoutShear& shear = aShear;
+  // A group's joining anchors add their cones in proportion to their shares.
+  auto projected = [&](double aSide) {
+    if (aGroup == nullptr) return Calc_A_Nc(area, aSide);
+    return PryoutGroupArea(*aGroup,
+                           [&](const core::TSchnittkraefte& aPart) { return Calc_A_Nc(aPart, aSide); });
+  };
   // Breakout part: the reduced depth of narrow members in N_b and in the areas (17.4.2.3, D.5.2.3),
   // never deeper than the depth itself.
   v.k_c = Get_k_c();
@@ -259,9 +266,9 @@ TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const cor
   v.h_ef = std::min(Get_h_ef_Reduced(area), h);
   v.Lambda_c = Get_Lambda_a(true);
   v.N_b = v.k_c * v.Lambda_c * std::sqrt(v.f_c) * std::pow(v.h_ef, 1.5) * (IsMetric() ? 0.001 : 1.0);
-  v.A_Nc = Calc_A_Nc(area, 3.0 * v.h_ef);
+  v.A_Nc = projected(3.0 * v.h_ef);
   v.A_Nc0 = 9.0 * v.h_ef * v.h_ef;
-  v.psi_ecN = aGroup ? PryoutPsiEc(shear, 3.0 * v.h_ef) : 1.0;
+  v.psi_ecN = aGroup != nullptr ? PryoutPsiEc(shear, 3.0 * v.h_ef) : 1.0;
   v.camin = Get_c_a_min(area);
   v.psi_edN = Get_psi_edN(v.camin, 1.5 * v.h_ef);
   v.psi_cN = Get_psi_cN();
@@ -282,11 +289,11 @@ TCalcACI318_Adhesive::TPryoutValues TCalcACI318_Adhesive::PryoutValues(const cor
   v.c_crNa = v.s_crNa / 2.0;
   v.A_Na0 = v.s_crNa * v.s_crNa;
   // The bond factors over the proof's own set: the group's, or the anchor's alone.
-  v.A_Na = Calc_A_Nc(area, v.s_crNa);
-  v.psi_ecNa = aGroup ? PryoutPsiEc(shear, v.s_crNa) : 1.0;
+  v.A_Na = projected(v.s_crNa);
+  v.psi_ecNa = aGroup != nullptr ? PryoutPsiEc(shear, v.s_crNa) : 1.0;
   v.psi_edNa = Get_psi_edN(v.camin, v.c_crNa);
   if (aEdition08) {
-    v.psi_gNa = aGroup ? Calc_psi_gNa(area, h, v.s_crNa) : 1.0;
+    v.psi_gNa = aGroup != nullptr ? Calc_psi_gNa(area, h, v.s_crNa) : 1.0;
     v.psi_pNa = Calc_psi_pNa(area, h, v.c_crNa);
     v.N_a = AreaRatio(v.A_Na, v.A_Na0) * v.psi_edNa * v.psi_gNa * v.psi_ecNa * v.psi_pNa * v.N_ba;
   } else {
@@ -407,16 +414,25 @@ void TCalcACI318_Adhesive::CalcPryoutGroupProofs(const core::TSchnittkraefte& aS
                                                  const persistence::TClassInfo& aClass, bool aSeismic,
                                                  bool aEdition08) {
   core::TNachweisList local;
-  core::TSchnittkraftList groups;
-  BuildConeGroups(aSet, groups, 3.0 * FEinschraubtiefe);
-  for (const auto& group : groups) {
+  for (const TPryoutGroup& group : EveryPryoutGroup(aSet, 3.0 * FEinschraubtiefe)) {
     auto& proof = As<TCustomPryoutFailure_Group_Adhesive_ACI318>(NewProof(local, aClass));
-    proof.FV_ua = PryoutShearOf(*group).V_ua;
+    const core::TSchnittkraefte& anchors = *group.Anchors;
+    TPryoutShear shear;
+    TPryoutValues values;
+    bool first = true;
+    for (const TPryoutShear& reading : PryoutReadings(anchors, &group.Weights)) {
+      const TPryoutValues candidate = PryoutValues(anchors, &group, reading, aSeismic, aEdition08);
+      if (first || reading.V_ua * values.Capacity > shear.V_ua * candidate.Capacity) {
+        shear = reading;
+        values = candidate;
+        first = false;
+      }
+    }
+    proof.FV_ua = shear.V_ua;
     if (!(proof.FV_ua > cNoLoadForce)) continue;
-    const TPryoutValues values = PryoutValues(*group, true, aSeismic, aEdition08);
     FillGroup(proof, values);
-    RecordPryoutAnchors(proof, *group, PryoutShearOf(*group));
-    proof.FMassgebendeDuebel = group->GetDuebelIndicesAsString();
+    RecordPryoutAnchors(proof, anchors, shear);
+    proof.FMassgebendeDuebel = anchors.GetDuebelIndicesAsString();
     Finish(proof, proof.FV_ua, values.Capacity);
   }
   AddGoverningProof(local);
@@ -431,7 +447,7 @@ void TCalcACI318_Adhesive::CalcPryoutAnchorProofs(const core::TSchnittkraefte& a
     proof.FV_ua = anchor->V();
     if (!(proof.FV_ua > cNoLoadForce)) continue;
     const auto alone = PryoutAnchorAlone(*anchor);
-    const TPryoutValues values = PryoutValues(*alone, false, aSeismic, aEdition08);
+    const TPryoutValues values = PryoutValues(*alone, nullptr, PryoutShearOf(*alone), aSeismic, aEdition08);
     FillAnchor(proof, values);
     RecordPryoutAnchors(proof, *alone, PryoutShearOf(*alone));
     Finish(proof, proof.FV_ua, values.Capacity);

@@ -33,28 +33,24 @@ std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces) {
   return text;
 }
 
-double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards) {
+namespace {
+
+// The distance along the edge between the resultant of aShares' shares (towards the edge, or along it
+// taken as though towards it) and the centroid of aBody's anchors (u = AbstandP1). 0 without a share.
+double ShareEccentricity(const core::TSchnittkraefte& aShares, const core::TSchnittkraefte& aBody,
+                         bool aAlong) {
   double sum = 0, moment = 0, meanU = 0;
-  for (const auto& anchor : aTowards) {
-    sum += anchor->FVsenkRand;
-    moment += anchor->FVsenkRand * anchor->FAbstandP1;
-    meanU += anchor->FAbstandP1 / static_cast<double>(aTowards.Count());
+  for (const auto& anchor : aShares) {
+    const double share = aAlong ? std::fabs(anchor->FVparRand) : anchor->FVsenkRand;
+    sum += share;
+    moment += share * anchor->FAbstandP1;
   }
-  if (!(sum > 0)) return 0.0;
+  for (const auto& anchor : aBody) meanU += anchor->FAbstandP1 / static_cast<double>(aBody.Count());
+  if (!(sum > 0) || aBody.IsEmpty()) return 0.0;
   return std::fabs(moment / sum - meanU);
 }
 
-double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong) {
-  double sum = 0, moment = 0, meanU = 0;
-  for (const auto& anchor : aAlong) {
-    const double share = std::fabs(anchor->FVparRand);
-    sum += share;
-    moment += share * anchor->FAbstandP1;
-    meanU += anchor->FAbstandP1 / static_cast<double>(aAlong.Count());
-  }
-  if (!(sum > 0)) return 0.0;
-  return std::fabs(moment / sum - meanU);
-}
+}  // namespace
 
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet) {
   std::vector<std::size_t> order(aSet.Count());
@@ -207,17 +203,17 @@ struct TEdgeTerm {
 };
 
 TEdgeTerm EdgeTerm(TCustomCalcACI318& aCalc, TCustomConcreteEdgeFailure_ACI318& aProof,
-                   const core::TSchnittkraefte& aAnchors, bool aAlong) {
+                   const core::TSchnittkraefte& aShares, const core::TSchnittkraefte& aBody, bool aAlong) {
   TEdgeTerm term;
-  term.Geometry = aCalc.CalcEdgeGeometry(aAnchors);
+  term.Geometry = aCalc.CalcEdgeGeometry(aBody);
   // V_b reads c_a1 from the proof; the caller writes the plain term's values after the parallel one's.
   aProof.Fc_a1 = term.Geometry.c_a1;
   term.V_b = aCalc.Calc_V_b(aProof) * ForceScale(aCalc.UnitSystem());
   term.A_Vc0 = 4.5 * term.Geometry.c_a1 * term.Geometry.c_a1;
   // The shear along the edge is proved as though it acted towards the edge (17.5.2.1(c)): e'_V lies
-  // along the edge between its shares' resultant and their anchors' centroid; a couple the shares form
-  // across the rows is no eccentricity of that shear.
-  term.e_V = aAlong ? EccentricityOfSharesAlongTheEdge(aAnchors) : EccentricityTowardsTheEdge(aAnchors);
+  // along the edge between its shares' resultant and the breakout body's centroid; a couple the shares
+  // form across the rows is no eccentricity of that shear.
+  term.e_V = ShareEccentricity(aShares, aBody, aAlong);
   term.Psi_ecV = PsiEcV(term.e_V, term.Geometry.c_a1);
   // Shear along the edge is checked as twice the breakout across it with ψ_ed,V = 1.0 (318-08/11
   // D.6.2.1(c), 318-14 17.5.2.1(c)), also as the parallel part of an inclined shear; the near end of the
@@ -258,7 +254,7 @@ void WriteParallelTerm(TCustomConcreteEdgeFailure_ACI318& aProof, const TEdgeTer
 
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm) {
+                   const TEdgeProofForm& aForm, const TEdgeBody& aBody) {
   auto* edge = dynamic_cast<TCustomConcreteEdgeFailure_ACI318*>(&aProof);
   if (edge == nullptr) throw EACI318CalcError("The edge proof routine needs an edge failure proof class");
   auto& proof = *edge;
@@ -283,13 +279,17 @@ void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
   proof.Fh_ef = std::min(aCalc.FEinschraubtiefe, 8 * proof.Fd);
   proof.Ff_c = aCalc.Get_f_c();
   proof.FPsi_cV = aCalc.Get_psi_cV();
+  // A row behind breaks out on its own body under the shares of the rows in front of it (R17.5.2.1).
   if (inclined) {
-    WriteParallelTerm(proof, EdgeTerm(aCalc, proof, *along, true));
+    WriteParallelTerm(proof,
+                      EdgeTerm(aCalc, proof, *along, aBody.Along != nullptr ? *aBody.Along : *along, true));
     proof.FDuebelAnteilePar.Assign(*along);
   }
-  WritePlainTerm(proof, EdgeTerm(aCalc, proof, plain, plainAlong));
+  const core::TSchnittkraefte* plainBody = plainAlong ? aBody.Along : aBody.Towards;
+  const core::TSchnittkraefte& body = plainBody != nullptr ? *plainBody : plain;
+  WritePlainTerm(proof, EdgeTerm(aCalc, proof, plain, body, plainAlong));
   proof.FDuebelAnteile.Assign(plain);
-  if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(plain.Count(), 255));
+  if (aForm.FOrdinaryFields) proof.fn = static_cast<std::uint8_t>(std::min<std::size_t>(body.Count(), 255));
   const auto unit = aCalc.UnitSystem();
   const bool knownUnit =
       unit == catalogue::TUnitSystem::usMetric || unit == catalogue::TUnitSystem::usImperial;
@@ -326,10 +326,11 @@ TEdgeProofRun::TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClass
                              const TEdgeProofForm& aForm)
     : FCalc(aCalc), FClass(aClass), FForm(aForm) {}
 
-void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup) {
+void TEdgeProofRun::Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
+                          const TEdgeBody& aBody) {
   core::TNachweisList& owner = FForm.FKeepInEdgeList ? *FCalc.FCurrentBetonkantenList : FOwnProofs;
   core::TCustomNachweis* proof = FCalc.NewProof(owner, FClass);
-  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm);
+  FillEdgeProof(FCalc, *proof, aEdgeForces, aGroup, FForm, aBody);
   FProofs.push_back(proof);
 }
 

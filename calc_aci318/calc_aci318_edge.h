@@ -21,16 +21,6 @@ std::unique_ptr<core::TSchnittkraefte> ShearedEdgeAnchors(const core::TSchnittkr
 // The numbers of the fully bearing anchors of aEdgeForces: "1, 3"; empty when none.
 std::string FullyBearingAnchorsText(const core::TSchnittkraefte& aEdgeForces);
 
-// e'_V of the shares towards the edge (17.5.2.5, D.6.2.5): the distance along the edge between the
-// resultant of the VsenkRand of aTowards and the centroid of its anchors (u = AbstandP1); every anchor of
-// aTowards is loaded towards the edge. 0 for one anchor or no share. Length.
-double EccentricityTowardsTheEdge(const core::TSchnittkraefte& aTowards);
-
-// e'_V of the shares along the edge, |VparRand| taken as though they pointed towards it (17.5.2.1(c)):
-// along the edge between their resultant and the centroid of aAlong's anchors, each of which carries
-// one. 0 for one anchor or no share. Length.
-double EccentricityOfSharesAlongTheEdge(const core::TSchnittkraefte& aAlong);
-
 // aSet once for each sign of its shares along the edge (above EdgeShareZero): a copy with the shares of
 // the other sign set to zero, the positive sign first; a single copy when they have one sign or none.
 // Shares along the edge of opposite signs never cancel: torsion turns the rows on either side of its
@@ -60,6 +50,13 @@ enum class TAlongShares { asOverlapping, asOwn };
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(
     const core::TSchnittkraefte& aSet, TAlongShares aAlongShares = TAlongShares::asOverlapping);
 
+// The breakout bodies of an edge proof's two terms (observed, each may be null): the anchors of a row
+// that hold the shear towards the edge, and those that hold the shear along it.
+struct TEdgeBody {
+  const core::TSchnittkraefte* Towards = nullptr;
+  const core::TSchnittkraefte* Along = nullptr;
+};
+
 // How one edge proof is filled and kept.
 struct TEdgeProofForm {
   bool FSeismic = false;        // the seismic shear factor (0.75 in the 2008 seismic shear design) applies
@@ -77,16 +74,20 @@ double EdgeShareZero(const core::TSchnittkraefte& aGroup);
 // l_e = min(h_ef, 8·d_a), V_b, the ψ factors, V_cb, ϕ, and the utilisation of both terms combined by
 // the elliptic rule; Capacity is the design strength at the angle α of the shear. The proof stays
 // performed; a positive demand without design strength fails it with +infinity.
+// aBody: the anchors whose cones form the breakout of each term (a row behind under the shares of itself
+// and the rows in front of it); e'_V is then measured from the shares' resultant to the body's centroid.
+// A null body: that term's loaded anchors are its body.
 void FillEdgeProof(TCustomCalcACI318& aCalc, core::TCustomNachweis& aProof,
                    const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
-                   const TEdgeProofForm& aForm);
+                   const TEdgeProofForm& aForm, const TEdgeBody& aBody = {});
 
 // The edge proofs of one load combination, kept in the calculator's edge-proof list or only here;
 // Finish appends a copy of the governing one to the proof list.
 class TEdgeProofRun {
  public:
   TEdgeProofRun(TCustomCalcACI318& aCalc, const persistence::TClassInfo& aClass, const TEdgeProofForm& aForm);
-  void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup);
+  void Prove(const core::TSchnittkraefte& aEdgeForces, const core::TSchnittkraefte& aGroup,
+             const TEdgeBody& aBody = {});
   void Finish();
 
  private:

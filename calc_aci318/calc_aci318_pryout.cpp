@@ -3,36 +3,166 @@
 // calc_aci318_pryout.h.
 #include "calc_aci318/calc_aci318_pryout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc_aci318/anchor_design_formulas.h"
 #include "calc_aci318/calc_aci318.h"
 #include "calc_aci318/calc_aci318_outcome.h"
+#include "calc_aci318/custom_calc.h"
 #include "calc_aci318/proof_cast.h"
 #include "calc_aci318/proofs/pryout_group_proofs.h"
 #include "calc_aci318/proofs/pryout_proofs.h"
 
 namespace calc_aci318 {
 
-TPryoutShear PryoutShearOf(const core::TSchnittkraefte& aSet) {
+TPryoutShear PryoutShearOf(const core::TSchnittkraefte& aSet, const std::vector<double>* aWeights) {
   TPryoutShear shear;
-  double sumX = 0, sumY = 0, weightedX = 0, weightedY = 0;
-  for (const auto& anchor : aSet) {
-    const double v = anchor->V();
+  double sumX = 0, sumY = 0, count = 0, weightedX = 0, weightedY = 0;
+  for (std::size_t i = 0; i < aSet.Count(); ++i) {
+    const core::TSchnittkraft& anchor = *aSet[i];
+    const double v = anchor.V();
+    // A joining anchor moves the centroid as its cone joins the area: by its weight.
+    const double weight = aWeights != nullptr && i < aWeights->size() ? (*aWeights)[i] : 1.0;
     shear.V_ua += v;
-    sumX += anchor->Fx;
-    sumY += anchor->Fy;
-    weightedX += v * anchor->Fx;
-    weightedY += v * anchor->Fy;
+    sumX += weight * anchor.Fx;
+    sumY += weight * anchor.Fy;
+    count += weight;
+    weightedX += v * anchor.Fx;
+    weightedY += v * anchor.Fy;
   }
-  if (aSet.IsEmpty()) return shear;
-  const double count = static_cast<double>(aSet.Count());
+  if (aSet.IsEmpty() || !(count > 0)) return shear;
   shear.Centroid = {sumX / count, sumY / count};
   shear.Resultant =
       shear.V_ua > 0 ? foundation::TPoint2D{weightedX / shear.V_ua, weightedY / shear.V_ua} : shear.Centroid;
   shear.e_x = std::fabs(shear.Resultant.x - shear.Centroid.x);
   shear.e_y = std::fabs(shear.Resultant.y - shear.Centroid.y);
   return shear;
+}
+
+TPryoutShear PryoutLineOfActionShearOf(const core::TSchnittkraefte& aSet,
+                                       const std::vector<double>* aWeights) {
+  TPryoutShear shear = PryoutShearOf(aSet, aWeights);
+  // In the plate plane Vy acts along x and Vz along y.
+  double rx = 0, ry = 0, moment = 0;
+  for (const auto& anchor : aSet) {
+    rx += anchor->Vy();
+    ry += anchor->Vz();
+    moment += (anchor->Fx - shear.Centroid.x) * anchor->Vz() - (anchor->Fy - shear.Centroid.y) * anchor->Vy();
+  }
+  shear.V_ua = std::hypot(rx, ry);
+  shear.Resultant = shear.Centroid;
+  // The eccentricity is the line's distance from the centroid, |M| / |R|, whatever the axes: the load
+  // itself on its line of action. It lies within the group's width (its largest spacing) of the
+  // centroid: beyond it the plate's torsion is carried as the anchors' own shares, which the magnitude
+  // reading takes, so the reading vanishes with the resultant.
+  double width = 0;
+  for (const auto& first : aSet)
+    for (const auto& second : aSet)
+      width = std::max(width, std::hypot(first->Fx - second->Fx, first->Fy - second->Fy));
+  const double distance = shear.V_ua > 0 ? std::min(std::fabs(moment) / shear.V_ua, width) : 0.0;
+  // Taken as one axis factor, on the axis across the resultant's larger component.
+  if (std::fabs(rx) >= std::fabs(ry)) {
+    shear.Resultant.y += distance;
+  } else {
+    shear.Resultant.x += distance;
+  }
+  shear.e_x = std::fabs(shear.Resultant.x - shear.Centroid.x);
+  shear.e_y = std::fabs(shear.Resultant.y - shear.Centroid.y);
+  return shear;
+}
+
+std::vector<TPryoutShear> PryoutReadings(const core::TSchnittkraefte& aSet,
+                                         const std::vector<double>* aWeights) {
+  return {PryoutShearOf(aSet, aWeights), PryoutLineOfActionShearOf(aSet, aWeights)};
+}
+
+TPryoutShear GoverningPryoutShear(const core::TSchnittkraefte& aSet, double aReference,
+                                  const std::vector<double>* aWeights) {
+  TPryoutShear governing;
+  double largest = -1;
+  for (const TPryoutShear& reading : PryoutReadings(aSet, aWeights)) {
+    const double psi = PryoutPsiEc(reading, aReference);
+    const double demand = psi > 0 ? reading.V_ua / psi : reading.V_ua;
+    if (demand > largest) {
+      largest = demand;
+      governing = reading;
+    }
+  }
+  return governing;
+}
+
+std::vector<TPryoutGroup> PryoutGroups(const core::TSchnittkraefte& aSet, double aSide, bool aByShares) {
+  std::vector<std::size_t> loaded;
+  double total = 0;
+  for (std::size_t i = 0; i < aSet.Count(); ++i) {
+    if (!(aSet[i]->V() > cNoLoadForce)) continue;
+    loaded.push_back(i);
+    total += aSet[i]->V();
+  }
+  std::vector<TPryoutGroup> groups;
+  if (loaded.empty()) return groups;
+  const double full = aByShares ? cJoiningShare * total / static_cast<double>(loaded.size()) : 0.0;
+  std::vector<std::size_t> members, joining;
+  for (const std::size_t i : loaded) (aSet[i]->V() >= full ? members : joining).push_back(i);
+  auto overlap = [&](std::size_t aFirst, std::size_t aSecond) {
+    return BreakoutSquaresOverlap({aSet[aFirst]->Fx, aSet[aFirst]->Fy},
+                                  {aSet[aSecond]->Fx, aSet[aSecond]->Fy}, aSide);
+  };
+  std::vector<bool> grouped(aSet.Count(), false);
+  for (const std::size_t seed : members) {
+    if (grouped[seed]) continue;
+    std::vector<std::size_t> group{seed};
+    grouped[seed] = true;
+    for (std::size_t k = 0; k < group.size(); ++k)
+      for (const std::size_t j : members)
+        if (!grouped[j] && overlap(group[k], j)) {
+          grouped[j] = true;
+          group.push_back(j);
+        }
+    TPryoutGroup next;
+    next.Anchors = std::make_unique<core::TSchnittkraefte>();
+    for (const std::size_t i : group) {
+      next.Anchors->Emplace<core::TSchnittkraft>(*aSet[i]);
+      next.Weights.push_back(1.0);
+    }
+    for (const std::size_t j : joining) {
+      if (std::none_of(group.begin(), group.end(), [&](std::size_t i) { return overlap(i, j); })) continue;
+      next.Anchors->Emplace<core::TSchnittkraft>(*aSet[j]);
+      // Its weight rises with the square of its part of a full share: its first lbf moves the group by
+      // what it adds to the demand, its cone's area and centroid coming in as the share grows.
+      const double part = aSet[j]->V() / full;
+      next.Weights.push_back(part * part);
+    }
+    groups.push_back(std::move(next));
+  }
+  return groups;
+}
+
+std::vector<TPryoutGroup> EveryPryoutGroup(const core::TSchnittkraefte& aSet, double aSide) {
+  std::vector<TPryoutGroup> groups = PryoutGroups(aSet, aSide, true);
+  for (auto& group : PryoutGroups(aSet, aSide, false)) groups.push_back(std::move(group));
+  return groups;
+}
+
+double PryoutGroupArea(const TPryoutGroup& aGroup,
+                       const std::function<double(const core::TSchnittkraefte&)>& aArea) {
+  const core::TSchnittkraefte& anchors = *aGroup.Anchors;
+  core::TSchnittkraefte members;
+  for (std::size_t i = 0; i < anchors.Count(); ++i)
+    if (aGroup.Weights[i] >= 1.0) members.Emplace<core::TSchnittkraft>(*anchors[i]);
+  const double all = aArea(anchors);
+  if (members.Count() == anchors.Count()) return all;
+  const double base = aArea(members);
+  double area = base;
+  for (std::size_t i = 0; i < anchors.Count(); ++i) {
+    if (aGroup.Weights[i] >= 1.0) continue;
+    core::TSchnittkraefte joined;
+    joined.Assign(members);
+    joined.Emplace<core::TSchnittkraft>(*anchors[i]);
+    area += aGroup.Weights[i] * (aArea(joined) - base);
+  }
+  return std::min(area, all);
 }
 
 double PryoutPsiEc(const TPryoutShear& aShear, double aReference) {
@@ -91,17 +221,19 @@ double AreaRatio(const TCustomPryoutFailure_ACI318& aProof) {
 
 void TCalcACI318_Mechanical::ProvePryoutGroups(const core::TSchnittkraefte& aSet,
                                                const persistence::TClassInfo& aClass, bool aSeismic) {
-  core::TSchnittkraftList groups;
-  BuildConeGroups(aSet, groups, 3.0 * FEinschraubtiefe);
   core::TNachweisList local;
-  for (const auto& group : groups) {
+  for (const TPryoutGroup& group : EveryPryoutGroup(aSet, 3.0 * FEinschraubtiefe)) {
     auto& proof = As<TCustomPryoutFailure_Group_ACI318>(NewProof(local, aClass));
-    const TPryoutShear shear = PryoutShearOf(*group);
+    const core::TSchnittkraefte& anchors = *group.Anchors;
+    FillBreakout(*this, proof, anchors);
+    const double side = 3.0 * proof.Fh_ef;
+    proof.FA_Nc =
+        PryoutGroupArea(group, [&](const core::TSchnittkraefte& aPart) { return Calc_A_Nc(aPart, side); });
+    const TPryoutShear shear = GoverningPryoutShear(anchors, side, &group.Weights);
     proof.FV_ua = shear.V_ua;
     if (!(proof.FV_ua > cDemandTolerance)) continue;
-    FillBreakout(*this, proof, *group);
-    proof.FPsi_ecN = PryoutPsiEc(shear, 3.0 * proof.Fh_ef);
-    RecordPryoutAnchors(proof, *group, shear);
+    proof.FPsi_ecN = PryoutPsiEc(shear, side);
+    RecordPryoutAnchors(proof, anchors, shear);
     proof.FN_cbg =
         AreaRatio(proof) * proof.FPsi_ecN * proof.Fpsi_edN * proof.Fpsi_cN * proof.Fpsi_cpN * proof.FN_b;
     proof.FN_cpg = proof.FN_cbg;
@@ -113,7 +245,7 @@ void TCalcACI318_Mechanical::ProvePryoutGroups(const core::TSchnittkraefte& aSet
       seismic.Fphi_Seismic = Get_SeismicShearFactor();
       capacity *= seismic.Fphi_Seismic;
     }
-    proof.FMassgebendeDuebel = group->GetDuebelIndicesAsString();
+    proof.FMassgebendeDuebel = anchors.GetDuebelIndicesAsString();
     FinishProof(proof, proof.FV_ua, capacity);
   }
   AddGoverningProof(local);

@@ -184,59 +184,152 @@ void TCustomCalcACI318::CalcLeverArmProofs(const core::TSchnittkraefte& aSet,
 
 // ---- concrete edge ----------------------------------------------------------------------------------
 
+namespace {
+
+// The anchors of an edge set that can take its shear towards the edge (aAlong false) or along it (aAlong
+// true), loaded or not, and those loaded in any direction: the front row of that component is the
+// nearest row of them, so that the geometry decides which anchors form it, never whether a front
+// anchor's own share is exactly 0. An anchor slotted in the component's direction holds none of it
+// unless it carries some share.
+std::unique_ptr<core::TSchnittkraefte> EdgeHolders(const core::TSchnittkraefte& aEdgeForces, bool aAlong) {
+  auto holders = std::make_unique<core::TSchnittkraefte>();
+  holders->SKType().Assign(aEdgeForces.SKType());
+  for (const auto& anchor : aEdgeForces) {
+    const bool slides = aAlong ? anchor->FIsSlottedHoleParallel : anchor->FIsSlottedHoleVertical;
+    if (std::fabs(anchor->V()) > cDemandTolerance || !slides)
+      holders->Add(std::make_unique<core::TSchnittkraft>(*anchor));
+  }
+  return holders;
+}
+
+// The numbers of aSet's anchors, in ascending order.
+std::vector<std::int32_t> AnchorNumbers(const core::TSchnittkraefte& aSet) {
+  std::vector<std::int32_t> numbers;
+  for (const auto& anchor : aSet) numbers.push_back(anchor->FDuebelIndex);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// Whether an anchor of aSet carries a share towards or along the edge.
+bool CarriesEdgeShare(const core::TSchnittkraefte& aSet) {
+  const double zero = EdgeShareZero(aSet);
+  return std::any_of(aSet.begin(), aSet.end(), [&](const auto& anchor) {
+    return anchor->FVsenkRand > zero || std::fabs(anchor->FVparRand) > zero;
+  });
+}
+
+// The anchors of aSet in the row at aRow loaded towards the edge (aAlong: along it, one sign): the breakout
+// body of that row for that component (17.5.2.5, D.6.2.5: the anchors loaded in shear in that direction).
+std::unique_ptr<core::TSchnittkraefte> RowBody(const core::TSchnittkraefte& aSet, double aRow,
+                                               double aTolerance, bool aAlong) {
+  auto body = std::make_unique<core::TSchnittkraefte>();
+  body->SKType().Assign(aSet.SKType());
+  const double zero = EdgeShareZero(aSet);
+  for (const auto& anchor : aSet) {
+    const bool loaded = aAlong ? std::fabs(anchor->FVparRand) > zero : anchor->FVsenkRand > zero;
+    if (std::fabs(anchor->FAbstandRand - aRow) <= aTolerance && loaded)
+      body->Emplace<core::TSchnittkraft>(*anchor);
+  }
+  return body;
+}
+
+// aSet with the shares of the component no body takes cleared: a row none of whose anchors is loaded
+// towards the edge proves only the shares along it on its body, and the other way round.
+void ClearUnheldShares(core::TSchnittkraefte& aSet, bool aTowardsHeld, bool aAlongHeld) {
+  for (const auto& anchor : aSet) {
+    if (!aTowardsHeld) anchor->FVsenkRand = 0;
+    if (!aAlongHeld) anchor->FVparRand = 0;
+  }
+}
+
+}  // namespace
+
 void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList,
                                        const persistence::TClassInfo& aClass, bool aSeismic) {
   TEdgeProofRun run(*this, aClass, {aSeismic, !aSeismic, !aSeismic});
   // The rows behind and the anchors alone follow every edge's front rows, in the order formed.
-  core::TSchnittkraftList laterSets;
+  core::TSchnittkraftList laterSets, laterBodies, laterAlongBodies;
   std::vector<const core::TSchnittkraefte*> edgeOfLater;  // the edge set each of them belongs to
   const double tolerance = EdgeDistanceTolerance(UnitSystem());
   for (const auto& edgeForces : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
-    const auto sheared = ShearedEdgeAnchors(*edgeForces);
-    core::TSchnittkraftList groups;
-    GroupEdgeAnchors(*sheared, groups);
-    // Each sign of the shares along the edge on its own, the shares towards it with each: the front row
-    // takes the shares of the anchors behind it, and opposite shares along the edge must not cancel there.
-    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
-      for (const auto& group : groups) {
+    if (ShearedEdgeAnchors(*edgeForces)->IsEmpty()) continue;
+    // A front part that carries nothing is proved only where the edge carries nothing at all, as the
+    // edge's unloaded proof.
+    const bool edgeLoaded = CarriesEdgeShare(*edgeForces);
+    // The front row of the shear towards the edge and, where its anchors slide along the edge, the front
+    // row of the shear along it: each takes the shares that move onto it.
+    core::TSchnittkraftList groups, alongGroups;
+    GroupEdgeAnchors(*EdgeHolders(*edgeForces, false), groups);
+    GroupEdgeAnchors(*EdgeHolders(*edgeForces, true), alongGroups);
+    // In one row they are one front row, each anchor taking the components its hole holds.
+    if (groups.IsEmpty()) {
+      if (!alongGroups.IsEmpty()) groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
+    } else if (!alongGroups.IsEmpty() && AnchorNumbers(*groups[0]) != AnchorNumbers(*alongGroups[0])) {
+      const double towardsRow = (*groups[0])[0]->FAbstandRand, alongRow = (*alongGroups[0])[0]->FAbstandRand;
+      if (std::fabs(towardsRow - alongRow) <= tolerance) {
+        for (const auto& anchor : *alongGroups[0])
+          if (!std::any_of(groups[0]->begin(), groups[0]->end(),
+                           [&](const auto& a) { return a->FDuebelIndex == anchor->FDuebelIndex; }))
+            groups[0]->Emplace<core::TSchnittkraft>(*anchor);
+      } else {
+        groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
+      }
+    }
+    // Each sign of the shares along the edge on its own, the shares towards it with each: opposite
+    // shares along the edge must not cancel where the front row takes them.
+    for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
+      for (std::size_t g = 0; g < groups.Count(); ++g) {
+        const auto& group = groups[g];
+        // Where the front rows of the two components differ, each moves the shares of its own.
+        const auto moved = groups.Count() == 1 ? TMovedShares::msBoth
+                           : g == 0            ? TMovedShares::msTowards
+                                               : TMovedShares::msAlong;
         auto front = std::make_unique<core::TSchnittkraefte>();
         front->SKType().Assign(group->SKType());
         for (const auto& anchor : *group)
           for (const auto& share : *oneSign)
             if (share->FDuebelIndex == anchor->FDuebelIndex) front->Emplace<core::TSchnittkraft>(*share);
-        AddShearOfAnchorsBehind(*oneSign, *front);
+        AddShearOfAnchorsBehind(*oneSign, *front, moved);
         // Front anchors whose cones stand apart break out apart, each part with the shares the anchors
         // behind passed to its own anchors.
         for (const auto& part : ConeParts(*front))
-          for (const auto& towards : ShareParts(*part)) run.Prove(*edgeForces, *towards);
+          for (const auto& towards : ShareParts(*part))
+            if (!edgeLoaded || CarriesEdgeShare(*towards)) run.Prove(*edgeForces, *towards);
       }
     }
   }
   // Then, from the edge sets as the forces gave them (a view that splits a set keeps only a front row
-  // from shares it slides under, and these sets move no share):
-  //  - each row behind the front one with the rows in front of it, every anchor under its own shares,
-  //    each sign along the edge on its own: where the front row's slots release the shear or a narrow
-  //    member limits c_a1 by the wider set's own c_a2 and spacing, the breakout from a row behind
-  //    governs (R17.5.2.1);
+  // from shares it slides under):
+  //  - each row behind the front one on its own breakout body, its own anchors' cones and centroid,
+  //    under the shares of itself and of every row in front of it, each sign along the edge on its own
+  //    (R17.5.2.1, the case where the front row has broken out and the rear anchors take the shear),
+  //    whatever moved onto the front row;
   //  - each anchor alone under all of its own shares (17.5.2.1(a), D.6.2.1(a)): an anchor that carries
   //    most of a row's shear, or stands behind it with a large share, breaks out its own cone before the
   //    row's wider one, whatever the row's eccentricity factor gives.
   for (const auto& edgeForces : FUnsplitEdgeSets != nullptr ? *FUnsplitEdgeSets : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
     const auto sheared = ShearedEdgeAnchors(*edgeForces);
-    for (const auto& oneSign : EachSignAlongTheEdge(*sheared)) {
+    if (sheared->IsEmpty()) continue;
+    for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
       const std::vector<double> rows = EdgeRows(*oneSign, tolerance);
       for (std::size_t row = 1; row < rows.size(); ++row) {
         core::TSchnittkraefte upTo;
         upTo.SKType().Assign(oneSign->SKType());
         for (const auto& anchor : *oneSign)
           if (anchor->FAbstandRand <= rows[row] + tolerance) upTo.Emplace<core::TSchnittkraft>(*anchor);
-        for (const auto& part : ConeParts(upTo))
-          for (auto& towards : ShareParts(*part, TAlongShares::asOwn)) {
-            laterSets.Add(std::move(towards));
-            edgeOfLater.push_back(edgeForces.get());
-          }
+        // The rigid plate hands the whole shear of the rows in front to the row behind once they have
+        // broken out, wherever along the edge they stand: the row's anchors are one body.
+        auto towards = RowBody(upTo, rows[row], tolerance, false);
+        auto along = RowBody(upTo, rows[row], tolerance, true);
+        if (towards->IsEmpty() && along->IsEmpty()) continue;
+        auto* loaded = laterSets.Emplace<core::TSchnittkraefte>();
+        loaded->Assign(upTo);
+        ClearUnheldShares(*loaded, !towards->IsEmpty(), !along->IsEmpty());
+        laterBodies.Add(std::move(towards));
+        laterAlongBodies.Add(std::move(along));
+        edgeOfLater.push_back(edgeForces.get());
       }
     }
     if (sheared->Count() > 1)
@@ -244,10 +337,15 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         auto* alone = laterSets.Emplace<core::TSchnittkraefte>();
         alone->SKType().Assign(sheared->SKType());
         alone->Emplace<core::TSchnittkraft>(*anchor);
+        laterBodies.Emplace<core::TSchnittkraefte>();  // its own cone
+        laterAlongBodies.Emplace<core::TSchnittkraefte>();
         edgeOfLater.push_back(edgeForces.get());
       }
   }
-  for (std::size_t i = 0; i < laterSets.Count(); ++i) run.Prove(*edgeOfLater[i], *laterSets[i]);
+  for (std::size_t i = 0; i < laterSets.Count(); ++i) {
+    const auto bodyOf = [](core::TSchnittkraefte* aBody) { return aBody->IsEmpty() ? nullptr : aBody; };
+    run.Prove(*edgeOfLater[i], *laterSets[i], {bodyOf(laterBodies[i]), bodyOf(laterAlongBodies[i])});
+  }
   run.Finish();
 }
 

@@ -147,10 +147,22 @@ bool TCustomCalcACI318::SeismicTensionProofs(catalogue::TLoadType aLoadType) con
 
 const core::TSchnittkraftList& TCustomCalcACI318::DesignForces(const core::TSchnittkraftList& aList,
                                                                core::TSchnittkraftList& aAmplified) const {
-  if (FOverstrengthTension == 1.0 && FOverstrengthShear == 1.0) return aList;
+  const double resolution = ForceResolution(UnitSystem());
+  const bool amplified = FOverstrengthTension != 1.0 || FOverstrengthShear != 1.0;
+  const bool belowResolution = std::any_of(aList.begin(), aList.end(), [&](const auto& set) {
+    return std::any_of(set->begin(), set->end(), [&](const auto& anchor) {
+      core::TSchnittkraft cleared(*anchor);
+      ClearForcesBelow(cleared, resolution);
+      return cleared.FN != anchor->FN || cleared.Vy() != anchor->Vy() || cleared.Vz() != anchor->Vz() ||
+             cleared.FVsenkRand != anchor->FVsenkRand || cleared.FVparRand != anchor->FVparRand;
+    });
+  });
+  if (!amplified && !belowResolution) return aList;
   aAmplified.Assign(aList);
   for (const auto& set : aAmplified) {
     for (const auto& anchor : *set) {
+      // What the solver leaves below its resolution is none, before any factor scales it.
+      ClearForcesBelow(*anchor, resolution);
       anchor->FN *= FOverstrengthTension;
       for (double* shear : {&anchor->FVyiVy, &anchor->FVziVz, &anchor->FVyiMx, &anchor->FVziMx,
                             &anchor->FVyiEx, &anchor->FVziEx, &anchor->FVsenkRand, &anchor->FVparRand}) {

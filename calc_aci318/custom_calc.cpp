@@ -215,6 +215,19 @@ double EdgeDistanceTolerance(catalogue::TUnitSystem aUnitSystem) {
   return aUnitSystem == catalogue::TUnitSystem::usImperial ? 0.1 / foundation::cMillimetresPerInch : 0.1;
 }
 
+double ForceResolution(catalogue::TUnitSystem aUnitSystem) {
+  return aUnitSystem == catalogue::TUnitSystem::usImperial ? 1.0 / foundation::cNewtonsPerPoundForce : 0.001;
+}
+
+void ClearForcesBelow(core::TSchnittkraft& aAnchor, double aResolution) {
+  if (std::fabs(aAnchor.FN) < aResolution) aAnchor.FN = aAnchor.FN_sus = 0;
+  const bool none = aAnchor.V() < aResolution;
+  if (none || std::fabs(aAnchor.Vy()) < aResolution) aAnchor.FVyiVy = aAnchor.FVyiEx = aAnchor.FVyiMx = 0;
+  if (none || std::fabs(aAnchor.Vz()) < aResolution) aAnchor.FVziVz = aAnchor.FVziEx = aAnchor.FVziMx = 0;
+  if (none || std::fabs(aAnchor.FVsenkRand) < aResolution) aAnchor.FVsenkRand = 0;
+  if (none || std::fabs(aAnchor.FVparRand) < aResolution) aAnchor.FVparRand = 0;
+}
+
 std::vector<double> EdgeRows(const core::TSchnittkraefte& aSet, double aTolerance) {
   // The first distance met stands for its row, so the rows do not drift along a chain of near values.
   std::vector<double> rows;
@@ -448,28 +461,37 @@ void TCustomCalc::GroupEdgeAnchors(const core::TSchnittkraefte& aEdgeAnchors,
 }
 
 void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                                          core::TSchnittkraefte& aGroup) const {
-  // The anchors behind the group (not in it) with the group anchors they pass their shares to, before
-  // any shear of the group changes: the anchors at their position along the edge, or, standing behind
-  // none, the one nearest along the edge, so that no share of the edge is lost. An anchor midway between
-  // two of the front row splits its shares evenly between them: a choice by list order would give a
-  // layout and the same layout turned by 180° (or mirrored) different proofs. A front anchor whose slot
-  // runs in a share's direction takes none of it (it slides): the share goes to the nearest one that
-  // holds it, and to the nearest of all only where none does.
+                                          core::TSchnittkraefte& aGroup, TMovedShares aComponents) const {
+  // The anchors behind the front row (not in it) pass their shares to it where R17.5.2.1 puts the shear
+  // on the front anchors: an anchor directly behind a front anchor (at its position along the edge) its
+  // share towards the edge to that anchor; every share of any anchor behind only where its row stands
+  // closer to the front row than the front row's c_a1 (the third case), to the front anchor directly in
+  // front of it or else the nearest along the edge. An anchor midway between two of the
+  // front row splits its shares evenly between them: a choice by list order would give a layout and the
+  // same layout turned by 180° (or mirrored) different proofs. Farther rows keep their shares: the front
+  // row is proved under its own, each row behind on its own body under those of the rows in front of it.
+  // A front anchor whose slot runs in a share's direction takes none of it (it slides): the share goes
+  // to the nearest one that holds it; where none does, the front row of that component takes it.
   struct TTargets {
     std::vector<std::size_t> Indices;
     double Weight = 1.0;
   };
   const double tolerance = EdgeDistanceTolerance(CalcParameter().FUnitSystem);
-  auto targetsOf = [&](const core::TSchnittkraft& aBehind, auto aHolds) {
+  double frontC = 0;
+  for (const auto& anchor : aGroup) frontC = std::max(frontC, anchor->FAbstandRand);
+  // aDirectly: the share moves to the anchor directly in front also where the row stands farther back.
+  auto targetsOf = [&](const core::TSchnittkraft& aBehind, auto aHolds, bool aDirectly) {
     TTargets targets;
-    const bool anyHolds =
-        std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) { return aHolds(*anchor); });
-    auto eligible = [&](std::size_t i) { return !anyHolds || aHolds(*aGroup[i]); };
+    // Rows exactly c_a1 apart are apart; the relative margin keeps them so after round-off.
+    const bool third = aBehind.FAbstandRand - frontC < frontC * (1 - 1e-9);
+    if (!aDirectly && !third) return targets;
+    // A front row none of whose anchors holds the component passes it on to the front row of that
+    // component, formed apart.
+    auto eligible = [&](std::size_t i) { return aHolds(*aGroup[i]); };
     for (std::size_t i = 0; i < aGroup.Count(); ++i)
       if (eligible(i) && foundation::SameValue(aBehind.FAbstandP1, aGroup[i]->FAbstandP1))
         targets.Indices.push_back(i);
-    if (!targets.Indices.empty()) return targets;
+    if (!targets.Indices.empty() || !third) return targets;
     double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < aGroup.Count(); ++i)
       if (eligible(i)) nearest = std::min(nearest, std::fabs(aGroup[i]->FAbstandP1 - aBehind.FAbstandP1));
@@ -486,23 +508,25 @@ void TCustomCalc::AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnch
       const bool inGroup = std::any_of(aGroup.begin(), aGroup.end(), [&](const auto& anchor) {
         return anchor->FDuebelIndex == behind->FDuebelIndex;
       });
-      if (inGroup) continue;
+      // An anchor in front of the group (one that slides where the group holds) is no anchor behind it.
+      if (inGroup || behind->FAbstandRand < frontC - tolerance) continue;
       behindAll.push_back(behind.get());
-      towardsTargets.push_back(
-          targetsOf(*behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleVertical; }));
-      alongTargets.push_back(
-          targetsOf(*behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleParallel; }));
+      towardsTargets.push_back(targetsOf(
+          *behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleVertical; }, true));
+      alongTargets.push_back(targetsOf(
+          *behind, [](const core::TSchnittkraft& a) { return !a.FIsSlottedHoleParallel; }, false));
     }
   }
-  // The front row takes the whole shear, both components, as one group is read one way whether the
-  // shear acts across the edge or along it; a share away from the edge loads no breakout towards it.
+  // A share away from the edge loads no breakout towards it.
   for (const auto& anchor : aGroup)
     if (anchor->FVsenkRand < 0) anchor->FVsenkRand = 0;
+  const bool towards = aComponents != TMovedShares::msAlong, along = aComponents != TMovedShares::msTowards;
   for (std::size_t k = 0; k < behindAll.size(); ++k) {
     for (const std::size_t i : towardsTargets[k].Indices)
-      aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
+      if (towards)
+        aGroup[i]->FVsenkRand += towardsTargets[k].Weight * std::max(behindAll[k]->FVsenkRand, 0.0);
     for (const std::size_t i : alongTargets[k].Indices)
-      aGroup[i]->FVparRand += alongTargets[k].Weight * behindAll[k]->FVparRand;
+      if (along) aGroup[i]->FVparRand += alongTargets[k].Weight * behindAll[k]->FVparRand;
   }
 }
 

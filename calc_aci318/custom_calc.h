@@ -48,6 +48,15 @@ bool BreakoutSquaresOverlap(const foundation::TPoint2D& aFirst, const foundation
 // the anchor is left out of the proofs of that load (round-off of a force that sums to zero).
 inline constexpr double cNoLoadForce = 0.000001;
 
+// The smallest force the plate solution resolves: 0.001 kN, or its equal in lbf (0.2248 lbf). A force
+// below it is what the solver leaves of none (5e-5 kN on an anchor on the neutral axis that carries
+// 0 lbf in inches), so it counts as none for every group and every proof, in either unit system.
+double ForceResolution(catalogue::TUnitSystem aUnitSystem);
+
+// Sets every force of aAnchor below aResolution to zero: its tension, its shear as a whole or each of
+// its components, and its shares towards and along the edge.
+void ClearForcesBelow(core::TSchnittkraft& aAnchor, double aResolution);
+
 // The tolerance within which two edge distances are one row: 0.1 mm in both unit systems (in inches for
 // usImperial).
 double EdgeDistanceTolerance(catalogue::TUnitSystem aUnitSystem);
@@ -112,18 +121,22 @@ class TCustomCalc {
   // a four-anchor rectangle in any member, otherwise the longest hull edge shorter than the limit (0
   // when none is). Length.
   double GetLargestSpacing(const core::TSchnittkraefte& aGroup, double aLimit) const;
-  // Moves the shares of the anchors of the edge behind aGroup (the front row; same AbstandP1, other
-  // DuebelIndex) to the group anchors in front of them, so the front row takes the whole shear: an anchor
-  // behind no anchor of the group passes its shares to the group anchor nearest to it along the edge (in
-  // equal parts to the nearest ones where several stand equally near, within the edge-distance
-  // tolerance). A share towards the edge moves only where it is towards it (VsenkRand > 0), and each
-  // anchor of the group keeps only its own share towards the edge: a share away from the edge cancels
-  // none towards it, of its own anchor or of another (17.5.2.5, D.6.2.5). Every share along the edge
-  // moves (the caller passes one sign of them). A group anchor slotted in a share's direction (towards
-  // the edge: IsSlottedHoleVertical, along it: IsSlottedHoleParallel) receives none of it while another
-  // group anchor can: the share goes to the nearest of those.
-  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors,
-                               core::TSchnittkraefte& aGroup) const;
+  // Moves onto aGroup (the front row) the shares of the anchors of the edge behind it where R17.5.2.1
+  // puts the whole shear on the front anchors: an anchor directly behind a front anchor (same AbstandP1)
+  // passes its share towards the edge to that anchor; every share of an anchor behind moves where its
+  // row stands closer to the front row than the front row's c_a1 (the third case), to the front anchor
+  // directly in front of it, or else the one nearest to it along the edge (in equal parts to the nearest
+  // ones where several stand equally near, within the edge-distance tolerance). The shares of farther rows
+  // stay with them: those rows are proved on their own bodies. A share towards the edge moves only where it
+  // is towards it (VsenkRand > 0), and each anchor of the group keeps only its own share towards the edge: a
+  // share away from the edge cancels none towards it (17.5.2.5, D.6.2.5). Every share along the edge that
+  // moves, moves (the caller passes one sign of them). A group anchor slotted in a share's direction (towards
+  // the edge: IsSlottedHoleVertical, along it: IsSlottedHoleParallel) receives none of it; where no group
+  // anchor holds it, the share stays behind (the front row of that component is formed apart).
+  // aComponents: the shares that move (a front row of one component alone moves only those).
+  enum class TMovedShares { msBoth, msTowards, msAlong };
+  void AddShearOfAnchorsBehind(const core::TSchnittkraefte& aEdgeAnchors, core::TSchnittkraefte& aGroup,
+                               TMovedShares aComponents = TMovedShares::msBoth) const;
   void SetHasError(bool aValue) { FHasError = aValue; }
   // The number of finite member edges nearer to aGroup than aDistance, aC_max the largest of those
   // distances (0 when none counts): from the member rectangle, or with oblique edges each edge at its

@@ -132,16 +132,14 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> EdgeShareViews(const core::T
       any = any || sheared(*anchor);
     }
     if (any) aOut.push_back(std::move(towards));
-    // Every share along the edge, from the front row, with the shares towards the edge of the front
-    // anchors that do not slide: the front row's shear is one inclined shear, its parts along and towards
-    // the edge combined by the elliptic rule. The shares towards the edge of the anchors behind stay with
-    // the view above: lent to the front row, they would meet the cones of anchors that slide.
+    // Every share along the edge, from the front row, with every share towards the edge but those of
+    // the anchors that slide: the front row's shear is one inclined shear, its parts along and towards
+    // the edge combined by the elliptic rule. The shares towards the edge of the anchors behind move only
+    // onto front anchors that hold them (AddShearOfAnchorsBehind), never onto the cones of those that
+    // slide.
     auto along = CopyOf(aSet);
-    double front = std::numeric_limits<double>::infinity();
     for (const auto& anchor : *along)
-      if (sheared(*anchor)) front = std::min(front, anchor->FAbstandRand);
-    for (const auto& anchor : *along)
-      if (slides(*anchor) || anchor->FAbstandRand > front + aDistanceTolerance) anchor->FVsenkRand = 0;
+      if (slides(*anchor)) anchor->FVsenkRand = 0;
     aOut.push_back(std::move(along));
   };
   // Slots along the edge: the anchors that take no share along it while others do.

@@ -37,13 +37,16 @@ const char* const cRelationNames[] = {"mirror",         "rotation",
                                       "turn-1deg",      "half-turn",
                                       "edge-farther"};
 
-// A small or turned shear whose faults are all edge breakout proofs, in two designs that both hold to
-// the shear reference: the code's own sets changed, and cEdgeSetsChange stands in for the faults.
+// A small or turned shear whose faults are all edge breakout or group pry-out proofs, in two designs that
+// both hold to the shear reference: the code's own sets changed, and cEdgeSetsChange stands in for the
+// faults.
 // aScratch takes the reference's project.
 void ExcuseChangedEdgeSets(const std::string& aFirstJson, const std::string& aSecondJson,
                            const std::string& aAnchor, const platform::TProgramPaths& aPaths,
                            const fs::path& aScratch, TVerdict& aVerdict) {
-  if (aVerdict.Faults.empty() || aVerdict.FaultFamilies != std::set<TFamily>{TFamily::faEdge}) return;
+  if (aVerdict.Faults.empty() || aVerdict.FaultFamilies.empty()) return;
+  for (TFamily family : aVerdict.FaultFamilies)
+    if (family != TFamily::faEdge && family != TFamily::faPryoutGroup) return;
   for (const std::string* json : {&aFirstJson, &aSecondJson}) {
     const fs::path file = aScratch / "reference-position.json";
     foundation::AtomicSaveFile(file, *json);

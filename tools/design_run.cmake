@@ -40,6 +40,7 @@ if(DOVETTA_BUILD_TESTS AND _design_run_tests)
   target_link_libraries(design_run_tests PRIVATE design_run test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(design_run_tests PRIVATE
     DOVETTA_SAMPLE_PROJECTS_DIR="${PROJECT_SOURCE_DIR}/data/projects"
+    DOVETTA_TOOLS_TESTS_DIR="${CMAKE_CURRENT_LIST_DIR}/tests"
     DOVETTA_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin"
     DOVETTA_SAMPLES_WRITER="$<TARGET_FILE:design_run_samples>")
   add_dependencies(design_run_tests dovetta_calc design_run_samples)

@@ -76,16 +76,17 @@ const char* const cConeGroupAtTheSpacing =
     "units: anchors at a spacing of 3 h_ef, which the depths rounded in each unit system put on either side "
     "(318-14 17.5.3; 318-08/11 D.6.3)";
 
-// Which anchors an edge proof takes changes where a share is born or turns: an anchor loaded towards the
-// edge by its first lbf joins the group that breaks out towards it with its cone, its c_a2 and its place
-// in e'_V (17.5.2.5), and a front anchor's first share makes it take the shares of the anchors behind
-// (R17.5.2.1, the front row of the force distribution): the code's own construction moves at a stroke
-// there. Taken only where every fault of the pair is an edge breakout proof and both designs hold to the
-// shear reference (tools/shear_reference_check.h: never below it, above it by 10 % only under a named
-// reading), so that the engine's move is the reference's, to that band.
+// Which anchors a concrete shear proof takes changes where a share is born or turns: an anchor loaded
+// towards the edge by its first lbf joins the group that breaks out towards it with its cone, its c_a2
+// and its place in e'_V (17.5.2.5), and an anchor's first lbf puts it into the pry-out group the code
+// forms of the anchors that carry shear, its eccentricity and edge factors at once (17.5.3.1(b),
+// 17.4.2.4): the code's own construction moves at a stroke there. Taken only where every fault of the
+// pair is an edge breakout or group pry-out proof and both designs hold to the shear reference
+// (tools/shear_reference_check.h: never below it, above it by 10 % only under a named, bounded reading),
+// so that the engine's move is the reference's, to that band.
 const char* const cEdgeSetsChange =
-    "edge breakout: a share born or turned changes the anchors the code's proofs take (17.5.2.5, "
-    "R17.5.2.1); both designs held to the shear reference";
+    "concrete shear: a share born or turned changes the anchors the code's proofs take (17.5.2.5, "
+    "R17.5.2.1, 17.5.3.1(b)); both designs held to the shear reference";
 
 // The 20 % rule and the other named exceptions decide the verdict of a design close to the limit: taken
 // only where every proof moved little or within its own exception's bound.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace tools {
 
@@ -64,15 +65,20 @@ double SlotCosine(TReferenceSlot aSlot, double aX, double aY) {
 
 // The sheared anchors inside the member in the frame of the edge, with the share towards the edge
 // (aAlong false) or the share along it times aSign (aAlong true).
+// Under rsCode every anchor inside the member stands in the list, loaded or not (the rows and the front
+// row are the geometry's), and a component below aNoForce is none.
 std::vector<TEdgeItem> EdgeItems(const TEdgeFrame& aFrame, const TReferenceEdge& aEdge,
                                  const std::vector<TReferenceAnchor>& aAnchors,
-                                 const std::vector<TReferenceShear>& aShears, bool aAlong, double aSign) {
+                                 const std::vector<TReferenceShear>& aShears, bool aAlong, double aSign,
+                                 bool aAll = false, double aNoForce = 0) {
   const double largest = LargestShear(aShears);
   const double nx = aFrame.Uy, ny = -aFrame.Ux;  // outward normal
   std::vector<TEdgeItem> items;
+  const TReferenceShear none;
   for (const TReferenceAnchor& anchor : aAnchors) {
     const TReferenceShear* shear = ShearOf(aShears, anchor.Number);
-    if (shear == nullptr || !Carries(*shear, largest)) continue;
+    if (aAll && (shear == nullptr || std::hypot(shear->Vx, shear->Vy) < aNoForce)) shear = &none;
+    if (shear == nullptr || (!aAll && !Carries(*shear, largest))) continue;
     const double rx = anchor.X - aEdge.StartX, ry = anchor.Y - aEdge.StartY;
     TEdgeItem item;
     item.Number = anchor.Number;
@@ -81,7 +87,8 @@ std::vector<TEdgeItem> EdgeItems(const TEdgeFrame& aFrame, const TReferenceEdge&
     if (item.C <= 0) continue;
     item.Share =
         aAlong ? aSign * (aFrame.Ux * shear->Vx + aFrame.Uy * shear->Vy) : nx * shear->Vx + ny * shear->Vy;
-    if (std::fabs(item.Share) <= 1e-9 * largest) item.Share = 0;  // the rounding of shares that cancel
+    if (std::fabs(item.Share) <= 1e-9 * largest || std::fabs(item.Share) < aNoForce)
+      item.Share = 0;  // the rounding of shares that cancel, or a force below the resolution
     item.Released = aAlong ? SlotCosine(anchor.Slot, aFrame.Ux, aFrame.Uy) > 0.999
                            : SlotCosine(anchor.Slot, nx, ny) > 0.999;
     items.push_back(item);
@@ -176,6 +183,81 @@ std::vector<TShareSet> ShareSets(const std::vector<TEdgeItem>& aItems, TReferenc
   return sets;
 }
 
+// ---- The code's cases (rsCode) -------------------------------------------------------------------------
+
+// One case of R17.5.2.1: the shares it proves and, for a row behind, the breakout body they are proved on.
+struct TCodeSet {
+  std::string Name;
+  std::vector<TEdgeItem> Loaded;
+  std::vector<TEdgeItem> Body;  // empty: the loaded anchors' own cones
+};
+
+// The cases of one direction: the front row is the nearest row whose holes hold the component, loaded
+// or not (an anchor whose slot releases it holds none, and its row is no front row). The share towards
+// the edge of an anchor directly behind a front anchor (at its place along the edge) moves onto that
+// anchor; every other share behind (aParallel: every share along the edge) moves only where its row
+// stands closer to the front row than the front row's c_a1 (the third case), onto the front anchor
+// directly in front of it or else the nearest along the edge (evenly to those equally near). Every row behind
+// is proved under the shares of itself and of every row in front of it on its own body (the second case),
+// whatever moved; each loaded anchor alone under its own share.
+std::vector<TCodeSet> CodeSets(const std::vector<TEdgeItem>& aItems, bool aParallel) {
+  std::vector<TCodeSet> sets;
+  double front = cInfinity;
+  for (const TEdgeItem& item : aItems)
+    if (!item.Released) front = std::min(front, item.C);
+  if (front == cInfinity) return sets;
+  const auto behindFront = [&](const TEdgeItem& aItem) { return aItem.C > front + cRowTolerance; };
+  std::vector<TEdgeItem> carried;
+  for (const TEdgeItem& item : aItems)
+    if (!behindFront(item) && item.C >= front - cRowTolerance && !item.Released) {
+      carried.push_back(item);
+      carried.back().Share = std::max(0.0, item.Share);
+    }
+  for (const TEdgeItem& behind : aItems) {
+    if (!behindFront(behind) || !(behind.Share > 0)) continue;
+    TEdgeItem* directly = nullptr;
+    for (TEdgeItem& item : carried)
+      if (std::fabs(item.U - behind.U) <= cRowTolerance &&
+          (directly == nullptr || std::fabs(item.U - behind.U) < std::fabs(directly->U - behind.U)))
+        directly = &item;
+    const bool third = behind.C - front < front * (1 - 1e-9);  // else c_a1 apart: the second case
+    if (directly != nullptr && (third || !aParallel)) {
+      directly->Share += behind.Share;
+      continue;
+    }
+    if (!third) continue;
+    double nearest = cInfinity;
+    for (const TEdgeItem& item : carried) nearest = std::min(nearest, std::fabs(item.U - behind.U));
+    std::vector<TEdgeItem*> to;
+    for (TEdgeItem& item : carried)
+      if (std::fabs(item.U - behind.U) <= nearest + cRowTolerance) to.push_back(&item);
+    for (TEdgeItem* item : to) item->Share += behind.Share / static_cast<double>(to.size());
+  }
+  TCodeSet frontRow{"front row", {}, {}};
+  for (const TEdgeItem& item : carried)
+    if (item.Share > 0) frontRow.Loaded.push_back(item);
+  if (!frontRow.Loaded.empty()) sets.push_back(frontRow);
+  std::vector<double> rows;
+  for (const TEdgeItem& item : aItems)
+    if (behindFront(item) && std::none_of(rows.begin(), rows.end(), [&](double aRow) {
+          return std::fabs(aRow - item.C) <= cRowTolerance;
+        }))
+      rows.push_back(item.C);
+  std::sort(rows.begin(), rows.end());
+  for (double row : rows) {
+    TCodeSet set{"row behind", {}, {}};
+    for (const TEdgeItem& item : aItems) {
+      if (!(item.Share > 0) || item.C > row + cRowTolerance) continue;
+      set.Loaded.push_back(item);
+      if (item.C >= row - cRowTolerance) set.Body.push_back(item);
+    }
+    if (!set.Body.empty()) sets.push_back(set);
+  }
+  for (const TEdgeItem& item : aItems)
+    if (item.Share > 0) sets.push_back({"anchor alone", {item}, {}});
+  return sets;
+}
+
 // The parts of a set whose breakout cones (1.5 c_a1 either side, the critical row's c_a1) overlap
 // along the edge: anchors apart from each other are no group.
 std::vector<std::vector<TEdgeItem>> ConeParts(std::vector<TEdgeItem> aSet) {
@@ -207,18 +289,27 @@ double CoveredLength(std::vector<double> aCentres, double aHalfWidth, double aLo
 
 // 17.5.2.1 (D.6.2.1) for one part: aParallel proves a share along the edge as though it pointed
 // towards it, at twice the strength with ψ_ed,V = 1 (17.5.2.1(c)).
+// aBody, where not empty, is the breakout body the shares of aPart are proved on (a row behind under the
+// shares of the rows in front, R17.5.2.1's second case): its anchors give c_a1, A_Vc, c_a2 and the
+// centroid e'_V is measured to.
 TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>& aPart,
                           const TEdgeFrame& aFrame, const TReferenceMember& aMember,
-                          const TReferenceValues& aValues, bool aParallel) {
+                          const TReferenceValues& aValues, bool aParallel,
+                          const std::vector<TEdgeItem>& aBody = {}) {
   TReferenceProof proof;
   proof.Case = aCase;
+  const std::vector<TEdgeItem>& body = aBody.empty() ? aPart : aBody;
+  if (!aBody.empty())
+    for (const TEdgeItem& item : aBody) proof.Body.push_back(item.Number);
   double ca1 = 0, uMin = cInfinity, uMax = -cInfinity, mean = 0, moment = 0;
   for (const TEdgeItem& item : aPart) {
     proof.Anchors.push_back(item.Number);
     proof.Shares.push_back(item.Share);
     proof.Demand += item.Share;
     moment += item.Share * item.U;
-    mean += item.U / static_cast<double>(aPart.size());
+  }
+  for (const TEdgeItem& item : body) {
+    mean += item.U / static_cast<double>(body.size());
     ca1 = std::max(ca1, item.C);
     uMin = std::min(uMin, item.U);
     uMax = std::max(uMax, item.U);
@@ -228,7 +319,7 @@ TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>
   // 17.5.2.4 (D.6.2.4): a narrow, thin member limits c_a1; s is the largest spacing along the edge
   // (perpendicular to the shear) between neighbouring anchors of the set.
   std::vector<double> along;
-  for (const TEdgeItem& item : aPart) along.push_back(item.U);
+  for (const TEdgeItem& item : body) along.push_back(item.U);
   std::sort(along.begin(), along.end());
   double spacing = 0;
   for (std::size_t i = 1; i < along.size(); ++i) spacing = std::max(spacing, along[i] - along[i - 1]);
@@ -236,7 +327,7 @@ TReferenceProof EdgeProof(const std::string& aCase, const std::vector<TEdgeItem>
     ca1 = std::min(ca1, std::max({std::max(ca2Low, ca2High) / 1.5, h / 1.5, spacing / 3}));
   proof.Ca1 = ca1;
   std::vector<double> centres;
-  for (const TEdgeItem& item : aPart) centres.push_back(item.U);
+  for (const TEdgeItem& item : body) centres.push_back(item.U);
   proof.Avc = CoveredLength(centres, 1.5 * ca1, aFrame.Low, aFrame.High) * std::min(1.5 * ca1, h);
   proof.Avc0 = 4.5 * ca1 * ca1;
   // 17.5.2.5 (D.6.2.5): e'_V between the shares' resultant and the centroid of the anchors that carry them.
@@ -257,6 +348,18 @@ std::vector<TReferenceProof> EdgeProofs(const std::vector<TEdgeItem>& aItems, co
                                         const TReferenceMember& aMember, const TReferenceValues& aValues,
                                         bool aParallel, const std::string& aPrefix, TReferenceSets aSets) {
   std::vector<TReferenceProof> proofs;
+  if (aSets == TReferenceSets::rsCode) {
+    for (const TCodeSet& set : CodeSets(aItems, aParallel)) {
+      if (!set.Body.empty()) {
+        proofs.push_back(
+            EdgeProof(aPrefix + set.Name, set.Loaded, aFrame, aMember, aValues, aParallel, set.Body));
+        continue;
+      }
+      for (const auto& part : ConeParts(set.Loaded))
+        proofs.push_back(EdgeProof(aPrefix + set.Name, part, aFrame, aMember, aValues, aParallel));
+    }
+    return proofs;
+  }
   for (const auto& [name, set] : ShareSets(aItems, aSets, aParallel))
     for (const auto& part : ConeParts(set))
       proofs.push_back(EdgeProof(aPrefix + name, part, aFrame, aMember, aValues, aParallel));
@@ -297,6 +400,61 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
     return std::find(aProof.Anchors.begin(), aProof.Anchors.end(), aItem.Number) != aProof.Anchors.end();
   };
   double eta = 0;
+  if (aSets == TReferenceSets::rsCode) {
+    const auto in = [](const std::vector<int>& aNumbers, const TEdgeItem& aItem) {
+      return std::find(aNumbers.begin(), aNumbers.end(), aItem.Number) != aNumbers.end();
+    };
+    for (const auto& items : aAlong) {
+      if (aProof.Case == "front row") {
+        // One breakout body under an inclined shear: the parallel front row's parts in the same row as the
+        // perpendicular one (a slot along the edge may put the parallel front row farther back, a body of
+        // its own), their cones overlapping.
+        double row = 0;
+        for (const TEdgeItem& item : items)
+          if (in(aProof.Anchors, item)) row = std::max(row, item.C);
+        const auto sameRow = [&](const std::vector<TEdgeItem>& aPart) {
+          double c = 0;
+          for (const TEdgeItem& item : aPart) c = std::max(c, item.C);
+          return std::fabs(c - row) <= cRowTolerance;
+        };
+        for (const TCodeSet& set : CodeSets(items, true))
+          if (set.Name == "front row") {
+            for (const auto& part : ConeParts(set.Loaded))
+              if (sameRow(part) && ConesOverlap(part, aProof.Anchors, items))
+                eta = std::max(eta, EdgeProof("", part, aFrame, aMember, aValues, true).Eta);
+            break;
+          }
+        continue;
+      }
+      std::vector<TEdgeItem> own, body;
+      if (aProof.Case == "row behind") {
+        // The row behind takes the shares along the edge of itself and the rows in front on the anchors
+        // of its row loaded along the edge, one body with the perpendicular one; none where none is.
+        double row = 0;
+        for (const TEdgeItem& item : items)
+          if (in(aProof.Body, item)) row = std::max(row, item.C);
+        for (const TEdgeItem& item : items) {
+          if (!(item.Share > 0) || item.C > row + cRowTolerance) continue;
+          own.push_back(item);
+          if (item.C >= row - cRowTolerance) body.push_back(item);
+        }
+        if (body.empty()) continue;
+        eta = std::max(eta, EdgeProof("", own, aFrame, aMember, aValues, true, body).Eta);
+        continue;
+      }
+      for (const TEdgeItem& item : items) {
+        if (in(aProof.Anchors, item) && item.Share > 0) own.push_back(item);
+        if (in(aProof.Body, item)) body.push_back(item);
+      }
+      if (own.empty()) continue;
+      if (!aProof.Body.empty())
+        eta = std::max(eta, EdgeProof("", own, aFrame, aMember, aValues, true, body).Eta);
+      else
+        for (const auto& part : ConeParts(own))
+          eta = std::max(eta, EdgeProof("", part, aFrame, aMember, aValues, true).Eta);
+    }
+    return eta;
+  }
   for (const auto& items : aAlong) {
     std::vector<std::vector<TEdgeItem>> parts;
     if (aProof.Case == "front row") {
@@ -324,6 +482,7 @@ double ParallelPartOf(const TReferenceProof& aProof, const std::vector<TEdgeItem
 struct TPryoutItem {
   int Number = 0;
   double X = 0, Y = 0, V = 0;
+  double Vx = 0, Vy = 0;
 };
 
 // The area of the union of squares of side aSide about the anchors, within the member's rectangle.
@@ -445,6 +604,38 @@ TReferencePryoutProof PryoutProof(const std::string& aCase, const std::vector<TP
   return proof;
 }
 
+// The group under rsCode: the larger utilisation of the reading of PryoutProof (Σ|V_i| at the point the
+// magnitudes weight) and of the resultant of the shares on its line of action, e'_N the line's distance
+// from the group's centroid, at most the group's largest spacing, as one axis factor.
+TReferencePryoutProof PryoutProofCode(const std::string& aCase, const std::vector<TPryoutItem>& aGroup,
+                                      const TReferenceMember& aMember, const TReferenceValues& aValues) {
+  TReferencePryoutProof magnitudes = PryoutProof(aCase, aGroup, aMember, aValues);
+  double rx = 0, ry = 0, cx = 0, cy = 0;
+  const double n = static_cast<double>(aGroup.size());
+  for (const TPryoutItem& item : aGroup) rx += item.Vx, ry += item.Vy, cx += item.X / n, cy += item.Y / n;
+  const double resultant = std::hypot(rx, ry);
+  if (!(resultant >= aValues.NoForce) || resultant <= 0) return magnitudes;
+  double moment = 0;
+  for (const TPryoutItem& item : aGroup) moment += (item.X - cx) * item.Vy - (item.Y - cy) * item.Vx;
+  TReferencePryoutProof line = magnitudes;
+  line.Demand = resultant;
+  // The line's distance from the centroid, |M| / |R|, as one axis factor, no farther than the group's
+  // largest spacing (beyond it the torsion is the anchors' own shares, the first reading's).
+  double width = 0;
+  for (const TPryoutItem& first : aGroup)
+    for (const TPryoutItem& second : aGroup)
+      width = std::max(width, std::hypot(first.X - second.X, first.Y - second.Y));
+  line.EccentricityNX = std::min(std::fabs(moment) / resultant, width);
+  line.EccentricityNY = 0;
+  const double hef = line.HefReduced;
+  line.PsiEcN = AxisPsiEcN(line.EccentricityNX, hef) * AxisPsiEcN(line.EccentricityNY, hef);
+  line.Ncb = line.Anc / line.Anc0 * line.PsiEcN * line.PsiEdN * line.PsiCpN * line.Nb;
+  line.Strength = aValues.PhiPryout * aValues.SeismicShear * aValues.Kcp * line.Ncb;
+  line.Eta = line.Strength > 0 ? 100 * line.Demand / line.Strength : cInfinity;
+  line.Resultant = true;
+  return line.Eta > magnitudes.Eta ? line : magnitudes;
+}
+
 // The anchors whose 3 h_ef squares overlap, chained: every anchor of the plate resists shear (a slot frees
 // it in one direction only), so the group is formed by the cones, never by which anchors carry a share.
 // Squares that touch, to the rounding of the coordinates, do not overlap.
@@ -475,6 +666,102 @@ std::vector<std::vector<TPryoutItem>> ConeGroups(const std::vector<TPryoutItem>&
 
 }  // namespace
 
+bool ReferenceHolds(double aEngineEta, double aReferenceEta) {
+  return !(aEngineEta < aReferenceEta * (1 - 1e-6) - 1e-9);
+}
+
+double ReferenceNoForce(bool aMetric) {
+  return aMetric ? 0.001 : 0.2248;
+}
+
+std::vector<TReferenceShear> ReferencePlateShares(const std::vector<TReferenceAnchor>& aAnchors,
+                                                  const TReferenceLoad& aLoad, double aNoForce) {
+  // Which components each anchor holds: a slot releases the one along it.
+  const auto holdsX = [](const TReferenceAnchor& aAnchor) {
+    return aAnchor.Slot != TReferenceSlot::rsAlongX;
+  };
+  const auto holdsY = [](const TReferenceAnchor& aAnchor) {
+    return aAnchor.Slot != TReferenceSlot::rsAlongY;
+  };
+  double nx = 0, ny = 0, xc = 0, yc = 0;
+  for (const TReferenceAnchor& anchor : aAnchors) {
+    if (holdsX(anchor)) nx += 1, yc += anchor.Y;
+    if (holdsY(anchor)) ny += 1, xc += anchor.X;
+  }
+  if (nx > 0) yc /= nx;
+  if (ny > 0) xc /= ny;
+  const bool vx = aLoad.Vx != 0, vy = aLoad.Vy != 0;
+  if ((vx && nx == 0) || (vy && ny == 0)) return {};
+  // The torsion about the torsion centre (xc, yc): the moment and the load's own about that point.
+  const double moment = aLoad.Torsion + (aLoad.X - xc) * aLoad.Vy - (aLoad.Y - yc) * aLoad.Vx;
+  double polar = 0;
+  for (const TReferenceAnchor& anchor : aAnchors) {
+    if (holdsX(anchor)) polar += (anchor.Y - yc) * (anchor.Y - yc);
+    if (holdsY(anchor)) polar += (anchor.X - xc) * (anchor.X - xc);
+  }
+  const double loadScale = std::max({std::fabs(aLoad.Vx), std::fabs(aLoad.Vy), aNoForce, 1e-300});
+  const bool torsion = std::fabs(moment) > 1e-9 * loadScale * 1e3;
+  if (torsion && !(polar > 0)) return {};
+  std::vector<TReferenceShear> shears;
+  for (const TReferenceAnchor& anchor : aAnchors) {
+    TReferenceShear shear{anchor.Number, 0, 0};
+    if (holdsX(anchor)) shear.Vx = aLoad.Vx / nx - (torsion ? moment * (anchor.Y - yc) / polar : 0.0);
+    if (holdsY(anchor)) shear.Vy = aLoad.Vy / ny + (torsion ? moment * (anchor.X - xc) / polar : 0.0);
+    if (std::hypot(shear.Vx, shear.Vy) < aNoForce) shear.Vx = shear.Vy = 0;
+    shears.push_back(shear);
+  }
+  return shears;
+}
+
+TReferenceValues ReferenceValuesOf(const TReferenceProduct& aProduct,
+                                   const TReferenceConditions& aConditions) {
+  TReferenceValues values;
+  values.Edition = aConditions.Edition;
+  values.Metric = aConditions.Metric;
+  values.Hef = aProduct.Hef;
+  values.Da = aProduct.Da;
+  values.NoForce = ReferenceNoForce(aConditions.Metric);
+  // 17.2.7 (D.3.7): f'c at most 8,000 psi for post-installed anchors; the SI code 55 N/mm².
+  const double psiToMpa = 0.00689475729;
+  values.Fc =
+      aConditions.Metric ? std::min(aConditions.FcPsi * psiToMpa, 55.0) : std::min(aConditions.FcPsi, 8000.0);
+  values.LambdaA = 1;  // normalweight concrete (17.2.6, D.3.6)
+  // 17.3.3(c) (D.4.4(c)): concrete in shear 0.75 with supplementary reinforcement (Condition A), 0.70
+  // without (B); with the load factors of Appendix C (D.4.5(c)) 0.85 and 0.75.
+  values.PhiShear =
+      aConditions.AppendixC ? (aConditions.ConditionA ? 0.85 : 0.75) : (aConditions.ConditionA ? 0.75 : 0.70);
+  values.PhiPryout = values.PhiShear;
+  // 17.5.2.7 (D.6.2.7): uncracked 1.4; cracked 1.0, 1.2 with an edge bar of No. 4 or more, 1.4 with it
+  // enclosed by stirrups.
+  values.PsiCV = !aConditions.Cracked       ? 1.4
+                 : aConditions.EdgeStirrups ? 1.4
+                 : aConditions.EdgeBar      ? 1.2
+                                            : 1.0;
+  values.SeismicShear = aConditions.SeismicCF && (aConditions.Edition == TReferenceEdition::re08 ||
+                                                  aConditions.LegacySeismicShear)
+                            ? 0.75
+                            : 1.0;
+  values.Kc = aConditions.Cracked ? aProduct.KcCracked : aProduct.KcUncracked;
+  values.Kcp = aProduct.Kcp;
+  // ψ_cp,N (17.4.2.6, D.5.2.7): post-installed anchors in uncracked concrete without reinforcement against
+  // splitting only.
+  if (!aConditions.Cracked && !aConditions.SplittingReinforcement) {
+    if (!aProduct.Adhesive) {
+      values.Cac = aProduct.Cac;
+    } else if (aProduct.Hef > 0 && aProduct.Da > 0) {
+      const double base = aConditions.Metric ? 2500 * psiToMpa : 2500;
+      const double tau = aProduct.TauUncracked * std::pow(values.Fc / base, aProduct.TauExponent);
+      const double tauMax =
+          aProduct.KcUncracked * std::sqrt(aProduct.Hef * values.Fc) / (std::numbers::pi * aProduct.Da);
+      const double tauPrime = aProduct.Kappa * std::min(tau, tauMax);
+      const double ratio = std::min(aConditions.Thickness / aProduct.Hef, 2.4);
+      values.Cac =
+          aProduct.Hef * std::pow(tauPrime / (aConditions.Metric ? 8.0 : 1160.0), 0.4) * (3.1 - 0.7 * ratio);
+    }
+  }
+  return values;
+}
+
 double ReferenceBasicShear(const TReferenceValues& aValues, double aCa1) {
   const double le = std::min(aValues.Hef, 8 * aValues.Da);
   const double k1 = aValues.Metric ? 0.6 : 7, k2 = aValues.Metric ? 3.7 : 9;
@@ -491,11 +778,14 @@ TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TRefer
   TReferenceEdgeResult result;
   result.EdgeIndex = aEdge.Index;
   const TEdgeFrame frame = FrameOf(aEdge);
-  const std::vector<TReferenceProof> perpendicular = EdgeProofs(
-      EdgeItems(frame, aEdge, aAnchors, aShears, false, 1), frame, aMember, aValues, false, "", aSets);
+  const bool code = aSets == TReferenceSets::rsCode;
+  const std::vector<TReferenceProof> perpendicular =
+      EdgeProofs(EdgeItems(frame, aEdge, aAnchors, aShears, false, 1, code, aValues.NoForce), frame, aMember,
+                 aValues, false, "", aSets);
   result.Perpendicular = Governing(perpendicular);
-  const std::vector<TEdgeItem> along[2] = {EdgeItems(frame, aEdge, aAnchors, aShears, true, 1),
-                                           EdgeItems(frame, aEdge, aAnchors, aShears, true, -1)};
+  const std::vector<TEdgeItem> along[2] = {
+      EdgeItems(frame, aEdge, aAnchors, aShears, true, 1, code, aValues.NoForce),
+      EdgeItems(frame, aEdge, aAnchors, aShears, true, -1, code, aValues.NoForce)};
   for (int sign = 0; sign < 2; ++sign) {
     const TReferenceProof proof = Governing(EdgeProofs(along[sign], frame, aMember, aValues, true,
                                                        sign == 0 ? "parallel +, " : "parallel -, ", aSets));
@@ -511,16 +801,26 @@ TReferenceEdgeResult ReferenceEdge(const TReferenceMember& aMember, const TRefer
 TReferencePryoutResult ReferencePryout(const TReferenceMember& aMember,
                                        const std::vector<TReferenceAnchor>& aAnchors,
                                        const std::vector<TReferenceShear>& aShears,
-                                       const TReferenceValues& aValues) {
+                                       const TReferenceValues& aValues, TReferenceSets aSets) {
   TReferencePryoutResult result;
+  const bool code = aSets == TReferenceSets::rsCode;
   std::vector<TPryoutItem> items;
   for (const TReferenceAnchor& anchor : aAnchors) {
     const TReferenceShear* shear = ShearOf(aShears, anchor.Number);
-    items.push_back(
-        {anchor.Number, anchor.X, anchor.Y, shear != nullptr ? std::hypot(shear->Vx, shear->Vy) : 0.0});
+    const double v = shear != nullptr ? std::hypot(shear->Vx, shear->Vy) : 0.0;
+    // The code's group: the anchors that carry shear; an anchor that carries none pushes no concrete out.
+    if (code && !(v > 0 && v >= aValues.NoForce)) continue;
+    // A component below the resolution is none, as the whole force is.
+    const auto resolved = [&](double aComponent) {
+      return !code || std::fabs(aComponent) >= aValues.NoForce ? aComponent : 0.0;
+    };
+    const double vx = resolved(shear != nullptr ? shear->Vx : 0.0),
+                 vy = resolved(shear != nullptr ? shear->Vy : 0.0);
+    items.push_back({anchor.Number, anchor.X, anchor.Y, code ? std::hypot(vx, vy) : v, vx, vy});
   }
   for (const auto& group : ConeGroups(items, 3 * aValues.Hef)) {
-    TReferencePryoutProof proof = PryoutProof("group", group, aMember, aValues);
+    TReferencePryoutProof proof = code ? PryoutProofCode("group", group, aMember, aValues)
+                                       : PryoutProof("group", group, aMember, aValues);
     if (proof.Eta > result.Group.Eta) result.Group = proof;
   }
   for (const TPryoutItem& item : items) {

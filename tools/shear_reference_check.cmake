@@ -20,4 +20,20 @@ if(DOVETTA_BUILD_TESTS)
                    --seed ${DOVETTA_SHEAR_REFERENCE_SEED})
   set_tests_properties(shear_reference_check.TheEngineHoldsToTheReference PROPERTIES
     LABELS "tools;shear_reference" TIMEOUT 600)
+  # The reference of two designs worked by hand (tools/tests/shear_reference_test.cpp), from the project
+  # files through the product's data and the plate's shares: whatever the engine gives, the reference's
+  # value stands. FWA 1/2" x 3-1/4", four anchors in a front row 4 in from the edge and one 8.5 in behind:
+  # the row behind under the whole 5000 lbf on its own body, 5000 / (0.70 · 10,943.6) = 65.3 %.
+  add_test(NAME shear_reference_check.TheRowBehindOnItsOwnBody
+           COMMAND shear_reference_check_command --verbose --anchor "FWA 1/2\" x 3-1/4\" carbon steel"
+                   --project ${CMAKE_CURRENT_LIST_DIR}/tests/shear_row_behind_own_body.json)
+  # FWA 1/2" x 2", 2 x 2 at ±1.5 in, one diagonal slotted along z, 4000 lbf: the pry-out group of the two
+  # anchors that carry it, 4000 / (0.70 · 63/36 · 3041.1) = 107.4 %.
+  add_test(NAME shear_reference_check.ThePryoutGroupOfTheAnchorsThatPush
+           COMMAND shear_reference_check_command --verbose --anchor "FWA 1/2\" x 2\" carbon steel"
+                   --project ${CMAKE_CURRENT_LIST_DIR}/tests/pryout_group_of_the_anchors_that_push.json)
+  set_tests_properties(shear_reference_check.TheRowBehindOnItsOwnBody PROPERTIES
+    LABELS "tools;shear_reference" PASS_REGULAR_EXPRESSION "edge 0: engine [0-9.]+ %, reference 65\\.3 %")
+  set_tests_properties(shear_reference_check.ThePryoutGroupOfTheAnchorsThatPush PROPERTIES
+    LABELS "tools;shear_reference" PASS_REGULAR_EXPRESSION "pry-out: engine [0-9.]+ %, reference 107\\.4 %")
 endif()

@@ -18,11 +18,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "catalogue/duebel_aci318.h"
 #include "core/app/model/anchor_position.h"
 #include "core/app/model/anchor_project.h"
 #include "core/app/session/anchor_result_converter.h"
 #include "core/app/session/design_run.h"
 #include "core/app/session/dm_anchor.h"
+#include "core/calc/calc_duebel_aci318.h"
+#include "core/calc/calc_duebel_converter.h"
 #include "core/calc/calc_parameter_aci318.h"
 #include "tools/shear_reference.h"
 #include "tools/shear_reference_positions.h"
@@ -36,7 +39,6 @@ using TValue = rapidjson::Value;
 
 // Above the reference by more than this the engine needs a named reading.
 constexpr double cAboveBound = 1.10;
-constexpr double cBelowTolerance = 1e-6;
 
 std::uint64_t PositionSeed(std::uint64_t aSeed, std::size_t aIndex) {
   std::seed_seq sequence{static_cast<std::uint32_t>(aSeed), static_cast<std::uint32_t>(aSeed >> 32),
@@ -103,6 +105,38 @@ const char* const cBondGoverns =
     "pry-out: bond governs N_cp = min(N_cb, N_a) of a bonded anchor, where the reference forms the breakout "
     "(17.5.3.1, pry-out; within N_cb / N_cp)";
 
+// An anchor slotted towards an edge slides there: the engine proves the shares of that edge from the first
+// row that holds the shear towards it, as though the sliding anchors were gone, where the code's sets let
+// the front row of the shear along the edge stand in front of it. Taken within the reference formed
+// without those anchors.
+const char* const cSlidingFrontRow =
+    "edge: a slot towards the edge, the shares proved from the first row that holds the shear towards it "
+    "(R17.5.2.1 without the anchors that slide; within that reference)";
+
+// The engine combines the part towards the edge and the part along it by the elliptic rule on one row
+// whose cones overlap, where the code's sets prove them on bodies the reference keeps apart: within the
+// elliptic combination of the reference's two governing parts.
+const char* const cRowCombined =
+    "edge: the parts towards and along the edge combined on one row of overlapping cones (17.5.2.1(c), "
+    "elliptic; within the combination of the reference's two parts)";
+
+// A share below a quarter of the mean joins the engine's pry-out group by its share, so that a first lbf
+// moves the proof by about what it adds: between the code's group and that of the anchors with a full
+// share, under the whole shear.
+const char* const cJoiningShare =
+    "pry-out: a small share joins the group by its share (17.5.3.1(b); within 1.21 x the group of the "
+    "anchors with a quarter of the mean shear or more, under the whole shear)";
+
+// Whether aAnchor's slot runs across aEdge, so that it slides towards it.
+bool SlidesTowards(const TReferenceAnchor& aAnchor, const TReferenceEdge& aEdge) {
+  const double dx = aEdge.EndX - aEdge.StartX, dy = aEdge.EndY - aEdge.StartY;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0)) return false;
+  if (aAnchor.Slot == TReferenceSlot::rsAlongX) return std::fabs(dy / length) > 0.999;
+  if (aAnchor.Slot == TReferenceSlot::rsAlongY) return std::fabs(dx / length) > 0.999;
+  return false;
+}
+
 // ---- The reference's inputs: the member and the anchors from the parameters the design run builds -----
 
 struct TGeometry {
@@ -112,6 +146,12 @@ struct TGeometry {
   bool Cracked = true;
   bool SeismicCF = false;
   int Edition = 14;
+  double LoadX = 0, LoadY = 0;  // where the load acts on the plate
+  TReferenceConditions Conditions;
+  // For the bonded anchor's data of the condition.
+  double LongTermTemperature = 0, ShortTermTemperature = 0;
+  catalogue::TACI_ConcreteCondition ConcreteCondition = catalogue::TACI_ConcreteCondition::ccDry;
+  catalogue::TACI_Inspection Inspection = catalogue::TACI_Inspection::inContinuous;
 };
 
 TGeometry GeometryOf(const core::TAnchorPosition& aPosition) {
@@ -144,6 +184,27 @@ TGeometry GeometryOf(const core::TAnchorPosition& aPosition) {
   const auto category = parameters.FLoads.FACI_SeismicCategory;
   geometry.SeismicCF =
       category != catalogue::TACI_SeismicCategory::scA && category != catalogue::TACI_SeismicCategory::scB;
+  geometry.LoadX = parameters.FGeometry.FAnchorPlate.FLastangriffspunkt.Fx;
+  geometry.LoadY = parameters.FGeometry.FAnchorPlate.FLastangriffspunkt.Fy;
+  TReferenceConditions& conditions = geometry.Conditions;
+  const core::TCalcParameterMaterial& material = parameters.FMaterial;
+  conditions.Metric = geometry.Metric;
+  conditions.Cracked = material.FCracked;
+  conditions.EdgeBar = material.FReinforcementShear;
+  conditions.EdgeStirrups = material.FReinforcementShear && material.FReinforcementShearStirrups;
+  conditions.SplittingReinforcement = material.FReinforcementSplitting;
+  conditions.ConditionA = material.FSupplementaryReinforcementShear;
+  conditions.AppendixC =
+      parameters.FLoads.FLoadFactors == catalogue::TAmerica_LoadFactors::lfACI318_Appendix_C;
+  conditions.SeismicCF = geometry.SeismicCF;
+  conditions.LegacySeismicShear =
+      parameters.FLoads.FSeismicShearType == catalogue::TACI_SeismicShearType::ssLegacy;
+  conditions.FcPsi = material.FCompressiveStrength.GetValueIn(foundation::TStressUnit::su_psi);
+  conditions.Thickness = member.FThickness;
+  geometry.LongTermTemperature = parameters.FLongTimeTemperature;
+  geometry.ShortTermTemperature = parameters.FShortTimeTemperature;
+  geometry.ConcreteCondition = material.FConcreteCondition;
+  geometry.Inspection = material.FInspection;
   return geometry;
 }
 
@@ -189,6 +250,22 @@ std::string Anchors(const std::vector<int>& aNumbers) {
 std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference) {
   const double alpha = aEngine.Number("FAlpha_V");
   const double towards = aEngine.Number("FV_ua") * std::cos(alpha);
+  const TReferenceProof& governing = aReference.Perpendicular.Eta >= aReference.Parallel.Eta
+                                         ? aReference.Perpendicular
+                                         : aReference.Parallel;
+  if (governing.Case.find("row behind") != std::string::npos)
+    return "edge below: a row behind on its own breakout body under the shares of itself and the rows in "
+           "front, e'_V to its own anchors' centroid (R17.5.2.1, second case)";
+  if (governing.Case.find("front row") != std::string::npos &&
+      aEngine.Number("Fc_a1") > governing.Ca1 * (1 + 1e-6) + 1e-9)
+    return "edge below: the front row the geometry forms, loaded or not, with the shares moved onto it "
+           "(directly behind a front anchor, or from a row closer than c_a1; R17.5.2.1), nearer the edge "
+           "than the "
+           "engine's";
+  if (aReference.Combined > std::max(aReference.Perpendicular.Eta, aReference.Parallel.Eta) * (1 + 1e-6) &&
+      aEngine.Eta >= std::max(aReference.Perpendicular.Eta, aReference.Parallel.Eta) * (1 - 1e-6))
+    return "edge below: the elliptic combination of a part towards the edge with the part along it whose "
+           "cones overlap its own, under the plate's shares at once (the engine's proofs hold each part)";
   if (aEngine.Number("Fc_a1") > std::max(aReference.Perpendicular.Ca1, aReference.Parallel.Ca1) + 1e-6)
     return "edge below: the engine's c_a1 above the anchors' distance to the edge (17.5.2.4 limits c_a1 in a "
            "narrow "
@@ -214,15 +291,20 @@ std::string EdgeBelowGroup(const TEngineProof& aEngine, const TReferenceEdgeResu
   return "edge below: other";
 }
 
-std::string EdgeAboveGroup(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference) {
+// aOwnTowards, aOwnAlong: the sums of the plate's shares towards the edge and of the magnitudes of those
+// along it of the engine proof's own anchors.
+std::string EdgeAboveGroup(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference,
+                           double aOwnTowards, double aOwnAlong) {
   const TReferenceProof& perpendicular = aReference.Perpendicular;
   const double alpha = aEngine.Number("FAlpha_V");
+  if (aEngine.Number("FV_ua") * std::cos(alpha) > aOwnTowards * (1 + 1e-3) + 1e-9 ||
+      aEngine.Number("FV_ua") * std::fabs(std::sin(alpha)) > aOwnAlong * (1 + 1e-3) + 1e-9)
+    return "edge above: the engine's proof carries shares the code does not move onto its anchors (the "
+           "shares behind moved onto the front row, R17.5.2.1)";
   if (alpha > 0 && alpha < std::numbers::pi / 2 - 1e-9 && aEngine.Number("FPsi_edV", 1) < 1 &&
       aReference.Parallel.Eta > perpendicular.Eta)
     return "edge above: psi_ed,V of the perpendicular proof on the parallel part of an inclined shear "
            "(17.5.2.1(c))";
-  if (aEngine.Number("FV_ua") > 1.02 * std::hypot(perpendicular.Demand, aReference.Parallel.Demand))
-    return "edge above: the engine's proof takes shares of anchors outside it towards the edge";
   if (perpendicular.Eta > 0 && aEngine.Number("fn", 0) > static_cast<double>(perpendicular.Anchors.size()))
     return "edge above: anchors not loaded towards the edge in the engine's proof (A_Vc, V_cbg of "
            "17.5.2.1(b), "
@@ -251,7 +333,8 @@ std::vector<int> AnchorNumbers(const std::string& aList) {
 
 // What differs where the engine's governing pry-out and the reference's part, in the reference's readings
 // of 17.5.3.1 with 17.4.2.4: the demand Σ|V_i|, e'_N about the centroid of every anchor of the cone group.
-std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResult& aReference, bool aBelow) {
+std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResult& aReference, bool aBelow,
+                        double aKcp) {
   const TReferencePryoutProof& governing =
       aReference.Group.Eta >= aReference.Alone.Eta ? aReference.Group : aReference.Alone;
   std::vector<int> engineAnchors = AnchorNumbers(StringOr(*aEngine.Value, "FMassgebendeDuebel"));
@@ -268,6 +351,16 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
            ": the engine's h'_ef (17.4.2.3, D.5.2.3) not the reference's (s/3 with s the longest side of "
            "the group's outline below 3 h_ef, c_a,max/1.5)";
   if (aBelow) {
+    if (governing.Case == "group" &&
+        std::includes(engineAnchors.begin(), engineAnchors.end(), referenceAnchors.begin(),
+                      referenceAnchors.end()) &&
+        engineAnchors.size() > referenceAnchors.size())
+      return "pry-out below: the engine's group takes anchors that carry no shear (17.5.3.1(b) with "
+             "17.4.2.4: "
+             "the group of the anchors that act)";
+    if (governing.Resultant)
+      return "pry-out below: the resultant of the shares on its line of action, e'_N to the group's centroid "
+             "(17.4.2.4 through 17.5.3.1), above the engine's reading";
     if (governing.Case == "anchor alone" && engineAnchors != referenceAnchors)
       return "pry-out below: an anchor alone under its own |V| (17.5.3.1(a)) above the engine's proofs";
     if (engineAnchors == referenceAnchors && demand < governing.Demand * (1 - 1e-6))
@@ -284,6 +377,10 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
              "anchor (17.5.3)";
     return "pry-out below: other";
   }
+  if (aEngine.Number("Fk_cp", aKcp) < aKcp - 1e-9)
+    return "pry-out above: the engine's k_cp below the product's at h_ef (17.5.3.1 takes h_ef, not the "
+           "reduced "
+           "h'_ef of 17.4.2.3)";
   if (engineAnchors.size() < referenceAnchors.size() && governing.Case == "group")
     return "pry-out above: the engine's group leaves out anchors of the cone group (an anchor without a "
            "share, 17.5.3)";
@@ -299,132 +396,6 @@ std::string PryoutGroup(const TEngineProof& aEngine, const TReferencePryoutResul
 }
 
 // ---- Named readings ------------------------------------------------------------------------------------
-
-// The engine's A_Vc from each anchor's own cone, cut at the midpoints of the overlaps, where the
-// reference draws every cone with the critical row's c_a1 (17.5.2.1: the truncated half pyramid at the
-// critical row's axis): taken where the anchors and c_a1 are the reference's and the ratio is no more
-// than that of the two areas.
-const char* const cOwnConeArea =
-    "edge: A_Vc of each anchor's own cone where the reference takes the critical row's c_a1 (17.5.2.1, "
-    "edge breakout, perpendicular)";
-
-// The force distribution lets only the front row near an edge take the shear towards it, and the
-// calculation moves the shares of the anchors behind onto the front anchors that hold them, also where
-// a slot of the front row releases the component for one of them, and proves the shear towards the edge
-// once more without the anchors that slide towards it from the front row, and along it without those
-// that slide along it; the reference then proves
-// each row with the rows before it under their own shares (R17.5.2.1: the rear anchors with the whole
-// shear). The engine is held to the reference's own proofs of those sets instead, to the same 10 %.
-const char* const cFrontRowCarries =
-    "edge: the front anchors holding the component take the shares of the anchors behind, also where a "
-    "slot of the front row releases it for another or lets it slide (R17.5.2.1, edge breakout; within the "
-    "reference of those sets)";
-
-// An edge set's anchors in the frame of its edge: the unit vector along it, each anchor's distance to it,
-// whether its slot runs along or across the edge, and whether it carries shear (above a millionth of the
-// largest share, the round-off of the forces' sums).
-class TEdgeSet {
- public:
-  TEdgeSet(const TReferenceEdge& aEdge, const std::vector<TReferenceAnchor>& aAnchors,
-           const std::vector<TReferenceShear>& aShears)
-      : FEdge(aEdge), FAnchors(aAnchors), FShears(aShears) {
-    const double length = std::hypot(aEdge.EndX - aEdge.StartX, aEdge.EndY - aEdge.StartY);
-    FUx = (aEdge.EndX - aEdge.StartX) / length, FUy = (aEdge.EndY - aEdge.StartY) / length;
-    for (const TReferenceShear& shear : aShears)
-      FLargest = std::max(FLargest, std::hypot(shear.Vx, shear.Vy));
-  }
-
-  const std::vector<TReferenceShear>& Shears() const { return FShears; }
-  const TReferenceAnchor* AnchorOf(const TReferenceShear& aShear) const {
-    const auto found = std::find_if(FAnchors.begin(), FAnchors.end(), [&](const TReferenceAnchor& aAnchor) {
-      return aAnchor.Number == aShear.Number;
-    });
-    return found == FAnchors.end() ? nullptr : &*found;
-  }
-  double Distance(const TReferenceAnchor& aAnchor) const {
-    return FUx * (aAnchor.Y - FEdge.StartY) - FUy * (aAnchor.X - FEdge.StartX);
-  }
-  double Along(const TReferenceShear& aShear) const { return FUx * aShear.Vx + FUy * aShear.Vy; }
-  bool Carries(const TReferenceShear& aShear) const {
-    return std::hypot(aShear.Vx, aShear.Vy) > 1e-6 * FLargest;
-  }
-  bool NegligibleAlong(const TReferenceShear& aShear) const {
-    return std::fabs(Along(aShear)) <= 1e-6 * FLargest;
-  }
-  // The slot runs along the edge (aAcross false) or across it, along its normal (−uy, ux).
-  bool Slides(const TReferenceAnchor& aAnchor, bool aAcross) const {
-    const double x = aAcross ? -FUy : FUx, y = aAcross ? FUx : FUy;
-    return aAnchor.Slot == TReferenceSlot::rsAlongX   ? std::fabs(x) > 0.999
-           : aAnchor.Slot == TReferenceSlot::rsAlongY ? std::fabs(y) > 0.999
-                                                      : false;
-  }
-
- private:
-  const TReferenceEdge& FEdge;
-  const std::vector<TReferenceAnchor>& FAnchors;
-  const std::vector<TReferenceShear>& FShears;
-  double FUx = 1, FUy = 0, FLargest = 0;
-};
-
-// The shares of an edge set without the anchors whose slot lets them slide towards the edge and that
-// stand in front of, or in, the first row of the anchors that bear: such an anchor lends its cone to
-// no proof, and the anchors behind it pass their shares, along the edge too, to the front anchors that
-// bear.
-std::vector<TReferenceShear> WithoutSlidersInFront(const TEdgeSet& aSet) {
-  double firstBearing = INFINITY;
-  for (const TReferenceShear& shear : aSet.Shears()) {
-    const TReferenceAnchor* anchor = aSet.AnchorOf(shear);
-    if (anchor != nullptr && aSet.Carries(shear) && !aSet.Slides(*anchor, true))
-      firstBearing = std::min(firstBearing, aSet.Distance(*anchor));
-  }
-  std::vector<TReferenceShear> kept;
-  for (const TReferenceShear& shear : aSet.Shears()) {
-    const TReferenceAnchor* anchor = aSet.AnchorOf(shear);
-    if (anchor == nullptr || !aSet.Carries(shear) || !aSet.Slides(*anchor, true) ||
-        aSet.Distance(*anchor) > firstBearing + 0.1)
-      kept.push_back(shear);
-  }
-  return kept;
-}
-
-// The shares of an edge set without the anchors whose slot lets them slide along the edge and that carry
-// nothing along it: the shear along the edge is proved once more without their cones.
-std::vector<TReferenceShear> WithoutSlidersAlong(const TEdgeSet& aSet) {
-  std::vector<TReferenceShear> kept;
-  for (const TReferenceShear& shear : aSet.Shears()) {
-    const TReferenceAnchor* anchor = aSet.AnchorOf(shear);
-    if (anchor == nullptr || !aSet.Slides(*anchor, false) || !aSet.NegligibleAlong(shear))
-      kept.push_back(shear);
-  }
-  return kept;
-}
-
-// The largest combined utilisation of an edge set under the front row of the force distribution
-// (rsFrontRowCarries), also without the anchors that slide towards or along the edge.
-double FrontRowCarries(const TReferenceMember& aMember, const TReferenceEdge& aEdge,
-                       const std::vector<TReferenceAnchor>& aAnchors,
-                       const std::vector<TReferenceShear>& aShears, const TReferenceValues& aValues) {
-  const TEdgeSet set(aEdge, aAnchors, aShears);
-  double carries = 0;
-  for (const auto& view : {aShears, WithoutSlidersInFront(set), WithoutSlidersAlong(set)})
-    carries = std::max(
-        carries,
-        ReferenceEdge(aMember, aEdge, aAnchors, view, aValues, TReferenceSets::rsFrontRowCarries).Combined);
-  return carries;
-}
-
-template <class FrontRow>
-std::string EdgeReading(const TEngineProof& aEngine, const TReferenceEdgeResult& aReference, double aRatio,
-                        FrontRow aFrontRowCarries) {
-  if (aEngine.Eta <= cAboveBound * aFrontRowCarries() + 1e-9) return cFrontRowCarries;
-  const TReferenceProof& perpendicular = aReference.Perpendicular;
-  const double area = aEngine.Number("FA_Vc");
-  if (perpendicular.Eta > 0 && area > 0 && std::fabs(aEngine.Number("Fc_a1") - perpendicular.Ca1) < 1e-6 &&
-      aEngine.Number("fn") == static_cast<double>(perpendicular.Anchors.size()) &&
-      aRatio <= cAboveBound * perpendicular.Avc / area)
-    return cOwnConeArea;
-  return {};
-}
 
 // The used embedment depth of a result document in the calculation's unit.
 double HefOf(const std::string& aDocument, bool aMetric) {
@@ -475,7 +446,7 @@ class TChecker {
         aNotDesigned += ": " + Unnumbered(designed.Anchors.front().Errors.front());
       return {};
     }
-    const TGeometry geometry = GeometryOf(*FRun.DataModule().Project()->Positions()[0]);
+    TGeometry geometry = GeometryOf(*FRun.DataModule().Project()->Positions()[0]);
     const std::string edition = designed.Edition;
     rapidjson::Document document;
     document.Parse(designed.Anchors.front().ResultDocument.c_str());
@@ -483,100 +454,117 @@ class TChecker {
       aNotDesigned = "result document unreadable";
       return {};
     }
-    TReferenceValues values;
-    values.Edition = Contains(edition, "08")   ? TReferenceEdition::re08
-                     : Contains(edition, "11") ? TReferenceEdition::re11
-                                               : TReferenceEdition::re14;
-    values.Metric = geometry.Metric;
-    // 318-08 D.3.3.3: 0.75 ϕV_n for every concrete strength in shear in the categories C to F.
-    values.SeismicShear = values.Edition == TReferenceEdition::re08 && geometry.SeismicCF ? 0.75 : 1;
-    FHef = HefOf(designed.Anchors.front().ResultDocument, geometry.Metric);
+    geometry.Conditions.Edition = Contains(edition, "08")   ? TReferenceEdition::re08
+                                  : Contains(edition, "11") ? TReferenceEdition::re11
+                                                            : TReferenceEdition::re14;
+    TReferenceProduct product;
+    if (!ProductOf(aAnchor, geometry, HefOf(designed.Anchors.front().ResultDocument, geometry.Metric),
+                   product)) {
+      aNotDesigned = "no ACI 318 product data of the anchor";
+      return {};
+    }
+    const TReferenceValues values = ReferenceValuesOf(product, geometry.Conditions);
     std::vector<TComparison> comparisons;
-    for (const TValue& combination : document["FLastkombinationen"]["@Items"].GetArray())
+    for (const TValue& combination : document["FLastkombinationen"]["@Items"].GetArray()) {
+      const TReferenceLoad load = LoadOf(combination, geometry);
+      const std::vector<TReferenceShear> shares =
+          ReferencePlateShares(geometry.Anchors, load, values.NoForce);
       for (const TValue& result : combination["FLastfallResultList"]["@Items"].GetArray())
-        CheckResult(result, geometry, values, comparisons);
+        CheckResult(result, geometry, values, shares, comparisons);
+    }
     return comparisons;
   }
 
  private:
-  void CheckResult(const TValue& aResult, const TGeometry& aGeometry, TReferenceValues aValues,
-                   std::vector<TComparison>& aComparisons) {
+  // The product's data, as the calculation anchor document gives them for the position's conditions.
+  bool ProductOf(const std::string& aName, const TGeometry& aGeometry, double aHef,
+                 TReferenceProduct& aProduct) {
+    const auto& list = FRun.DataModule().CurrentAnchorList_ACI();
+    const catalogue::TCustomDuebel* anchor = nullptr;
+    for (std::size_t i = 0; list && i < list->Count(); ++i)
+      if (list->GetItem(i)->Bezeichnung() == aName) anchor = list->GetItem(i);
+    aProduct.Hef = aHef;
+    if (const auto* mechanical = dynamic_cast<const catalogue::TDuebel_ACI318_Mechanical*>(anchor)) {
+      core::TCalcDuebelACI318_Mechanic calc;
+      core::FillCalcAnchorACI318Mechanic(calc, mechanical);
+      aProduct.Adhesive = false;
+      aProduct.Da = calc.Fd;
+      aProduct.KcCracked = calc.Fk_cr, aProduct.KcUncracked = calc.Fk_ucr;
+      aProduct.Kcp = calc.Get_k_cp(aHef);
+      aProduct.Cac = calc.Fccr;
+      return aHef > 0;
+    }
+    if (const auto* adhesive = dynamic_cast<const catalogue::TDuebel_ACI318_Adhesive*>(anchor)) {
+      core::TCalcDuebelACI318_Adhesive calc;
+      core::FillCalcAnchorACI318Adhesive(
+          calc, adhesive,
+          aGeometry.Metric ? catalogue::TUnitSystem::usMetric : catalogue::TUnitSystem::usImperial,
+          aGeometry.Conditions.Cracked, aGeometry.LongTermTemperature, aGeometry.ShortTermTemperature,
+          aGeometry.ConcreteCondition, aGeometry.Inspection);
+      aProduct.Adhesive = true;
+      aProduct.Da = calc.Fd;
+      aProduct.KcCracked = calc.Fk_cr, aProduct.KcUncracked = calc.Fk_ucr;
+      aProduct.Kcp = calc.Get_k_cp(aHef);
+      aProduct.TauUncracked = calc.FTau_uncr, aProduct.TauExponent = calc.Fn_uncr;
+      aProduct.Kappa = calc.Fk_phi_bondstrength;
+      return aHef > 0;
+    }
+    return false;
+  }
+
+  // The combination's design shear on the plate: the sum of its load cases, each with its factors; the
+  // torsion Mx about the plate's normal (kN·m in a metric document, in the calculation's kN·mm here).
+  static TReferenceLoad LoadOf(const TValue& aCombination, const TGeometry& aGeometry) {
+    TReferenceLoad load;
+    load.X = aGeometry.LoadX, load.Y = aGeometry.LoadY;
+    if (!aCombination.HasMember("FLastfallItemList") ||
+        !aCombination["FLastfallItemList"].HasMember("@Items"))
+      return load;
+    for (const TValue& item : aCombination["FLastfallItemList"]["@Items"].GetArray()) {
+      const double factor = NumberOr(item, "FGamma", 1) * NumberOr(item, "FPsi0", 1) *
+                            NumberOr(item, "FPsi1", 1) * NumberOr(item, "FPsi2", 1);
+      load.Vx += factor * NumberOr(item, "FVy", 0);
+      load.Vy += factor * NumberOr(item, "FVz", 0);
+      load.Torsion += factor * NumberOr(item, "FMx", 0) * (aGeometry.Metric ? 1000 : 1);
+    }
+    return load;
+  }
+
+  void CheckResult(const TValue& aResult, const TGeometry& aGeometry, const TReferenceValues& aValues,
+                   const std::vector<TReferenceShear>& aShares, std::vector<TComparison>& aComparisons) {
     std::vector<TEngineProof> proofs;
     ReadProofs(aResult["FNachweise"], proofs);
     ReadProofs(aResult["FBetonkantenNachweise"], proofs);
-    const TEngineProof* anyEdge = nullptr;
-    const TEngineProof* anyPryout = nullptr;
-    for (const TEngineProof& proof : proofs) {
-      if (proof.Edge && anyEdge == nullptr) anyEdge = &proof;
-      if (proof.Pryout && (anyPryout == nullptr || (proof.Group && !anyPryout->Group))) anyPryout = &proof;
-    }
-    // The product's values, from the engine's proofs.
-    if (anyEdge != nullptr) {
-      aValues.Da = anyEdge->Number("Fd");
-      aValues.Hef = anyEdge->Number("Fh_ef");  // l_e already
-      aValues.Fc = anyEdge->Number("Ff_c");
-      aValues.LambdaA = anyEdge->Number("Flambda", 1);
-      aValues.PhiShear = anyEdge->Number("FPhi");
-      aValues.PsiCV = anyEdge->Number("FPsi_cV", 1);
-    }
-    // Beyond 318-08's D.3.3.3 the factor on the seismic design strengths in shear is the load options'
-    // (0.75 under the legacy seismic shear design, which the positions take), an input like ϕ.
-    for (const TEngineProof& proof : proofs)
-      if (proof.Edge && Contains(proof.Kind, "Seismic") && aValues.SeismicShear == 1 &&
-          proof.Number("FPhi_Seismic", 1) > 0)
-        aValues.SeismicShear = proof.Number("FPhi_Seismic", 1);
-    const TValue& sets = aResult["FSchnittkraftList"]["@Items"];
-    std::map<int, std::pair<double, TReferenceEdgeResult>> edges;  // the governing reference per edge
-    // The sets of shares of each edge, for the front-row reading where a proof needs it.
-    std::map<int, std::vector<std::vector<TReferenceShear>>> setsOfEdge;
-    for (const TValue& set : sets.GetArray()) {
-      const std::string type = StringOr(set["FSKType"], "FSKNachweisType");
-      if (type != "skEdge") continue;
-      const int index = static_cast<int>(NumberOr(set["FSKType"], "FEdgeIndex", -1));
-      const auto edge = std::find_if(aGeometry.Member.Edges.begin(), aGeometry.Member.Edges.end(),
-                                     [&](const TReferenceEdge& aEdge) { return aEdge.Index == index; });
-      if (edge == aGeometry.Member.Edges.end()) continue;
-      const double length = std::hypot(edge->EndX - edge->StartX, edge->EndY - edge->StartY);
-      if (length <= 0) continue;
-      const double ux = (edge->EndX - edge->StartX) / length, uy = (edge->EndY - edge->StartY) / length;
-      std::vector<TReferenceShear> shears;
-      for (const TValue& anchor : set["@Items"].GetArray()) {
-        const double towards = NumberOr(anchor, "FVsenkRand", 0), along = NumberOr(anchor, "FVparRand", 0);
-        shears.push_back({static_cast<int>(NumberOr(anchor, "FDuebelIndex", 0)), towards * uy + along * ux,
-                          -towards * ux + along * uy});
-      }
-      if (anyEdge == nullptr) {
-        aComparisons.push_back({"edge " + std::to_string(index), 0, 0,
-                                "edge below: the engine formed no edge proof where the forces load an edge",
-                                true, false, ""});
-        continue;
-      }
-      const TReferenceEdgeResult reference =
-          ReferenceEdge(aGeometry.Member, *edge, aGeometry.Anchors, shears, aValues);
-      if (FVerbose) {
-        *FOut << "  set of edge " << index
-              << (set["FSKType"].HasMember("FForRandnahOnly") && set["FSKType"]["FForRandnahOnly"].IsBool() &&
-                          set["FSKType"]["FForRandnahOnly"].GetBool()
-                      ? " (near-edge torsion)"
-                      : "")
-              << ":";
+    if (FVerbose) {
+      *FOut << "  shares of the plate:";
+      for (const TReferenceShear& share : aShares)
+        *FOut << " [" << share.Number << ": " << share.Vx << ", " << share.Vy << "]";
+      *FOut << "\n  the engine's:";
+      for (const TValue& set : aResult["FSchnittkraftList"]["@Items"].GetArray()) {
+        if (StringOr(set["FSKType"], "FSKNachweisType") != "skDefault") continue;
         for (const TValue& anchor : set["@Items"].GetArray())
-          *FOut << " [" << NumberOr(anchor, "FDuebelIndex", 0) << ": c "
-                << NumberOr(anchor, "FAbstandRand", 0) << " u " << NumberOr(anchor, "FAbstandP1", 0)
-                << " senk " << NumberOr(anchor, "FVsenkRand", 0) << " par "
-                << NumberOr(anchor, "FVparRand", 0) << "]";
-        *FOut << " -> " << reference.Combined << "\n";
+          *FOut << " [" << NumberOr(anchor, "FDuebelIndex", 0) << ": "
+                << NumberOr(anchor, "FVyiVy", 0) + NumberOr(anchor, "FVyiEx", 0) +
+                       NumberOr(anchor, "FVyiMx", 0)
+                << ", "
+                << NumberOr(anchor, "FVziVz", 0) + NumberOr(anchor, "FVziEx", 0) +
+                       NumberOr(anchor, "FVziMx", 0)
+                << "]";
+        break;
       }
-      setsOfEdge[index].push_back(shears);
-      auto& governing = edges[index];
-      if (reference.Combined >= governing.first) governing = {reference.Combined, reference};
+      *FOut << "\n";
     }
     // The seismic form keeps only the governing edge proof of all edges: an edge without a proof of its
     // own is held by that one.
     const TEngineProof* governingEdge = nullptr;
     for (const TEngineProof& proof : proofs)
       if (proof.Edge && (governingEdge == nullptr || proof.Eta > governingEdge->Eta)) governingEdge = &proof;
-    for (const auto& [index, governing] : edges) {
+    for (const TReferenceEdge& edge : aGeometry.Member.Edges) {
+      if (!(std::hypot(edge.EndX - edge.StartX, edge.EndY - edge.StartY) > 0)) continue;
+      const TReferenceEdgeResult reference =
+          ReferenceEdge(aGeometry.Member, edge, aGeometry.Anchors, aShares, aValues, TReferenceSets::rsCode);
+      if (!(reference.Combined > 0)) continue;
+      const int index = edge.Index;
       const TEngineProof* engine = nullptr;
       for (const TEngineProof& proof : proofs)
         if (proof.Edge && proof.EdgeIndex == index && (engine == nullptr || proof.Eta > engine->Eta))
@@ -587,12 +575,14 @@ class TChecker {
       TComparison comparison;
       comparison.What = "edge " + std::to_string(index);
       comparison.Engine = engine != nullptr ? engine->Eta : 0;
-      comparison.Reference = governing.first;
-      const TReferenceEdgeResult& reference = governing.second;
+      comparison.Reference = reference.Combined;
       comparison.Detail = "reference: perpendicular " + Percent(reference.Perpendicular.Eta) + " (" +
                           reference.Perpendicular.Case + ", anchors " +
-                          Anchors(reference.Perpendicular.Anchors) + ", e'_V " +
-                          std::to_string(reference.Perpendicular.EccentricityV) + "), parallel " +
+                          Anchors(reference.Perpendicular.Anchors) +
+                          (reference.Perpendicular.Body.empty()
+                               ? std::string()
+                               : ", on the body of " + Anchors(reference.Perpendicular.Body)) +
+                          ", e'_V " + std::to_string(reference.Perpendicular.EccentricityV) + "), parallel " +
                           Percent(reference.Parallel.Eta) + " (" + reference.Parallel.Case + ", anchors " +
                           Anchors(reference.Parallel.Anchors) + ")";
       if (engine != nullptr)
@@ -615,77 +605,75 @@ class TChecker {
             if (!own)
               return std::string(
                   "edge below: the seismic governing edge proof below another edge's reference");
-            return aBelow ? EdgeBelowGroup(*engine, reference) : EdgeAboveGroup(*engine, reference);
+            if (aBelow) return EdgeBelowGroup(*engine, reference);
+            // The shares towards the edge the plate gives the engine proof's own anchors.
+            const double length = std::hypot(edge.EndX - edge.StartX, edge.EndY - edge.StartY);
+            const double nx = (edge.EndY - edge.StartY) / length, ny = -(edge.EndX - edge.StartX) / length;
+            double own = 0, along = 0;
+            for (int number : AnchorNumbers(StringOr(*engine->Value, "FMassgebendeDuebel")))
+              for (const TReferenceShear& share : aShares)
+                if (share.Number == number) {
+                  own += std::max(0.0, nx * share.Vx + ny * share.Vy);
+                  along += std::fabs(ny * share.Vx - nx * share.Vy);
+                }
+            return EdgeAboveGroup(*engine, reference, own, along);
           },
-          [&](double aRatio) {
-            const auto frontRowCarries = [&] {
-              const auto edge =
-                  std::find_if(aGeometry.Member.Edges.begin(), aGeometry.Member.Edges.end(),
-                               [&](const TReferenceEdge& aEdge) { return aEdge.Index == index; });
-              double carries = 0;
-              for (const auto& shears : setsOfEdge[index])
-                carries = std::max(
-                    carries, FrontRowCarries(aGeometry.Member, *edge, aGeometry.Anchors, shears, aValues));
-              return carries;
-            };
-            return engine == nullptr ? std::string()
-                                     : EdgeReading(*engine, reference, aRatio, frontRowCarries);
+          [&](double) {
+            if (comparison.Engine <=
+                cAboveBound * std::hypot(reference.Perpendicular.Eta, reference.Parallel.Eta) + 1e-9)
+              return std::string(cRowCombined);
+            std::vector<TReferenceAnchor> held;
+            std::vector<TReferenceShear> heldShares;
+            for (const TReferenceAnchor& anchor : aGeometry.Anchors)
+              if (!SlidesTowards(anchor, edge)) held.push_back(anchor);
+            if (held.size() == aGeometry.Anchors.size()) return std::string();
+            for (const TReferenceShear& share : aShares)
+              if (std::any_of(held.begin(), held.end(),
+                              [&](const auto& a) { return a.Number == share.Number; }))
+                heldShares.push_back(share);
+            const double without =
+                ReferenceEdge(aGeometry.Member, edge, held, heldShares, aValues, TReferenceSets::rsCode)
+                    .Combined;
+            return comparison.Engine <= cAboveBound * std::max(without, comparison.Reference) + 1e-9
+                       ? std::string(cSlidingFrontRow)
+                       : std::string();
           });
       aComparisons.push_back(comparison);
     }
-    ComparePryout(aResult, aGeometry, aValues, proofs, anyPryout, aComparisons);
+    ComparePryout(aGeometry, aValues, aShares, proofs, aComparisons);
   }
 
-  void ComparePryout(const TValue& aResult, const TGeometry& aGeometry, TReferenceValues aValues,
-                     const std::vector<TEngineProof>& aProofs, const TEngineProof* aAny,
+  void ComparePryout(const TGeometry& aGeometry, const TReferenceValues& aValues,
+                     const std::vector<TReferenceShear>& aShares, const std::vector<TEngineProof>& aProofs,
                      std::vector<TComparison>& aComparisons) {
-    std::vector<TReferenceShear> shears;
-    for (const TValue& set : aResult["FSchnittkraftList"]["@Items"].GetArray()) {
-      if (StringOr(set["FSKType"], "FSKNachweisType") != "skDefault") continue;
-      for (const TValue& anchor : set["@Items"].GetArray())
-        shears.push_back(
-            {static_cast<int>(NumberOr(anchor, "FDuebelIndex", 0)),
-             NumberOr(anchor, "FVyiVy", 0) + NumberOr(anchor, "FVyiEx", 0) + NumberOr(anchor, "FVyiMx", 0),
-             NumberOr(anchor, "FVziVz", 0) + NumberOr(anchor, "FVziEx", 0) + NumberOr(anchor, "FVziMx", 0)});
-      break;
-    }
     double largest = 0;
-    for (const TReferenceShear& shear : shears) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
-    if (largest <= 0) return;
+    for (const TReferenceShear& shear : aShares) largest = std::max(largest, std::hypot(shear.Vx, shear.Vy));
+    if (!(largest >= aValues.NoForce)) return;
     TComparison comparison;
     comparison.What = "pry-out";
-    if (aAny == nullptr) {
+    const TEngineProof* engine = nullptr;
+    for (const TEngineProof& proof : aProofs)
+      if (proof.Pryout && (engine == nullptr || proof.Eta > engine->Eta)) engine = &proof;
+    if (engine == nullptr) {
       comparison.Group = "pry-out below: the engine formed no pry-out proof under shear";
       comparison.Fault = true;
       aComparisons.push_back(comparison);
       return;
     }
-    aValues.Hef = FHef;
-    aValues.Kc = aAny->Number("Fk_c");
-    aValues.Kcp = aAny->Number("Fk_cp");
-    aValues.PhiPryout = aAny->Number("Fphi");
-    aValues.Fc = aAny->Number("Ff_c");
-    aValues.LambdaA = aAny->Number("FLambda_c", 1);
-    aValues.Cac = aGeometry.Cracked || aGeometry.SeismicCF ? 0 : aAny->Number("Fcac");
-    if (aValues.SeismicShear == 1)
-      aValues.SeismicShear = aAny->Number("Fphi_Seismic", aAny->Number("FPhi_Seismic", 1));
-    if (aValues.SeismicShear == 0) aValues.SeismicShear = 1;
     const TReferencePryoutResult reference =
-        ReferencePryout(aGeometry.Member, aGeometry.Anchors, shears, aValues);
-    const TEngineProof* engine = nullptr;
-    for (const TEngineProof& proof : aProofs)
-      if (proof.Pryout && (engine == nullptr || proof.Eta > engine->Eta)) engine = &proof;
+        ReferencePryout(aGeometry.Member, aGeometry.Anchors, aShares, aValues, TReferenceSets::rsCode);
     comparison.Engine = engine->Eta;
     comparison.Reference = reference.Eta;
     const TReferencePryoutProof& governing =
         reference.Group.Eta >= reference.Alone.Eta ? reference.Group : reference.Alone;
     comparison.Detail =
-        "reference: " + governing.Case + " anchors " + Anchors(governing.Anchors) + ", V " +
-        std::to_string(governing.Demand) + ", A_Nc " + std::to_string(governing.Anc) + ", e'_N " +
-        std::to_string(governing.EccentricityNX) + " / " + std::to_string(governing.EccentricityNY) +
-        ", psi_ec,N " + std::to_string(governing.PsiEcN) + "; engine: " + engine->Kind + " anchors " +
-        StringOr(*engine->Value, "FMassgebendeDuebel") + ", V_ua " + std::to_string(engine->Number("FV_ua")) +
-        ", A_Nc " + std::to_string(engine->Number("FA_Nc")) + ", psi_ec,N " +
+        "reference: " + governing.Case + (governing.Resultant ? " (the resultant on its line)" : "") +
+        " anchors " + Anchors(governing.Anchors) + ", V " + std::to_string(governing.Demand) + ", A_Nc " +
+        std::to_string(governing.Anc) + ", e'_N " + std::to_string(governing.EccentricityNX) + " / " +
+        std::to_string(governing.EccentricityNY) + ", psi_ec,N " + std::to_string(governing.PsiEcN) +
+        "; engine: " + engine->Kind + " anchors " + StringOr(*engine->Value, "FMassgebendeDuebel") +
+        ", V_ua " + std::to_string(engine->Number("FV_ua")) + ", A_Nc " +
+        std::to_string(engine->Number("FA_Nc")) + ", psi_ec,N " +
         std::to_string(engine->Number("FPsi_ecN", 1));
     if (FVerbose)
       comparison.Detail +=
@@ -698,18 +686,61 @@ class TChecker {
           std::to_string(engine->Number("Fe_Nz")) + ", psi_ed,N " +
           std::to_string(engine->Number("Fpsi_edN", 1)) + ", psi_cp,N " +
           std::to_string(engine->Number("Fpsi_cpN", 1)) + ", N_b " + std::to_string(engine->Number("FN_b")) +
-          ", c_a,min " + std::to_string(engine->Number("Fcamin"));
+          ", c_a,min " + std::to_string(engine->Number("Fcamin")) + ", phi " +
+          std::to_string(engine->Number("Fphi")) + ", k_cp " + std::to_string(engine->Number("Fk_cp"));
+    // The engine's group proofs that take anchors beyond the reference's group of the anchors that carry
+    // shear, all of its anchors among them.
+    bool wider = false;
+    std::vector<int> carrying = reference.Group.Anchors;
+    std::sort(carrying.begin(), carrying.end());
+    for (const TEngineProof& proof : aProofs) {
+      if (!proof.Group) continue;
+      std::vector<int> anchors = AnchorNumbers(StringOr(*proof.Value, "FMassgebendeDuebel"));
+      std::sort(anchors.begin(), anchors.end());
+      wider = wider || (!carrying.empty() && anchors.size() > carrying.size() &&
+                        std::includes(anchors.begin(), anchors.end(), carrying.begin(), carrying.end()));
+    }
     Judge(
-        comparison, [&](bool aBelow) { return PryoutGroup(*engine, reference, aBelow); },
+        comparison,
+        [&](bool aBelow) {
+          if (aBelow && wider && reference.Group.Eta >= reference.Alone.Eta)
+            return std::string(
+                "pry-out below: the engine's group takes anchors that carry no shear (17.5.3.1(b) with "
+                "17.4.2.4: the group of the anchors that act)");
+          return PryoutGroup(*engine, reference, aBelow, aValues.Kcp);
+        },
         [&](double aRatio) {
-          return aRatio <= cAboveBound * BondRatio(*engine) ? std::string(cBondGoverns) : std::string();
+          if (aRatio <= cAboveBound * BondRatio(*engine)) return std::string(cBondGoverns);
+          // The group of the anchors with a full share, under the whole shear.
+          double total = 0, full = 0;
+          std::size_t loaded = 0;
+          for (const TReferenceShear& share : aShares) {
+            const double v = std::hypot(share.Vx, share.Vy);
+            if (v >= aValues.NoForce) total += v, ++loaded;
+          }
+          std::vector<TReferenceShear> fullShares;
+          for (const TReferenceShear& share : aShares)
+            if (loaded > 0 && std::hypot(share.Vx, share.Vy) >= 0.25 * total / static_cast<double>(loaded)) {
+              fullShares.push_back(share);
+              full += std::hypot(share.Vx, share.Vy);
+            }
+          if (!(full > 0) || fullShares.size() == loaded) return std::string();
+          const double bound = ReferencePryout(aGeometry.Member, aGeometry.Anchors, fullShares, aValues,
+                                               TReferenceSets::rsCode)
+                                   .Eta *
+                               total / full;
+          // The joining cones move the centroid by their weights too: 10 % more than that group.
+          return comparison.Engine <= cAboveBound * cAboveBound * BondRatio(*engine) *
+                                          std::max(bound, comparison.Reference)
+                     ? std::string(cJoiningShare)
+                     : std::string();
         });
     aComparisons.push_back(comparison);
   }
 
   template <class Grouping, class Reading>
   static void Judge(TComparison& aComparison, Grouping aGrouping, Reading aReading) {
-    if (aComparison.Engine < aComparison.Reference * (1 - cBelowTolerance) - 1e-9) {
+    if (!ReferenceHolds(aComparison.Engine, aComparison.Reference)) {
       aComparison.Fault = true;
       aComparison.Group = aGrouping(true);
     } else if (aComparison.Engine > aComparison.Reference * cAboveBound + 1e-9) {
@@ -724,7 +755,6 @@ class TChecker {
   core::TDesignSession FSession;
   core::TDesignRun FRun;
   fs::path FScratch;
-  double FHef = 0;  // the used embedment depth of the position designed
 
  public:
   bool FVerbose = false;  // each compared set of shares and each proof's values to FOut

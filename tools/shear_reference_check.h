@@ -1,12 +1,13 @@
 // The engine's concrete shear proofs held to the reference of tools/shear_reference.h: random positions
-// (tools/shear_reference_positions.h) designed with the program's libraries, and for every edge the
-// engine proved and every set of shares the forces gave it, the reference's edge utilisation (the
-// perpendicular, the parallel and their elliptic combination) and pry-out set beside the engine's
-// governing proofs of the same kind. The command shear-reference-check runs it.
-// The rule: the engine is never below the reference (1e-6 relative), and above it by more than 10 %
-// only where a named, bounded reading says why. The product's values (d_a, l_e, f'c as limited, λ_a,
-// ϕ, ψ_c,V, k_c, k_cp, c_ac) are read from the engine's proofs; every share, set, area, distance and
-// eccentricity is the reference's own.
+// (tools/shear_reference_positions.h) designed with the program's libraries, and for every load
+// combination and edge the reference's edge utilisation (the cases of R17.5.2.1, the parallel proofs and
+// their elliptic combination) and pry-out beside the engine's governing proofs of the same kind. The
+// command shear-reference-check runs it.
+// The reference reads the position's own inputs (the parameters document: anchors, slots, member, edges,
+// the load point, the combinations' loads) and the product's data (the calculation anchor document), and
+// takes the factors from the code's tables; of the engine's result it reads only the depth designed and
+// the proofs it compares. The rule: the engine is never below the reference (1e-6 relative), and above it
+// by more than 10 % only where a named, bounded reading says why.
 // Errors: core::EDesignRunError when the catalogue or a library cannot be loaded; std::invalid_argument
 // for a bad command line. A disagreement is a finding, never an error. Threads: the calling thread.
 #pragma once

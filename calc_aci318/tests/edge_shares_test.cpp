@@ -261,20 +261,23 @@ TEST(EdgeShares, TheAlternativeEdgeMethodTakesOnlyTheAnchorsLoadedTowardsTheEdge
 }
 
 // A 2 × 2 plate at a corner (anchors at x, y = 0 and 6, both edges 4 in away, h = 12 in, FWA 1/2" ×
-// 3-1/4"), 6,400 lbf at its centroid along the bottom edge. The bottom edge's check along it: the front row
-// takes the row behind's shares, A_Vc = (−4 … 12)·6 = 96 in² (the corner cuts the cone), A_Vc0 = 72 in²,
-// V_b = 3,641.5 lbf, ψ_ed,V = 1: β∥ = 6,400/(2·0.7·96/72·3,641.5) = 94.15 %. Turned by 0.01° towards the
-// bottom edge (1.1 lbf across it) or by 1°, the part along the edge stays that check and the part across
-// it (ψ_ed,V = 0.7 + 0.3·4/6 = 0.9) adds its square: at 0.01° nothing visible; at 1° V⊥ = 111.7 lbf,
-// β⊥ = 111.7/(0.7·96/72·0.9·3,641.5) = 3.65 %, the part along it 6,399.0/6,797.6 = 94.14 %,
-// β = √(0.9414² + 0.0365²) = 94.21 %. With ψ_ed,V 0.9 on the whole check the slightest inclination gave
-// 94.15/0.9 = 104.6 %.
+// 3-1/4"), 6,400 lbf at its centroid along the bottom edge. The row behind stands 6 in behind the front
+// row, farther than the front row's c_a1 = 4 in, so the front row is proved under its own shares
+// (R17.5.2.1; the row behind on its own body under all of them). The bottom edge's check along it:
+// A_Vc = (−4 … 12)·6 = 96 in² (the corner cuts the cone), A_Vc0 = 72 in², V_b = 3,641.5 lbf, ψ_ed,V = 1:
+// β∥ = 3,200/(2·0.7·96/72·3,641.5) = 3,200/6,797.5 = 47.076 %. Turned by 0.01° towards the bottom edge
+// (1.1 lbf across it) or by 1°, the part along the edge stays that check and the part across it
+// (ψ_ed,V = 0.7 + 0.3·4/6 = 0.9; the anchors behind pass their shares towards the edge to the front
+// anchors directly in front of them) adds its square: at 0.01° nothing visible; at 1° V⊥ = 111.7 lbf,
+// β⊥ = 111.7/(0.7·96/72·0.9·3,641.5) = 3.65 %, the part along it 3,199.5/6,797.5 = 47.068 %,
+// β = √(0.47068² + 0.0365²) = 47.21 %. With ψ_ed,V 0.9 on the whole check the slightest inclination gave
+// 47.08/0.9 = 52.3 %.
 TEST(EdgeShares, AShearAlongTheEdgeKeepsItsCheckAtTheSlightestInclination) {
   struct TCase {
     double Degrees;
     double Eta;
   };
-  for (const TCase& c : {TCase{0, 94.152}, TCase{0.01, 94.152}, TCase{-0.01, 94.152}, TCase{1, 94.208}}) {
+  for (const TCase& c : {TCase{0, 47.076}, TCase{0.01, 47.076}, TCase{-0.01, 47.076}, TCase{1, 47.21}}) {
     const double a = c.Degrees * std::numbers::pi / 180;
     TPlate plate{{{0, 0}, {6, 0}, {0, 6}, {6, 6}}, 6400 * std::cos(a), -6400 * std::sin(a), 3, 3, 0};
     TMemberSides sides{-4, -4, 1000, 1000, true, true, false, false};

@@ -115,9 +115,11 @@ TEST_F(TEdgeGroupingTest, AnchorsBehindPassOnlyTheirSharesTowardsTheEdgeToTheFro
 TEST_F(TEdgeGroupingTest, AnAnchorBehindNoneOfTheFrontRowGivesItsShearToTheNearestOneAlongTheEdge) {
   FParameter = test::MakeParameter(test::TMemberSides{});
   FCalc.Calc(*FParameter, FResult);
-  // Anchor 2 at c = 300 stands at u = 200, behind neither front anchor (u = 50, 250): its shares reach
-  // the front row at the nearer one, anchor 3 (50 away along the edge, anchor 1 150).
-  auto edge = EdgeSet({{100, 50, 4}, {300, 200, 6}, {100, 250, -2}});
+  // Anchor 2 at c = 180 stands at u = 200, behind neither front anchor (u = 50, 250), its row 80 behind
+  // the front row, closer than the front row's c_a1 = 100 (R17.5.2.1, the whole shear on the front
+  // anchors): its shares reach the front row at the nearer one, anchor 3 (50 away along the edge,
+  // anchor 1 150).
+  auto edge = EdgeSet({{100, 50, 4}, {180, 200, 6}, {100, 250, -2}});
   (*edge)[1]->FVparRand = 5;
   core::TSchnittkraftList groups;
   FCalc.GroupEdgeAnchors(*edge, groups);
@@ -132,14 +134,14 @@ TEST_F(TEdgeGroupingTest, AnAnchorBehindNoneOfTheFrontRowGivesItsShearToTheNeare
 TEST_F(TEdgeGroupingTest, AnAnchorMidwayBetweenTwoOfTheFrontRowSplitsItsSharesEvenlyInEitherOrder) {
   FParameter = test::MakeParameter(test::TMemberSides{});
   FCalc.Calc(*FParameter, FResult);
-  // Anchor 2 at c = 300 stands at u = 150, 100 from either front anchor (u = 50 and 250): each takes half
+  // Anchor 2 at c = 180 stands at u = 150, 100 from either front anchor (u = 50 and 250): each takes half
   // of its 6 across and 5 along the edge. Front anchor at u = 50: 4 + 3 = 7, 0 + 2.5 = 2.5; at u = 250:
   // its own -2 is away from the edge and cancels nothing, 0 + 3 = 3, 0 + 2.5 = 2.5. Listed the other way
   // round (the layout turned by 180°) the same anchors at the same places take the same shares; giving all of
   // it to the first listed would make them 10 and 0 in one order and 4 and 6 in the other.
   for (const bool reversed : {false, true}) {
-    auto edge = reversed ? EdgeSet({{100, 250, -2}, {300, 150, 6}, {100, 50, 4}})
-                         : EdgeSet({{100, 50, 4}, {300, 150, 6}, {100, 250, -2}});
+    auto edge = reversed ? EdgeSet({{100, 250, -2}, {180, 150, 6}, {100, 50, 4}})
+                         : EdgeSet({{100, 50, 4}, {180, 150, 6}, {100, 250, -2}});
     (*edge)[1]->FVparRand = 5;
     core::TSchnittkraftList groups;
     FCalc.GroupEdgeAnchors(*edge, groups);
@@ -158,13 +160,13 @@ TEST_F(TEdgeGroupingTest, AFrontAnchorSlottedAlongTheEdgeTakesNoShareAlongItFrom
   FParameter = test::MakeParameter(test::TMemberSides{});
   FCalc.Calc(*FParameter, FResult);
   // The front row at u = 50, 150, 250 (c = 100), the middle one slotted along the edge; the row behind
-  // (c = 300) at the same places, 5 along the edge and 2 towards it on each. The middle rear anchor's
-  // share along the edge cannot go to the slotted anchor in front of it, which slides along the edge:
-  // it goes to the nearest anchors that hold it, 100 away on either side, half each (5 + 2.5 = 7.5);
-  // its share towards the edge goes to the slotted one, which does hold it (2). With the slot a first
-  // lbf on the slotted anchor moved 5 along the edge onto it at a stroke.
+  // (c = 180, closer than the front row's c_a1 = 100) at the same places, 5 along the edge and 2 towards it
+  // on each. The middle rear anchor's share along the edge cannot go to the slotted anchor in front of it,
+  // which slides along the edge: it goes to the nearest anchors that hold it, 100 away on either side, half
+  // each (5 + 2.5 = 7.5); its share towards the edge goes to the slotted one, which does hold it (2). With
+  // the slot a first lbf on the slotted anchor moved 5 along the edge onto it at a stroke.
   auto edge =
-      EdgeSet({{100, 50, 0}, {100, 150, 0}, {100, 250, 0}, {300, 50, 2}, {300, 150, 2}, {300, 250, 2}});
+      EdgeSet({{100, 50, 0}, {100, 150, 0}, {100, 250, 0}, {180, 50, 2}, {180, 150, 2}, {180, 250, 2}});
   for (std::size_t i = 3; i < 6; ++i) (*edge)[i]->FVparRand = 5;
   (*edge)[1]->FIsSlottedHoleParallel = true;
   core::TSchnittkraftList groups;
@@ -177,6 +179,64 @@ TEST_F(TEdgeGroupingTest, AFrontAnchorSlottedAlongTheEdgeTakesNoShareAlongItFrom
   EXPECT_DOUBLE_EQ((*groups[0])[2]->FVparRand, 7.5);
   EXPECT_DOUBLE_EQ((*groups[0])[1]->FVsenkRand, 2);
   EXPECT_DOUBLE_EQ((*groups[0])[0]->FVsenkRand, 2);
+}
+
+TEST_F(TEdgeGroupingTest, ARowAsFarBehindAsTheFrontRowsEdgeDistanceKeepsTheSharesOfAnchorsNotDirectlyBehind) {
+  FParameter = test::MakeParameter(test::TMemberSides{});
+  FCalc.Calc(*FParameter, FResult);
+  // The front row at c = 100 (u = 50, 250). R17.5.2.1 puts the whole shear on the front anchors only
+  // where the row behind stands closer than the front row's c_a1; otherwise the front row is proved under
+  // its own shares and the row behind on its own body under them all. Anchor 3 (c = 200, u = 50) stands
+  // directly behind anchor 1 and passes its 3 to it; anchor 4 (c = 200, u = 150) behind neither, 100 =
+  // c_a1 behind the front row, keeps its 6 and 5, as anchor 5 does at 300 (u = 250 + 1).
+  for (const double c : {200.0, 300.0}) {
+    auto edge = EdgeSet({{100, 50, 4}, {100, 250, 1}, {c, 50, 3}, {c, 150, 6}, {300, 251, 7}});
+    (*edge)[3]->FVparRand = 5;
+    core::TSchnittkraftList groups;
+    FCalc.GroupEdgeAnchors(*edge, groups);
+    ASSERT_EQ(groups.Count(), 1u);
+    ASSERT_EQ(groups[0]->Count(), 2u);
+    FCalc.AddShearOfAnchorsBehind(*edge, *groups[0]);
+    EXPECT_DOUBLE_EQ((*groups[0])[0]->FVsenkRand, 7) << c;
+    EXPECT_DOUBLE_EQ((*groups[0])[1]->FVsenkRand, 1) << c;
+    EXPECT_DOUBLE_EQ((*groups[0])[0]->FVparRand, 0) << c;
+    EXPECT_DOUBLE_EQ((*groups[0])[1]->FVparRand, 0) << c;
+  }
+}
+
+// The plate solution resolves 0.001 kN (1 N, 1 / 4.4482216 = 0.224809 lbf): an anchor on the neutral axis
+// that carries 5.4e-5 kN in millimetres carries 0 lbf in inches, and either way it carries no force, so a
+// tension below the resolution forms no breakout group in one unit system and not in the other. Each
+// shear component and edge share below it is none too, the rest of the anchor's forces stay.
+TEST(ForceResolution, AForceBelowWhatThePlateSolutionResolvesIsNoneInEitherUnitSystem) {
+  EXPECT_DOUBLE_EQ(ForceResolution(catalogue::TUnitSystem::usMetric), 0.001);
+  EXPECT_NEAR(ForceResolution(catalogue::TUnitSystem::usImperial), 0.224809, 1e-6);
+  struct TCase {
+    catalogue::TUnitSystem Units;
+    double N, Vy, Vz, Senk, Par;  // kN or lbf
+    double KeptN, KeptVy, KeptVz, KeptSenk, KeptPar;
+  };
+  const TCase cases[] = {
+      {catalogue::TUnitSystem::usMetric, 5.4e-5, 0.0005, 2, 0.0004, 2, 0, 0, 2, 0, 2},
+      {catalogue::TUnitSystem::usMetric, 0.0011, 0.0011, 0, 0, 0.0011, 0.0011, 0.0011, 0, 0, 0.0011},
+      {catalogue::TUnitSystem::usImperial, 0.2, 0.1, 450, 0.2, 450, 0, 0, 450, 0, 450},
+      {catalogue::TUnitSystem::usImperial, 0.25, 0.1, 0.1, 0, 0, 0.25, 0, 0, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    core::TSchnittkraft anchor;
+    anchor.FN = c.N;
+    anchor.FVyiVy = c.Vy;
+    anchor.FVziVz = c.Vz;
+    anchor.FVsenkRand = c.Senk;
+    anchor.FVparRand = c.Par;
+    ClearForcesBelow(anchor, ForceResolution(c.Units));
+    SCOPED_TRACE(testing::Message() << c.N << " " << c.Vy << " " << c.Vz);
+    EXPECT_EQ(anchor.FN, c.KeptN);
+    EXPECT_EQ(anchor.Vy(), c.KeptVy);
+    EXPECT_EQ(anchor.Vz(), c.KeptVz);
+    EXPECT_EQ(anchor.FVsenkRand, c.KeptSenk);
+    EXPECT_EQ(anchor.FVparRand, c.KeptPar);
+  }
 }
 
 }  // namespace

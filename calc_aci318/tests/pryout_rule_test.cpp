@@ -83,11 +83,18 @@ double GoverningPryout(const std::vector<TShare>& aShares, const TMemberSides& a
 //   φ V_cp = 0.70 · 1 · 3041.0524 = 2128.7367 lbf.
 // V = 2000 lbf, shares 0 and 2000: the second anchor alone, 2000 / 2128.7367 = 93.9524 %; the group of
 //   both (A_Nc = 9 · 6 = 54 in², e'_N = 1.5 in, ψ_ec,N = 1 / (1 + 3/6) = 2/3, 54/36 · 2/3 = 1) the same.
-// V = 1990 lbf, shares −5 and 1995: the group under 5 + 1995 = 2000 lbf, e'_N = 1.5 · 1990/2000 =
-//   1.4925 in, ψ_ec,N = 1 / (1 + 2 · 1.4925/6) = 0.667780, 54/36 · 0.667780 = 1.001669:
-//   2000 / (2128.7367 · 1.001669) = 93.7958 %; the second anchor alone 1995 / 2128.7367 = 93.7176 %.
+// V = 1990 lbf, shares −5 and 1995: the first anchor carries 5 lbf, below a quarter of the mean share
+//   (1000 lbf), so its cone joins the second's by its share, w = (5 / 250)² = 0.0004: A_Nc = 36 + 0.0004 ·
+//   (54 − 36) = 36.0072 in², the centroid x = (1.5 − 0.0004 · 1.5) / 1.0004 = 1.498800 in.
+//   By magnitude: 5 + 1995 = 2000 lbf at x = (−7.5 + 2992.5) / 2000 = 1.4925 in, e'_N = 0.006300 in,
+//   ψ_ec,N = 1 / (1 + 2 · 0.006300 / 6) = 0.997904, V / ψ = 2004.20 lbf;
+//   on the line of action: R = 1990 lbf, M = (−2.998800)(−5) + (0.001200)(1995) = 17.386 lb·in about the
+//   centroid, e'_N = 0.008737 in, V / ψ = 1995.80 lbf: the first reading governs.
+//   N_cbg = 36.0072/36 · 0.997904 · 3041.0524 = 3035.28 lbf, φ V_cpg = 2124.70 lbf: 2000 / 2124.70 =
+//   94.1309 %; the second anchor alone 1995 / 2128.7367 = 93.7176 %. (With the first anchor's whole cone,
+//   as when every anchor of the plate joined the group, 93.7958 %.)
 // The single-anchor proof cut at the mid-line by the first anchor's 5 lbf (A_Nc = 27 in²) gave 125.0 %.
-// Seismic (SDC D, ϕ_seis = 0.75): 125.2699 % and 125.0611 %.
+// Seismic (SDC D, ϕ_seis = 0.75): 125.2699 % and 125.5079 %.
 template <class Calculator, class Parameter>
 void ExpectRepro() {
   TMemberSides sides;
@@ -102,7 +109,7 @@ void ExpectRepro() {
     const double atZero = GoverningPryout<Calculator, Parameter>(shares(2000), sides, type);
     const double atFive = GoverningPryout<Calculator, Parameter>(shares(1990), sides, type);
     EXPECT_NEAR(atZero, 93.9524 * factor, 1e-3);
-    EXPECT_NEAR(atFive, 93.7958 * factor, 1e-3);
+    EXPECT_NEAR(atFive, 94.1309 * factor, 1e-3);
   }
 }
 
@@ -170,12 +177,15 @@ struct TLayout {
   std::vector<TShare> Shares;  // the neighbour (the last anchor) carries nothing
 };
 
-// A neighbour's share going from 0 to 3 lbf, either sign, along x or along y, changes the governing
-// pry-out by about what it adds to the loads: by no more than 4 · 3 lbf over the shear of the plate,
-// relative (the group's shear grows by 3 lbf and its eccentricity moves by 3 lbf times the neighbour's
-// distance over that shear). Mirrored and turned layouts give the same utilisation. The edge lies 2 in
-// to the left of the leftmost anchor, inside 1.5 h_ef.
-TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutContinuouslyMirroredAndTurned) {
+// A neighbour's share going from 0 to 3 lbf, either sign, along x or along y: the engine's group takes
+// the neighbour's cone by the square of its part of a quarter of the mean shear, so that group moves by
+// about what the share adds to the load (within 4 · 3 lbf over the shear of the plate, relative); the
+// group the code forms takes the neighbour whole from its first lbf (17.5.3.1(b), 17.4.2.4), and where
+// that group's eccentricity outweighs its larger area it governs at once. So the governing pry-out never
+// falls at a stroke, and where it rises by more than that band it rises by a step: a tenth of the share
+// gives the same utilisation to 1 %. Mirrored and turned layouts give the same utilisation. The edge lies
+// 2 in to the left of the leftmost anchor, inside 1.5 h_ef.
+TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutByWhatTheyAddOrByTheCodesOwnStepMirroredAndTurned) {
   const std::vector<TLayout> layouts = {
       {"pair", {{0, 0, 0, 1800}, {3, 0, 0, 0}}},
       {"row of three, the end joins", {{0, 0, 600, 900}, {2, 0, 600, 900}, {4, 0, 0, 0}}},
@@ -204,7 +214,15 @@ TEST(PryoutRule, ANeighboursFirstSharesMoveThePryoutContinuouslyMirroredAndTurne
       EXPECT_NEAR(none, plain, 1e-9 * plain);
       for (const auto& [vy, vz] : std::vector<std::pair<double, double>>{{3, 0}, {-3, 0}, {0, 3}, {0, -3}}) {
         SCOPED_TRACE(::testing::Message() << "neighbour (" << vy << ", " << vz << ") lbf");
-        EXPECT_LE(std::fabs(eta(vy, vz) - none), 4.0 * 3.0 / total * none);
+        const double band = 4.0 * 3.0 / total * none;
+        const double moved = eta(vy, vz), tenth = eta(vy / 10, vz / 10);
+        EXPECT_GE(moved, none - band);
+        EXPECT_GE(tenth, none - band);
+        if (moved - none > band) {
+          EXPECT_NEAR(tenth, moved, 0.01 * moved);
+        } else {
+          EXPECT_LE(std::fabs(tenth - none), 0.15 * std::fabs(moved - none) + 1e-9 * none);
+        }
       }
     }
   }

@@ -49,10 +49,12 @@ std::unique_ptr<core::TSchnittkraefte> SetOf(const std::vector<TLoadedAnchor>& a
 //   V_ua = 2 · (3.807887 + 6.670832) = 20.957437 kN (the torsion shares are not netted);
 //   they resolve at x = 100, y = 2 · 6.670832 · 200 / 20.957437 = 127.321523: e'_N = (0, 27.321523);
 //   ψ_ec,N = 1/(1 + 2 · 27.321523/300) = 0.845921.
+//   V_ua / ψ = 24.7747 kN.
+// The resultant of the shears on its line of action, the load itself: 20 kN along x, 60 mm above the
+//   centroid, e'_N = (0, 60), ψ_ec,N = 1/(1 + 2 · 60/300) = 0.714286, V_ua / ψ = 28.0 kN: this reading
+//   gives the larger utilisation and governs.
 // N_b = 7·√25·100^1.5·0.001 = 35 kN; A_Nc = (300 + 200)² = 250,000 mm², A_Nc0 = 90,000 mm²;
-// ψ_ed,N = ψ_c,N = ψ_cp,N = 1: N_cbg = 250,000/90,000 · 0.845921 · 35 = 82.2423 kN; V_cpg = 164.4846 kN.
-// (The line of action of the net 20 kN, 60 mm above the centroid, was the eccentricity before: it netted
-// the torsion shares in the demand and needed a bound as the net shear vanishes.)
+// ψ_ed,N = ψ_c,N = ψ_cp,N = 1: N_cbg = 250,000/90,000 · 0.714286 · 35 = 69.4444 kN; V_cpg = 138.8889 kN.
 template <class Bench, class Proof>
 void CheckMechanicalPryout() {
   Bench bench;
@@ -63,10 +65,10 @@ void CheckMechanicalPryout() {
   bench.Calc().CalcPryoutGroup(*set);
   auto* proof = bench.template Only<Proof>();
   ASSERT_NE(proof, nullptr);
-  EXPECT_NEAR(proof->FV_ua, 20.957437, 1e-6);
-  EXPECT_NEAR(proof->FPsi_ecN, 0.845921, 1e-6);
-  EXPECT_NEAR(proof->FN_cbg, 82.2423, 1e-4);
-  EXPECT_NEAR(proof->FV_cpg, 164.4846, 1e-4);
+  EXPECT_NEAR(proof->FV_ua, 20.0, 1e-6);
+  EXPECT_NEAR(proof->FPsi_ecN, 0.714286, 1e-6);
+  EXPECT_NEAR(proof->FN_cbg, 69.4444, 1e-4);
+  EXPECT_NEAR(proof->FV_cpg, 138.8889, 1e-4);
 }
 
 TEST(ShearEccentricity, MechanicalGroupPryoutTakesEachAnchorsShearWhereItActsInEachEdition) {
@@ -85,6 +87,9 @@ TEST(ShearEccentricity, MechanicalGroupPryoutTakesEachAnchorsShearWhereItActsInE
 //     ψ_ec,Na = 1/(1 + 2·27.321523/337.1709) = 0.860538
 //   bond, 2008: s_Na = min(20·d_a·√(τ_uncr/1450 psi), 3·h_ef), 1450 psi = 9.997398 N/mm²:
 //     240·√(15/9.997398) = 293.9770 mm, ψ_ec,Na = 1/(1 + 54.643045/293.9770) = 0.843259
+// On the line of action (20 kN, e'_N = 60 mm): ψ_ec,N = 0.714286; ψ_ec,Na = 1/(1 + 120/337.1709) =
+//   0.737517 (2011/2014), 1/(1 + 120/293.9770) = 0.710129 (2008). Both factors fall by more than the
+//   demand (20 against 20.957437 kN), so this reading governs.
 template <class Calculator, class Parameter, class Proof>
 void CheckAdhesivePryout(double aPsi_ecNa) {
   TAdhesiveBench<Calculator, Parameter> bench(false);
@@ -93,17 +98,18 @@ void CheckAdhesivePryout(double aPsi_ecNa) {
   auto* proof = bench.Run().template GetNachweisByClass<Proof>();
   ASSERT_NE(proof, nullptr);
   EXPECT_NEAR(proof->Fh_ef, 100, 1e-12);
-  EXPECT_NEAR(proof->FPsi_ecN, 0.845921, 1e-6);
+  EXPECT_NEAR(proof->FV_ua, 20.0, 1e-6);
+  EXPECT_NEAR(proof->FPsi_ecN, 0.714286, 1e-6);
   EXPECT_NEAR(proof->Fpsi_ecNa, aPsi_ecNa, 1e-6);
 }
 
 TEST(ShearEccentricity, AdhesiveGroupPryoutTakesEachAnchorsShearWhereItActsInEachEdition) {
   CheckAdhesivePryout<TCalcACI318_Adhesive_08, TCalcParameterACI318_08,
-                      TPryoutFailure_Group_Adhesive_ACI318_08>(0.843259);
+                      TPryoutFailure_Group_Adhesive_ACI318_08>(0.710129);
   CheckAdhesivePryout<TCalcACI318_Adhesive_11, TCalcParameterACI318_11,
-                      TPryoutFailure_Group_Adhesive_ACI318_11>(0.860538);
+                      TPryoutFailure_Group_Adhesive_ACI318_11>(0.737517);
   CheckAdhesivePryout<TCalcACI318_Adhesive_14, TCalcParameterACI318_14,
-                      TPryoutFailure_Group_Adhesive_ACI318_14>(0.860538);
+                      TPryoutFailure_Group_Adhesive_ACI318_14>(0.737517);
 }
 
 // Edge breakout of the same kind of load near an edge: the edge (edge 0) runs along y = −100, so the row
@@ -113,8 +119,9 @@ TEST(ShearEccentricity, AdhesiveGroupPryoutTakesEachAnchorsShearWhereItActsInEac
 // −0.015·(c − 200): +1.5 in the front row, −1.5 in the row behind.
 // The front row forms the edge group and takes the shares of the anchors behind: towards the edge
 // 6.5 + 6.5 = 13 at u = 10,000 and 3.5 + 3.5 = 7 at u = 10,200, 20 kN; along it each sign on its own
-// (EachSignAlongTheEdge): the front row's own +1.5 + 1.5 = 3 kN, or the row behind's −1.5 − 1.5 = −3 kN
-// moved to it. No share along the edge cancels another.
+// (EachSignAlongTheEdge): the front row's own +1.5 + 1.5 = 3 kN, or none: the row behind stands 200 mm
+// behind it, farther than the front row's c_a1 = 100 mm, so its −1.5 − 1.5 = −3 kN stay with its own
+// body's proof under the shares of both rows (R17.5.2.1). No share along the edge cancels another.
 // e'_V of the term towards the edge (17.5.2.5, D.6.2.5): the shares towards the edge act at u = 10,000
 // (13) and 10,200 (7), their resultant at 10,070, 30 mm from their anchors' centre 10,100:
 // ψ_ec,V = 1/(1 + 2·30/300) = 0.833333. The rest of the load's 60 mm offset is the torsion the shares
@@ -154,7 +161,7 @@ void CheckMechanicalEdge() {
     EXPECT_EQ(proof->FMassgebendeDuebel, "1, 2");
     EXPECT_NEAR(proof->Fc_a1, 100, 1e-12);
     EXPECT_NEAR(proof->FV_ua * std::cos(proof->FAlpha_V), 20.0, 1e-9);
-    EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), 3.0, 1e-9);
+    EXPECT_NEAR(proof->FV_ua * std::sin(proof->FAlpha_V), proof == rows.front() ? 3.0 : 0.0, 1e-9);
     EXPECT_NEAR(proof->FeV, cEdgeEccentricity, 1e-9);
     EXPECT_NEAR(proof->FPsi_ecV, 1.0 / 1.2, 1e-9);
     EXPECT_EQ(proof->FeVPar, 0.0);
@@ -201,15 +208,17 @@ TEST(ShearEccentricity, EdgeGroupTakesTheEccentricityOfItsSharesTowardsTheEdgeIn
 // edge, VsenkRand +1, at x = 0; away at x = 200). Towards the edge: the anchor at u = 10,000 with its own
 // 1 and the 1 of the anchor behind it, 2 kN; the anchor at u = 10,200 and the one behind it are loaded
 // away from the edge and take no part. One anchor: e'_V = 0, A_Vc = A_Vc0 = 300·150 = 45,000 mm² (the
-// strength of the one anchor that carries the shear, as the Case 3 form of R17.5.2.1 gives it). Along
-// the edge, each sign on its own: +3 + 3 = 6 kN of the front row, or −6 kN of the row behind moved to it;
-// the anchors of either sign stand at one edge distance, e'_V = 0 along the edge.
+// strength of the one anchor that carries the shear). Along the edge, each sign on its own: +3 + 3 = 6 kN
+// of the front row, or none: the row behind, 600 mm behind (more than c_a1 = 100 mm), keeps its −6 kN
+// for its own body's proof; the anchors of either sign stand at one edge distance, e'_V = 0 along it.
 // A single front anchor with a couple behind it (a column at x = 0 across the edge, c = 100, 300, 500:
 // 5 kN away from the edge on each, torsion shares −10, +4, +6.5 kN along it): nothing towards the
-// edge; along it +4 + 6.5 = 10.5 kN and −10 kN on the front anchor alone (netted at the front row they
-// were 0.5 kN). 17.5.2.1(c) takes the shear along the edge as though it pointed towards it, so its e'_V
-// lies along the edge, where the whole column stands at u = 10,000: e'_V = 0. (The couple the shares
-// form across the rows, −(4·(−100) + 6.5·100) = −250 kN·mm, was taken as e'_V = 250/10.5 = 23.81 mm.)
+// edge; the rows stand 200 mm apart, more than the front row's c_a1 = 100 mm, so the front anchor is
+// proved under its own −10 kN alone (the positive sign leaves it nothing), and the rows behind on their
+// own bodies (+4 and +4 + 6.5 kN). 17.5.2.1(c) takes the shear along the edge as though it pointed
+// towards it, so its e'_V lies along the edge, where the whole column stands at u = 10,000: e'_V = 0.
+// (The couple the shares form across the rows, −(4·(−100) + 6.5·100) = −250 kN·mm, was taken as e'_V =
+// 250/10.5 = 23.81 mm.)
 struct TTorsionEdgeProof {
   double Towards = 0;  // by hand, kN
   double Along = 0;    // by hand, kN
@@ -230,12 +239,12 @@ const std::vector<TTorsionEdgeCase>& TorsionEdgeCases() {
         {200, 0, 0, 3, 1, 100, 10200, -1, 3},
         {0, 600, 0, -3, -1, 700, 10000, 1, -3},
         {200, 600, 0, -3, 1, 700, 10200, -1, -3}},
-       {{2, 6, 0, 0}, {2, 6, 0, 0}}},
+       {{2, 6, 0, 0}, {2, 0, 0, 0}}},
       {"one front anchor, a couple behind it",
        {{0, 0, 0, -10, 5, 100, 10000, -5, -10},
         {0, 200, 0, 4, 5, 300, 10000, -5, 4},
         {0, 400, 0, 6.5, 5, 500, 10000, -5, 6.5}},
-       {{0, 10.5, 0, 0}, {0, 10, 0, 0}}},
+       {{0, 10, 0, 0}}},
   };
   return cases;
 }

@@ -744,12 +744,13 @@ TEST(ConcreteEdgeProof, AnAnchorThatCarriesTheRowsShearIsProvedAloneInEveryEditi
 }
 
 // A front anchor 50 mm from the left side edge at c = 100 mm with 1 kN towards the bottom edge, and an
-// anchor behind it at c = 300 mm, 50 mm farther along, with 10 kN. The proof of the row behind with the
-// row in front (R17.5.2.1) takes c_a1 = 300 mm; its cone (±450 mm about the rear anchor) covers the front
-// one's. c_a2 is the front anchor's 50 mm (the smallest side distance of the anchors), not the rear
-// anchor's 100 mm: ψ_ed,V = 0.7 + 0.3 · 50 / 450 = 0.73333 (from 100 mm it was 0.76667).
+// anchor behind it at c = 300 mm, 50 mm farther along, with 10 kN. The row behind is a breakout body of
+// its own (R17.5.2.1): under the shares of both rows, 11 kN, on its own anchor's cone and centroid, at
+// c_a1 = 300 mm. c_a2 is its own 100 mm: ψ_ed,V = 0.7 + 0.3 · 100 / 450 = 0.76667.
 //   A_Vc = (100 + 450) · 450 = 247,500 mm² (the side edge cuts the cone 100 mm left of the rear anchor);
-//   e'_V: resultant at u = (1 · 50 + 10 · 100) / 11 = 95.4545, centroid 75, e'_V = 20.4545 mm.
+//   e'_V: resultant at u = (1 · 50 + 10 · 100) / 11 = 95.4545, the body's centroid at 100, e'_V = 4.5455
+//   mm. (Formed over both anchors' cones it took the front anchor's 50 mm for c_a2, 0.73333, and e'_V
+//   to their centroid at 75, 20.4545 mm.)
 template <class Bench>
 void CheckSideDistanceOfTheOutermostAnchor() {
   TMemberSides sides = OneEdgeBelow();
@@ -762,15 +763,15 @@ void CheckSideDistanceOfTheOutermostAnchor() {
   const TCustomConcreteEdgeFailure_ACI318* behind = nullptr;
   for (const auto& proof : bench.FEdgeProofs) {
     const auto* edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(proof.get());
-    if (edge != nullptr && std::fabs(edge->Fc_a1 - 300) < 1e-9 &&
-        edge->FMassgebendeDuebel.find(',') != std::string::npos)
+    if (edge != nullptr && std::fabs(edge->Fc_a1 - 300) < 1e-9 && std::fabs(edge->FV_ua - 11) < 1e-9)
       behind = edge;
   }
   ASSERT_NE(behind, nullptr);
-  EXPECT_NEAR(behind->Fc_a2, 50, 1e-9);
-  EXPECT_NEAR(behind->FPsi_edV, 0.733333, 1e-6);
+  EXPECT_EQ(behind->FMassgebendeDuebel, "2");
+  EXPECT_NEAR(behind->Fc_a2, 100, 1e-9);
+  EXPECT_NEAR(behind->FPsi_edV, 0.766667, 1e-6);
   EXPECT_NEAR(behind->FA_Vc, 247500, 1e-6);
-  EXPECT_NEAR(behind->FeV, 20.4545, 1e-4);
+  EXPECT_NEAR(behind->FeV, 4.5455, 1e-4);
 }
 
 TEST(ConcreteEdgeProof, TheSideDistanceOfARowBehindIsThatOfTheOutermostAnchorInEveryEdition) {
@@ -913,10 +914,11 @@ TEST(ConcreteEdgeProof, AnchorsLoadedAlongTheEdgeWhoseConesStandApartBreakOutApa
 }
 
 // A column across the edge: a front anchor at c = 100 mm with 5 kN along the edge, one behind it at
-// c = 300 mm with 2 kN towards it. The rows together, every anchor under its own shares, prove the rear
-// anchor's share towards the edge on its own cone: V_b = 0.6 · 8^0.2 · √12 · √25 · 300^1.5 = 81.85 kN,
-// A_Vc = A_Vc0 = 405,000 mm², 2 / (0.7 · 81.85) = 3.49 %; the front anchor's share along the edge breaks
-// out on the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %. Combined with the front anchor's
+// c = 300 mm with 2 kN towards it. The row behind is proved on its own body, the anchors of that row
+// loaded in the direction of each part (17.5.2.5): the rear anchor carries no share along the edge, so
+// its body takes the shares towards it, its own 2 kN on its own cone: V_b = 0.6 · 8^0.2 · √12 · √25 · 300^1.5
+// = 81.85 kN, A_Vc = A_Vc0 = 405,000 mm², 2 / (0.7 · 81.85) = 3.49 %; the front anchor's share along the edge
+// breaks out on the front anchor's cone, 5 / (2 · 0.7 · 15.7518) = 22.674 %. Combined with the front anchor's
 // share, as one inclined shear on the rear cone, it was √(3.49² + 22.674²) = 22.94 %, and a first share of
 // a neighbour that changed which anchors carry along the edge moved the proof by a third.
 template <class Bench>
@@ -943,13 +945,15 @@ TEST(ConcreteEdgeProof, RowsProvedUnderTheirOwnSharesCombineOnlyTheirOwnSharesAl
 
 // A narrow thin member (side edges 30 mm beyond the anchors, h = 60 mm): a front anchor at c = 100 mm
 // with 1 kN towards the bottom edge and one behind it at c = 300 mm, 60 mm farther along, with 10 kN.
-// The rows together take c_a1 = 300 mm, limited by 17.5.2.4 to the largest of c_a2/1.5 = 20, h/1.5 = 40
-// and s/3 = 20 mm, s the spacing perpendicular to the shear, along the edge (60 mm), not the 208.8 mm
-// between the anchors across the rows: c_a1 = 40 mm. h_ef = 50 mm, l_e = 50 mm:
-//   V_b = 0.6 · (50/12)^0.2 · √12 · √25 · 40^1.5 = 0.6 · 1.33031 · 3.4641 · 5 · 252.982 = 3.4975 kN;
-//   A_Vc = 120 · 60 = 7200 mm² = A_Vc0 = 4.5 · 40²; ψ_ed,V = 0.7 + 0.3 · 30 / 60 = 0.85; ψ_h,V = 1;
-//   e'_V = (1 · 30 + 10 · 90) / 11 − 60 = 24.545 mm, ψ_ec,V = 1 / (1 + 24.545 / 60) = 0.70968;
-//   V_cbg = 0.85 · 0.70968 · 3.4975 = 2.10978 kN, eta = 11 / (0.7 · 2.10978) = 744.8 %.
+// The row behind breaks out on its own body under both shares (R17.5.2.1): c_a1 = 300 mm limited by
+// 17.5.2.4 to the largest of c_a2,max/1.5 = 90/1.5 = 60, h/1.5 = 40 (one anchor, no spacing): c_a1 =
+// 60 mm. h_ef = 50 mm, l_e = 50 mm:
+//   V_b = 0.6 · (50/12)^0.2 · √12 · √25 · 60^1.5 = 0.6 · 1.33031 · 3.4641 · 5 · 464.758 = 6.4253 kN;
+//   A_Vc = 120 · 60 = 7200 mm², A_Vc0 = 4.5 · 60² = 16,200 mm²; ψ_ed,V = 0.7 + 0.3 · 30 / 90 = 0.8;
+//   ψ_h,V = √(1.5 · 60 / 60) = 1.224745; e'_V = (1 · 30 + 10 · 90) / 11 − 90 = 5.4545 mm, ψ_ec,V =
+//   1 / (1 + 2 · 5.4545 / 180) = 0.942857;
+//   V_cb = 0.44444 · 0.942857 · 0.8 · 1.224745 · 6.4253 = 2.63811 kN, eta = 11 / (0.7 · 2.63811) = 595.7 %.
+// (Formed over both rows' anchors, c_a1 came from their spacing along the edge, 40 mm, 744.8 %.)
 template <class Bench>
 void CheckNarrowSpacingAlongTheEdge() {
   TMemberSides sides = OneEdgeBelow();
@@ -965,16 +969,17 @@ void CheckNarrowSpacingAlongTheEdge() {
   const TCustomConcreteEdgeFailure_ACI318* rows = nullptr;
   for (const auto& proof : bench.FEdgeProofs) {
     const auto* edge = dynamic_cast<const TCustomConcreteEdgeFailure_ACI318*>(proof.get());
-    if (edge != nullptr && edge->FMassgebendeDuebel.find(',') != std::string::npos) rows = edge;
+    if (edge != nullptr && std::fabs(edge->FV_ua - 11) < 1e-9) rows = edge;
   }
   ASSERT_NE(rows, nullptr);
-  EXPECT_NEAR(rows->Fc_a1, 40, 1e-9);
+  EXPECT_EQ(rows->FMassgebendeDuebel, "2");
+  EXPECT_NEAR(rows->Fc_a1, 60, 1e-9);
   EXPECT_NEAR(rows->FA_Vc, 7200, 1e-6);
-  EXPECT_NEAR(rows->FPsi_edV, 0.85, 1e-9);
-  EXPECT_NEAR(rows->eta(), 744.8, 0.1);
+  EXPECT_NEAR(rows->FPsi_edV, 0.8, 1e-9);
+  EXPECT_NEAR(rows->eta(), 595.7, 0.1);
 }
 
-TEST(ConcreteEdgeProof, TheNarrowMemberSpacingIsMeasuredAlongTheEdgeInEveryEdition) {
+TEST(ConcreteEdgeProof, ARowBehindInANarrowMemberTakesItsOwnSideDistancesInEveryEdition) {
   CheckNarrowSpacingAlongTheEdge<TBench08>();
   CheckNarrowSpacingAlongTheEdge<TBench11>();
   CheckNarrowSpacingAlongTheEdge<TBench14>();

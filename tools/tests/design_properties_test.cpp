@@ -248,10 +248,11 @@ TEST_F(TDesignProperties, ADroppedSingleAnchorPryoutIsTheGroupsInTheOtherUnits) 
   EXPECT_EQ(held.NotCompared, "");
 }
 
-// Two positions the pair check found while a first share of shear changed the pry-out group. Every
-// anchor resists shear (a slot frees it in one direction only), so the group of overlapping cones is the
-// same with the share and without it, and the share adds its own lbf to the group's shear Σ|V_i| and
-// moves the point where the shears resolve by its own moment: the pair holds with no exception named.
+// Two positions the pair check found while a first share of shear changed the pry-out group. The group
+// is the anchors that carry shear (17.5.3.1(b)): a first share brings its anchor's cone in by its share
+// in the engine's group, and into the group the code forms whole, which may govern at once. The pair
+// holds: without a fault, or with the one named exception for a code's set that changes where a share
+// is born, both designs held to the shear reference.
 //   Three FUA 1/2" in a column at z = 195, 0, −80 mm (318-08, 3 h_ef = 304.8 mm: one group of three),
 //   V_uy = 48.32 kN, V_uz = 0.2416 kN against none: the V_uz gives anchor 3 (slotted along y) 0.12 kN,
 //   some 0.25 % of the group's shear, where the group once grew from [1, 2] to [1, 2, 3] and its
@@ -290,7 +291,8 @@ TEST_F(TDesignProperties, AFirstShareOfShearMovesThePryoutGroupByWhatItAdds) {
     const TPairVerdict verdict = Checker().Check(c.Relation, c.First, c.Second, c.Anchor);
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
     EXPECT_EQ(verdict.NotCompared, "");
-    EXPECT_TRUE(verdict.Exceptions.empty()) << *verdict.Exceptions.begin();
+    for (const std::string& exception : verdict.Exceptions)
+      EXPECT_EQ(exception, property_check::cEdgeSetsChange);
   }
 }
 
@@ -367,14 +369,16 @@ TEST_F(TDesignProperties, AFirstShareTowardsAnEdgeItsShearRunsAlongMovesTheProof
 
 // Three FWA 3/8" × 2-1/2" in a column across edge 3 of an uncracked 4000 psi slab (h = 18 in, 318-14),
 // anchor 2 in the middle slotted across the column, N = 8970 lbf, V_uz = −2240 lbf: anchor 2 alone carries
-// the shear, along edge 3, the front row of that edge (c_a1 = 11.75 in, 8.5 in from a side edge):
+// the shear, along edge 3. Anchor 1 (c_a1 = 3.5 in) is the front row whether it carries a share or not;
+// anchor 2 stands 8.25 in behind it, farther than its c_a1, so its share along the edge stays with its
+// own breakout body (R17.5.2.1), c_a1 = 11.75 in, 8.5 in from a side edge:
 // V_b = 6.2649 × √4000 × 11.75^1.5 = 15,959 lbf, A_Vc = (8.5 + 17.625) × 17.625 = 460.5 in², A_Vc0 =
 // 621.3 in²; 2240 / (2 × 0.70 × 1.4 × 0.7412 × 15,959) = 9.66 %. With V_uy = −11.2 lbf added, anchors 1 and
-// 3 take 5.6 lbf each towards the edge and anchor 1 (c_a1 = 3.5 in) becomes the front row, which takes
-// the shares of the anchors behind it, anchor 2's 2240 lbf along the edge with them: V_b = 2594.3 lbf,
-// 2240 / (2 × 0.70 × 1.4 × 2594.3) = 44.05 %. The code's own sets change at the first share, the
-// reference moves alike, and the pair is that named exception, not a failure.
-TEST_F(TDesignProperties, AFrontAnchorsFirstShareChangesTheEdgeSetsAsTheReferenceDoes) {
+// 3 take 5.6 lbf each towards the edge: anchor 1's front proof takes its own 5.6 lbf, and anchor 2's body
+// those 5.6 lbf with its 2240 lbf, 9.66 % still. (When the front row was the anchors that happened to carry
+// a share, anchor 1 became it at its first lbf and took the 2240 lbf onto its 3.5 in cone, 44.05 %.) The
+// pair designs alike with no exception named.
+TEST_F(TDesignProperties, AFrontAnchorsFirstShareLeavesTheEdgeSetsAsTheyWere) {
   const std::string first = TestProject("edge_front_anchor_first_share.json");
   TDocument shifted;
   shifted.Parse(first.c_str());
@@ -386,7 +390,7 @@ TEST_F(TDesignProperties, AFrontAnchorsFirstShareChangesTheEdgeSetsAsTheReferenc
         Checker().Check(relation, removed ? Text(shifted) : first, removed ? first : Text(shifted),
                         "FWA 3/8\" x 2-1/2\" carbon steel");
     EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
-    EXPECT_TRUE(verdict.Exceptions.contains(property_check::cEdgeSetsChange));
+    EXPECT_FALSE(verdict.Exceptions.contains(property_check::cEdgeSetsChange));
   }
 }
 
@@ -616,16 +620,15 @@ TEST_F(TDesignProperties, ABondAreaJoinedAtTheCriticalSpacingInOneUnitSystemIsNa
 // stay a group of three in millimetres (A_Nc = (315 + 284.7) × 284.7 = 170,735 mm²). (At N = 12.53 kN, and
 // at 13.5 kN with V_uz = −9.95 kN once the edge breakout no longer nets the shares, the searches stop at 89.9
 // mm and 3 5/8 in, where the rows stay apart in both.)
-TEST_F(TDesignProperties, APryoutGroupJoinedAtThreeTimesTheDepthInOneUnitSystemIsNamed) {
+// Anchor 5 sits in a hole slotted along V_uz and carries none of it: it pushes no concrete out and joins
+// neither row's group, so the rows' cones meet at 3 h_ef in neither unit system the way they did through
+// it, and the pair designs alike without the named reading.
+TEST_F(TDesignProperties, APryoutGroupAtThreeTimesTheDepthDesignsAlikeInBothUnitSystems) {
   std::string first = TestProject("units_pryout_cone_at_spacing.json");
   const std::string other = RelatedPosition(TRelation::reUnits, first, 1);
   const TPairVerdict verdict =
       Checker().Check(TRelation::reUnits, first, other, "FIA 500 FIA-R 1/2\" stainless steel");
   EXPECT_TRUE(verdict.Faults.empty()) << verdict.Faults.front();
-  EXPECT_EQ(
-      verdict.Exceptions.count("units: anchors at a spacing of 3 h_ef, which the depths rounded in each "
-                               "unit system put on either side (318-14 17.5.3; 318-08/11 D.6.3)"),
-      1u);
 }
 
 }  // namespace

@@ -328,13 +328,13 @@ TEST(TSampleProjects, AreWhatTheProjectWriterWritesToday) {
 //     (15 + 6 + 15) × min(1.5 × 10, 12) = 432 in², A_Vco = 4.5 × 10² = 450 in²; ψ_h,V = √(15 / 12) =
 //     1.11803, the other factors 1; V_cbg = 0.96 × 1.11803 × 14394.6 = 15449.8 lbf; φ = 0.70:
 //     η = 1500 / 10814.8 = 13.87 %.
-//   Pry-out (17.5.3): the slots free the front row along the shear only, so it still resists shear across
-//     them, and its cones overlap the back row's (6 in < 3 h_ef = 9.75 in): the group is all four anchors,
-//     under the sum of their shears, 750 + 750 + 0 + 0 = 1500 lbf, which resolves at the back row, e'_N = 3
-//     in from the centroid (0 along the row). A_Nc = (4 + 6 + 4.875) × (4.875 + 6 + 4.875) = 14.875 × 15.75
-//     = 234.281 in², A_Nc0 = 9 × 3.25² = 95.0625 in²; ψ_ed,N = 0.7 + 0.3 × 4 / 4.875 = 0.946154;
-//     ψ_ec,N = 1 / (1 + 2 × 3 / 9.75) = 0.619048; N_cbg = 2.464497 × 0.619048 × 0.946154 × 6299.47 =
-//     9093.2 lbf; k_cp = 2, φ = 0.70: η = 1500 / (0.70 × 2 × 9093.2) = 11.78 %.
+//   Pry-out (17.5.3): the front row carries no shear, so it pushes no concrete out and its cones join no
+//     group (17.5.3.1(b) builds the pry-out from N_cbg of the anchors that act, 17.4.2.4): the group is
+//     the back row, 750 + 750 = 1500 lbf at its centroid, e'_N = 0. A_Nc = 9.75 × (4.875 + 6 + 4.875) =
+//     153.5625 in² (10 in from the edge, beyond 1.5 h_ef = 4.875 in), A_Nc0 = 9 × 3.25² = 95.0625 in²;
+//     ψ_ed,N = ψ_ec,N = 1; N_cbg = 1.615385 × 6299.47 = 10176.1 lbf; k_cp = 2, φ = 0.70:
+//     η = 1500 / (0.70 × 2 × 10176.1) = 10.53 %. (Over all four cones, the slotted front row included,
+//     it was 11.78 %.)
 //     Each back anchor alone (c = 10 in ≥ 1.5 h_ef, its whole cone, ψ_ed,N = 1): 750 / (0.70 × 2 ×
 //     6299.47) = 8.50 %.
 //   The largest shear ratio, 19.43 %, stays below 20 % (17.6.2): tension alone governs, the breakout
@@ -359,7 +359,7 @@ TEST_F(TSampleProjectsTest, AFrontRowInSlotsAlongTheShearLeavesItToTheBackRow) {
                    {{"nkConcreteBreakout_ACI318_14", 31.42},
                     {"nkStahlversagenShear_ACI318_14", 19.43},
                     {"nkConcreteEdgeFailure_ACI318_14", 13.87},
-                    {"nkPryoutGroup_Mechanical_ACI318_14", 11.78},
+                    {"nkPryoutGroup_Mechanical_ACI318_14", 10.53},
                     {"nkPryoutAnchor_Mechanical_ACI318_14", 8.50}});
   EXPECT_TRUE(anchor.Passed);
 }

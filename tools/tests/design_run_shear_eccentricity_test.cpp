@@ -43,14 +43,20 @@
 //   neighbours carry: A_Nc = A_Nc0, N_cb = 2227.2 lbf, ϕ V_cp = 0.70 × 2227.2 = 1559.0 lbf;
 //   η = 1000 / 1559.0 = 64.14 %; with 5 lbf across the row 1001.67 / 1559.0 = 64.25 %, along it
 //   √(1000² + 1.67²) = 1000.001 lbf, 64.14 %.
-//   Group (17.5.3.1b): the three anchors (their cones overlap, 3 in < 4.875 in), the middle one too with
-//   no shear, under the sum of the shears, which resolves at the centroid: A_Nc = (4.875 + 6) × 4.875 =
-//   53.0156 in², A_Nc0 = 23.7656 in², N_cbg = 2.230769 × 2227.2 = 4968.4 lbf, ϕ V_cpg = 3477.9 lbf;
-//   η = 2000 / 3477.9 = 57.51 %. With 5 lbf along the row Σ|V| = 2 × 1000.001 + 1.67 = 2001.67 lbf, the
-//   resultant still at the centroid: 57.55 %. With 5 lbf across it Σ|V| = 1001.67 + 998.33 + 1.67 =
-//   2001.67 lbf resolving 3 × 3.333 / 2001.67 = 0.0050 in off the centroid: ψ_ec,N = 1 / (1 + 2 × 0.0050 /
-//   4.875) = 0.99795, η = 2001.67 / (0.99795 × 3477.9) = 57.67 %. (Netting the opposite shares, the
-//   group took the 5 lbf, with a torsion couple over it, and moved from none to 70.9 % or to 0.32 %.)
+//   Group (17.5.3.1b): the anchors that carry shear. Under the torsion alone the middle anchor carries
+//   none and joins no group, and the end anchors' cones stand apart (6 in ≥ 4.875 in): each is a group of
+//   one, 64.14 %. With 5 lbf along or across the row each anchor takes 5/3 lbf more; the middle one's
+//   1.667 lbf lie below a quarter of the mean shear (0.25 × 667.2 = 166.8 lbf), so its cone joins each
+//   end anchor's at w = (1.667 / 166.8)² = 0.0000999: A_Nc = 23.7656 + 0.0000999 × (38.3906 − 23.7656) =
+//   23.7671 in², the centroid 0.0003 in towards the middle.
+//   Along the row: by magnitude 1000.0014 + 1.667 = 1001.67 lbf, 0.0047 in off the centroid; on the line
+//   of action R = 1000.006 lbf, M = 0.30 lb·in about the centroid: the magnitude governs, V / ψ =
+//   1001.67 × (1 + 2 × 0.0047 / 4.875) = 1003.6 lbf, η = 1003.6 / (0.70 × 2227.2 × 23.7671 / 23.7656) =
+//   64.37 %.
+//   Across the row (the end anchor with 1001.67 lbf): both readings 1003.33 lbf at 0.0047 in, V / ψ =
+//   1005.3 lbf, η = 64.48 %; that anchor alone 1001.67 / 1559.0 = 64.25 %.
+//   (Over the three cones with the unloaded middle one, as before, the group gave 57.51 %: two anchors
+//   whose cones stand apart, held up by a third that pushes nothing.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,11 +205,11 @@ TEST_F(TShearEccentricityTest, ASingleAnchorsPryoutTakesItsOwnConeAndTheGroupThe
     double Single, Group;  // percent
   };
   // The small shear along the row and across it, of either sign, and none.
-  const TSmall cases[] = {{0, 0, 64.14, 57.51},
-                          {5, 0, 64.14, 57.55},
-                          {-5, 0, 64.14, 57.55},
-                          {0, 5, 64.25, 57.67},
-                          {0, -5, 64.25, 57.67}};
+  const TSmall cases[] = {{0, 0, 64.14, 64.14},
+                          {5, 0, 64.14, 64.37},
+                          {-5, 0, 64.14, 64.37},
+                          {0, 5, 64.25, 64.48},
+                          {0, -5, 64.25, 64.48}};
   for (const auto edition : cEditions) {
     for (const bool turned : {false, true}) {
       for (const TSmall& small : cases) {
@@ -218,10 +224,12 @@ TEST_F(TShearEccentricityTest, ASingleAnchorsPryoutTakesItsOwnConeAndTheGroupThe
         ASSERT_TRUE(anchor.Calculated)
             << (anchor.Errors.empty() ? "" : anchor.Errors.front())
             << (anchor.Warnings.empty() ? "" : anchor.Warnings.front()) << anchor.Name;
+        // An anchor alone that is a group of one is the group's proof, listed once.
         const std::optional<double> single =
             EtaOf(anchor, EditionKind("nkPryoutAnchor_Mechanical_ACI318", edition));
-        ASSERT_TRUE(single.has_value());
-        EXPECT_NEAR(*single, small.Single, 0.005 * small.Single);
+        if (single.has_value()) {
+          EXPECT_NEAR(*single, small.Single, 0.005 * small.Single);
+        }
         const std::optional<double> group =
             EtaOf(anchor, EditionKind("nkPryoutGroup_Mechanical_ACI318", edition));
         ASSERT_TRUE(group.has_value());
@@ -235,8 +243,9 @@ TEST_F(TShearEccentricityTest, ASingleAnchorsPryoutTakesItsOwnConeAndTheGroupThe
 // directions, or in those directions turned by 1°, and taken away again, moves no proof by more than about
 // its share (1 % of it, or 0.1 percentage points), and a proof it adds or removes stays below 1 %; in every
 // edition, for either sense of the torsion and with the group turned by 90°.
-// In the row the middle anchor carries none of the torsion and belongs to the pry-out group all the
-// same, so the small shear moves the group's proof by what it adds, as it does every other proof.
+// In the row the middle anchor carries none of the torsion and joins no pry-out group; its first lbf
+// brings its cone in by its share of the mean shear, so the small shear moves the group's proof by about
+// what it adds, as it does every other proof.
 TEST_F(TShearEccentricityTest, ASmallShearAddedToTorsionMovesNoProofByMoreThanItsShare) {
   struct TBase {
     TCase Case;
@@ -272,7 +281,11 @@ TEST_F(TShearEccentricityTest, ASmallShearAddedToTorsionMovesNoProofByMoreThanIt
         for (const auto& [from, to] : {std::pair{&reference, &moved}, {&moved, &reference}}) {
           for (const auto& proof : to->Proofs) {
             SCOPED_TRACE(proof.Kind);
-            const std::optional<double> before = EtaOf(*from, proof.Kind);
+            std::optional<double> before = EtaOf(*from, proof.Kind);
+            // An anchor alone that is a group of one is listed once, as the group's proof.
+            const std::size_t single = proof.Kind.find("nkPryoutAnchor");
+            if (!before.has_value() && single != std::string::npos)
+              before = EtaOf(*from, std::string(proof.Kind).replace(single, 14, "nkPryoutGroup"));
             if (before.has_value()) {
               EXPECT_NEAR(proof.Eta, *before, 0.1 + 0.01 * *before);
             } else {

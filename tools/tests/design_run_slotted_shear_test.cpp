@@ -216,8 +216,14 @@ TEST_F(TSlottedShearTest, ChecksTheEdgeFromTheRowThatTakesTheShearWhateverSmallS
 //   23.77 in² (the cone of the one anchor, the slotted anchor beside it taking none of this shear);
 //   ψ_ec,N = ψ_ed,N = ψ_c,N = ψ_cp,N = 1; V_cp = k_cp N_cb = 2362.30 lbf; φ = 0.70;
 //   η = 2025 / (0.70 × 2362.30) = 122.46 %: fails, in every edition (D.6.3 of 318-08 and 318-11 alike).
-// With V_uy = ±20 lbf every anchor takes 5 lbf of it; the pair's cone of both anchors (A_Nc = 40.8 in²)
-// resists only those 10 lbf, and the anchor with 2025 lbf keeps its own cone: 122.46 % again.
+// With V_uy = ±20 lbf every anchor takes 5 lbf of it. The slotted anchors' 5 lbf lie below a quarter of
+// the mean shear (0.25 × 1015.0 = 253.8 lbf), so each joins the cone of the anchor beside it by its share,
+// w = (5 / 253.8)² = 0.000388: A_Nc = 23.7656 + 0.000388 × (40.828 − 23.7656) = 23.7722 in², the centroid
+// 3.5 × 0.000388 = 0.00136 in towards the slotted anchor. By magnitude 2025.006 + 5 = 2030.0 lbf
+// resolve 5 × 3.5 / 2030 = 0.00862 in off the loaded anchor, e'_N = 0.00726 in, ψ_ec,N = 0.99703,
+// V / ψ = 2036.05 lbf (on the line of action 2032.2 lbf):
+//   η = 2036.05 / (0.70 × 2362.30 × 23.7722 / 23.7656) = 123.09 %.
+// (Counted whole, the slotted anchor's cone gave 122.53 %: its 5 lbf added 70 % of a cone at once.)
 TEST_F(TSlottedShearTest, PryOutResistsOnlyTheShearOfTheAnchorsThatCarryIt) {
   for (const auto edition : cEditions) {
     for (const double across : {0.0, 20.0, -20.0}) {
@@ -239,7 +245,8 @@ TEST_F(TSlottedShearTest, PryOutResistsOnlyTheShearOfTheAnchorsThatCarryIt) {
       const std::optional<double> eta =
           EtaOf(anchor, EditionKind("nkPryoutGroup_Mechanical_ACI318", edition));
       ASSERT_TRUE(eta.has_value());
-      EXPECT_NEAR(*eta, 122.46, 0.005 * 122.46);
+      const double expected = across == 0 ? 122.46 : 123.09;
+      EXPECT_NEAR(*eta, expected, 0.005 * expected);
       EXPECT_FALSE(anchor.Passed);
     }
   }
@@ -248,7 +255,19 @@ TEST_F(TSlottedShearTest, PryOutResistsOnlyTheShearOfTheAnchorsThatCarryIt) {
 // The neighbourhood of the cases above: for slotted layouts near an edge and away from edges, mechanical
 // and adhesive, every edition, the main shear along or across the slots and a second component of 0.5 %
 // of it of either sign, no proof's utilisation moves by more than about that share (1 % of it, or
-// 0.05 percentage points). A proof the second component adds must stay as small.
+// 0.05 percentage points; the pry-out group may step up, MovesWithinItsBand below).
+// A proof the second component adds must stay as small.
+// How far a proof of kind aKind may move under that share: within 0.05 percentage points plus 1 % of
+// it. The group pry-out may also rise by a step of up to 25 %, never fall by more than that band: a
+// slotted anchor's first share brings it whole into the group the code forms of the anchors that carry
+// shear (17.5.3.1(b), 17.4.2.4), whose eccentricity and edge factors may govern at once (the suite's
+// shear reference check holds that group to the code).
+bool MovesWithinItsBand(const std::string& aKind, double aBefore, double aAfter) {
+  const double band = 0.05 + 0.01 * aBefore;
+  if (aKind.find("nkPryoutGroup") == std::string::npos) return std::fabs(aAfter - aBefore) <= band;
+  return aAfter >= aBefore - band && aAfter <= aBefore + band + 0.25 * aBefore;
+}
+
 TEST_F(TSlottedShearTest, AShareOfHalfAPercentAcrossTheSlotsMovesNoProofByMoreThanThat) {
   struct TPosition {
     TCase Base;
@@ -292,13 +311,15 @@ TEST_F(TSlottedShearTest, AShareOfHalfAPercentAcrossTheSlotsMovesNoProofByMoreTh
           for (const auto& proof : moved.Proofs) {
             SCOPED_TRACE(proof.Kind);
             const std::optional<double> before = EtaOf(reference, proof.Kind);
-            EXPECT_NEAR(proof.Eta, before.value_or(0.0), 0.05 + 0.01 * before.value_or(0.0));
+            EXPECT_TRUE(MovesWithinItsBand(proof.Kind, before.value_or(0.0), proof.Eta))
+                << before.value_or(0.0) << " % becomes " << proof.Eta << " %";
           }
           for (const auto& proof : reference.Proofs) {
             SCOPED_TRACE(proof.Kind);
             EXPECT_TRUE(EtaOf(moved, proof.Kind).has_value());
           }
-          EXPECT_NEAR(moved.MaxEta, reference.MaxEta, 0.05 + 0.01 * reference.MaxEta);
+          EXPECT_TRUE(MovesWithinItsBand(moved.Governing, reference.MaxEta, moved.MaxEta))
+              << reference.MaxEta << " % becomes " << moved.MaxEta << " %";
           ++compared;
         }
       }
@@ -486,25 +507,30 @@ TEST_F(TSlottedShearTest, AFirstShareAcrossOrAlongTheSlotsMovesNoAnchorOutOfOrIn
 // bottom row (2,250 lbf each), the slotted anchor there one like any other for it.
 // ACI 318-14 17.5.2.1 and R17.5.2.1 at the bottom edge (318-11, 318-08 D.6.2 alike), the perpendicular
 // and parallel parts combined by the elliptic rule, each formed from the anchors loaded that way. The
-// bottom row with the whole shear, c_a1 = 6 in, c_a2 = 6 in (the left edge):
+// bottom row with its own shares, c_a1 = 6 in, c_a2 = 6 in (the left edge):
 //   l_e = 5 in; V_b = min(7 × 8^0.2 × √0.625, 9) × √4000 × 6^1.5 = 8.38777 × 63.2456 × 14.6969 = 7,796.7 lbf;
 //   across (17.5.2.1(a)), both anchors of the row loaded towards the edge, 2250 lbf each (e'_V = 0):
 //   A_Vc = (6 + 6 + 9) × min(9, 18) = 189 in², A_Vc0 = 4.5 × 36 = 162 in²; ψ_ed,V = 0.7 + 0.3 × 6 / 9 =
 //   0.9; ψ_c,V = ψ_h,V = 1; V_cbg = 189 / 162 × 0.9 × 7,796.7 = 8,186.5 lbf; φ V_cbg = 5,730.6 lbf,
 //   β⊥ = 4500 / 5730.6 = 0.78526. For the 4500 lbf towards the edge the slotted anchor of that row is an
 //   anchor like any other, its cone included.
-//   along (17.5.2.1(c)), ψ_ed,V = 1: the slotted anchor slides along the edge and carries none of it, so
-//   the 7794.2 lbf (its own 3,897.1 and that of the anchor behind it) load (3, −3) alone: A_Vc = 18 × 9 =
-//   162 in² = A_Vc0, 2 φ V_cb = 2 × 0.70 × 7,796.7 = 10,915.4 lbf, β∥ = 7794.2 / 10,915.4 = 0.71405;
-//   η = √(0.78526² + 0.71405²) = 106.14 %: fails. (The shear along the edge alone, the same 71.41 %;
-//   the row's cone with ψ_ed,V = 0.9 for the part along the edge too gave 103.89 %.)
+//   along (17.5.2.1(c)), ψ_ed,V = 1: the slotted anchor slides along the edge and carries none of it; the
+//   row behind stands 6 in behind, not closer than the front row's c_a1 = 6 in, so the front row keeps
+//   its own shares (R17.5.2.1) and (3, −3) its 3,897.1 lbf: A_Vc = 18 × 9 = 162 in² = A_Vc0, 2 φ V_cb =
+//   2 × 0.70 × 7,796.7 = 10,915.4 lbf, β∥ = 3,897.1 / 10,915.4 = 0.35703;
+//   η = √(0.78526² + 0.35703²) = 86.26 %. The row behind on its own body at c_a1 = 12 in under the whole
+//   shear: V_b = 8.38777 × 63.2456 × 12^1.5 = 22,052 lbf, A_Vc = (6 + 6 + 18) × 18 = 540 in², A_Vc0 =
+//   648 in², ψ_ed,V = 0.7 + 0.3 × 6 / 18 = 0.8: β⊥ = 4,500 / (0.70 × 0.83333 × 0.8 × 22,052) = 0.437,
+//   β∥ = 7,794.2 / (2 × 0.70 × 0.83333 × 22,052) = 0.303, 53.2 %. Passes. (With the row behind's share
+//   along the edge moved onto the front anchor, which the code asks only of a row closer than c_a1, it
+//   was √(0.78526² + 0.71405²) = 106.14 %.)
 // The left edge, where the slotted column slides towards it: the right column with V_uy at c_a1 = 12 in,
 // 76.2 %, and the shares along it at the slotted column, 35.3 %.
-// Without slots every anchor carries 1,948.55 lbf of V_uy and 1125 lbf of V_uz. At the bottom edge the
-// front row then carries 7794.2 lbf along the edge on both its cones: 2 φ V_cbg = 2 × 0.70 × 189 / 162 ×
-// 7,796.7 = 12,734.6 lbf, β∥ = 0.61204, η = √(0.78526² + 0.61204²) = 99.56 %; the left column takes
-// V_uy towards the left edge at the same geometry, which governs:
-//   η = √((7794.2 / 5730.6)² + (4500 / 12,734.6)²) = √(1.84988 + 0.12487) = 140.53 %: fails.
+// Without slots every anchor carries 1,948.55 lbf of V_uy and 1125 lbf of V_uz. At the left edge the left
+// column takes V_uy towards it with the shares of the anchors directly behind it, 7794.2 lbf, and its own
+// 2 × 1125 = 2250 lbf along it (the right column, 6 in behind, keeps its own):
+//   η = √((7794.2 / 5730.6)² + (2250 / 12,734.6)²) = √(1.84985 + 0.03122) = 137.15 %: fails.
+//   (With the right column's 2250 lbf along the edge moved forward it was 140.53 %.)
 // The mirrored square (the bottom row slotted along z, V_uy and V_uz exchanged) gives the same.
 TEST_F(TSlottedShearTest, InclinedShearOnASlottedGroupAtACornerCombinesEveryShareItsAnchorsCarry) {
   for (const bool mirrored : {false, true}) {
@@ -531,9 +557,9 @@ TEST_F(TSlottedShearTest, InclinedShearOnASlottedGroupAtACornerCombinesEveryShar
         ASSERT_TRUE(anchor.Calculated);
         const std::optional<double> eta = EtaOf(anchor, ProofKind("nkConcreteEdgeFailure", edition, false));
         ASSERT_TRUE(eta.has_value());
-        const double expected = slotted ? 106.14 : 140.53;
+        const double expected = slotted ? 86.26 : 137.15;
         EXPECT_NEAR(*eta, expected, 0.005 * expected);
-        EXPECT_FALSE(anchor.Passed);
+        EXPECT_EQ(anchor.Passed, slotted);
       }
     }
   }

@@ -339,5 +339,217 @@ TEST(TShearReference, TheFrontRowThatCarriesTakesTheSharesBehindWhereASlotReleas
   EXPECT_NEAR(carries.Perpendicular.Demand, 2000, 1e-9);
 }
 
+// ---- The reference on its own inputs: the plate's shares, the product's and the code's values ----------
+
+// FWA 1/2" × 3-1/4" of the sample catalogue (d_a 0.5 in, h_ef 3.25 in, k_c 17 cracked, 24 uncracked, k_cp
+// 2 from h_ef 2.5 in) and 1/2" × 2" (k_cp 1), 318-14, cracked, f'c 4000 psi, Condition B.
+TReferenceValues CodeValues(double aHef, double aThickness) {
+  TReferenceProduct product;
+  product.Da = 0.5;
+  product.Hef = aHef;
+  product.KcCracked = 17;
+  product.KcUncracked = 24;
+  product.Kcp = aHef < 2.5 ? 1 : 2;
+  TReferenceConditions conditions;
+  conditions.FcPsi = 4000;
+  conditions.Thickness = aThickness;
+  return ReferenceValuesOf(product, conditions);
+}
+
+TEST(TShearReference, TheValuesComeFromTheCodesTables) {
+  TReferenceValues values = CodeValues(3.25, 12);
+  EXPECT_DOUBLE_EQ(values.PhiShear, 0.70);
+  EXPECT_DOUBLE_EQ(values.PhiPryout, 0.70);
+  EXPECT_DOUBLE_EQ(values.PsiCV, 1.0);
+  EXPECT_DOUBLE_EQ(values.Kc, 17);
+  EXPECT_DOUBLE_EQ(values.SeismicShear, 1);
+  EXPECT_DOUBLE_EQ(values.Cac, 0);
+  EXPECT_DOUBLE_EQ(values.NoForce, 0.2248);
+  TReferenceProduct product;
+  product.Da = 0.5, product.Hef = 3.25, product.KcCracked = 17, product.KcUncracked = 24, product.Cac = 6.5;
+  TReferenceConditions conditions;
+  conditions.FcPsi = 10000;  // 17.2.7: 8000 psi at most for post-installed anchors
+  conditions.Cracked = false;
+  conditions.ConditionA = true;
+  values = ReferenceValuesOf(product, conditions);
+  EXPECT_DOUBLE_EQ(values.Fc, 8000);
+  EXPECT_DOUBLE_EQ(values.PsiCV, 1.4);
+  EXPECT_DOUBLE_EQ(values.PhiShear, 0.75);
+  EXPECT_DOUBLE_EQ(values.Kc, 24);
+  EXPECT_DOUBLE_EQ(values.Cac, 6.5);
+  conditions.Cracked = true;
+  conditions.EdgeBar = true;
+  conditions.SeismicCF = true;
+  conditions.Edition = TReferenceEdition::re08;  // D.3.3.3
+  values = ReferenceValuesOf(product, conditions);
+  EXPECT_DOUBLE_EQ(values.PsiCV, 1.2);
+  EXPECT_DOUBLE_EQ(values.SeismicShear, 0.75);
+  EXPECT_DOUBLE_EQ(values.Cac, 0);
+  conditions.Edition = TReferenceEdition::re14;  // 0.75 only where the load options ask it
+  EXPECT_DOUBLE_EQ(ReferenceValuesOf(product, conditions).SeismicShear, 1);
+  conditions.LegacySeismicShear = true;
+  EXPECT_DOUBLE_EQ(ReferenceValuesOf(product, conditions).SeismicShear, 0.75);
+  conditions.Metric = true;  // 8000 psi in N/mm², limited to the SI code's 55
+  EXPECT_DOUBLE_EQ(ReferenceValuesOf(product, conditions).Fc, 55);
+  EXPECT_DOUBLE_EQ(ReferenceValuesOf(product, conditions).NoForce, 0.001);
+}
+
+// A rigid plate: 2 × 2 at ±1.5 in, V_y 3000 lbf at x = +2 in. Direct 750 lbf each; the torsion about the
+// centroid M = 2 · 3000 = 6000 lbf·in over Σr² = 8 · 1.5² = 18 in²: V_x = −M y / 18 = ∓500 lbf, V_y = 750 ±
+// 500 lbf. With the two anchors of one diagonal slotted along y, V_y 4000 lbf at the centroid: 2000 lbf on
+// each of the two others, none on the slotted pair.
+TEST(TShearReference, ThePlateSharesTheDirectShearEvenlyAndTheTorsionByTheDistance) {
+  const std::vector<TReferenceAnchor> anchors{{1, -1.5, -1.5}, {2, 1.5, -1.5}, {3, 1.5, 1.5}, {4, -1.5, 1.5}};
+  const std::vector<TReferenceShear> shears =
+      ReferencePlateShares(anchors, {0, 3000, 0, 2, 0}, ReferenceNoForce(false));
+  ASSERT_EQ(shears.size(), 4u);
+  EXPECT_NEAR(shears[0].Vx, 500, 1e-9);
+  EXPECT_NEAR(shears[0].Vy, 250, 1e-9);
+  EXPECT_NEAR(shears[2].Vx, -500, 1e-9);
+  EXPECT_NEAR(shears[2].Vy, 1250, 1e-9);
+  std::vector<TReferenceAnchor> slotted = anchors;
+  slotted[0].Slot = slotted[2].Slot = TReferenceSlot::rsAlongY;
+  const std::vector<TReferenceShear> held = ReferencePlateShares(slotted, {0, 4000, 0, 0, 0}, 0.2248);
+  EXPECT_NEAR(held[0].Vy, 0, 1e-9);
+  EXPECT_NEAR(held[1].Vy, 2000, 1e-9);
+  EXPECT_NEAR(held[2].Vy, 0, 1e-9);
+  EXPECT_NEAR(held[3].Vy, 2000, 1e-9);
+  // Every anchor slotted along y: no anchor holds V_y, and the plate gives no shares.
+  for (TReferenceAnchor& anchor : slotted) anchor.Slot = TReferenceSlot::rsAlongY;
+  EXPECT_TRUE(ReferencePlateShares(slotted, {0, 4000, 0, 0, 0}, 0.2248).empty());
+}
+
+// Four round-hole FWA 1/2" × 3-1/4" in a front row 4 in from the edge at x = ±6, ±18 in, one behind at
+// x = 0, 8.5 in from the edge (the rows 4.5 in apart, more than the front row's c_a1 4 in, and not
+// directly behind a front anchor: its share stays), h = 12 in, 5000 lbf towards the edge at the centroid:
+// 1000 lbf each.
+// The front row: cones 12 in wide at 12 in apart do not overlap, each anchor alone at c_a1 = 4 in, A_Vc =
+// A_Vc0 = 72 in², V_b = 7 (3.25/0.5)^0.2 √0.5 √4000 4^1.5 = 7 · 1.45405 · 0.707107 · 63.2456 · 8 = 3641.5
+// lbf (9 √4000 · 8 = 4553.7 does not govern): 1000 / (0.70 · 3641.5) = 39.23 %.
+// The row behind (the second case) under the whole 5000 lbf on its own body: c_a1 = 8.5 in, A_Vc = 25.5 ·
+// min(12.75, 12) = 306 in², A_Vc0 = 4.5 · 8.5² = 325.125 in², ψ_h,V = √(12.75/12) = 1.030776, e'_V = 0 (the
+// resultant at x = 0, its own anchor's place), V_b = 7 · 1.45405 · 0.707107 · 63.2456 · 8.5^1.5 (24.7816) =
+// 11,280.3 lbf; V_cb = 306/325.125 · 1.030776 · 11,280.3 = 10,943.6 lbf: 5000 / (0.70 · 10,943.6) = 65.27 %.
+TEST(TShearReference, ARowBehindIsProvedOnItsOwnBreakoutBodyUnderTheWholeShear) {
+  const TReferenceMember member = BottomEdgeMember(-4, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, -18, 0}, {2, -6, 0}, {3, 6, 0}, {4, 18, 0}, {5, 0, 4.5}};
+  const TReferenceValues values = CodeValues(3.25, 12);
+  const std::vector<TReferenceShear> shears =
+      ReferencePlateShares(anchors, {0, -5000, 0, 0, 0.9}, values.NoForce);
+  for (const TReferenceShear& shear : shears) EXPECT_NEAR(shear.Vy, -1000, 1e-9);
+  const TReferenceEdgeResult edge =
+      ReferenceEdge(member, member.Edges[0], anchors, shears, values, TReferenceSets::rsCode);
+  EXPECT_EQ(edge.Perpendicular.Case, "row behind");
+  EXPECT_NEAR(edge.Perpendicular.Demand, 5000, 1e-9);
+  EXPECT_EQ(edge.Perpendicular.Body, std::vector<int>{5});
+  EXPECT_NEAR(edge.Perpendicular.Avc, 306, 1e-9);
+  EXPECT_NEAR(edge.Perpendicular.EccentricityV, 0, 1e-9);
+  EXPECT_NEAR(edge.Perpendicular.Strength, 0.70 * 10943.6, 0.7 * 0.1);
+  EXPECT_NEAR(edge.Perpendicular.Eta, 65.27, 0.005);
+  EXPECT_NEAR(edge.Combined, 65.27, 0.005);
+  // Moved 2 in closer to the front row (2.5 in apart, less than c_a1 4 in: the third case), the rear share
+  // goes onto the front anchors nearest along the edge, 2 and 3 at 6 in, 500 lbf each: their cones overlap
+  // from x = −12 to 12, A_Vc = 24 · 6 = 144 in², A_Vc0 = 72 in², V_b 3641.5 lbf: 3000 / (0.70 · 2 · 3641.5) =
+  // 58.85 %. The row behind at c_a1 6.5 in: A_Vc = 19.5 · 9.75 = 190.125 in² = A_Vc0, ψ_h,V 1, V_b = 7 ·
+  // 1.45405 · 0.707107 · 63.2456 · 16.5718 = 7543.8 lbf: 5000 / (0.70 · 7543.8) = 94.69 %.
+  std::vector<TReferenceAnchor> closer = anchors;
+  closer[4].Y = 2.5;
+  const TReferenceEdgeResult third = ReferenceEdge(
+      member, member.Edges[0], closer, ReferencePlateShares(closer, {0, -5000, 0, 0, 0.5}, values.NoForce),
+      values, TReferenceSets::rsCode);
+  EXPECT_EQ(third.Perpendicular.Case, "row behind");
+  EXPECT_NEAR(third.Perpendicular.Eta, 94.69, 0.01);
+}
+
+// The shares of anchors directly behind a front anchor move onto it whatever the front anchor carries:
+// the geometry decides the front row, never the front anchor's own share. Two anchors 3 in apart across
+// the edge, the front one 4 in from it, 1000 lbf on the rear one towards the edge and the front one's own
+// share 0 or 1e-3 lbf (below the resolution) or 1 lbf: the front row's demand moves by what its own share
+// adds and no more.
+TEST(TShearReference, AFrontAnchorsOwnShareDoesNotDecideWhetherTheSharesBehindMoveOntoIt) {
+  const TReferenceMember member = BottomEdgeMember(-4, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, 0, 0}, {2, 0, 3}};
+  const TReferenceValues values = CodeValues(3.25, 12);
+  double previous = -1;
+  for (double own : {0.0, 1e-3, 1.0}) {
+    const TReferenceEdgeResult edge = ReferenceEdge(
+        member, member.Edges[0], anchors, {{1, 0, -own}, {2, 0, -1000}}, values, TReferenceSets::rsCode);
+    EXPECT_EQ(edge.Perpendicular.Anchors, std::vector<int>{1});
+    EXPECT_NEAR(edge.Perpendicular.Demand, 1000 + (own < values.NoForce ? 0 : own), 1e-9);
+    if (previous >= 0) {
+      EXPECT_NEAR(edge.Combined, previous, 0.1 * previous / 100 + 0.05);
+    }
+    previous = edge.Combined;
+  }
+}
+
+// FWA 1/2" × 2", 2 × 2 at ±1.5 in, no edges, h = 12 in; the two anchors of one diagonal slotted along y,
+// V_y = 4000 lbf at the centroid: the slotted pair carries nothing and forms no part of the group. The two
+// that carry: A_Nc = 2 · 36 − 3 · 3 = 63 in², A_Nc0 = 36 in², N_b = 17 · √4000 · 2^1.5 = 3041.0 lbf, N_cbg =
+// 63/36 · 3041.0 = 5321.8 lbf, k_cp 1: 4000 / (0.70 · 5321.8) = 107.37 %.
+// Without slots, V_y = 3000 lbf at x = +2 in: Σ|V_i| = 2 · 1346.3 + 2 · 559.0 = 3810.6 lbf at x = 0.620 in,
+// ψ_ec,N = 1/(1 + 0.620/3) = 0.8288: 3810.6 / (0.70 · 81/36 · 0.8288 · 3041.0) = 96.0 %; the resultant on its
+// line of action, e'_N = 6000/3000 = 2 in, ψ_ec,N = 1/(1 + 2/3) = 0.600: 3000 / (0.70 · 81/36 · 0.6 · 3041.0)
+// = 104.39 %, the larger.
+TEST(TShearReference, ThePryoutGroupIsTheAnchorsThatCarryShearUnderTheLargerOfTwoReadings) {
+  TReferenceMember member;
+  member.Thickness = 12;
+  const std::vector<TReferenceAnchor> round{{1, -1.5, -1.5}, {2, 1.5, -1.5}, {3, 1.5, 1.5}, {4, -1.5, 1.5}};
+  std::vector<TReferenceAnchor> slotted = round;
+  slotted[0].Slot = slotted[2].Slot = TReferenceSlot::rsAlongY;
+  const TReferenceValues values = CodeValues(2, 12);
+  const TReferencePryoutResult pushing =
+      ReferencePryout(member, slotted, ReferencePlateShares(slotted, {0, 4000, 0, 0, 0}, values.NoForce),
+                      values, TReferenceSets::rsCode);
+  EXPECT_EQ(pushing.Group.Anchors, (std::vector<int>{2, 4}));
+  EXPECT_NEAR(pushing.Group.Anc, 63, 1e-9);
+  EXPECT_NEAR(pushing.Eta, 107.37, 0.01);
+  const TReferencePryoutResult eccentric =
+      ReferencePryout(member, round, ReferencePlateShares(round, {0, 3000, 0, 2, 0}, values.NoForce), values,
+                      TReferenceSets::rsCode);
+  EXPECT_TRUE(eccentric.Group.Resultant);
+  EXPECT_NEAR(eccentric.Group.EccentricityNX, 2, 1e-9);
+  EXPECT_NEAR(eccentric.Group.PsiEcN, 0.6, 1e-9);
+  EXPECT_NEAR(eccentric.Eta, 104.39, 0.01);
+}
+
+// An engine whose ψ_c,V is 40 % too high (1.4 in cracked concrete without edge reinforcement) proves the
+// row behind of the first layout at 65.27 / 1.4 = 46.6 %: below the reference, which takes ψ_c,V from the
+// code's table and not from the engine, and the check's rule fails it; the reference itself holds.
+TEST(TShearReference, AnEngineWithATooHighPsiCVFallsBelowTheReference) {
+  const TReferenceMember member = BottomEdgeMember(-4, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, -18, 0}, {2, -6, 0}, {3, 6, 0}, {4, 18, 0}, {5, 0, 4.5}};
+  const TReferenceValues values = CodeValues(3.25, 12);
+  const std::vector<TReferenceShear> shears =
+      ReferencePlateShares(anchors, {0, -5000, 0, 0, 0.9}, values.NoForce);
+  const double reference =
+      ReferenceEdge(member, member.Edges[0], anchors, shears, values, TReferenceSets::rsCode).Combined;
+  TReferenceValues doctored = values;
+  doctored.PsiCV *= 1.4;
+  const double engine =
+      ReferenceEdge(member, member.Edges[0], anchors, shears, doctored, TReferenceSets::rsCode).Combined;
+  EXPECT_NEAR(engine, 65.27 / 1.4, 0.01);
+  EXPECT_FALSE(ReferenceHolds(engine, reference));
+  EXPECT_TRUE(ReferenceHolds(reference, reference));
+  EXPECT_TRUE(ReferenceHolds(1.09 * reference, reference));
+}
+
+// A front anchor slotted along the edge carries 1000 lbf towards it and nothing along it; the anchor 5 in
+// behind it, 3 in aside, in a round hole, carries 1000 lbf along the edge, and is the parallel proof's front
+// row (the nearest row holding that component). Their cones overlap, but they are two breakout bodies at
+// c_a1 4 in and 9 in: the edge's value is the larger of the two proofs, not their elliptic combination,
+// which is that of one body under an inclined shear.
+TEST(TShearReference, TheEllipticCombinationIsThatOfOneBreakoutBody) {
+  const TReferenceMember member = BottomEdgeMember(-4, 12);
+  const std::vector<TReferenceAnchor> anchors{{1, 0, 0, TReferenceSlot::rsAlongX}, {2, 3, 5}};
+  const TReferenceValues values = CodeValues(3.25, 12);
+  const TReferenceEdgeResult edge = ReferenceEdge(
+      member, member.Edges[0], anchors, {{1, 0, -1000}, {2, 1000, 0}}, values, TReferenceSets::rsCode);
+  EXPECT_EQ(edge.Perpendicular.Anchors, std::vector<int>{1});
+  EXPECT_EQ(edge.Parallel.Anchors, std::vector<int>{2});
+  EXPECT_GT(edge.Parallel.Eta, 0);
+  EXPECT_DOUBLE_EQ(edge.Combined, std::max(edge.Perpendicular.Eta, edge.Parallel.Eta));
+}
+
 }  // namespace
 }  // namespace tools
