@@ -564,10 +564,12 @@ void TfrmReport::resizeEvent(QResizeEvent* aEvent) {
 
 void TfrmReport::UpdateVisibilities() {
   const bool pages = PageCount() > 0;
-  Button(ciPrevPage)->setEnabled(pages && FCurrentPage > 1);
-  Button(ciFirstPage)->setEnabled(Button(ciPrevPage)->isEnabled());
-  Button(ciNextPage)->setEnabled(pages && FCurrentPage < PageCount());
-  Button(ciLastPage)->setEnabled(Button(ciNextPage)->isEnabled());
+  // Not read back from the buttons: while a build holds the form disabled every button reads disabled.
+  const bool back = pages && FCurrentPage > 1, forward = pages && FCurrentPage < PageCount();
+  Button(ciPrevPage)->setEnabled(back);
+  Button(ciFirstPage)->setEnabled(back);
+  Button(ciNextPage)->setEnabled(forward);
+  Button(ciLastPage)->setEnabled(forward);
   FActPrint->setEnabled(pages);
   FActExportPdf->setEnabled(pages);
   FPageEditor->setEnabled(pages);

@@ -77,6 +77,9 @@ TEST_F(TReportPageTest, ShowsThePagesOfTheCurrentAnchorsReport) {
   EXPECT_EQ(FPage.PageEditor()->text(), QString("Title page"));
   EXPECT_FALSE(FPage.Button(ciPrevPage)->isEnabled());
   EXPECT_TRUE(FPage.Button(ciNextPage)->isEnabled());
+  // The last-page button follows the next-page button, also after a build that held the form disabled.
+  EXPECT_FALSE(FPage.Button(ciFirstPage)->isEnabled());
+  EXPECT_TRUE(FPage.Button(ciLastPage)->isEnabled());
   // The page as it looks, in the build folder.
   FPage.Execute(ciZoomWholePage);
   EXPECT_TRUE(FPage.grab().save(DOVETTA_PREVIEW_PICTURE));
