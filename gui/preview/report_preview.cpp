@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -27,6 +28,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "catalogue/sprache.h"
 #include "core/app/model/anchor_project.h"
@@ -52,6 +54,7 @@ constexpr std::int32_t cReloadEditors = 3;
 constexpr std::int32_t cTextUnreadableArchive = 20012401;
 constexpr std::int32_t cTextPdfWritten = 20012403;
 constexpr std::int32_t cTextNothingToExport = 20012404;
+constexpr std::int32_t cTextTitlePage = 20012406;
 
 QString Text(std::int32_t aId) {
   return QString::fromStdString(core::GetLanguageText(aId));
@@ -121,6 +124,33 @@ QString Joined(const std::vector<std::string>& aMessages) {
     text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(message);
   return text;
 }
+
+// The page editor: it moves through the sheets, and names each one as its footer does ("1 / 7", the
+// title page by its name), so that the number typed is the number printed on the page.
+class TPageSpinBox : public QSpinBox {
+ public:
+  explicit TPageSpinBox(QWidget* aParent) : QSpinBox(aParent) {}
+  std::function<QString(int aSheet)> FLabel;
+  std::function<std::optional<int>(const QString& aText)> FSheet;
+
+ protected:
+  QString textFromValue(int aValue) const override {
+    return FLabel ? FLabel(aValue) : QString::number(aValue);
+  }
+  int valueFromText(const QString& aText) const override {
+    const std::optional<int> sheet = FSheet ? FSheet(aText) : std::nullopt;
+    return sheet ? *sheet : value();
+  }
+  QValidator::State validate(QString& aText, int&) const override {
+    if (FSheet && FSheet(aText)) return QValidator::Acceptable;
+    // Half typed: the first sheet's name (the title page's), a sign, or the digits of a number.
+    if (textFromValue(minimum()).startsWith(aText.trimmed(), Qt::CaseInsensitive))
+      return QValidator::Intermediate;
+    static const QRegularExpression typing(QStringLiteral("^\\s*-?\\d*\\s*(/\\s*\\d*\\s*)?$"));
+    return typing.match(aText).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+  }
+  void fixup(QString& aText) const override { aText = textFromValue(value()); }
+};
 
 }  // namespace
 
@@ -249,7 +279,10 @@ void TfrmReport::BuildControls() {
   for (std::int32_t id : {ciZoomWholePage, ciZoomPageWidth, ciZoom100Percent, ciFirstPage, ciPrevPage})
     NewButton(id, FPageGroup)
         ->setCheckable(id == ciZoomWholePage || id == ciZoomPageWidth || id == ciZoom100Percent);
-  FPageEditor = new QSpinBox(FPageGroup);
+  auto* pageEditor = new TPageSpinBox(FPageGroup);
+  pageEditor->FLabel = [this](int aSheet) { return PageLabel(aSheet); };
+  pageEditor->FSheet = [this](const QString& aText) { return SheetOfLabel(aText); };
+  FPageEditor = pageEditor;
   FPageEditor->setProperty("Tag", ciCurrentPage);
   FPageGroup->layout()->addWidget(FPageEditor);
   // Moving to another page is looking at the report, not changing the project.
@@ -337,8 +370,9 @@ void TfrmReport::InitEditors() {
   FDateEdit->setDate(ToQDate(settings.FCurrentDate.Value));
   const int pages = std::max(PageCount(), 1);
   FPageEditor->setRange(1, pages);
-  FPageEditor->setSuffix(QString(" / %1").arg(pages));
   FPageEditor->setValue(std::max(FCurrentPage, 1));
+  // A sheet's label changes with the report even where its index does not; this writes it anew.
+  FPageEditor->setSuffix(QString());
   FInitialising = false;
   UpdateVisibilities();
 }
@@ -452,6 +486,33 @@ int TfrmReport::PageCount() const {
   return FArchive ? static_cast<int>(FArchive->FPages.size()) : 0;
 }
 
+QString TfrmReport::PageLabel(int aSheet) const {
+  if (!FArchive) return QStringLiteral("1 / 1");
+  const std::optional<long long> number = print::PageNumber(*FArchive, aSheet);
+  if (!number) return Text(cTextTitlePage);
+  return QStringLiteral("%1 / %2").arg(*number).arg(*print::LastPageNumber(*FArchive));
+}
+
+std::optional<int> TfrmReport::SheetOfLabel(const QString& aText) const {
+  if (!FArchive) return std::nullopt;
+  const QString text = aText.trimmed();
+  if (FArchive->FUnnumberedPages > 0 && text.compare(Text(cTextTitlePage), Qt::CaseInsensitive) == 0)
+    return 1;
+  // The page's number, with or without the count after it; one beyond the report's stops at its end.
+  bool read = false;
+  const long long number = text.section('/', 0, 0).trimmed().toLongLong(&read);
+  if (!read) return std::nullopt;
+  return SheetOfNumber(number);
+}
+
+std::optional<int> TfrmReport::SheetOfNumber(long long aNumber) const {
+  if (!FArchive) return std::nullopt;
+  const auto first = print::PageNumber(*FArchive, FArchive->FUnnumberedPages + 1);
+  const auto last = print::LastPageNumber(*FArchive);
+  if (!first || !last) return std::nullopt;
+  return print::SheetOfPageNumber(*FArchive, std::clamp(aNumber, *first, *last));
+}
+
 QString TfrmReport::Message() const {
   return FArchive ? QString() : FMessage->text();
 }
@@ -503,10 +564,12 @@ void TfrmReport::resizeEvent(QResizeEvent* aEvent) {
 
 void TfrmReport::UpdateVisibilities() {
   const bool pages = PageCount() > 0;
-  Button(ciPrevPage)->setEnabled(pages && FCurrentPage > 1);
-  Button(ciFirstPage)->setEnabled(Button(ciPrevPage)->isEnabled());
-  Button(ciNextPage)->setEnabled(pages && FCurrentPage < PageCount());
-  Button(ciLastPage)->setEnabled(Button(ciNextPage)->isEnabled());
+  // Not read back from the buttons: while a build holds the form disabled every button reads disabled.
+  const bool back = pages && FCurrentPage > 1, forward = pages && FCurrentPage < PageCount();
+  Button(ciPrevPage)->setEnabled(back);
+  Button(ciFirstPage)->setEnabled(back);
+  Button(ciNextPage)->setEnabled(forward);
+  Button(ciLastPage)->setEnabled(forward);
   FActPrint->setEnabled(pages);
   FActExportPdf->setEnabled(pages);
   FPageEditor->setEnabled(pages);
@@ -575,12 +638,18 @@ bool TfrmReport::PrintTo(QPrinter& aPrinter) const {
   QPainter painter;
   if (!painter.begin(&aPrinter)) return false;
   painter.setPen(Qt::black);
-  // The pages the print dialog asked for (1-based, both included); all of them without a range.
+  // The sheets the print dialog asked for (1-based, both included); all of them without a range. A
+  // range names the pages by the numbers their footers print, the numbers the page editor shows: the
+  // title page, which has none, is printed with all pages or as the current page.
   const int count = static_cast<int>(FArchive->FPages.size());
   int first = 1, last = count;
   if (aPrinter.printRange() == QPrinter::PageRange && aPrinter.fromPage() > 0) {
-    first = std::min(aPrinter.fromPage(), count);
-    last = std::clamp(aPrinter.toPage() > 0 ? aPrinter.toPage() : count, first, count);
+    // A report whose sheets carry no numbers at all is printed by sheets.
+    const auto sheet = [&](int aNumber) {
+      return SheetOfNumber(aNumber).value_or(std::clamp(aNumber, 1, count));
+    };
+    first = sheet(aPrinter.fromPage());
+    last = aPrinter.toPage() > 0 ? std::max(sheet(aPrinter.toPage()), first) : count;
   } else if (aPrinter.printRange() == QPrinter::CurrentPage && FCurrentPage > 0) {
     first = last = FCurrentPage;
   }
@@ -589,6 +658,19 @@ bool TfrmReport::PrintTo(QPrinter& aPrinter) const {
     print::DrawReportPage(painter, FArchive->FPages[static_cast<std::size_t>(page - 1)]);
   }
   return painter.end();
+}
+
+std::pair<int, int> TfrmReport::PrintRangeBounds() const {
+  if (!FArchive) return {1, 1};
+  const auto first = print::PageNumber(*FArchive, FArchive->FUnnumberedPages + 1);
+  const auto last = print::LastPageNumber(*FArchive);
+  if (!first || !last) return {1, PageCount()};
+  // The print dialog takes positive page numbers only; the footers' numbers are such in every report
+  // the program makes (they start at 1).
+  const auto bounded = [](long long aNumber) {
+    return static_cast<int>(std::clamp<long long>(aNumber, 1, std::numeric_limits<int>::max()));
+  };
+  return {bounded(*first), bounded(*last)};
 }
 
 void TfrmReport::ShowError(const QString& aCaption, const std::string& aText) {
@@ -604,13 +686,14 @@ void TfrmReport::ShowInformation(const QString& aCaption, const std::string& aTe
 void TfrmReport::PrintCommand() {
   if (!FArchive) return;
   QPrinter printer(QPrinter::HighResolution);
-  printer.setFromTo(1, PageCount());
+  const auto [lowest, highest] = PrintRangeBounds();
+  printer.setFromTo(lowest, highest);
   bool confirmed = false;
   if (FDialogs.FAskPrint) {
     confirmed = FDialogs.FAskPrint(printer);
   } else {
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, PageCount());
+    dialog.setMinMax(lowest, highest);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     confirmed = dialog.exec() == QDialog::Accepted;

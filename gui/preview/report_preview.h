@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/anchor/anchor_report.h"
@@ -146,11 +147,16 @@ class TfrmReport : public QWidget {
   int PageCount() const;
   int CurrentPage() const { return FCurrentPage; }
   void GoToPage(int aPage);
+  // How the page editor names the sheet aSheet (1-based): as its footer numbers it ("1 / 7", the content
+  // pages counted from the report's first page number), the title page, which has no number, by its
+  // name.
+  QString PageLabel(int aSheet) const;
   QString Message() const;
   double Zoom() const;
   TZoomMode ZoomMode() const { return FZoomMode; }
   // Prints the pages of aPrinter's print range (every page without one, the shown page for the current
-  // page) to aPrinter (its page size becomes the archive's); false without pages.
+  // page; a range in the numbers the footers print) to aPrinter (its page size becomes the archive's); false
+  // without pages.
   bool PrintTo(QPrinter& aPrinter) const;
   // Writes the pages as a PDF file through a temporary file beside it; false, with the reason in
   // aError, when there are no pages or the file cannot be written.
@@ -191,6 +197,13 @@ class TfrmReport : public QWidget {
   bool BuiltForCurrent() const;
   void ExportPdfCommand();
   void PrintCommand();
+  // The sheet the page editor's text names, std::nullopt when it names none.
+  std::optional<int> SheetOfLabel(const QString& aText) const;
+  // The sheet that carries the footer number aNumber, a number beyond the report's taken as its nearest;
+  // std::nullopt when no sheet carries a number.
+  std::optional<int> SheetOfNumber(long long aNumber) const;
+  // The first and last number a print range may name.
+  std::pair<int, int> PrintRangeBounds() const;
 
   core::TDesignSession& FSession;
   const core::IShearLoadAbility* FShear;

@@ -22,11 +22,12 @@ std::string ReportTitle(const core::TDesignSession& aSession) {
 }  // namespace
 
 int ArchivePageCount(std::span<const std::uint8_t> aArchive) {
-  // The archive's header: magic "DVRA", version 1, the page size as two doubles, the page count; all
-  // big-endian as the report library's data stream writes them.
+  // The archive's header: magic "DVRA", version 1 or 2, the page size as two doubles, the page count;
+  // all big-endian as the report library's data stream writes them (version 2 adds the footers'
+  // numbering after the count).
   constexpr std::size_t cCountOffset = 4 + 4 + 16;
   if (aArchive.size() < cCountOffset + 4 || BigEndian32(aArchive, 0) != 0x44565241U ||
-      BigEndian32(aArchive, 4) != 1)
+      (BigEndian32(aArchive, 4) != 1 && BigEndian32(aArchive, 4) != 2))
     return 0;
   const std::uint32_t count = BigEndian32(aArchive, cCountOffset);
   return count > 100000U ? 0 : static_cast<int>(count);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QSizeF>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,7 +19,20 @@ inline constexpr int cMaxArchivePages = 5000;
 struct TReportArchive {
   QSizeF FPageSize;              // points (1/72 inch)
   std::vector<QPicture> FPages;  // painted in points, origin at the page's top left corner
+  // How the footers number the sheets: the first FUnnumberedPages sheets (the title page) carry no
+  // number and count for none; the next one is page FFirstPageNumber, the others follow it. An archive
+  // that does not say so numbers every sheet from 1.
+  int FUnnumberedPages = 0;
+  std::int32_t FFirstPageNumber = 1;
 };
+
+// The number the footer gives the sheet aSheet (1-based), std::nullopt for a sheet without one (the
+// title page) or outside the archive; the number of the last sheet, std::nullopt without numbered
+// sheets.
+std::optional<long long> PageNumber(const TReportArchive& aArchive, int aSheet);
+std::optional<long long> LastPageNumber(const TReportArchive& aArchive);
+// The sheet (1-based) that carries the footer number aNumber, std::nullopt when none does.
+std::optional<int> SheetOfPageNumber(const TReportArchive& aArchive, long long aNumber);
 
 QByteArray WriteReportArchive(const TReportArchive& aArchive);
 std::optional<TReportArchive> ReadReportArchive(const QByteArray& aBytes);

@@ -247,7 +247,7 @@ class TLayouter {
     // the content pages keep their numbers "n / m" whether or not it is there.
     const std::size_t titlePages = FOptions.FDisplayTitelblatt ? 1 : 0;
     const auto pages = Paginate(chunks, static_cast<std::size_t>(cMaxArchivePages) - titlePages);
-    TReportArchive archive{FPage, {}};
+    TReportArchive archive{FPage, {}, static_cast<int>(titlePages), FOptions.FStartPageNumber};
     archive.FPages.resize(titlePages + pages.size());
     if (titlePages > 0) PaintTitlePage(archive.FPages.front());
     for (std::size_t i = 0; i < pages.size(); ++i)

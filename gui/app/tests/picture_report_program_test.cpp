@@ -209,13 +209,15 @@ TEST(DovettaProgram, TheReportPageShowsTheCurrentAnchorsReportAndFollowsTheResul
 
   program.FSession.Session().Project().SetChanged(false);
   QApplication::processEvents();
-  // Typed into the page editor as the engineer does.
+  // Typed into the page editor as the engineer does: the number printed at the page's foot, "2", is
+  // the third sheet, after the title page (which has no number) and page 1.
   report.PageEditor()->setFocus();
   report.PageEditor()->selectAll();
   QTest::keyClicks(report.PageEditor(), "2");
   QTest::keyClick(report.PageEditor(), Qt::Key_Return);
   QApplication::processEvents();
-  EXPECT_EQ(report.CurrentPage(), 2);
+  EXPECT_EQ(report.CurrentPage(), 3);
+  EXPECT_TRUE(report.PageEditor()->text().startsWith("2 / ")) << report.PageEditor()->text().toStdString();
   EXPECT_FALSE(program.FSession.IsChanged());
   report.Execute(ciZoomWholePage);
   program.FWindow.grab().save(testing_support::PicturePath("dovetta_report_page_2.png"));

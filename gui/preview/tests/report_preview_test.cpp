@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDataStream>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPrinter>
@@ -78,9 +79,13 @@ TEST_F(TReportPageTest, ShowsThePagesOfTheCurrentAnchorsReport) {
   EXPECT_TRUE(FPage.Message().isEmpty());
   EXPECT_EQ(FPage.CurrentPage(), 1);
   EXPECT_EQ(FPage.PageEditor()->maximum(), FPage.PageCount());
-  EXPECT_EQ(FPage.PageEditor()->suffix(), QString(" / %1").arg(FPage.PageCount()));
+  // The first sheet is the title page, which has no number (the footer counts the content pages).
+  EXPECT_EQ(FPage.PageEditor()->text(), QString("Title page"));
   EXPECT_FALSE(FPage.Button(ciPrevPage)->isEnabled());
   EXPECT_TRUE(FPage.Button(ciNextPage)->isEnabled());
+  // The last-page button follows the next-page button, also after a build that held the form disabled.
+  EXPECT_FALSE(FPage.Button(ciFirstPage)->isEnabled());
+  EXPECT_TRUE(FPage.Button(ciLastPage)->isEnabled());
   // The page as it looks, in the build folder.
   FPage.Execute(ciZoomWholePage);
   EXPECT_TRUE(FPage.grab().save(DOVETTA_PREVIEW_PICTURE));
@@ -264,14 +269,15 @@ TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
     int FFrom, FTo;
     int FFirst, FCount;  // the first page printed, how many
   };
-  // The range counts the sheets as the preview's page editor does, the title page first: sheet s is
-  // content page s - 1 and carries the number "s - 1 / contents"; the title page carries none.
+  // The range names the pages by their footers' numbers, as the preview's page editor does: sheet s is
+  // content page s - 1 and carries the number "s - 1 / contents"; the title page carries none and is
+  // printed with all pages or as the current page.
   const int contents = pages - 1;
   FPage.GoToPage(2);
   const TCase cases[] = {{QPrinter::AllPages, 0, 0, 1, pages},
-                         {QPrinter::PageRange, 1, 1, 1, 1},
-                         {QPrinter::PageRange, 2, 3, 2, 2},
-                         {QPrinter::PageRange, pages, pages + 5, pages, 1},
+                         {QPrinter::PageRange, 1, 1, 2, 1},
+                         {QPrinter::PageRange, 2, 3, 3, 2},
+                         {QPrinter::PageRange, contents, contents + 5, pages, 1},
                          {QPrinter::CurrentPage, 0, 0, 2, 1}};
   for (const TCase& c : cases) {
     const std::string file = folder.File("printed" + std::to_string(c.FFrom) + ".pdf").string();
@@ -293,6 +299,56 @@ TEST_F(TReportPageTest, PrintsOnlyThePagesOfThePrintRange) {
       EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + std::to_string(c.FFirst - 1) + " ?/ ?" +
                                                      std::to_string(contents) + "\\b")))
           << c.FFrom;
+  }
+}
+
+// The page editor names every sheet as its footer numbers it: the title page, which has no number, by
+// its name, and the content pages "n / m" exactly as printed at their foot. The title page counts for
+// none: the report's first content page, sheet 2, is "1 / contents" (contents = sheets - 1), its last
+// "contents / contents". A number typed into the editor is the footer's number of the page it goes to.
+TEST_F(TReportPageTest, NamesEachPageAsItsFooterNumbersIt) {
+  Design("seismic_sdc_d.json", 1);
+  FPage.UpdateReport();
+  const int pages = FPage.PageCount();
+  ASSERT_GE(pages, 3) << FPage.Message().toStdString();
+  const int contents = pages - 1;
+  test_support::TempDir folder;
+  const struct {
+    int FSheet;
+    std::string FShown;
+  } cases[] = {{1, "Title page"},
+               {2, "1 / " + std::to_string(contents)},
+               {3, "2 / " + std::to_string(contents)},
+               {pages, std::to_string(contents) + " / " + std::to_string(contents)}};
+  for (const auto& c : cases) {
+    FPage.GoToPage(c.FSheet);
+    EXPECT_EQ(FPage.PageEditor()->text().toStdString(), c.FShown) << c.FSheet;
+    // The sheet shown, printed alone: its foot holds the editor's text (pdftotext may close up blanks).
+    const std::filesystem::path file = folder.File("sheet" + std::to_string(c.FSheet) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    printer.setPrintRange(QPrinter::CurrentPage);
+    ASSERT_TRUE(FPage.PrintTo(printer));
+    const std::string foot = test_support::PdfFootText(file, 1);
+    std::smatch number;
+    const bool numbered = std::regex_search(foot, number, test_support::PageNumberPattern());
+    if (c.FSheet == 1) {
+      EXPECT_FALSE(numbered) << foot;
+      continue;
+    }
+    ASSERT_TRUE(numbered) << c.FSheet << ": " << foot;
+    EXPECT_EQ(std::regex_replace(number.str(), std::regex("\\s"), ""),
+              std::regex_replace(c.FShown, std::regex("\\s"), ""))
+        << c.FSheet;
+  }
+  // Typed: "2" is the page numbered 2, sheet 3; the title page's name goes back to it.
+  for (const auto& [typed, sheet] : {std::pair<QString, int>{"2", 3}, {"Title page", 1}}) {
+    FPage.PageEditor()->setFocus();
+    FPage.PageEditor()->selectAll();
+    QTest::keyClicks(FPage.PageEditor(), typed);
+    QTest::keyClick(FPage.PageEditor(), Qt::Key_Return);
+    EXPECT_EQ(FPage.CurrentPage(), sheet) << typed.toStdString();
   }
 }
 
@@ -403,6 +459,40 @@ TEST(TReportPageLibraryTest, SaysWhyWhenTheReportLibraryGivesNoReport) {
 }
 
 }  // namespace
+
+// The archive says how its footers number the sheets, and a reader keeps it; an archive written before
+// it said so (version 1) numbers every sheet from 1, and one whose every sheet is unnumbered is refused.
+TEST(TReportArchiveNumberingTest, KeepsHowTheFootersNumberTheSheets) {
+  print::TReportArchive archive{QSizeF(595, 842), std::vector<QPicture>(4), 1, 5};
+  const auto read = print::ReadReportArchive(print::WriteReportArchive(archive));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->FUnnumberedPages, 1);
+  EXPECT_EQ(read->FFirstPageNumber, 5);
+  // Sheets 2, 3, 4 are pages 5, 6, 7; sheet 1 (the title page) has no number.
+  EXPECT_FALSE(print::PageNumber(*read, 1));
+  EXPECT_EQ(print::PageNumber(*read, 2), 5);
+  EXPECT_EQ(print::LastPageNumber(*read), 7);
+  EXPECT_EQ(print::SheetOfPageNumber(*read, 6), 3);
+  EXPECT_FALSE(print::SheetOfPageNumber(*read, 4));
+  EXPECT_FALSE(print::SheetOfPageNumber(*read, 8));
+
+  QByteArray old;
+  {
+    QDataStream stream(&old, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << quint32(0x44565241) << quint32(1) << QSizeF(595, 842) << quint32(2) << QPicture() << QPicture();
+  }
+  const auto oldRead = print::ReadReportArchive(old);
+  ASSERT_TRUE(oldRead);
+  EXPECT_EQ(print::PageNumber(*oldRead, 1), 1);
+  EXPECT_EQ(print::LastPageNumber(*oldRead), 2);
+
+  archive.FUnnumberedPages = 4;
+  EXPECT_FALSE(print::ReadReportArchive(print::WriteReportArchive(archive)));
+  archive.FUnnumberedPages = -1;
+  EXPECT_FALSE(print::ReadReportArchive(print::WriteReportArchive(archive)));
+}
+
 }  // namespace gui
 
 // dovetta-calc has no Qt locales: its short dates of the two language libraries are the window's, the

@@ -577,6 +577,12 @@ TEST(TArchivePageCount, ReadsTheCountOfTheArchiveHeaderAndRefusesOtherBytes) {
   header.resize(24, 0x40);
   header.insert(header.end(), {0, 0, 0, 3});
   EXPECT_EQ(ArchivePageCount(header), 3);
+  // Version 2 says how the footers number the pages after the count; the count stands where it stood.
+  header[7] = 2;
+  EXPECT_EQ(ArchivePageCount(header), 3);
+  header[7] = 3;
+  EXPECT_EQ(ArchivePageCount(header), 0);
+  header[7] = 1;
   EXPECT_EQ(ArchivePageCount(std::span(header).first(20)), 0);
   header[3] = 'X';
   EXPECT_EQ(ArchivePageCount(header), 0);
