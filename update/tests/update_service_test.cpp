@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -164,6 +165,20 @@ class TUpdateServiceTest : public ::testing::Test {
   // /proc of its own that hides every process it may not trace (ProtectProc=invisible; the mount's gid,
   // whose members see every process, is no group of the service's).
   enum class TConfinement { cfNone, cfNoCapabilities, cfHiddenProcesses };
+  // Whether this machine lets a process put a /proc of its own over the system's (a chroot whose root is
+  // no mount point does not): the hidden confinement needs it.
+  static bool CanHideProcesses() {
+    const pid_t probe = ::fork();
+    if (probe == 0) {
+      const bool hidden = ::unshare(CLONE_NEWNS) == 0 &&
+                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                          ::mount("proc", "/proc", "proc", 0, "hidepid=invisible,gid=4242") == 0;
+      ::_exit(hidden ? 0 : 1);
+    }
+    int status = -1;
+    return probe > 0 && ::waitpid(probe, &status, 0) == probe && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
   // aUmask: the umask the service is started with (the test's own when negative).
   void Start(int aUmask = -1, TConfinement aConfinement = TConfinement::cfNone) {
     FService = ::fork();
@@ -604,6 +619,10 @@ TEST_F(TUpdateServiceTest, AConfinedServiceWaitsForAnotherUsersTrayBeforeItRepla
   for (const TCase& c : {TCase{"seen by its command name", TConfinement::cfNoCapabilities, false},
                          TCase{"hidden, found by its connection", TConfinement::cfHiddenProcesses, true}}) {
     SCOPED_TRACE(c.Name);
+    if (c.Confinement == TConfinement::cfHiddenProcesses && !CanHideProcesses()) {
+      std::cout << "not run here: " << c.Name << " (no /proc of its own can be mounted on this machine)\n";
+      continue;
+    }
     fs::remove_all(FConfig.InstallDir());
     fs::create_directories(client.parent_path());
     fs::remove_all(FConfig.DataDir());
