@@ -139,10 +139,13 @@ class TCustomCalcACI318 : public TCustomCalcBeton {
   // The lever-arm proof belongs to anchors bent through a stand-off (the anchor-bending type; a grouted
   // stand-off only beyond 3 mm and half the anchor diameter).
   bool LeverArmProofApplies() const;
+  // The front rows of one edge set, appended to aRows (calc_aci318_shear.cpp).
+  void FrontRows(const core::TSchnittkraefte& aEdgeForces, double aTolerance,
+                 core::TSchnittkraftList& aRows) const;
   // The edge proofs of every edge set of aSchnittkraftList (the views of a split set among them): the
-  // front row of each sign along the edge with the shares of the anchors behind it, each row behind with
-  // the rows in front of it, and each sheared anchor alone under all of its own shares, from the edge
-  // sets before their views (FUnsplitEdgeSets) where a view split them.
+  // front rows of each sign along the edge with the shares that move onto them, each row behind on its
+  // own body under the shares of the rows in front of it, and each sheared anchor alone under all of its
+  // own shares, from the edge sets before their views (FUnsplitEdgeSets) where a view split them.
   void CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList, const persistence::TClassInfo& aClass,
                       bool aSeismic);
   // Observed while the shear proofs of a combination run: its edge sets before EdgeShareViews split them;

@@ -101,8 +101,7 @@ bool InPart(const core::TSchnittkraefte& aPart, const core::TSchnittkraft& aAnch
 
 }  // namespace
 
-std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchnittkraefte& aSet,
-                                                               TAlongShares aAlongShares) {
+std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchnittkraefte& aSet) {
   const double zero = EdgeShareZero(aSet);
   core::TSchnittkraefte towards, along;
   towards.SKType().Assign(aSet.SKType());
@@ -113,24 +112,21 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchn
   }
   std::vector<std::unique_ptr<core::TSchnittkraefte>> copies;
   const auto towardsParts = ConeParts(towards), alongParts = ConeParts(along);
-  const bool own = aAlongShares == TAlongShares::asOwn;
   if (towardsParts.empty() && alongParts.empty()) {
     // Without any share the proof is formed over the whole set, unloaded.
     copies.push_back(std::make_unique<core::TSchnittkraefte>());
     copies.back()->Assign(aSet);
     return copies;
   }
-  // One copy per part towards the edge and part along it whose cones overlap (asOwn: its own anchors'
-  // shares in that part), the part towards it alone where none overlaps, and one per part along the edge
-  // that no such copy takes whole: shares of cones apart neither add nor combine.
+  // One copy per part towards the edge and part along it whose cones overlap, the part towards it alone
+  // where none overlaps, and one per part along the edge that no such copy takes: shares of cones apart
+  // neither add nor combine.
   auto copy = [&](const core::TSchnittkraefte* aTowards, const core::TSchnittkraefte* aAlong) {
     auto next = std::make_unique<core::TSchnittkraefte>();
     next->Assign(aSet);
     for (const auto& anchor : *next) {
       if (aTowards == nullptr || !InPart(*aTowards, *anchor)) anchor->FVsenkRand = 0;
-      const bool alongHere = aAlong != nullptr && InPart(*aAlong, *anchor) &&
-                             (!own || aTowards == nullptr || InPart(*aTowards, *anchor));
-      if (!alongHere) anchor->FVparRand = 0;
+      if (aAlong == nullptr || !InPart(*aAlong, *anchor)) anchor->FVparRand = 0;
     }
     copies.push_back(std::move(next));
   };
@@ -140,10 +136,7 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchn
     for (std::size_t i = 0; i < alongParts.size(); ++i) {
       if (!ConesOverlap(*part, *alongParts[i])) continue;
       copy(part.get(), alongParts[i].get());
-      combined = true;
-      taken[i] = taken[i] || !own ||
-                 std::all_of(alongParts[i]->begin(), alongParts[i]->end(),
-                             [&](const auto& a) { return InPart(*part, *a); });
+      combined = taken[i] = true;
     }
     if (!combined) copy(part.get(), nullptr);
   }

@@ -34,21 +34,14 @@ std::vector<std::unique_ptr<core::TSchnittkraefte>> EachSignAlongTheEdge(const c
 // (17.5.2.1(a) and (b), D.6.2.1): each part is proved on its own. Empty for an empty set.
 std::vector<std::unique_ptr<core::TSchnittkraefte>> ConeParts(const core::TSchnittkraefte& aSet);
 
-// Which shares along the edge a part towards it is combined with: asOverlapping those of the parts along
-// the edge whose cones overlap its own (a front row, which holds the shares the anchors behind passed to
-// it), asOwn those of its own anchors (rows proved under their own shares, where the shares along the
-// edge of anchors in front of a rear row break out on their own cones, not on the rear row's).
-enum class TAlongShares { asOverlapping, asOwn };
-
 // aSet once for each part of its anchors loaded towards the edge (VsenkRand above EdgeShareZero) whose
-// cones overlap (ConeParts) and each part along the edge whose cones overlap its own, with the shares
-// along the edge that aAlongShares gives it, and once for each part of the anchors loaded along the edge
-// that no such copy takes whole: a copy in which only those
+// cones overlap (ConeParts) and each part along the edge whose cones overlap its own, with that part's
+// shares along the edge, and once for each part of the anchors loaded along the edge that no such copy
+// takes: a copy in which only those
 // anchors keep those shares, so that each breakout body takes the shares on it, its part towards the
 // edge combined with the shear along the edge on it. A single copy of aSet where no anchor carries a
 // share.
-std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(
-    const core::TSchnittkraefte& aSet, TAlongShares aAlongShares = TAlongShares::asOverlapping);
+std::vector<std::unique_ptr<core::TSchnittkraefte>> ShareParts(const core::TSchnittkraefte& aSet);
 
 // The breakout bodies of an edge proof's two terms (observed, each may be null): the anchors of a row
 // that hold the shear towards the edge, and those that hold the shear along it.

@@ -244,12 +244,39 @@ void ClearUnheldShares(core::TSchnittkraefte& aSet, bool aTowardsHeld, bool aAlo
 
 }  // namespace
 
+// The front rows of an edge set (GroupEdgeAnchors of the anchors whose holes hold each component): that
+// of the shear towards the edge and, where it stands in another row, that of the shear along it. In one
+// row they are one front row, each anchor taking the components its hole holds.
+void TCustomCalcACI318::FrontRows(const core::TSchnittkraefte& aEdgeForces, double aTolerance,
+                                  core::TSchnittkraftList& aRows) const {
+  core::TSchnittkraftList along;
+  GroupEdgeAnchors(*EdgeHolders(aEdgeForces, false), aRows);
+  GroupEdgeAnchors(*EdgeHolders(aEdgeForces, true), along);
+  if (along.IsEmpty()) return;
+  if (aRows.IsEmpty()) {
+    aRows.Emplace<core::TSchnittkraefte>()->Assign(*along[0]);
+  } else if (AnchorNumbers(*aRows[0]) != AnchorNumbers(*along[0])) {
+    if (std::fabs((*aRows[0])[0]->FAbstandRand - (*along[0])[0]->FAbstandRand) > aTolerance) {
+      aRows.Emplace<core::TSchnittkraefte>()->Assign(*along[0]);
+      return;
+    }
+    for (const auto& anchor : *along[0])
+      if (!std::any_of(aRows[0]->begin(), aRows[0]->end(),
+                       [&](const auto& a) { return a->FDuebelIndex == anchor->FDuebelIndex; }))
+        aRows[0]->Emplace<core::TSchnittkraft>(*anchor);
+  }
+}
+
 void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkraftList,
                                        const persistence::TClassInfo& aClass, bool aSeismic) {
   TEdgeProofRun run(*this, aClass, {aSeismic, !aSeismic, !aSeismic});
-  // The rows behind and the anchors alone follow every edge's front rows, in the order formed.
-  core::TSchnittkraftList laterSets, laterBodies, laterAlongBodies;
-  std::vector<const core::TSchnittkraefte*> edgeOfLater;  // the edge set each of them belongs to
+  // The rows behind and the anchors alone follow every edge's front rows, in the order formed: each its
+  // shares, its bodies (empty: its loaded anchors' own cones) and the edge set it belongs to.
+  struct TLaterProof {
+    std::unique_ptr<core::TSchnittkraefte> Shares, Towards, Along;
+    const core::TSchnittkraefte* Edge = nullptr;
+  };
+  std::vector<TLaterProof> later;
   const double tolerance = EdgeDistanceTolerance(UnitSystem());
   for (const auto& edgeForces : aSchnittkraftList) {
     if (edgeForces->SKType().SKNachweisType() != core::TSKNachweisType::skEdge) continue;
@@ -257,25 +284,8 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
     // A front part that carries nothing is proved only where the edge carries nothing at all, as the
     // edge's unloaded proof.
     const bool edgeLoaded = CarriesEdgeShare(*edgeForces);
-    // The front row of the shear towards the edge and, where its anchors slide along the edge, the front
-    // row of the shear along it: each takes the shares that move onto it.
-    core::TSchnittkraftList groups, alongGroups;
-    GroupEdgeAnchors(*EdgeHolders(*edgeForces, false), groups);
-    GroupEdgeAnchors(*EdgeHolders(*edgeForces, true), alongGroups);
-    // In one row they are one front row, each anchor taking the components its hole holds.
-    if (groups.IsEmpty()) {
-      if (!alongGroups.IsEmpty()) groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
-    } else if (!alongGroups.IsEmpty() && AnchorNumbers(*groups[0]) != AnchorNumbers(*alongGroups[0])) {
-      const double towardsRow = (*groups[0])[0]->FAbstandRand, alongRow = (*alongGroups[0])[0]->FAbstandRand;
-      if (std::fabs(towardsRow - alongRow) <= tolerance) {
-        for (const auto& anchor : *alongGroups[0])
-          if (!std::any_of(groups[0]->begin(), groups[0]->end(),
-                           [&](const auto& a) { return a->FDuebelIndex == anchor->FDuebelIndex; }))
-            groups[0]->Emplace<core::TSchnittkraft>(*anchor);
-      } else {
-        groups.Emplace<core::TSchnittkraefte>()->Assign(*alongGroups[0]);
-      }
-    }
+    core::TSchnittkraftList groups;
+    FrontRows(*edgeForces, tolerance, groups);
     // Each sign of the shares along the edge on its own, the shares towards it with each: opposite
     // shares along the edge must not cancel where the front row takes them.
     for (const auto& oneSign : EachSignAlongTheEdge(*edgeForces)) {
@@ -324,28 +334,25 @@ void TCustomCalcACI318::CalcEdgeProofs(const core::TSchnittkraftList& aSchnittkr
         auto towards = RowBody(upTo, rows[row], tolerance, false);
         auto along = RowBody(upTo, rows[row], tolerance, true);
         if (towards->IsEmpty() && along->IsEmpty()) continue;
-        auto* loaded = laterSets.Emplace<core::TSchnittkraefte>();
+        auto loaded = std::make_unique<core::TSchnittkraefte>();
         loaded->Assign(upTo);
         ClearUnheldShares(*loaded, !towards->IsEmpty(), !along->IsEmpty());
-        laterBodies.Add(std::move(towards));
-        laterAlongBodies.Add(std::move(along));
-        edgeOfLater.push_back(edgeForces.get());
+        later.push_back({std::move(loaded), std::move(towards), std::move(along), edgeForces.get()});
       }
     }
     if (sheared->Count() > 1)
       for (const auto& anchor : *sheared) {
-        auto* alone = laterSets.Emplace<core::TSchnittkraefte>();
+        auto alone = std::make_unique<core::TSchnittkraefte>();
         alone->SKType().Assign(sheared->SKType());
         alone->Emplace<core::TSchnittkraft>(*anchor);
-        laterBodies.Emplace<core::TSchnittkraefte>();  // its own cone
-        laterAlongBodies.Emplace<core::TSchnittkraefte>();
-        edgeOfLater.push_back(edgeForces.get());
+        later.push_back({std::move(alone), nullptr, nullptr, edgeForces.get()});  // its own cone
       }
   }
-  for (std::size_t i = 0; i < laterSets.Count(); ++i) {
-    const auto bodyOf = [](core::TSchnittkraefte* aBody) { return aBody->IsEmpty() ? nullptr : aBody; };
-    run.Prove(*edgeOfLater[i], *laterSets[i], {bodyOf(laterBodies[i]), bodyOf(laterAlongBodies[i])});
-  }
+  const auto bodyOf = [](const auto& aBody) {
+    return aBody != nullptr && !aBody->IsEmpty() ? aBody.get() : nullptr;
+  };
+  for (const TLaterProof& proof : later)
+    run.Prove(*proof.Edge, *proof.Shares, {bodyOf(proof.Towards), bodyOf(proof.Along)});
   run.Finish();
 }
 
